@@ -1,0 +1,174 @@
+#include "engine/layout/SourceInserter.h"
+
+#include "engine/layout/SourceSearch.h"
+
+#include "base/MaskMatcher.h"
+#include "base/Utf.h"
+
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+namespace dw {
+
+namespace {
+
+constexpr std::uint64_t kBlockBytes = 2048;
+constexpr std::int64_t kGiB = std::int64_t{1} << 30;
+
+std::string childPath(const std::string& folder, const std::string& name) {
+    return folder == "/" ? folder + name : folder + "/" + name;
+}
+
+FileDescription describeFile(const SourceItem& item) {
+    FileDescription description;
+    description.name = base::utf8ToUtf16(item.name);
+    description.modifiedUtc = item.modifiedUtc;
+    description.size = item.size;
+    return description;
+}
+
+// One folder being walked: its children in search order and how far the walk has come.
+struct FolderFrame {
+    LayoutDir* target = nullptr;
+    std::string folder;
+    std::vector<SourceItem> children;
+    std::size_t next = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+} // namespace
+
+LayoutFile* SourceInserter::insertFile(std::u16string_view layoutDir, const SourcePath& source) {
+    const auto item = describeSource(source.bytes);
+    if (!item || item->kind != SourceKind::File)
+        return nullptr;
+    LayoutDir* dir = tree_.findLayoutDir(layoutDir);
+    if (dir == nullptr)
+        return nullptr;
+    EntrySource entrySource;
+    entrySource.path = source.bytes;
+    entrySource.wide = source.wide;
+    return tree_.addFileNode(*dir, describeFile(*item), entrySource);
+}
+
+LayoutFile* SourceInserter::insertFileWithName(std::u16string_view layoutDir,
+                                               const SourcePath& source,
+                                               std::u16string_view longName,
+                                               std::u16string_view shortName,
+                                               const PartialRange& range) {
+    const auto item = describeSource(source.bytes);
+    if (!item || item->kind != SourceKind::File)
+        return nullptr;
+    LayoutDir* dir = tree_.findLayoutDir(layoutDir);
+    if (dir == nullptr)
+        return nullptr;
+    FileDescription description = describeFile(*item);
+    description.name = longName;
+    description.alias = shortName;
+    EntrySource entrySource;
+    entrySource.path = source.bytes;
+    entrySource.wide = source.wide;
+    if (range.partial) {
+        // A range outside the source would be read as zeros that a size check cannot tell
+        // from data.
+        const std::int64_t total = std::int64_t{range.sizeGiB} * kGiB + range.sizeBytes;
+        if (range.startBlock < 0 || total < 0)
+            return nullptr;
+        const std::uint64_t start = static_cast<std::uint64_t>(range.startBlock) * kBlockBytes;
+        if (start + static_cast<std::uint64_t>(total) > item->size)
+            return nullptr;
+        description.size = static_cast<std::uint64_t>(total);
+        entrySource.partial = true;
+        entrySource.startBlock = range.startBlock;
+    }
+    return tree_.addFileNode(*dir, description, entrySource);
+}
+
+LayoutDir* SourceInserter::insertFolder(std::u16string_view layoutDir, const SourcePath& sourceDir,
+                                        std::u16string_view fileMask, bool recursive,
+                                        bool keepSourcePath) {
+    LayoutDir* dir = tree_.findLayoutDir(layoutDir);
+    if (dir == nullptr)
+        return nullptr;
+    std::string folder = sourceDir.bytes;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const auto item = describeSource(folder);
+    if (!item || item->kind != SourceKind::Directory)
+        return nullptr;
+    LayoutDir* target = keepSourcePath ? keptSourcePathTarget(*dir, folder) : dir;
+    if (target == nullptr)
+        return nullptr;
+    const bool complete = insertFolderContents(*target, *item, folder, base::utf16ToUtf8(fileMask),
+                                               recursive, sourceDir.wide);
+    return complete ? target : nullptr;
+}
+
+// The source folder's absolute path recreated below the layout directory; "/" gives the root.
+LayoutDir* SourceInserter::keptSourcePathTarget(LayoutDir& layoutDir, const std::string& folder) {
+    if (folder.empty() || folder.front() != '/')
+        return nullptr;
+    std::vector<std::u16string> components;
+    for (const auto& part : std::filesystem::path(folder).lexically_normal().relative_path())
+        if (!part.empty())
+            components.push_back(base::utf8ToUtf16(part.native()));
+    return tree_.makeLayoutPath(layoutDir, components);
+}
+
+// Walks the folder depth first with an explicit stack: each folder's subfolders (in search
+// order, each completely) before its files. Folders met again on the current path (a folder
+// mounted inside itself) are not entered.
+bool SourceInserter::insertFolderContents(LayoutDir& target, const SourceItem& top,
+                                          const std::string& folder, const std::string& fileMask,
+                                          bool recursive, bool wide) {
+    bool complete = true;
+    std::vector<FolderFrame> stack;
+    auto enter = [&stack](LayoutDir& dir, std::string path, dev_t device, ino_t inode) {
+        auto children = listSourceFolder(path);
+        if (!children)
+            return false;
+        stack.push_back({&dir, std::move(path), std::move(*children), 0, device, inode});
+        return true;
+    };
+    auto onCurrentPath = [&stack](const SourceItem& item) {
+        for (const auto& frame : stack)
+            if (frame.device == item.device && frame.inode == item.inode)
+                return true;
+        return false;
+    };
+
+    if (!enter(target, folder, top.device, top.inode))
+        return false;
+    while (!stack.empty()) {
+        FolderFrame& frame = stack.back();
+        std::optional<SourceItem> subfolder;
+        while (recursive && !subfolder && frame.next < frame.children.size()) {
+            const SourceItem& child = frame.children[frame.next++];
+            if (child.kind == SourceKind::Directory && !onCurrentPath(child))
+                subfolder = child;
+        }
+        if (subfolder) {
+            LayoutDir* made = tree_.createDir(*frame.target, base::utf8ToUtf16(subfolder->name),
+                                              subfolder->modifiedUtc);
+            const std::string path = childPath(frame.folder, subfolder->name);
+            if (made == nullptr || !enter(*made, path, subfolder->device, subfolder->inode))
+                complete = false;
+            continue;
+        }
+        for (const SourceItem& child : frame.children) {
+            if (child.kind != SourceKind::File || !base::matchesMask(child.name, fileMask))
+                continue;
+            EntrySource source;
+            source.path = childPath(frame.folder, child.name);
+            source.wide = wide;
+            if (tree_.addFileNode(*frame.target, describeFile(child), source) == nullptr)
+                complete = false;
+        }
+        stack.pop_back();
+    }
+    return complete;
+}
+
+} // namespace dw

@@ -1,0 +1,152 @@
+#pragma once
+// The image engine: the layout tree, the image and write options, the engine's state and its
+// own pending error, and the string buffers its exports return.
+
+#include "engine/include/discwright.h"
+#include "engine/layout/LayoutTree.h"
+#include "engine/layout/SourceInserter.h"
+#include "engine/object/BootImage.h"
+#include "engine/object/VolumeId.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace dw {
+
+// Engine states the callers poll (do_GetState).
+enum class EngineState : int {
+    Idle = 0,
+    Writing = 1,
+    Closing = 4,
+    Preparing = 5,
+    Aborting = 6,
+    Importing = 7,
+    WriteFailed = 8,
+};
+
+// The engine's own errors (device errors are the device object's).
+enum class EngineError : int {
+    None = 0,
+    NotPrepared = 1,
+    CannotOpenFile = 2,
+    CannotCreateFile = 3,
+    Aborted = 4,
+};
+
+struct PendingEngineError {
+    EngineError error = EngineError::None;
+    std::string path; // the file of errors 2 and 3
+};
+
+struct VerificationEvents {
+    VerifyStartCallback start = nullptr;
+    VerifyFileCallback file = nullptr;
+    VerifyEndCallback end = nullptr;
+    std::int32_t userData = 0;
+    std::string logPath; // "" for no log
+};
+
+class ImageEngine {
+public:
+    static constexpr std::int32_t kDefaultCacheSize = 33'554'432;
+    static constexpr std::int32_t kMinCacheSize = 2'097'152;
+    // The cache queue holds at most 10,000 chunks of 65,536 bytes.
+    static constexpr std::int32_t kMaxCacheSize = 655'360'000;
+
+    ImageEngine();
+    ImageEngine(const ImageEngine&) = delete;
+    ImageEngine& operator=(const ImageEngine&) = delete;
+    ~ImageEngine();
+
+    // Layout. Handles are opaque and non-zero; 0 means the operation failed.
+    LayoutTree& layout() { return layout_; }
+    void clearLayout(bool switchLongNamesOn);
+    std::int32_t fileCount() const { return static_cast<std::int32_t>(layout_.fileCount()); }
+    std::int32_t dirCount() const { return static_cast<std::int32_t>(layout_.dirCount()); }
+    std::int32_t createDir(std::u16string_view layoutParent, std::u16string_view name);
+    std::int32_t insertFile(std::u16string_view layoutDir, const SourcePath& source);
+    std::int32_t insertFileWithName(std::u16string_view layoutDir, const SourcePath& source,
+                                    std::u16string_view longName, std::u16string_view shortName,
+                                    const PartialRange& range);
+    std::int32_t insertFolder(std::u16string_view layoutDir, const SourcePath& sourceDir,
+                              std::u16string_view fileMask, bool recursive, bool keepSourcePath);
+    std::int32_t deleteLayoutFile(std::u16string_view layoutDir, std::u16string_view name);
+    std::int32_t deleteLayoutDir(std::u16string_view layoutPath);
+    std::int32_t setReplaceFile(bool on);
+    std::int32_t replaceFile() const { return layout_.replaceFile(); }
+
+    // Image options; each setter returns the value stored.
+    std::int32_t setJoliet(bool on) { return joliet_ = on; }
+    std::int32_t joliet() const { return joliet_; }
+    std::int32_t setUdfBridge(bool on) { return udfBridge_ = on; }
+    std::int32_t udfBridge() const { return udfBridge_; }
+    std::int32_t setPostGap(bool on) { return postGap_ = on; } // kept only; it changes nothing
+    std::int32_t postGap() const { return postGap_; }
+    VolumeId& volumeId() { return volumeId_; }
+    std::int32_t setBootImage(const char* path); // null: 0, the setting unchanged
+    const char* bootImagePath() const { return bootImage_.path().c_str(); }
+    const BootImage& bootImage() const { return bootImage_; }
+    std::int32_t setCacheSize(std::int32_t bytes);
+    std::int32_t cacheSize() const { return cacheSize_; }
+    std::int32_t cachePosition() const { return 0; } // no cache queue runs before a burn
+
+    // Source-file errors during a burn.
+    std::int32_t setSkipFileOnError(bool on) { return skipFileOnError_ = on; }
+    std::int32_t skipFileOnError() const { return skipFileOnError_; }
+    std::int32_t setFileErrorSkip(bool skip) { return fileErrorSkip_ = skip; }
+    std::int32_t fileErrorSkip() const { return fileErrorSkip_; }
+    const char* fileErrorPath() const { return fileErrorPath_.c_str(); }
+
+    // Verification after writing.
+    std::int32_t setDataVerification(std::int32_t mode); // returns the mode given
+    std::int32_t dataVerification() const { return verifyMode_; }
+    void setVerificationEvents(VerificationEvents events) { verifyEvents_ = std::move(events); }
+    const char* verifySourcePath() const { return verifySourcePath_.c_str(); }
+
+    // Planning and writing the image.
+    std::int32_t prepare();
+    std::int32_t imageSize() const { return 0; }
+    std::int32_t burn(CompletionCallback done, FileErrorCallback fileError, std::int32_t userData,
+                      const char* fileErrorLogPath);
+    std::int32_t buildIsoImage(const char* isoPath, CompletionCallback done,
+                               FileErrorCallback fileError, std::int32_t userData,
+                               const char* fileErrorLogPath);
+    std::int32_t burnIsoImage(const char* isoPath, CompletionCallback done, std::int32_t userData);
+    std::int32_t blocksWritten() const { return 0; }
+    void abortBurn();
+
+    // State and the engine's own pending error.
+    EngineState state() const { return state_.load(); }
+    void setEngineError(EngineError error, std::string path = {});
+    PendingEngineError takeEngineError();
+
+    // Stops and joins the engine threads; called before the engine object is freed.
+    void stopThreads();
+
+private:
+    std::int32_t failNotPrepared();
+
+    LayoutTree layout_;
+    bool joliet_ = true;
+    bool udfBridge_ = true;
+    bool postGap_ = false;
+    VolumeId volumeId_;
+    BootImage bootImage_;
+    std::int32_t cacheSize_ = kDefaultCacheSize;
+    bool skipFileOnError_ = true;
+    bool fileErrorSkip_ = false;
+    std::string fileErrorPath_;
+    std::uint8_t verifyMode_ = 0;
+    VerificationEvents verifyEvents_;
+    std::string verifySourcePath_;
+
+    std::atomic<EngineState> state_{EngineState::Idle};
+    std::atomic<bool> stopRequested_{false};
+    std::mutex errorMutex_; // the pending error is set on engine threads and taken on the caller's
+    PendingEngineError pendingError_;
+};
+
+} // namespace dw
