@@ -296,18 +296,23 @@ TEST(LayoutTree, ListsKeepCreationOrderAndClearingKeepsTheModes) {
     EXPECT_EQ(tree.root().firstChild, nullptr);
 }
 
+std::u16string numbered(char16_t prefix, std::size_t number) {
+    std::u16string name(1, prefix);
+    name += base::utf8ToUtf16(std::to_string(number));
+    return name;
+}
+
 TEST(LayoutTree, TablesStopAtTheirLimits) {
     LayoutTree tree;
     std::size_t made = 0;
-    while (tree.createDir(tree.root(), u"d" + base::utf8ToUtf16(std::to_string(made)), 0))
+    while (tree.createDir(tree.root(), numbered(u'd', made), 0))
         ++made;
     EXPECT_EQ(tree.dirCount(), LayoutTree::kMaxDirectories);
     EXPECT_EQ(made, LayoutTree::kMaxDirectories - 1);
     EXPECT_NE(tree.createDir(tree.root(), u"d0", 0), nullptr) << "an existing directory is found";
 
     std::size_t files = 0;
-    while (tree.addFileNode(tree.root(), file(u"f" + base::utf8ToUtf16(std::to_string(files))),
-                            source()))
+    while (tree.addFileNode(tree.root(), file(numbered(u'f', files)), source()))
         ++files;
     EXPECT_EQ(tree.fileCount(), LayoutTree::kMaxEntries);
     EXPECT_EQ(files, LayoutTree::kMaxEntries - made);

@@ -208,8 +208,10 @@ TEST_F(SourceInserterTest, KeepSourcePathRecreatesTheAbsolutePath) {
     LayoutDir* target = inserter.insertFolder(u"Backup", narrow(folder + "/./"), u"*", false, true);
     ASSERT_NE(target, nullptr);
     std::u16string expected = u"Backup";
-    for (const auto& part : std::filesystem::path(folder).relative_path())
-        expected += u"\\" + base::utf8ToUtf16(part.string());
+    for (const auto& part : std::filesystem::path(folder).relative_path()) {
+        expected += u'\\';
+        expected += base::utf8ToUtf16(part.string());
+    }
     EXPECT_EQ(tree.findLayoutDir(expected), target);
     EXPECT_NE(tree.findChild(*target, u"one.txt"), nullptr);
 
