@@ -30,15 +30,6 @@ std::u16string lookupKey(std::u16string_view name) {
     return key;
 }
 
-bool sameLookupName(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upperAscii(a[i]) != upperAscii(b[i]))
-            return false;
-    return true;
-}
-
 std::u16string withDotRule(std::u16string_view name) {
     std::u16string out(name);
     if (out.find(u'.') == std::u16string::npos)

@@ -24,9 +24,6 @@ bool isAcceptableName(std::u16string_view name);
 // The key under which names are compared: a-z count as A-Z, every other unit as it is.
 std::u16string lookupKey(std::u16string_view name);
 
-// True when the two names are equal under lookupKey().
-bool sameLookupName(std::u16string_view a, std::u16string_view b);
-
 // A file name without "." gets one appended, so that readers see an empty extension.
 std::u16string withDotRule(std::u16string_view name);
 std::string withDotRule(std::string_view name);

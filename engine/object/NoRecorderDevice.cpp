@@ -50,7 +50,11 @@ int NoRecorderDevice::setDeviceSpeed(int readSpeed, int writeSpeed) {
 }
 
 int NoRecorderDevice::eraseDisc(bool /*quick*/, CompletionCallback done) {
-    stopThreads(); // a finished earlier erase is joined, never left running unowned
+    // Asked from its own completion callback: that erase has not ended, and its thread cannot
+    // join itself.
+    if (eraseThread_.get_id() == std::this_thread::get_id())
+        return 0;
+    stopThreads(); // an earlier erase is joined, never left running unowned
     eraseState_ = kEraseRunning;
     eraseThread_ = std::thread([this, done] {
         {

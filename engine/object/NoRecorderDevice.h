@@ -67,7 +67,8 @@ public:
     std::uint16_t storedReadSpeed() const { return readSpeed_; }
     std::uint16_t storedWriteSpeed() const { return writeSpeed_; }
 
-    // Starts the erase thread and returns 1; `done(failed, 0)` follows on that thread.
+    // Starts the erase thread and returns 1; `done(failed, 0)` follows on that thread. An erase
+    // asked for from inside that callback is refused with 0.
     int eraseDisc(bool quick, CompletionCallback done);
     int eraseState() const { return eraseState_.load(); }
 

@@ -221,6 +221,21 @@ TEST(EngineObject, EraseWithoutARecorderFailsOnItsOwnThread) {
     EXPECT_EQ(engine.state(), 0);
 }
 
+int eraseFromCallback = -1;
+
+void eraseAgainWhenDone(std::int32_t, std::int32_t) {
+    eraseFromCallback = observedEngine->device().eraseDisc(true, nullptr);
+}
+
+TEST(EngineObject, EraseAskedFromItsOwnCallbackIsRefused) {
+    DIDEridod engine;
+    observedEngine = &engine;
+    EXPECT_EQ(engine.device().eraseDisc(true, &eraseAgainWhenDone), 1);
+    engine.device().stopThreads();
+    EXPECT_EQ(eraseFromCallback, 0);
+    EXPECT_EQ(engine.state(), 0);
+}
+
 TEST(EngineObject, DestroyingTheEngineJoinsARunningErase) {
     EraseObservation seen;
     auto engine = std::make_unique<DIDEridod>();
