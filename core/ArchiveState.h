@@ -1,0 +1,76 @@
+#pragma once
+// The archive attribute of source files, which Linux does not have, kept in a store
+// in the data folder. A file counts as "archive set" (changed since its last backup)
+// when the store has no record of it or its device, inode, size, modification time or
+// status-change time differ from the record; clearing the attribute records the
+// current values.
+//
+// The store is an SQLite database in write-ahead-log mode: a crash or a cut-off write
+// never damages it and it keeps every record committed before. Clears are committed
+// by commit() (the disc writer calls it once per disc) and every 10,000 clears; a
+// clear lost to a crash only means the file is backed up again.
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace core {
+
+class AppState;
+
+class ArchiveState {
+public:
+    // Opens the store at `file`, creating it when missing. A file that is not a usable
+    // store is set aside under the name file + ".damaged-" + date and time, and a new
+    // store begun. When no store can be opened every file counts as archive set and
+    // clears are not kept.
+    explicit ArchiveState(const QString& file);
+    ~ArchiveState(); // commits
+    ArchiveState(const ArchiveState&) = delete;
+    ArchiveState& operator=(const ArchiveState&) = delete;
+
+    bool isOpen() const { return db_ != nullptr; }
+
+    // True when the file's attributes can be read and it changed since it was last
+    // cleared (or never was); false when the file cannot be read.
+    bool HasArchiveAttribute(const QString& path);
+
+    // When the file exists and its archive attribute is set, records its current state.
+    void ClearArchiveAttribute(const QString& path);
+
+    // Makes every clear so far durable; false when the store could not commit.
+    bool commit();
+
+private:
+    struct DbCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+    struct FileState;
+
+    static std::optional<FileState> currentState(const QByteArray& path);
+    bool changedSinceCleared(const QByteArray& key, const FileState& now);
+
+    bool open(const QString& file);
+    bool execute(const char* sql);
+    void close();
+
+    std::unique_ptr<sqlite3, DbCloser> db_;
+    Statement find_;
+    Statement record_;
+    bool inTransaction_ = false;
+    int pendingClears_ = 0;
+};
+
+// The store's file in the data folder.
+QString ArchiveStateFile(const AppState& state);
+
+} // namespace core

@@ -1,0 +1,44 @@
+#pragma once
+// Tests and operations on files and folders. Each takes a native path ("/...") or a
+// path on the disc in a drive ("X:\..."), which is answered through the installed
+// DiscAccess (discs are read-only: changes to them do nothing). None of them reports
+// a failure; each answers a neutral value instead.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace core {
+
+// True when the entry at path exists, a file or a folder (folder items rely on it).
+bool FileExists(const QString& path);
+
+// False for an empty path; else true when the path names an existing entry, a file too.
+// "X:" and "X:\" answer whether the drive holds a readable disc.
+bool FolderExists(const QString& path);
+
+// Deletes the file when FileExists says it exists; never removes a folder.
+void DeleteFile(const QString& path);
+
+// Renames oldPath to newPath when nothing exists under newPath (checked atomically);
+// false when newPath exists or the rename fails.
+bool RenameFile(const QString& oldPath, const QString& newPath);
+
+// Creates the folder (one level) when FolderExists says it is missing; one trailing
+// separator is ignored.
+void MakeFolder(const QString& path);
+
+// The size in bytes of the file at path; -1 for a folder or when it cannot be read.
+std::int64_t FileSize64(const QString& path);
+
+// True when the path exists and is not a folder; false when it does not exist.
+bool IsNotFolder(const QString& path);
+
+// Linux has no system attribute: false for an existing path, true when the path
+// cannot be read.
+bool IsSystemFile(const QString& path);
+
+// Gives the owner write permission back to a file that lacks it.
+void ClearReadOnlyAttribute(const QString& path);
+
+} // namespace core

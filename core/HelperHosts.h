@@ -1,0 +1,28 @@
+#pragma once
+// What the shared helper procedures consult besides their arguments: the disc in a
+// drive (paths "X:\..."), the engine's selected disc (FormatByteSize's disc modes)
+// and the locale that sizes and dates are written in. Installed once at start;
+// tests install fakes and a fixed locale.
+
+#include "core/DiscAccess.h"
+#include "core/SelectedDiscBlocks.h"
+
+#include <QLocale>
+
+#include <memory>
+
+namespace core {
+
+struct HelperHosts {
+    std::shared_ptr<DiscAccess> discs;
+    std::shared_ptr<SelectedDiscBlocks> selectedDisc;
+    QLocale locale = QLocale::system();
+};
+
+// The installed hosts; the disc hosts answer "nothing there" until others are installed.
+const HelperHosts& helperHosts();
+
+// Replaces the hosts; an empty member becomes its "nothing there" host.
+void installHelperHosts(HelperHosts hosts);
+
+} // namespace core

@@ -1,0 +1,73 @@
+#pragma once
+// The settings file in the INI format, with the read rules of the Windows
+// private-profile functions: section and key names compare without case, the first
+// section and key of a name count, blanks around keys and values are dropped and
+// one pair of quotes around a value is removed. Writing changes only the line of
+// the key (or adds it at the end of its section, or adds the section at the end of
+// the file); every other byte stays as it was. Saving replaces the file atomically.
+
+#include "core/SettingKey.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace core {
+
+class IniFile {
+public:
+    // The longest value a read gives back, in characters.
+    static constexpr qsizetype kMaxValueLength = 511;
+
+    // Reads the file at `path`. A missing file reads as an empty one; a file that
+    // exists but cannot be read marks the object as failed.
+    static IniFile load(const QString& path);
+
+    bool readFailed() const { return readFailed_; }
+
+    // The stored text of the key; nothing when the section or key is missing.
+    std::optional<QString> value(const QString& section, const QString& key) const;
+
+    // The read rules of the program's settings:
+    // - text: the stored text cut to 511 characters, or `defaultText` when it is empty;
+    // - number: the leading decimal number of the first numLen characters of that text
+    //   (0 when they do not begin with one);
+    // - yes/no: yes only when the number of the first character is 1.
+    // A file that could not be read gives "" and 0.
+    QString readText(const QString& section, const QString& key, const QString& defaultText) const;
+    int readNumber(const QString& section, const QString& key, const QString& defaultText,
+                   int numLen) const;
+    bool readYesNo(const QString& section, const QString& key, const QString& defaultText) const;
+
+    // The same reads of a known key, with its default and its number of characters.
+    QString readText(const SettingKey& key) const;
+    int readNumber(const SettingKey& key) const;
+    bool readYesNo(const SettingKey& key) const;
+
+    // Sets the key's value, creating the section and the key when missing. Refused
+    // (false, nothing changed) for a value holding CR, LF or NUL, which would add lines
+    // to the file, and for names the format cannot hold.
+    bool setValue(const QString& section, const QString& key, const QString& value);
+    bool setValue(const SettingKey& key, const QString& value);
+
+    // Writes the whole file atomically: the old content stays intact until the new one
+    // is complete on disk. False when it could not be written.
+    bool save(const QString& path) const;
+
+private:
+    qsizetype findSection(const QString& section) const;
+    qsizetype sectionEnd(qsizetype header) const;
+    qsizetype findKey(qsizetype header, const QString& key) const;
+
+    QList<QByteArray> lines_; // without line ends
+    bool crlf_ = false;
+    bool bom_ = false;
+    bool readFailed_ = false;
+};
+
+// The leading decimal number (optional sign, digits) of the first numLen characters of text.
+int LeadingNumber(const QString& text, int numLen);
+
+} // namespace core

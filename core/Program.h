@@ -1,0 +1,17 @@
+#pragma once
+// Which of the two programs is running. Both share the core; a few procedures
+// behave differently in the restore kit.
+
+#include <QString>
+
+namespace core {
+
+enum class Program { Main, RestoreKit };
+
+// The program's own name: the name of its data and work folders and of its settings file.
+QString ProgramName(Program program);
+
+// The title shown in captions and messages.
+QString ProgramTitle(Program program);
+
+} // namespace core

@@ -1,0 +1,24 @@
+#pragma once
+// The main window's placement as section MainWin of the settings file stores it:
+// the window state (0 normal, 1 minimised, 2 maximised) and the normal bounds in twips.
+// The clamps applied to the stored bounds belong to the main window.
+
+namespace core {
+
+class IniFile;
+
+struct WindowPlacement {
+    int State = 2;
+    double Left = 0;
+    double Top = 0;
+    double Width = 12000;
+    double Height = 9000;
+};
+
+// The stored values as read (state from one character, bounds from five), unclamped.
+WindowPlacement ReadWindowPlacement(const IniFile& ini);
+
+// Writes the state as decimal text and the bounds as single-precision numbers.
+void WriteWindowPlacement(IniFile& ini, const WindowPlacement& placement);
+
+} // namespace core

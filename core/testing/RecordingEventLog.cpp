@@ -1,0 +1,21 @@
+#include "RecordingEventLog.h"
+
+namespace core {
+
+void RecordingEventLog::doEventMessage(const QString& text, bool highlight) {
+    if (text.trimmed().isEmpty())
+        return;
+    events_.push_back({state_ ? state_->EventPage : ActionPage::Backup, text, highlight,
+                       state_ && state_->DriveInUse});
+    if (pump_)
+        pump_->processEvents();
+}
+
+QStringList RecordingEventLog::texts() const {
+    QStringList list;
+    for (const LoggedEvent& event : events_)
+        list.append(event.text);
+    return list;
+}
+
+} // namespace core

@@ -1,0 +1,38 @@
+#pragma once
+// An event log for tests: records each line with the page and drive state it was
+// written under, and lets events through like the real log.
+
+#include "core/AppState.h"
+#include "core/EventLog.h"
+#include "core/EventPump.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace core {
+
+struct LoggedEvent {
+    ActionPage page = ActionPage::Backup;
+    QString text; // as passed, style character included
+    bool highlight = false;
+    bool driveInUse = false;
+};
+
+class RecordingEventLog final : public EventLog {
+public:
+    explicit RecordingEventLog(const AppState* state = nullptr, EventPump* pump = nullptr)
+        : state_(state), pump_(pump) {}
+
+    void doEventMessage(const QString& text, bool highlight = false) override;
+
+    const std::vector<LoggedEvent>& events() const { return events_; }
+    QStringList texts() const;
+
+private:
+    const AppState* state_;
+    EventPump* pump_;
+    std::vector<LoggedEvent> events_;
+};
+
+} // namespace core

@@ -1,0 +1,22 @@
+#pragma once
+// The folder dialog of the windows.
+
+#include "core/FolderPicker.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace core {
+
+class QtFolderPicker final : public FolderPicker {
+public:
+    explicit QtFolderPicker(QWidget* owner = nullptr) : owner_(owner) {}
+
+    // A dialog owned by the window, showing folders only.
+    QString BrowseForFolder(const QString& title) override;
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+} // namespace core

@@ -1,0 +1,106 @@
+#include "ShellIcons.h"
+
+#include "core/DriveLetterPath.h"
+#include "core/FileTypeNames.h"
+#include "core/HelperHosts.h"
+#include "core/PathParts.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMimeDatabase>
+#include <QStyle>
+
+#include <optional>
+
+namespace core {
+
+namespace {
+
+enum class IconSize { Small, Large };
+
+struct Entry {
+    bool isFolder = false;
+    QString name;
+    QMimeType type;
+};
+
+// What the desktop knows of the path, or nothing when nothing is there.
+std::optional<Entry> entryAt(const QString& path) {
+    const QMimeDatabase db;
+    if (const auto drive = DriveLetterPath::parse(path)) {
+        const auto entry = helperHosts().discs->entry(drive->letter, drive->pathOnDisc);
+        if (!entry)
+            return std::nullopt;
+        const QString name = DiscPath.FileNamePart(drive->pathOnDisc);
+        return Entry{entry->isFolder, name,
+                     entry->isFolder ? db.mimeTypeForName(QStringLiteral("inode/directory"))
+                                     : db.mimeTypeForFile(name, QMimeDatabase::MatchExtension)};
+    }
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return std::nullopt;
+    return Entry{info.isDir(), info.fileName().isEmpty() ? path : info.fileName(),
+                 db.mimeTypeForFile(info)};
+}
+
+QPixmap pictureOf(const QMimeType& type, bool isFolder, IconSize size) {
+    QStyle* style = QApplication::style();
+    const int pixels = style->pixelMetric(size == IconSize::Small ? QStyle::PM_SmallIconSize
+                                                                  : QStyle::PM_LargeIconSize);
+    QIcon icon = QIcon::fromTheme(type.iconName());
+    if (icon.isNull())
+        icon = QIcon::fromTheme(type.genericIconName());
+    if (icon.isNull())
+        icon = style->standardIcon(isFolder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+    return icon.pixmap(pixels, pixels);
+}
+
+QString typeNameOf(const Entry& entry) {
+    return entry.isFolder ? kFolderTypeName : TypeNameForFileName(entry.name);
+}
+
+QPixmap iconAt(const QString& path, IconSize size) {
+    const auto entry = entryAt(path);
+    return entry ? pictureOf(entry->type, entry->isFolder, size) : QPixmap();
+}
+
+} // namespace
+
+QPixmap ShowSmallFileIcon(const QString& path) {
+    return iconAt(path, IconSize::Small);
+}
+
+QPixmap ShowLargeFileIcon(const QString& path) {
+    return iconAt(path, IconSize::Large);
+}
+
+ShellFileLook ShowFileIconAndType(const QString& path) {
+    const auto entry = entryAt(path);
+    if (!entry)
+        return {};
+    return {pictureOf(entry->type, entry->isFolder, IconSize::Small), QString(),
+            typeNameOf(*entry)};
+}
+
+ShellFileLook ShowFileIconAndNames(const QString& path) {
+    const auto entry = entryAt(path);
+    if (!entry)
+        return {};
+    return {pictureOf(entry->type, entry->isFolder, IconSize::Small), entry->name,
+            typeNameOf(*entry)};
+}
+
+ShellFileLook GetShellIconForName(const QString& name, int mode) {
+    const QMimeDatabase db;
+    if (mode != 1) {
+        const QMimeType folder = db.mimeTypeForName(QStringLiteral("inode/directory"));
+        return {pictureOf(folder, true, IconSize::Small), QString(), kFolderTypeName};
+    }
+    const qsizetype cut = std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/'));
+    const QString component = name.mid(cut + 1);
+    const QMimeType type = db.mimeTypeForFile(component, QMimeDatabase::MatchExtension);
+    return {pictureOf(type, false, IconSize::Small), component, TypeNameForFileName(component)};
+}
+
+} // namespace core

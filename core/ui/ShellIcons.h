@@ -1,0 +1,34 @@
+#pragma once
+// File icons and names as the desktop shows them (MIME type and icon theme), drawn
+// into a picture for grids and dialogs. A path that does not exist gives a null
+// picture and empty names.
+
+#include <QPixmap>
+#include <QString>
+
+namespace core {
+
+struct ShellFileLook {
+    QPixmap picture;
+    QString displayName;
+    QString typeName;
+};
+
+// The small icon of the file or folder at path (native, or "X:\..." on a disc).
+QPixmap ShowSmallFileIcon(const QString& path);
+
+// The normal-size icon.
+QPixmap ShowLargeFileIcon(const QString& path);
+
+// The small icon and the type name.
+ShellFileLook ShowFileIconAndType(const QString& path);
+
+// The small icon, the display name and the type name.
+ShellFileLook ShowFileIconAndNames(const QString& path);
+
+// The look of an item that need not exist: in mode 1 a file named after the last
+// component of name (after its last "\" or "/"), shown by its extension; in any other
+// mode a folder. Nothing is created on disk.
+ShellFileLook GetShellIconForName(const QString& name, int mode);
+
+} // namespace core

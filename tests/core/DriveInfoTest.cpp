@@ -1,0 +1,42 @@
+#include "core/DriveInfo.h"
+#include "core/testing/FakeDiscAccess.h"
+#include "core/testing/QtPrinters.h"
+#include "core/testing/ScopedHelperHosts.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GetVolumeInfo, ReadsTheDiscInTheDrive) {
+    auto discs = std::make_shared<core::FakeDiscAccess>();
+    discs->insertDisc(u'E', {QStringLiteral("Backup #2"), QStringLiteral("UDF")});
+    auto installed = core::ScopedHelperHosts::testHosts();
+    installed.discs = discs;
+    core::ScopedHelperHosts hosts(installed);
+
+    QString label = QStringLiteral("stale");
+    QString fileSystem = QStringLiteral("stale");
+    for (const char* path : {"E:", "E:\\", "e:\\Photos\\a.jpg"}) {
+        EXPECT_TRUE(core::GetVolumeInfo(QString::fromLatin1(path), label, fileSystem)) << path;
+        EXPECT_EQ(label, QStringLiteral("Backup #2"));
+        EXPECT_EQ(fileSystem, QStringLiteral("UDF"));
+    }
+    for (const char* path : {"F:\\", "/media/cdrom", ""}) {
+        label = fileSystem = QStringLiteral("stale");
+        EXPECT_FALSE(core::GetVolumeInfo(QString::fromLatin1(path), label, fileSystem)) << path;
+        EXPECT_TRUE(label.isEmpty() && fileSystem.isEmpty()) << path;
+    }
+}
+
+TEST(DriveFreeSpace, OfTheFileSystemHoldingANativePath) {
+    QTemporaryDir dir;
+    EXPECT_GT(core::DriveFreeSpace(dir.path()), 0);
+    EXPECT_GT(core::DriveFreeSpace(dir.filePath(QStringLiteral("not/made/yet"))), 0);
+    EXPECT_EQ(core::DriveFreeSpace(QString()), 0);
+    EXPECT_EQ(core::DriveFreeSpace(QStringLiteral("E:\\")), 0);
+    EXPECT_EQ(core::DriveFreeSpace(QStringLiteral("relative/path")), 0);
+}
+
+} // namespace

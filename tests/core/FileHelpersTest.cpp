@@ -1,0 +1,138 @@
+#include "core/FileHelpers.h"
+#include "core/testing/FakeDiscAccess.h"
+#include "core/testing/QtPrinters.h"
+#include "core/testing/ScopedHelperHosts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class FileHelpersTest : public ::testing::Test {
+protected:
+    QString makeFile(const QString& name, const QByteArray& content = "data") {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+    QString makeFolder(const QString& name) {
+        EXPECT_TRUE(QDir(dir.path()).mkpath(name));
+        return dir.filePath(name);
+    }
+
+    QTemporaryDir dir;
+    core::ScopedHelperHosts hosts;
+};
+
+TEST_F(FileHelpersTest, ExistenceOfNativePaths) {
+    const QString file = makeFile(QStringLiteral("a.txt"));
+    const QString folder = makeFolder(QStringLiteral("sub"));
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    struct Case {
+        QString path;
+        bool exists;
+        bool notFolder;
+        std::int64_t size;
+    } cases[] = {
+        {file, true, true, 4},
+        {folder, true, false, -1},
+        {folder + u'/', true, false, -1},
+        {missing, false, false, -1},
+        {QString(), false, false, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(core::FileExists(c.path), c.exists) << c.path.toStdString();
+        EXPECT_EQ(core::FolderExists(c.path), c.exists) << c.path.toStdString();
+        EXPECT_EQ(core::IsNotFolder(c.path), c.notFolder) << c.path.toStdString();
+        EXPECT_EQ(core::FileSize64(c.path), c.size) << c.path.toStdString();
+        EXPECT_EQ(core::IsSystemFile(c.path), !c.exists) << c.path.toStdString();
+    }
+}
+
+TEST_F(FileHelpersTest, DeleteRemovesFilesButNeverFolders) {
+    const QString file = makeFile(QStringLiteral("gone.txt"));
+    const QString folder = makeFolder(QStringLiteral("empty"));
+    core::DeleteFile(file);
+    core::DeleteFile(folder);
+    core::DeleteFile(dir.filePath(QStringLiteral("missing")));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST_F(FileHelpersTest, RenameNeverReplacesAnExistingFile) {
+    const QString from = makeFile(QStringLiteral("from.txt"), "from");
+    const QString taken = makeFile(QStringLiteral("taken.txt"), "taken");
+    EXPECT_FALSE(core::RenameFile(from, taken));
+    EXPECT_EQ(QFileInfo(from).size(), 4);
+    EXPECT_EQ(QFileInfo(taken).size(), 5);
+
+    const QString dangling = dir.filePath(QStringLiteral("dangling"));
+    ASSERT_EQ(::symlink("/nonexistent/target", QFile::encodeName(dangling).constData()), 0);
+    EXPECT_FALSE(core::RenameFile(from, dangling));
+
+    const QString to = dir.filePath(QStringLiteral("to.txt"));
+    EXPECT_TRUE(core::RenameFile(from, to));
+    EXPECT_FALSE(QFileInfo::exists(from));
+    EXPECT_EQ(QFileInfo(to).size(), 4);
+    EXPECT_FALSE(core::RenameFile(from, dir.filePath(QStringLiteral("again.txt"))));
+}
+
+TEST_F(FileHelpersTest, MakeFolderMakesOneLevel) {
+    core::MakeFolder(dir.filePath(QStringLiteral("LOG/")));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("LOG"))).isDir());
+    core::MakeFolder(dir.filePath(QStringLiteral("a/b")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a"))));
+}
+
+TEST_F(FileHelpersTest, ClearReadOnlyGivesTheOwnerWritePermissionBack) {
+    const QString file = makeFile(QStringLiteral("job.jbf"));
+    const QByteArray name = QFile::encodeName(file);
+    ASSERT_EQ(::chmod(name.constData(), 0444), 0);
+    core::ClearReadOnlyAttribute(file);
+    struct stat st {};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    core::ClearReadOnlyAttribute(dir.filePath(QStringLiteral("missing")));
+}
+
+TEST_F(FileHelpersTest, DrivePathsAreAnsweredByTheDiscInTheDrive) {
+    auto discs = std::make_shared<core::FakeDiscAccess>();
+    discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+    discs->addEntry(u'E', QStringLiteral("\\Photos"), {true, 0});
+    discs->addEntry(u'E', QStringLiteral("\\Photos\\a.jpg"), {false, 123456});
+    auto installed = core::ScopedHelperHosts::testHosts();
+    installed.discs = discs;
+    core::ScopedHelperHosts withDisc(installed);
+
+    EXPECT_TRUE(core::FileExists(QStringLiteral("E:\\photos\\A.JPG")));
+    EXPECT_EQ(core::FileSize64(QStringLiteral("e:\\Photos\\a.jpg")), 123456);
+    EXPECT_TRUE(core::IsNotFolder(QStringLiteral("E:\\Photos\\a.jpg")));
+    EXPECT_FALSE(core::IsNotFolder(QStringLiteral("E:\\Photos")));
+    EXPECT_EQ(core::FileSize64(QStringLiteral("E:\\Photos")), -1);
+    EXPECT_TRUE(core::FolderExists(QStringLiteral("E:")));
+    EXPECT_TRUE(core::FolderExists(QStringLiteral("E:\\")));
+    EXPECT_FALSE(core::FolderExists(QStringLiteral("F:")));
+    EXPECT_FALSE(core::FileExists(QStringLiteral("E:\\Photos\\b.jpg")));
+    EXPECT_FALSE(
+        core::RenameFile(QStringLiteral("E:\\Photos\\a.jpg"), QStringLiteral("E:\\b.jpg")));
+    core::DeleteFile(QStringLiteral("E:\\Photos\\a.jpg"));
+    EXPECT_TRUE(core::FileExists(QStringLiteral("E:\\Photos\\a.jpg")));
+}
+
+TEST_F(FileHelpersTest, WithoutADiscReaderNoDriveHoldsAnything) {
+    EXPECT_FALSE(core::FolderExists(QStringLiteral("D:\\")));
+    EXPECT_FALSE(core::FileExists(QStringLiteral("D:\\_VORKAN{x}.bdx")));
+    EXPECT_EQ(core::FileSize64(QStringLiteral("D:\\a")), -1);
+    EXPECT_TRUE(core::IsSystemFile(QStringLiteral("D:\\a")));
+}
+
+} // namespace

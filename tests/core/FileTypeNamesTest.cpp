@@ -1,0 +1,54 @@
+#include "core/FileTypeNames.h"
+#include "core/testing/FakeDiscAccess.h"
+#include "core/testing/QtPrinters.h"
+#include "core/testing/ScopedHelperHosts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GetExtensionDescription, RegisteredTypesElseTheUpperCaseExtension) {
+    EXPECT_EQ(core::GetExtensionDescription(QString(), QStringLiteral("File")),
+              QStringLiteral("File"));
+    EXPECT_EQ(core::GetExtensionDescription(QStringLiteral(".zzqq"), QStringLiteral("File")),
+              QStringLiteral("ZZQQ File"));
+    EXPECT_EQ(core::GetExtensionDescription(QStringLiteral(".bin7x"), QStringLiteral("Data")),
+              QStringLiteral("BIN7X Data"));
+    // A registered type gives its description (worded by the installed MIME database).
+    const QString mp3 =
+        core::GetExtensionDescription(QStringLiteral(".mp3"), QStringLiteral("File"));
+    EXPECT_FALSE(mp3.isEmpty());
+    EXPECT_NE(mp3, QStringLiteral("MP3 File"));
+}
+
+TEST(GetFileTypeName, OfFilesFoldersAndNothing) {
+    QTemporaryDir dir;
+    const QString dummy = dir.filePath(QStringLiteral("Dummy"));
+    QFile(dummy).open(QIODevice::WriteOnly);
+    EXPECT_EQ(core::GetFileTypeName(dummy), QStringLiteral("File"));
+    EXPECT_EQ(core::GetFileTypeName(dir.path()), QStringLiteral("File Folder"));
+    EXPECT_EQ(core::GetFileTypeName(dir.filePath(QStringLiteral("missing.txt"))), QString());
+    EXPECT_EQ(core::GetFileTypeName(QString()), QString());
+    EXPECT_EQ(core::TypeNameForFileName(QStringLiteral("data.qqzz")), QStringLiteral("QQZZ File"));
+    EXPECT_FALSE(core::TypeNameForFileName(QStringLiteral("song.mp3")).isEmpty());
+}
+
+TEST(GetFileTypeName, OfEntriesOnADisc) {
+    auto discs = std::make_shared<core::FakeDiscAccess>();
+    discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+    discs->addEntry(u'E', QStringLiteral("\\Docs"), {true, 0});
+    discs->addEntry(u'E', QStringLiteral("\\Docs\\old.qqzz"), {false, 10});
+    auto installed = core::ScopedHelperHosts::testHosts();
+    installed.discs = discs;
+    core::ScopedHelperHosts hosts(installed);
+    EXPECT_EQ(core::GetFileTypeName(QStringLiteral("E:\\Docs")), QStringLiteral("File Folder"));
+    EXPECT_EQ(core::GetFileTypeName(QStringLiteral("E:\\Docs\\old.qqzz")),
+              QStringLiteral("QQZZ File"));
+    EXPECT_EQ(core::GetFileTypeName(QStringLiteral("E:\\Docs\\none")), QString());
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#include "core/IniFile.h"
+#include "core/IniValues.h"
+#include "core/testing/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using core::IniFile;
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QString write(const QByteArray& content, const QString& name = QStringLiteral("s.dat")) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+    QByteArray read(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(IniFileTest, ReadRules) {
+    const QString file = write("[Backup]\n"
+                               "Mixed=25abc\n"
+                               "Five=5\n"
+                               "Letters=abc\n"
+                               "Minus=-9\n"
+                               "Ten=10\n"
+                               "MinusOne=-1\n"
+                               "XOne=x1\n"
+                               "Empty=\n"
+                               "Blanks =  padded value  \n"
+                               "Quoted=\"  kept  \"\n");
+    struct Case {
+        const char* key;
+        const char* defaultText;
+        int numLen;
+        int expected;
+    } numbers[] = {
+        {"Missing", "1", 1, 1}, {"Mixed", "0", 2, 25}, {"Five", "0", 3, 5},
+        {"Letters", "7", 1, 0}, {"Minus", "0", 2, -9}, {"Ten", "0", 1, 1},
+        {"Empty", "12", 2, 12}, {"Ten", "0", 5, 10},   {"MinusOne", "0", 1, 0},
+    };
+    for (const auto& c : numbers)
+        EXPECT_EQ(core::ReadIniNumber(QStringLiteral("Backup"), QString::fromLatin1(c.key),
+                                      QString::fromLatin1(c.defaultText), file, c.numLen),
+                  c.expected)
+            << c.key;
+
+    const std::pair<const char*, bool> yesNo[] = {
+        {"Ten", true}, {"MinusOne", false}, {"XOne", false}, {"Five", false}, {"Missing", true}};
+    for (const auto& [key, expected] : yesNo)
+        EXPECT_EQ(core::ReadIniYesNo(QStringLiteral("Backup"), QString::fromLatin1(key),
+                                     QStringLiteral("1"), file),
+                  expected)
+            << key;
+
+    EXPECT_EQ(core::ReadIniValue("Backup", "Blanks", "", file), QStringLiteral("padded value"));
+    EXPECT_EQ(core::ReadIniValue("Backup", "Quoted", "", file), QStringLiteral("  kept  "));
+    EXPECT_EQ(core::ReadIniValue("Backup", "Empty", "fallback", file), QStringLiteral("fallback"));
+    EXPECT_EQ(core::ReadIniValue("Nowhere", "Five", "d", file), QStringLiteral("d"));
+}
+
+TEST_F(IniFileTest, NamesCompareWithoutCaseAndTheFirstOccurrenceCounts) {
+    const QString file = write("; comment=ignored\n"
+                               "[backup]\n"
+                               "JOBPATH=/first\n"
+                               "jobpath=/second\n"
+                               "[Backup]\n"
+                               "Other=x\n");
+    EXPECT_EQ(core::ReadIniValue("BACKUP", "JobPath", "", file), QStringLiteral("/first"));
+    EXPECT_EQ(core::ReadIniValue("Backup", "Other", "none", file), QStringLiteral("none"));
+    EXPECT_EQ(core::ReadIniValue("", "; comment", "none", file), QStringLiteral("none"));
+}
+
+TEST_F(IniFileTest, LongValuesComeBackCutTo511Characters) {
+    const QByteArray value(600, 'v');
+    const QString file = write("[Restore]\nTarget=" + value + "\n");
+    EXPECT_EQ(core::ReadIniValue("Restore", "Target", "", file).size(), 511);
+
+    // A cut never leaves half of a character outside the basic plane.
+    const QString wide = QString(510, u'a') + QString::fromUtf8("\xF0\x9F\x98\x80") + u'z';
+    const QString file2 = write("[Restore]\nTarget=" + wide.toUtf8() + "\n", "wide.dat");
+    EXPECT_EQ(core::ReadIniValue("Restore", "Target", "", file2), QString(510, u'a'));
+}
+
+TEST_F(IniFileTest, MissingAndUnreadableFiles) {
+    const QString missing = dir.filePath(QStringLiteral("none.dat"));
+    EXPECT_EQ(core::ReadIniNumber("Backup", "SplitSize", "2", missing, 2), 2);
+    EXPECT_EQ(core::ReadIniValue("Backup", "JobPath", "/home", missing), QStringLiteral("/home"));
+
+    // A read error gives an empty result, not the default.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.dat")));
+    const QString unreadable = dir.filePath(QStringLiteral("folder.dat"));
+    EXPECT_EQ(core::ReadIniValue("Backup", "JobPath", "/home", unreadable), QString());
+    EXPECT_EQ(core::ReadIniNumber("Backup", "SplitSize", "2", unreadable, 2), 0);
+    EXPECT_FALSE(core::WriteIniValue("Backup", "SplitSize", "3", unreadable));
+}
+
+TEST_F(IniFileTest, WritingChangesOnlyTheKeyAndKeepsEverythingElse) {
+    const QString file = write("; settings\r\n"
+                               "[Action]\r\n"
+                               "PlaySound = 1\r\n"
+                               "\r\n"
+                               "[Backup]\r\n"
+                               "weird line without equals\r\n"
+                               "Finalize=0\r\n"
+                               "\r\n");
+    EXPECT_TRUE(core::WriteIniValue("action", "playsound", "0", file));
+    EXPECT_TRUE(core::WriteIniValue("Action", "SystemTray", "1", file));
+    EXPECT_TRUE(core::WriteIniValue("Restore", "Target", "/data/restore", file));
+    EXPECT_EQ(read(file), QByteArray("; settings\r\n"
+                                     "[Action]\r\n"
+                                     "PlaySound=0\r\n"
+                                     "SystemTray=1\r\n"
+                                     "\r\n"
+                                     "[Backup]\r\n"
+                                     "weird line without equals\r\n"
+                                     "Finalize=0\r\n"
+                                     "\r\n"
+                                     "[Restore]\r\n"
+                                     "Target=/data/restore\r\n"));
+}
+
+TEST_F(IniFileTest, ANewFileGetsItsSectionsInWriteOrder) {
+    const QString file = dir.filePath(QStringLiteral("new.dat"));
+    EXPECT_TRUE(core::WriteIniValue("Backup", "JobPath", "/home/u/jobs", file));
+    EXPECT_TRUE(core::WriteIniValue("Browser", "Default", "/home/u", file));
+    EXPECT_TRUE(core::WriteIniValue("Backup", "M3UPath", "/music", file));
+    EXPECT_EQ(read(file), QByteArray("[Backup]\n"
+                                     "JobPath=/home/u/jobs\n"
+                                     "M3UPath=/music\n"
+                                     "\n"
+                                     "[Browser]\n"
+                                     "Default=/home/u\n"));
+}
+
+TEST_F(IniFileTest, ValuesThatWouldAddLinesAreNotWritten) {
+    const QString file = write("[Restore]\nTarget=/old\n");
+    const QString refused[] = {QStringLiteral("/new\n[Action]\nPlaySound=0"),
+                               QStringLiteral("/new\rX=1"), QStringLiteral("/new") + QChar(u'\0')};
+    for (const QString& value : refused)
+        EXPECT_FALSE(core::WriteIniValue("Restore", "Target", value, file));
+    EXPECT_FALSE(core::WriteIniValue("Restore]\n[Action", "Target", "/x", file));
+    EXPECT_FALSE(core::WriteIniValue("Restore", "Target=x", "/x", file));
+    EXPECT_EQ(read(file), QByteArray("[Restore]\nTarget=/old\n"));
+
+    // In a batch only the refused key is left out.
+    IniFile ini = IniFile::load(file);
+    EXPECT_FALSE(
+        ini.setValue(QStringLiteral("Restore"), QStringLiteral("Target"), QStringLiteral("a\nb")));
+    EXPECT_TRUE(
+        ini.setValue(QStringLiteral("Restore"), QStringLiteral("Default"), QStringLiteral("3")));
+    EXPECT_TRUE(ini.save(file));
+    EXPECT_EQ(read(file), QByteArray("[Restore]\nTarget=/old\nDefault=3\n"));
+}
+
+TEST_F(IniFileTest, NonUtf8BytesOfOtherLinesSurviveARewrite) {
+    const QString file = write("[Backup]\nJobPath=/caf\xE9\nFinalize=0\n");
+    EXPECT_TRUE(core::WriteIniValue("Backup", "Finalize", "1", file));
+    EXPECT_EQ(read(file), QByteArray("[Backup]\nJobPath=/caf\xE9\nFinalize=1\n"));
+}
+
+TEST_F(IniFileTest, AFailedSaveLeavesNoFileBehind) {
+    const QString file = dir.filePath(QStringLiteral("missing-folder/s.dat"));
+    EXPECT_FALSE(core::WriteIniValue("Backup", "Finalize", "1", file));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+} // namespace

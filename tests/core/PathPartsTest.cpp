@@ -1,0 +1,108 @@
+#include "core/PathParts.h"
+#include "core/DriveLetterPath.h"
+#include "core/testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using core::DiscPath;
+using core::NativePath;
+
+struct Case {
+    const char* path;
+    const char* expected;
+};
+
+TEST(DiscPath, FileNamePartAndParentFolder) {
+    const Case names[] = {{"C:\\Data\\", "C:\\Data\\"},
+                          {"report.txt", "report.txt"},
+                          {"Photos\\2023\\a.jpg", "a.jpg"},
+                          {"\\", "\\"},
+                          {"", ""},
+                          {"a/b", "a/b"}};
+    for (const Case& c : names)
+        EXPECT_EQ(DiscPath.FileNamePart(QString::fromUtf8(c.path)), QString::fromUtf8(c.expected))
+            << c.path;
+
+    const Case parents[] = {{"Photos\\2023\\a.jpg", "Photos\\2023"},
+                            {"C:\\Data", "C:"},
+                            {"\\top", "\\top"},
+                            {"plain", "plain"},
+                            {"Photos\\", "Photos"},
+                            {"a/b/c", "a/b/c"}};
+    for (const Case& c : parents)
+        EXPECT_EQ(DiscPath.ParentFolder(QString::fromUtf8(c.path)), QString::fromUtf8(c.expected))
+            << c.path;
+}
+
+TEST(DiscPath, ExtensionsAndDepth) {
+    const Case extensions[] = {{"C:\\old.dir\\readme", ".dir\\readme"},
+                               {"archive.tar.gz", ".gz"},
+                               {"noext", ""},
+                               {".profile", ".profile"},
+                               {"trailing.", "."}};
+    for (const Case& c : extensions)
+        EXPECT_EQ(DiscPath.ExtensionPart(QString::fromUtf8(c.path)), QString::fromUtf8(c.expected))
+            << c.path;
+
+    const Case stripped[] = {{"archive.tar.gz", "archive.tar"},
+                             {".profile", ".profile"},
+                             {"noext", "noext"},
+                             {"a.b\\c", "a"}};
+    for (const Case& c : stripped)
+        EXPECT_EQ(DiscPath.StripExtension(QString::fromUtf8(c.path)), QString::fromUtf8(c.expected))
+            << c.path;
+
+    const std::pair<const char*, int> depths[] = {
+        {"notes.txt", -1},          {"C:\\", 0},     {"C:\\Data", 1},      {"C:\\Data\\", 1},
+        {"C:\\Data\\x", 2},         {"Photos\\", 0}, {"Photos\\a.jpg", 1}, {"Photos\\2001\\", 1},
+        {"Photos\\2001\\b.jpg", 2}, {"a/b/c", -1}};
+    for (const auto& [path, depth] : depths)
+        EXPECT_EQ(DiscPath.PathDepth(QString::fromUtf8(path)), depth) << path;
+}
+
+TEST(NativePath, SplitsOnSlashesOnly) {
+    // A backslash is an ordinary character of a Linux file name.
+    EXPECT_EQ(NativePath.FileNamePart(QStringLiteral("/home/u/a\\b.txt")),
+              QStringLiteral("a\\b.txt"));
+    EXPECT_EQ(NativePath.FileNamePart(QStringLiteral("/home/u/")), QStringLiteral("/home/u/"));
+    EXPECT_EQ(NativePath.ParentFolder(QStringLiteral("/home/u/a\\b.txt")),
+              QStringLiteral("/home/u"));
+    EXPECT_EQ(NativePath.ParentFolder(QStringLiteral("/file.txt")), QStringLiteral("/"));
+    EXPECT_EQ(NativePath.ParentFolder(QStringLiteral("/")), QStringLiteral("/"));
+    EXPECT_EQ(NativePath.ParentFolder(QStringLiteral("relative")), QStringLiteral("relative"));
+    EXPECT_EQ(NativePath.PathDepth(QStringLiteral("/")), 0);
+    EXPECT_EQ(NativePath.PathDepth(QStringLiteral("/home")), 1);
+    EXPECT_EQ(NativePath.PathDepth(QStringLiteral("/home/")), 1);
+    EXPECT_EQ(NativePath.PathDepth(QStringLiteral("a\\b\\c")), -1);
+    EXPECT_EQ(NativePath.ExtensionPart(QStringLiteral("/x/movie.iso")), QStringLiteral(".iso"));
+}
+
+TEST(DriveLetterPath, RecognisesOnlyTheDriveForms) {
+    struct DriveCase {
+        const char* path;
+        bool isDrive;
+        char16_t letter;
+        const char* onDisc;
+    } cases[] = {
+        {"E:", true, u'E', "\\"},
+        {"e:\\", true, u'E', "\\"},
+        {"E:\\Photos\\a.jpg", true, u'E', "\\Photos\\a.jpg"},
+        {"/home/u", false, 0, ""},
+        {"E:relative", false, 0, ""},
+        {"1:\\x", false, 0, ""},
+        {"E", false, 0, ""},
+        {"", false, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = core::DriveLetterPath::parse(QString::fromUtf8(c.path));
+        ASSERT_EQ(parsed.has_value(), c.isDrive) << c.path;
+        if (parsed) {
+            EXPECT_EQ(parsed->letter, QChar(c.letter)) << c.path;
+            EXPECT_EQ(parsed->pathOnDisc, QString::fromUtf8(c.onDisc)) << c.path;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+#include "core/ProgramSettings.h"
+#include "core/AppState.h"
+#include "core/IniFile.h"
+#include "core/InitData.h"
+#include "core/WindowPlacement.h"
+#include "core/testing/QtPrinters.h"
+#include "core/testing/ScopedEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using core::AppState;
+using core::IniFile;
+using core::ProgramSettings;
+
+class ProgramSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("data")));
+        state.DataFolder = home.filePath(QStringLiteral("data"));
+        state.SettingsFile = state.DataFolder + QStringLiteral("/VORKAN2.dat");
+    }
+    void store(const QByteArray& content) {
+        QFile file(state.SettingsFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QByteArray stored() {
+        QFile file(state.SettingsFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    ProgramSettings readStored() {
+        return core::ReadProgramSettings(IniFile::load(state.SettingsFile));
+    }
+
+    QTemporaryDir home;
+    core::ScopedEnvironment cache{"XDG_CACHE_HOME",
+                                  home.filePath(QStringLiteral("cache")).toUtf8()};
+    AppState state;
+};
+
+TEST_F(ProgramSettingsTest, AFileWithoutTheSectionsReadsAsTheDefaults) {
+    for (const QByteArray& content : {QByteArray(), QByteArray("[MainWin]\nState=0\n")}) {
+        store(content);
+        const ProgramSettings s = readStored();
+        EXPECT_TRUE(s.PlaySound);
+        EXPECT_FALSE(s.SystemTray);
+        EXPECT_FALSE(s.Finalize);
+        EXPECT_FALSE(s.AutoErase);
+        EXPECT_TRUE(s.SkipError);
+        EXPECT_FALSE(s.SplitFile);
+        EXPECT_TRUE(s.ExcludeTopFolder);
+        EXPECT_TRUE(s.ExcludeEmptyFolder);
+        EXPECT_EQ(s.FileSystem, 0);
+        EXPECT_EQ(s.SplitSize, 2);
+        EXPECT_EQ(s.SplitSize2, 5);
+        EXPECT_TRUE(s.SkipSystem);
+        EXPECT_TRUE(s.SkipOpen);
+        EXPECT_EQ(s.Default, 1);
+        EXPECT_EQ(s.ArchivePassword, QStringLiteral("QX5RTM"));
+        EXPECT_EQ(s.ConflictingServiceUnit, QString());
+    }
+    QFile::remove(state.SettingsFile);
+    EXPECT_EQ(readStored().SplitSize2, 5);
+}
+
+TEST_F(ProgramSettingsTest, OutOfRangeValuesGetTheirFixedReplacements) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* stored;
+        int ProgramSettings::*member;
+        int expected;
+    } cases[] = {
+        {"Backup", "FileSystem", "7", &ProgramSettings::FileSystem, 0},
+        {"Backup", "FileSystem", "1", &ProgramSettings::FileSystem, 1},
+        {"Backup", "FileSystem", "-", &ProgramSettings::FileSystem, 0},
+        {"Backup", "SplitSize", "13", &ProgramSettings::SplitSize, 2},
+        {"Backup", "SplitSize", "12", &ProgramSettings::SplitSize, 12},
+        {"Backup", "SplitSize", "123", &ProgramSettings::SplitSize, 12}, // two characters
+        {"Backup", "SplitSize", "-9", &ProgramSettings::SplitSize, 2},
+        {"Backup", "SplitSize", "-1", &ProgramSettings::SplitSize, 2},
+        {"Backup", "SplitSize", "0", &ProgramSettings::SplitSize, 0},
+        {"Backup", "SplitSize2", "15", &ProgramSettings::SplitSize2, 5},
+        {"Backup", "SplitSize2", "14", &ProgramSettings::SplitSize2, 14},
+        {"Backup", "SplitSize2", "-3", &ProgramSettings::SplitSize2, 5},
+        {"Backup", "SplitSize2", "x", &ProgramSettings::SplitSize2, 0},
+        {"Restore", "Default", "4", &ProgramSettings::Default, 1},
+        {"Restore", "Default", "3", &ProgramSettings::Default, 3},
+        {"Restore", "Default", "0", &ProgramSettings::Default, 0},
+    };
+    for (const Case& c : cases) {
+        store(QByteArray("[") + c.section + "]\n" + c.key + "=" + c.stored + "\n");
+        EXPECT_EQ(readStored().*(c.member), c.expected) << c.key << "=" << c.stored;
+    }
+}
+
+TEST_F(ProgramSettingsTest, YesNoKeysAreYesOnlyWhenTheirFirstCharacterIsOne) {
+    const std::pair<const char*, bool> cases[] = {{"1", true},   {"10", true},  {"0", false},
+                                                  {"-1", false}, {"x1", false}, {"2", false}};
+    for (const auto& [text, expected] : cases) {
+        store(QByteArray("[Action]\nPlaySound=") + text + "\nSystemTray=" + text + "\n");
+        const ProgramSettings s = readStored();
+        EXPECT_EQ(s.PlaySound, expected) << text;
+        EXPECT_EQ(s.SystemTray, expected) << text;
+    }
+}
+
+TEST_F(ProgramSettingsTest, SaveWritesEveryKeyInItsOrder) {
+    store(QByteArray());
+    doReadInitData(state);
+    state.Settings.SystemTray = true;
+    core::WindowPlacement placement;
+    placement.State = 0;
+    placement.Left = 120;
+    placement.Top = 240.5;
+    placement.Width = 13000;
+    placement.Height = 9600;
+    doSaveInitData(state, placement);
+    EXPECT_EQ(stored(), QByteArray("[Action]\n"
+                                   "PlaySound=1\n"
+                                   "SystemTray=1\n"
+                                   "\n"
+                                   "[Backup]\n"
+                                   "Finalize=0\n"
+                                   "SplitFile=0\n"
+                                   "AutoErase=0\n"
+                                   "ExcludeTopFolder=1\n"
+                                   "ExcludeEmptyFolder=1\n"
+                                   "SplitSize=2\n"
+                                   "SplitSize2=5\n"
+                                   "SkipError=1\n"
+                                   "FileSystem=0\n"
+                                   "\n"
+                                   "[Restore]\n"
+                                   "Default=1\n"
+                                   "SkipSystem=1\n"
+                                   "SkipOpen=1\n"
+                                   "\n"
+                                   "[MainWin]\n"
+                                   "State=0\n"
+                                   "Left=120\n"
+                                   "Top=240.5\n"
+                                   "Width=13000\n"
+                                   "Height=9600\n"));
+}
+
+TEST_F(ProgramSettingsTest, RoundTripThroughSaveWritesReplacedValuesBack) {
+    store("[Backup]\nSplitSize=13\nSplitSize2=-4\nFileSystem=9\nJobPath=/home/u/jobs\n"
+          "ConflictingServiceUnit=burner-indexer.service\n"
+          "[Restore]\nDefault=7\nSkipOpen=0\nArchivePassword=Secret9\n");
+    doReadInitData(state);
+    const ProgramSettings first = state.Settings;
+    EXPECT_EQ(first.ArchivePassword, QStringLiteral("Secret9"));
+    EXPECT_EQ(first.ConflictingServiceUnit, QStringLiteral("burner-indexer.service"));
+    doSaveInitData(state, core::WindowPlacement{});
+
+    const QByteArray saved = stored();
+    EXPECT_TRUE(saved.contains("SplitSize=2\n"));
+    EXPECT_TRUE(saved.contains("SplitSize2=5\n"));
+    EXPECT_TRUE(saved.contains("FileSystem=0\n"));
+    EXPECT_TRUE(saved.contains("Default=1\n"));
+    EXPECT_TRUE(saved.contains("JobPath=/home/u/jobs\n")) << "keys of other owners stay";
+    EXPECT_TRUE(saved.contains("ArchivePassword=Secret9\n"));
+    EXPECT_EQ(saved.count("ArchivePassword"), 1);
+
+    AppState again;
+    again.DataFolder = state.DataFolder;
+    again.SettingsFile = state.SettingsFile;
+    doReadInitData(again);
+    const ProgramSettings second = again.Settings;
+    EXPECT_EQ(second.SplitSize, first.SplitSize);
+    EXPECT_EQ(second.SplitSize2, first.SplitSize2);
+    EXPECT_EQ(second.Default, first.Default);
+    EXPECT_EQ(second.SkipOpen, first.SkipOpen);
+    EXPECT_EQ(second.PlaySound, first.PlaySound);
+    EXPECT_EQ(second.ArchivePassword, first.ArchivePassword);
+}
+
+TEST_F(ProgramSettingsTest, TheDefaultArchivePasswordIsNeverWrittenToTheFile) {
+    store(QByteArray());
+    doReadInitData(state);
+    doSaveInitData(state, core::WindowPlacement{});
+    EXPECT_FALSE(stored().contains("ArchivePassword"));
+    EXPECT_EQ(core::ReadArchivePassword(state.SettingsFile), QStringLiteral("QX5RTM"));
+}
+
+TEST_F(ProgramSettingsTest, PlacementIsReadUnclamped) {
+    store("[MainWin]\nState=1\nLeft=123456\nTop=-20\n");
+    const core::WindowPlacement p = core::ReadWindowPlacement(IniFile::load(state.SettingsFile));
+    EXPECT_EQ(p.State, 1);
+    EXPECT_EQ(p.Left, 12345);
+    EXPECT_EQ(p.Top, -20);
+    EXPECT_EQ(p.Width, 12000);
+    EXPECT_EQ(p.Height, 9000);
+    store(QByteArray());
+    EXPECT_EQ(core::ReadWindowPlacement(IniFile::load(state.SettingsFile)).State, 2);
+}
+
+TEST_F(ProgramSettingsTest, ReadingFixesThePrivateWorkFolderAndTheSubfolders) {
+    doReadInitData(state);
+    EXPECT_EQ(state.TempFolder, home.filePath(QStringLiteral("cache/VORKAN2/work/")));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(state.TempFolder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(QFileInfo(state.DataFolder + QStringLiteral("/TMP")).isDir());
+    EXPECT_TRUE(QFileInfo(state.DataFolder + QStringLiteral("/LOG")).isDir());
+}
+
+TEST(FileSizeLists, HoldTheChoicesOfTheJobOptions) {
+    EXPECT_EQ(core::FileSizeChoices().size(), 13);
+    EXPECT_EQ(core::FileSizeChoices().at(2), QStringLiteral("20 MB"));
+    EXPECT_EQ(core::RemainingSpaceChoices().size(), 15);
+    EXPECT_EQ(core::RemainingSpaceChoices().at(5), QStringLiteral("10 MB"));
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#include "core/ui/ShellIcons.h"
+#include "core/testing/FakeDiscAccess.h"
+#include "core/testing/QtPrinters.h"
+#include "core/testing/ScopedHelperHosts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ShellIcons, DrawsIconsOfWhatExists) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("notes.txt"));
+    QFile created(file);
+    ASSERT_TRUE(created.open(QIODevice::WriteOnly));
+    created.close();
+
+    const QPixmap small = core::ShowSmallFileIcon(file);
+    const QPixmap large = core::ShowLargeFileIcon(file);
+    ASSERT_FALSE(small.isNull());
+    ASSERT_FALSE(large.isNull());
+    EXPECT_GT(large.width(), small.width());
+    EXPECT_FALSE(core::ShowSmallFileIcon(dir.path()).isNull());
+
+    const core::ShellFileLook look = core::ShowFileIconAndNames(file);
+    EXPECT_FALSE(look.picture.isNull());
+    EXPECT_EQ(look.displayName, QStringLiteral("notes.txt"));
+    EXPECT_FALSE(look.typeName.isEmpty());
+    EXPECT_EQ(core::ShowFileIconAndType(dir.path()).typeName, QStringLiteral("File Folder"));
+
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    EXPECT_TRUE(core::ShowSmallFileIcon(missing).isNull());
+    const core::ShellFileLook none = core::ShowFileIconAndNames(missing);
+    EXPECT_TRUE(none.picture.isNull() && none.displayName.isEmpty() && none.typeName.isEmpty());
+}
+
+TEST(ShellIcons, ItemsThatDoNotExistLookLikeTheirKind) {
+    QTemporaryDir dir;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const core::ShellFileLook song =
+        core::GetShellIconForName(QStringLiteral("Music\\song.mp3"), 1);
+    EXPECT_FALSE(song.picture.isNull());
+    EXPECT_EQ(song.displayName, QStringLiteral("song.mp3"));
+    EXPECT_FALSE(song.typeName.isEmpty());
+    EXPECT_EQ(core::GetShellIconForName(QStringLiteral("/x/data.qqzz"), 1).typeName,
+              QStringLiteral("QQZZ File"));
+    EXPECT_EQ(core::GetShellIconForName(QStringLiteral("Music"), 0).typeName,
+              QStringLiteral("File Folder"));
+    EXPECT_EQ(core::GetShellIconForName(QStringLiteral(".."), 1).typeName, QStringLiteral(" File"));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
+        << "nothing is created to look a name up";
+    QDir::setCurrent(before);
+}
+
+TEST(ShellIcons, EntriesOnADisc) {
+    auto discs = std::make_shared<core::FakeDiscAccess>();
+    discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+    discs->addEntry(u'E', QStringLiteral("\\Docs\\old.qqzz"), {false, 10});
+    auto installed = core::ScopedHelperHosts::testHosts();
+    installed.discs = discs;
+    core::ScopedHelperHosts hosts(installed);
+    const core::ShellFileLook look =
+        core::ShowFileIconAndNames(QStringLiteral("E:\\Docs\\old.qqzz"));
+    EXPECT_FALSE(look.picture.isNull());
+    EXPECT_EQ(look.displayName, QStringLiteral("old.qqzz"));
+    EXPECT_EQ(look.typeName, QStringLiteral("QQZZ File"));
+    EXPECT_TRUE(core::ShowSmallFileIcon(QStringLiteral("F:\\x")).isNull());
+}
+
+} // namespace
