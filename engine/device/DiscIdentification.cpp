@@ -40,7 +40,8 @@ std::uint8_t DiscIdentification::detectMediaType() {
         return media::fromProfile(
             ConfigurationAnswer::parse(commands_.configurationData()).currentProfile);
     if (commands_.readTocPmaAtip(mmc::kTocFormatAtip, true, 0, 30)) {
-        const std::uint8_t discType = commands_.data()[6];
+        const auto atip = commands_.answer(2);
+        const std::uint8_t discType = atip.size() > 6 ? atip[6] : 0;
         if (discType & 0x80)
             return (discType & 0x40) ? media::kCdRw : media::kCdR;
         return media::kCdRom;
@@ -93,10 +94,12 @@ std::int32_t DiscIdentification::totalBlocks() {
     if (kind == media::kDvdMinusRwRestricted)
         return static_cast<std::int32_t>(formatCapacity());
     if (commands_.readTocPmaAtip(mmc::kTocFormatAtip, true, 0, 120)) {
-        const auto d = commands_.data();
+        const auto atip = commands_.answer(2);
+        auto at = [&](std::size_t i) {
+            return asSigned(i < atip.size() ? atip[i] : 0);
+        };
         // The last possible start of the lead-out, as minutes, seconds and frames.
-        return asSigned(d[11]) * 270000 + asSigned(d[12]) * 4500 + asSigned(d[13]) * 75 +
-               asSigned(d[14]);
+        return at(11) * 270000 + at(12) * 4500 + at(13) * 75 + at(14);
     }
     if (commands_.readDiscInformation(kDiscInformationLength) &&
         commands_.readTrackInformation(commands_.discInformation().lastTrackInLastSession)) {
@@ -158,7 +161,7 @@ std::uint8_t DiscIdentification::lastTrackInLastSession() {
 
 std::uint32_t DiscIdentification::formatCapacity() {
     if (commands_.readFormatCapacities())
-        return formatCapacityOf(commands_.data().first(mmc::kReadFormatCapacitiesLength));
+        return formatCapacityOf(commands_.answer(4)); // 3 reserved bytes, then the list length
     return 0;
 }
 

@@ -22,9 +22,11 @@ bool bit(std::uint8_t byte, int n) {
 
 bool DriveCapabilities::copyPage(std::span<const std::uint8_t> data) {
     for (std::size_t at : {8u, 16u}) {
-        if ((data[at] & 0x3F) == kCapabilitiesPage) {
-            std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at), page_.size(),
-                        page_.begin());
+        if (at < data.size() && (data[at] & 0x3F) == kCapabilitiesPage) {
+            // 64 bytes, of which those past the mode data the drive returned read as zero.
+            page_.fill(0);
+            std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at),
+                        std::min(page_.size(), data.size() - at), page_.begin());
             return true;
         }
     }
@@ -37,12 +39,12 @@ int DriveCapabilities::read(DriveCommands& commands) {
     defaultMaxWriteSpeed_ = 0;
     if (!commands.modeSense10(kSenseLength, kCapabilitiesPage, true))
         return 0;
-    copyPage(commands.data());
+    copyPage(commands.answer(2));
     defaultMaxReadSpeed_ = base::readBe16(page_, 8);
     defaultMaxWriteSpeed_ = base::readBe16(page_, 18);
 
     commands.modeSense10(kSenseLength, kCapabilitiesPage, false);
-    copyPage(commands.data()); // taken from the buffer even when the command failed
+    copyPage(commands.answer(2)); // taken from the buffer even when the command failed
     maxReadSpeed_ = base::readBe16(page_, 8);
     currentReadSpeed_ = base::readBe16(page_, 14);
     maxWriteSpeed_ = base::readBe16(page_, 18);

@@ -2,6 +2,7 @@
 
 #include "base/BigEndian.h"
 #include "engine/device/MmcCommands.h"
+#include "engine/device/ReplyLength.h"
 #include "engine/device/SpcCommands.h"
 
 #include <algorithm>
@@ -38,6 +39,21 @@ int DriveCommands::runOut(const ScsiCommand& command, std::span<const std::uint8
     std::vector<std::uint8_t> copy(data.begin(), data.end());
     return run(command, copy, pendingCountsAsDone);
 }
+
+std::span<const std::uint8_t> DriveCommands::answer(std::size_t fieldSize) const {
+    return lengthThenData(dataBuffer_, transferred_, fieldSize);
+}
+
+namespace {
+
+// Copies an answer into a kept copy, the part it does not cover cleared.
+template <std::size_t N>
+void keep(std::array<std::uint8_t, N>& copy, std::span<const std::uint8_t> answer) {
+    copy.fill(0);
+    std::copy_n(answer.begin(), std::min(N, answer.size()), copy.begin());
+}
+
+} // namespace
 
 int DriveCommands::testUnitReady() {
     return run(spc::testUnitReady(), {}, false);
@@ -99,22 +115,21 @@ int DriveCommands::readTocPmaAtip(std::uint8_t format, bool msf, std::uint8_t nu
 
 int DriveCommands::getConfiguration(std::uint16_t length, std::uint16_t feature) {
     const int result = runIn(mmc::getConfiguration(feature, length));
-    std::copy_n(dataBuffer_.begin(), configuration_.size(), configuration_.begin());
+    keep(configuration_, answer(4));
     return result;
 }
 
 int DriveCommands::readDiscInformation(std::uint16_t length) {
     const int result = runIn(mmc::readDiscInformation(length));
     if (result)
-        std::copy_n(dataBuffer_.begin(), discInformation_.size(), discInformation_.begin());
+        keep(discInformation_, answer(2));
     return result;
 }
 
 int DriveCommands::readTrackInformation(std::uint32_t track) {
     const int result = runIn(mmc::readTrackInformation(track));
     if (result)
-        trackInformation_ =
-            TrackInformation::parse(std::span(dataBuffer_).first(mmc::kReadTrackInformationLength));
+        trackInformation_ = TrackInformation::parse(answer(2));
     return result;
 }
 
@@ -147,7 +162,7 @@ int DriveCommands::closeTrackOrSession(bool closeTrack, bool immediate) {
 int DriveCommands::readBufferCapacity() {
     const int result = runIn(mmc::readBufferCapacity());
     // Kept whatever the status, as the drive left the buffer.
-    const BufferCapacity capacity = BufferCapacity::parse(dataBuffer_);
+    const BufferCapacity capacity = BufferCapacity::parse(answer(2));
     bufferSize_ = capacity.bufferSize;
     blankLength_ = capacity.blankLength;
     return result;

@@ -84,6 +84,9 @@ public:
     // The device's data buffer as the last data-in command left it, and how many bytes came.
     std::span<const std::uint8_t> data() const { return dataBuffer_; }
     std::size_t transferred() const { return transferred_; }
+    // The last answer, cut to the length its own leading length field (of `fieldSize` bytes)
+    // declares and to what was transferred.
+    std::span<const std::uint8_t> answer(std::size_t fieldSize) const;
 
     // Kept answers.
     const std::array<std::uint8_t, 66>& discInformationData() const { return discInformation_; }
