@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
     static constexpr std::size_t kDataBufferSize = 64 * 1024;
 
     explicit DriveCommands(CommandExecutor& executor);
+
+    // Held by every operation: the data buffer and the kept answers are shared. Recursive, so
+    // that an operation made of operations (a disc query) holds it throughout.
+    std::recursive_mutex& mutex() const { return mutex_; }
 
     DriveSettings& settings() { return settings_; }
     const DriveSettings& settings() const { return settings_; }
@@ -107,6 +112,7 @@ private:
                bool pendingCountsAsDone = false);
 
     CommandExecutor& executor_;
+    mutable std::recursive_mutex mutex_;
     DriveSettings settings_;
     std::vector<std::uint8_t> dataBuffer_;
     std::size_t transferred_ = 0;

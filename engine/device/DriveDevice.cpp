@@ -41,29 +41,26 @@ void DriveDevice::forgetSelection() {
 // --- recorders ---
 
 int DriveDevice::initializeAspi(int useAspi, const char* aspiLibrary) {
-    std::lock_guard guard(mutex_);
-    initialized_ = false;
+    const std::lock_guard guard(commands_.mutex());
     forgetSelection();
     table_.clear();
     if (useAspi == 0) {
         const auto map =
             discfs::DriveLetterMap::build(environment_.roots, environment_.emulatorFolder);
-        if (table_.list(map, *environment_.transports, log_) > 0) {
-            initialized_ = true;
+        if (table_.list(map, *environment_.transports, log_) > 0)
             return 1;
-        }
     }
     table_.clear();
     return AspiLayer::load(aspiLibrary) ? 1 : 0;
 }
 
 int DriveDevice::getDeviceCount() const {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return lowByte(static_cast<int>(table_.count()));
 }
 
 const char* DriveDevice::getDeviceName(int index) const {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     const DeviceEntry* entry = table_.entry(lowByte(index));
     return entry ? entry->text.c_str() : nullptr;
 }
@@ -75,7 +72,6 @@ int DriveDevice::selectEntry(std::size_t index) {
         return 0;
     selectedAddress_ = entry->address;
     selectedLetter_ = entry->letter;
-    selectedIndex_ = index;
     executor_.select(environment_.transports->open(entry->drive), entry->address);
 
     std::array<std::uint8_t, 32> inquiry{};
@@ -92,12 +88,12 @@ int DriveDevice::selectEntry(std::size_t index) {
 }
 
 int DriveDevice::selectDevice(int index) {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return selectEntry(lowByte(index));
 }
 
 int DriveDevice::selectDeviceByLetter(int driveLetter) {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     const char letter = static_cast<char>(lowByte(driveLetter));
     if (table_.count() == 0 || letter == 0)
         return 0;
@@ -106,14 +102,14 @@ int DriveDevice::selectDeviceByLetter(int driveLetter) {
 }
 
 char DriveDevice::selectedLetter() const {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return selectedLetter_;
 }
 
 // --- drive control ---
 
 int DriveDevice::deviceCan(int code) {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     switch (lowByte(code)) {
     case capability::kOpenCommandLog: {
         const auto path = environment_.commandLogPath.empty() ? CommandLog::defaultPath()
@@ -131,80 +127,80 @@ int DriveDevice::deviceCan(int code) {
 }
 
 int DriveDevice::deviceIsBurner() const {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return capabilities_.isBurner() ? 1 : 0;
 }
 
 int DriveDevice::testUnitReady() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return commands_.testUnitReady();
 }
 
 int DriveDevice::lockMedium() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return commands_.preventRemoval();
 }
 
 int DriveDevice::unlockMedium() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return commands_.allowRemoval();
 }
 
 int DriveDevice::unlockDrive() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     commands_.testUnitReady();
     return 1;
 }
 
 int DriveDevice::loadMedium() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return commands_.loadMedium(false);
 }
 
 int DriveDevice::ejectMedium() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     commands_.synchronizeCache(false);
     commands_.allowRemoval();
     return commands_.ejectMedium(false);
 }
 
 int DriveDevice::readCapabilities() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return capabilities_.read(commands_);
 }
 
 int DriveDevice::getDeviceMaxReadSpeed() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     capabilities_.read(commands_);
     return capabilities_.defaultMaxReadSpeed();
 }
 
 int DriveDevice::getDeviceMaxWriteSpeed() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     capabilities_.read(commands_);
     return capabilities_.defaultMaxWriteSpeed();
 }
 
 int DriveDevice::getMaxWriteSpeed() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     capabilities_.read(commands_);
     return capabilities_.maxWriteSpeed();
 }
 
 int DriveDevice::getReadSpeed() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     capabilities_.read(commands_);
     return capabilities_.currentReadSpeed();
 }
 
 int DriveDevice::getWriteSpeed() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     capabilities_.read(commands_);
     return capabilities_.currentWriteSpeed();
 }
 
 int DriveDevice::setDeviceSpeed(int readSpeed, int writeSpeed) {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     DriveSettings& s = commands_.settings();
     s.readSpeed = lowWord(readSpeed);
     s.writeSpeed = lowWord(writeSpeed);
@@ -224,74 +220,74 @@ int DriveDevice::getDeviceBufferPosition() const {
 // --- disc information ---
 
 int DriveDevice::discIs() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return disc_.detectMediaType();
 }
 
 int DriveDevice::erasable() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return disc_.erasable();
 }
 
 int DriveDevice::writable() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return disc_.writable();
 }
 
 int DriveDevice::sessionsOnDisc() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return disc_.sessionsOnDisc();
 }
 
 int DriveDevice::getTotalBlocksOnDisc() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return disc_.totalBlocks();
 }
 
 int DriveDevice::getFreeBlocksOnDisc() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return disc_.freeBlocks();
 }
 
 // --- write options ---
 
 int DriveDevice::setTestWrite(int on) {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return commands_.settings().testWrite = flag(on);
 }
 
 int DriveDevice::getTestWrite() const {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return commands_.settings().testWrite;
 }
 
 int DriveDevice::setBurnProof(int on) {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return commands_.settings().burnProof = flag(on);
 }
 
 int DriveDevice::getBurnProof() const {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return commands_.settings().burnProof;
 }
 
 int DriveDevice::setPerformOpc(int on) {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return commands_.settings().performOpc = flag(on);
 }
 
 int DriveDevice::getPerformOpc() const {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return commands_.settings().performOpc;
 }
 
 int DriveDevice::setFinalizeDisc(int on) {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return commands_.settings().finalize = flag(on);
 }
 
 int DriveDevice::getFinalizeDisc() const {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return commands_.settings().finalize;
 }
 
@@ -317,28 +313,28 @@ bool DriveDevice::deviceErrorFrozen() const {
 
 int DriveDevice::setWriteParameters(int testWrite, int burnProof, int multiSession,
                                     std::uint8_t mediaCode) {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return commands_.setWriteParameters(testWrite, burnProof, multiSession, mediaCode,
                                         capabilities_.bufferUnderrunProtection());
 }
 
 std::uint8_t DriveDevice::detectMediaType() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return disc_.detectMediaType();
 }
 
 std::uint32_t DriveDevice::readVolumeSize() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return disc_.readVolumeSize();
 }
 
 std::uint8_t DriveDevice::lastTrackInLastSession() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return disc_.lastTrackInLastSession();
 }
 
 std::uint32_t DriveDevice::formatCapacity() {
-    std::lock_guard guard(mutex_);
+    const std::lock_guard guard(commands_.mutex());
     return disc_.formatCapacity();
 }
 

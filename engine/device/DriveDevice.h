@@ -101,6 +101,9 @@ public:
     SenseData lastSense() const { return executor_.sense(); }
     bool targetBusy() const { return executor_.targetBusy(); }
     char selectedLetter() const;
+    // INQUIRY vendor (8 characters) and product (16) of the selected device.
+    const std::string& selectedVendor() const { return vendor_; }
+    const std::string& selectedProduct() const { return product_; }
     base::Clock& clock() { return *environment_.clock; }
 
 private:
@@ -108,7 +111,6 @@ private:
     void forgetSelection();
 
     DeviceEnvironment environment_;
-    mutable std::recursive_mutex mutex_; // queries compose other queries
     CommandLog log_;
     CommandExecutor executor_;
     DeviceTable table_;
@@ -117,8 +119,6 @@ private:
     DiscIdentification disc_;
     DeviceAddress selectedAddress_{127, 127, 127};
     char selectedLetter_ = 127;
-    std::size_t selectedIndex_ = 0;
-    bool initialized_ = false;
     std::string vendor_;
     std::string product_;
 };
