@@ -13,7 +13,7 @@ namespace emu {
 namespace {
 
 // Columns: opcode, name, handler, reports unit attention, needs a disc, waits for ready.
-const std::array<CommandSpec, 27> kCommands{{
+const std::array<CommandEntry, 27> kCommands{{
     {0x00, "TEST UNIT READY", testUnitReady, true, true, true},
     {0x01, "REZERO UNIT", rezeroUnit, true, false, false},
     {0x04, "FORMAT UNIT", formatUnit, true, true, true},
@@ -50,10 +50,10 @@ std::uint32_t be32(const std::uint8_t* p) {
 
 } // namespace
 
-const CommandSpec* findCommand(std::uint8_t opcode) {
-    for (const CommandSpec& spec : kCommands)
-        if (spec.opcode == opcode)
-            return &spec;
+const CommandEntry* findCommand(std::uint8_t opcode) {
+    for (const CommandEntry& entry : kCommands)
+        if (entry.opcode == opcode)
+            return &entry;
     return nullptr;
 }
 

@@ -10,7 +10,7 @@ namespace emu {
 
 class CommandContext;
 
-struct CommandSpec {
+struct CommandEntry {
     std::uint8_t opcode = 0;
     const char* name = "";
     void (*handler)(CommandContext&) = nullptr;
@@ -19,7 +19,7 @@ struct CommandSpec {
     bool waitsForReady = false;       // answered NOT READY while a background operation runs
 };
 
-const CommandSpec* findCommand(std::uint8_t opcode);
+const CommandEntry* findCommand(std::uint8_t opcode);
 
 // The sectors a read or write command touches, for fault scripts.
 struct SectorRange {

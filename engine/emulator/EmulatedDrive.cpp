@@ -151,8 +151,8 @@ ScsiReply EmulatedDrive::run(const ScsiRequest& request, Loaded& loaded) {
         return c.takeReply();
     }
     const std::uint8_t opcode = request.cdb[0];
-    const CommandSpec* spec = findCommand(opcode);
-    if (!spec || (opcode == 0x46 && !model_.getConfiguration)) {
+    const CommandEntry* entry = findCommand(opcode);
+    if (!entry || (opcode == 0x46 && !model_.getConfiguration)) {
         c.fail(sense::kInvalidOpcode);
         return c.takeReply();
     }
@@ -163,25 +163,25 @@ ScsiReply EmulatedDrive::run(const ScsiRequest& request, Loaded& loaded) {
     if (applyFault(c, loaded.state.faults))
         return c.takeReply();
     DriveState& state = loaded.state;
-    if (spec->reportsUnitAttention && state.unitAttention) {
+    if (entry->reportsUnitAttention && state.unitAttention) {
         state.unitAttention = false;
         c.fail(sense::kMediumMayHaveChanged);
         return c.takeReply();
     }
     const bool discVisible = loaded.medium.has_value() && !state.trayOpen;
-    if (spec->needsMedium && !discVisible) {
+    if (entry->needsMedium && !discVisible) {
         if (!model_.reportsTrayState)
             c.fail(sense::kNoMedium);
         else
             c.fail(state.trayOpen ? sense::kNoMediumTrayOpen : sense::kNoMediumTrayClosed);
         return c.takeReply();
     }
-    if (spec->waitsForReady && discVisible && state.notReadyPolls > 0) {
+    if (entry->waitsForReady && discVisible && state.notReadyPolls > 0) {
         --state.notReadyPolls;
         c.fail(state.notReadySense);
         return c.takeReply();
     }
-    spec->handler(c);
+    entry->handler(c);
     return c.takeReply();
 }
 
