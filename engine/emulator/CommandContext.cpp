@@ -19,8 +19,9 @@ std::vector<std::uint8_t> initialWriteParameters() {
 
 CommandContext::CommandContext(const ScsiRequest& request, const DriveModel& model,
                                DriveState& state, std::optional<MediumState>& medium,
-                               const DriveFolder& folder)
-    : request_(request), model_(model), state_(state), medium_(medium), folder_(folder) {
+                               const DriveFolder& folder, std::unique_ptr<MediumImage>& image)
+    : request_(request), model_(model), state_(state), medium_(medium), folder_(folder),
+      image_(image) {
     reply_.residual = request.direction == Direction::In ? request.data.size() : 0;
 }
 

@@ -21,7 +21,8 @@ namespace emu {
 class CommandContext {
 public:
     CommandContext(const ScsiRequest& request, const DriveModel& model, DriveState& state,
-                   std::optional<MediumState>& medium, const DriveFolder& folder);
+                   std::optional<MediumState>& medium, const DriveFolder& folder,
+                   std::unique_ptr<MediumImage>& image);
 
     const ScsiRequest& request() const { return request_; }
     const ScsiReply& reply() const { return reply_; }
@@ -38,7 +39,7 @@ public:
     // The data sent with an Out command.
     std::span<const std::uint8_t> dataOut() const;
 
-    // The disc's sector image, opened on first use.
+    // The disc's sector image, opened on first use (and kept open by the drive).
     MediumImage& image();
 
     // Answers with CHECK CONDITION and fixed-format sense.
@@ -66,7 +67,7 @@ private:
     DriveState& state_;
     std::optional<MediumState>& medium_;
     const DriveFolder& folder_;
-    std::unique_ptr<MediumImage> image_;
+    std::unique_ptr<MediumImage>& image_;
     ScsiReply reply_;
 };
 

@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -18,15 +16,24 @@ namespace emu {
 namespace fs = std::filesystem;
 
 std::string readTextFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (!fs::exists(file))
+    base::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) {
+        if (errno == ENOENT)
             return {};
-        throw std::runtime_error("cannot read " + file.string());
+        throw std::system_error(errno, std::generic_category(), "read " + file.string());
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    char buffer[4096];
+    while (true) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw std::system_error(errno, std::generic_category(), "read " + file.string());
+        if (n == 0)
+            return text;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
 }
 
 void replaceTextFile(const fs::path& file, const std::string& text) {
@@ -58,16 +65,43 @@ bool DriveFolder::isDrive() const {
     return fs::is_regular_file(file(format::kDriveConfigFile));
 }
 
-DriveFolder::Lock DriveFolder::lock() const {
-    const fs::path lockFile = file(format::kLockFile);
-    base::UniqueFd fd(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (!fd)
-        throw std::system_error(errno, std::generic_category(), "open " + lockFile.string());
-    while (::flock(fd.get(), LOCK_EX) != 0) {
+DriveFolder::Lock::Lock(int fd) : fd_(fd) {
+    while (::flock(fd_, LOCK_EX) != 0) {
         if (errno != EINTR)
-            throw std::system_error(errno, std::generic_category(), "lock " + lockFile.string());
+            throw std::system_error(errno, std::generic_category(), "lock of an emulated drive");
     }
-    return Lock(std::move(fd));
+}
+
+DriveFolder::Lock::~Lock() {
+    ::flock(fd_, LOCK_UN);
+}
+
+DriveFolder::Lock DriveFolder::lock() const {
+    if (!lockFd_) {
+        const fs::path lockFile = file(format::kLockFile);
+        lockFd_.reset(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (!lockFd_)
+            throw std::system_error(errno, std::generic_category(), "open " + lockFile.string());
+    }
+    return Lock(lockFd_.get());
+}
+
+std::uint64_t DriveFolder::generation() const {
+    std::uint8_t bytes[8] = {};
+    if (!lockFd_ || ::pread(lockFd_.get(), bytes, sizeof bytes, 0) != sizeof bytes)
+        return 0;
+    std::uint64_t value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+void DriveFolder::setGeneration(std::uint64_t generation) const {
+    std::uint8_t bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<std::uint8_t>(generation >> (8 * i));
+    if (!lockFd_ || ::pwrite(lockFd_.get(), bytes, sizeof bytes, 0) != sizeof bytes)
+        throw std::system_error(errno, std::generic_category(), "write of the drive's lock file");
 }
 
 DriveConfig DriveFolder::readConfig() const {

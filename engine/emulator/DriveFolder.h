@@ -8,6 +8,7 @@
 #include "engine/emulator/MediumSource.h"
 #include "engine/emulator/MediumState.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,15 +26,25 @@ public:
     // True when the folder holds a drive configuration.
     bool isDrive() const;
 
-    // An exclusive lock on the drive, held for the lifetime of the returned object.
+    // An exclusive lock on the drive, held for the lifetime of the returned object. The lock
+    // file stays open with the DriveFolder; one thread at a time may take its lock.
     class Lock {
     public:
-        explicit Lock(base::UniqueFd fd) : fd_(std::move(fd)) {}
+        explicit Lock(int fd);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
 
     private:
-        base::UniqueFd fd_;
+        int fd_;
     };
     Lock lock() const;
+
+    // How many times the drive's files have changed: kept in the lock file so that a process
+    // can tell, holding the lock, whether its copy of the state is still current. Every writer
+    // raises it before it lets the lock go.
+    std::uint64_t generation() const;
+    void setGeneration(std::uint64_t generation) const;
 
     // The readers and writers below throw std::runtime_error on a damaged or unreadable file.
     DriveConfig readConfig() const;
@@ -57,6 +68,7 @@ public:
 
 private:
     std::filesystem::path folder_;
+    mutable base::UniqueFd lockFd_;
 };
 
 // Reads a whole small text file; "" when it does not exist.

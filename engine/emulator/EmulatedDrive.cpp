@@ -71,53 +71,63 @@ EmulatedDrive::EmulatedDrive(std::filesystem::path folder) : folder_(std::move(f
 }
 
 EmulatedDrive::Loaded EmulatedDrive::load() const {
-    std::string stateText = folder_.readStateText();
-    std::string mediumText = folder_.readMediumText();
-    if (cached_ && stateText == stateText_ && mediumText == mediumText_)
+    const std::uint64_t generation = folder_.generation();
+    if (cached_ && generation == generation_)
         return *cached_;
+    // Another process changed the drive: read its files again, and its disc image may be a
+    // new file.
+    image_.reset();
     Loaded loaded;
     std::string error;
+    const std::string stateText = folder_.readStateText();
     if (!stateText.empty()) {
         auto state = DriveState::parse(stateText, &error);
         if (!state)
             throw std::runtime_error(folder_.path().string() + ": drive state: " + error);
         loaded.state = std::move(*state);
     }
+    const std::string mediumText = folder_.readMediumText();
     if (!mediumText.empty()) {
         loaded.medium = MediumState::parse(mediumText, &error);
         if (!loaded.medium)
             throw std::runtime_error(folder_.path().string() + ": medium state: " + error);
     }
-    stateText_ = std::move(stateText);
-    mediumText_ = std::move(mediumText);
     cached_ = loaded;
+    generation_ = generation;
     return loaded;
 }
 
 void EmulatedDrive::store(const Loaded& loaded) {
-    std::string stateText = loaded.state.serialize();
-    if (stateText != stateText_) {
-        folder_.writeStateText(stateText);
-        stateText_ = std::move(stateText);
-    }
-    if (loaded.medium) {
-        std::string mediumText = loaded.medium->serialize();
-        if (mediumText != mediumText_) {
-            folder_.writeMediumText(mediumText);
-            mediumText_ = std::move(mediumText);
-        }
-    } else {
-        mediumText_.clear();
-    }
+    if (cached_ && loaded.state == cached_->state && loaded.medium == cached_->medium)
+        return; // nothing changed
+    if (!cached_ || loaded.state != cached_->state)
+        folder_.writeStateText(loaded.state.serialize());
+    if (loaded.medium && (!cached_ || loaded.medium != cached_->medium))
+        folder_.writeMediumText(loaded.medium->serialize());
     cached_ = loaded;
+    folder_.setGeneration(++generation_);
+}
+
+void EmulatedDrive::forget() const {
+    cached_.reset();
+    image_.reset();
 }
 
 void EmulatedDrive::modify(const std::function<void(Loaded&)>& change) {
     std::lock_guard guard(mutex_);
     const auto lock = folder_.lock();
-    Loaded loaded = load();
-    change(loaded);
-    store(loaded);
+    try {
+        Loaded loaded = load();
+        change(loaded);
+        // A control operation may have put another disc in, whose image is a new file even
+        // when its state reads the same: others must open it again.
+        image_.reset();
+        store(loaded);
+        folder_.setGeneration(++generation_);
+    } catch (...) {
+        forget();
+        throw;
+    }
 }
 
 ScsiReply EmulatedDrive::execute(const ScsiRequest& request) {
@@ -128,16 +138,22 @@ ScsiReply EmulatedDrive::execute(const ScsiRequest& request) {
     try {
         Loaded loaded = load();
         reply = run(request, loaded);
+        const bool imageWritten = image_ && image_->takeModified();
+        if (!request.cdb.empty() && request.cdb[0] == 0x1B)
+            image_.reset(); // the tray moved: a changer may have swapped the disc
         store(loaded);
+        if (imageWritten) // other processes must see the new sectors and length
+            folder_.setGeneration(++generation_);
         logging = loaded.state.commandLogging;
     } catch (const std::exception&) {
         // A host file that cannot be read or written is the drive failing.
+        forget();
         DriveState unused;
         std::optional<MediumState> none;
-        CommandContext c(request, model_, unused, none, folder_);
+        std::unique_ptr<MediumImage> noImage;
+        CommandContext c(request, model_, unused, none, folder_, noImage);
         c.fail(sense::kInternalTargetFailure);
         reply = c.takeReply();
-        cached_.reset();
     }
     if (logging)
         appendLog(request, reply);
@@ -145,7 +161,7 @@ ScsiReply EmulatedDrive::execute(const ScsiRequest& request) {
 }
 
 ScsiReply EmulatedDrive::run(const ScsiRequest& request, Loaded& loaded) {
-    CommandContext c(request, model_, loaded.state, loaded.medium, folder_);
+    CommandContext c(request, model_, loaded.state, loaded.medium, folder_, image_);
     if (request.cdb.empty()) {
         c.fail(sense::kInvalidOpcode);
         return c.takeReply();

@@ -11,12 +11,14 @@
 #include "engine/emulator/DriveState.h"
 #include "engine/emulator/FaultRule.h"
 #include "engine/emulator/LoggedCommand.h"
+#include "engine/emulator/MediumImage.h"
 #include "engine/emulator/MediumSource.h"
 #include "engine/emulator/MediumState.h"
 #include "engine/emulator/ScsiExchange.h"
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -81,6 +83,7 @@ private:
     };
     Loaded load() const;
     void store(const Loaded& loaded);
+    void forget() const;
     // Runs `change` on the loaded state under the folder lock and stores the result.
     void modify(const std::function<void(Loaded&)>& change);
     ScsiReply run(const ScsiRequest& request, Loaded& loaded);
@@ -91,10 +94,11 @@ private:
     DriveModel model_;
     mutable std::mutex mutex_; // threads of one process; the folder lock covers processes
 
-    // The texts last read or written, so unchanged files are neither parsed nor rewritten.
-    mutable std::string stateText_;
-    mutable std::string mediumText_;
+    // The state as last read or written, current while the folder's generation is unchanged,
+    // and the disc image kept open meanwhile.
     mutable std::optional<Loaded> cached_;
+    mutable std::uint64_t generation_ = 0;
+    mutable std::unique_ptr<MediumImage> image_;
 };
 
 } // namespace emu

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -22,7 +23,8 @@ constexpr std::size_t kSector = format::kSectorSize;
 }
 
 bool allZero(std::span<const std::uint8_t> bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+    static const std::uint8_t kZeros[kSector] = {};
+    return bytes.size() <= kSector && std::memcmp(bytes.data(), kZeros, bytes.size()) == 0;
 }
 
 off_t fileSize(int fd) {
@@ -52,6 +54,7 @@ MediumImage::MediumImage(const std::filesystem::path& file)
     : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
     if (!fd_)
         throwErrno("open of a medium image");
+    size_ = fileSize(fd_.get());
 }
 
 void MediumImage::read(std::uint32_t lba, std::span<std::uint8_t> out) const {
@@ -75,7 +78,8 @@ void MediumImage::read(std::uint32_t lba, std::span<std::uint8_t> out) const {
 void MediumImage::write(std::uint32_t lba, std::span<const std::uint8_t> data) {
     const off_t start = static_cast<off_t>(lba) * static_cast<off_t>(kSector);
     const off_t end = start + static_cast<off_t>(data.size());
-    const off_t size = fileSize(fd_.get());
+    const off_t size = size_;
+    modified_ = true;
     // Write the part below the current end and any non-zero data; zeros past the end stay holes.
     std::size_t lastData = 0;
     for (std::size_t at = 0; at < data.size(); at += kSector) {
@@ -85,19 +89,23 @@ void MediumImage::write(std::uint32_t lba, std::span<const std::uint8_t> data) {
     }
     if (lastData > 0)
         writeAll(fd_.get(), data.data(), lastData, start);
-    if (end > fileSize(fd_.get()) && ::ftruncate(fd_.get(), end) != 0)
-        throwErrno("extend of a medium image");
+    if (end > size) {
+        if (lastData != data.size() && ::ftruncate(fd_.get(), end) != 0)
+            throwErrno("extend of a medium image");
+        size_ = end;
+    }
 }
 
 std::uint32_t MediumImage::contentEnd() const {
-    const off_t size = fileSize(fd_.get());
-    return static_cast<std::uint32_t>((size + static_cast<off_t>(kSector) - 1) /
+    return static_cast<std::uint32_t>((size_ + static_cast<off_t>(kSector) - 1) /
                                       static_cast<off_t>(kSector));
 }
 
 void MediumImage::clear() {
     if (::ftruncate(fd_.get(), 0) != 0)
         throwErrno("clear of a medium image");
+    size_ = 0;
+    modified_ = true;
 }
 
 std::uint32_t MediumImage::importFile(const std::filesystem::path& from,

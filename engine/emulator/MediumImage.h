@@ -5,9 +5,12 @@
 
 #include "base/UniqueFd.h"
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <utility>
 
 namespace emu {
 
@@ -30,6 +33,9 @@ public:
     // Drops every sector.
     void clear();
 
+    // True when a write or clear happened since the last call.
+    bool takeModified() { return std::exchange(modified_, false); }
+
     // Copies `from` into a new image at `to`, leaving holes for blocks of zeros; returns its
     // size in sectors (rounded up).
     static std::uint32_t importFile(const std::filesystem::path& from,
@@ -37,6 +43,8 @@ public:
 
 private:
     base::UniqueFd fd_;
+    off_t size_ = 0; // the file's length; this object is its only writer while it lives
+    bool modified_ = false;
 };
 
 } // namespace emu

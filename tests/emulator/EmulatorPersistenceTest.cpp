@@ -1,5 +1,6 @@
 // Discs live in the emulator's folder: what one process writes, the next one reads.
 
+#include "engine/emulator/DriveFolder.h"
 #include "engine/emulator/MediumImage.h"
 #include "tests/emulator/DriveRig.h"
 
@@ -60,6 +61,36 @@ TEST(EmulatorPersistence, ADiscWrittenByOneProcessIsReadByTheNext) {
     EXPECT_TRUE(rig.write(4, 1).good());
 }
 
+TEST(EmulatorPersistence, SectorsWrittenElsewhereAreSeenOnARandomAccessDisc) {
+    DriveRig rig;
+    rig.insert(MediumSource::blank(MediumKind::DvdRw, true)); // restricted overwrite
+    ASSERT_TRUE(rig.read(0, 1).good());                       // this process now has the image open
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        emu::EmulatedDrive writer(rig.drive().folder());
+        emu::ScsiRequest request;
+        std::vector<std::uint8_t> cdb{0x2A, 0, 0, 0, 0x03, 0xE8, 0, 0, 16, 0}; // sector 1000
+        std::vector<std::uint8_t> data(16 * 2048, 0x6B);
+        request.cdb = cdb;
+        request.direction = emu::Direction::Out;
+        request.data = data;
+        ::_exit(writer.execute(request).status == emu::status::kGood ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const auto track = rig.in({0x52, 1, 0, 0, 0, 1, 0, 0, 48, 0}, 48);
+    ASSERT_TRUE(track.good());
+    const std::uint32_t nextWritable =
+        (track.data[12] << 24) | (track.data[13] << 16) | (track.data[14] << 8) | track.data[15];
+    EXPECT_EQ(nextWritable, 1024u); // 1016 sectors, in packets of 16
+    EXPECT_EQ(rig.read(1015, 1).data, std::vector<std::uint8_t>(2048, 0x6B));
+    ASSERT_TRUE(rig.write(1015, 1, 0).good()); // zeros over the other process's data
+    EXPECT_EQ(rig.read(1015, 1).data, std::vector<std::uint8_t>(2048, 0));
+}
+
 TEST(EmulatorPersistence, TheToolLoadsAnImageAsAClosedDisc) {
     DriveRig rig("dvd-rw-dl", 'G');
     const auto iso = rig.dir() / "disc.iso";
@@ -112,6 +143,11 @@ TEST(EmulatorPersistence, ADamagedStateFileFailsCommandsNotTheProcess) {
     DriveRig rig;
     rig.insert(MediumSource::blank(MediumKind::CdR));
     std::ofstream(rig.drive().folder() / "medium.state") << "rubbish\n";
+    emu::DriveFolder other(rig.drive().folder()); // as a writer does, count the change
+    {
+        const auto lock = other.lock();
+        other.setGeneration(other.generation() + 1);
+    }
     const auto a = rig.send({0, 0, 0, 0, 0, 0});
     EXPECT_EQ(a.sense, emu::sense::kInternalTargetFailure);
 }
