@@ -1,0 +1,13 @@
+#include "DeviceEnvironment.h"
+
+#include "engine/emulator/Emulator.h"
+
+namespace dw {
+
+DeviceEnvironment DeviceEnvironment::ofProcess() {
+    DeviceEnvironment environment;
+    environment.emulatorFolder = emu::Emulator::folderFromEnvironment();
+    return environment;
+}
+
+} // namespace dw

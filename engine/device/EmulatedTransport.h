@@ -1,0 +1,30 @@
+#pragma once
+// The transport of an emulated recorder: each command goes to the emulated drive's execute
+// entry point, so the engine's whole command path runs against it.
+
+#include "engine/device/Transport.h"
+#include "engine/emulator/EmulatedDrive.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace dw {
+
+class EmulatedTransport final : public Transport {
+public:
+    // Null when the folder holds no usable drive.
+    static std::unique_ptr<EmulatedTransport> open(const std::filesystem::path& driveFolder);
+
+    explicit EmulatedTransport(std::unique_ptr<emu::EmulatedDrive> drive);
+
+    TransportResult execute(const Cdb& cdb, DataDirection direction, std::span<std::uint8_t> buffer,
+                            std::chrono::milliseconds timeout) override;
+    bool reopen() override { return true; }
+
+    emu::EmulatedDrive& drive() { return *drive_; }
+
+private:
+    std::unique_ptr<emu::EmulatedDrive> drive_;
+};
+
+} // namespace dw

@@ -1,0 +1,39 @@
+#pragma once
+// The changing state of one emulated drive (drive.state): tray and door lock, pending unit
+// attention and not-ready countdowns, the speeds asked for, the write-parameters page, the
+// changer queue, the fault script and whether its own command log is kept.
+
+#include "engine/emulator/FaultRule.h"
+#include "engine/emulator/MediumSource.h"
+#include "engine/emulator/SenseCode.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace emu {
+
+struct DriveState {
+    bool trayOpen = false;
+    bool locked = false;             // PREVENT MEDIUM REMOVAL in force
+    bool unitAttention = false;      // the next medium access reports 6/28/00 (medium changed)
+    std::uint32_t notReadyPolls = 0; // medium accesses still answered with notReadySense
+    SenseCode notReadySense = sense::kBecomingReady;
+    std::uint32_t immediateBusyPolls = 1; // polls an immediate FORMAT, BLANK, SYNC or CLOSE lasts
+    std::uint16_t requestedReadSpeed = 0xFFFF; // SET CD SPEED; FFFFh is the maximum
+    std::uint16_t requestedWriteSpeed = 0xFFFF;
+    std::vector<std::uint8_t> writeParameters; // page 05h as selected; empty: the initial page
+    bool commandLogging = false;
+    std::uint32_t ejectedCount = 0; // discs the changer has put out so far
+    std::vector<MediumSource> queue;
+    std::vector<FaultRule> faults;
+
+    std::string serialize() const;
+    static std::optional<DriveState> parse(std::string_view text, std::string* error = nullptr);
+
+    friend bool operator==(const DriveState&, const DriveState&) = default;
+};
+
+} // namespace emu
