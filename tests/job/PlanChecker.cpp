@@ -1,6 +1,7 @@
 #include "PlanChecker.h"
 
 #include "IndexLines.h"
+#include "base/CaseFold.h"
 #include "job/plan/DiscPath.h"
 #include "job/plan/PlanConstants.h"
 #include "job/plan/Timestamp.h"
@@ -23,6 +24,7 @@ public:
         checkDiscs();
         checkFoldersFirst();
         checkRepeatedFolders();
+        checkNames();
         checkSplitSources();
         checkCoverage();
         checkTotals();
@@ -154,6 +156,23 @@ private:
             } else {
                 inChain = false;
             }
+        }
+    }
+
+    // Names in one disc folder differ ignoring case, and fit the disc's name length.
+    void checkNames() {
+        std::set<std::pair<int, std::string>> names;
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            const PlanRow& row = rows_[i];
+            const std::string_view leaf = job::discpath::leaf(row.name);
+            const bool piece = row.type == PlanRowType::Piece;
+            if (leaf.size() > (piece ? job::kPieceNameLengthLimit : job::kNameLengthLimit))
+                fail(at(i) + ": name too long for the disc");
+            std::string key = base::foldCase(job::discpath::withoutTrailingSeparator(row.name));
+            if (piece)
+                key += "." + std::to_string(row.splitNo);
+            if (!names.insert({row.disc, key}).second)
+                fail(at(i) + ": another row of its disc folder has the same name");
         }
     }
 
