@@ -34,8 +34,10 @@ public:
     void setItem(const std::string& text) override { items.push_back(text); }
     void letEventsThrough() override {
         ++yields;
-        if (stopAtYield != 0 && yields == stopAtYield)
+        if (stopAtYield != 0 && yields == stopAtYield) {
             stop = true;
+            phaseAtStop = phases.size();
+        }
     }
     bool ignoreUnsupportedName(const std::string& path) override {
         unsupportedNames.push_back(path);
@@ -84,7 +86,8 @@ public:
     std::vector<std::string> unsupportedNames;
     bool cancelUnsupported = false;
     long yields = 0;
-    long stopAtYield = 0; // 0: never
+    long stopAtYield = 0;        // 0: never
+    std::size_t phaseAtStop = 0; // phase texts shown when Stop came
     bool stop = false;
     bool limit = false;
     bool done = false;
