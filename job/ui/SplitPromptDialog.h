@@ -21,11 +21,11 @@ public:
 
     SplitAnswer answer() const { return answer_; }
     QPushButton* button(SplitAnswer answer) const;
+    void reject() override; // Escape: like closing the window
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     void choose(SplitAnswer answer);
