@@ -48,7 +48,34 @@ void DiscFiller::place(PlanRow& row) {
         lastPieceNumber_ = 0;
     else if (row.type == PlanRowType::Piece)
         row.splitNo = ++lastPieceNumber_;
-    out_.push_back(std::move(row));
+    emit(row);
+}
+
+bool DiscFiller::take(PlanRow& row) {
+    if (!pending_.empty()) {
+        row = std::move(pending_.back());
+        pending_.pop_back();
+    } else if (!displaced_.empty()) {
+        row = std::move(displaced_.front());
+        displaced_.pop_front();
+    } else if (next_ < rows_->size()) {
+        row = std::move((*rows_)[next_++]);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void DiscFiller::emit(PlanRow& row) {
+    std::vector<PlanRow>& rows = *rows_;
+    if (out_ == rows.size()) {
+        rows.push_back(std::move(row));
+        next_ = ++out_;
+        return;
+    }
+    if (out_ == next_)
+        displaced_.push_back(std::move(rows[next_++]));
+    rows[out_++] = std::move(row);
 }
 
 void DiscFiller::cut(PlanRow& row) {
@@ -89,20 +116,13 @@ void DiscFiller::repeatParents(const PlanRow& row) {
 DiscFiller::Result DiscFiller::run(std::vector<PlanRow>& rows, DiscPlan& plan) {
     const std::int64_t reserve = context_.settings.discReserve;
     disc_ = Disc{1, reserve};
-    out_.clear();
-    out_.reserve(rows.size() + 64);
+    rows_ = &rows;
+    next_ = 0;
+    out_ = 0;
+    displaced_.clear();
     pending_.clear();
-    std::size_t next = 0;
     PlanRow row;
-    for (;;) {
-        if (!pending_.empty()) {
-            row = std::move(pending_.back());
-            pending_.pop_back();
-        } else if (next < rows.size()) {
-            row = std::move(rows[next++]);
-        } else {
-            break;
-        }
+    while (take(row)) {
         if (context_.host.yieldAndCheckStop())
             return Result::Stopped;
         if (fits(row)) {
@@ -122,10 +142,9 @@ DiscFiller::Result DiscFiller::run(std::vector<PlanRow>& rows, DiscPlan& plan) {
         disc_ = Disc{disc_.number + 1, reserve};
         // A split source goes to the disc of its first piece (its bytes stay counted on the
         // disc it left).
-        if (!out_.empty() && out_.back().type == PlanRowType::SplitSource) {
+        if (out_ > 0 && rows[out_ - 1].type == PlanRowType::SplitSource) {
             pending_.push_back(std::move(row));
-            row = std::move(out_.back());
-            out_.pop_back();
+            row = std::move(rows[--out_]);
         }
         pending_.push_back(std::move(row));
         if (pending_.back().flag == RowFlag::Nested)
@@ -133,9 +152,7 @@ DiscFiller::Result DiscFiller::run(std::vector<PlanRow>& rows, DiscPlan& plan) {
     }
     plan.DiscPlanSizes[static_cast<std::size_t>(disc_.number - 1)] = disc_.used;
     plan.DiscNR = disc_.number;
-    rows.swap(out_);
-    out_.clear();
-    out_.shrink_to_fit();
+    rows.resize(out_);
     return Result::Filled;
 }
 

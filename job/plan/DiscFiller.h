@@ -8,6 +8,7 @@
 #include "job/plan/PlanRow.h"
 #include "job/plan/SplitSources.h"
 
+#include <deque>
 #include <vector>
 
 namespace job {
@@ -18,8 +19,9 @@ public:
 
     explicit DiscFiller(PlanContext& context) : context_(context), splitSources_(context) {}
 
-    // Fills DiscPlanSizes and DiscNR of `plan`. The rows are rebuilt in one pass: cuts and
-    // repeated folders are appended to the output, never inserted into the input.
+    // Fills DiscPlanSizes and DiscNR of `plan`. The rows are placed in one pass over the same
+    // vector: a row the output would overwrite before it is read waits in a short queue, so
+    // cuts and repeated folders are never inserted into the middle of the vector.
     Result run(std::vector<PlanRow>& rows, DiscPlan& plan);
 
 private:
@@ -31,6 +33,8 @@ private:
         bool onlyRepeatedFolders = true;
     };
 
+    bool take(PlanRow& row);
+    void emit(PlanRow& row);
     bool fits(const PlanRow& row) const;
     bool mayCut(const PlanRow& row) const;
     void place(PlanRow& row);
@@ -41,8 +45,11 @@ private:
     SplitSources splitSources_;
     Disc disc_;
     int lastPieceNumber_ = 0;
-    std::vector<PlanRow> out_;
-    std::vector<PlanRow> pending_; // rows to examine before the next input row, last first
+    std::vector<PlanRow>* rows_ = nullptr;
+    std::size_t next_ = 0;          // the next input row not read yet
+    std::size_t out_ = 0;           // where the next placed row goes (never past next_)
+    std::deque<PlanRow> displaced_; // input rows whose places the output took, in order
+    std::vector<PlanRow> pending_;  // rows to examine before the next input row, last first
 };
 
 } // namespace job

@@ -11,6 +11,12 @@ namespace {
 
 constexpr std::time_t kSecondsPerDay = 86'400;
 
+// A large collection reserves the most rows a plan can hold at once, instead of doubling its
+// storage again and again (each doubling moves every row into fresh memory). The headroom
+// covers the pieces, repeated folders, index and installer rows the disc plan adds.
+constexpr std::size_t kLargeCollection = 65'536;
+constexpr std::size_t kPlanHeadroom = 65'536;
+
 std::string_view trimmed(std::string_view text) {
     const auto blank = [](char c) {
         return c == ' ' || c == '\t';
@@ -179,6 +185,8 @@ void SourceCollector::addEntry(const ListedEntry& entry) {
     const bool file = !entry.folder;
     if (file && differential_ && !host_.archive.hasArchiveAttribute(std::string(entry.sourcePath)))
         return;
+    if (out_->rows.size() == kLargeCollection)
+        out_->rows.reserve(kRowLimit + kPlanHeadroom);
     PlanRow& row = out_->rows.emplace_back();
     if (out_->rows.size() >= kRowLimit) {
         host_.flags.requestStop();

@@ -39,37 +39,48 @@ bool SplitSources::applySizeRule(std::vector<PlanRow>& rows) {
             return remaining > kGigabyteLastPieceLimit ? kGigabytePieceSize : remaining;
         return std::min(remaining, kLargestPiece);
     };
+    const auto pieceCount = [&pieceSize](std::int64_t size) {
+        std::size_t count = 0;
+        for (std::int64_t remaining = size; remaining > 0; remaining -= pieceSize(remaining))
+            ++count;
+        return count;
+    };
 
-    // Rebuilt into a second vector only when a file is split, so no row is inserted in the
-    // middle of a large vector.
-    std::vector<PlanRow> out;
-    bool rebuilding = false;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::size_t pieces = 0;
+    std::size_t splits = 0;
+    for (const PlanRow& row : rows) {
         if (context_.host.yieldAndCheckStop())
             return false;
-        if (!needsSplit(rows[i])) {
-            if (rebuilding)
-                out.push_back(std::move(rows[i]));
-            continue;
-        }
-        if (!rebuilding) {
-            rebuilding = true;
-            out.reserve(rows.size() + 64);
-            std::move(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(i),
-                      std::back_inserter(out));
-        }
-        PlanRow& source = out.emplace_back(std::move(rows[i]));
-        const std::string pieceName = makeSplitSource(source);
-        const PlanRow sourceCopy = source;
-        std::int64_t pos = 0;
-        for (int k = 1; pos < sourceCopy.size; ++k) {
-            const std::int64_t size = pieceSize(sourceCopy.size - pos);
-            out.push_back(piece(sourceCopy, pieceName, k, pos + 1, size));
-            pos += size;
+        if (needsSplit(row)) {
+            pieces += pieceCount(row.size);
+            ++splits;
         }
     }
-    if (rebuilding)
-        rows.swap(out);
+    if (splits == 0)
+        return true;
+
+    // Rows move back to their final places from the end, each split source followed by its
+    // pieces, so no row is inserted in the middle of the vector.
+    const std::size_t oldSize = rows.size();
+    rows.resize(oldSize + pieces);
+    std::size_t write = rows.size();
+    for (std::size_t r = oldSize; splits > 0 && r-- > 0;) {
+        if (!needsSplit(rows[r])) {
+            rows[--write] = std::move(rows[r]);
+            continue;
+        }
+        --splits;
+        PlanRow source = std::move(rows[r]);
+        const std::string pieceName = makeSplitSource(source);
+        write -= pieceCount(source.size);
+        std::int64_t pos = 0;
+        for (std::size_t k = write; pos < source.size; ++k) {
+            const std::int64_t size = pieceSize(source.size - pos);
+            rows[k] = piece(source, pieceName, static_cast<int>(k - write + 1), pos + 1, size);
+            pos += size;
+        }
+        rows[--write] = std::move(source);
+    }
     return true;
 }
 
