@@ -244,7 +244,7 @@ public:
         std::string name;
         std::string path;
         for (delivered = 0; delivered < 1'200'000;) {
-            name = "f" + std::to_string(delivered);
+            name = numbered("f", delivered);
             path = "/m/" + name;
             job::ListedEntry e;
             e.name = name;

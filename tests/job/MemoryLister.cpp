@@ -45,9 +45,9 @@ bool MemoryLister::list(const job::ListRequest& request, job::ListSink& sink) {
         if (request.exactName && leaf != *request.exactName)
             continue;
         std::string path = request.baseFolder;
+        path += '/';
         for (const char c : inner)
             path += c == '\\' ? '/' : c;
-        path.insert(request.baseFolder.size(), "/");
         job::ListedEntry entry;
         entry.name = e.name;
         entry.sourcePath = path;

@@ -169,8 +169,10 @@ private:
             if (leaf.size() > (piece ? job::kPieceNameLengthLimit : job::kNameLengthLimit))
                 fail(at(i) + ": name too long for the disc");
             std::string key = base::foldCase(job::discpath::withoutTrailingSeparator(row.name));
-            if (piece)
-                key += "." + std::to_string(row.splitNo);
+            if (piece) {
+                key += '.';
+                key += std::to_string(row.splitNo);
+            }
             if (!names.insert({row.disc, key}).second)
                 fail(at(i) + ": another row of its disc folder has the same name");
         }

@@ -228,7 +228,7 @@ TEST(PlanEdgeCases, TheHundredAndFirstDiscStopsThePlan) {
     for (const job::ScanMode mode : {job::ScanMode::Backup, job::ScanMode::Estimate}) {
         std::vector<MemoryEntry> files;
         for (int i = 0; i < 101; ++i)
-            files.push_back({"f" + std::to_string(i), 400'000'000});
+            files.push_back({numbered("f", i), 400'000'000});
         PlanRun run = folderJob(0, files);
         EXPECT_EQ(run.run(mode), PlanOutcome::DiscLimit);
         EXPECT_TRUE(run.host.stop);
@@ -413,7 +413,7 @@ TEST(PlanEdgeCases, IndexThatCannotBeWrittenStopsTheBackup) {
 TEST(PlanEdgeCases, DiscClosesAtTheEngineEntryLimit) {
     std::vector<MemoryEntry> files(200'100);
     for (std::size_t i = 0; i < files.size(); ++i)
-        files[i] = {"f" + std::to_string(i), 1};
+        files[i] = {numbered("f", static_cast<long>(i)), 1};
     PlanRun run = folderJob(2, std::move(files));
     run.job.burnBackupIndex = false;
     ASSERT_EQ(run.run(), PlanOutcome::Complete);
@@ -425,7 +425,7 @@ TEST(PlanEdgeCases, DiscClosesAtTheEngineEntryLimit) {
 TEST(PlanEdgeCases, DiscClosesAtTheEngineFolderLimit) {
     std::vector<MemoryEntry> folders(65'100);
     for (std::size_t i = 0; i < folders.size(); ++i)
-        folders[i] = {"d" + std::to_string(i) + "\\", 0};
+        folders[i] = {numbered("d", static_cast<long>(i)) + "\\", 0};
     PlanRun run = folderJob(2, std::move(folders));
     run.settings.excludeEmptyFolder = false;
     ASSERT_EQ(run.run(), PlanOutcome::Complete);

@@ -38,6 +38,14 @@ struct PlanRun {
     job::DiscPlan plan;
 };
 
+// `prefix` followed by the number (built by appending: GCC 12 warns falsely about
+// "literal" + std::to_string(n) in optimised builds).
+inline std::string numbered(std::string_view prefix, long n) {
+    std::string text(prefix);
+    text += std::to_string(n);
+    return text;
+}
+
 // One expected plan row: the cells a golden plan fixes.
 struct ExpectedRow {
     int flag;
