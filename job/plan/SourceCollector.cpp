@@ -61,13 +61,7 @@ std::uint32_t SourceCollector::excludedAttributes(const PlanJob& job) {
     return mask;
 }
 
-SourceCollector::Result SourceCollector::collect(const PlanJob& job, const PlanSettings& settings,
-                                                 std::time_t backupTime, CollectedSources& out) {
-    out = CollectedSources{};
-    out_ = &out;
-    differential_ = job.differential;
-    out.omitTopFolder = job.items.size() == 1 && settings.excludeTopFolder;
-
+ListRequest SourceCollector::commonRequest(const PlanJob& job, std::time_t backupTime) {
     ListRequest common;
     common.excludeMasks = splitMasks(job.excludeText);
     // No date limit unless a positive day count is given: files dated before 1980 are
@@ -76,6 +70,47 @@ SourceCollector::Result SourceCollector::collect(const PlanJob& job, const PlanS
         common.minModified =
             backupTime - static_cast<std::time_t>(job.dateFilterDays) * kSecondsPerDay;
     common.excludedAttributes = excludedAttributes(job);
+    return common;
+}
+
+bool SourceCollector::prepareFileItem(const std::string& src, const std::string& leaf,
+                                      ListRequest& request) {
+    const std::string parent = nativepath::parentFolder(src);
+    const std::optional<SourceInfo> parentInfo =
+        parent.empty() ? std::nullopt : lister_.probe(parent);
+    if (!parentInfo || !parentInfo->folder) {
+        notices_.sourceNotFound(src);
+        return false;
+    }
+    topFolderPrefix_.clear();
+    entryFlag_ = RowFlag::TopLevel;
+    request.baseFolder = parent;
+    request.includeSubfolders = false;
+    request.exactName = leaf;
+    return true;
+}
+
+void SourceCollector::prepareFolderItem(const PlanJobItem& item, const std::string& leaf,
+                                        const SourceInfo& info, ListRequest& request) {
+    // The folder's own time is not a filter: it does not change when a file in it is edited.
+    topFolderPrefix_ = leaf + discpath::kSeparator;
+    PlanRow& own = out_->rows.emplace_back();
+    own.flag = RowFlag::TopLevel;
+    own.name = topFolderPrefix_;
+    own.type = PlanRowType::Folder;
+    own.modified = timestamp::compact(info.modified);
+    entryFlag_ = RowFlag::Nested;
+    request.baseFolder = item.sourcePath;
+    request.includeSubfolders = item.includeSubfolders;
+}
+
+SourceCollector::Result SourceCollector::collect(const PlanJob& job, const PlanSettings& settings,
+                                                 std::time_t backupTime, CollectedSources& out) {
+    out = CollectedSources{};
+    out_ = &out;
+    differential_ = job.differential;
+    out.omitTopFolder = job.items.size() == 1 && settings.excludeTopFolder;
+    const ListRequest common = commonRequest(job, backupTime);
     const std::vector<std::string> includeMasks = splitMasks(job.includeText);
 
     Result result = Result::Collected;
@@ -89,43 +124,21 @@ SourceCollector::Result SourceCollector::collect(const PlanJob& job, const PlanS
         }
         if (host_.flags.stopRequested())
             return Result::Stopped;
+        if (!info->folder)
+            out.omitTopFolder = false;
         const std::string leaf(nativepath::fileName(src));
         if (leaf.empty() || !discpath::isIndexableName(leaf)) {
-            if (!info->folder)
-                out.omitTopFolder = false;
             askAboutName(src);
             if (endsAfterItem(result))
                 return result;
             continue;
         }
         ListRequest request = common;
-        if (!info->folder) {
-            out.omitTopFolder = false;
-            const std::string parent = nativepath::parentFolder(src);
-            const std::optional<SourceInfo> parentInfo =
-                parent.empty() ? std::nullopt : lister_.probe(parent);
-            if (!parentInfo || !parentInfo->folder) {
-                notices_.sourceNotFound(src);
-                continue;
-            }
-            topFolderPrefix_.clear();
-            entryFlag_ = RowFlag::TopLevel;
-            request.baseFolder = parent;
-            request.includeSubfolders = false;
-            request.exactName = leaf;
-        } else {
-            // The folder's own time is not a filter: it does not change when a file in it
-            // is edited.
-            topFolderPrefix_ = leaf + discpath::kSeparator;
-            PlanRow& own = out.rows.emplace_back();
-            own.flag = RowFlag::TopLevel;
-            own.name = topFolderPrefix_;
-            own.type = PlanRowType::Folder;
-            own.modified = timestamp::compact(info->modified);
-            entryFlag_ = RowFlag::Nested;
-            request.baseFolder = src;
-            request.includeSubfolders = item.includeSubfolders;
+        if (info->folder) {
+            prepareFolderItem(item, leaf, *info, request);
             request.includeMasks = includeMasks;
+        } else if (!prepareFileItem(src, leaf, request)) {
+            continue;
         }
         lister_.list(request, *this);
         if (endsAfterItem(result))

@@ -39,6 +39,10 @@ private:
     ListControl onEntry(const ListedEntry& entry) override;
     void onUnreadableFolder(std::string_view sourcePath, int error) override;
 
+    static ListRequest commonRequest(const PlanJob& job, std::time_t backupTime);
+    bool prepareFileItem(const std::string& src, const std::string& leaf, ListRequest& request);
+    void prepareFolderItem(const PlanJobItem& item, const std::string& leaf, const SourceInfo& info,
+                           ListRequest& request);
     void addEntry(const ListedEntry& entry);
     bool askAboutName(const std::string& path);
     // What follows an item: nothing (false) or the end of the collection (true).

@@ -124,6 +124,18 @@ TEST(Collection, FiltersReachTheListing) {
     EXPECT_EQ(namesAndFlags(run.plan), expected);
 }
 
+// A folder's time does not change when a file in it is edited: the item is listed anyway.
+TEST(Collection, OldFolderItemWithNewFilesIsListed) {
+    PlanRun run;
+    run.lister.addFolder("/d", 0, {{"edited.txt", 1, kTime}, {"stale.txt", 2, 0}});
+    run.job.items = {{"/d", true}};
+    run.job.dateFilterDays = 30;
+    run.host.now = kTime + 86'400;
+    ASSERT_EQ(run.run(), PlanOutcome::Complete);
+    EXPECT_EQ(namesAndFlags(run.plan),
+              (std::vector<std::pair<std::string, int>>{{"edited.txt", 2}}));
+}
+
 TEST(Collection, NoDateLimitKeepsFilesFrom1970) {
     PlanRun run;
     run.lister.addFolder("/d", 0, {{"epoch.txt", 1, 0}});
