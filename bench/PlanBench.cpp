@@ -4,6 +4,8 @@
 // 2. the same at 200,000 and 800,000 entries, for the scaling ratio;
 // 3. writes the real backup index of the 999,999-entry plan;
 // 4. collects a generated tree of 200,000 files and compares with find(1) on the same tree.
+// It first times writing 256 MiB of fresh memory: the plan of a million rows lives in about
+// that much, so on a machine where first touches are slow the planner is too.
 
 #include "Measure.h"
 #include "QuietHost.h"
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -123,6 +126,15 @@ double timeCollection(const std::string& root, std::string& note) {
 
 int main(int argc, char** argv) {
     const std::string treeRoot = argc > 1 ? argv[1] : "/tmp/plan-bench-tree";
+
+    const bench::Measurement touch = bench::measureInChild([](std::string& note) {
+        constexpr std::size_t kBytes = 256u << 20;
+        const auto start = Clock::now();
+        std::vector<char> memory(kBytes, 1);
+        note = std::to_string(static_cast<int>(memory[kBytes / 2]));
+        return since(start);
+    });
+    print("first touch of 256 MiB (machine reference)", touch);
 
     const bench::Measurement full = bench::measureInChild([](std::string& note) {
         job::DiscPlan plan;
