@@ -1,0 +1,205 @@
+// Benchmark of the planner, run by hand on a release build:
+//   plan_bench [tree-folder]
+// 1. plans 999,999 synthetic entries (in-memory lister, index writer stubbed);
+// 2. the same at 200,000 and 800,000 entries, for the scaling ratio;
+// 3. writes the real backup index of the 999,999-entry plan;
+// 4. collects a generated tree of 200,000 files and compares with find(1) on the same tree.
+// It first times writing 256 MiB of fresh memory: the plan of a million rows lives in about
+// that much, so on a machine where first touches are slow the planner is too.
+
+#include "Measure.h"
+#include "QuietHost.h"
+#include "StubIndexWriter.h"
+#include "SyntheticLister.h"
+#include "job/plan/BackupIndexWriter.h"
+#include "job/plan/BackupPlanner.h"
+#include "job/plan/DiskLister.h"
+#include "job/plan/SourceCollector.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+job::PlanJob syntheticJob() {
+    job::PlanJob job;
+    job.jobName = "Bench";
+    job.items = {{"/synthetic", true}};
+    job.discType = 1;
+    job.splitAndSpan = true;
+    return job;
+}
+
+job::PlanSettings benchSettings(const std::string& workFolder) {
+    job::PlanSettings settings;
+    settings.excludeTopFolder = false;
+    settings.workFolder = workFolder;
+    settings.archivePassword = "QX5RTM";
+    return settings;
+}
+
+// Plans `rows` rows (the folder item's own row and its listed entries).
+double planSynthetic(long rows, std::string& note, job::DiscPlan& plan) {
+    bench::QuietHost host;
+    bench::SyntheticLister lister(rows - 1);
+    bench::StubIndexWriter writer(30'000'000);
+    const job::PlanJob job = syntheticJob();
+    const job::PlanSettings settings = benchSettings("/nonexistent");
+    const auto start = Clock::now();
+    const job::PlanOutcome outcome = job::BackupPlanner(lister, writer, host.host)
+                                         .run(job, settings, job::ScanMode::Backup, plan);
+    const double seconds = since(start);
+    char text[200];
+    std::snprintf(text, sizeof text, "outcome %d, %zu plan rows, %d discs, %d split files, %.1f GB",
+                  static_cast<int>(outcome), plan.rows.size(), plan.DiscNR, plan.nSplitted,
+                  static_cast<double>(lister.totalBytes()) / 1e9);
+    note = text;
+    return seconds;
+}
+
+void print(const char* what, const bench::Measurement& m) {
+    std::printf("%-44s %8.3f s  %8.1f MiB peak  %s%s\n", what, m.seconds,
+                static_cast<double>(m.peakKiB) / 1024.0, m.ok ? "" : "FAILED ", m.note.c_str());
+}
+
+// Writes `files` files of a few bytes into a tree of folders of 100 files each.
+void makeTree(const std::string& root, long files) {
+    const std::string marker = root + "/.complete";
+    if (std::filesystem::exists(marker))
+        return;
+    std::filesystem::remove_all(root);
+    for (long i = 0; i < files; ++i) {
+        const long folder = i / 100;
+        const std::string dir =
+            root + "/g" + std::to_string(folder / 100) + "/f" + std::to_string(folder);
+        if (i % 100 == 0)
+            std::filesystem::create_directories(dir);
+        std::ofstream(dir + "/file" + std::to_string(i) + ".txt") << i;
+    }
+    std::ofstream(marker) << "tree of " << files << " files\n";
+}
+
+double timeFind(const std::string& root) {
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        execlp("find", "find", root.c_str(), "-printf", "%s %T@ %p\n", nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return since(start);
+}
+
+double timeCollection(const std::string& root, std::string& note) {
+    bench::QuietHost host;
+    job::DiskLister lister;
+    job::PlanJob job = syntheticJob();
+    job.items = {{root, true}};
+    const job::PlanSettings settings = benchSettings("/nonexistent");
+    job::CollectedSources collected;
+    job::SourceCollector collector(lister, host.host, job::ScanMode::Backup);
+    const auto start = Clock::now();
+    collector.collect(job, settings, std::time(nullptr), collected);
+    const double seconds = since(start);
+    note = std::to_string(collected.rows.size()) + " rows";
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string treeRoot = argc > 1 ? argv[1] : "/tmp/plan-bench-tree";
+
+    const bench::Measurement touch = bench::measureInChild([](std::string& note) {
+        constexpr std::size_t kBytes = 256u << 20;
+        const auto start = Clock::now();
+        std::vector<char> memory(kBytes, 1);
+        note = std::to_string(static_cast<int>(memory[kBytes / 2]));
+        return since(start);
+    });
+    print("first touch of 256 MiB (machine reference)", touch);
+
+    const bench::Measurement full = bench::measureInChild([](std::string& note) {
+        job::DiscPlan plan;
+        return planSynthetic(999'999, note, plan);
+    });
+    print("plan 999,999 entries (index stubbed)", full);
+
+    const bench::Measurement small = bench::measureInChild([](std::string& note) {
+        job::DiscPlan plan;
+        return planSynthetic(200'000, note, plan);
+    });
+    print("plan 200,000 entries", small);
+    const bench::Measurement large = bench::measureInChild([](std::string& note) {
+        job::DiscPlan plan;
+        return planSynthetic(800'000, note, plan);
+    });
+    print("plan 800,000 entries", large);
+    std::printf("%-44s %8.2f\n", "scaling time(800k)/time(200k)", large.seconds / small.seconds);
+
+    const bench::Measurement index = bench::measureInChild([](std::string& note) {
+        job::DiscPlan plan;
+        std::string planNote;
+        planSynthetic(999'999, planNote, plan);
+        char folder[] = "/tmp/plan-bench-work-XXXXXX";
+        if (mkdtemp(folder) == nullptr)
+            return 0.0;
+        const job::IndexNames names =
+            job::IndexNames::make("Bench", plan.backupTime, false, folder);
+        const job::IndexHeaderRow header{
+            "Bench",        plan.nTotalFiles, plan.nTotalSize, 0,
+            plan.nSplitted, plan.pieces,      plan.entries,    plan.DiscNR};
+        job::BackupIndexWriter writer;
+        const std::string password = "QX5RTM";
+        const auto start = Clock::now();
+        const job::IndexWriteResult result =
+            writer.write({names, std::span<const job::PlanRow>(plan.rows).subspan(1), &header,
+                          password, nullptr});
+        const double seconds = since(start);
+        note = std::string(result.complete ? "" : "INCOMPLETE ") + "archive of " +
+               std::to_string(result.size / 1'000'000) + " MB" +
+               (result.compressed ? "" : " (not compressed)");
+        writer.deleteTempFiles(names);
+        std::filesystem::remove_all(folder);
+        return seconds;
+    });
+    print("write the index of 999,999 entries", index);
+
+    std::printf("making a tree of 200,000 files in %s (kept for later runs)...\n",
+                treeRoot.c_str());
+    makeTree(treeRoot, 200'000);
+    timeFind(treeRoot); // warm the caches for both
+    double findBest = 1e9;
+    double collectBest = 1e9;
+    bench::Measurement collect;
+    for (int round = 0; round < 3; ++round) {
+        findBest = std::min(findBest, timeFind(treeRoot));
+        const bench::Measurement m = bench::measureInChild(
+            [&treeRoot](std::string& note) { return timeCollection(treeRoot, note); });
+        if (m.seconds < collectBest) {
+            collectBest = m.seconds;
+            collect = m;
+        }
+    }
+    print("collect the tree of 200,000 files", collect);
+    std::printf("%-44s %8.3f s\n", "find -printf on the same tree", findBest);
+    std::printf("%-44s %8.2f\n", "ratio collection / find", collectBest / findBest);
+    return 0;
+}

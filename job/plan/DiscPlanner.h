@@ -1,0 +1,38 @@
+#pragma once
+// The disc plan made from the collected rows: large-file question, folder order, name
+// shortening and unique names, the size rule, index and installer rows, disc filling,
+// counting, pruning and the final index.
+
+#include "job/plan/CollectedSources.h"
+#include "job/plan/DiscPlan.h"
+#include "job/plan/IndexWriter.h"
+#include "job/plan/PlanContext.h"
+#include "job/plan/PlanOutcome.h"
+#include "job/plan/SourceLister.h"
+
+namespace job {
+
+class DiscPlanner {
+public:
+    // `lister` only answers whether the installer exists and how large it is.
+    DiscPlanner(PlanContext& context, IndexWriter& indexWriter, SourceLister& lister)
+        : context_(context), indexWriter_(indexWriter), lister_(lister) {}
+
+    // `plan` must hold the run's index names and backup time.
+    PlanOutcome plan(CollectedSources collected, DiscPlan& plan);
+
+private:
+    bool arrangeNames(std::vector<PlanRow>& rows, DiscPlan& plan);
+    void addIndexAndInstallerRows(std::vector<PlanRow>& rows, DiscPlan& plan);
+    PlanOutcome finish(DiscPlan& plan);
+    IndexWriteResult writeIndex(const DiscPlan& plan, std::span<const PlanRow> rows,
+                                const IndexHeaderRow* header);
+
+    PlanContext& context_;
+    IndexWriter& indexWriter_;
+    SourceLister& lister_;
+    IndexWriteResult firstWrite_;
+    bool installerRow_ = false;
+};
+
+} // namespace job

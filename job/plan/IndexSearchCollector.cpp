@@ -1,0 +1,45 @@
+#include "job/plan/IndexSearchCollector.h"
+
+#include "base/Utf.h"
+
+namespace job {
+
+IndexSearchCollector::IndexSearchCollector(std::string drive, std::string& foundIndexList,
+                                           PlanProgress& progress, RunFlags& flags)
+    : drive_(std::move(drive)), foundIndexList_(foundIndexList), progress_(progress),
+      flags_(flags) {}
+
+std::optional<std::string> IndexSearchCollector::indexId(std::string_view fileName) {
+    if (base::codePointCount(fileName) <= 12)
+        return std::nullopt;
+    std::string_view t = fileName;
+    if (t.front() == '_')
+        t.remove_prefix(1);
+    // Characters from the 8th on, without the last 5: the text between "VORKAN{" and "}.bdx".
+    std::size_t start = 0;
+    for (int skipped = 0; skipped < 7 && start < t.size(); ++skipped)
+        base::decodeUtf8(t, start);
+    std::size_t end = t.size();
+    for (int dropped = 0; dropped < 5 && end > start; ++dropped) {
+        --end;
+        while (end > start && (static_cast<unsigned char>(t[end]) & 0xC0) == 0x80)
+            --end;
+    }
+    return std::string(t.substr(start, end - start));
+}
+
+ListControl IndexSearchCollector::onEntry(const ListedEntry& entry) {
+    if (!entry.excluded) {
+        if (const std::optional<std::string> id = indexId(entry.name)) {
+            if (!foundIndexList_.empty())
+                foundIndexList_ += ';';
+            foundIndexList_ += drive_;
+            foundIndexList_ += ' ';
+            foundIndexList_ += *id;
+        }
+    }
+    progress_.letEventsThrough();
+    return flags_.stopRequested() ? ListControl::Abort : ListControl::Continue;
+}
+
+} // namespace job

@@ -1,0 +1,195 @@
+#include "job/plan/NameCollisions.h"
+
+#include "base/CaseFold.h"
+#include "base/Utf.h"
+#include "job/plan/DiscPath.h"
+#include "job/plan/PlanConstants.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace job {
+
+namespace {
+
+struct TransparentHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>{}(text);
+    }
+};
+
+using FolderIds = std::unordered_map<std::string, std::uint32_t, TransparentHash, std::equal_to<>>;
+
+std::uint32_t folderId(FolderIds& ids, std::string_view folder) {
+    const auto found = ids.find(folder);
+    if (found != ids.end())
+        return found->second;
+    const auto id = static_cast<std::uint32_t>(ids.size());
+    ids.emplace(std::string(folder), id);
+    return id;
+}
+
+// `text` compared ignoring case, written into `out` (which is reused between calls).
+void fold(std::string_view text, std::string& out) {
+    out.clear();
+    for (const char c : text) {
+        if ((static_cast<unsigned char>(c) & 0x80) != 0) {
+            out = base::foldCase(text);
+            return;
+        }
+        out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    }
+}
+
+void keepOrigin(PlanRow& row) {
+    if (row.originName.empty())
+        row.originName = row.name;
+}
+
+// The names taken in each disc folder: an open-addressing table of (folder, folded name)
+// places. It holds row numbers only, so it allocates nothing per row; a hash match is
+// confirmed against the row's own name.
+class TakenNames {
+public:
+    TakenNames(const std::vector<PlanRow>& rows, std::size_t expected) : rows_(rows) {
+        std::size_t size = 16;
+        while (size < expected * 2)
+            size *= 2;
+        slots_.assign(size, Slot{});
+    }
+
+    // False when the place is taken already. `row` is a row number, or kReserved + k for
+    // the k-th reserved name.
+    bool take(std::uint32_t folder, std::string_view folded, std::uint32_t row) {
+        const std::size_t hash = hashOf(folder, folded);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.row == kEmpty) {
+                slot = {hash, folder, row};
+                if (++used_ * 2 > slots_.size())
+                    grow();
+                return true;
+            }
+            if (slot.hash == hash && slot.folder == folder && foldedNameOf(slot.row) == folded)
+                return false;
+        }
+    }
+
+    void reserve(std::string_view name) { reserved_.push_back(name); }
+    static constexpr std::uint32_t kReserved = 0xF0000000;
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        std::uint32_t folder = 0;
+        std::uint32_t row = kEmpty;
+    };
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+
+    static std::size_t hashOf(std::uint32_t folder, std::string_view folded) {
+        const std::size_t h = std::hash<std::string_view>{}(folded);
+        return h ^ (static_cast<std::size_t>(folder) * 0x9E3779B97F4A7C15ULL);
+    }
+
+    const std::string& foldedNameOf(std::uint32_t row) {
+        const std::string_view name =
+            row >= kReserved ? reserved_[row - kReserved] : discpath::leaf(rows_[row].name);
+        fold(name, scratch_);
+        return scratch_;
+    }
+
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.row == kEmpty)
+                continue;
+            std::size_t i = slot.hash & mask;
+            while (slots_[i].row != kEmpty)
+                i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+
+    const std::vector<PlanRow>& rows_;
+    std::vector<Slot> slots_;
+    std::vector<std::string_view> reserved_;
+    std::string scratch_;
+    std::size_t used_ = 0;
+};
+
+} // namespace
+
+std::string NameCollisions::suffixed(std::string_view leaf, int n, bool isFile) {
+    std::string suffix(1, '~');
+    suffix += std::to_string(n);
+    std::size_t dot = isFile ? leaf.rfind('.') : std::string_view::npos;
+    if (dot == 0)
+        dot = std::string_view::npos;
+    const std::string_view extension =
+        dot == std::string_view::npos ? std::string_view{} : leaf.substr(dot);
+    std::string_view stem = dot == std::string_view::npos ? leaf : leaf.substr(0, dot);
+    const std::size_t room =
+        kNameLengthLimit - std::min(kNameLengthLimit - 1, suffix.size() + extension.size());
+    stem = base::cutUtf8(stem, room);
+    std::string out(stem);
+    out += suffix;
+    out += extension;
+    return out;
+}
+
+void NameCollisions::resolve(std::vector<PlanRow>& rows,
+                             const std::vector<std::string>& reservedRootNames) {
+    FolderIds folders;
+    folders.emplace(std::string(), 0);
+    TakenNames taken(rows, rows.size() + reservedRootNames.size());
+    std::string folded;
+    for (std::uint32_t k = 0; k < reservedRootNames.size(); ++k) {
+        taken.reserve(reservedRootNames[k]);
+        fold(reservedRootNames[k], folded);
+        taken.take(0, folded, TakenNames::kReserved + k);
+    }
+
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        PlanRow& row = rows[i];
+        const auto rowNumber = static_cast<std::uint32_t>(i);
+        const std::string_view path = discpath::withoutTrailingSeparator(row.name);
+        const std::string_view leaf = discpath::leaf(path);
+        const std::string_view parent = discpath::parentWithSeparator(path);
+        const std::uint32_t folder = folderId(folders, parent);
+        fold(leaf, folded);
+        if (!taken.take(folder, folded, rowNumber)) {
+            const bool isFile = row.type != PlanRowType::Folder;
+            const std::string oldName = row.name;
+            const std::string oldLeaf(leaf);
+            const std::string parentPath(parent);
+            for (int n = 2;; ++n) {
+                const std::string candidate = suffixed(oldLeaf, n, isFile);
+                std::string name = parentPath + candidate;
+                if (row.type == PlanRowType::Folder)
+                    name += discpath::kSeparator;
+                keepOrigin(row);
+                // The row is named before it takes its place: the table reads names back.
+                row.name = std::move(name);
+                fold(candidate, folded);
+                if (taken.take(folder, folded, rowNumber))
+                    break;
+                row.name = oldName;
+            }
+            if (row.type == PlanRowType::Folder) {
+                for (std::size_t j = i + 1; j < rows.size() && rows[j].name.starts_with(oldName);
+                     ++j) {
+                    keepOrigin(rows[j]);
+                    rows[j].name.replace(0, oldName.size(), row.name);
+                }
+            }
+        }
+        if (row.type == PlanRowType::Folder)
+            folderId(folders, row.name);
+    }
+}
+
+} // namespace job

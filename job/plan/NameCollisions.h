@@ -1,0 +1,24 @@
+#pragma once
+// Makes the names of one disc folder unique when letter case is ignored, as the disc's file
+// system compares them: the later of two equal names gets a suffix ("report~2.txt"), keeps
+// its former name as Origin Name, and the rows inside a renamed folder follow.
+
+#include "job/plan/PlanRow.h"
+
+#include <string>
+#include <vector>
+
+namespace job {
+
+class NameCollisions {
+public:
+    // `reservedRootNames`: names that rows placed in front later take in the disc root (the
+    // backup index, the installer).
+    static void resolve(std::vector<PlanRow>& rows,
+                        const std::vector<std::string>& reservedRootNames);
+
+    // `leaf` with the suffix "~n" (before a file's extension), cut to fit the name limit.
+    static std::string suffixed(std::string_view leaf, int n, bool isFile);
+};
+
+} // namespace job

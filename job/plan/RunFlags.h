@@ -1,0 +1,16 @@
+#pragma once
+// The process-wide flags a planner run reads and sets.
+
+namespace job {
+
+class RunFlags {
+public:
+    virtual ~RunFlags() = default;
+    virtual bool stopRequested() const = 0;
+    virtual void requestStop() = 0;
+    virtual bool limitExceeded() const = 0;
+    virtual void setLimitExceeded() = 0;
+    virtual void setOperationDone() = 0;
+};
+
+} // namespace job

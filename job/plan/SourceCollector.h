@@ -1,0 +1,60 @@
+#pragma once
+// Source collection: lists every job item with the job's filters and turns each listed
+// entry into a plan row, with the differential selection and the 1,000,000-entry limit.
+
+#include "job/plan/CollectedSources.h"
+#include "job/plan/PlanJob.h"
+#include "job/plan/PlanNotices.h"
+#include "job/plan/PlanSettings.h"
+#include "job/plan/PlannerHost.h"
+#include "job/plan/ScanMode.h"
+#include "job/plan/SourceLister.h"
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace job {
+
+class SourceCollector final : private ListSink {
+public:
+    enum class Result {
+        Collected,       // rows to plan
+        NothingToBackUp, // OperationDone set, no rows
+        EndedEarly,      // OperationDone set (Stop during the listing, or the row limit)
+        Stopped,         // returned at a stop test without OperationDone
+    };
+
+    SourceCollector(SourceLister& lister, const PlannerHost& host, ScanMode mode);
+
+    Result collect(const PlanJob& job, const PlanSettings& settings, std::time_t backupTime,
+                   CollectedSources& out);
+
+    // ";"-separated masks: the text and each mask trimmed, empty masks dropped.
+    static std::vector<std::string> splitMasks(const std::string& text);
+    // The excluded-attribute mask of the job's attribute boxes.
+    static std::uint32_t excludedAttributes(const PlanJob& job);
+
+private:
+    ListControl onEntry(const ListedEntry& entry) override;
+    void onUnreadableFolder(std::string_view sourcePath, int error) override;
+
+    static ListRequest commonRequest(const PlanJob& job, std::time_t backupTime);
+    bool prepareFileItem(const std::string& src, const std::string& leaf, ListRequest& request);
+    void prepareFolderItem(const PlanJobItem& item, const std::string& leaf, const SourceInfo& info,
+                           ListRequest& request);
+    void addEntry(const ListedEntry& entry);
+    bool askAboutName(const std::string& path);
+    // What follows an item: nothing (false) or the end of the collection (true).
+    bool endsAfterItem(Result& result);
+
+    SourceLister& lister_;
+    const PlannerHost& host_;
+    PlanNotices notices_;
+    bool differential_ = false;
+    CollectedSources* out_ = nullptr;
+    std::string topFolderPrefix_;
+    RowFlag entryFlag_ = RowFlag::Nested;
+};
+
+} // namespace job

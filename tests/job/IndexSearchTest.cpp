@@ -1,0 +1,47 @@
+// The index search's listing handler: found index files become "X: job(stamp)" entries.
+
+#include "FakeHost.h"
+#include "job/plan/IndexSearchCollector.h"
+
+#include <gtest/gtest.h>
+
+namespace jobtest {
+namespace {
+
+job::ListControl report(job::IndexSearchCollector& collector, const std::string& name,
+                        bool excluded = false) {
+    job::ListedEntry entry;
+    entry.name = name;
+    entry.sourcePath = "/media/cd/" + name;
+    entry.excluded = excluded;
+    return collector.onEntry(entry);
+}
+
+TEST(IndexSearch, FoundIndexesAreListedByDriveAndId) {
+    FakeHost host;
+    std::string found;
+    job::IndexSearchCollector collector("X:", found, host, host);
+    report(collector, "_VORKAN{Weekly(2009-12-01-10-30-F)}.bdx");
+    report(collector, "VORKAN{Weekly(2009-12-01-10-30-F)}.bdx");
+    report(collector, "_VORKAN{Ärger(2010-01-02-03-04-D)}.bdx");
+    report(collector, "_VORKAN{x}.bd"); // 13 characters: taken, though its id is empty
+    report(collector, "VORKAN{}.bdx");  // 12 characters: ignored
+    report(collector, "_VORKAN{Skip(2009-12-01-10-30-F)}.bdx", true);
+    EXPECT_EQ(found, "X: Weekly(2009-12-01-10-30-F);X: Weekly(2009-12-01-10-30-F);"
+                     "X: Ärger(2010-01-02-03-04-D);X: ");
+    EXPECT_EQ(host.yields, 6);
+}
+
+TEST(IndexSearch, StopAbortsTheListing) {
+    FakeHost host;
+    std::string found = "D: Old(2009-01-01-00-00-F)";
+    job::IndexSearchCollector collector("E:", found, host, host);
+    EXPECT_EQ(report(collector, "_VORKAN{A(2009-12-01-10-30-F)}.bdx"), job::ListControl::Continue);
+    host.stopAtYield = 2;
+    EXPECT_EQ(report(collector, "_VORKAN{B(2009-12-01-10-30-F)}.bdx"), job::ListControl::Abort);
+    EXPECT_EQ(found,
+              "D: Old(2009-01-01-00-00-F);E: A(2009-12-01-10-30-F);E: B(2009-12-01-10-30-F)");
+}
+
+} // namespace
+} // namespace jobtest

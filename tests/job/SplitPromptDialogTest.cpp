@@ -1,0 +1,74 @@
+// The split-or-skip dialog: each button's answer, closing counts as "S&plit It", the texts.
+
+#include "job/ui/SplitPromptDialog.h"
+#include "job/ui/DialogSplitPrompt.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QApplication& app() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "job_ui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+    return application;
+}
+
+job::SplitQuestion question() {
+    return {"The file '/data/big.iso' is larger than 2GB, it need to be split for burning to "
+            "disc.",
+            "/data/big.iso", 3'000'000'000, 20091201103000};
+}
+
+// Asks through the modal dialog and acts on it once it is up.
+job::SplitAnswer askAndThen(const std::function<void(job::SplitPromptDialog&)>& act) {
+    app();
+    job::DialogSplitPrompt prompt(
+        nullptr, {[](std::int64_t bytes) { return QString::number(bytes) + " bytes"; },
+                  [](std::uint64_t stamp) {
+                      return QString::number(stamp);
+                  }});
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<job::SplitPromptDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+    });
+    return prompt.ask(question());
+}
+
+TEST(SplitPromptDialog, EachButtonGivesItsAnswer) {
+    for (const job::SplitAnswer answer : {job::SplitAnswer::SplitIt, job::SplitAnswer::SkipIt,
+                                          job::SplitAnswer::Stop, job::SplitAnswer::SplitAll}) {
+        EXPECT_EQ(askAndThen([answer](job::SplitPromptDialog& d) { d.button(answer)->click(); }),
+                  answer);
+    }
+}
+
+TEST(SplitPromptDialog, ClosingTheWindowSplitsTheFile) {
+    EXPECT_EQ(askAndThen([](job::SplitPromptDialog& d) { d.close(); }), job::SplitAnswer::SplitIt);
+    EXPECT_EQ(askAndThen([](job::SplitPromptDialog& d) { d.reject(); }), job::SplitAnswer::SplitIt);
+}
+
+TEST(SplitPromptDialog, ShowsTheQuestionSizeAndDate) {
+    askAndThen([](job::SplitPromptDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Split or Skip?");
+        EXPECT_EQ(d.findChild<QLabel*>("CPT")->text().toStdString(), question().question);
+        EXPECT_EQ(d.findChild<QLabel*>("SZ")->text(), "3000000000 bytes");
+        EXPECT_EQ(d.findChild<QLabel*>("DT")->text(), "Modified date:  20091201103000");
+        EXPECT_EQ(d.button(job::SplitAnswer::SplitAll)->text(), "Split &All");
+        EXPECT_FALSE(d.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        d.button(job::SplitAnswer::SkipIt)->click();
+    });
+}
+
+} // namespace
