@@ -17,6 +17,7 @@ constexpr std::uint32_t kPermissions = 0x14A5; // read and execute for owner, gr
 constexpr std::uint32_t kAllocationBytes = 1872; // the rest of the file entry's sector
 constexpr std::uint8_t kCharacteristicDirectory = 0x02;
 constexpr std::uint8_t kCharacteristicParent = 0x08;
+constexpr std::uint64_t kLengthLimit = std::uint64_t{1} << 30; // 30 bits of extent length
 
 // A file identifier descriptor: tag, characteristics, the file entry it points at and the name.
 std::vector<std::uint8_t> identifierDescriptor(std::uint8_t characteristics,
@@ -114,7 +115,7 @@ void UdfFileEntryArea::writeAllocation(const UdfNode& node, std::uint8_t* out) c
                       : block(static_cast<std::uint32_t>(plan_.dataStart + file.extent));
     std::uint64_t left = file.size;
     for (std::size_t at = 0; left > 0 && at + 8 <= kAllocationBytes; at += 8) {
-        const auto piece = static_cast<std::uint32_t>(std::min<std::uint64_t>(left, kMaxExtentBytes));
+        const auto piece = static_cast<std::uint32_t>(left < kLengthLimit ? left : kMaxExtentBytes);
         udf::putShortAd(out + at, piece, position);
         position += piece / 2048;
         left -= piece;

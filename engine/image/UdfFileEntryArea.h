@@ -12,7 +12,8 @@ namespace dw {
 
 class UdfFileEntryArea : public SectorSection {
 public:
-    // The largest extent one short allocation descriptor holds (30 bits of length, whole sectors).
+    // The pieces of an extent of 1 GiB or more: the largest whole number of sectors that one
+    // short allocation descriptor's 30-bit length holds.
     static constexpr std::uint32_t kMaxExtentBytes = (1u << 30) - 2048;
 
     UdfFileEntryArea(const ImagePlan& plan, std::uint32_t base);
