@@ -46,7 +46,7 @@ void produceIntoFile(dw::ImageEngine& engine, dw::ImageOrigin origin, const std:
     dw::PosixSourceFiles files;
     SkipAllSources errors;
     auto producer = makeProducer(engine, origin, kBuildTime, files, errors);
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600); // keeps what lies before
     ASSERT_GE(fd, 0);
     std::vector<std::uint8_t> chunk(65536);
     off_t at = static_cast<off_t>(origin.start) * 2048;

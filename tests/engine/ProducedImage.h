@@ -33,7 +33,8 @@ ImageBytes produceImage(dw::ImageEngine& engine, dw::ImageOrigin origin = {},
 // large sparse sources are never read.
 ImageBytes produceHead(dw::ImageEngine& engine, std::uint64_t sectors, dw::ImageOrigin origin = {});
 
-// Writes the image at sector `origin.start` of a sparse file, as a later session lies on a disc.
+// Writes the image at sector `origin.start` of a (sparse) file, behind whatever the file holds,
+// as a later session lies on a disc.
 void produceIntoFile(dw::ImageEngine& engine, dw::ImageOrigin origin, const std::string& path);
 
 } // namespace testing_support
