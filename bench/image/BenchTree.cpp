@@ -60,7 +60,8 @@ TreeSummary ensureBenchTree(const std::string& root) {
     };
     for (int a = 0; a < kTopFolders; ++a) {
         for (int b = 0; b < kSubFolders; ++b) {
-            const fs::path folder = top / "small" / ("folder " + std::to_string(a)) / ("sub" + std::to_string(b));
+            const fs::path folder =
+                top / "small" / ("folder " + std::to_string(a)) / ("sub" + std::to_string(b));
             for (int i = 0; i < kFilesPerFolder; ++i)
                 file(folder / ("file_" + std::to_string(i) + ".dat"), random.next() % 30'001);
         }

@@ -56,7 +56,8 @@ int buildOnce(const std::string& source, const std::string& output) {
 struct Tool {
     std::string name;
     // The command line that builds `output` from `source`.
-    std::function<std::vector<std::string>(const std::string& source, const std::string& output)> command;
+    std::function<std::vector<std::string>(const std::string& source, const std::string& output)>
+        command;
     std::vector<double> seconds;
     std::vector<double> rssMiB;
     std::uintmax_t imageBytes = 0;
@@ -104,14 +105,20 @@ int main(int argc, char** argv) {
     Tool smallOnly{"do_BuildISOImage, small files only", engine, {}, {}, 0};
     Tool genisoimage{"genisoimage -J",
                      [](const std::string& source, const std::string& output) {
-                         return std::vector<std::string>{"genisoimage", "-quiet", "-J", "-o", output, source};
+                         return std::vector<std::string>{"genisoimage", "-quiet", "-J",
+                                                         "-o",          output,   source};
                      },
-                     {}, {}, 0};
+                     {},
+                     {},
+                     0};
     Tool xorriso{"xorriso -as mkisofs -J",
                  [](const std::string& source, const std::string& output) {
-                     return std::vector<std::string>{"xorriso", "-as", "mkisofs", "-quiet", "-J", "-o", output, source};
+                     return std::vector<std::string>{"xorriso", "-as", "mkisofs", "-quiet",
+                                                     "-J",      "-o",  output,    source};
                  },
-                 {}, {}, 0};
+                 {},
+                 {},
+                 0};
     const std::string output = work + "/out.iso";
 
     std::printf("Warming the page cache ...\n");
@@ -122,8 +129,8 @@ int main(int argc, char** argv) {
     ours.seconds.clear();
     ours.rssMiB.clear();
     for (int round = 1; round <= rounds; ++round) {
-        if (!ours.run(tree, output) || !genisoimage.run(tree, output) || !xorriso.run(tree, output) ||
-            !smallOnly.run(tree + "/small", output))
+        if (!ours.run(tree, output) || !genisoimage.run(tree, output) ||
+            !xorriso.run(tree, output) || !smallOnly.run(tree + "/small", output))
             return 1;
         std::printf("round %d: ours %.2f s, genisoimage %.2f s, xorriso %.2f s\n", round,
                     ours.seconds.back(), genisoimage.seconds.back(), xorriso.seconds.back());

@@ -33,7 +33,8 @@ Measurement runMeasured(const std::vector<std::string>& argv) {
     struct rusage usage {};
     if (wait4(child, &status, 0, &usage) < 0)
         return result;
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     result.peakRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return result;

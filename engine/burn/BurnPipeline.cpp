@@ -18,7 +18,8 @@ BurnPipeline::~BurnPipeline() {
 bool BurnPipeline::start(Job job) {
     join();
     cacheSize_ = job.cacheSize;
-    const std::size_t limit = std::max<std::size_t>(2, static_cast<std::size_t>(job.cacheSize) / Chunk::kBytes);
+    const std::size_t limit =
+        std::max<std::size_t>(2, static_cast<std::size_t>(job.cacheSize) / Chunk::kBytes);
     queue_ = std::make_unique<CacheQueue>(limit);
     source_ = std::move(job.source);
     target_ = std::move(job.target);
@@ -55,7 +56,8 @@ std::int32_t BurnPipeline::cachePosition() const {
     if (!queue_)
         return 0;
     const std::uint64_t bytes = std::uint64_t{queue_->waiting()} * Chunk::kBytes;
-    return static_cast<std::int32_t>(std::min<std::uint64_t>(bytes, static_cast<std::uint64_t>(cacheSize_)));
+    return static_cast<std::int32_t>(
+        std::min<std::uint64_t>(bytes, static_cast<std::uint64_t>(cacheSize_)));
 }
 
 void BurnPipeline::join() {

@@ -7,7 +7,8 @@ namespace dw {
 
 void appendFileErrorLine(const std::string& logPath, int systemError,
                          const std::string& sourcePath) {
-    const int fd = ::open(logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd =
+        ::open(logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0)
         return;
     const std::string line = std::to_string(systemError) + "\t" + sourcePath + "\n";

@@ -19,9 +19,7 @@ public:
     bool write(Chunk& chunk) override;
     bool close() override;
     // A file that cannot be written to the end is reported as one that could not be created.
-    PendingEngineError failure() const override {
-        return {EngineError::CannotCreateFile, path_};
-    }
+    PendingEngineError failure() const override { return {EngineError::CannotCreateFile, path_}; }
 
 private:
     ImageFileTarget(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}

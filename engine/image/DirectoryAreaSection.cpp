@@ -62,8 +62,9 @@ std::size_t DirectoryAreaSection::writeEntry(std::uint8_t* at, const LayoutFile&
         extent = extentOf(*entry.directory);
         length = sizeOf(*entry.directory);
     } else if (entry.size != 0) {
-        extent = entry.imported ? entry.importedExtent
-                                : static_cast<std::uint32_t>(start_ + plan_.dataStart + entry.extent);
+        extent = entry.imported
+                     ? entry.importedExtent
+                     : static_cast<std::uint32_t>(start_ + plan_.dataStart + entry.extent);
         length = static_cast<std::uint32_t>(entry.size);
     }
     return writeEntryRecord(names_, at, entry, extent, length);

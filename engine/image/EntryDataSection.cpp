@@ -29,8 +29,8 @@ bool EntryDataSection::write(std::span<std::uint8_t> out) {
             position_ += out.size() / bytes::kSectorBytes;
             return true;
         }
-        const std::size_t n = static_cast<std::size_t>(
-            std::min<std::uint64_t>(out.size(), stream_.remaining()));
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), stream_.remaining()));
         if (!stream_.write(out.data(), n))
             return false;
         if (stream_.skipped())
@@ -58,7 +58,8 @@ bool EntryDataSection::startNextEntry() {
     if (current_->extent != position_)
         consistent_ = false;
     const std::uint64_t offset =
-        current_->partial ? static_cast<std::uint64_t>(current_->startBlock) * bytes::kSectorBytes : 0;
+        current_->partial ? static_cast<std::uint64_t>(current_->startBlock) * bytes::kSectorBytes
+                          : 0;
     stream_.begin(current_->sourcePath, offset, current_->size);
     return true;
 }

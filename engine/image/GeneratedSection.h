@@ -17,7 +17,8 @@ public:
     GeneratedSection(std::uint32_t firstSector, std::uint64_t sectors, SectorWriter writer);
 
     // A section of zero sectors.
-    static std::unique_ptr<GeneratedSection> zeros(std::uint32_t firstSector, std::uint64_t sectors);
+    static std::unique_ptr<GeneratedSection> zeros(std::uint32_t firstSector,
+                                                   std::uint64_t sectors);
 
 protected:
     void writeSector(std::uint8_t* out) override;

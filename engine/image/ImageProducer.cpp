@@ -94,14 +94,14 @@ void ImageProducer::addDataSections(LayoutTree& tree, SourceFiles& files,
     expectPosition(plan.dataEnd());
     const UdfVolumeStructures* udf = udf_.get();
     const std::uint32_t last = plan.imageSize - 1;
-    add(std::make_unique<GeneratedSection>(
-        static_cast<std::uint32_t>(planned_), plan.imageSize - plan.dataEnd(),
-        [udf, last](std::uint32_t sector, std::uint8_t* out) {
-            if (udf != nullptr && sector == last)
-                udf->writeClosingAnchor(out);
-            else
-                std::memset(out, 0, bytes::kSectorBytes);
-        }));
+    add(std::make_unique<GeneratedSection>(static_cast<std::uint32_t>(planned_),
+                                           plan.imageSize - plan.dataEnd(),
+                                           [udf, last](std::uint32_t sector, std::uint8_t* out) {
+                                               if (udf != nullptr && sector == last)
+                                                   udf->writeClosingAnchor(out);
+                                               else
+                                                   std::memset(out, 0, bytes::kSectorBytes);
+                                           }));
     expectPosition(plan.imageSize);
 }
 

@@ -21,7 +21,8 @@ void SourceStream::begin(const std::string& path, std::uint64_t offset, std::uin
 
 bool SourceStream::write(std::uint8_t* out, std::size_t length) {
     const std::size_t data =
-        done_ < size_ ? static_cast<std::size_t>(std::min<std::uint64_t>(length, size_ - done_)) : 0;
+        done_ < size_ ? static_cast<std::size_t>(std::min<std::uint64_t>(length, size_ - done_))
+                      : 0;
     std::size_t read = 0;
     if (data > 0 && !skipped_ && !path_.empty()) {
         if (!opened_) {

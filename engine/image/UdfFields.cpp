@@ -39,7 +39,8 @@ void putTimestampFields(std::uint8_t* at, std::uint16_t typeAndZone, const Calen
 std::uint16_t crc(const std::uint8_t* data, std::size_t length) {
     std::uint16_t value = 0;
     for (std::size_t i = 0; i < length; ++i)
-        value = static_cast<std::uint16_t>((value << 8) ^ kCrcTable[((value >> 8) ^ data[i]) & 0xFF]);
+        value =
+            static_cast<std::uint16_t>((value << 8) ^ kCrcTable[((value >> 8) ^ data[i]) & 0xFF]);
     return value;
 }
 

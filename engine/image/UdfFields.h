@@ -44,7 +44,8 @@ void putTimestamp(std::uint8_t* at, const CalendarTime& time);
 void putUtcTimestamp(std::uint8_t* at, std::int64_t utcSeconds);
 
 // A 32-byte entity identifier: flags 0, the identifier, then its suffix bytes.
-void putRegid(std::uint8_t* at, std::string_view identifier, std::initializer_list<std::uint8_t> suffix);
+void putRegid(std::uint8_t* at, std::string_view identifier,
+              std::initializer_list<std::uint8_t> suffix);
 // The implementation identifier this engine writes everywhere.
 void putImplementationId(std::uint8_t* at);
 // A 64-byte character set specification: type 0, "OSTA Compressed Unicode".

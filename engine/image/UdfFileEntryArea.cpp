@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::uint8_t kFileTypeDirectory = 4;
 constexpr std::uint8_t kFileTypeFile = 5;
-constexpr std::uint32_t kPermissions = 0x14A5; // read and execute for owner, group and others
+constexpr std::uint32_t kPermissions = 0x14A5;   // read and execute for owner, group and others
 constexpr std::uint32_t kAllocationBytes = 1872; // the rest of the file entry's sector
 constexpr std::uint8_t kCharacteristicDirectory = 0x02;
 constexpr std::uint8_t kCharacteristicParent = 0x08;
@@ -110,9 +110,9 @@ void UdfFileEntryArea::writeAllocation(const UdfNode& node, std::uint8_t* out) c
         udf::putShortAd(out, 0, 0);
         return;
     }
-    std::uint32_t position =
-        file.imported ? file.importedExtent - UdfPlan::kPartitionStart
-                      : block(static_cast<std::uint32_t>(plan_.dataStart + file.extent));
+    std::uint32_t position = file.imported
+                                 ? file.importedExtent - UdfPlan::kPartitionStart
+                                 : block(static_cast<std::uint32_t>(plan_.dataStart + file.extent));
     std::uint64_t left = file.size;
     for (std::size_t at = 0; left > 0 && at + 8 <= kAllocationBytes; at += 8) {
         const auto piece = static_cast<std::uint32_t>(left < kLengthLimit ? left : kMaxExtentBytes);

@@ -24,7 +24,9 @@ protected:
     void writeSector(std::uint8_t* sector) override;
 
 private:
-    std::uint32_t block(std::uint32_t sector) const { return base_ + sector - UdfPlan::kPartitionStart; }
+    std::uint32_t block(std::uint32_t sector) const {
+        return base_ + sector - UdfPlan::kPartitionStart;
+    }
 
     void writeFileEntry(const UdfNode& node, std::uint32_t index, std::uint8_t* out) const;
     void writeAllocation(const UdfNode& node, std::uint8_t* out) const;
@@ -40,8 +42,8 @@ private:
 
     // Where the walk stands.
     std::size_t node_ = 0;
-    bool entryWritten_ = false;         // the current node's file entry is out
-    std::uint32_t fidSectorsDone_ = 0;  // of the current directory
+    bool entryWritten_ = false;        // the current node's file entry is out
+    std::uint32_t fidSectorsDone_ = 0; // of the current directory
     std::uint32_t fidBytesDone_ = 0;
     bool parentDone_ = false;
     const LayoutFile* child_ = nullptr; // next child to describe

@@ -87,7 +87,10 @@ void UdfVolumeStructures::writePrimaryVolume(std::uint32_t sector, std::uint8_t*
     bytes::putLe16(out + 62, 3);
     bytes::putLe32(out + 64, 1); // character set lists
     bytes::putLe32(out + 68, 1);
-    udf::putDstring(out + 72, 128, std::string_view("\x08" "0CFE90CB", 9));
+    udf::putDstring(out + 72, 128,
+                    std::string_view("\x08"
+                                     "0CFE90CB",
+                                     9));
     udf::putCharspec(out + 200);
     udf::putCharspec(out + 264);
     udf::putUtcTimestamp(out + 376, plan_.recordingTimeUtc);
@@ -102,8 +105,8 @@ void UdfVolumeStructures::writeLogicalVolume(std::uint32_t sector, std::uint8_t*
     bytes::putLe32(out + 212, 2048);
     udf::putRegid(out + 216, udf::kDomainId, {0x50, 0x01, 0x03});
     udf::putLongAd(out + 248, 4096, block(UdfPlan::kPartitionStart)); // the file set
-    bytes::putLe32(out + 264, 6); // map table length
-    bytes::putLe32(out + 268, 1); // partition maps
+    bytes::putLe32(out + 264, 6);                                     // map table length
+    bytes::putLe32(out + 268, 1);                                     // partition maps
     udf::putImplementationId(out + 272);
     udf::putExtentAd(out + 432, kIntegrityBytes, outside(UdfPlan::kIntegritySequence));
     out[440] = 1; // type 1 partition map

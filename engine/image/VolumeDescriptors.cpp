@@ -24,8 +24,8 @@ std::string descriptorDate(std::int64_t utcSeconds) {
     gmtime_r(&seconds, &utc);
     char text[64];
     std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d00",
-                  std::clamp(utc.tm_year + 1900, 0, 9999), utc.tm_mon + 1, utc.tm_mday,
-                  utc.tm_hour, utc.tm_min, utc.tm_sec);
+                  std::clamp(utc.tm_year + 1900, 0, 9999), utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
+                  utc.tm_min, utc.tm_sec);
     return std::string(text, 16);
 }
 
@@ -98,8 +98,8 @@ void VolumeDescriptors::writeTerminator(std::uint8_t* out) const {
     out[6] = 1;
 }
 
-void VolumeDescriptors::writeCommon(std::uint8_t* out, std::uint32_t pathTableSize,
-                                    std::uint32_t l, std::uint32_t m, std::uint32_t rootExtent,
+void VolumeDescriptors::writeCommon(std::uint8_t* out, std::uint32_t pathTableSize, std::uint32_t l,
+                                    std::uint32_t m, std::uint32_t rootExtent,
                                     std::uint32_t rootSize) const {
     bytes::putBoth32(out + 80, start_ + plan_.imageSize);
     bytes::putBoth16(out + 120, 1); // volume set size

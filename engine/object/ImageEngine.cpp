@@ -95,7 +95,8 @@ std::int32_t ImageEngine::setDataVerification(std::int32_t mode) {
 
 std::int32_t ImageEngine::prepare() {
     state_ = EngineState::Preparing;
-    std::optional<ImagePlan> planned = ImagePlanner(layout_, imageOptions()).plan(currentUtcSeconds());
+    std::optional<ImagePlan> planned =
+        ImagePlanner(layout_, imageOptions()).plan(currentUtcSeconds());
     std::int32_t result = 0;
     if (planned) {
         result = static_cast<std::int32_t>(planned->plannedSize);

@@ -98,7 +98,9 @@ public:
     // Planning and writing the image. prepare() answers the planned sectors (0: refused, the
     // layout stays unprepared); the plan is the one the next burn or image build writes.
     std::int32_t prepare();
-    std::int32_t imageSize() const { return plan_ ? static_cast<std::int32_t>(plan_->imageSize) : 0; }
+    std::int32_t imageSize() const {
+        return plan_ ? static_cast<std::int32_t>(plan_->imageSize) : 0;
+    }
     std::shared_ptr<const ImagePlan> plan() const { return plan_; }
     std::int32_t burn(CompletionCallback done, FileErrorCallback fileError, std::int32_t userData,
                       const char* fileErrorLogPath);

@@ -79,7 +79,8 @@ std::string isoPath(const std::string& path, bool file) {
         const bool last = slash == std::string::npos;
         if (!out.empty())
             out += '/';
-        out += isoComponent(path.substr(start, last ? std::string::npos : slash - start), file && last);
+        out += isoComponent(path.substr(start, last ? std::string::npos : slash - start),
+                            file && last);
         if (last)
             return out;
         start = slash + 1;
@@ -101,8 +102,8 @@ std::vector<std::string> FixtureTree::isoListing() const {
 ExtractedTree readExtractedTree(const std::string& root) {
     ExtractedTree tree;
     std::error_code ignored;
-    for (auto it = fs::recursive_directory_iterator(root, ignored); it != fs::recursive_directory_iterator();
-         it.increment(ignored)) {
+    for (auto it = fs::recursive_directory_iterator(root, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         std::string relative = fs::relative(it->path(), root).string();
         if (it->is_directory()) {
@@ -122,7 +123,8 @@ std::string cutComponents(const std::string& path, std::size_t units) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         out += base::utf16ToUtf8(base::cutUtf16(base::utf8ToUtf16(part), units));
         if (slash == std::string::npos)
             return out;

@@ -97,7 +97,8 @@ protected:
         EXPECT_EQ(BIND(engine, do_GetFileCount)(), files) << "readme.txt was found again";
         EXPECT_NE(BIND(engine, do_CreateDir)("\\", "pieces"), 0);
         const std::string whole = tree_.root() + "/data/one.bin";
-        EXPECT_NE(insertNamed("\\pieces", whole.c_str(), "one.bin.001", "", -1, 100, 300'000, 0), 0);
+        EXPECT_NE(insertNamed("\\pieces", whole.c_str(), "one.bin.001", "", -1, 100, 300'000, 0),
+                  0);
         expected_ = tree_.files();
         expected_["pieces/one.bin.001"] = tree_.files().at("data/one.bin").substr(204'800, 300'000);
         expectedDirs_ = tree_.dirs();
@@ -111,7 +112,8 @@ protected:
         completion.arrived.wait(lock, [] { return completion.failed >= 0; });
         EXPECT_EQ(completion.failed, 0);
         lock.unlock();
-        EXPECT_EQ(std::filesystem::file_size(iso), std::uintmax_t(BIND(engine, do_GetImageSize)()) * 2048);
+        EXPECT_EQ(std::filesystem::file_size(iso),
+                  std::uintmax_t(BIND(engine, do_GetImageSize)()) * 2048);
         return iso;
     }
 
@@ -148,7 +150,8 @@ protected:
         EXPECT_EQ(run({"7z", "x", "-y", "-t" + sevenZipType, "-o" + by7z, iso}).exitCode, 0);
         expectExtracted("7z -t" + sevenZipType, by7z);
         const std::string byXorriso = temp_ / "xorriso";
-        const ToolResult xorriso = run({"xorriso", "-osirrox", "on", "-indev", iso, "-extract", "/", byXorriso});
+        const ToolResult xorriso =
+            run({"xorriso", "-osirrox", "on", "-indev", iso, "-extract", "/", byXorriso});
         EXPECT_EQ(xorriso.exitCode, 0) << xorriso.err;
         expectExtracted("xorriso", byXorriso);
     }
@@ -158,7 +161,8 @@ protected:
         std::vector<std::string> listing;
         for (const auto& [path, content] : expected_) {
             const bool dotless = path.substr(path.rfind('/') + 1).find('.') == std::string::npos;
-            listing.push_back(cutComponents(path + (dotless && keepAddedDot ? "." : ""), nameUnits));
+            listing.push_back(
+                cutComponents(path + (dotless && keepAddedDot ? "." : ""), nameUnits));
         }
         for (const auto& dir : expectedDirs_)
             listing.push_back(cutComponents(dir, nameUnits));
@@ -240,8 +244,10 @@ TEST_F(Oracle, UdfBridgeAndBootImageReadAndExtractEverywhere) {
     const ToolResult udf = run({"udfinfo", iso});
     EXPECT_EQ(udf.exitCode, 0) << udf.err;
     EXPECT_TRUE(contains(udf.out, "label=Backup #1\n")) << udf.out;
-    EXPECT_TRUE(contains(udf.out, "numfiles=" + std::to_string(expected_.size()) + "\n")) << udf.out;
-    EXPECT_TRUE(contains(udf.out, "numdirs=" + std::to_string(expectedDirs_.size() + 1) + "\n")) << udf.out;
+    EXPECT_TRUE(contains(udf.out, "numfiles=" + std::to_string(expected_.size()) + "\n"))
+        << udf.out;
+    EXPECT_TRUE(contains(udf.out, "numdirs=" + std::to_string(expectedDirs_.size() + 1) + "\n"))
+        << udf.out;
     EXPECT_TRUE(contains(udf.out, "udfrev=1.50\n")) << udf.out;
     EXPECT_TRUE(contains(udf.out, "integrity=closed\n")) << udf.out;
     EXPECT_TRUE(contains(udf.out, "impid=*Plinthcraft TessaUDF\n")) << udf.out;
@@ -250,17 +256,19 @@ TEST_F(Oracle, UdfBridgeAndBootImageReadAndExtractEverywhere) {
 
     const ToolResult info = run({"isoinfo", "-d", "-i", iso});
     std::smatch catalog;
-    ASSERT_TRUE(std::regex_search(info.out, catalog,
-                                  std::regex(R"(El Torito VD version 1 found, boot catalog is in sector (\d+))")))
+    ASSERT_TRUE(std::regex_search(
+        info.out, catalog,
+        std::regex(R"(El Torito VD version 1 found, boot catalog is in sector (\d+))")))
         << info.out;
     EXPECT_TRUE(contains(info.out, "Bootid 88 (bootable)")) << info.out;
     EXPECT_TRUE(contains(info.out, "Boot media 0 (No Emulation Boot)")) << info.out;
     EXPECT_TRUE(contains(info.out, "Nsect 4")) << info.out;
     const ToolResult torito = run({"xorriso", "-indev", iso, "-report_el_torito", "plain"});
-    EXPECT_TRUE(std::regex_search(torito.out, std::regex("El Torito catalog  : " + catalog[1].str() + " +1")))
-        << torito.out;
     EXPECT_TRUE(std::regex_search(torito.out,
-                                  std::regex(R"(El Torito boot img : +1 +BIOS +y +none +0x0000 +0x00 +4 +\d+)")))
+                                  std::regex("El Torito catalog  : " + catalog[1].str() + " +1")))
+        << torito.out;
+    EXPECT_TRUE(std::regex_search(
+        torito.out, std::regex(R"(El Torito boot img : +1 +BIOS +y +none +0x0000 +0x00 +4 +\d+)")))
         << torito.out;
     const ToolResult verify = run({"isovfy", iso});
     EXPECT_TRUE(contains(verify.out + verify.err, "No errors found")) << verify.out << verify.err;

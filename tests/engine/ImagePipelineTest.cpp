@@ -121,7 +121,9 @@ TEST_F(Pipeline, StatesFromWritingToClosingToIdle) {
     auto target = std::make_unique<RecordingTarget>();
     target->closeGate = &close;
     EngineState duringCallback = EngineState::Writing;
-    completion_.during = [&] { duringCallback = state_.load(); };
+    completion_.during = [&] {
+        duringCallback = state_.load();
+    };
     ASSERT_TRUE(pipeline_.start({std::make_unique<NumberedSource>(96, false), std::move(target),
                                  &onCompletion, 0, kSmallCache}));
     close.waitUntilReached();
@@ -171,8 +173,8 @@ TEST_F(Pipeline, AbortStopsTheWriterWhichStillClosesAndReportsTheFailure) {
 TEST_F(Pipeline, AnImageThatDoesNotMatchItsPlanFails) {
     auto source = std::make_unique<NumberedSource>(64, false);
     source->completes_ = false;
-    EXPECT_FALSE(pipeline_.start({std::move(source), std::make_unique<RecordingTarget>(),
-                                  &onCompletion, 0, kSmallCache}))
+    EXPECT_FALSE(pipeline_.start(
+        {std::move(source), std::make_unique<RecordingTarget>(), &onCompletion, 0, kSmallCache}))
         << "the reader failed before the cache was primed: no writer, no callback";
     EXPECT_EQ(completion_.calls, 0);
     EXPECT_EQ(errors_.take().error, EngineError::NotPrepared);
@@ -184,7 +186,9 @@ protected:
     ImageBuild() {
         useCompletion(&completion_);
         useFileErrors(&fileErrors_);
-        fileErrors_.pathDuring = [this] { return std::string(engine_.fileErrorPath()); };
+        fileErrors_.pathDuring = [this] {
+            return std::string(engine_.fileErrorPath());
+        };
     }
 
     std::string addFile(const std::u16string& dir, const std::u16string& name,
@@ -296,7 +300,8 @@ TEST_F(ImageBuild, AMissingSourceIsSkippedWithCallbackAndLogLine) {
     EXPECT_EQ(fileErrors_.calls[0].userValue, 42);
     EXPECT_EQ(fileErrors_.calls[0].path, gone) << "do_GetFileError_Path during the callback";
     const auto logged = readWholeFile(log);
-    EXPECT_EQ(std::string(logged.begin(), logged.end()), std::to_string(ENOENT) + "\t" + gone + "\n");
+    EXPECT_EQ(std::string(logged.begin(), logged.end()),
+              std::to_string(ENOENT) + "\t" + gone + "\n");
     EXPECT_TRUE(engine_.layout().findChild(engine_.layout().root(), u"gone.txt")->skipped);
     EXPECT_EQ(extentBytes(u"gone.txt", 2048), std::string(2048, '\0'));
     EXPECT_EQ(extentBytes(u"kept.txt", 9), "kept data");
@@ -375,8 +380,10 @@ TEST_F(ImageBuild, ASourceThatEndsEarlyOrFailsToReadIsSkippedOrFails) {
     EXPECT_EQ(fileErrors_.calls[0].path, shrunk);
     EXPECT_EQ(fileErrors_.calls[1].systemError, EIO);
     EXPECT_EQ(fileErrors_.calls[1].path, faulty);
-    EXPECT_EQ(extentBytes(u"shrunk.bin", 10'240), content.substr(0, 3000) + std::string(7240, '\0'));
-    EXPECT_EQ(extentBytes(u"faulty.bin", 10'240), content.substr(0, 6144) + std::string(4096, '\0'));
+    EXPECT_EQ(extentBytes(u"shrunk.bin", 10'240),
+              content.substr(0, 3000) + std::string(7240, '\0'));
+    EXPECT_EQ(extentBytes(u"faulty.bin", 10'240),
+              content.substr(0, 6144) + std::string(4096, '\0'));
     for (const char16_t* name : {u"shrunk.bin", u"faulty.bin"})
         EXPECT_TRUE(engine_.layout().findChild(engine_.layout().root(), name)->skipped);
 
@@ -414,14 +421,15 @@ TEST_F(ImageBuild, AbortWhileIdleChangesNothing) {
 TEST_F(ImageBuild, PartialEntriesCarryTheirRange) {
     const std::string content = pattern(20'000, 5);
     const std::string source = temp_.writeFile("whole.bin", content);
-    ASSERT_NE(engine_.insertFileWithName(u"\\", {source, true}, u"piece.001", u"",
-                                         {true, 2, 5000, 0}),
-              0);
+    ASSERT_NE(
+        engine_.insertFileWithName(u"\\", {source, true}, u"piece.001", u"", {true, 2, 5000, 0}),
+        0);
     engine_.prepare();
     ASSERT_EQ(build(), 1);
     EXPECT_EQ(completion_.waitFailed(), 0);
     engine_.stopThreads();
-    EXPECT_EQ(extentBytes(u"piece.001", 6144), content.substr(4096, 5000) + std::string(1144, '\0'));
+    EXPECT_EQ(extentBytes(u"piece.001", 6144),
+              content.substr(4096, 5000) + std::string(1144, '\0'));
 }
 
 } // namespace

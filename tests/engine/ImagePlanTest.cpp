@@ -46,12 +46,18 @@ TEST_F(PlanFixture, EmptyLayoutWithJolietAndWithoutUdf) {
     engine_.setUdfBridge(false);
     const ImagePlan& plan = prepare(150);
     const std::pair<const char*, std::uint32_t> positions[] = {
-        {"primary", plan.primarySector},   {"joliet", plan.jolietSector},
-        {"terminator", plan.terminatorSector}, {"iso L", plan.isoL},
-        {"iso M", plan.isoM},               {"joliet L", plan.jolietL},
-        {"joliet M", plan.jolietM},         {"iso root", plan.isoDirStart},
-        {"joliet root", plan.jolietDirStart}, {"fill", plan.headerFill},
-        {"data start", plan.dataStart},     {"image size", plan.imageSize},
+        {"primary", plan.primarySector},
+        {"joliet", plan.jolietSector},
+        {"terminator", plan.terminatorSector},
+        {"iso L", plan.isoL},
+        {"iso M", plan.isoM},
+        {"joliet L", plan.jolietL},
+        {"joliet M", plan.jolietM},
+        {"iso root", plan.isoDirStart},
+        {"joliet root", plan.jolietDirStart},
+        {"fill", plan.headerFill},
+        {"data start", plan.dataStart},
+        {"image size", plan.imageSize},
     };
     const std::uint32_t expected[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 125, 150, 160};
     for (std::size_t i = 0; i < std::size(expected); ++i)
@@ -85,12 +91,9 @@ TEST_F(PlanFixture, DescriptorSetFollowsTheOptions) {
         bool boot;
         std::uint32_t bootRecord, iso1999, jolietSector, terminator;
     } cases[] = {
-        {false, false, false, 0, 0, 0, 17},
-        {true, false, false, 0, 0, 17, 18},
-        {true, true, false, 0, 17, 18, 19},
-        {false, true, false, 0, 17, 0, 18},
-        {true, false, true, 17, 0, 18, 19},
-        {true, true, true, 17, 18, 19, 20},
+        {false, false, false, 0, 0, 0, 17}, {true, false, false, 0, 0, 17, 18},
+        {true, true, false, 0, 17, 18, 19}, {false, true, false, 0, 17, 0, 18},
+        {true, false, true, 17, 0, 18, 19}, {true, true, true, 17, 18, 19, 20},
     };
     for (const auto& c : cases) {
         ImageEngine engine;
@@ -133,7 +136,7 @@ TEST_F(PlanFixture, FileExtentsFollowTheEntryList) {
         std::uint64_t size;
         std::uint32_t extent;
     } cases[] = {
-        {u"a.bin", 100, 0}, {u"empty.bin", 0, 0}, {u"b.bin", 2049, 1},
+        {u"a.bin", 100, 0},  {u"empty.bin", 0, 0}, {u"b.bin", 2049, 1},
         {u"c.bin", 2048, 3}, {u"d.bin", 1, 4},
     };
     for (const auto& c : cases)
@@ -218,7 +221,8 @@ TEST_F(PlanFixture, UdfBridgeRefusesImportedDataBelowItsPartition) {
         description.size = 5000;
         dw::EntrySource source;
         source.importedExtent = extent;
-        ASSERT_NE(engine.layout().addFileNode(engine.layout().root(), description, source), nullptr);
+        ASSERT_NE(engine.layout().addFileNode(engine.layout().root(), description, source),
+                  nullptr);
         EXPECT_EQ(engine.prepare() != 0, prepared == 1) << extent;
         EXPECT_EQ(engine.plan() != nullptr, prepared == 1);
         engine.setUdfBridge(false);

@@ -73,7 +73,10 @@ TEST_F(Structures, PrimaryDescriptorFields) {
     addFile(u"\\", u"a.txt", "a");
     const ImageBytes image = build();
     const std::uint8_t* pvd = image.sector(16);
-    EXPECT_EQ(image.text(16, 0, 7), std::string("\x01" "CD001" "\x01", 7));
+    EXPECT_EQ(image.text(16, 0, 7), std::string("\x01"
+                                                "CD001"
+                                                "\x01",
+                                                7));
     EXPECT_EQ(image.text(16, 8, 32), blanks(32));
     EXPECT_EQ(both32(pvd + 80), plan().imageSize);
     EXPECT_EQ(image.text(16, 88, 32), zeros(32)) << "no escape sequence in the primary descriptor";
@@ -107,7 +110,10 @@ TEST_F(Structures, PrimaryDescriptorFields) {
 TEST_F(Structures, JolietDescriptorAndTerminator) {
     const ImageBytes image = build();
     const std::uint8_t* svd = image.sector(17);
-    EXPECT_EQ(image.text(17, 0, 7), std::string("\x02" "CD001" "\x01", 7));
+    EXPECT_EQ(image.text(17, 0, 7), std::string("\x02"
+                                                "CD001"
+                                                "\x01",
+                                                7));
     EXPECT_EQ(image.text(17, 8, 32), zeros(32));
     EXPECT_EQ(image.text(17, 88, 3), "%/@");
     EXPECT_EQ(both32(svd + 132), plan().jolietPathTableSize);
@@ -118,7 +124,11 @@ TEST_F(Structures, JolietDescriptorAndTerminator) {
     EXPECT_EQ(image.text(17, 813, 16), "2023111422132000");
     EXPECT_EQ(svd[881], 1);
     EXPECT_EQ(image.text(17, 882, 1166), zeros(1166));
-    EXPECT_EQ(image.text(18, 0, 2048), std::string("\xFF" "CD001" "\x01", 7) + zeros(2041));
+    EXPECT_EQ(image.text(18, 0, 2048), std::string("\xFF"
+                                                   "CD001"
+                                                   "\x01",
+                                                   7) +
+                                           zeros(2041));
 }
 
 TEST_F(Structures, LongNameModeAddsAnEnhancedDescriptorOnTheSameTree) {
@@ -147,14 +157,13 @@ TEST_F(Structures, PathTablesInBothByteOrders) {
     // Order: root, abc, abcd (names sorted), x (next level). Directory area: root, abcd, abc, x.
     const std::uint32_t dirs = plan().isoDirStart;
     const std::string little = image.text(plan().isoL, 0, 50);
-    const std::string expectedLittle = std::string("\x01\x00", 2) + std::string(1, char(dirs)) +
-                                       zeros(3) + std::string("\x01\x00\x00\x00", 4) +
-                                       std::string("\x03\x00", 2) + std::string(1, char(dirs + 2)) +
-                                       zeros(3) + std::string("\x01\x00", 2) + "ABC" + zeros(1) +
-                                       std::string("\x04\x00", 2) + std::string(1, char(dirs + 1)) +
-                                       zeros(3) + std::string("\x01\x00", 2) + "ABCD" +
-                                       std::string("\x01\x00", 2) + std::string(1, char(dirs + 3)) +
-                                       zeros(3) + std::string("\x02\x00", 2) + "X" + zeros(1);
+    const std::string expectedLittle =
+        std::string("\x01\x00", 2) + std::string(1, char(dirs)) + zeros(3) +
+        std::string("\x01\x00\x00\x00", 4) + std::string("\x03\x00", 2) +
+        std::string(1, char(dirs + 2)) + zeros(3) + std::string("\x01\x00", 2) + "ABC" + zeros(1) +
+        std::string("\x04\x00", 2) + std::string(1, char(dirs + 1)) + zeros(3) +
+        std::string("\x01\x00", 2) + "ABCD" + std::string("\x01\x00", 2) +
+        std::string(1, char(dirs + 3)) + zeros(3) + std::string("\x02\x00", 2) + "X" + zeros(1);
     EXPECT_EQ(little.substr(0, expectedLittle.size()), expectedLittle);
     EXPECT_EQ(plan().isoPathTableSize, expectedLittle.size());
     EXPECT_EQ(little.substr(expectedLittle.size()), zeros(50 - expectedLittle.size()));
@@ -265,7 +274,10 @@ TEST_F(Structures, BootRecordAndCatalogForEachBootImageSize) {
         engine.prepare();
         const dw::ImagePlan& plan = *engine.plan();
         const ImageBytes image = produceImage(engine);
-        EXPECT_EQ(image.text(17, 0, 39), std::string("\0CD001\x01" "EL TORITO SPECIFICATION", 30) + zeros(9));
+        EXPECT_EQ(image.text(17, 0, 39), std::string("\0CD001\x01"
+                                                     "EL TORITO SPECIFICATION",
+                                                     30) +
+                                             zeros(9));
         EXPECT_EQ(le32(image.sector(17) + 71), plan.bootCatalogSector);
         const std::uint8_t* catalog = image.sector(plan.bootCatalogSector);
         std::uint32_t sum = 0;

@@ -43,7 +43,8 @@ TEST(LaterSession, ReadersFindBothSessionsDataThroughTheNewOne) {
     ASSERT_NE(first.prepare(), 0);
     produceIntoFile(first, {0, 0}, disc);
     const std::uint32_t oldExtent =
-        first.plan()->dataStart + first.layout().findChild(first.layout().root(), u"old.bin")->extent;
+        first.plan()->dataStart +
+        first.layout().findChild(first.layout().root(), u"old.bin")->extent;
 
     // The second session: the old file imported, a new folder and file written.
     constexpr std::uint32_t start = 30'000;
@@ -57,15 +58,15 @@ TEST(LaterSession, ReadersFindBothSessionsDataThroughTheNewOne) {
     ASSERT_NE(second.layout().addFileNode(second.layout().root(), old, imported), nullptr);
     ASSERT_NE(second.createDir(u"\\", u"new folder"), 0);
     const std::string newSource = temp.writeFile("new.bin", newData);
-    ASSERT_NE(second.insertFileWithName(u"\\new folder", {newSource, true}, u"new.bin", u"", {}), 0);
+    ASSERT_NE(second.insertFileWithName(u"\\new folder", {newSource, true}, u"new.bin", u"", {}),
+              0);
     ASSERT_NE(second.prepare(), 0);
     produceIntoFile(second, {start, start}, disc);
 
     const std::string out = temp / "extracted";
-    const ToolResult xorriso = tools.run(
-        {"xorriso", "-load", "sbsector", std::to_string(start), "-indev", disc, "-osirrox", "on",
-         "-extract", "/", out},
-        temp.path().string());
+    const ToolResult xorriso = tools.run({"xorriso", "-load", "sbsector", std::to_string(start),
+                                          "-indev", disc, "-osirrox", "on", "-extract", "/", out},
+                                         temp.path().string());
     EXPECT_EQ(xorriso.exitCode, 0) << xorriso.err;
     const ExtractedTree tree = readExtractedTree(out);
     ASSERT_EQ(tree.files.size(), 2u) << xorriso.err;
@@ -78,13 +79,14 @@ TEST(LaterSession, ReadersFindBothSessionsDataThroughTheNewOne) {
     EXPECT_TRUE(contains(info.out, "Volume size is: " + std::to_string(start + second.imageSize())))
         << info.out;
 
-    const ToolResult udf = tools.run({"udfinfo", "--startblock=" + std::to_string(start), disc},
-                                     temp.path().string());
+    const ToolResult udf =
+        tools.run({"udfinfo", "--startblock=" + std::to_string(start), disc}, temp.path().string());
     EXPECT_EQ(udf.exitCode, 0) << udf.err;
     EXPECT_TRUE(contains(udf.out, "label=Session 2\n")) << udf.out;
     EXPECT_TRUE(contains(udf.out, "numfiles=2\n")) << udf.out;
     EXPECT_TRUE(contains(udf.out, "integrity=closed\n")) << udf.out;
-    EXPECT_TRUE(contains(udf.out, "start=" + std::to_string(start + 256) + ", blocks=1, type=ANCHOR"))
+    EXPECT_TRUE(
+        contains(udf.out, "start=" + std::to_string(start + 256) + ", blocks=1, type=ANCHOR"))
         << udf.out;
     EXPECT_TRUE(contains(udf.out, "start=" + std::to_string(start + second.imageSize() - 1) +
                                       ", blocks=1, type=ANCHOR"))

@@ -36,7 +36,8 @@ private:
 // Sectors whose first bytes hold their number; reads files or not, as told.
 class NumberedSource : public dw::ImageSource {
 public:
-    NumberedSource(std::uint64_t sectors, bool readsFiles) : sectors_(sectors), files_(readsFiles) {}
+    NumberedSource(std::uint64_t sectors, bool readsFiles)
+        : sectors_(sectors), files_(readsFiles) {}
 
     std::uint64_t sectors() const override { return sectors_; }
     std::uint64_t produced() const override { return produced_; }
@@ -59,7 +60,9 @@ public:
     bool begin() override;
     bool write(dw::Chunk& chunk) override;
     bool close() override;
-    dw::PendingEngineError failure() const override { return {dw::EngineError::CannotCreateFile, "target"}; }
+    dw::PendingEngineError failure() const override {
+        return {dw::EngineError::CannotCreateFile, "target"};
+    }
 
     Gate* beginGate = nullptr;
     Gate* closeGate = nullptr;

@@ -46,7 +46,8 @@ void produceIntoFile(dw::ImageEngine& engine, dw::ImageOrigin origin, const std:
     dw::PosixSourceFiles files;
     SkipAllSources errors;
     auto producer = makeProducer(engine, origin, kBuildTime, files, errors);
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600); // keeps what lies before
+    const int fd =
+        open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600); // keeps what lies before
     ASSERT_GE(fd, 0);
     std::vector<std::uint8_t> chunk(65536);
     off_t at = static_cast<off_t>(origin.start) * 2048;
@@ -54,7 +55,8 @@ void produceIntoFile(dw::ImageEngine& engine, dw::ImageOrigin origin, const std:
         const std::size_t sectors =
             std::min<std::uint64_t>(32, producer->sectors() - producer->produced());
         ASSERT_TRUE(producer->produce(std::span(chunk).first(sectors * 2048)));
-        ASSERT_EQ(pwrite(fd, chunk.data(), sectors * 2048, at), static_cast<ssize_t>(sectors * 2048));
+        ASSERT_EQ(pwrite(fd, chunk.data(), sectors * 2048, at),
+                  static_cast<ssize_t>(sectors * 2048));
         at += static_cast<off_t>(sectors * 2048);
     }
     close(fd);

@@ -109,7 +109,8 @@ TEST_F(Udf, VolumeStructuresOfAnEmptyLayout) {
 
     const std::uint8_t* pvd = image.sector(32);
     EXPECT_EQ(dstring(pvd + 24, 32), std::string("\x10") + utf16Be(u"Backup #1"));
-    EXPECT_EQ(dstring(pvd + 72, 128), "\x08" "0CFE90CB");
+    EXPECT_EQ(dstring(pvd + 72, 128), "\x08"
+                                      "0CFE90CB");
     EXPECT_EQ(image.text(32, 389, 21), "*Plinthcraft TessaUDF");
     const std::uint8_t* lvd = image.sector(33);
     EXPECT_EQ(le32(lvd + 212), 2048u);
@@ -178,8 +179,7 @@ TEST_F(Udf, FilesGetUniqueIdsAndTheirDataExtents) {
     struct Case {
         std::uint64_t size;
         std::uint32_t position;
-    } cases[] = {
-        {3000, plan.dataStart - 257}, {10, plan.dataStart + 2 - 257}, {0, 0}};
+    } cases[] = {{3000, plan.dataStart - 257}, {10, plan.dataStart + 2 - 257}, {0, 0}};
     for (std::uint32_t i = 0; i < 3; ++i) {
         const std::uint8_t* fe = image.sector(first + i);
         expectTag(fe, 261, first + i - 257, "file entry");
