@@ -32,6 +32,7 @@ ImageEngine::~ImageEngine() {
 }
 
 void ImageEngine::clearLayout(bool switchLongNamesOn) {
+    plan_.reset(); // it points into the layout being freed; the image size stays readable
     layout_.clear();
     if (switchLongNamesOn)
         layout_.switchLongNameModeOn();
@@ -100,9 +101,11 @@ std::int32_t ImageEngine::prepare() {
     std::int32_t result = 0;
     if (planned) {
         result = static_cast<std::int32_t>(planned->plannedSize);
+        imageSize_ = static_cast<std::int32_t>(planned->imageSize);
         plan_ = std::make_shared<const ImagePlan>(std::move(*planned));
         layout_.markPrepared();
     } else {
+        imageSize_ = 0;
         plan_.reset();
     }
     state_ = EngineState::Idle;
@@ -122,7 +125,6 @@ ImageOptions ImageEngine::imageOptions() const {
 // There is no recorder to write a disc in: only the layout's readiness is reported.
 std::int32_t ImageEngine::burn(CompletionCallback /*done*/, FileErrorCallback /*fileError*/,
                                std::int32_t /*userData*/, const char* /*fileErrorLogPath*/) {
-    errors_.clear();
     if (!preparedPlan())
         errors_.set(EngineError::NotPrepared);
     return 0;

@@ -98,9 +98,7 @@ public:
     // Planning and writing the image. prepare() answers the planned sectors (0: refused, the
     // layout stays unprepared); the plan is the one the next burn or image build writes.
     std::int32_t prepare();
-    std::int32_t imageSize() const {
-        return plan_ ? static_cast<std::int32_t>(plan_->imageSize) : 0;
-    }
+    std::int32_t imageSize() const { return imageSize_; }
     std::shared_ptr<const ImagePlan> plan() const { return plan_; }
     std::int32_t burn(CompletionCallback done, FileErrorCallback fileError, std::int32_t userData,
                       const char* fileErrorLogPath);
@@ -137,6 +135,7 @@ private:
     FileErrorHandler fileErrors_;
     std::unique_ptr<SourceFiles> sourceFiles_;
     std::shared_ptr<const ImagePlan> plan_;
+    std::int32_t imageSize_ = 0; // of the last plan
     std::uint8_t verifyMode_ = 0;
     VerificationEvents verifyEvents_;
     std::string verifySourcePath_;

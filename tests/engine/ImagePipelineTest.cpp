@@ -218,13 +218,13 @@ protected:
 
 TEST_F(ImageBuild, WritesExactlyWhatTheProducerPlans) {
     engine_.setCacheSize(kSmallCache);
-    engine_.volumeId().set("Backup #1");
     engine_.createDir(u"\\", u"docs");
     addFile(u"\\docs", u"readme.txt", "hello");
     addFile(u"\\", u"big.bin", pattern(3 * 1024 * 1024 + 77, 1));
     addFile(u"\\", u"empty.txt", "");
     const std::int32_t planned = engine_.prepare();
     ASSERT_NE(planned, 0);
+    engine_.volumeId().set("Backup #1"); // read when the build starts, not at do_Prepare
     ASSERT_EQ(build(), 1);
     EXPECT_EQ(completion_.waitFailed(), 0);
     EXPECT_EQ(completion_.userValue, 42);
@@ -235,6 +235,8 @@ TEST_F(ImageBuild, WritesExactlyWhatTheProducerPlans) {
 
     std::vector<std::uint8_t> built = readWholeFile(iso_);
     EXPECT_EQ(built.size(), std::size_t(engine_.imageSize()) * 2048) << "whole chunks to the end";
+    EXPECT_EQ(std::string(built.begin() + 16 * 2048 + 40, built.begin() + 16 * 2048 + 49),
+              "BACKUP #1");
     std::vector<std::uint8_t> expected = produceImage(engine_).bytes();
     blankDescriptorDates(built, engine_.plan()->terminatorSector);
     blankDescriptorDates(expected, engine_.plan()->terminatorSector);
@@ -390,6 +392,22 @@ TEST_F(ImageBuild, ASourceThatEndsEarlyOrFailsToReadIsSkippedOrFails) {
     engine_.setSkipFileOnError(false);
     EXPECT_EQ(build(), 0);
     EXPECT_EQ(engine_.takeEngineError().path, shrunk);
+}
+
+TEST_F(ImageBuild, AnUnreadableBootImageIsHandledAsASourceFile) {
+    const std::string boot = temp_.writeFile("boot.img", std::string(2048, 'b'));
+    ASSERT_EQ(engine_.setBootImage(boot.c_str()), 1);
+    addFile(u"\\", u"a.txt", "a");
+    engine_.prepare();
+    std::filesystem::remove(boot);
+    ASSERT_EQ(build(), 1);
+    EXPECT_EQ(completion_.waitFailed(), 0);
+    engine_.stopThreads();
+    ASSERT_EQ(fileErrors_.calls.size(), 1u);
+    EXPECT_EQ(fileErrors_.calls[0].path, boot);
+    const auto image = readWholeFile(iso_);
+    const std::size_t at = engine_.plan()->bootImageSector * 2048;
+    EXPECT_EQ(std::string(image.begin() + at, image.begin() + at + 2048), std::string(2048, '\0'));
 }
 
 TEST_F(ImageBuild, AbortWhileTheReaderIsInASourceFile) {
