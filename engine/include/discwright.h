@@ -32,7 +32,8 @@ extern "C" {
 
 /* Called once at the end of a burn, an image build or an erase, on an engine thread. */
 typedef void (*CompletionCallback)(int32_t failed, int32_t userData);
-/* Called on the reader thread when a source file cannot be opened while skipping is on. */
+/* Called on the reader thread when a source file cannot be opened or read while skipping is on.
+ * systemError is an errno value; ENODATA when the file ended before its planned size. */
 typedef void (*FileErrorCallback)(int32_t systemError, int32_t userData);
 /* Verification after writing, on the writer thread. */
 typedef void (*VerifyStartCallback)(int32_t entryCount, int32_t userData);

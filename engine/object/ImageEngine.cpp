@@ -1,6 +1,14 @@
 #include "engine/object/ImageEngine.h"
 
+#include "engine/burn/ImageFileTarget.h"
+#include "engine/burn/LayoutImageSource.h"
+#include "engine/image/ImagePlanner.h"
+#include "engine/image/ImageProducer.h"
+#include "engine/image/PosixSourceFiles.h"
+#include "engine/layout/EntryTime.h"
+
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace dw {
@@ -17,13 +25,14 @@ std::int32_t handleOf(const LayoutDir* dir) {
 
 } // namespace
 
-ImageEngine::ImageEngine() = default;
+ImageEngine::ImageEngine() : sourceFiles_(std::make_unique<PosixSourceFiles>()) {}
 
 ImageEngine::~ImageEngine() {
     stopThreads();
 }
 
 void ImageEngine::clearLayout(bool switchLongNamesOn) {
+    plan_.reset(); // it points into the layout being freed; the image size stays readable
     layout_.clear();
     if (switchLongNamesOn)
         layout_.switchLongNameModeOn();
@@ -85,21 +94,74 @@ std::int32_t ImageEngine::setDataVerification(std::int32_t mode) {
     return mode;
 }
 
-// The image writers plan and stream the image; until they are built no layout is ever prepared,
-// so every write of a layout fails as an unprepared one does.
 std::int32_t ImageEngine::prepare() {
+    state_ = EngineState::Preparing;
+    std::optional<ImagePlan> planned =
+        ImagePlanner(layout_, imageOptions()).plan(currentUtcSeconds());
+    std::int32_t result = 0;
+    if (planned) {
+        result = static_cast<std::int32_t>(planned->plannedSize);
+        imageSize_ = static_cast<std::int32_t>(planned->imageSize);
+        plan_ = std::make_shared<const ImagePlan>(std::move(*planned));
+        layout_.markPrepared();
+    } else {
+        imageSize_ = 0;
+        plan_.reset();
+    }
+    state_ = EngineState::Idle;
+    return result;
+}
+
+ImageOptions ImageEngine::imageOptions() const {
+    ImageOptions options;
+    options.joliet = joliet_;
+    options.udfBridge = udfBridge_;
+    options.longNameMode = layout_.longNameMode();
+    options.bootImagePath = bootImage_.path();
+    options.bootImageBytes = bootImage_.size();
+    return options;
+}
+
+// There is no recorder to write a disc in: only the layout's readiness is reported.
+std::int32_t ImageEngine::burn(CompletionCallback /*done*/, FileErrorCallback /*fileError*/,
+                               std::int32_t /*userData*/, const char* /*fileErrorLogPath*/) {
+    if (!preparedPlan())
+        errors_.set(EngineError::NotPrepared);
     return 0;
 }
 
-std::int32_t ImageEngine::burn(CompletionCallback /*done*/, FileErrorCallback /*fileError*/,
-                               std::int32_t /*userData*/, const char* /*fileErrorLogPath*/) {
-    return failNotPrepared();
-}
-
-std::int32_t ImageEngine::buildIsoImage(const char* /*isoPath*/, CompletionCallback /*done*/,
-                                        FileErrorCallback /*fileError*/, std::int32_t /*userData*/,
-                                        const char* /*fileErrorLogPath*/) {
-    return failNotPrepared();
+std::int32_t ImageEngine::buildIsoImage(const char* isoPath, CompletionCallback done,
+                                        FileErrorCallback fileError, std::int32_t userData,
+                                        const char* fileErrorLogPath) {
+    pipeline_.waitForThreads();
+    // Whatever an earlier operation left pending must not fail this build.
+    errors_.clear();
+    if (isoPath == nullptr) {
+        errors_.set(EngineError::CannotCreateFile);
+        return 0;
+    }
+    int systemError = 0;
+    std::unique_ptr<ImageFileTarget> target = ImageFileTarget::create(isoPath, systemError);
+    if (!target) {
+        errors_.set(EngineError::CannotCreateFile, isoPath);
+        return 0;
+    }
+    if (!preparedPlan()) {
+        errors_.set(EngineError::NotPrepared);
+        return 0;
+    }
+    fileErrors_.beginBurn(fileError, userData, fileErrorLogPath ? fileErrorLogPath : "");
+    // An image file is read from its own sector 0, so its structures count from there.
+    auto producer = std::make_unique<ImageProducer>(
+        layout_, plan_, ImageOrigin{0, 0}, VolumeLabel{volumeId_.narrow(), volumeId_.wide()},
+        currentUtcSeconds(), *sourceFiles_, fileErrors_);
+    BurnPipeline::Job job;
+    job.source = std::make_unique<LayoutImageSource>(std::move(producer));
+    job.target = std::move(target);
+    job.done = done;
+    job.userValue = userData;
+    job.cacheSize = cacheSize_;
+    return pipeline_.start(std::move(job)) ? 1 : 0;
 }
 
 // Writing an image file needs a recorder; there is none to write to.
@@ -108,31 +170,12 @@ std::int32_t ImageEngine::burnIsoImage(const char* /*isoPath*/, CompletionCallba
     return 0;
 }
 
-std::int32_t ImageEngine::failNotPrepared() {
-    if (!layout_.prepared())
-        setEngineError(EngineError::NotPrepared);
-    return 0;
-}
-
 void ImageEngine::abortBurn() {
-    if (state_.load() == EngineState::Idle)
-        return;
-    setEngineError(EngineError::Aborted);
-    state_ = EngineState::Aborting;
-    stopRequested_ = true;
+    pipeline_.abort();
 }
 
-void ImageEngine::setEngineError(EngineError error, std::string path) {
-    std::lock_guard lock(errorMutex_);
-    pendingError_ = {error, std::move(path)};
+void ImageEngine::stopThreads() {
+    pipeline_.stopAndJoin();
 }
-
-PendingEngineError ImageEngine::takeEngineError() {
-    std::lock_guard lock(errorMutex_);
-    return std::exchange(pendingError_, {});
-}
-
-// No reader or writer thread exists before the burn pipeline; nothing to stop yet.
-void ImageEngine::stopThreads() {}
 
 } // namespace dw

@@ -2,6 +2,12 @@
 // The image engine: the layout tree, the image and write options, the engine's state and its
 // own pending error, and the string buffers its exports return.
 
+#include "engine/burn/BurnPipeline.h"
+#include "engine/burn/EngineErrors.h"
+#include "engine/burn/EngineState.h"
+#include "engine/burn/FileErrorHandler.h"
+#include "engine/image/ImagePlan.h"
+#include "engine/image/SourceFiles.h"
 #include "engine/include/discwright.h"
 #include "engine/layout/LayoutTree.h"
 #include "engine/layout/SourceInserter.h"
@@ -10,36 +16,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace dw {
-
-// Engine states the callers poll (do_GetState).
-enum class EngineState : int {
-    Idle = 0,
-    Writing = 1,
-    Closing = 4,
-    Preparing = 5,
-    Aborting = 6,
-    Importing = 7,
-    WriteFailed = 8,
-};
-
-// The engine's own errors (device errors are the device object's).
-enum class EngineError : int {
-    None = 0,
-    NotPrepared = 1,
-    CannotOpenFile = 2,
-    CannotCreateFile = 3,
-    Aborted = 4,
-};
-
-struct PendingEngineError {
-    EngineError error = EngineError::None;
-    std::string path; // the file of errors 2 and 3
-};
 
 struct VerificationEvents {
     VerifyStartCallback start = nullptr;
@@ -91,14 +72,22 @@ public:
     const BootImage& bootImage() const { return bootImage_; }
     std::int32_t setCacheSize(std::int32_t bytes);
     std::int32_t cacheSize() const { return cacheSize_; }
-    std::int32_t cachePosition() const { return 0; } // no cache queue runs before a burn
+    std::int32_t cachePosition() const { return pipeline_.cachePosition(); }
 
     // Source-file errors during a burn.
-    std::int32_t setSkipFileOnError(bool on) { return skipFileOnError_ = on; }
-    std::int32_t skipFileOnError() const { return skipFileOnError_; }
-    std::int32_t setFileErrorSkip(bool skip) { return fileErrorSkip_ = skip; }
-    std::int32_t fileErrorSkip() const { return fileErrorSkip_; }
-    const char* fileErrorPath() const { return fileErrorPath_.c_str(); }
+    std::int32_t setSkipFileOnError(bool on) {
+        fileErrors_.setSkipFileOnError(on);
+        return on;
+    }
+    std::int32_t skipFileOnError() const { return fileErrors_.skipFileOnError(); }
+    std::int32_t setFileErrorSkip(bool skip) {
+        fileErrors_.setAnswer(skip);
+        return skip;
+    }
+    std::int32_t fileErrorSkip() const { return fileErrors_.answer(); }
+    const char* fileErrorPath() const { return fileErrors_.path(); }
+    // Test seam: where source files are read from (the file system by default).
+    void setSourceFiles(std::unique_ptr<SourceFiles> files) { sourceFiles_ = std::move(files); }
 
     // Verification after writing.
     std::int32_t setDataVerification(std::int32_t mode); // returns the mode given
@@ -106,28 +95,35 @@ public:
     void setVerificationEvents(VerificationEvents events) { verifyEvents_ = std::move(events); }
     const char* verifySourcePath() const { return verifySourcePath_.c_str(); }
 
-    // Planning and writing the image.
+    // Planning and writing the image. prepare() answers the planned sectors (0: refused, the
+    // layout stays unprepared); the plan is the one the next burn or image build writes.
     std::int32_t prepare();
-    std::int32_t imageSize() const { return 0; }
+    std::int32_t imageSize() const { return imageSize_; }
+    std::shared_ptr<const ImagePlan> plan() const { return plan_; }
     std::int32_t burn(CompletionCallback done, FileErrorCallback fileError, std::int32_t userData,
                       const char* fileErrorLogPath);
     std::int32_t buildIsoImage(const char* isoPath, CompletionCallback done,
                                FileErrorCallback fileError, std::int32_t userData,
                                const char* fileErrorLogPath);
     std::int32_t burnIsoImage(const char* isoPath, CompletionCallback done, std::int32_t userData);
-    std::int32_t blocksWritten() const { return 0; }
+    std::int32_t blocksWritten() const {
+        return static_cast<std::int32_t>(pipeline_.blocksWritten());
+    }
     void abortBurn();
 
     // State and the engine's own pending error.
     EngineState state() const { return state_.load(); }
-    void setEngineError(EngineError error, std::string path = {});
-    PendingEngineError takeEngineError();
+    void setEngineError(EngineError error, std::string path = {}) {
+        errors_.set(error, std::move(path));
+    }
+    PendingEngineError takeEngineError() { return errors_.take(); }
 
     // Stops and joins the engine threads; called before the engine object is freed.
     void stopThreads();
 
 private:
-    std::int32_t failNotPrepared();
+    ImageOptions imageOptions() const;
+    bool preparedPlan() const { return layout_.prepared() && plan_ != nullptr; }
 
     LayoutTree layout_;
     bool joliet_ = true;
@@ -136,17 +132,18 @@ private:
     VolumeId volumeId_;
     BootImage bootImage_;
     std::int32_t cacheSize_ = kDefaultCacheSize;
-    bool skipFileOnError_ = true;
-    bool fileErrorSkip_ = false;
-    std::string fileErrorPath_;
+    FileErrorHandler fileErrors_;
+    std::unique_ptr<SourceFiles> sourceFiles_;
+    std::shared_ptr<const ImagePlan> plan_;
+    std::int32_t imageSize_ = 0; // of the last plan
     std::uint8_t verifyMode_ = 0;
     VerificationEvents verifyEvents_;
     std::string verifySourcePath_;
 
     std::atomic<EngineState> state_{EngineState::Idle};
-    std::atomic<bool> stopRequested_{false};
-    std::mutex errorMutex_; // the pending error is set on engine threads and taken on the caller's
-    PendingEngineError pendingError_;
+    EngineErrors errors_;
+    // Last: its threads stop before anything they use is freed.
+    BurnPipeline pipeline_{state_, errors_};
 };
 
 } // namespace dw

@@ -263,8 +263,6 @@ TEST_F(EngineLibrary, AnswersAsAComputerWithoutARecorder) {
         {"do_SessionsOnDisc", 0},
         {"do_GetTotalBlocksOnDisc", 0},
         {"do_GetFreeBlocksOnDisc", 0},
-        {"do_Prepare", 0},
-        {"do_GetImageSize", 0},
     };
     for (const auto& [name, expected] : answers)
         EXPECT_EQ(ask(name), expected) << name;

@@ -1,0 +1,67 @@
+#pragma once
+// The bounded queue of chunks between the reader and the writer of one burn. The reader waits
+// while the queue is full, the writer while it is empty, the set-up until the reader has filled
+// it once (or reached the end); a stop wakes them all and drops what waits.
+
+#include "engine/burn/Chunk.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace dw {
+
+class CacheQueue {
+public:
+    // `limit`: the chunks the cache holds (cache size div 64 KiB).
+    explicit CacheQueue(std::size_t limit) : limit_(limit) {}
+
+    std::size_t limit() const { return limit_; }
+
+    // A chunk to fill: a recycled one, or a new one.
+    std::unique_ptr<Chunk> emptyChunk();
+
+    // Queues `chunk`, first waiting while `room` or more chunks wait (the queue then counts as
+    // primed). False when the burn was stopped.
+    bool push(std::unique_ptr<Chunk> chunk, std::size_t room);
+
+    // The reader has queued its last chunk; the queue counts as primed.
+    void finish();
+
+    // The next chunk; waits while none waits. Null at the end of the stream or after a stop.
+    std::unique_ptr<Chunk> take();
+
+    // Gives a written chunk back for reuse.
+    void recycle(std::unique_ptr<Chunk> chunk);
+
+    // Stops the burn: drops the waiting chunks and wakes every waiting thread.
+    void stop();
+    bool stopped() const { return stopped_.load(); }
+
+    // Waits until the reader has filled the queue or reached the end; false when the burn was
+    // stopped first.
+    bool waitPrimed();
+
+    // Chunks waiting now (read without the lock, for progress).
+    std::size_t waiting() const { return waitingCount_.load(); }
+
+private:
+    const std::size_t limit_;
+    std::mutex mutex_;
+    std::condition_variable room_;   // the reader waits here
+    std::condition_variable filled_; // the writer waits here
+    std::condition_variable primed_; // the set-up waits here
+    std::deque<std::unique_ptr<Chunk>> waiting_;
+    std::vector<std::unique_ptr<Chunk>> spare_;
+    bool finished_ = false;
+    bool primedMark_ = false;
+    std::atomic<bool> stopped_{false};
+    std::atomic<std::size_t> waitingCount_{0};
+};
+
+} // namespace dw

@@ -1,0 +1,35 @@
+#pragma once
+// The engine's own pending error (device errors are the device object's): set by the caller's
+// thread and the engine's threads, taken and cleared by the caller.
+
+#include <mutex>
+#include <string>
+
+namespace dw {
+
+enum class EngineError : int {
+    None = 0,
+    NotPrepared = 1,
+    CannotOpenFile = 2,
+    CannotCreateFile = 3,
+    Aborted = 4,
+};
+
+struct PendingEngineError {
+    EngineError error = EngineError::None;
+    std::string path; // the file of errors 2 and 3
+};
+
+class EngineErrors {
+public:
+    void set(EngineError error, std::string path = {});
+    void set(PendingEngineError error);
+    PendingEngineError take();
+    void clear() { take(); }
+
+private:
+    mutable std::mutex mutex_;
+    PendingEngineError pending_;
+};
+
+} // namespace dw

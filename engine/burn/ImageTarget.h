@@ -1,0 +1,27 @@
+#pragma once
+// Where a burn's sectors go: an image file now, the disc in the selected recorder later.
+
+#include "engine/burn/Chunk.h"
+#include "engine/burn/EngineErrors.h"
+
+namespace dw {
+
+class ImageTarget {
+public:
+    virtual ~ImageTarget() = default;
+
+    // Before the first chunk, on the writer thread. False when the target cannot be written.
+    virtual bool begin() = 0;
+
+    // Writes the next chunk. False when it failed for good.
+    virtual bool write(Chunk& chunk) = 0;
+
+    // After the last chunk, and after a stop or a failure as well. False when closing failed.
+    virtual bool close() = 0;
+
+    // The engine error that explains a failed begin, write or close (None when another part
+    // keeps the reason, as the device does with its sense code).
+    virtual PendingEngineError failure() const = 0;
+};
+
+} // namespace dw

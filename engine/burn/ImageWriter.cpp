@@ -1,0 +1,40 @@
+#include "engine/burn/ImageWriter.h"
+
+#include "engine/burn/BurnControl.h"
+#include "engine/burn/CacheQueue.h"
+#include "engine/burn/ImageTarget.h"
+#include "engine/burn/ThreadPriority.h"
+
+namespace dw {
+
+void ImageWriter::run() {
+    ThreadPriority(false).set(Priority::BelowNormal);
+    blocksWritten_ = 0;
+    const bool written = writeChunks();
+    if (written) {
+        control_.dataDone();
+        blocksWritten_ = imageSectors_;
+    } else {
+        control_.targetFailed(target_.failure());
+    }
+    // The target is closed after a stop or a failure as well.
+    if (!target_.close() && written)
+        control_.targetFailed(target_.failure());
+    const bool failed = control_.finish();
+    if (completion_.done != nullptr)
+        completion_.done(failed ? 1 : 0, completion_.userValue);
+}
+
+bool ImageWriter::writeChunks() {
+    if (!target_.begin())
+        return false;
+    while (std::unique_ptr<Chunk> chunk = queue_.take()) {
+        if (!target_.write(*chunk))
+            return false;
+        blocksWritten_ += static_cast<std::uint32_t>(chunk->bytes / 2048);
+        queue_.recycle(std::move(chunk));
+    }
+    return true;
+}
+
+} // namespace dw

@@ -1,0 +1,63 @@
+#include "engine/burn/ThreadPriority.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace dw {
+
+namespace {
+
+constexpr int kNiceStep = 2;
+
+int currentNice(pid_t thread) {
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
+    return errno == 0 ? nice : 0;
+}
+
+bool setNice(pid_t thread, int nice) {
+    return setpriority(PRIO_PROCESS, static_cast<id_t>(thread), nice) == 0;
+}
+
+} // namespace
+
+ThreadPriority::ThreadPriority(bool mustRiseAgain)
+    : thread_(gettid()), base_(currentNice(thread_)), mayLower_(!mustRiseAgain) {
+    if (mustRiseAgain) {
+        // Rising above the start is the test: whoever may do that may also come back up.
+        const int highest = niceFor(Priority::Highest);
+        mayLower_ = highest < base_ && setNice(thread_, highest) && setNice(thread_, base_);
+    }
+}
+
+void ThreadPriority::set(Priority priority) {
+    if (priority == current_)
+        return;
+    const int wanted = niceFor(priority);
+    const int now = niceFor(current_);
+    if (wanted > now && !mayLower_)
+        return;
+    if (setNice(thread_, wanted))
+        current_ = priority;
+}
+
+int ThreadPriority::niceFor(Priority priority) const {
+    switch (priority) {
+    case Priority::Idle:
+        return 19;
+    case Priority::Lowest:
+        return std::min(19, base_ + 2 * kNiceStep);
+    case Priority::BelowNormal:
+        return std::min(19, base_ + kNiceStep);
+    case Priority::Highest:
+        return std::max(-20, base_ - 2 * kNiceStep);
+    case Priority::Normal:
+        break;
+    }
+    return base_;
+}
+
+} // namespace dw
