@@ -1,17 +1,13 @@
-// Exports answered by the device object: recorders, drive control, disc information, the
-// device-side write options and erasing.
+// Exports answered by the device object: recorders, drive control, disc information and the
+// device-side write options. Each forwards to the device operation of the same name, which
+// takes byte and word arguments by their low bits and answers as the export does.
 
-#include "engine/api/ArgumentKinds.h"
 #include "engine/api/EngineInstance.h"
 #include "engine/include/discwright.h"
 
-using dw::api::asFlag;
-using dw::api::lowByte;
-using dw::api::lowWord;
-
 namespace {
 
-auto& device() {
+dw::DriveDevice& device() {
     return dw::api::engine().device();
 }
 
@@ -20,27 +16,27 @@ auto& device() {
 extern "C" {
 
 int32_t do_InitializeASPI(int32_t useAspi, const char* aspiLibrary, int32_t, int32_t) {
-    return device().enumerateDrives(asFlag(useAspi), aspiLibrary);
+    return device().initializeAspi(useAspi, aspiLibrary);
 }
 
 int32_t do_GetDeviceCount(void) {
-    return lowByte(device().deviceCount());
+    return device().getDeviceCount();
 }
 
 const char* do_GetDeviceName(int32_t index) {
-    return device().deviceName(lowByte(index));
+    return device().getDeviceName(index);
 }
 
 int32_t do_SelectDevice(int32_t index) {
-    return device().selectDrive(lowByte(index));
+    return device().selectDevice(index);
 }
 
 int32_t do_SelectDeviceByLetter(int32_t driveLetter) {
-    return device().selectDriveByLetter(lowByte(driveLetter));
+    return device().selectDeviceByLetter(driveLetter);
 }
 
 int32_t do_DeviceCan(int32_t code) {
-    return device().queryDeviceCan(lowByte(code));
+    return device().deviceCan(code);
 }
 
 int32_t do_DeviceIsBurner(void) {
@@ -72,39 +68,39 @@ int32_t do_EjectMedium(void) {
 }
 
 int32_t do_GetDeviceMaxReadSpeed(void) {
-    return lowWord(device().deviceMaxReadSpeed());
+    return device().getDeviceMaxReadSpeed();
 }
 
 int32_t do_GetDeviceMaxWriteSpeed(void) {
-    return lowWord(device().deviceMaxWriteSpeed());
+    return device().getDeviceMaxWriteSpeed();
 }
 
 int32_t do_GetMaxWriteSpeed(void) {
-    return lowWord(device().maxWriteSpeed());
+    return device().getMaxWriteSpeed();
 }
 
 int32_t do_GetReadSpeed(void) {
-    return lowWord(device().readSpeed());
+    return device().getReadSpeed();
 }
 
 int32_t do_GetWriteSpeed(void) {
-    return lowWord(device().writeSpeed());
+    return device().getWriteSpeed();
 }
 
 int32_t do_SetDeviceSpeed(int32_t readSpeed, int32_t writeSpeed) {
-    return device().setDeviceSpeed(lowWord(readSpeed), lowWord(writeSpeed));
+    return device().setDeviceSpeed(readSpeed, writeSpeed);
 }
 
 int32_t do_GetDeviceBufferSize(void) {
-    return device().deviceBufferSize();
+    return device().getDeviceBufferSize();
 }
 
 int32_t do_GetDeviceBufferPosition(void) {
-    return device().deviceBufferPosition();
+    return device().getDeviceBufferPosition();
 }
 
 int32_t do_DiscIs(void) {
-    return lowByte(device().discIs());
+    return device().discIs();
 }
 
 int32_t do_Erasable(void) {
@@ -116,51 +112,47 @@ int32_t do_Writable(void) {
 }
 
 int32_t do_SessionsOnDisc(void) {
-    return lowByte(device().sessionsOnDisc());
+    return device().sessionsOnDisc();
 }
 
 int32_t do_GetTotalBlocksOnDisc(void) {
-    return device().totalBlocksOnDisc();
+    return device().getTotalBlocksOnDisc();
 }
 
 int32_t do_GetFreeBlocksOnDisc(void) {
-    return device().freeBlocksOnDisc();
+    return device().getFreeBlocksOnDisc();
 }
 
 int32_t do_SetTestWrite(int32_t on) {
-    return device().setTestWrite(asFlag(on));
+    return device().setTestWrite(on);
 }
 
 int32_t do_GetTestWrite(void) {
-    return device().testWrite();
+    return device().getTestWrite();
 }
 
 int32_t do_SetBurnProof(int32_t on) {
-    return device().setBurnProof(asFlag(on));
+    return device().setBurnProof(on);
 }
 
 int32_t do_GetBurnProof(void) {
-    return device().burnProof();
+    return device().getBurnProof();
 }
 
 int32_t do_SetPerformOPC(int32_t on) {
-    return device().setPerformOpc(asFlag(on));
+    return device().setPerformOpc(on);
 }
 
 int32_t do_GetPerformOPC(void) {
-    return device().performOpc();
+    return device().getPerformOpc();
 }
 
 int32_t do_SetFinalizeDisc(int32_t on) {
-    return device().setFinalize(asFlag(on));
+    return device().setFinalizeDisc(on);
 }
 
 int32_t do_GetFinalizeDisc(void) {
-    return device().finalize();
-}
-
-int32_t do_EraseDisc(int32_t quick, CompletionCallback done) {
-    return device().eraseDisc(asFlag(quick), done);
+    return device().getFinalizeDisc();
 }
 
 } // extern "C"

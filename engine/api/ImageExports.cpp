@@ -1,4 +1,4 @@
-// Exports of the image options, of planning and writing the image, and of the engine's state.
+// Exports of the image options, of planning, writing and erasing, and of the engine's state.
 
 #include "engine/api/ArgumentKinds.h"
 #include "engine/api/EngineInstance.h"
@@ -125,6 +125,10 @@ int32_t do_GetBlocksWritten(void) {
 int32_t do_AbortBurn(void) {
     image().abortBurn();
     return 0;
+}
+
+int32_t do_EraseDisc(int32_t quick, CompletionCallback done) {
+    return image().eraseDisc(asFlag(quick), done);
 }
 
 } // extern "C"

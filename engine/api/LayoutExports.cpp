@@ -105,11 +105,11 @@ int32_t do_DeleteLayoutDirW(const char16_t* layoutPath) {
 }
 
 int32_t do_ImportSession(int32_t session, const char* layoutDir) {
-    return lowByte(dw::api::engine().importSession(lowByte(session), narrowText(layoutDir)));
+    return lowByte(image().importSession(lowByte(session), narrowText(layoutDir)));
 }
 
 int32_t do_ImportSessionW(int32_t session, const char16_t* layoutDir) {
-    return lowByte(dw::api::engine().importSession(lowByte(session), wideText(layoutDir)));
+    return lowByte(image().importSession(lowByte(session), wideText(layoutDir)));
 }
 
 } // extern "C"

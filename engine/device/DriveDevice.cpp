@@ -32,6 +32,13 @@ DriveDevice::~DriveDevice() {
     executor_.deselect();
 }
 
+void DriveDevice::setDefaults() {
+    const std::lock_guard guard(commands_.mutex());
+    commands_.settings() = DriveSettings{};
+    selectedAddress_ = {127, 127, 127};
+    selectedLetter_ = 127;
+}
+
 void DriveDevice::forgetSelection() {
     selectedAddress_ = {255, 255, 255};
     selectedLetter_ = '?';
@@ -307,6 +314,11 @@ void DriveDevice::freezeDeviceError() {
 
 bool DriveDevice::deviceErrorFrozen() const {
     return executor_.errorFrozen();
+}
+
+const char* DriveDevice::keepErrorMessage(std::string message) {
+    errorMessage_ = std::move(message);
+    return errorMessage_.c_str();
 }
 
 // --- for the burn pipeline and the erase ---

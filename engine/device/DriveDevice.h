@@ -30,6 +30,11 @@ public:
     DriveDevice(const DriveDevice&) = delete;
     DriveDevice& operator=(const DriveDevice&) = delete;
 
+    // The defaults the engine object sets when it attaches the device: buffer-underrun
+    // protection on, test write, power calibration and finalizing off, both speeds at the
+    // maximum, and no device addressed until the recorders are listed.
+    void setDefaults();
+
     // --- recorders ---
     // Lists the recorders afresh (the letter map's drives, or with useAspi the ASPI layer,
     // which cannot be loaded here); 1 when a drive was opened. No device is selected after it.
@@ -88,6 +93,8 @@ public:
     // closing commands that follow cannot overwrite the cause.
     void freezeDeviceError();
     bool deviceErrorFrozen() const;
+    // Keeps the message of a taken error for the caller until the next one replaces it.
+    const char* keepErrorMessage(std::string message);
 
     // --- for the burn pipeline, the erase and the session import ---
     DriveCommands& commands() { return commands_; }
@@ -121,6 +128,7 @@ private:
     char selectedLetter_ = 127;
     std::string vendor_;
     std::string product_;
+    std::string errorMessage_;
 };
 
 } // namespace dw

@@ -1,6 +1,7 @@
 #include "DriveModel.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace emu {
 
@@ -15,9 +16,10 @@ std::vector<std::uint16_t> speeds(std::uint16_t unit, std::initializer_list<doub
     return out;
 }
 
-const std::vector<MediumKind> kAllKinds{K::CdRom,     K::CdR,   K::CdRw,     K::DvdRom,
-                                        K::DvdR,      K::DvdRw, K::DvdPlusR, K::DvdPlusRDl,
-                                        K::DvdPlusRw, K::DvdRam};
+// A constant array, not a vector: the engine library lists the drives from the initializer of
+// its engine object, which may run before this file's dynamic initializers.
+constexpr MediumKind kAllKinds[]{K::CdRom, K::CdR,      K::CdRw,       K::DvdRom,    K::DvdR,
+                                 K::DvdRw, K::DvdPlusR, K::DvdPlusRDl, K::DvdPlusRw, K::DvdRam};
 
 std::vector<DriveModel> buildCatalogue() {
     std::vector<DriveModel> models;
@@ -40,7 +42,7 @@ std::vector<DriveModel> buildCatalogue() {
     dvd.name = "dvd-rw";
     dvd.description = "DVD+-RW recorder (writes every kind but DVD+R DL)";
     dvd.product = "DVD-RW RECORDER ";
-    dvd.reads = kAllKinds;
+    dvd.reads.assign(std::begin(kAllKinds), std::end(kAllKinds));
     dvd.writes = {K::CdR, K::CdRw, K::DvdR, K::DvdRw, K::DvdPlusR, K::DvdPlusRw, K::DvdRam};
     dvd.dvdReadSpeed = 16 * kDvdSpeed1x;
     dvd.dvdWriteSpeeds = speeds(kDvdSpeed1x, {2, 4, 8, 16});

@@ -4,20 +4,17 @@
 
 namespace dw {
 
-DIDEridod::DIDEridod() {
-    device_.setDefaults();
-    image_.clearLayout(false);
-    device_.enumerateDrives(false, nullptr);
-    image_.setCacheSize(ImageEngine::kDefaultCacheSize);
+DIDEridod::DIDEridod(EngineEnvironment environment)
+    : image_(std::move(environment.sourceFiles)), device_(std::move(environment.device)) {
+    image_.attach(device_);
 }
 
 DIDEridod::~DIDEridod() {
     image_.stopThreads();
-    device_.stopThreads();
 }
 
 std::int32_t DIDEridod::state() const {
-    const int erase = device_.eraseState();
+    const int erase = image_.eraseState();
     return erase != 0 ? erase : static_cast<std::int32_t>(image_.state());
 }
 
@@ -31,14 +28,8 @@ std::int32_t DIDEridod::takeErrorNumber() {
 const char* DIDEridod::takeErrorString() {
     const PendingEngineError own = image_.takeEngineError();
     if (own.error != EngineError::None)
-        return device_.keepErrorText(engineErrorText(static_cast<int>(own.error), own.path));
-    return device_.keepErrorText(engineErrorText(device_.takeDeviceError(), {}));
-}
-
-// Reading a session needs a drive; with none nothing is imported, and the session asked for
-// (or the last one the disc reports) is still returned.
-std::int32_t DIDEridod::importSession(std::int32_t session, std::u16string_view /*layoutDir*/) {
-    return session != 0 ? session : device_.sessionsOnDisc();
+        return device_.keepErrorMessage(engineErrorText(static_cast<int>(own.error), own.path));
+    return device_.keepErrorMessage(engineErrorText(device_.takeDeviceError(), {}));
 }
 
 } // namespace dw

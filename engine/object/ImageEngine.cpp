@@ -2,6 +2,7 @@
 
 #include "engine/burn/ImageFileTarget.h"
 #include "engine/burn/LayoutImageSource.h"
+#include "engine/device/DriveDevice.h"
 #include "engine/image/ImagePlanner.h"
 #include "engine/image/ImageProducer.h"
 #include "engine/image/PosixSourceFiles.h"
@@ -25,7 +26,16 @@ std::int32_t handleOf(const LayoutDir* dir) {
 
 } // namespace
 
-ImageEngine::ImageEngine() : sourceFiles_(std::make_unique<PosixSourceFiles>()) {}
+ImageEngine::ImageEngine(std::unique_ptr<SourceFiles> files)
+    : sourceFiles_(files ? std::move(files) : std::make_unique<PosixSourceFiles>()) {}
+
+void ImageEngine::attach(DriveDevice& device) {
+    device_ = &device;
+    device.setDefaults();
+    clearLayout(false);
+    device.initializeAspi(0, nullptr);
+    setCacheSize(kDefaultCacheSize);
+}
 
 ImageEngine::~ImageEngine() {
     stopThreads();
@@ -174,8 +184,33 @@ void ImageEngine::abortBurn() {
     pipeline_.abort();
 }
 
+// Erasing is not built yet: the erase reports its failure through the callback.
+std::int32_t ImageEngine::eraseDisc(bool /*quick*/, CompletionCallback done) {
+    if (eraseThread_.get_id() == std::this_thread::get_id())
+        return 0;
+    if (eraseThread_.joinable())
+        eraseThread_.join();
+    eraseState_ = 2;
+    eraseThread_ = std::thread([this, done] {
+        if (done != nullptr)
+            done(1, 0);
+        eraseState_ = 0;
+    });
+    return 1;
+}
+
+// Reading a session is not built yet: nothing is imported, and the session asked for (or the
+// last one the disc reports) is returned.
+std::int32_t ImageEngine::importSession(std::int32_t session, std::u16string_view /*layoutDir*/) {
+    if (session != 0 || device_ == nullptr)
+        return session;
+    return device_->sessionsOnDisc();
+}
+
 void ImageEngine::stopThreads() {
     pipeline_.stopAndJoin();
+    if (eraseThread_.joinable())
+        eraseThread_.join();
 }
 
 } // namespace dw

@@ -19,8 +19,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace dw {
+
+class DriveDevice;
 
 struct VerificationEvents {
     VerifyStartCallback start = nullptr;
@@ -37,10 +40,16 @@ public:
     // The cache queue holds at most 10,000 chunks of 65,536 bytes.
     static constexpr std::int32_t kMaxCacheSize = 655'360'000;
 
-    ImageEngine();
+    // Reads its sources from `files`; null: from the file system.
+    explicit ImageEngine(std::unique_ptr<SourceFiles> files = nullptr);
     ImageEngine(const ImageEngine&) = delete;
     ImageEngine& operator=(const ImageEngine&) = delete;
     ~ImageEngine();
+
+    // Attaches the device object that burns, erases and imports use, as the engine object does
+    // when it is created: the device defaults, an empty layout, the recorders listed, the cache
+    // at its default size.
+    void attach(DriveDevice& device);
 
     // Layout. Handles are opaque and non-zero; 0 means the operation failed.
     LayoutTree& layout() { return layout_; }
@@ -58,6 +67,8 @@ public:
     std::int32_t deleteLayoutDir(std::u16string_view layoutPath);
     std::int32_t setReplaceFile(bool on);
     std::int32_t replaceFile() const { return layout_.replaceFile(); }
+    // Imports the tree of an earlier session of the disc; returns the session number used.
+    std::int32_t importSession(std::int32_t session, std::u16string_view layoutDir);
 
     // Image options; each setter returns the value stored.
     std::int32_t setJoliet(bool on) { return joliet_ = on; }
@@ -111,6 +122,10 @@ public:
     }
     void abortBurn();
 
+    // Erasing: starts the erase thread and returns 1; `done(failed, 0)` follows on that thread.
+    std::int32_t eraseDisc(bool quick, CompletionCallback done);
+    int eraseState() const { return eraseState_.load(); }
+
     // State and the engine's own pending error.
     EngineState state() const { return state_.load(); }
     void setEngineError(EngineError error, std::string path = {}) {
@@ -125,6 +140,7 @@ private:
     ImageOptions imageOptions() const;
     bool preparedPlan() const { return layout_.prepared() && plan_ != nullptr; }
 
+    DriveDevice* device_ = nullptr;
     LayoutTree layout_;
     bool joliet_ = true;
     bool udfBridge_ = true;
@@ -139,6 +155,9 @@ private:
     std::uint8_t verifyMode_ = 0;
     VerificationEvents verifyEvents_;
     std::string verifySourcePath_;
+
+    std::atomic<int> eraseState_{0};
+    std::thread eraseThread_;
 
     std::atomic<EngineState> state_{EngineState::Idle};
     EngineErrors errors_;

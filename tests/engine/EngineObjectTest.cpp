@@ -1,3 +1,4 @@
+#include "EngineRig.h"
 #include "TempFolder.h"
 
 #include "engine/api/ArgumentKinds.h"
@@ -18,6 +19,7 @@ namespace {
 
 using dw::DIDEridod;
 using dw::ImageEngine;
+using testing_support::EngineRig;
 using testing_support::TempFolder;
 
 TEST(ArgumentKinds, FlagsBytesAndWordsKeepWhatCounts) {
@@ -154,7 +156,8 @@ TEST(EngineErrors, MessagesFollowTheirNumbers) {
 }
 
 TEST(EngineObject, WritingAnUnpreparedLayoutSetsErrorOneOnce) {
-    DIDEridod engine;
+    EngineRig rig;
+    DIDEridod& engine = rig.engine();
     EXPECT_EQ(engine.image().burn(nullptr, nullptr, 0, nullptr), 0);
     EXPECT_EQ(engine.takeErrorNumber(), 1);
     EXPECT_EQ(engine.takeErrorNumber(), 0);
@@ -166,8 +169,25 @@ TEST(EngineObject, WritingAnUnpreparedLayoutSetsErrorOneOnce) {
     EXPECT_EQ(engine.image().burnIsoImage((temp / "x.iso").c_str(), nullptr, 0), 0);
 }
 
+TEST(EngineObject, TheEngineErrorIsTakenBeforeTheDeviceError) {
+    EngineRig rig;
+    rig.addDrive('E', "dvd-rw"); // no disc: commands fail with 3A/00
+    DIDEridod& engine = rig.engine();
+    ASSERT_EQ(engine.device().selectDevice(0), 1);
+    EXPECT_EQ(engine.device().testUnitReady(), 0);
+    engine.image().setEngineError(dw::EngineError::Aborted);
+    EXPECT_EQ(engine.takeErrorNumber(), 4);
+    EXPECT_STREQ(engine.takeErrorString(), "Hardware Error 14848");
+    EXPECT_STREQ(engine.takeErrorString(), "Unknown/No Error!");
+
+    engine.image().setEngineError(dw::EngineError::CannotCreateFile, "/x/y.iso");
+    EXPECT_STREQ(engine.takeErrorString(), "Error creating file \"/x/y.iso\"");
+    EXPECT_EQ(engine.takeErrorNumber(), 0);
+}
+
 TEST(EngineObject, AbortWhileIdleChangesNothing) {
-    DIDEridod engine;
+    EngineRig rig;
+    DIDEridod& engine = rig.engine();
     engine.image().abortBurn();
     EXPECT_EQ(engine.state(), 0);
     EXPECT_EQ(engine.takeErrorNumber(), 0);
@@ -199,16 +219,17 @@ void onEraseDone(std::int32_t failed, std::int32_t userData) {
 
 TEST(EngineObject, EraseWithoutARecorderFailsOnItsOwnThread) {
     EraseObservation seen;
-    DIDEridod engine;
+    EngineRig rig;
+    DIDEridod& engine = rig.engine();
     observation = &seen;
     observedEngine = &engine;
 
-    EXPECT_EQ(engine.device().eraseDisc(true, &onEraseDone), 1);
+    EXPECT_EQ(engine.image().eraseDisc(true, &onEraseDone), 1);
     {
         std::unique_lock lock(seen.mutex);
         seen.changed.wait(lock, [&] { return seen.called; });
     }
-    engine.device().stopThreads();
+    engine.image().stopThreads();
     EXPECT_EQ(seen.failed, 1);
     EXPECT_EQ(seen.userData, 0);
     EXPECT_EQ(seen.stateDuringCallback, 2);
@@ -216,40 +237,42 @@ TEST(EngineObject, EraseWithoutARecorderFailsOnItsOwnThread) {
     EXPECT_EQ(engine.state(), 0);
 
     // A null callback is not called; the erase still ends.
-    EXPECT_EQ(engine.device().eraseDisc(false, nullptr), 1);
-    engine.device().stopThreads();
+    EXPECT_EQ(engine.image().eraseDisc(false, nullptr), 1);
+    engine.image().stopThreads();
     EXPECT_EQ(engine.state(), 0);
 }
 
 int eraseFromCallback = -1;
 
 void eraseAgainWhenDone(std::int32_t, std::int32_t) {
-    eraseFromCallback = observedEngine->device().eraseDisc(true, nullptr);
+    eraseFromCallback = observedEngine->image().eraseDisc(true, nullptr);
 }
 
 TEST(EngineObject, EraseAskedFromItsOwnCallbackIsRefused) {
-    DIDEridod engine;
+    EngineRig rig;
+    DIDEridod& engine = rig.engine();
     observedEngine = &engine;
-    EXPECT_EQ(engine.device().eraseDisc(true, &eraseAgainWhenDone), 1);
-    engine.device().stopThreads();
+    EXPECT_EQ(engine.image().eraseDisc(true, &eraseAgainWhenDone), 1);
+    engine.image().stopThreads();
     EXPECT_EQ(eraseFromCallback, 0);
     EXPECT_EQ(engine.state(), 0);
 }
 
 TEST(EngineObject, DestroyingTheEngineJoinsARunningErase) {
     EraseObservation seen;
-    auto engine = std::make_unique<DIDEridod>();
+    EngineRig rig;
     observation = &seen;
-    observedEngine = engine.get();
-    engine->device().eraseDisc(false, &onEraseDone);
-    engine.reset();
+    observedEngine = &rig.engine();
+    rig.engine().image().eraseDisc(false, &onEraseDone);
+    rig.destroyEngine();
     EXPECT_TRUE(seen.called) << "the callback has run before the engine was freed";
 }
 
 TEST(EngineObject, ImportWithoutADriveReturnsTheSessionAskedFor) {
-    DIDEridod engine;
-    EXPECT_EQ(engine.importSession(3, u"\\"), 3);
-    EXPECT_EQ(engine.importSession(0, u"\\"), 0) << "a disc without sessions";
+    EngineRig rig;
+    DIDEridod& engine = rig.engine();
+    EXPECT_EQ(engine.image().importSession(3, u"\\"), 3);
+    EXPECT_EQ(engine.image().importSession(0, u"\\"), 0) << "a disc without sessions";
     EXPECT_EQ(engine.image().fileCount(), 0);
 }
 
