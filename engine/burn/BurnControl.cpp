@@ -44,6 +44,16 @@ void BurnControl::targetFailed(const PendingEngineError& error) {
     stopLocked();
 }
 
+void BurnControl::incomplete() {
+    std::lock_guard lock(mutex_);
+    failed_ = true;
+}
+
+bool BurnControl::stopped() const {
+    std::lock_guard lock(mutex_);
+    return queue_ != nullptr && queue_->stopped();
+}
+
 void BurnControl::dataDone() {
     std::lock_guard lock(mutex_);
     if (state_ == EngineState::Writing)

@@ -36,6 +36,13 @@ public:
     // The target failed for good: state write-failed, stop.
     void targetFailed(const PendingEngineError& error);
 
+    // The stream ended before the writer had written the whole image: the burn failed, even
+    // when nothing reported an error of its own.
+    void incomplete();
+
+    // Whether the burn was stopped (an abort, a failure, the engine going away).
+    bool stopped() const;
+
     // The writer has written every chunk it got: closing, unless aborting or failed.
     void dataDone();
     // The writer's end: the state becomes idle; returns whether the burn failed.
@@ -49,7 +56,7 @@ private:
 
     std::atomic<EngineState>& state_;
     EngineErrors& errors_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     CacheQueue* queue_ = nullptr;
     bool failed_ = false;
 };

@@ -25,6 +25,7 @@ bool BurnPipeline::start(Job job) {
     target_ = std::move(job.target);
     control_.begin(*queue_);
     blocksWritten_ = 0;
+    finished_ = false;
 
     try {
         reader_ = std::thread([this] { ImageReader(*source_, *queue_, control_).run(); });
@@ -34,8 +35,12 @@ bool BurnPipeline::start(Job job) {
         }
         control_.startWriting();
         const auto sectors = static_cast<std::uint32_t>(source_->sectors());
-        writer_ = std::thread([this, sectors, done = job.done, user = job.userValue] {
-            ImageWriter(*target_, *queue_, control_, blocksWritten_, sectors, {done, user}).run();
+        writer_ = std::thread([this, sectors, done = job.done, user = job.userValue,
+                               afterwards = std::move(job.afterwards)] {
+            ImageWriter(*target_, *queue_, control_, blocksWritten_, sectors,
+                        {done, user, afterwards})
+                .run();
+            finished_ = true;
         });
     } catch (const std::system_error&) {
         // No thread to run the burn: nothing starts, nothing is reported later.
@@ -44,6 +49,17 @@ bool BurnPipeline::start(Job job) {
         state_ = EngineState::Idle;
         return false;
     }
+    return true;
+}
+
+bool BurnPipeline::busy() const {
+    return !finished_.load() && (reader_.joinable() || writer_.joinable());
+}
+
+bool BurnPipeline::reap() {
+    if (busy())
+        return false;
+    join();
     return true;
 }
 

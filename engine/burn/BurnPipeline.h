@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -23,7 +24,8 @@ public:
         std::unique_ptr<ImageTarget> target;
         CompletionCallback done = nullptr;
         std::int32_t userValue = 0;
-        std::int32_t cacheSize = 0; // bytes; a multiple of 64 KiB is used
+        std::int32_t cacheSize = 0;       // bytes; a multiple of 64 KiB is used
+        std::function<void()> afterwards; // on the writer thread after the callback
     };
 
     BurnPipeline(std::atomic<EngineState>& state, EngineErrors& errors);
@@ -45,6 +47,12 @@ public:
     // Waits until the threads of the previous burn have ended.
     void waitForThreads() { join(); }
 
+    // Whether a burn still has work to do: until its completion callback, and what follows it,
+    // have returned. Its threads may still be there when it has none.
+    bool busy() const;
+    // Joins the threads of a burn that has finished its work; false while one is busy.
+    bool reap();
+
     std::uint32_t blocksWritten() const { return blocksWritten_.load(); }
     // Bytes waiting in the cache queue, at most the cache size.
     std::int32_t cachePosition() const;
@@ -59,6 +67,7 @@ private:
     std::unique_ptr<ImageTarget> target_;
     std::int32_t cacheSize_ = 0;
     std::atomic<std::uint32_t> blocksWritten_{0};
+    std::atomic<bool> finished_{true};
     std::thread reader_;
     std::thread writer_;
 };

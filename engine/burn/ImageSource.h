@@ -1,5 +1,5 @@
 #pragma once
-// Where a burn's sectors come from: the prepared layout now, an existing image file later.
+// Where a burn's sectors come from: the prepared layout, or an existing image file.
 
 #include <cstdint>
 #include <span>

@@ -1,5 +1,5 @@
 #pragma once
-// Where a burn's sectors go: an image file now, the disc in the selected recorder later.
+// Where a burn's sectors go: an image file, or the disc in the selected recorder.
 
 #include "engine/burn/Chunk.h"
 #include "engine/burn/EngineErrors.h"
@@ -15,6 +15,10 @@ public:
 
     // Writes the next chunk. False when it failed for good.
     virtual bool write(Chunk& chunk) = 0;
+
+    // The stream stopped before its end (an abort, an unreadable source): the burn has failed,
+    // and the target is closed next.
+    virtual void streamStopped() {}
 
     // After the last chunk, and after a stop or a failure as well. False when closing failed.
     virtual bool close() = 0;

@@ -12,17 +12,25 @@ void ImageWriter::run() {
     blocksWritten_ = 0;
     const bool written = writeChunks();
     if (written) {
+        // A stream that stopped early leaves the image short, whatever stopped it; the count is
+        // compared before it is set to the image size.
+        if (blocksWritten_ < imageSectors_)
+            control_.incomplete();
         control_.dataDone();
         blocksWritten_ = imageSectors_;
     } else {
         control_.targetFailed(target_.failure());
     }
+    if (written && control_.stopped())
+        target_.streamStopped();
     // The target is closed after a stop or a failure as well.
     if (!target_.close() && written)
         control_.targetFailed(target_.failure());
     const bool failed = control_.finish();
     if (completion_.done != nullptr)
         completion_.done(failed ? 1 : 0, completion_.userValue);
+    if (completion_.afterwards)
+        completion_.afterwards();
 }
 
 bool ImageWriter::writeChunks() {

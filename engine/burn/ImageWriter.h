@@ -1,11 +1,13 @@
 #pragma once
 // The writer thread of a burn: takes the chunks in order, writes them to the target, closes it,
-// and reports the outcome through the completion callback.
+// reports the outcome through the completion callback, and then runs what follows the burn
+// (the verification).
 
 #include "engine/include/discwright.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace dw {
 
@@ -18,13 +20,14 @@ public:
     struct Completion {
         CompletionCallback done = nullptr;
         std::int32_t userValue = 0;
+        std::function<void()> afterwards; // after the callback, on this thread
     };
 
     ImageWriter(ImageTarget& target, CacheQueue& queue, BurnControl& control,
                 std::atomic<std::uint32_t>& blocksWritten, std::uint32_t imageSectors,
                 Completion completion)
         : target_(target), queue_(queue), control_(control), blocksWritten_(blocksWritten),
-          imageSectors_(imageSectors), completion_(completion) {}
+          imageSectors_(imageSectors), completion_(std::move(completion)) {}
 
     void run();
 

@@ -1,7 +1,16 @@
 #include "engine/object/ImageEngine.h"
 
+#include "engine/burn/DiscEraser.h"
+#include "engine/burn/DiscReadBack.h"
+#include "engine/burn/DiscSectorReader.h"
+#include "engine/burn/DiscSetup.h"
+#include "engine/burn/DiscTarget.h"
+#include "engine/burn/ImageFileReadBack.h"
+#include "engine/burn/ImageFileSource.h"
 #include "engine/burn/ImageFileTarget.h"
 #include "engine/burn/LayoutImageSource.h"
+#include "engine/burn/SessionImporter.h"
+#include "engine/burn/Verifier.h"
 #include "engine/device/DriveDevice.h"
 #include "engine/image/ImagePlanner.h"
 #include "engine/image/ImageProducer.h"
@@ -24,21 +33,39 @@ std::int32_t handleOf(const LayoutDir* dir) {
     return dir ? static_cast<std::int32_t>(dir->serial) : 0;
 }
 
+// The device's write options as they stand when a burn is set up.
+DiscWritePlan discWritePlan(DriveDevice& device, std::uint8_t kind, std::uint32_t start,
+                            std::uint32_t imageSectors, bool imageFileSource) {
+    DiscWritePlan plan;
+    plan.kind = kind;
+    plan.start = start;
+    plan.imageSectors = imageSectors;
+    plan.imageFileSource = imageFileSource;
+    plan.testWrite = device.getTestWrite() != 0;
+    plan.burnProof = device.getBurnProof() != 0;
+    plan.performOpc = device.getPerformOpc() != 0;
+    plan.finalize = device.getFinalizeDisc() != 0;
+    plan.readSpeed = device.commands().settings().readSpeed;
+    plan.writeSpeed = device.commands().settings().writeSpeed;
+    return plan;
+}
+
 } // namespace
 
 ImageEngine::ImageEngine(std::unique_ptr<SourceFiles> files)
     : sourceFiles_(files ? std::move(files) : std::make_unique<PosixSourceFiles>()) {}
 
+ImageEngine::~ImageEngine() {
+    stopThreads();
+}
+
 void ImageEngine::attach(DriveDevice& device) {
     device_ = &device;
+    eraser_ = std::make_unique<DiscEraser>(device);
     device.setDefaults();
     clearLayout(false);
     device.initializeAspi(0, nullptr);
     setCacheSize(kDefaultCacheSize);
-}
-
-ImageEngine::~ImageEngine() {
-    stopThreads();
 }
 
 void ImageEngine::clearLayout(bool switchLongNamesOn) {
@@ -86,6 +113,28 @@ std::int32_t ImageEngine::setReplaceFile(bool on) {
     return on;
 }
 
+std::int32_t ImageEngine::importSession(std::int32_t session, std::u16string_view layoutDir) {
+    if (device_ == nullptr)
+        return session;
+    state_ = EngineState::Importing;
+    const std::int32_t n = session != 0 ? session : device_->sessionsOnDisc();
+    device_->setWriteParameters(device_->getTestWrite(), device_->getBurnProof(), 0,
+                                device_->detectMediaType());
+    LayoutDir* target = layout_.findLayoutDir(layoutDir);
+    if (target == nullptr)
+        target = &layout_.root();
+    const auto discSectors = static_cast<std::uint32_t>(device_->getTotalBlocksOnDisc());
+    DriveCommands& commands = device_->commands();
+    // Each session holds one track: the session number is the track number.
+    if (commands.readTrackInformation(static_cast<std::uint32_t>(n))) {
+        DiscSectorReader disc(*device_);
+        SessionImporter(layout_, disc, discSectors)
+            .importVolume(commands.trackInformation().trackStart, *target);
+    }
+    state_ = EngineState::Idle;
+    return n;
+}
+
 std::int32_t ImageEngine::setBootImage(const char* path) {
     if (path == nullptr)
         return 0;
@@ -102,6 +151,12 @@ std::int32_t ImageEngine::setDataVerification(std::int32_t mode) {
     if (lowByte <= 2)
         verifyMode_ = static_cast<std::uint8_t>(lowByte);
     return mode;
+}
+
+const char* ImageEngine::verifySourcePath() {
+    std::lock_guard lock(verifyPathMutex_);
+    verifySourcePathShown_ = verifySourcePath_;
+    return verifySourcePathShown_.c_str();
 }
 
 std::int32_t ImageEngine::prepare() {
@@ -132,20 +187,82 @@ ImageOptions ImageEngine::imageOptions() const {
     return options;
 }
 
-// There is no recorder to write a disc in: only the layout's readiness is reported.
-std::int32_t ImageEngine::burn(CompletionCallback /*done*/, FileErrorCallback /*fileError*/,
-                               std::int32_t /*userData*/, const char* /*fileErrorLogPath*/) {
-    if (!preparedPlan())
+bool ImageEngine::readyForOperation() {
+    if (pipeline_.busy() || (eraser_ && eraser_->busy()))
+        return false;
+    pipeline_.reap();
+    if (eraser_)
+        eraser_->reap();
+    return true;
+}
+
+void ImageEngine::clearErrorsForOperation() {
+    errors_.clear();
+    if (device_ != nullptr)
+        device_->resetErrorState();
+}
+
+std::function<void()> ImageEngine::verificationOf(std::shared_ptr<WrittenImage> image,
+                                                  std::uint32_t dataStart, bool imageFile) {
+    if (verifyMode_ == 0)
+        return {};
+    VerificationRun run;
+    run.mode = verifyMode_;
+    run.entryCount = layout_.fileCount();
+    run.dataStart = dataStart;
+    run.openImageFirst = imageFile;
+    run.events = verifyEvents_;
+    run.showSourcePath = [this](const std::string& path) {
+        std::lock_guard lock(verifyPathMutex_);
+        verifySourcePath_ = path;
+    };
+    return [this, image = std::move(image), run = std::move(run)] {
+        Verifier(layout_, *sourceFiles_, *image, run).run();
+    };
+}
+
+std::int32_t ImageEngine::startJob(BurnPipeline::Job job) {
+    job.cacheSize = cacheSize_;
+    return pipeline_.start(std::move(job)) ? 1 : 0;
+}
+
+std::int32_t ImageEngine::burn(CompletionCallback done, FileErrorCallback fileError,
+                               std::int32_t userData, const char* fileErrorLogPath) {
+    if (!readyForOperation())
+        return 0;
+    clearErrorsForOperation();
+    // Checked before any drive command: a call that fails anyway must not format the disc.
+    if (!preparedPlan()) {
         errors_.set(EngineError::NotPrepared);
-    return 0;
+        return 0;
+    }
+    if (device_ == nullptr)
+        return 0;
+    const std::uint8_t kind = device_->detectMediaType();
+    startAddress_ = DiscSetup::prepare(*device_, kind, startAddress_);
+    fileErrors_.beginBurn(fileError, userData, fileErrorLogPath ? fileErrorLogPath : "");
+    // On a disc the UDF blocks count from the image's own start, as in an image file.
+    const ImageOrigin origin{startAddress_, startAddress_};
+    auto producer = std::make_unique<ImageProducer>(
+        layout_, plan_, origin, VolumeLabel{volumeId_.narrow(), volumeId_.wide()},
+        currentUtcSeconds(), *sourceFiles_, fileErrors_);
+    BurnPipeline::Job job;
+    job.source = std::make_unique<LayoutImageSource>(std::move(producer));
+    job.target = std::make_unique<DiscTarget>(
+        *device_, discWritePlan(*device_, kind, startAddress_, plan_->imageSize, false));
+    job.done = done;
+    job.userValue = userData;
+    job.afterwards = verificationOf(std::make_shared<DiscReadBack>(*device_),
+                                    startAddress_ + plan_->dataStart, false);
+    return startJob(std::move(job));
 }
 
 std::int32_t ImageEngine::buildIsoImage(const char* isoPath, CompletionCallback done,
                                         FileErrorCallback fileError, std::int32_t userData,
                                         const char* fileErrorLogPath) {
-    pipeline_.waitForThreads();
-    // Whatever an earlier operation left pending must not fail this build.
-    errors_.clear();
+    if (!readyForOperation())
+        return 0;
+    clearErrorsForOperation();
     if (isoPath == nullptr) {
         errors_.set(EngineError::CannotCreateFile);
         return 0;
@@ -156,6 +273,7 @@ std::int32_t ImageEngine::buildIsoImage(const char* isoPath, CompletionCallback 
         errors_.set(EngineError::CannotCreateFile, isoPath);
         return 0;
     }
+    startAddress_ = 0;
     if (!preparedPlan()) {
         errors_.set(EngineError::NotPrepared);
         return 0;
@@ -170,47 +288,63 @@ std::int32_t ImageEngine::buildIsoImage(const char* isoPath, CompletionCallback 
     job.target = std::move(target);
     job.done = done;
     job.userValue = userData;
-    job.cacheSize = cacheSize_;
-    return pipeline_.start(std::move(job)) ? 1 : 0;
+    job.afterwards =
+        verificationOf(std::make_shared<ImageFileReadBack>(isoPath), plan_->dataStart, true);
+    return startJob(std::move(job));
 }
 
-// Writing an image file needs a recorder; there is none to write to.
-std::int32_t ImageEngine::burnIsoImage(const char* /*isoPath*/, CompletionCallback /*done*/,
-                                       std::int32_t /*userData*/) {
-    return 0;
+std::int32_t ImageEngine::burnIsoImage(const char* isoPath, CompletionCallback done,
+                                       std::int32_t userData) {
+    if (!readyForOperation())
+        return 0;
+    clearErrorsForOperation();
+    int systemError = 0;
+    std::unique_ptr<ImageFileSource> source =
+        isoPath ? ImageFileSource::open(isoPath, systemError) : nullptr;
+    if (!source) {
+        errors_.set(EngineError::CannotOpenFile, isoPath ? isoPath : "");
+        return 0;
+    }
+    if (device_ == nullptr)
+        return 0;
+    const std::uint8_t kind = device_->detectMediaType();
+    const auto sectors = static_cast<std::uint32_t>(source->sectors());
+    imageSize_ = static_cast<std::int32_t>(sectors);
+    BurnPipeline::Job job;
+    job.source = std::move(source);
+    job.target =
+        std::make_unique<DiscTarget>(*device_, discWritePlan(*device_, kind, 0, sectors, true));
+    job.done = done;
+    job.userValue = userData;
+    return startJob(std::move(job));
 }
 
 void ImageEngine::abortBurn() {
     pipeline_.abort();
 }
 
-// Erasing is not built yet: the erase reports its failure through the callback.
-std::int32_t ImageEngine::eraseDisc(bool /*quick*/, CompletionCallback done) {
-    if (eraseThread_.get_id() == std::this_thread::get_id())
+std::int32_t ImageEngine::eraseDisc(bool quick, CompletionCallback done) {
+    if (eraser_ == nullptr || !readyForOperation())
         return 0;
-    if (eraseThread_.joinable())
-        eraseThread_.join();
-    eraseState_ = 2;
-    eraseThread_ = std::thread([this, done] {
-        if (done != nullptr)
-            done(1, 0);
-        eraseState_ = 0;
-    });
+    clearErrorsForOperation();
+    eraser_->start(quick, done);
     return 1;
 }
 
-// Reading a session is not built yet: nothing is imported, and the session asked for (or the
-// last one the disc reports) is returned.
-std::int32_t ImageEngine::importSession(std::int32_t session, std::u16string_view /*layoutDir*/) {
-    if (session != 0 || device_ == nullptr)
-        return session;
-    return device_->sessionsOnDisc();
+int ImageEngine::eraseState() const {
+    return eraser_ ? eraser_->state() : 0;
+}
+
+void ImageEngine::waitForThreads() {
+    pipeline_.waitForThreads();
+    if (eraser_)
+        eraser_->join();
 }
 
 void ImageEngine::stopThreads() {
     pipeline_.stopAndJoin();
-    if (eraseThread_.joinable())
-        eraseThread_.join();
+    if (eraser_)
+        eraser_->join();
 }
 
 } // namespace dw

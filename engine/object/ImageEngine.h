@@ -1,11 +1,14 @@
 #pragma once
 // The image engine: the layout tree, the image and write options, the engine's state and its
-// own pending error, and the string buffers its exports return.
+// own pending error, the string buffers its exports return, and the operations on the attached
+// device object: burning a layout or an image file, building an image file, erasing, importing
+// a session, and the verification after writing. One operation runs at a time.
 
 #include "engine/burn/BurnPipeline.h"
 #include "engine/burn/EngineErrors.h"
 #include "engine/burn/EngineState.h"
 #include "engine/burn/FileErrorHandler.h"
+#include "engine/burn/VerificationEvents.h"
 #include "engine/image/ImagePlan.h"
 #include "engine/image/SourceFiles.h"
 #include "engine/include/discwright.h"
@@ -16,22 +19,17 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace dw {
 
+class DiscEraser;
 class DriveDevice;
-
-struct VerificationEvents {
-    VerifyStartCallback start = nullptr;
-    VerifyFileCallback file = nullptr;
-    VerifyEndCallback end = nullptr;
-    std::int32_t userData = 0;
-    std::string logPath; // "" for no log
-};
+class WrittenImage;
 
 class ImageEngine {
 public:
@@ -48,7 +46,7 @@ public:
 
     // Attaches the device object that burns, erases and imports use, as the engine object does
     // when it is created: the device defaults, an empty layout, the recorders listed, the cache
-    // at its default size.
+    // at its default size. Without a device the image engine only builds image files.
     void attach(DriveDevice& device);
 
     // Layout. Handles are opaque and non-zero; 0 means the operation failed.
@@ -67,7 +65,8 @@ public:
     std::int32_t deleteLayoutDir(std::u16string_view layoutPath);
     std::int32_t setReplaceFile(bool on);
     std::int32_t replaceFile() const { return layout_.replaceFile(); }
-    // Imports the tree of an earlier session of the disc; returns the session number used.
+    // Imports the tree of an earlier session of the disc under `layoutDir` (the root when no
+    // such directory exists); returns the session number used.
     std::int32_t importSession(std::int32_t session, std::u16string_view layoutDir);
 
     // Image options; each setter returns the value stored.
@@ -104,12 +103,16 @@ public:
     std::int32_t setDataVerification(std::int32_t mode); // returns the mode given
     std::int32_t dataVerification() const { return verifyMode_; }
     void setVerificationEvents(VerificationEvents events) { verifyEvents_ = std::move(events); }
-    const char* verifySourcePath() const { return verifySourcePath_.c_str(); }
+    // The source path of the entry being verified (of the last one after a run), kept for the
+    // caller until the next call.
+    const char* verifySourcePath();
 
     // Planning and writing the image. prepare() answers the planned sectors (0: refused, the
     // layout stays unprepared); the plan is the one the next burn or image build writes.
+    // Each operation answers 0 (and calls nothing) while another burn, image build or erase
+    // has not made its completion callback, or a verification runs.
     std::int32_t prepare();
-    std::int32_t imageSize() const { return imageSize_; }
+    std::int32_t imageSize() const { return imageSize_.load(); }
     std::shared_ptr<const ImagePlan> plan() const { return plan_; }
     std::int32_t burn(CompletionCallback done, FileErrorCallback fileError, std::int32_t userData,
                       const char* fileErrorLogPath);
@@ -121,10 +124,12 @@ public:
         return static_cast<std::int32_t>(pipeline_.blocksWritten());
     }
     void abortBurn();
+    // The disc sector where the last burn's image began (0 after an image build).
+    std::uint32_t startAddress() const { return startAddress_; }
 
-    // Erasing: starts the erase thread and returns 1; `done(failed, 0)` follows on that thread.
+    // Erasing: starts the erase thread and returns 1; `done(failed, 0)` follows on it.
     std::int32_t eraseDisc(bool quick, CompletionCallback done);
-    int eraseState() const { return eraseState_.load(); }
+    int eraseState() const;
 
     // State and the engine's own pending error.
     EngineState state() const { return state_.load(); }
@@ -133,14 +138,27 @@ public:
     }
     PendingEngineError takeEngineError() { return errors_.take(); }
 
+    // Waits until the threads of the last burn, image build or erase have ended (after their
+    // callbacks and the verification).
+    void waitForThreads();
     // Stops and joins the engine threads; called before the engine object is freed.
     void stopThreads();
 
 private:
     ImageOptions imageOptions() const;
     bool preparedPlan() const { return layout_.prepared() && plan_ != nullptr; }
+    // Joins the threads of finished operations; false while one still has work to do.
+    bool readyForOperation();
+    // Each operation starts without the errors an earlier one left.
+    void clearErrorsForOperation();
+    // What runs after the completion callback: the verification of `image`, whose data area
+    // begins at `dataStart`; nothing when verification is off.
+    std::function<void()> verificationOf(std::shared_ptr<WrittenImage> image,
+                                         std::uint32_t dataStart, bool imageFile);
+    std::int32_t startJob(BurnPipeline::Job job);
 
     DriveDevice* device_ = nullptr;
+    std::unique_ptr<DiscEraser> eraser_;
     LayoutTree layout_;
     bool joliet_ = true;
     bool udfBridge_ = true;
@@ -151,13 +169,13 @@ private:
     FileErrorHandler fileErrors_;
     std::unique_ptr<SourceFiles> sourceFiles_;
     std::shared_ptr<const ImagePlan> plan_;
-    std::int32_t imageSize_ = 0; // of the last plan
+    std::atomic<std::int32_t> imageSize_{0}; // of the last plan, or of the image file burnt
+    std::uint32_t startAddress_ = 0;
     std::uint8_t verifyMode_ = 0;
     VerificationEvents verifyEvents_;
-    std::string verifySourcePath_;
-
-    std::atomic<int> eraseState_{0};
-    std::thread eraseThread_;
+    std::mutex verifyPathMutex_;
+    std::string verifySourcePath_; // written by the writer thread
+    std::string verifySourcePathShown_;
 
     std::atomic<EngineState> state_{EngineState::Idle};
     EngineErrors errors_;

@@ -272,6 +272,7 @@ TEST_F(EngineLibrary, AnswersAsAComputerWithoutARecorder) {
     EXPECT_EQ(text("do_GetErrorString"), "Unknown/No Error!");
     EXPECT_EQ(bind<decltype(&do_BurnISOImage)>("do_BurnISOImage")("/nonexistent.iso", nullptr, 0),
               0);
+    EXPECT_EQ(text("do_GetErrorString"), "Error opening file \"/nonexistent.iso\"");
     EXPECT_EQ(ask("do_AbortBurn"), 0);
     EXPECT_EQ(ask("do_GetErrorNumber"), 0) << "an abort while idle sets nothing";
 }

@@ -166,7 +166,9 @@ TEST(EngineObject, WritingAnUnpreparedLayoutSetsErrorOneOnce) {
     EXPECT_EQ(engine.image().buildIsoImage((temp / "x.iso").c_str(), nullptr, nullptr, 0, ""), 0);
     EXPECT_STREQ(engine.takeErrorString(), "Data not prepared ");
     EXPECT_STREQ(engine.takeErrorString(), "Unknown/No Error!");
-    EXPECT_EQ(engine.image().burnIsoImage((temp / "x.iso").c_str(), nullptr, 0), 0);
+    EXPECT_EQ(engine.image().burnIsoImage((temp / "none.iso").c_str(), nullptr, 0), 0);
+    EXPECT_STREQ(engine.takeErrorString(),
+                 ("Error opening file \"" + temp / "none.iso" + "\"").c_str());
 }
 
 TEST(EngineObject, TheEngineErrorIsTakenBeforeTheDeviceError) {

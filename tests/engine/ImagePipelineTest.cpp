@@ -99,7 +99,11 @@ TEST_F(Pipeline, ReaderWaitsAtTheCacheLimitOfItsPhase) {
         target->beginGate = &begin;
         RecordingTarget* seen = target.get();
         dw::BurnPipeline::Job job{std::make_unique<NumberedSource>(64 * 32, files),
-                                  std::move(target), &onCompletion, 5, kSmallCache};
+                                  std::move(target),
+                                  &onCompletion,
+                                  5,
+                                  kSmallCache,
+                                  {}};
         ASSERT_TRUE(pipeline_.start(std::move(job)));
         EXPECT_EQ(pipeline_.cachePosition(), (files ? 31 : 32) * 65536);
         begin.waitUntilReached();
@@ -124,8 +128,12 @@ TEST_F(Pipeline, StatesFromWritingToClosingToIdle) {
     completion_.during = [&] {
         duringCallback = state_.load();
     };
-    ASSERT_TRUE(pipeline_.start({std::make_unique<NumberedSource>(96, false), std::move(target),
-                                 &onCompletion, 0, kSmallCache}));
+    ASSERT_TRUE(pipeline_.start({std::make_unique<NumberedSource>(96, false),
+                                 std::move(target),
+                                 &onCompletion,
+                                 0,
+                                 kSmallCache,
+                                 {}}));
     close.waitUntilReached();
     EXPECT_EQ(state_.load(), EngineState::Closing);
     EXPECT_EQ(pipeline_.blocksWritten(), 96u);
@@ -140,8 +148,12 @@ TEST_F(Pipeline, AFailedWriteStopsTheBurnAndStillCloses) {
     auto target = std::make_unique<RecordingTarget>();
     target->failWrites = true;
     target->closeGate = &close;
-    ASSERT_TRUE(pipeline_.start({std::make_unique<NumberedSource>(96, false), std::move(target),
-                                 &onCompletion, 0, kSmallCache}));
+    ASSERT_TRUE(pipeline_.start({std::make_unique<NumberedSource>(96, false),
+                                 std::move(target),
+                                 &onCompletion,
+                                 0,
+                                 kSmallCache,
+                                 {}}));
     close.waitUntilReached();
     EXPECT_EQ(state_.load(), EngineState::WriteFailed);
     close.open();
@@ -157,7 +169,11 @@ TEST_F(Pipeline, AbortStopsTheWriterWhichStillClosesAndReportsTheFailure) {
     auto target = std::make_unique<RecordingTarget>();
     target->beginGate = &begin;
     ASSERT_TRUE(pipeline_.start({std::make_unique<NumberedSource>(64 * 32, false),
-                                 std::move(target), &onCompletion, 0, kSmallCache}));
+                                 std::move(target),
+                                 &onCompletion,
+                                 0,
+                                 kSmallCache,
+                                 {}}));
     begin.waitUntilReached();
     pipeline_.abort();
     EXPECT_EQ(state_.load(), EngineState::Aborting);
@@ -173,8 +189,12 @@ TEST_F(Pipeline, AbortStopsTheWriterWhichStillClosesAndReportsTheFailure) {
 TEST_F(Pipeline, AnImageThatDoesNotMatchItsPlanFails) {
     auto source = std::make_unique<NumberedSource>(64, false);
     source->completes_ = false;
-    EXPECT_FALSE(pipeline_.start(
-        {std::move(source), std::make_unique<RecordingTarget>(), &onCompletion, 0, kSmallCache}))
+    EXPECT_FALSE(pipeline_.start({std::move(source),
+                                  std::make_unique<RecordingTarget>(),
+                                  &onCompletion,
+                                  0,
+                                  kSmallCache,
+                                  {}}))
         << "the reader failed before the cache was primed: no writer, no callback";
     EXPECT_EQ(completion_.calls, 0);
     EXPECT_EQ(errors_.take().error, EngineError::NotPrepared);

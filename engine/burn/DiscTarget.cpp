@@ -1,0 +1,192 @@
+#include "engine/burn/DiscTarget.h"
+
+#include "engine/burn/DiscClosing.h"
+#include "engine/burn/DriveWaits.h"
+#include "engine/burn/FormatLists.h"
+#include "engine/device/DriveDevice.h"
+#include "engine/device/MediaCode.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <ctime>
+
+namespace dw {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint16_t kDiscInformationLength = 66;
+constexpr std::uint8_t kNotReady = 0x04;
+constexpr std::uint8_t kIncompatibleFormat = 0x30;
+constexpr std::uint8_t kCannotWriteIncompatible = 0x05;
+constexpr std::uint8_t kReset = 0x29;
+constexpr int kNotReadyAttempts = 5000;
+constexpr int kResetAttempts = 100;
+constexpr int kChunkAttempts = 5000;
+
+bool isAnyOf(std::uint8_t kind, std::initializer_list<std::uint8_t> kinds) {
+    for (std::uint8_t k : kinds)
+        if (k == kind)
+            return true;
+    return false;
+}
+
+// The streaming size of a speed in kB/s: whole DVD speeds (1,385 kB/s) of 1440.25 kB each.
+std::uint32_t streamingSize(std::uint16_t speed) {
+    return static_cast<std::uint32_t>((speed / 1385) * 1440.25);
+}
+
+} // namespace
+
+DiscTarget::DiscTarget(DriveDevice& device, const DiscWritePlan& plan)
+    : device_(device), plan_(plan) {}
+
+bool DiscTarget::isCd() const {
+    return isAnyOf(plan_.kind, {media::kCdR, media::kCdRw, media::kDdcdR, media::kDdcdRw});
+}
+
+bool DiscTarget::begin() {
+    DriveCommands& commands = device_.commands();
+    commands.clearBufferValues();
+    commands.synchronizeCache(false);
+    commands.rezeroUnit();
+    device_.setWriteParameters(plan_.testWrite, plan_.burnProof, 0, plan_.kind);
+    commands.readDiscInformation(kDiscInformationLength);
+    commands.readBufferCapacity();
+    next_ = plan_.imageFileSource ? 0 : plan_.start;
+    // A DVD+R stays open for a further session unless it is finalized.
+    const int multiSession = plan_.kind == media::kDvdPlusR && !plan_.finalize ? 1 : 0;
+    device_.setWriteParameters(plan_.testWrite, plan_.burnProof, multiSession, plan_.kind);
+    commands.setCdSpeed(plan_.readSpeed, plan_.writeSpeed);
+    if (isAnyOf(plan_.kind,
+                {media::kDvdMinusR, media::kDvdMinusRwRestricted, media::kDvdMinusRwSequential,
+                 media::kDvdPlusRw, media::kDvdPlusR, media::kDvdPlusRDl}))
+        setStreaming();
+    sessions_ = static_cast<std::uint8_t>(device_.sessionsOnDisc());
+    if (plan_.kind == media::kDvdMinusR)
+        stampAndReserveDvdMinusR();
+    if (plan_.performOpc)
+        commands.sendOpcInformation();
+    return true;
+}
+
+void DiscTarget::setStreaming() {
+    const DriveCapabilities& capabilities = device_.capabilities();
+    DriveCommands::StreamingPerformance performance;
+    performance.startSector = next_;
+    performance.endSector = next_ + plan_.imageSectors;
+    performance.readSize = streamingSize(capabilities.currentReadSpeed());
+    performance.writeSize = streamingSize(capabilities.currentWriteSpeed());
+    device_.commands().setStreaming(performance);
+}
+
+void DiscTarget::stampAndReserveDvdMinusR() {
+    std::array<std::uint8_t, 22> stamp{};
+    stamp[1] = 20; // the data length after its own two bytes
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char digits[15] = {};
+    if (std::strftime(digits, sizeof digits, "%Y%m%d%H%M%S", &utc) == 14)
+        std::copy_n(digits, 14, stamp.begin() + 8);
+    DriveCommands& commands = device_.commands();
+    commands.sendDvdStructure(0x0F, stamp);
+    commands.reserveTrack(plan_.imageSectors);
+}
+
+bool DiscTarget::write(Chunk& chunk) {
+    if (!isCd() && chunk.bytes < Chunk::kBytes)
+        chunk.padToFull();
+    // Rewritable kinds read their file system from sector 0: the first chunk goes there before
+    // it goes to its own place (the same place on an empty disc).
+    const bool firstAtZero = chunks_ == 0 && !plan_.imageFileSource &&
+                             isAnyOf(plan_.kind, {media::kDvdPlusRw, media::kDvdMinusRwRestricted,
+                                                  media::kDvdMinusRwSequential, media::kDvdRam});
+    if (firstAtZero && !writeAtSectorZero(chunk))
+        return fail();
+    if (!writeWithRetries(chunk))
+        return fail();
+    ++chunks_;
+    if (chunks_ == 3 || (chunks_ > 3 && (chunks_ - 3) % 6 == 0))
+        device_.commands().readBufferCapacity();
+    next_ += static_cast<std::uint32_t>(chunk.bytes / 2048);
+    return true;
+}
+
+bool DiscTarget::writeAtSectorZero(Chunk& chunk) {
+    DriveCommands& commands = device_.commands();
+    base::Clock& clock = device_.clock();
+    const auto sectors = static_cast<std::uint16_t>(chunk.bytes / 2048);
+    bool formatted = false;
+    for (int attempts = 0;;) {
+        commands.synchronizeCache(false);
+        if (commands.write10(0, sectors, chunk.space().first(chunk.bytes))) {
+            commands.synchronizeCache(false);
+            return true;
+        }
+        const SenseData sense = device_.lastSense();
+        const bool busy = device_.targetBusy();
+        if (!formatted && plan_.kind == media::kDvdPlusRw && sense.asc() == kIncompatibleFormat &&
+            sense.ascq() == kCannotWriteIncompatible) {
+            // An unformatted DVD+RW: formatted once, then the write is tried again at once.
+            formatted = true;
+            if (commands.formatUnit(format_list::kFormatCode, format_list::kDvdPlusRw)) {
+                DriveWaits(device_).waitThenPollDiscInformation();
+                ++attempts;
+                continue;
+            }
+        }
+        if (busy || sense.asc() == kNotReady) {
+            clock.sleepFor(200ms);
+            if (++attempts < kNotReadyAttempts)
+                continue;
+        } else if (sense.asc() == 0 || sense.asc() == kReset) {
+            if (sense.asc() == kReset)
+                clock.sleepFor(1000ms);
+            clock.sleepFor(200ms);
+            if (++attempts < kResetAttempts)
+                continue;
+        }
+        return false;
+    }
+}
+
+bool DiscTarget::writeWithRetries(Chunk& chunk) {
+    DriveCommands& commands = device_.commands();
+    const auto sectors = static_cast<std::uint16_t>(chunk.bytes / 2048);
+    for (int attempts = 1;; ++attempts) {
+        if (commands.write10(next_, sectors, chunk.space().first(chunk.bytes)))
+            return true;
+        const bool retry = device_.targetBusy() || device_.lastSense().asc() == kNotReady;
+        if (!retry || attempts >= kChunkAttempts)
+            return false;
+        device_.clock().sleepFor(100ms);
+    }
+}
+
+// A write that failed for good ends the burn; the closing that follows must not replace its
+// cause.
+bool DiscTarget::fail() {
+    device_.freezeDeviceError();
+    device_.clock().sleepFor(100ms);
+    return false;
+}
+
+void DiscTarget::streamStopped() {
+    device_.freezeDeviceError();
+}
+
+bool DiscTarget::close() {
+    ClosingPlan closing;
+    closing.kind = plan_.kind;
+    closing.sessions = sessions_;
+    closing.testWrite = plan_.testWrite;
+    closing.burnProof = plan_.burnProof;
+    closing.finalize = plan_.finalize;
+    DiscClosing::close(device_, closing);
+    return true;
+}
+
+} // namespace dw
