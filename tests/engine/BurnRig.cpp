@@ -5,8 +5,9 @@
 namespace testing_support {
 
 std::string BurnRig::addFile(const std::string& dir, const std::string& name,
-                             const std::string& content) {
-    const std::string source = temp.writeFile("src/" + std::to_string(next_++), content);
+                             const std::string& content, const std::string& sourceName) {
+    const std::string source = temp.writeFile(
+        "src/" + (sourceName.empty() ? std::to_string(next_++) : sourceName), content);
     std::string layoutDir = dir;
     for (char& c : layoutDir)
         if (c == '/')

@@ -25,10 +25,11 @@ public:
         useFileErrors(&fileErrors);
     }
 
-    // Adds `content` as a new source file under the layout path `dir` with the name `name`;
-    // `expected` then holds it under "dir/name" (with "/" separators).
-    std::string addFile(const std::string& dir, const std::string& name,
-                        const std::string& content);
+    // Adds `content` as a new source file (src/`sourceName`, or a numbered name) under the
+    // layout path `dir` with the name `name`; `expected` then holds it under "dir/name" (with
+    // "/" separators). Returns the source's path.
+    std::string addFile(const std::string& dir, const std::string& name, const std::string& content,
+                        const std::string& sourceName = "");
     // A few files of different sizes in two folders, about 600 KiB in all.
     void addSmallTree(const std::string& prefix = "");
 
