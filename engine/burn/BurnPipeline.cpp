@@ -38,9 +38,8 @@ bool BurnPipeline::start(Job job) {
         writer_ = std::thread([this, sectors, done = job.done, user = job.userValue,
                                afterwards = std::move(job.afterwards)] {
             ImageWriter(*target_, *queue_, control_, blocksWritten_, sectors,
-                        {done, user, afterwards})
+                        {done, user, afterwards, &finished_})
                 .run();
-            finished_ = true;
         });
     } catch (const std::system_error&) {
         // No thread to run the burn: nothing starts, nothing is reported later.
@@ -53,6 +52,11 @@ bool BurnPipeline::start(Job job) {
 }
 
 bool BurnPipeline::busy() const {
+    // Its own threads (inside a callback) cannot join themselves.
+    const std::thread::id self = std::this_thread::get_id();
+    if ((reader_.joinable() && reader_.get_id() == self) ||
+        (writer_.joinable() && writer_.get_id() == self))
+        return true;
     return !finished_.load() && (reader_.joinable() || writer_.joinable());
 }
 

@@ -47,8 +47,9 @@ public:
     // Waits until the threads of the previous burn have ended.
     void waitForThreads() { join(); }
 
-    // Whether a burn still has work to do: until its completion callback, and what follows it,
-    // have returned. Its threads may still be there when it has none.
+    // Whether a burn still has work to do: until its completion callback is made, or until
+    // what follows it (the verification) has ended; and always on the burn's own threads.
+    // Its threads may still be there when it has no work left.
     bool busy() const;
     // Joins the threads of a burn that has finished its work; false while one is busy.
     bool reap();

@@ -34,6 +34,8 @@ void DiscEraser::start(bool quick, CompletionCallback done) {
 }
 
 bool DiscEraser::busy() const {
+    if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id())
+        return true; // asked from the erase's own callback
     return !reported_.load() && thread_.joinable();
 }
 
@@ -68,10 +70,10 @@ void DiscEraser::run(bool quick, CompletionCallback done) {
 
     {
         std::lock_guard lock(callbackLock_);
+        reported_ = true;
         if (done != nullptr)
             done(failed ? 1 : 0, 0);
     }
-    reported_ = true;
     state_ = kIdle;
 }
 

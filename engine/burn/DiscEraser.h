@@ -33,7 +33,7 @@ public:
     // The erase state (do_GetState while it is not 0).
     int state() const { return state_.load(); }
 
-    // Whether an erase has not yet made its completion callback.
+    // Whether an erase has not yet made its completion callback; always on its own thread.
     bool busy() const;
     // Joins the thread of an erase that has made its callback; false while one is busy.
     bool reap();

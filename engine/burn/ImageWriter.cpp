@@ -27,10 +27,18 @@ void ImageWriter::run() {
     if (!target_.close() && written)
         control_.targetFailed(target_.failure());
     const bool failed = control_.finish();
+    auto finished = [&] {
+        if (completion_.finished != nullptr)
+            *completion_.finished = true;
+    };
+    if (!completion_.afterwards)
+        finished();
     if (completion_.done != nullptr)
         completion_.done(failed ? 1 : 0, completion_.userValue);
-    if (completion_.afterwards)
+    if (completion_.afterwards) {
         completion_.afterwards();
+        finished();
+    }
 }
 
 bool ImageWriter::writeChunks() {

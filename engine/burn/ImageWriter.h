@@ -21,6 +21,9 @@ public:
         CompletionCallback done = nullptr;
         std::int32_t userValue = 0;
         std::function<void()> afterwards; // after the callback, on this thread
+        // Set once the burn has no work left for the caller to wait for: when the callback is
+        // made, or after what follows it.
+        std::atomic<bool>* finished = nullptr;
     };
 
     ImageWriter(ImageTarget& target, CacheQueue& queue, BurnControl& control,

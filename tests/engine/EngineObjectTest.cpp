@@ -231,7 +231,7 @@ TEST(EngineObject, EraseWithoutARecorderFailsOnItsOwnThread) {
         std::unique_lock lock(seen.mutex);
         seen.changed.wait(lock, [&] { return seen.called; });
     }
-    engine.image().stopThreads();
+    engine.image().waitForThreads();
     EXPECT_EQ(seen.failed, 1);
     EXPECT_EQ(seen.userData, 0);
     EXPECT_EQ(seen.stateDuringCallback, 2);
@@ -240,7 +240,7 @@ TEST(EngineObject, EraseWithoutARecorderFailsOnItsOwnThread) {
 
     // A null callback is not called; the erase still ends.
     EXPECT_EQ(engine.image().eraseDisc(false, nullptr), 1);
-    engine.image().stopThreads();
+    engine.image().waitForThreads();
     EXPECT_EQ(engine.state(), 0);
 }
 
@@ -255,7 +255,7 @@ TEST(EngineObject, EraseAskedFromItsOwnCallbackIsRefused) {
     DIDEridod& engine = rig.engine();
     observedEngine = &engine;
     EXPECT_EQ(engine.image().eraseDisc(true, &eraseAgainWhenDone), 1);
-    engine.image().stopThreads();
+    engine.image().waitForThreads();
     EXPECT_EQ(eraseFromCallback, 0);
     EXPECT_EQ(engine.state(), 0);
 }

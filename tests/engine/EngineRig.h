@@ -28,10 +28,14 @@ public:
         return *drives_.back();
     }
 
+    // The clock the engine's waits go through (before the engine is made); the rig's virtual
+    // clock by default.
+    void useClock(base::Clock& clock) { chosenClock_ = &clock; }
+
     // The engine's environment; `files` null: the file system.
     dw::EngineEnvironment environment(std::unique_ptr<dw::SourceFiles> files = nullptr) {
         dw::EngineEnvironment e;
-        e.device.clock = &clock_;
+        e.device.clock = chosenClock_ ? chosenClock_ : &clock_;
         e.device.roots.sysfs = dir_ / "sys";
         e.device.roots.dev = dir_ / "dev";
         e.device.emulatorFolder = dir_ / "emu";
@@ -56,6 +60,7 @@ private:
     testsupport::TempDir dir_;
     emu::Emulator emulator_;
     base::VirtualClock clock_;
+    base::Clock* chosenClock_ = nullptr;
     std::vector<std::unique_ptr<emu::EmulatedDrive>> drives_;
     std::unique_ptr<dw::DIDEridod> engine_;
 };

@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace {
 
 using emu::MediumKind;
 using emu::MediumSource;
 using testing_support::BurnRig;
+using testing_support::Gate;
 
 struct EraseSeen {
     std::mutex mutex;
@@ -164,6 +166,63 @@ TEST(Erase, FailuresAreReportedOnceWithTheirCause) {
         EXPECT_EQ(erase(engine, c.quick), 1);
         EXPECT_EQ(engine.takeErrorNumber(), c.error);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A clock whose first wait stops at a gate: the operation waiting on it holds still there.
+class GatedClock : public base::Clock {
+public:
+    TimePoint now() const override { return time_.now(); }
+    void sleepFor(Duration duration) override {
+        gate.pass();
+        time_.sleepFor(duration);
+    }
+    bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& condition,
+                   TimePoint deadline, const std::function<bool()>& ready) override {
+        return time_.waitUntil(lock, condition, deadline, ready);
+    }
+    Gate gate;
+
+private:
+    base::VirtualClock time_;
+};
+
+int fromOwnCallback = -1;
+dw::DIDEridod* eraseEngine = nullptr;
+
+void onEraseAskingAgain(std::int32_t, std::int32_t) {
+    fromOwnCallback = eraseEngine->image().eraseDisc(true, nullptr);
+}
+
+TEST(Erase, NothingElseStartsBeforeItsCallback) {
+    BurnRig rig;
+    GatedClock clock;
+    rig.useClock(clock);
+    rig.addDrive('E', "dvd-rw-dl").insert(MediumSource::blank(MediumKind::CdRw));
+    dw::DIDEridod& engine = rig.engine();
+    ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
+    rig.addFile("", "a.txt", "a");
+    ASSERT_GT(engine.image().prepare(), 0);
+    eraseEngine = &engine;
+    ASSERT_EQ(engine.image().eraseDisc(true, &onEraseAskingAgain), 1);
+    clock.gate.waitUntilReached(); // waiting for the blanked disc
+    EXPECT_EQ(engine.state(), 2);
+    EXPECT_EQ(engine.image().burn(nullptr, nullptr, 0, nullptr), 0);
+    EXPECT_EQ(engine.image().eraseDisc(true, nullptr), 0);
+    EXPECT_EQ(
+        engine.image().buildIsoImage((rig.temp / "x.iso").c_str(), nullptr, nullptr, 0, nullptr),
+        0);
+    clock.gate.open();
+    // Once the callback has been made, the next operation joins the erase thread.
+    rig.completion.calls = 0;
+    while (engine.image().burn(&testing_support::onCompletion, nullptr, 0, nullptr) == 0)
+        std::this_thread::yield();
+    EXPECT_EQ(fromOwnCallback, 0) << "asked from its own callback";
+    EXPECT_EQ(rig.completion.waitFailed(), 0);
+    engine.image().waitForThreads();
 }
 
 } // namespace

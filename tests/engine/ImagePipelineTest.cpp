@@ -8,6 +8,7 @@
 
 #include "engine/burn/BurnPipeline.h"
 #include "engine/burn/CacheQueue.h"
+#include "engine/burn/ImageWriter.h"
 #include "engine/layout/LayoutDir.h"
 #include "engine/object/EngineErrorText.h"
 #include "engine/object/ImageEngine.h"
@@ -198,6 +199,28 @@ TEST_F(Pipeline, AnImageThatDoesNotMatchItsPlanFails) {
         << "the reader failed before the cache was primed: no writer, no callback";
     EXPECT_EQ(completion_.calls, 0);
     EXPECT_EQ(errors_.take().error, EngineError::NotPrepared);
+}
+
+// A stream that ends before the last sector of the image is a failed burn, even when nothing
+// reported an error; the sectors written are compared before the count is set to the size.
+TEST_F(Pipeline, AStreamThatEndsShortIsAFailure) {
+    dw::CacheQueue queue(8);
+    dw::BurnControl control(state_, errors_);
+    control.begin(queue);
+    for (int i = 0; i < 2; ++i) {
+        auto chunk = queue.emptyChunk();
+        chunk->bytes = dw::Chunk::kBytes;
+        ASSERT_TRUE(queue.push(std::move(chunk), 8));
+    }
+    queue.finish();
+    RecordingTarget target;
+    std::atomic<std::uint32_t> written{0};
+    control.startWriting();
+    dw::ImageWriter(target, queue, control, written, 3 * 32, {&onCompletion, 1, {}}).run();
+    EXPECT_EQ(completion_.failed, 1);
+    EXPECT_EQ(target.firstSectors.size(), 2u);
+    EXPECT_EQ(written.load(), 3u * 32) << "the count still ends at the image size";
+    EXPECT_EQ(errors_.take().error, EngineError::None);
 }
 
 // Builds through the engine object as do_BuildISOImage does.
