@@ -2,7 +2,10 @@
 // emulated recorders that DISCWRIGHT_EMULATOR names; discs kept by one process are found by the
 // next; the test variables of the library reach it from the environment.
 
+#include "FixtureTree.h"
 #include "LoadedEngine.h"
+#include "TempFolder.h"
+#include "ToolRunner.h"
 
 #include "engine/emulator/Emulator.h"
 #include "tests/support/TempDir.h"
@@ -16,6 +19,8 @@
 #include <functional>
 #include <mutex>
 #include <sstream>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -238,6 +243,87 @@ TEST_F(EmulatedRecorders, DiscsStayAsAnotherProcessLeftThem) {
     EXPECT_TRUE(drive('F').snapshot().state.locked) << "the lock the other process set";
 }
 
+struct Done {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int failed = -1;
+} done;
+
+void onDone(std::int32_t failed, std::int32_t) {
+    std::lock_guard lock(done.mutex);
+    done.failed = failed;
+    done.arrived.notify_all();
+}
+
+// The failure flag of the completion callback; then waits until the engine is idle.
+int waitForCompletion(const LoadedEngine& engine) {
+    std::unique_lock lock(done.mutex);
+    done.arrived.wait(lock, [] { return done.failed != -1; });
+    const int failed = std::exchange(done.failed, -1);
+    lock.unlock();
+    while (engine.ask("do_GetState") != 0)
+        std::this_thread::yield();
+    return failed;
+}
+
+// The waits of a blank (5 seconds per poll of the drive) pass at once on virtual time.
+TEST_F(EmulatedRecorders, VirtualTimeLetsLongWaitsPassAtOnce) {
+    drive('F').setImmediateBusyPolls(60); // five minutes of polls on a real clock
+    LoadedEngine engine(environment());
+    ASSERT_EQ(engine.bind<decltype(&do_SelectDeviceByLetter)>("do_SelectDeviceByLetter")('F'), 1);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(engine.bind<decltype(&do_EraseDisc)>("do_EraseDisc")(-1, &onDone), 1);
+    EXPECT_EQ(waitForCompletion(engine), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+}
+
+// One process burns a session; the next imports it, appends a second and both are on the disc.
+TEST_F(EmulatedRecorders, ADiscBurntByOneProcessIsAppendedByTheNext) {
+    if (testing_support::findTool("xorriso").empty())
+        GTEST_SKIP() << "xorriso is not installed; it reads the disc back";
+    const std::string first = (dir_ / "first.txt").string();
+    const std::string second = (dir_ / "second.bin").string();
+    std::ofstream(first) << "the first session";
+    std::ofstream(second) << testing_support::patternBytes(100'000, 3);
+    auto burnOne = [&](const LoadedEngine& engine, const std::string& source, bool import) {
+        EXPECT_EQ(engine.bind<decltype(&do_SelectDeviceByLetter)>("do_SelectDeviceByLetter")('E'),
+                  1);
+        if (import) {
+            EXPECT_EQ(engine.bind<decltype(&do_ImportSession)>("do_ImportSession")(0, "\\"), 1);
+        }
+        EXPECT_NE(engine.bind<decltype(&do_InsertFile)>("do_InsertFile")("\\", source.c_str()), 0);
+        engine.bind<decltype(&do_SetUDFBridge)>("do_SetUDFBridge")(0);
+        EXPECT_GT(engine.ask("do_Prepare"), 0);
+        if (engine.bind<decltype(&do_Burn)>("do_Burn")(&onDone, nullptr, 0, nullptr) != 1)
+            return -1;
+        return waitForCompletion(engine);
+    };
+    ASSERT_EQ(inChildProcess([&] {
+                  LoadedEngine engine(environment());
+                  return burnOne(engine, first, false) == 0 ? 0 : 1;
+              }),
+              0);
+
+    LoadedEngine engine(environment());
+    ASSERT_EQ(burnOne(engine, second, true), 0);
+    EXPECT_EQ(engine.ask("do_SessionsOnDisc"), 2);
+
+    const auto sessions = drive('E').snapshot().medium->sessions();
+    ASSERT_EQ(sessions.size(), 2u);
+    testing_support::TempFolder out;
+    testing_support::ToolRunner tools(out.makeFolder("tools"));
+    const auto result =
+        tools.run({"xorriso", "-load", "sbsector", std::to_string(sessions[1].start), "-indev",
+                   (dir_ / "emu" / "drive-E" / "medium.img").string(), "-osirrox", "on", "-extract",
+                   "/", out / "disc"},
+                  out.path().string());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const auto tree = testing_support::readExtractedTree(out / "disc");
+    ASSERT_EQ(tree.files.size(), 2u) << result.err;
+    EXPECT_EQ(tree.files.at("first.txt"), "the first session");
+    EXPECT_EQ(tree.files.at("second.bin"), testing_support::patternBytes(100'000, 3));
+}
+
 // The file-error callback's calls while an image is built.
 struct FileErrors {
     std::mutex mutex;
@@ -250,18 +336,6 @@ void onFileError(std::int32_t systemError, std::int32_t) {
     std::lock_guard lock(fileErrors.mutex);
     fileErrors.errors.push_back(systemError);
     fileErrors.paths.push_back(fileErrors.engine->text("do_GetFileError_Path"));
-}
-
-struct Done {
-    std::mutex mutex;
-    std::condition_variable arrived;
-    int failed = -1;
-} done;
-
-void onDone(std::int32_t failed, std::int32_t) {
-    std::lock_guard lock(done.mutex);
-    done.failed = failed;
-    done.arrived.notify_all();
 }
 
 TEST(EngineTestVariables, SourceFaultsReachTheFileErrorCallback) {
