@@ -130,14 +130,15 @@ void ContentsCommands::moveDown() {
     job_.UpdateJobButtons();
 }
 
-void ContentsCommands::sortBy(ContentsColumn column) {
+std::optional<bool> ContentsCommands::sortBy(ContentsColumn column) {
     JobContents& contents = job_.contents();
     if (contents.current() < 0)
-        return;
+        return std::nullopt;
     job_.requestView(JobViewRequest::BusyPointer);
-    sort_.sortBy(contents, column, core::helperHosts().locale);
+    const bool ascending = sort_.sortBy(contents, column, core::helperHosts().locale);
     job_.requestView(JobViewRequest::ScrollToRow, contents.current());
     job_.requestView(JobViewRequest::NormalPointer);
+    return ascending;
 }
 
 bool ContentsCommands::renameItem(int row, const QString& text) {

@@ -14,6 +14,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace job {
 
 class BackupJob;
@@ -40,8 +42,9 @@ public:
     void moveUp();
     void moveDown();
 
-    // A header click; nothing while no item row is current.
-    void sortBy(ContentsColumn column);
+    // A header click; nothing while no item row is current. Returns whether the
+    // column was sorted ascending (first click) or descending (next click).
+    std::optional<bool> sortBy(ContentsColumn column);
 
     bool renameItem(int row, const QString& text) override;
     void setIncludeSubfolders(int row, bool ticked) override;
