@@ -7,6 +7,13 @@ namespace job {
 
 namespace {
 
+// An index of an item cell of this model (the checks warn about an invalid one).
+bool isItemCell(const QAbstractItemModel& model, const QModelIndex& index) {
+    return index.isValid() &&
+           model.checkIndex(index, QAbstractItemModel::CheckIndexOption::IndexIsValid |
+                                       QAbstractItemModel::CheckIndexOption::ParentIsInvalid);
+}
+
 ContentsColumn columnOf(const QModelIndex& index) {
     return static_cast<ContentsColumn>(index.column());
 }
@@ -68,7 +75,7 @@ int ContentsTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ContentsTableModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!isItemCell(*this, index))
         return {};
     const ContentsRow& row = contents_.row(index.row());
     const ContentsColumn column = columnOf(index);
@@ -115,7 +122,7 @@ QVariant ContentsTableModel::headerData(int section, Qt::Orientation orientation
 }
 
 Qt::ItemFlags ContentsTableModel::flags(const QModelIndex& index) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!isItemCell(*this, index))
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     const ContentsColumn column = columnOf(index);
@@ -128,8 +135,7 @@ Qt::ItemFlags ContentsTableModel::flags(const QModelIndex& index) const {
 }
 
 bool ContentsTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!editHandler_ ||
-        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!editHandler_ || !isItemCell(*this, index))
         return false;
     const ContentsColumn column = columnOf(index);
     if (column == ContentsColumn::Name && role == Qt::EditRole)

@@ -18,6 +18,7 @@ namespace job::ui {
 
 BackupJobPanel::BackupJobPanel(JobModule& module, const QString& invalidNameChars, QWidget* parent)
     : QWidget(parent), module_(module), jobName_(new QLineEdit),
+      jobNameLabel_(new QLabel(QStringLiteral("Backup job name:"))),
       newJob_(new QPushButton(QStringLiteral("&New Job"))),
       openJob_(new QPushButton(QStringLiteral("&Open Job..."))),
       tabs_(new JobOptionsTabs(module.job, module.editor)),
@@ -28,8 +29,8 @@ BackupJobPanel::BackupJobPanel(JobModule& module, const QString& invalidNameChar
 
     jobName_->setMaxLength(kJobNameMaxLength);
     jobName_->installEventFilter(new RefusedKeyFilter(invalidNameChars, true, jobName_));
-    auto* nameLabel = new QLabel(QStringLiteral("Backup job name:"));
-    nameLabel->setBuddy(jobName_);
+    jobNameLabel_->setBuddy(jobName_);
+    jobNameLabel_->installEventFilter(this); // a click on the caption focuses the box
     connect(jobName_, &QLineEdit::textEdited, this, [this](const QString& text) {
         module_.editor.setJobName(text);
         showJobName();
@@ -38,7 +39,7 @@ BackupJobPanel::BackupJobPanel(JobModule& module, const QString& invalidNameChar
     connect(openJob_, &QPushButton::clicked, this, [this] { module_.commands.openJobButton(); });
 
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(nameLabel);
+    nameRow->addWidget(jobNameLabel_);
     nameRow->addWidget(jobName_, 1);
     nameRow->addSpacing(12);
     nameRow->addWidget(newJob_);
@@ -98,6 +99,12 @@ QWidget* BackupJobPanel::buildItemButtons() {
     moveDown_ = button(QStringLiteral("Move Do&wn"), [&commands] { commands.moveDown(); });
     layout->addStretch(1);
     return box;
+}
+
+bool BackupJobPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == jobNameLabel_ && event->type() == QEvent::MouseButtonPress)
+        jobName_->setFocus(Qt::MouseFocusReason);
+    return QWidget::eventFilter(watched, event);
 }
 
 void BackupJobPanel::addBelowContents(QWidget* widget) {

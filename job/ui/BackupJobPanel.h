@@ -43,6 +43,9 @@ signals:
     // A help button: the topic to open.
     void helpRequested(const QString& topic);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* buildItemButtons();
     void onViewRequest(JobViewRequest request, int row);
@@ -52,6 +55,7 @@ private:
 
     JobModule& module_;
     QLineEdit* jobName_;
+    QLabel* jobNameLabel_;
     QPushButton* newJob_;
     QPushButton* openJob_;
     JobOptionsTabs* tabs_;
