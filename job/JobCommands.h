@@ -19,9 +19,9 @@ public:
     // The new-job command: the save question, then a fresh job.
     void NewJobCommand();
 
-    // A fresh job named "New Backup" on the backup page, unless the page already shows
-    // and force is false (the wizard then first goes to its burn step, so that the step
-    // change clears the per-action flags). Always updates the job buttons.
+    // A fresh job named "New Backup" on the backup page when that page is not shown or
+    // force is set; without force the wizard first goes to its burn step, whose step
+    // change clears the per-action flags. Always updates the job buttons.
     void doTask01(bool force);
 
     // Opens a job; "" asks for the file (after the save question). A path given by the
