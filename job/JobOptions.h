@@ -2,6 +2,8 @@
 // The options of a backup job as plain values: what the backup page's controls hold
 // besides the items. The planner, the action summary and the disc writer read them.
 
+#include "job/FileSystemChoice.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,6 @@ namespace job {
 // Positions in the disc type list.
 enum class DiscType { Cd700 = 0, Dvd47 = 1, DvdPlusRDl = 2 };
 enum class BackupType { Full = 0, Differential = 1 };
-enum class FileSystemChoice { Joliet = 0, Udf150 = 1 };
 // The attribute filter boxes, in their order on the page.
 enum class FileAttribute { ReadOnly = 0, Hidden = 1, System = 2, Compressed = 3 };
 
