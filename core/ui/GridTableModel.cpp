@@ -31,6 +31,9 @@ QVariant alignmentOf(ColumnAlign align) {
 
 GridTableModel::GridTableModel(TextGrid& grid, QObject* parent)
     : QAbstractTableModel(parent), grid_(&grid) {
+    catchUpTimer_.setSingleShot(true);
+    catchUpTimer_.setInterval(kCatchUpInterval);
+    connect(&catchUpTimer_, &QTimer::timeout, this, &GridTableModel::catchUp);
     rebuildShown();
     connect(&grid, &TextGrid::rowsInserted, this, &GridTableModel::gridRowsInserted);
     connect(&grid, &TextGrid::rowsAboutToBeRemoved, this,
@@ -46,12 +49,14 @@ GridTableModel::GridTableModel(TextGrid& grid, QObject* parent)
     connect(&grid, &QObject::destroyed, this, [this] {
         beginResetModel();
         shown_.clear();
+        takenIn_ = 0;
         endResetModel();
     });
 }
 
 void GridTableModel::rebuildShown() {
     shown_.clear();
+    takenIn_ = grid_ ? grid_->dataRows() : 0;
     if (!grid_)
         return;
     shown_.reserve(static_cast<std::size_t>(grid_->dataRows()));
@@ -116,10 +121,35 @@ Qt::ItemFlags GridTableModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
+void GridTableModel::catchUp() {
+    catchUpTimer_.stop();
+    if (!grid_ || takenIn_ >= grid_->dataRows())
+        return;
+    std::vector<int> added;
+    for (int row = takenIn_ + 1; row <= grid_->dataRows(); ++row) {
+        if (!grid_->isRowHidden(row))
+            added.push_back(row);
+    }
+    takenIn_ = grid_->dataRows();
+    if (!added.empty()) {
+        const int position = static_cast<int>(shown_.size());
+        beginInsertRows(QModelIndex(), position, position + static_cast<int>(added.size()) - 1);
+        shown_.insert(shown_.end(), added.begin(), added.end());
+        endInsertRows();
+    }
+    emit caughtUp();
+}
+
 void GridTableModel::gridRowsInserted(int first, int last) {
+    const int count = last - first + 1;
+    if (first > takenIn_) { // among the rows still waiting
+        if (!catchUpTimer_.isActive())
+            catchUpTimer_.start();
+        return;
+    }
     // The grid has changed already. First move the rows that now stand lower, which
     // shows them with their own texts again, then announce the new rows that show.
-    const int count = last - first + 1;
+    takenIn_ += count;
     const auto at = std::lower_bound(shown_.begin(), shown_.end(), first);
     for (auto it = at; it != shown_.end(); ++it)
         *it += count;
@@ -137,6 +167,8 @@ void GridTableModel::gridRowsInserted(int first, int last) {
 }
 
 void GridTableModel::gridRowsAboutToBeRemoved(int first, int last) {
+    // Rows still waiting just go; only the rows taken in are announced.
+    removedTakenIn_ = std::max(0, std::min(last, takenIn_) - first + 1);
     const auto begin = std::lower_bound(shown_.begin(), shown_.end(), first);
     const auto end = std::upper_bound(begin, shown_.end(), last);
     removeBegin_ = static_cast<std::size_t>(begin - shown_.begin());
@@ -154,6 +186,8 @@ void GridTableModel::gridRowsRemoved(int first, int last) {
                      shown_.begin() + static_cast<std::ptrdiff_t>(removeEnd_));
     for (auto it = std::upper_bound(shown_.begin(), shown_.end(), last); it != shown_.end(); ++it)
         *it -= count;
+    takenIn_ -= removedTakenIn_;
+    removedTakenIn_ = 0;
     if (removing_) {
         removing_ = false;
         endRemoveRows();

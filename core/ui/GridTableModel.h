@@ -3,11 +3,18 @@
 // data rows the model's rows, and hidden rows are left out of the model altogether, so
 // a view never lays out rows nobody sees. Text colours and backgrounds are given as the
 // foreground and background roles.
+//
+// Rows appended at the end are taken in together a moment later (kCatchUpInterval):
+// an action writes a line and lets events through after every step, and a repaint per
+// line would cost far more than the line. Every other change is taken in at once.
 
 #include "core/TextGrid.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QTimer>
+
+#include <chrono>
 
 #include <vector>
 
@@ -17,6 +24,8 @@ class GridTableModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
+    static constexpr std::chrono::milliseconds kCatchUpInterval{40};
+
     explicit GridTableModel(TextGrid& grid, QObject* parent = nullptr);
 
     TextGrid& grid() const { return *grid_; }
@@ -33,6 +42,16 @@ public:
     int gridRow(int modelRow) const;
     int modelRow(int gridRow) const;
 
+    // Whether the model has taken in a grid row yet (hidden or not).
+    bool hasTakenIn(int gridRow) const { return gridRow <= takenIn_; }
+
+    // Takes in the appended rows now.
+    void catchUp();
+
+signals:
+    // The appended rows were taken in.
+    void caughtUp();
+
 private:
     void gridRowsInserted(int first, int last);
     void gridRowsAboutToBeRemoved(int first, int last);
@@ -43,9 +62,12 @@ private:
 
     QPointer<TextGrid> grid_;
     std::vector<int> shown_; // the grid rows the model shows, ascending
+    int takenIn_ = 0;        // grid rows 1..takenIn_ are taken in; later ones wait
+    QTimer catchUpTimer_;
     bool removing_ = false;
     std::size_t removeBegin_ = 0;
     std::size_t removeEnd_ = 0;
+    int removedTakenIn_ = 0;
 };
 
 } // namespace core

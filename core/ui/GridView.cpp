@@ -28,6 +28,10 @@ GridView::GridView(TextGrid& grid, QWidget* parent)
 
     connect(&grid, &TextGrid::columnsChanged, this, &GridView::applyColumns);
     connect(&grid, &TextGrid::currentCellChanged, this, &GridView::followGrid);
+    connect(model_, &GridTableModel::caughtUp, this, [this] {
+        if (followPending_)
+            followGrid(this->grid().currentRow(), this->grid().currentColumn(), scrollPending_);
+    });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { takeCurrent(current); });
     followGrid(grid.currentRow(), grid.currentColumn(), false);
@@ -54,6 +58,13 @@ void GridView::applyColumns() {
 }
 
 void GridView::followGrid(int row, int column, bool scrollIntoView) {
+    if (row > 0 && !model_->hasTakenIn(row)) { // once the model has the row
+        followPending_ = true;
+        scrollPending_ = scrollPending_ || scrollIntoView;
+        return;
+    }
+    followPending_ = false;
+    scrollPending_ = false;
     following_ = true;
     const QModelIndex index = model_->index(model_->modelRow(row), column);
     if (index.isValid())

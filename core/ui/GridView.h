@@ -42,6 +42,8 @@ private:
     GridTableModel* model_;
     QPixmap background_;
     bool following_ = false;
+    bool followPending_ = false;
+    bool scrollPending_ = false;
 };
 
 } // namespace core
