@@ -10,6 +10,10 @@ DiscRecords::DiscRecords(const QString& file, QString backgroundPicture, QObject
     : RowGrid(parent), file_(file, QStringLiteral("disclog"), QStringLiteral("disc records")),
       backgroundPicture_(std::move(backgroundPicture)) {}
 
+QString DiscRecords::BackgroundPictureFile(const QString& resourceFolder) {
+    return resourceFolder + QStringLiteral("/pictures/vorkan.jpg");
+}
+
 GridColumn DiscRecords::column(int column) const {
     static const int widths[DiscRecord::kColumns] = {5, 6, 20, 14, 44, 16, 20, 97};
     GridColumn spec;

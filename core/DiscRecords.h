@@ -18,8 +18,12 @@ class DiscRecords final : public RowGrid<DiscRecord> {
 public:
     static constexpr int kMaxRows = 201; // the caption row and 200 records
 
-    // file: DiscLogFile; backgroundPicture: the picture shown behind a short list.
+    // file: DiscLogFile; backgroundPicture: the picture shown behind a short list
+    // (BackgroundPictureFile).
     DiscRecords(const QString& file, QString backgroundPicture, QObject* parent = nullptr);
+
+    // Where the program's resources keep the background picture.
+    static QString BackgroundPictureFile(const QString& resourceFolder);
 
     int columnCount() const override { return DiscRecord::kColumns; }
     GridColumn column(int column) const override;

@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +72,22 @@ void seedDiscLog(const QString& path, int count, int noteLength = 8) {
         grid.rows.append(core::GridRow{cells, {}, false});
     }
     ASSERT_TRUE(core::GridFile::save(path, grid));
+}
+
+// Makes a folder immutable (nothing in it can be renamed or created) or normal again;
+// false where the file system or the user's rights do not allow it.
+bool setImmutable(const QString& folder, bool immutable) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
 }
 
 struct RecordStores : ::testing::Test {
@@ -218,6 +237,22 @@ TEST_F(RecordStores, AnUnreadableFileIsSetAsideOnceAndTheNextSaveStartsAfresh) {
         EXPECT_EQ(told.requests().size(), 1u);
         EXPECT_EQ(readBytes(folder.filePath(aside[0])), c.bytes);
     }
+}
+
+TEST_F(RecordStores, AnUnreadableFileThatCannotBeSetAsideIsNeverOverwritten) {
+    const QByteArray damaged("{\"format\":\"VORKAN2-grid\",\"vers");
+    writeBytes(discLog, damaged);
+    if (!setImmutable(dir.path(), true))
+        GTEST_SKIP() << "the file system does not make folders immutable here";
+    core::DiscRecords records(discLog, QString());
+    records.LoadDiscRecord(prompt);
+    ASSERT_TRUE(setImmutable(dir.path(), false));
+
+    ASSERT_EQ(prompt.requests().size(), 1u);
+    EXPECT_TRUE(prompt.requests()[0].text.contains(QStringLiteral("not saved")));
+    records.AppendDiscRecord(discRecord(1));
+    EXPECT_EQ(records.rows(), 2);
+    EXPECT_EQ(readBytes(discLog), damaged);
 }
 
 TEST_F(RecordStores, AMissingFileLeavesTheCaptionRowSilently) {
