@@ -12,8 +12,9 @@ enum class JobViewRequest {
     EditName,    // open the Name on Disc editor of the row
     ScrollToRow, // make the row visible
     ShowFirstOptionsTab,
-    EnableJobFileButtons, // the new-job and open-job buttons
-    ShowOpeningLabel,     // "Open backup job..." while a job loads
+    EnableJobFileButtons,  // the new-job and open-job buttons
+    DisableJobFileButtons, // while a job opens from a recent-backup record
+    ShowOpeningLabel,      // "Open backup job..." while a job loads
     HideOpeningLabel,
     BusyPointer,
     NormalPointer,

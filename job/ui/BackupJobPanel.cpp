@@ -151,8 +151,9 @@ void BackupJobPanel::onViewRequest(JobViewRequest request, int) {
         tabs_->setCurrentIndex(0);
         break;
     case JobViewRequest::EnableJobFileButtons:
-        newJob_->setEnabled(true);
-        openJob_->setEnabled(true);
+    case JobViewRequest::DisableJobFileButtons:
+        newJob_->setEnabled(request == JobViewRequest::EnableJobFileButtons);
+        openJob_->setEnabled(request == JobViewRequest::EnableJobFileButtons);
         break;
     case JobViewRequest::ShowOpeningLabel:
         opening_->move((contents_->width() - opening_->width()) / 2,
