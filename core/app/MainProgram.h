@@ -15,6 +15,7 @@
 #include "core/RecordCommands.h"
 #include "core/VerifyReports.h"
 #include "core/app/BackupPageHostAdapter.h"
+#include "core/app/EstimateCommand.h"
 #include "core/app/JobPageAdapter.h"
 #include "core/app/JobPageWidgets.h"
 #include "core/app/RecentJobOpener.h"
@@ -63,6 +64,8 @@ public:
     void start();
 
     MainWindow& window() { return window_; }
+    JobPageWidgets& backupSteps() { return backupSteps_; }
+    CompletionSound& completionSound() { return sound_; }
     MainShell& shell() { return *shell_; }
     TrayHost& trayHost() { return trayHost_; }
     job::JobModule& jobModule() { return job_; }
@@ -101,6 +104,7 @@ private:
     // The backup page's job.
     job::ui::QtFileDialogs fileDialogs_;
     job::UnavailableItemAdding itemAdding_;
+    UnavailableEstimate estimate_;
     BackupPageHostAdapter backupHost_;
     job::JobModule job_;
     JobPageAdapter jobPage_;

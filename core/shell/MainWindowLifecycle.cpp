@@ -44,6 +44,8 @@ void MainWindowLifecycle::Form_Activate() {
     s_.view.LayoutMainWindow();
     placeFromSettings();
     s_.pump.processEvents();
+    if (unloaded_)
+        return; // the session ended meanwhile
     if (!s_.drives.CheckDrivesForDiscType(0))
         pages_.doDevice(DeviceDialogCause::NoRecorderAtStart);
 }

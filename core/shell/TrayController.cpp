@@ -3,7 +3,6 @@
 #include "core/AppState.h"
 #include "core/EventPump.h"
 #include "core/FlagGuard.h"
-#include "core/shell/JobPage.h"
 #include "core/shell/MainView.h"
 #include "core/shell/MainWindowLifecycle.h"
 #include "core/shell/PageController.h"
@@ -17,6 +16,8 @@ void TrayController::Form_Activate() {
     hostActivated_ = true;
     ShowMainWindow();
     s_.pump.processEvents();
+    if (unloaded_)
+        return; // the session ended meanwhile
     if (s_.state.DeviceLetters.isEmpty())
         pages_.doDevice(DeviceDialogCause::NoRecorderAtStart);
 }

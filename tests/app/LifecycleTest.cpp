@@ -125,6 +125,18 @@ TEST_F(LifecycleTest, TheSessionEndingClosesWithoutTheQuestionUnlessBusy) {
     EXPECT_TRUE(view.ended);
 }
 
+TEST_F(LifecycleTest, ASessionEndingDuringStartUpOpensNoDialogAfterwards) {
+    shell.main.Form_Load({});
+    pump.onPass = [&](int) {
+        if (view.placed && !shell.main.isUnloaded())
+            shell.main.requestClose(CloseKind::SessionEnding);
+    };
+    shell.tray.Form_Activate();
+    EXPECT_TRUE(shell.main.isUnloaded());
+    EXPECT_TRUE(view.ended);
+    EXPECT_FALSE(log.join(u',').contains(QStringLiteral("device dialog")));
+}
+
 TEST_F(LifecycleTest, ExitWithCancelKeepsBothWindowsAndClearsTheRequest) {
     state.Settings.SystemTray = true;
     startProgram();

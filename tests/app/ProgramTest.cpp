@@ -67,6 +67,17 @@ public:
     std::unique_ptr<MainProgram> program;
 };
 
+// Runs the program's event loop until the program ends it (1 when it does not within a
+// minute). The program's end must come from inside the loop: an exit asked for outside it
+// would end every later loop of this process at once.
+int runEventLoop() {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(60000);
+    return QApplication::exec();
+}
+
 void saveScreenshot(QWidget& window, const QString& name) {
     const QByteArray folder = qgetenv("SUITE_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -81,7 +92,6 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
     EXPECT_TRUE(run.state.MainWindowHidden);
     EXPECT_TRUE(run.instance.isListening());
     MessageBoxAnswers answers;
-    int exitCode = -1;
     QTimer::singleShot(0, [&] {
         MainWindow& window = run.window();
         EXPECT_TRUE(window.isVisible());
@@ -128,12 +138,7 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
 
         run.choose(CommandButton::File, kFileExit);
     });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    watchdog.start(60000);
-    exitCode = QApplication::exec();
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(runEventLoop(), 0);
     EXPECT_TRUE(run.shell().main.isUnloaded());
     EXPECT_TRUE(run.shell().tray.isUnloaded());
     EXPECT_EQ(answers.texts,
@@ -182,13 +187,41 @@ TEST_F(ProgramTest, WithoutATrayClosingTheWindowFollowsTheUserCloseRule) {
     EXPECT_TRUE(run.window().isVisible());
     run.state.TaskInProgress = false;
 
-    // No: the program ends.
+    // No: the program ends (its event loop with it).
     answers.script = {QMessageBox::No};
-    run.window().close();
+    QTimer::singleShot(0, [&] { run.window().close(); });
+    EXPECT_EQ(runEventLoop(), 0);
     EXPECT_EQ(answers.texts.size(), 2);
     EXPECT_FALSE(run.window().isVisible());
     EXPECT_TRUE(run.shell().main.isUnloaded());
     EXPECT_TRUE(run.shell().tray.isUnloaded());
+}
+
+TEST_F(ProgramTest, TheBackupPageHostsTheJobWithTheStandInsOfItsLaterWindows) {
+    RunningProgram run(runtimeFolder());
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    run.choose(CommandButton::Action, kTaskBackup);
+    job::JobModule& module = run.program->jobModule();
+    QPushButton* estimate = run.program->backupSteps().estimateButton();
+    EXPECT_FALSE(estimate->isEnabled());
+    EXPECT_FALSE(run.window().saveJobButton()->isEnabled());
+    module.contents.doCreateItem(job::ItemKind::Folder, QStringLiteral("Home"), QDir::homePath());
+    EXPECT_TRUE(estimate->isEnabled());
+    EXPECT_TRUE(run.window().saveJobButton()->isEnabled());
+
+    MessageBoxAnswers answers;
+    answers.script = {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Yes};
+    estimate->click();
+    run.shell().commands.backupMenuChosen(BackupMenuItem::SelectItem);
+    EXPECT_FALSE(run.shell().commands.backupMenuOpening().count(BackupMenuItem::ClearAll));
+    EXPECT_TRUE(run.shell().commands.backupMenuOpening().count(BackupMenuItem::Randomize));
+    run.shell().commands.backupMenuChosen(BackupMenuItem::ClearAll);
+    EXPECT_TRUE(module.job.contents().isEmpty());
+    EXPECT_EQ(answers.texts,
+              (QStringList{QStringLiteral("Estimating the discs required is not available yet."),
+                           QStringLiteral("The item selector is not available yet."),
+                           QStringLiteral("Are you sure you want to clear all items in current "
+                                          "backup contents?")}));
 }
 
 QProcess* startProgram(const QProcessEnvironment& environment, QObject* parent) {
