@@ -5,6 +5,7 @@
 #include "discfs/UdfDetection.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <unordered_set>
 
@@ -39,19 +40,23 @@ DiscResult<std::shared_ptr<IsoVolume>> IsoVolume::open(std::unique_ptr<SectorSou
     auto descriptor = readPreferredDescriptor(*source, start);
     if (!descriptor)
         return descriptor.error();
+    // Writers differ on a later session's volume space size: some count it from the disc's
+    // first sector, mkisofs from the session's. The end of the volume takes the larger reading.
+    const auto volumeEnd = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(std::uint64_t{start} + descriptor->volumeSectors, UINT32_MAX));
     const DiscExtent root{descriptor->rootExtent, descriptor->rootLength};
     if (std::uint64_t{root.sector} + (std::uint64_t{root.length} + kSectorSize - 1) / kSectorSize >
-        descriptor->volumeSectors)
+        volumeEnd)
         return discError(DiscErrorKind::Damaged, "the root folder lies outside the volume");
     std::string fileSystem = carriesUdfVolume(*source, start) ? "UDF" : "CDFS";
-    return std::shared_ptr<IsoVolume>(
-        new IsoVolume(std::move(source), std::move(*descriptor), start, std::move(fileSystem)));
+    return std::shared_ptr<IsoVolume>(new IsoVolume(std::move(source), std::move(*descriptor),
+                                                    start, volumeEnd, std::move(fileSystem)));
 }
 
 IsoVolume::IsoVolume(std::unique_ptr<SectorSource> source, VolumeDescriptor descriptor,
-                     std::uint32_t sessionStart, std::string fileSystem)
+                     std::uint32_t sessionStart, std::uint32_t volumeEnd, std::string fileSystem)
     : source_(std::move(source)), descriptor_(std::move(descriptor)), sessionStart_(sessionStart),
-      fileSystem_(std::move(fileSystem)) {}
+      volumeEnd_(volumeEnd), fileSystem_(std::move(fileSystem)) {}
 
 DirectoryEntry IsoVolume::rootEntry() const {
     DirectoryEntry root;
@@ -64,8 +69,7 @@ DiscResult<DirectoryCache::Listing> IsoVolume::listing(const DirectoryEntry& fol
     const DiscExtent& extent = folder.extents.front();
     if (auto cached = cache_.find(extent.sector))
         return cached;
-    auto entries =
-        DirectoryReader(*source_, descriptor_.volumeSectors, descriptor_.names()).read(extent);
+    auto entries = DirectoryReader(*source_, volumeEnd_, descriptor_.names()).read(extent);
     if (!entries)
         return entries.error();
     auto shared = std::make_shared<const std::vector<DirectoryEntry>>(std::move(*entries));
@@ -177,7 +181,7 @@ DiscResult<void> IsoVolume::walk(const Visitor& visit) {
     };
     std::vector<Pending> stack{{"", rootEntry().extents.front(), 0}};
     std::unordered_set<std::uint32_t> visited;
-    DirectoryReader reader(*source_, descriptor_.volumeSectors, descriptor_.names());
+    DirectoryReader reader(*source_, volumeEnd_, descriptor_.names());
     while (!stack.empty()) {
         const Pending folder = std::move(stack.back());
         stack.pop_back();

@@ -59,7 +59,7 @@ public:
 
 private:
     IsoVolume(std::unique_ptr<SectorSource> source, VolumeDescriptor descriptor,
-              std::uint32_t sessionStart, std::string fileSystem);
+              std::uint32_t sessionStart, std::uint32_t volumeEnd, std::string fileSystem);
 
     DirectoryEntry rootEntry() const;
     DiscResult<DirectoryEntry> resolve(std::string_view discPath);
@@ -71,6 +71,7 @@ private:
     std::unique_ptr<SectorSource> source_;
     VolumeDescriptor descriptor_;
     std::uint32_t sessionStart_;
+    std::uint32_t volumeEnd_; // no extent of the volume reaches past it
     std::string fileSystem_;
     DirectoryCache cache_;
 };

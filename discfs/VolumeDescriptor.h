@@ -22,8 +22,8 @@ enum class DescriptorKind {
 
 struct VolumeDescriptor {
     DescriptorKind kind = DescriptorKind::Primary;
-    std::string label; // trailing blanks removed, UTF-8
-    std::uint32_t volumeSectors = 0;
+    std::string label;               // trailing blanks removed, UTF-8
+    std::uint32_t volumeSectors = 0; // the volume space size as recorded
     std::uint32_t rootExtent = 0;
     std::uint32_t rootLength = 0; // bytes
 
