@@ -173,7 +173,6 @@ DiscResult<std::size_t> IsoVolume::read(const DirectoryEntry& file, std::uint64_
 }
 
 DiscResult<void> IsoVolume::walk(const Visitor& visit) {
-    const std::lock_guard lock(mutex_);
     struct Pending {
         std::string path;
         DiscExtent extent;
@@ -181,17 +180,20 @@ DiscResult<void> IsoVolume::walk(const Visitor& visit) {
     };
     std::vector<Pending> stack{{"", rootEntry().extents.front(), 0}};
     std::unordered_set<std::uint32_t> visited;
-    DirectoryReader reader(*source_, volumeEnd_, descriptor_.names());
     while (!stack.empty()) {
         const Pending folder = std::move(stack.back());
         stack.pop_back();
         if (!visited.insert(folder.extent.sector).second)
             return discError(DiscErrorKind::Damaged,
                              "a folder that contains itself: " +
-                                 (folder.path.empty() ? "\\" : folder.path));
+                                 (folder.path.empty() ? std::string("\\") : folder.path));
         if (folder.depth > kMaxFolderDepth)
             return tooDeep();
-        auto entries = reader.read(folder.extent);
+        // The lock is not held while `visit` runs, so that it may use the volume.
+        auto entries = [&] {
+            const std::lock_guard lock(mutex_);
+            return DirectoryReader(*source_, volumeEnd_, descriptor_.names()).read(folder.extent);
+        }();
         if (!entries)
             return entries.error();
         const std::size_t firstChild = stack.size();

@@ -50,7 +50,7 @@ public:
 
     // Calls `visit` with the disc path and entry of everything below the root: the entries of
     // a folder in the order of the disc, then the contents of its folders one after another.
-    // Stops early, without an error, when `visit` answers false.
+    // Stops early, without an error, when `visit` answers false. `visit` may use the volume.
     using Visitor = std::function<bool(const std::string& path, const DirectoryEntry& entry)>;
     DiscResult<void> walk(const Visitor& visit);
 

@@ -218,8 +218,10 @@ TEST(CraftedVolume, WalksTheTreeInDiscOrder) {
     auto volume = openVolume(discfstest::smallImage());
     ASSERT_TRUE(volume);
     std::vector<std::string> paths;
-    ASSERT_TRUE(volume->walk([&](const std::string& path, const DirectoryEntry&) {
+    ASSERT_TRUE(volume->walk([&](const std::string& path, const DirectoryEntry& entry) {
         paths.push_back(path);
+        const auto again = volume->stat(path); // the volume may be used while it walks
+        EXPECT_TRUE(again && again->extents == entry.extents) << path;
         return true;
     }));
     EXPECT_EQ(paths, (std::vector<std::string>{"\\readme.txt", "\\Docs", "\\Makefile",
