@@ -10,6 +10,7 @@
 
 #include "discfs/CdromDeviceSource.h"
 #include "discfs/DriveVolumes.h"
+#include "discfs/EmulatedMediumSource.h"
 #include "discfs/ImageFileSource.h"
 #include "engine/emulator/Emulator.h"
 #include "engine/object/ImageEngine.h"
@@ -186,6 +187,59 @@ TEST_F(EmulatedDrives, SessionsBurntByAnotherProcessAreReadTheNewestFirst) {
     auto earlier = discfstest::openImage(folder / "medium.img", 0);
     ASSERT_TRUE(earlier);
     EXPECT_EQ(earlier->label(), "Backup #1");
+}
+
+TEST(EmulatedMedia, TheLastSessionIsTheLastOneHoldingData) {
+    using emu::MediumKind;
+    using emu::MediumState;
+    using emu::Track;
+    struct Case {
+        const char* what;
+        MediumState medium;
+        std::optional<std::uint32_t> start;
+    };
+    MediumState twoSessions = MediumState::blank(MediumKind::CdR);
+    twoSessions.addClosedSession(1000);
+    twoSessions.addClosedSession(500);
+    MediumState reservedOnly = twoSessions;
+    reservedOnly.tracks.push_back(Track{3, 3, 40'000, 2000, 0, false}); // nothing written yet
+    MediumState twoTracks = MediumState::blank(MediumKind::DvdPlusR);
+    twoTracks.addClosedSession(300);
+    twoTracks.tracks.push_back(Track{2, 2, 20'000, 0, 100, true});
+    twoTracks.tracks.push_back(Track{3, 2, 20'100, 0, 50, false});
+    const Case cases[] = {
+        {"a blank CD-R", MediumState::blank(MediumKind::CdR), std::nullopt},
+        {"one session", MediumState::closedDisc(MediumKind::DvdRom, 500), 0},
+        {"two sessions", twoSessions, twoSessions.tracks[1].start},
+        {"a reserved track without data", reservedOnly, twoSessions.tracks[1].start},
+        {"a session of two tracks", twoTracks, 20'000},
+        {"a formatted DVD+RW", MediumState::blank(MediumKind::DvdPlusRw, true), 0},
+        {"an unformatted DVD+RW", MediumState::blank(MediumKind::DvdPlusRw, false), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(discfs::lastSessionStartOf(c.medium), c.start) << c.what;
+}
+
+TEST_F(EmulatedDrives, SectorsNeverWrittenCannotBeRead) {
+    emu::MediumState medium = emu::MediumState::blank(emu::MediumKind::CdR);
+    medium.addClosedSession(40);
+    medium.addClosedSession(40);
+    drive->insert(medium, std::nullopt);
+    auto source = discfs::EmulatedMediumSource::open(folder);
+    ASSERT_TRUE(source) << source.error().text();
+    const std::uint32_t second = medium.tracks[1].start;
+    EXPECT_EQ((*source)->lastSessionStart(), second);
+    EXPECT_EQ((*source)->sectorLimit(), second + 40);
+    std::vector<std::uint8_t> sector(2048, 0xAA);
+    EXPECT_TRUE((*source)->read(39, sector));
+    EXPECT_EQ(sector, std::vector<std::uint8_t>(2048, 0))
+        << "written sectors never stored read as zeros";
+    const auto gap = (*source)->read(40, sector);
+    ASSERT_FALSE(gap);
+    EXPECT_EQ(gap.error().kind, DiscErrorKind::ReadFailed);
+    EXPECT_TRUE((*source)->read(second + 39, sector)) << "the second session's last sector";
+    std::vector<std::uint8_t> two(4096);
+    EXPECT_FALSE((*source)->read(second + 39, two)) << "one sector past the disc's end";
 }
 
 TEST_F(EmulatedDrives, OnlyAClosedTrayWithADiscIsReadable) {
