@@ -5,7 +5,7 @@
 #include "discfs/UdfDetection.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <unordered_set>
 
