@@ -1,6 +1,7 @@
 #include "core/app/MainProgram.h"
 
 #include "core/ArchiveState.h"
+#include "core/DiscfsAccess.h"
 #include "core/InitData.h"
 #include "core/ShellRegistration.h"
 #include "core/shell/MainShell.h"
@@ -82,6 +83,8 @@ void MainProgram::load() {
 }
 
 void MainProgram::loadSteps() {
+    // Drive paths "X:\..." read the discs in this machine's (and the emulated) drives.
+    installDiscAccess();
     RegisterShellEntries(state_, QCoreApplication::applicationFilePath(), launcher_);
     state_.MainObject = &window_;
     recentBackups_.LoadRecentBackups(prompt_);
