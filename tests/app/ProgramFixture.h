@@ -2,8 +2,8 @@
 // A private home for the program: HOME and the XDG folders in a temporary folder, set for
 // this process (the program started in-process) and for the programs it starts.
 
-#include "../support/TempDir.h"
 #include "core/testing/ScopedEnvironment.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

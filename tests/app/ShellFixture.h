@@ -3,7 +3,6 @@
 
 #include "ShellFakes.h"
 
-#include "../support/TempDir.h"
 #include "core/ActionGrids.h"
 #include "core/IniFile.h"
 #include "core/VerifyReports.h"
@@ -13,6 +12,7 @@
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

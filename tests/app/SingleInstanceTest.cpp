@@ -1,7 +1,7 @@
 // The per-user lock and socket of the main program, in this process.
 
 #include "core/shell/SingleInstance.h"
-#include "../support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The close rules, the window placement from section MainWin, and the wizard's looks.
 
-#include "../support/TempDir.h"
 #include "core/IniFile.h"
 #include "core/shell/CloseRules.h"
 #include "core/shell/MainWindowPlacement.h"
 #include "core/shell/WizardLook.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
