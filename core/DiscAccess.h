@@ -1,7 +1,7 @@
 #pragma once
 // Reading the disc in a drive by its letter: paths "X:\folder\file" and the volume's
-// label and file system. Implemented over the disc reader; until a disc reader is
-// wired in, NoDiscAccess answers that nothing is there.
+// label and file system. DiscfsAccess implements it over the disc reader; NoDiscAccess,
+// the helpers' host until installDiscAccess runs, answers that nothing is there.
 
 #include <QChar>
 #include <QString>

@@ -1,6 +1,8 @@
 #pragma once
 // The job as the planner reads it once at the start of a run.
 
+#include "job/FileSystemChoice.h"
+
 #include <string>
 #include <vector>
 
@@ -10,8 +12,6 @@ struct PlanJobItem {
     std::string sourcePath; // native path of a file or folder
     bool includeSubfolders = true;
 };
-
-enum class FileSystemChoice { Joliet = 0, Udf150 = 1 };
 
 struct PlanJob {
     std::vector<PlanJobItem> items;

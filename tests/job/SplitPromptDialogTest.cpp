@@ -14,16 +14,6 @@
 
 namespace {
 
-QApplication& app() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "job_ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
-}
-
 job::SplitQuestion question() {
     return {"The file '/data/big.iso' is larger than 2GB, it need to be split for burning to "
             "disc.",
@@ -32,7 +22,6 @@ job::SplitQuestion question() {
 
 // Asks through the modal dialog and acts on it once it is up.
 job::SplitAnswer askAndThen(const std::function<void(job::SplitPromptDialog&)>& act) {
-    app();
     job::DialogSplitPrompt prompt(
         nullptr, {[](std::int64_t bytes) { return QString::number(bytes) + " bytes"; },
                   [](std::uint64_t stamp) {

@@ -1,0 +1,39 @@
+#pragma once
+// The event log of the main window: doEventMessage appends a styled, time-stamped line
+// to the event grid of the page in AppState::EventPage and lets pending events through.
+
+#include "core/EventGrid.h"
+#include "core/EventLog.h"
+
+namespace core {
+
+class ActionGrids;
+class AppState;
+class Clock;
+class EventPump;
+
+// A message split by its first character: the style it selects and the text shown.
+struct EventLineParts {
+    EventStyle style = EventStyle::Plain;
+    QString message;
+};
+
+class ActionEventLog final : public EventLog {
+public:
+    ActionEventLog(const AppState& state, ActionGrids& grids, const Clock& clock, EventPump& pump)
+        : state_(state), grids_(grids), clock_(clock), pump_(pump) {}
+
+    void doEventMessage(const QString& text, bool highlight = false) override;
+
+    // "*" error, "%" option line, "?" information line, "$" ready line: the character
+    // selects the style and is removed; any other text is kept whole and plain.
+    static EventLineParts EventLinePrefix(const QString& text);
+
+private:
+    const AppState& state_;
+    ActionGrids& grids_;
+    const Clock& clock_;
+    EventPump& pump_;
+};
+
+} // namespace core

@@ -1,0 +1,18 @@
+#pragma once
+// The chime that marks a finished disc and a finished action. The windows play it
+// through Qt Multimedia; tests count the calls.
+
+namespace core {
+
+class AppState;
+
+class CompletionSound {
+public:
+    virtual ~CompletionSound() = default;
+    virtual void play() = 0;
+};
+
+// Plays the sound when the PlaySound setting is on; the restore kit never plays it.
+void PlayCompletionSound(const AppState& state, CompletionSound& sound);
+
+} // namespace core

@@ -1,0 +1,25 @@
+#include "core/DateTexts.h"
+
+#include "core/HelperHosts.h"
+
+#include <QRegularExpression>
+
+namespace core {
+
+QString RecordTimeText(const QDateTime& moment) {
+    const QLocale& locale = helperHosts().locale;
+    return moment.time().toString(QStringLiteral("HH:mm")) + u' ' +
+           locale.toString(moment.date(), QLocale::ShortFormat);
+}
+
+QString GeneralDateText(const QDateTime& moment) {
+    const QLocale& locale = helperHosts().locale;
+    // The long time format may name the time zone ("t"), which the general date does not.
+    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b\\s*"));
+    const QString timeFormat =
+        locale.timeFormat(QLocale::LongFormat).replace(zone, QStringLiteral(" ")).simplified();
+    return locale.toString(moment.date(), QLocale::ShortFormat) + u' ' +
+           locale.toString(moment.time(), timeFormat);
+}
+
+} // namespace core

@@ -1,0 +1,38 @@
+#include "DiscfsAccess.h"
+
+#include "core/HelperHosts.h"
+
+namespace core {
+
+std::shared_ptr<discfs::IsoVolume> DiscfsAccess::volume(QChar letter) {
+    if (letter.unicode() > 0x7F)
+        return nullptr;
+    auto opened = volumes_.volume(static_cast<char>(letter.unicode()));
+    return opened ? *opened : nullptr;
+}
+
+std::optional<VolumeInfo> DiscfsAccess::volumeInfo(QChar letter) {
+    const auto disc = volume(letter);
+    if (!disc)
+        return std::nullopt;
+    return VolumeInfo{QString::fromStdString(disc->label()),
+                      QString::fromStdString(disc->fileSystemName())};
+}
+
+std::optional<DiscEntry> DiscfsAccess::entry(QChar letter, const QString& pathOnDisc) {
+    const auto disc = volume(letter);
+    if (!disc)
+        return std::nullopt;
+    const auto found = disc->stat(pathOnDisc.toStdString());
+    if (!found)
+        return std::nullopt;
+    return DiscEntry{found->isFolder, static_cast<std::int64_t>(found->size)};
+}
+
+void installDiscAccess() {
+    HelperHosts hosts = helperHosts();
+    hosts.discs = std::make_shared<DiscfsAccess>(discfs::DriveLetterMap::ofSystem());
+    installHelperHosts(std::move(hosts));
+}
+
+} // namespace core

@@ -1,0 +1,65 @@
+#pragma once
+// The start page's record buttons: "&Recent Backup Record" over the recent backups and
+// "&Disc Record" over the disc records, with their items, the rules that enable them,
+// and opening a job by double-clicking a recent backup. None of them tests the action
+// flags: the start page cannot be reached while an action runs.
+
+#include <QObject>
+
+namespace core {
+
+class DiscRecords;
+class GridPrintExport;
+class JobFileOpener;
+class MessagePrompt;
+class RecentBackups;
+
+class RecordCommands final : public QObject {
+    Q_OBJECT
+
+public:
+    // Items of the recent-backups button.
+    enum RecentItem {
+        kRecentOpenJob = 1,
+        kRecentDelete,
+        kRecentClearAll,
+        kRecentPrint,
+        kRecentExport
+    };
+    // Items of the disc-records button.
+    enum DiscItem { kDiscPrint = 1, kDiscExport, kDiscDelete, kDiscClearAll };
+
+    RecordCommands(RecentBackups& recent, DiscRecords& discs, GridPrintExport& printExport,
+                   MessagePrompt& prompt, JobFileOpener& jobs, QObject* parent = nullptr);
+
+    // Sets the items whose state depends on the records: announces, through
+    // mainCmdsSet, whether each list holds a record.
+    void doSetMainCmds();
+
+    // When a list drops down.
+    bool recentItemEnabled(int item) const;
+    bool discItemEnabled(int item) const;
+
+    void recentItemChosen(int item);
+    void discItemChosen(int item);
+
+    // A double click on row `row` of the recent backups: opens its job file when the
+    // row is a record whose job file exists.
+    void vsRecent_DblClick(int row);
+
+signals:
+    // Items 2 and 3 of the recent-backups button follow recentRecords, items 1 to 4 of
+    // the disc-records button follow discRecords.
+    void mainCmdsSet(bool recentRecords, bool discRecords);
+
+private:
+    bool confirmClearAll(const QString& question);
+
+    RecentBackups& recent_;
+    DiscRecords& discs_;
+    GridPrintExport& printExport_;
+    MessagePrompt& prompt_;
+    JobFileOpener& jobs_;
+};
+
+} // namespace core

@@ -1,0 +1,108 @@
+#include "core/VerifyReports.h"
+
+#include "core/ActionGrids.h"
+#include "core/AppState.h"
+#include "core/PathParts.h"
+#include "core/VerifyReportFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace core {
+
+namespace {
+
+const QString kCaption = QStringLiteral("&Verify Report");
+
+} // namespace
+
+VerifyReports::VerifyReports(const AppState& state, ActionGrids& grids, QObject* parent)
+    : QObject(parent), state_(state), grids_(grids), caption_(kCaption) {}
+
+VerifyReportGrid& VerifyReports::grid() {
+    return grids_.verifyReport();
+}
+
+void VerifyReports::setCaption(const QString& caption) {
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    emit captionChanged(caption_);
+}
+
+void VerifyReports::resetCaption() {
+    setCaption(kCaption);
+}
+
+void VerifyReports::setCaptionForLabel(const QString& label) {
+    setCaption(kCaption + QStringLiteral(" - ") + label);
+}
+
+void VerifyReports::AddVerifyResultRow(int disc, const QString& nameOnDisc, const QString& result,
+                                       const QString& sourcePath) {
+    VerifyReportRow row{DiscPath.FileNamePart(nameOnDisc), result, sourcePath, false};
+    row.hidden = onlyShowErrorFile_ && row.passed();
+
+    const int r = grid().rows(); // the row the new one becomes
+    const QString& name = row.fileName;
+    if (disc == 1 && r < 2 && name.toUpper().endsWith(QLatin1String(".BDX")) &&
+        (name.startsWith(QLatin1String("_VORKAN")) || name.startsWith(QLatin1String("VORKAN"))))
+        row.sourcePath = QStringLiteral("Backup Index");
+    else if (name == state_.MLoft && disc == 1 && r < 3)
+        row.sourcePath = QStringLiteral("Mendloft Installer");
+
+    grid().append(std::move(row));
+    grid().showCell(r, 0);
+}
+
+bool VerifyReports::SaveVerifyReport(int n) {
+    return VerifyReportFile::write(reportPath(n), grid());
+}
+
+void VerifyReports::ShowVerifyReport(int row) {
+    setCaptionForLabel(grids_.output(ActionPage::Backup).text(row, 5));
+    auto rows = VerifyReportFile::read(reportPath(row));
+    if (!rows) {
+        grid().clear();
+        return;
+    }
+    if (onlyShowErrorFile_) {
+        for (VerifyReportRow& line : *rows)
+            line.hidden = line.passed();
+    }
+    grid().replaceAll(std::move(*rows));
+}
+
+void VerifyReports::vsOutput_DblClick(int row) {
+    if (state_.ActionBusy || state_.TaskInProgress)
+        return;
+    if (grids_.output(ActionPage::Backup).rows() > 2 && row > 0)
+        ShowVerifyReport(row);
+}
+
+void VerifyReports::OnlyShowErrorFile_Click(bool ticked) {
+    onlyShowErrorFile_ = ticked;
+    if (grid().hasRecords())
+        grid().hidePassedRows(ticked);
+}
+
+void VerifyReports::ClearDiscLogs() {
+    // Every report, not only $1 up to the first gap: a report left behind by a failed
+    // save would otherwise be shown later for another disc.
+    static const QRegularExpression reportName(QStringLiteral("^\\$[0-9]+\\.log$"));
+    QDir folder(state_.DataFolder + QStringLiteral("/LOG"));
+    const QStringList names =
+        folder.entryList({QStringLiteral("$*.log")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (reportName.match(name).hasMatch())
+            folder.remove(name);
+    }
+}
+
+QString VerifyReports::reportPath(int n) const {
+    return state_.DataFolder + QStringLiteral("/LOG/$") + QString::number(n) +
+           QStringLiteral(".log");
+}
+
+} // namespace core

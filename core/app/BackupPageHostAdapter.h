@@ -1,0 +1,37 @@
+#pragma once
+// The main window around the backup page, as the job commands see it: the page switch,
+// the backup wizard with its step rules, the page's lists, the verify reports and the
+// action summary. The job module is made before the window's rules, so the rules are
+// attached once they exist; until then no page shows.
+
+#include "job/BackupPageHost.h"
+
+namespace core {
+
+class ActionGrids;
+class VerifyReports;
+struct MainShell;
+
+class BackupPageHostAdapter final : public job::BackupPageHost {
+public:
+    BackupPageHostAdapter(ActionGrids& grids, VerifyReports& verifyReports)
+        : grids_(grids), verifyReports_(verifyReports) {}
+
+    void attach(MainShell& shell) { shell_ = &shell; }
+
+    bool isBackupPageShown() override;
+    void showBackupPage() override;
+    int backupWizardStep() override;
+    void setBackupWizardStep(int step) override;
+    void clearBackupActionGrids() override;
+    void ClearDiscLogs() override;
+    void ShowActionSummary(int page) override;
+    void ReportBackupPlan() override;
+
+private:
+    ActionGrids& grids_;
+    VerifyReports& verifyReports_;
+    MainShell* shell_ = nullptr;
+};
+
+} // namespace core

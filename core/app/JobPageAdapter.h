@@ -1,0 +1,34 @@
+#pragma once
+// The backup page's job for the main window's rules, over the job module: the job
+// commands, the page's buttons its context menu presses, and the start page's clean-up.
+
+#include "core/shell/JobPage.h"
+
+namespace job {
+struct JobModule;
+}
+
+namespace core {
+
+class JobPageAdapter final : public JobPage {
+public:
+    explicit JobPageAdapter(job::JobModule& module) : module_(module) {}
+
+    void doTask01(bool force) override;
+    bool ConfirmSaveJobChanges() override;
+    void NewJobCommand() override;
+    void OpenJobFile(const QString& path) override;
+    void SaveJobCommand() override;
+    void saveJobButton() override;
+    void clearContentsAndPlan() override;
+    // The plan and its temporary index files come with the backup driver; until then no
+    // planner run leaves any behind.
+    void DeleteTempIndexFiles() override {}
+    DisabledBackupItems disabledMenuItems() const override;
+    void menuCommand(BackupMenuItem item) override;
+
+private:
+    job::JobModule& module_;
+};
+
+} // namespace core

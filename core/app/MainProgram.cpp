@@ -1,0 +1,104 @@
+#include "core/app/MainProgram.h"
+
+#include "core/ArchiveState.h"
+#include "core/DiscfsAccess.h"
+#include "core/InitData.h"
+#include "core/ShellRegistration.h"
+#include "core/shell/MainShell.h"
+#include "core/shell/SingleInstance.h"
+#include "core/shell/TerminationSignals.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPushButton>
+#include <QSessionManager>
+#include <QTimer>
+
+namespace core {
+
+namespace {
+
+job::JobServices jobServices(AppState& state, MessagePrompt& prompt, EventPump& pump,
+                             job::BackupPageHost& host, job::DriveCheck& drives,
+                             job::FileDialogs& dialogs, job::ItemAdding& adding) {
+    return {state, prompt, pump, host, drives, dialogs, adding};
+}
+
+} // namespace
+
+MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* parent)
+    : QObject(parent), state_(state), instance_(instance), eventLog_(state, grids_, clock_, pump_),
+      discRecords_(state.DiscLogFile, DiscRecords::BackgroundPictureFile(state.ResourceFolder)),
+      recentBackups_(state.RecentBackupFile), verifyReports_(state, grids_),
+      printExport_(printer_, picker_, prompt_, clock_, &busy_),
+      gridCommands_(state, grids_, verifyReports_, printExport_),
+      sound_(QtCompletionSound::ChimeFile(state.ResourceFolder)), drives_(state, prompt_),
+      driveCheck_(drives_), fileDialogs_(nullptr, prompt_), itemAdding_(prompt_, state.AppTitle),
+      estimate_(prompt_, state.AppTitle), backupHost_(grids_, verifyReports_),
+      job_(jobServices(state, prompt_, pump_, backupHost_, driveCheck_, fileDialogs_, itemAdding_)),
+      jobPage_(job_), jobOpener_(job_),
+      recordCommands_(recentBackups_, discRecords_, printExport_, prompt_, jobOpener_),
+      backupSteps_(job_, state.InvalidNameChars, estimate_),
+      window_(MainWindowParts{state, grids_, gridCommands_, verifyReports_, recentBackups_,
+                              discRecords_, recordCommands_, scheduleList_, busy_, backupSteps_,
+                              restoreSteps_}),
+      trayHost_(QIcon(state.ResourceFolder + QStringLiteral("/icons/vorkan2.svg"))),
+      actions_(state, window_, grids_, verifyReports_, eventLog_, prompt_),
+      restorePage_(state, actions_, prompt_), dialogs_(prompt_, state.AppTitle) {
+    shell_ = std::make_unique<MainShell>(ShellServices{
+        state, window_, pump_, &busy_, eventLog_, prompt_, launcher_, jobPage_, restorePage_,
+        actions_, drives_, dialogs_, trayHost_, verifyReports_, scheduleList_});
+    backupHost_.attach(*shell_);
+    window_.bind(*shell_);
+    trayHost_.bind(shell_->tray);
+    connectSignals();
+}
+
+MainProgram::~MainProgram() = default;
+
+void MainProgram::connectSignals() {
+    connect(&job_.job, &job::BackupJob::jobButtonsChanged, &window_,
+            [this](const job::JobButtonStates& states) {
+                window_.saveJobButton()->setEnabled(states.saveJob);
+            });
+    window_.saveJobButton()->setEnabled(job_.job.jobButtons().saveJob);
+    connect(&instance_, &SingleInstance::showRequested, this, [this] { shell_->main.doShow(); });
+
+    // The session ending and the termination signals: the program ends without the save
+    // question, unless an action holds the window.
+    termination_ = std::make_unique<TerminationSignals>();
+    connect(termination_.get(), &TerminationSignals::terminationRequested, this,
+            [this] { shell_->main.requestClose(CloseKind::SessionEnding); });
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+            if (!shell_->main.requestClose(CloseKind::SessionEnding))
+                manager.cancel();
+        });
+    }
+}
+
+void MainProgram::load() {
+    shell_->main.Form_Load([this] { loadSteps(); });
+}
+
+void MainProgram::loadSteps() {
+    // Drive paths "X:\..." read the discs in this machine's (and the emulated) drives.
+    installDiscAccess();
+    RegisterShellEntries(state_, QCoreApplication::applicationFilePath(), launcher_);
+    state_.MainObject = &window_;
+    recentBackups_.LoadRecentBackups(prompt_);
+    discRecords_.LoadDiscRecord(prompt_);
+    discRecords_.LoadDiscRecordBackground();
+    recordCommands_.doSetMainCmds();
+    doReadInitData(state_);
+    drives_.doReadDvcData();
+    archive_ = std::make_unique<ArchiveState>(ArchiveStateFile(state_));
+}
+
+void MainProgram::start() {
+    instance_.listen();
+    QTimer::singleShot(0, this, [this] { shell_->tray.Form_Activate(); });
+}
+
+} // namespace core

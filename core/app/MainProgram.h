@@ -1,0 +1,126 @@
+#pragma once
+// The VORKAN2 program put together: the core's records and lists, the job page, the
+// stand-ins of the subsystems still to come, the main window and its rules, and the tray
+// host. Made once by main() (and by the tests that start the program in-process), after
+// the single-instance lock is held and the program's paths are set.
+
+#include "core/ActionEventLog.h"
+#include "core/ActionGridCommands.h"
+#include "core/ActionGrids.h"
+#include "core/Clock.h"
+#include "core/DiscRecords.h"
+#include "core/GridPrintExport.h"
+#include "core/QtEventPump.h"
+#include "core/RecentBackups.h"
+#include "core/RecordCommands.h"
+#include "core/VerifyReports.h"
+#include "core/app/BackupPageHostAdapter.h"
+#include "core/app/EstimateCommand.h"
+#include "core/app/JobPageAdapter.h"
+#include "core/app/JobPageWidgets.h"
+#include "core/app/RecentJobOpener.h"
+#include "core/app/ShellDriveCheck.h"
+#include "core/shell/ScheduleList.h"
+#include "core/shell/UnavailableActions.h"
+#include "core/shell/UnavailableCoreDialogs.h"
+#include "core/shell/UnavailableDrives.h"
+#include "core/shell/UnavailableRestorePage.h"
+#include "core/ui/DesktopLauncher.h"
+#include "core/ui/QtBusyPointer.h"
+#include "core/ui/QtCompletionSound.h"
+#include "core/ui/QtExportFilePicker.h"
+#include "core/ui/QtGridPrinter.h"
+#include "core/ui/QtMessagePrompt.h"
+#include "core/ui/shell/MainWindow.h"
+#include "core/ui/shell/TrayHost.h"
+#include "core/ui/shell/UnavailableRestoreWidgets.h"
+#include "job/ItemAdding.h"
+#include "job/JobModule.h"
+#include "job/ui/QtFileDialogs.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace core {
+
+class ArchiveState;
+class SingleInstance;
+class TerminationSignals;
+struct MainShell;
+
+class MainProgram final : public QObject {
+    Q_OBJECT
+
+public:
+    // instance: the held lock, whose socket starts with the tray host.
+    MainProgram(AppState& state, SingleInstance& instance, QObject* parent = nullptr);
+    ~MainProgram() override;
+
+    // The main window's load: it stays hidden.
+    void load();
+    // The tray host is created and shown: its first activation, once the event loop runs,
+    // shows the main window.
+    void start();
+
+    MainWindow& window() { return window_; }
+    JobPageWidgets& backupSteps() { return backupSteps_; }
+    CompletionSound& completionSound() { return sound_; }
+    MainShell& shell() { return *shell_; }
+    TrayHost& trayHost() { return trayHost_; }
+    job::JobModule& jobModule() { return job_; }
+    ArchiveState* archiveState() const { return archive_.get(); }
+
+private:
+    void loadSteps();
+    void connectSignals();
+
+    AppState& state_;
+    SingleInstance& instance_;
+
+    // The core's services and lists; the lists outlive their views.
+    SystemClock clock_;
+    QtEventPump pump_;
+    QtMessagePrompt prompt_;
+    QtBusyPointer busy_;
+    DesktopLauncher launcher_;
+    ActionGrids grids_;
+    ActionEventLog eventLog_;
+    DiscRecords discRecords_;
+    RecentBackups recentBackups_;
+    VerifyReports verifyReports_;
+    QtGridPrinter printer_;
+    QtExportFilePicker picker_;
+    GridPrintExport printExport_;
+    ActionGridCommands gridCommands_;
+    ScheduleList scheduleList_;
+    QtCompletionSound sound_;
+    std::unique_ptr<ArchiveState> archive_;
+
+    // The device settings and recorders, until the drives subsystem comes.
+    UnavailableDrives drives_;
+    ShellDriveCheck driveCheck_;
+
+    // The backup page's job.
+    job::ui::QtFileDialogs fileDialogs_;
+    job::UnavailableItemAdding itemAdding_;
+    UnavailableEstimate estimate_;
+    BackupPageHostAdapter backupHost_;
+    job::JobModule job_;
+    JobPageAdapter jobPage_;
+    RecentJobOpener jobOpener_;
+    RecordCommands recordCommands_;
+    JobPageWidgets backupSteps_;
+    UnavailableRestoreWidgets restoreSteps_;
+
+    // The windows and the rules.
+    MainWindow window_;
+    TrayHost trayHost_;
+    UnavailableActions actions_;
+    UnavailableRestorePage restorePage_;
+    UnavailableCoreDialogs dialogs_;
+    std::unique_ptr<MainShell> shell_;
+    std::unique_ptr<TerminationSignals> termination_;
+};
+
+} // namespace core

@@ -1,0 +1,25 @@
+#pragma once
+// Opening a job from the start page's recent backups, over the job module. The new-job
+// and open-job buttons are disabled while it opens and enabled again however the opening
+// ends (a missing or damaged file included), so they never stay disabled.
+
+#include "core/JobFileOpener.h"
+
+namespace job {
+struct JobModule;
+}
+
+namespace core {
+
+class RecentJobOpener final : public JobFileOpener {
+public:
+    explicit RecentJobOpener(job::JobModule& module) : module_(module) {}
+
+    void OpenJobFile(const QString& path) override;
+    void disableJobCommands() override;
+
+private:
+    job::JobModule& module_;
+};
+
+} // namespace core

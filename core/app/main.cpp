@@ -1,0 +1,29 @@
+// VORKAN2: the backup program. It has no command line; a second start ends at once.
+
+#include "core/AppState.h"
+#include "core/ProgramPaths.h"
+#include "core/app/MainProgram.h"
+#include "core/shell/SingleInstance.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // The program ends when the main window and the tray host are unloaded, not when its
+    // last window hides.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setDesktopFileName(QStringLiteral("vorkan2"));
+
+    core::AppState state(core::Program::Main);
+    state.AppTitle = core::ProgramTitle(state.program);
+    // Another copy runs: end without a word, and without telling it anything.
+    core::SingleInstance instance(core::ProgramName(state.program));
+    if (!instance.acquire())
+        return 0;
+    core::SetProgramPaths(state, QCoreApplication::applicationDirPath());
+
+    core::MainProgram program(state, instance);
+    program.load();
+    program.start();
+    return QApplication::exec();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The action drivers the main window starts, and the ready summary they write into an
+// action page's event list. The drives subsystem implements them.
+
+#include "core/AppState.h"
+
+namespace core {
+
+class ActionDrivers {
+public:
+    virtual ~ActionDrivers() = default;
+
+    // Run inside the start button's click; they return when the action has ended.
+    virtual void StartBackup() = 0;
+    virtual void StartErase() = 0;
+
+    // The ready summary of an action page; nothing unless that page shows.
+    virtual void ShowActionSummary(ActionPage page) = 0;
+    // The report of the collected plan on the backup page.
+    virtual void ReportBackupPlan() = 0;
+};
+
+} // namespace core

@@ -1,0 +1,133 @@
+#include "core/shell/CommandController.h"
+
+#include "core/AppState.h"
+#include "core/FileManager.h"
+#include "core/FlagGuard.h"
+#include "core/HelpTopics.h"
+#include "core/TextGrid.h"
+#include "core/shell/CoreDialogs.h"
+#include "core/shell/JobPage.h"
+#include "core/shell/MainView.h"
+#include "core/shell/MainWindowLifecycle.h"
+#include "core/shell/PageController.h"
+#include "core/shell/RestorePage.h"
+#include "core/shell/TrayController.h"
+
+namespace core {
+
+CommandContext CommandController::context() const {
+    const AppState& state = s_.state;
+    CommandContext context;
+    context.actionBusy = state.ActionBusy;
+    context.taskInProgress = state.TaskInProgress;
+    context.page = s_.view.currentPage();
+    context.trayOffered = state.Settings.SystemTray && tray_.iconShown();
+    context.scheduleRows = s_.scheduleList.rows();
+    return context;
+}
+
+ItemState CommandController::itemState(CommandButton button, int id) const {
+    return CommandItemState(button, id, context());
+}
+
+void CommandController::itemChosen(CommandButton button, int id) {
+    switch (button) {
+    case CommandButton::File:
+        fileChosen(id);
+        break;
+    case CommandButton::Action:
+        // Every identifier goes to SwitchTask, which asks the save question first.
+        pages_.SwitchTask(id);
+        break;
+    case CommandButton::Options:
+        if (id == kOptionsDevice)
+            pages_.doDevice();
+        else if (id == kOptionsDefault)
+            pages_.doDefault();
+        break;
+    case CommandButton::Help:
+        helpChosen(id);
+        break;
+    case CommandButton::Schedule:
+        // Nothing fills the schedule list, so deleting and clearing have nothing to do.
+        if (id == kScheduleOpen)
+            pages_.doTask03();
+        break;
+    }
+}
+
+void CommandController::fileChosen(int id) {
+    switch (id) {
+    case kFileNewJob:
+        s_.job.NewJobCommand();
+        break;
+    case kFileOpenJob:
+        s_.job.OpenJobFile(QString());
+        break;
+    case kFileSaveJob:
+        s_.job.SaveJobCommand();
+        break;
+    case kFileMinimizeToTray:
+        // The close from the program hides the window, the tray icon being there.
+        main_.requestClose(CloseKind::FromProgram);
+        break;
+    case kFileExit:
+        tray_.doExitProgram();
+        break;
+    default:
+        break;
+    }
+}
+
+void CommandController::helpChosen(int id) {
+    if (id == kHelpContentsItem) {
+        ShowHelpTopic(s_.state, kHelpContents, s_.launcher);
+    } else if (id == kHelpAbout) {
+        FlagGuard modal(s_.state.ModalDialogOpen);
+        s_.dialogs.runAboutDialog();
+    }
+}
+
+DisabledBackupItems CommandController::backupMenuOpening() const {
+    return s_.job.disabledMenuItems();
+}
+
+void CommandController::backupMenuChosen(BackupMenuItem item) {
+    switch (item) {
+    case BackupMenuItem::LaunchExplorer:
+        OpenExplorer(s_.state, s_.launcher, s_.prompt);
+        break;
+    case BackupMenuItem::DeviceSettings:
+        pages_.doDevice();
+        break;
+    case BackupMenuItem::DefaultOptions:
+        pages_.doDefault();
+        break;
+    default:
+        s_.job.menuCommand(item);
+        break;
+    }
+}
+
+DisabledRestoreItems CommandController::restoreMenuOpening() const {
+    return s_.restore.disabledMenuItems();
+}
+
+void CommandController::restoreMenuChosen(RestoreMenuItem item) {
+    switch (item) {
+    case RestoreMenuItem::LaunchExplorer:
+        OpenExplorer(s_.state, s_.launcher, s_.prompt);
+        break;
+    case RestoreMenuItem::DeviceSettings:
+        pages_.doDevice();
+        break;
+    case RestoreMenuItem::DefaultOptions:
+        pages_.doDefault();
+        break;
+    default:
+        s_.restore.menuCommand(item);
+        break;
+    }
+}
+
+} // namespace core

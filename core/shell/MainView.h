@@ -1,0 +1,57 @@
+#pragma once
+// What the main window's rules ask of the window itself. The window implements it with
+// widgets; the tests with a recording fake. It carries out what it is told and decides
+// nothing: which page, which step, which look and when are the controllers' rules.
+
+#include "core/AppState.h"
+#include "core/WindowPlacement.h"
+#include "core/shell/MainPage.h"
+#include "core/shell/MainWindowPlacement.h"
+#include "core/shell/WizardLook.h"
+
+#include <QSizeF>
+#include <QString>
+
+namespace core {
+
+class MainView {
+public:
+    virtual ~MainView() = default;
+
+    // Pages and wizard steps; showing a step runs no rule.
+    virtual MainPage currentPage() const = 0;
+    virtual void showPage(MainPage page) = 0;
+    virtual int wizardStep(Wizard wizard) const = 0;
+    virtual void showWizardStep(Wizard wizard, int step) = 0;
+
+    // The buttons of an action page.
+    virtual void setNextLook(ActionPage page, const NextButtonLook& look) = 0;
+    virtual void setNextVisible(ActionPage page, bool visible) = 0;
+    virtual void setBackEnabled(ActionPage page, bool enabled) = 0;
+    virtual void setStopEnabled(ActionPage page, bool enabled) = 0;
+    virtual void setProgressCaption(ActionPage page, const QString& caption) = 0;
+
+    // The erase page's mode.
+    virtual bool quickEraseSelected() const = 0;
+    virtual void selectQuickErase() = 0;
+
+    // The window. showWindow shows it without modality; endProgram ends the event loop
+    // once the main window and the tray host are gone.
+    virtual void setCaption(const QString& caption) = 0;
+    virtual void showWindow() = 0;
+    virtual void hideWindow() = 0;
+    virtual void focusWindow() = 0;
+    virtual void endProgram() = 0;
+
+    // Placement, in twips. Where the platform does not let a program place its window,
+    // only the size and the state are applied.
+    virtual QSizeF screenSizeTwips() const = 0;
+    virtual void placeWindow(const PlacementOnScreen& placement) = 0;
+    virtual WindowPlacement currentPlacement() const = 0;
+
+    // The layout passes of the window and the restore tree's column fit.
+    virtual void LayoutMainWindow() = 0;
+    virtual void FitRestoreColumns() = 0;
+};
+
+} // namespace core

@@ -1,0 +1,27 @@
+#pragma once
+// One entry of a drop-down list or of a context menu: a numeric identifier, a caption
+// with its access key, and a shortcut shown beside it. A separator has no caption.
+
+#include <QString>
+
+#include <vector>
+
+namespace core {
+
+struct MenuItem {
+    int id = 0;
+    QString caption;  // "" for a separator
+    QString shortcut; // shown only; the lists do not bind it
+    bool isSeparator() const { return caption.isEmpty(); }
+};
+
+struct ItemState {
+    bool enabled = true;
+    bool visible = true;
+
+    bool operator==(const ItemState&) const = default;
+};
+
+using MenuItems = std::vector<MenuItem>;
+
+} // namespace core

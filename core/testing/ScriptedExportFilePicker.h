@@ -1,0 +1,22 @@
+#pragma once
+// An export file dialog for tests: answers from a script ("" once it is used up, as a
+// cancelled dialog) and counts the questions.
+
+#include "core/ExportFilePicker.h"
+
+#include <QStringList>
+
+namespace core {
+
+class ScriptedExportFilePicker final : public ExportFilePicker {
+public:
+    QString AskExportFileName() override {
+        ++asked;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+
+    QStringList answers;
+    int asked = 0;
+};
+
+} // namespace core

@@ -1,0 +1,429 @@
+#include "core/ui/shell/MainWindow.h"
+
+#include "core/AppState.h"
+#include "core/HelpTopics.h"
+#include "core/shell/CommandMenus.h"
+#include "core/shell/JobPage.h"
+#include "core/shell/MainShell.h"
+#include "core/shell/MainWindowPlacement.h"
+#include "core/ui/DropDownButton.h"
+#include "core/ui/shell/ActionListsPanel.h"
+#include "core/ui/shell/ActionPageView.h"
+#include "core/ui/shell/MenuFill.h"
+#include "core/ui/shell/StartPage.h"
+#include "core/ui/shell/WizardPageWidgets.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace core {
+
+namespace {
+
+constexpr QSize kMinimumSize{860, 660};
+
+std::size_t index(ActionPage page) {
+    return static_cast<std::size_t>(page);
+}
+
+QString iconPath(const AppState& state, const char* name) {
+    return state.ResourceFolder + QStringLiteral("/icons/") + QString::fromLatin1(name);
+}
+
+// A wizard step under its caption ("Step &1. ..." without the access key).
+QWidget* stepPage(const QString& caption, QWidget* content) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (!caption.isEmpty()) {
+        auto* label = new QLabel(QString(caption).remove(u'&'));
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+        layout->addWidget(label);
+    }
+    layout->addWidget(content ? content : new QWidget, 1);
+    return page;
+}
+
+// Only where the platform lets a program place its windows (not on Wayland).
+bool canPlaceWindows() {
+    return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
+} // namespace
+
+MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
+    : QMainWindow(parent), state_(parts.state), parts_(parts), pages_(new QStackedWidget) {
+    setMinimumSize(kMinimumSize);
+    setWindowIcon(QIcon(iconPath(state_, "vorkan2.svg")));
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildCommandStrip());
+    layout->addWidget(pages_, 1);
+    layout->addWidget(buildStatusStrip());
+    setCentralWidget(central);
+
+    startPage_ = new StartPage(parts.recentBackups, parts.discRecords, parts.recordCommands,
+                               parts.scheduleList, iconPath(state_, "vorkan2.svg"));
+    pages_->addWidget(startPage_);
+    actionPages_[index(ActionPage::Backup)] = buildWizardPage(Wizard::Backup, parts.backupSteps);
+    actionPages_[index(ActionPage::Restore)] = buildWizardPage(Wizard::Restore, parts.restoreSteps);
+    actionPages_[index(ActionPage::Erase)] = buildErasePage();
+    schedulePage_ = buildSchedulePage();
+    pages_->addWidget(actionPages_[index(ActionPage::Backup)]);
+    pages_->addWidget(actionPages_[index(ActionPage::Restore)]);
+    pages_->addWidget(actionPages_[index(ActionPage::Erase)]);
+    pages_->addWidget(schedulePage_);
+
+    const std::map<NextIcon, QIcon> icons{
+        {NextIcon::Next, QIcon(iconPath(state_, "next.svg"))},
+        {NextIcon::Backup, QIcon(iconPath(state_, "burn.svg"))},
+        {NextIcon::Restore, QIcon(iconPath(state_, "restore.svg"))},
+        {NextIcon::Erase, QIcon(iconPath(state_, "erase.svg"))},
+    };
+    for (ActionPageView* page : actionPages_)
+        page->setNextIcons(icons);
+    for (ActionPage page : {ActionPage::Backup, ActionPage::Restore})
+        setNextLook(page,
+                    NextLookOnStep(page == ActionPage::Backup ? Wizard::Backup : Wizard::Restore,
+                                   kEditStep));
+    actionPage(ActionPage::Erase)->setNextLook(EraseButtonLook());
+}
+
+MainWindow::~MainWindow() = default;
+
+QWidget* MainWindow::buildCommandStrip() {
+    auto* strip = new QWidget;
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(4, 2, 4, 2);
+    for (CommandButton button : {CommandButton::File, CommandButton::Action, CommandButton::Options,
+                                 CommandButton::Help}) {
+        auto* dropDown = new DropDownButton(CommandButtonCaption(button));
+        dropDown->setAutoRaise(true);
+        commandButtons_[button] = dropDown;
+        row->addWidget(dropDown);
+    }
+    row->addStretch(1);
+    return strip;
+}
+
+QWidget* MainWindow::buildStatusStrip() {
+    auto* status = new QLabel(state_.AppTitle);
+    status->setMargin(4);
+    status->setFrameShape(QFrame::StyledPanel);
+    return status;
+}
+
+ActionPageView* MainWindow::buildWizardPage(Wizard wizard, WizardPageWidgets& steps) {
+    const bool backup = wizard == Wizard::Backup;
+    const ActionPage page = backup ? ActionPage::Backup : ActionPage::Restore;
+    auto* view = new ActionPageView(backup ? QStringLiteral("Backup to Disc")
+                                           : QStringLiteral("Restore from Disc"),
+                                    {true, true});
+    auto* stack = new QStackedWidget;
+    const QStringList captions =
+        backup
+            ? QStringList{QStringLiteral("Step &1. Edit Backup Job"),
+                          QStringLiteral("Step &2. Option"), QStringLiteral("Step &2. Burn Backup")}
+            : QStringList{QStringLiteral("Step &1. Read Index and Select Files"), QString(),
+                          QStringLiteral("Step &2. Restore")};
+    stack->addWidget(stepPage(captions[kEditStep], steps.stepWidget(kEditStep)));
+    stack->addWidget(stepPage(captions[kHiddenStep], steps.stepWidget(kHiddenStep)));
+    auto* lists = new ActionListsPanel(page, parts_.grids, parts_.gridCommands,
+                                       parts_.verifyReports, parts_.busy);
+    actionLists_[index(page)] = lists;
+    stack->addWidget(stepPage(captions[kReadyStep], lists));
+    view->setContent(stack);
+    if (backup) {
+        backupSteps_ = stack;
+        saveJob_ = new QPushButton(QStringLiteral("Save &Job..."));
+        view->addButton(saveJob_);
+        auto* device = new QToolButton;
+        device->setIcon(QIcon(iconPath(state_, "device.svg")));
+        device->setIconSize(QSize(32, 32));
+        device->setToolTip(QStringLiteral("Click to set device"));
+        deviceButton_ = device;
+        steps.placeDeviceButton(device);
+    } else {
+        restoreSteps_ = stack;
+    }
+    view->backButton()->setEnabled(false);
+    return view;
+}
+
+ActionPageView* MainWindow::buildErasePage() {
+    auto* view = new ActionPageView(QStringLiteral("Erase Rewritable Disc"), {false, true});
+    auto* lists = new ActionListsPanel(ActionPage::Erase, parts_.grids, parts_.gridCommands,
+                                       parts_.verifyReports, parts_.busy);
+    actionLists_[index(ActionPage::Erase)] = lists;
+    view->setContent(lists);
+    auto* mode = new QGroupBox(QStringLiteral("Erase Mode"));
+    auto* row = new QHBoxLayout(mode);
+    quickErase_ = new QRadioButton(QStringLiteral("&Quick"));
+    quickErase_->setToolTip(QStringLiteral("up to 3 minutes each disc"));
+    fullErase_ = new QRadioButton(QStringLiteral("F&ull"));
+    fullErase_->setToolTip(QStringLiteral("up to 40 minutes each disc"));
+    quickErase_->setChecked(true);
+    row->addWidget(quickErase_);
+    row->addWidget(fullErase_);
+    view->addToBottomPanel(mode);
+    return view;
+}
+
+ActionPageView* MainWindow::buildSchedulePage() {
+    auto* view = new ActionPageView(QStringLiteral("Backup Scheduler"), {false, false});
+    view->setContent(new QWidget); // nothing fills or runs schedules
+    return view;
+}
+
+ActionPageView* MainWindow::actionPage(ActionPage page) const {
+    return actionPages_[index(page)];
+}
+
+ActionListsPanel* MainWindow::actionLists(ActionPage page) const {
+    return actionLists_[index(page)];
+}
+
+DropDownButton* MainWindow::commandButton(CommandButton button) const {
+    if (button == CommandButton::Schedule)
+        return startPage_->scheduleButton();
+    const auto found = commandButtons_.find(button);
+    return found == commandButtons_.end() ? nullptr : found->second;
+}
+
+QStackedWidget* MainWindow::wizardSteps(Wizard wizard) const {
+    return wizard == Wizard::Backup ? backupSteps_ : restoreSteps_;
+}
+
+MainPage MainWindow::currentPage() const {
+    return static_cast<MainPage>(pages_->currentIndex());
+}
+
+void MainWindow::showPage(MainPage page) {
+    pages_->setCurrentIndex(static_cast<int>(page));
+}
+
+int MainWindow::wizardStep(Wizard wizard) const {
+    return wizardSteps(wizard)->currentIndex();
+}
+
+void MainWindow::showWizardStep(Wizard wizard, int step) {
+    wizardSteps(wizard)->setCurrentIndex(step);
+}
+
+void MainWindow::setNextLook(ActionPage page, const NextButtonLook& look) {
+    actionPage(page)->setNextLook(look);
+}
+
+void MainWindow::setNextVisible(ActionPage page, bool visible) {
+    if (QPushButton* next = actionPage(page)->nextButton())
+        next->setVisible(visible);
+}
+
+void MainWindow::setBackEnabled(ActionPage page, bool enabled) {
+    if (QPushButton* back = actionPage(page)->backButton())
+        back->setEnabled(enabled);
+}
+
+void MainWindow::setStopEnabled(ActionPage page, bool enabled) {
+    if (QPushButton* stop = actionPage(page)->stopButton())
+        stop->setEnabled(enabled);
+}
+
+void MainWindow::setProgressCaption(ActionPage page, const QString& caption) {
+    actionPage(page)->progressCaption()->setText(caption);
+}
+
+bool MainWindow::quickEraseSelected() const {
+    return quickErase_->isChecked();
+}
+
+void MainWindow::selectQuickErase() {
+    quickErase_->setChecked(true); // no click: nothing is announced
+}
+
+void MainWindow::setCaption(const QString& caption) {
+    setWindowTitle(caption);
+}
+
+void MainWindow::showWindow() {
+    show();
+}
+
+void MainWindow::hideWindow() {
+    hide();
+}
+
+void MainWindow::focusWindow() {
+    raise();
+    activateWindow();
+}
+
+void MainWindow::endProgram() {
+    QCoreApplication::exit(0);
+}
+
+double MainWindow::twipsPerPixel() const {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    return TwipsPerPixel(shown ? shown->logicalDotsPerInchX() : 96.0);
+}
+
+QSizeF MainWindow::screenSizeTwips() const {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return {};
+    return QSizeF(shown->geometry().size()) * twipsPerPixel();
+}
+
+QMargins MainWindow::frameMargins() const {
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+void MainWindow::placeWindow(const PlacementOnScreen& placement) {
+    const double perPixel = twipsPerPixel();
+    const QRectF& twips = placement.boundsTwips;
+    const QRect outer(qRound(twips.x() / perPixel), qRound(twips.y() / perPixel),
+                      qRound(twips.width() / perPixel), qRound(twips.height() / perPixel));
+    const QMargins frame = frameMargins();
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    resize(outer.size().shrunkBy(frame));
+    if (canPlaceWindows()) {
+        const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+        move(outer.topLeft() + (shown ? shown->geometry().topLeft() : QPoint()));
+    }
+    if (placement.maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+WindowPlacement MainWindow::currentPlacement() const {
+    WindowPlacement placement;
+    const Qt::WindowStates states = windowState();
+    placement.State = states & Qt::WindowMinimized ? 1 : states & Qt::WindowMaximized ? 2 : 0;
+    QRect inner = placement.State == 0 ? geometry() : normalGeometry();
+    if (inner.isEmpty())
+        inner = geometry();
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect outer = inner.marginsAdded(frameMargins())
+                            .translated(shown ? -shown->geometry().topLeft() : QPoint());
+    const double perPixel = twipsPerPixel();
+    placement.Left = outer.x() * perPixel;
+    placement.Top = outer.y() * perPixel;
+    placement.Width = outer.width() * perPixel;
+    placement.Height = outer.height() * perPixel;
+    return placement;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The rules decide: hide to the tray, end the program, or stay. The window itself
+    // never closes by the event.
+    event->ignore();
+    if (shell_)
+        shell_->main.requestClose(CloseKind::User);
+}
+
+void MainWindow::bind(MainShell& shell) {
+    shell_ = &shell;
+    bindCommandButtons(shell);
+    bindPageButtons(shell);
+    bindContextMenus(shell);
+    // The window sees F1 before its controls do; Shift, Ctrl or Alt with it open nothing.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [&shell] {
+        shell.pages.Form_KeyDown(Qt::Key_F1, QGuiApplication::queryKeyboardModifiers());
+    });
+}
+
+void MainWindow::bindCommandButtons(MainShell& shell) {
+    for (CommandButton button : {CommandButton::File, CommandButton::Action, CommandButton::Options,
+                                 CommandButton::Help, CommandButton::Schedule}) {
+        DropDownButton* dropDown = commandButton(button);
+        if (button != CommandButton::Schedule)
+            FillDropDown(*dropDown, CommandButtonItems(button));
+        connect(dropDown, &DropDownButton::opening, this, [dropDown, button, &shell] {
+            for (const MenuItem& item : CommandButtonItems(button)) {
+                if (item.isSeparator())
+                    continue;
+                const ItemState state = shell.commands.itemState(button, item.id);
+                dropDown->setItemEnabled(item.id, state.enabled);
+                dropDown->setItemVisible(item.id, state.visible);
+            }
+        });
+        connect(dropDown, &DropDownButton::itemChosen, this,
+                [button, &shell](int id) { shell.commands.itemChosen(button, id); });
+    }
+}
+
+void MainWindow::bindPageButtons(MainShell& shell) {
+    PageController& pages = shell.pages;
+    for (ActionPage page : {ActionPage::Backup, ActionPage::Restore, ActionPage::Erase}) {
+        ActionPageView* view = actionPage(page);
+        connect(view->nextButton(), &QPushButton::clicked, this,
+                [&pages, page] { pages.PBNext_Click(page); });
+        connect(view->stopButton(), &QPushButton::clicked, this,
+                [&pages, page] { pages.pbStop_Click(page); });
+        if (QPushButton* back = view->backButton())
+            connect(back, &QPushButton::clicked, this,
+                    [&pages, page] { pages.PBBack_Click(page); });
+    }
+    for (ActionPageView* view : {actionPage(ActionPage::Backup), actionPage(ActionPage::Restore),
+                                 actionPage(ActionPage::Erase), schedulePage_})
+        connect(view->startPageButton(), &QPushButton::clicked, this,
+                [&pages] { pages.PBSTART_Click(); });
+    connect(quickErase_, &QRadioButton::clicked, this, [&pages] { pages.optEraseMode_Click(); });
+    connect(fullErase_, &QRadioButton::clicked, this, [&pages] { pages.optEraseMode_Click(); });
+    connect(saveJob_, &QPushButton::clicked, this,
+            [&shell] { shell.services.job.saveJobButton(); });
+    connect(static_cast<QToolButton*>(deviceButton_), &QToolButton::clicked, this,
+            [&pages] { pages.pbSetDevice_Click(); });
+}
+
+void MainWindow::bindContextMenus(MainShell& shell) {
+    CommandController& commands = shell.commands;
+    connect(&parts_.backupSteps, &WizardPageWidgets::contextMenuRequested, this,
+            [this, &commands](const QPoint& at) {
+                const DisabledBackupItems disabled = commands.backupMenuOpening();
+                QMenu menu(BackupMenuCaption(), this);
+                FillMenu(
+                    menu, BackupMenuItems(),
+                    [&](int id) { return !disabled.count(static_cast<BackupMenuItem>(id)); },
+                    [&](int id) { commands.backupMenuChosen(static_cast<BackupMenuItem>(id)); });
+                menu.exec(at);
+            });
+    connect(&parts_.restoreSteps, &WizardPageWidgets::contextMenuRequested, this,
+            [this, &commands](const QPoint& at) {
+                const DisabledRestoreItems disabled = commands.restoreMenuOpening();
+                QMenu menu(RestoreMenuCaption(), this);
+                FillMenu(
+                    menu, RestoreMenuItems(),
+                    [&](int id) { return !disabled.count(static_cast<RestoreMenuItem>(id)); },
+                    [&](int id) { commands.restoreMenuChosen(static_cast<RestoreMenuItem>(id)); });
+                menu.exec(at);
+            });
+    for (WizardPageWidgets* steps : {&parts_.backupSteps, &parts_.restoreSteps})
+        connect(steps, &WizardPageWidgets::helpRequested, this, [&shell](const QString& topic) {
+            ShowHelpTopic(shell.services.state, topic, shell.services.launcher);
+        });
+}
+
+} // namespace core

@@ -1,0 +1,127 @@
+#pragma once
+// The main window: the strip of command buttons across the top, the five pages (start,
+// backup, restore, erase, schedule) and the status strip. It shows what the main window's
+// rules tell it (MainView) and hands every click, close and key to them; it decides
+// nothing itself. The backup and restore pages take the steps their subsystems bring.
+
+#include "core/shell/MainView.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <map>
+
+class QButtonGroup;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+namespace core {
+
+class ActionGridCommands;
+class ActionGrids;
+class ActionListsPanel;
+class ActionPageView;
+class BusyPointer;
+class DiscRecords;
+class DropDownButton;
+class RecentBackups;
+class RecordCommands;
+class ScheduleList;
+class StartPage;
+class VerifyReports;
+class WizardPageWidgets;
+struct MainShell;
+enum class CommandButton;
+
+struct MainWindowParts {
+    AppState& state;
+    ActionGrids& grids;
+    ActionGridCommands& gridCommands;
+    VerifyReports& verifyReports;
+    RecentBackups& recentBackups;
+    DiscRecords& discRecords;
+    RecordCommands& recordCommands;
+    ScheduleList& scheduleList;
+    BusyPointer& busy;
+    WizardPageWidgets& backupSteps;
+    WizardPageWidgets& restoreSteps;
+};
+
+class MainWindow final : public QMainWindow, public MainView {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(const MainWindowParts& parts, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Connects the widgets to the rules; called once, before the window loads.
+    void bind(MainShell& shell);
+
+    // Places for what other parts of the program add.
+    StartPage* startPage() const { return startPage_; }
+    ActionPageView* actionPage(ActionPage page) const;
+    ActionListsPanel* actionLists(ActionPage page) const;
+    DropDownButton* commandButton(CommandButton button) const;
+    QPushButton* saveJobButton() const { return saveJob_; }
+    QWidget* backupDeviceButton() const { return deviceButton_; }
+
+    // MainView
+    MainPage currentPage() const override;
+    void showPage(MainPage page) override;
+    int wizardStep(Wizard wizard) const override;
+    void showWizardStep(Wizard wizard, int step) override;
+    void setNextLook(ActionPage page, const NextButtonLook& look) override;
+    void setNextVisible(ActionPage page, bool visible) override;
+    void setBackEnabled(ActionPage page, bool enabled) override;
+    void setStopEnabled(ActionPage page, bool enabled) override;
+    void setProgressCaption(ActionPage page, const QString& caption) override;
+    bool quickEraseSelected() const override;
+    void selectQuickErase() override;
+    void setCaption(const QString& caption) override;
+    void showWindow() override;
+    void hideWindow() override;
+    void focusWindow() override;
+    void endProgram() override;
+    QSizeF screenSizeTwips() const override;
+    void placeWindow(const PlacementOnScreen& placement) override;
+    WindowPlacement currentPlacement() const override;
+    // Qt layouts follow every size change of the window by themselves.
+    void LayoutMainWindow() override {}
+    // There is no restore tree whose columns could be fitted yet.
+    void FitRestoreColumns() override {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* buildCommandStrip();
+    QWidget* buildStatusStrip();
+    ActionPageView* buildWizardPage(Wizard wizard, WizardPageWidgets& steps);
+    ActionPageView* buildErasePage();
+    ActionPageView* buildSchedulePage();
+    QStackedWidget* wizardSteps(Wizard wizard) const;
+    double twipsPerPixel() const;
+    QMargins frameMargins() const;
+    void bindCommandButtons(MainShell& shell);
+    void bindPageButtons(MainShell& shell);
+    void bindContextMenus(MainShell& shell);
+
+    AppState& state_;
+    MainWindowParts parts_;
+    MainShell* shell_ = nullptr;
+    QStackedWidget* pages_;
+    StartPage* startPage_ = nullptr;
+    std::array<ActionPageView*, 3> actionPages_{};
+    std::array<ActionListsPanel*, 3> actionLists_{};
+    ActionPageView* schedulePage_ = nullptr;
+    QStackedWidget* backupSteps_ = nullptr;
+    QStackedWidget* restoreSteps_ = nullptr;
+    std::map<CommandButton, DropDownButton*> commandButtons_;
+    QPushButton* saveJob_ = nullptr;
+    QWidget* deviceButton_ = nullptr;
+    QRadioButton* quickErase_ = nullptr;
+    QRadioButton* fullErase_ = nullptr;
+};
+
+} // namespace core

@@ -1,0 +1,170 @@
+#include "job/ContentsCommands.h"
+
+#include "core/AppState.h"
+#include "core/FlagGuard.h"
+#include "core/HelperHosts.h"
+#include "core/MessagePrompt.h"
+#include "job/BackupJob.h"
+#include "job/ContentsRowFill.h"
+#include "job/ItemAdding.h"
+
+namespace job {
+
+namespace {
+
+constexpr std::int32_t kAddDroppedFilesMode = 1;
+
+} // namespace
+
+ContentsCommands::ContentsCommands(const JobServices& services, BackupJob& job)
+    : services_(services), job_(job) {}
+
+void ContentsCommands::selectRow(int row) {
+    job_.contents().setCurrent(row);
+    job_.requestView(JobViewRequest::ScrollToRow, row);
+}
+
+void ContentsCommands::addItems() {
+    if (services_.state.ActionBusy)
+        return;
+    job_.requestView(JobViewRequest::BusyPointer);
+    {
+        core::FlagGuard modal(services_.state.ModalDialogOpen);
+        services_.adding.openItemSelector();
+    }
+    job_.requestView(JobViewRequest::FocusContents);
+    job_.requestView(JobViewRequest::NormalPointer);
+    job_.UpdateJobButtons();
+}
+
+void ContentsCommands::createItem() {
+    if (services_.state.ActionBusy)
+        return;
+    core::FlagGuard modal(services_.state.ModalDialogOpen);
+    services_.adding.openCreateItemDialog();
+}
+
+void ContentsCommands::filesDropped(const QStringList& paths) {
+    if (paths.isEmpty())
+        return;
+    core::AppState& state = services_.state;
+    state.DroppedFiles = paths;
+    state.DialogMode = kAddDroppedFilesMode;
+    {
+        core::FlagGuard modal(state.ModalDialogOpen);
+        services_.adding.openAddFilesWindow();
+    }
+    state.DroppedFiles.clear();
+}
+
+ItemKind ContentsCommands::doCreateItem(ItemKind kind, const QString& nameOnDisc,
+                                        const QString& sourcePath) {
+    ContentsRow row = FillNewItemRow(kind, nameOnDisc, sourcePath);
+    const ItemKind made = row.kind;
+    job_.contents().append(std::move(row));
+    selectRow(job_.contents().count() - 1);
+    // Unlike the row filling the job-file reader shares, a created item is an edit:
+    // closing without the save question would lose it.
+    job_.SetJobChanged(true);
+    return made;
+}
+
+void ContentsCommands::deleteItem() {
+    JobContents& contents = job_.contents();
+    const int row = contents.current();
+    if (row < 0)
+        return;
+    contents.remove(row);
+    if (contents.current() >= 0)
+        selectRow(contents.current());
+    if (contents.isEmpty())
+        job_.ShowEstimateIndicator(false);
+    job_.requestView(JobViewRequest::FocusContents);
+    job_.UpdateJobButtons();
+    job_.SetJobChanged(true);
+}
+
+void ContentsCommands::deleteKey() {
+    if (!job_.jobButtons().deleteItem)
+        return;
+    const core::MessageAnswer answer = services_.prompt.ask(
+        {QStringLiteral("Do you want to delete selected item?"), core::kTitleConfirm,
+         core::MessageButtons::YesNo, core::MessageIcon::Question});
+    if (answer == core::MessageAnswer::Yes)
+        deleteItem();
+}
+
+void ContentsCommands::clearAll() {
+    const core::MessageAnswer answer = services_.prompt.ask(
+        {QStringLiteral("Are you sure you want to clear all items in current backup contents?"),
+         QStringLiteral("Confirm Clear All"), core::MessageButtons::YesNo,
+         core::MessageIcon::Question, 2});
+    if (answer != core::MessageAnswer::Yes)
+        return;
+    job_.SetJobChanged(true);
+    job_.contents().clear();
+    job_.requestView(JobViewRequest::FocusContents);
+    job_.ShowEstimateIndicator(false);
+    job_.UpdateJobButtons();
+}
+
+void ContentsCommands::moveUp() {
+    JobContents& contents = job_.contents();
+    const int row = contents.current();
+    if (row < 1)
+        return;
+    contents.move(row, row - 1);
+    selectRow(row - 1);
+    job_.setJobChangedFlag(true);
+    job_.UpdateJobButtons();
+}
+
+void ContentsCommands::moveDown() {
+    JobContents& contents = job_.contents();
+    const int row = contents.current();
+    if (row < 0 || row >= contents.count() - 1)
+        return;
+    contents.move(row, row + 1);
+    selectRow(row + 1);
+    job_.setJobChangedFlag(true);
+    job_.UpdateJobButtons();
+}
+
+std::optional<bool> ContentsCommands::sortBy(ContentsColumn column) {
+    JobContents& contents = job_.contents();
+    if (contents.current() < 0)
+        return std::nullopt;
+    job_.requestView(JobViewRequest::BusyPointer);
+    const bool ascending = sort_.sortBy(contents, column, core::helperHosts().locale);
+    job_.requestView(JobViewRequest::ScrollToRow, contents.current());
+    job_.requestView(JobViewRequest::NormalPointer);
+    return ascending;
+}
+
+bool ContentsCommands::renameItem(int row, const QString& text) {
+    switch (job_.contents().rename(row, text)) {
+    case RenameOutcome::Renamed:
+        // The name is saved with the job, so a rename is a change; it does not
+        // touch what the estimate found.
+        job_.setJobChangedFlag(true);
+        return true;
+    case RenameOutcome::Unchanged:
+        return true;
+    case RenameOutcome::Empty:
+        return false;
+    case RenameOutcome::Duplicate:
+        services_.prompt.ask({QStringLiteral("Name duplicated!"), core::kTitleError,
+                              core::MessageButtons::Ok, core::MessageIcon::Critical});
+        job_.requestView(JobViewRequest::EditName, row);
+        return false;
+    }
+    return false;
+}
+
+void ContentsCommands::setIncludeSubfolders(int row, bool ticked) {
+    job_.contents().setIncludeSubfolders(row, ticked ? core::CellCheck::Checked
+                                                     : core::CellCheck::Unchecked);
+    job_.SetJobChanged(true);
+}
+
+} // namespace job

@@ -1,0 +1,89 @@
+#include "job/CorePlanHost.h"
+
+#include "core/AppState.h"
+#include "core/ArchiveState.h"
+#include "core/EventLog.h"
+#include "core/MessagePrompt.h"
+
+#include <QFile>
+
+namespace job {
+
+namespace {
+
+core::MessageIcon toCore(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return core::MessageIcon::Information;
+    case MessageIcon::Exclamation:
+        return core::MessageIcon::Exclamation;
+    case MessageIcon::Critical:
+        return core::MessageIcon::Critical;
+    case MessageIcon::Question:
+        return core::MessageIcon::Question;
+    }
+    return core::MessageIcon::None;
+}
+
+core::MessageButtons toCore(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return core::MessageButtons::Ok;
+    case MessageButtons::OkCancel:
+        return core::MessageButtons::OkCancel;
+    case MessageButtons::YesNo:
+        return core::MessageButtons::YesNo;
+    }
+    return core::MessageButtons::Ok;
+}
+
+MessageAnswer fromCore(core::MessageAnswer answer) {
+    switch (answer) {
+    case core::MessageAnswer::Ok:
+        return MessageAnswer::Ok;
+    case core::MessageAnswer::Yes:
+        return MessageAnswer::Yes;
+    case core::MessageAnswer::No:
+        return MessageAnswer::No;
+    default:
+        return MessageAnswer::Cancel;
+    }
+}
+
+} // namespace
+
+void CorePlanEventLog::addEvent(const std::string& line) {
+    log_.doEventMessage(QString::fromStdString(line), false);
+}
+
+MessageAnswer CorePlanMessages::showMessage(const std::string& text, const std::string& title,
+                                            MessageIcon icon, MessageButtons buttons) {
+    core::MessageRequest request;
+    request.text = QString::fromStdString(text);
+    request.title = QString::fromStdString(title);
+    request.icon = toCore(icon);
+    request.buttons = toCore(buttons);
+    return fromCore(prompt_.ask(request));
+}
+
+bool AppStateRunFlags::stopRequested() const {
+    return state_.StopRequested;
+}
+void AppStateRunFlags::requestStop() {
+    state_.StopRequested = true;
+}
+bool AppStateRunFlags::limitExceeded() const {
+    return state_.LimitExceeded;
+}
+void AppStateRunFlags::setLimitExceeded() {
+    state_.LimitExceeded = true;
+}
+void AppStateRunFlags::setOperationDone() {
+    state_.OperationDone = true;
+}
+
+bool StoreArchiveAttributes::hasArchiveAttribute(const std::string& path) {
+    return store_.HasArchiveAttribute(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+} // namespace job

@@ -1,0 +1,61 @@
+#pragma once
+// The planner's view of the program: its event lines go to the event log of the action
+// page, its messages to the program's message boxes, its flags are the process-wide
+// flags, and the archive attribute comes from the archive-state store.
+
+#include "job/plan/ArchiveAttributes.h"
+#include "job/plan/MessagePrompt.h"
+#include "job/plan/PlanEventLog.h"
+#include "job/plan/RunFlags.h"
+
+namespace core {
+class AppState;
+class ArchiveState;
+class EventLog;
+class MessagePrompt;
+} // namespace core
+
+namespace job {
+
+class CorePlanEventLog final : public PlanEventLog {
+public:
+    explicit CorePlanEventLog(core::EventLog& log) : log_(log) {}
+    void addEvent(const std::string& line) override;
+
+private:
+    core::EventLog& log_;
+};
+
+class CorePlanMessages final : public MessagePrompt {
+public:
+    explicit CorePlanMessages(core::MessagePrompt& prompt) : prompt_(prompt) {}
+    MessageAnswer showMessage(const std::string& text, const std::string& title, MessageIcon icon,
+                              MessageButtons buttons) override;
+
+private:
+    core::MessagePrompt& prompt_;
+};
+
+class AppStateRunFlags final : public RunFlags {
+public:
+    explicit AppStateRunFlags(core::AppState& state) : state_(state) {}
+    bool stopRequested() const override;
+    void requestStop() override;
+    bool limitExceeded() const override;
+    void setLimitExceeded() override;
+    void setOperationDone() override;
+
+private:
+    core::AppState& state_;
+};
+
+class StoreArchiveAttributes final : public ArchiveAttributes {
+public:
+    explicit StoreArchiveAttributes(core::ArchiveState& store) : store_(store) {}
+    bool hasArchiveAttribute(const std::string& path) override;
+
+private:
+    core::ArchiveState& store_;
+};
+
+} // namespace job

@@ -1,0 +1,291 @@
+#include "job/JobCommands.h"
+
+#include "core/AppState.h"
+#include "core/EventPump.h"
+#include "core/FileHelpers.h"
+#include "core/FlagGuard.h"
+#include "core/IniValues.h"
+#include "core/MessagePrompt.h"
+#include "core/PathParts.h"
+#include "core/SettingKey.h"
+#include "job/BackupJob.h"
+#include "job/BackupPageHost.h"
+#include "job/ContentsRowFill.h"
+#include "job/DriveCheck.h"
+#include "job/FileDialogs.h"
+#include "job/JobFile.h"
+#include "job/JobOptionRules.h"
+#include "job/JobOptionString.h"
+#include "job/JobOptionsEditor.h"
+
+namespace job {
+
+namespace {
+
+const QString kSaveTitle = QStringLiteral("Save Backup Job");
+const QString kJobFileFilter = QStringLiteral("Backup Job File(*.jbf)");
+constexpr int kBackupPage = 0;
+constexpr int kBurnStep = 2;
+
+// A position in a threshold list, or the list's default when the setting is outside it.
+int listPosition(int setting, int entries, int fallback) {
+    return setting >= 0 && setting < entries ? setting : fallback;
+}
+
+} // namespace
+
+JobCommands::JobCommands(const JobServices& services, BackupJob& job, JobOptionsEditor& editor)
+    : services_(services), job_(job), editor_(editor) {}
+
+void JobCommands::NewJobCommand() {
+    if (ConfirmSaveJobChanges())
+        doTask01(true);
+}
+
+void JobCommands::doTask01(bool force) {
+    if (!services_.host.isBackupPageShown() || force) {
+        if (!force)
+            services_.host.setBackupWizardStep(kBurnStep);
+        editor_.setJobName(kNewJobName);
+        ResetJobOptions();
+        job_.requestView(JobViewRequest::SelectAndFocusJobName);
+    }
+    job_.UpdateJobButtons();
+    services_.pump.processEvents();
+}
+
+void JobCommands::ResetJobOptions() {
+    core::AppState& state = services_.state;
+    const core::ProgramSettings& defaults = state.Settings;
+    job_.setJobChangedFlag(false);
+    job_.setJobFilePath(QString());
+    // The change handlers run, but neither check drives nor ask while it is set.
+    core::FlagGuard quiet(state.ModalDialogOpen);
+
+    job_.requestView(JobViewRequest::ShowFirstOptionsTab);
+    job_.contents().clear();
+
+    editor_.setBackupType(BackupType::Full);
+    editor_.setDateFilter(false);
+    editor_.setDayText(QStringLiteral("0"));
+    for (int box = 0; box < 4; ++box)
+        editor_.setAttribute(static_cast<FileAttribute>(box), true);
+    editor_.setIncludeFilter(QStringLiteral("*"));
+    editor_.setExcludeFilter(QString());
+
+    const bool dvdWritable =
+        services_.drives.CheckDrivesForDiscType(static_cast<int>(DiscType::Dvd47));
+    editor_.setDiscType(dvdWritable ? DiscType::Dvd47 : DiscType::Cd700);
+
+    editor_.setFileSystem(defaults.FileSystem == 1 ? FileSystemChoice::Udf150
+                                                   : FileSystemChoice::Joliet);
+    editor_.setBurnBackupIndex(true);
+    editor_.setBurnMendloft(false);
+    editor_.setSplitAndSpan(defaults.SplitFile);
+
+    editor_.setFinalizeDisc(defaults.Finalize);
+    editor_.setAutoErase(defaults.AutoErase);
+    editor_.setSkipError(defaults.SkipError);
+    editor_.setFileSizeIndex(listPosition(defaults.SplitSize, 13, 2));
+    editor_.setDiscSizeIndex(listPosition(defaults.SplitSize2, 15, 5));
+
+    job_.ShowEstimateIndicator(false);
+    services_.host.clearBackupActionGrids();
+    services_.host.ClearDiscLogs();
+    services_.host.setBackupWizardStep(0);
+    services_.host.showBackupPage();
+}
+
+bool JobCommands::ConfirmSaveJobChanges() {
+    if (job_.contents().isEmpty() || !services_.host.isBackupPageShown() || !job_.JobChanged())
+        return true;
+    const core::MessageAnswer answer = services_.prompt.ask(
+        {QStringLiteral("Do you want to save the change of current backup job?"),
+         QStringLiteral("Save Change"), core::MessageButtons::YesNoCancel,
+         core::MessageIcon::Question});
+    if (answer == core::MessageAnswer::Yes)
+        return SaveJobCommand();
+    return answer == core::MessageAnswer::No;
+}
+
+QString JobCommands::dialogStartFolder() {
+    if (jobFolder_.isEmpty())
+        jobFolder_ = core::ReadIniValue(
+            core::kKeyJobPath.section.toString(), core::kKeyJobPath.key.toString(),
+            core::kKeyJobPath.defaultValue(), services_.state.SettingsFile);
+    return core::FolderExists(jobFolder_) ? jobFolder_ : QString();
+}
+
+void JobCommands::rememberJobFolder(const QString& path) {
+    jobFolder_ = core::NativePath.ParentFolder(path);
+    core::WriteIniValue(core::kKeyJobPath.section.toString(), core::kKeyJobPath.key.toString(),
+                        jobFolder_, services_.state.SettingsFile);
+}
+
+QString JobCommands::ChooseJobFileToOpen() {
+    FileDialogRequest request;
+    request.mode = FileDialogMode::Open;
+    request.title = QStringLiteral("Hoardwell to DVD - Open Backup Job");
+    request.filter = kJobFileFilter;
+    request.startFolder = dialogStartFolder();
+    const QString path = services_.dialogs.chooseFile(request);
+    if (!path.isEmpty())
+        rememberJobFolder(path);
+    return path;
+}
+
+QString JobCommands::ChooseJobFileToSave(const QString& defaultName) {
+    FileDialogRequest request;
+    request.mode = FileDialogMode::Save;
+    request.title = QStringLiteral("Hoardwell to DVD - Save Backup Job to File");
+    request.filter = kJobFileFilter;
+    request.startFolder = dialogStartFolder();
+    request.fileName = defaultName + QStringLiteral(".jbf");
+    const QString path = services_.dialogs.chooseFile(request);
+    if (!path.isEmpty())
+        rememberJobFolder(path);
+    return path;
+}
+
+bool JobCommands::refuseWrongFileType(const QString& path) {
+    if (core::NativePath.FileNamePart(path).size() >= 5 &&
+        path.toUpper().endsWith(QStringLiteral(".JBF")))
+        return false;
+    services_.prompt.ask({QStringLiteral("Backup job file type error."), services_.state.AppTitle,
+                          core::MessageButtons::Ok, core::MessageIcon::Critical});
+    return true;
+}
+
+bool JobCommands::SaveJobCommand() {
+    const QString name = job_.options().jobName.trimmed();
+    if (job_.contents().isEmpty()) {
+        services_.prompt.ask({QStringLiteral("Backup data contents is empty, unable to save job."),
+                              kSaveTitle, core::MessageButtons::Ok, core::MessageIcon::Critical});
+        services_.host.setBackupWizardStep(0);
+        job_.requestView(JobViewRequest::FocusAddButton);
+        return false;
+    }
+    const QString path = ChooseJobFileToSave(name);
+    if (path.isEmpty() || refuseWrongFileType(path))
+        return false;
+
+    job_.requestView(JobViewRequest::BusyPointer);
+    if (name.isEmpty() || name == kNewJobName)
+        editor_.setJobName(
+            CleanJobName(core::NativePath.StripExtension(core::NativePath.FileNamePart(path)),
+                         services_.state.InvalidNameChars));
+    const bool written = WriteJobFile(path);
+    job_.requestView(JobViewRequest::NormalPointer);
+    if (written) {
+        job_.setJobChangedFlag(false);
+        return true;
+    }
+    services_.prompt.ask({QStringLiteral("Backup job save error."), kSaveTitle,
+                          core::MessageButtons::Ok, core::MessageIcon::Critical});
+    job_.requestView(JobViewRequest::FocusJobName);
+    return false;
+}
+
+bool JobCommands::WriteJobFile(const QString& path) {
+    if (!JobFile::write(path, services_.state.AppTitle, job_.options(), job_.contents().rows()))
+        return false;
+    job_.setJobFilePath(path);
+    return true;
+}
+
+void JobCommands::showOpenFailure(const QString& text, bool critical) {
+    services_.prompt.ask({text, services_.state.AppTitle, core::MessageButtons::Ok,
+                          critical ? core::MessageIcon::Critical : core::MessageIcon::None});
+}
+
+void JobCommands::applyStoredOptions(const StoredJob& stored) {
+    core::FlagGuard quiet(services_.state.ModalDialogOpen);
+    JobOptions options = DecodeJobOptionString(stored.optionString, job_.options());
+    options.jobName = stored.jobName;
+    options.includeFilter = stored.includeFilter;
+    options.excludeFilter = stored.excludeFilter;
+    editor_.applyAll(options);
+    services_.pump.processEvents();
+}
+
+void JobCommands::OpenJobFile(const QString& givenPath) {
+    core::AppState& state = services_.state;
+    QString path = givenPath;
+    if (path.isEmpty()) {
+        if (!ConfirmSaveJobChanges())
+            return;
+        path = ChooseJobFileToOpen();
+        if (path.isEmpty() || refuseWrongFileType(path))
+            return;
+    }
+
+    const QString fileName = core::NativePath.FileNamePart(path);
+    editor_.setJobName(CleanJobName(fileName.left(fileName.size() - 4), state.InvalidNameChars));
+    job_.requestView(JobViewRequest::BusyPointer);
+    ResetJobOptions();
+    services_.pump.processEvents();
+    job_.setJobChangedFlag(false);
+    if (!core::FileExists(path)) {
+        job_.requestView(JobViewRequest::NormalPointer);
+        showOpenFailure(QStringLiteral("Backup job file open error!"), false);
+        return;
+    }
+
+    JobFileRead read;
+    {
+        core::FlagGuard busy(state.ActionBusy);
+        job_.contents().clear();
+        job_.requestView(JobViewRequest::ShowOpeningLabel);
+        job_.setJobFilePath(path);
+        read = JobFile::read(path, state.AppTitle, state.InvalidNameChars);
+        job_.requestView(JobViewRequest::HideOpeningLabel);
+
+        if (read.status == JobFileStatus::Loaded) {
+            applyStoredOptions(read.job);
+            job_.requestView(JobViewRequest::EnableJobFileButtons);
+            std::vector<ContentsRow> rows = std::move(read.job.rows);
+            for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+                RefreshStoredRow(*row);
+            job_.contents().replaceAll(std::move(rows));
+            if (!job_.contents().isEmpty()) {
+                job_.contents().setCurrent(0);
+                job_.requestView(JobViewRequest::ScrollToRow, 0);
+            }
+            job_.requestView(JobViewRequest::FocusContents);
+            job_.ShowEstimateIndicator(false);
+        }
+        job_.requestView(JobViewRequest::NormalPointer);
+        job_.setJobChangedFlag(false);
+        job_.UpdateJobButtons();
+    }
+    if (read.status == JobFileStatus::Unreadable || read.status == JobFileStatus::Missing)
+        showOpenFailure(QStringLiteral("Backup job file open error!"), false);
+    else if (read.status != JobFileStatus::Loaded)
+        showOpenFailure(QStringLiteral("Invalid backup job file format!"), true);
+}
+
+void JobCommands::newJobButton() {
+    if (services_.state.ActionBusy || services_.state.ModalDialogOpen)
+        return;
+    NewJobCommand();
+    job_.requestView(JobViewRequest::FocusJobName);
+}
+
+void JobCommands::openJobButton() {
+    if (services_.state.ActionBusy || services_.state.ModalDialogOpen)
+        return;
+    OpenJobFile(QString());
+    job_.requestView(JobViewRequest::FocusContents);
+}
+
+void JobCommands::saveJobButton() {
+    if (services_.state.ActionBusy)
+        return;
+    if (!SaveJobCommand() || services_.host.backupWizardStep() != kBurnStep)
+        return;
+    services_.host.ShowActionSummary(kBackupPage);
+    if (services_.state.ActionPrepared)
+        services_.host.ReportBackupPlan();
+}
+
+} // namespace job

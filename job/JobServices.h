@@ -1,0 +1,28 @@
+#pragma once
+// The outside services the job commands work through, gathered so that each command
+// class takes one argument for them.
+
+namespace core {
+class AppState;
+class EventPump;
+class MessagePrompt;
+} // namespace core
+
+namespace job {
+
+class BackupPageHost;
+class DriveCheck;
+class FileDialogs;
+class ItemAdding;
+
+struct JobServices {
+    core::AppState& state;
+    core::MessagePrompt& prompt;
+    core::EventPump& pump;
+    BackupPageHost& host;
+    DriveCheck& drives;
+    FileDialogs& dialogs;
+    ItemAdding& adding;
+};
+
+} // namespace job

@@ -1,0 +1,24 @@
+#pragma once
+// Everything a backup run reads of the job, copied at its start: the items in grid
+// order and the options.
+
+#include "job/ContentsRow.h"
+#include "job/JobOptions.h"
+
+#include <vector>
+
+namespace job {
+
+struct JobItem {
+    ItemKind kind = ItemKind::File;
+    QString nameOnDisc;
+    QString sourcePath;
+    bool includeSubfolders = false; // the row's box is ticked
+};
+
+struct JobSnapshot {
+    std::vector<JobItem> items;
+    JobOptions options;
+};
+
+} // namespace job

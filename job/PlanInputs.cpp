@@ -1,0 +1,55 @@
+#include "job/PlanInputs.h"
+
+#include "core/AppState.h"
+#include "core/ProgramSettings.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace job {
+
+namespace {
+
+std::string native(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+PlanJob ToPlanJob(const JobSnapshot& snapshot) {
+    const JobOptions& options = snapshot.options;
+    PlanJob plan;
+    plan.items.reserve(snapshot.items.size());
+    for (const JobItem& item : snapshot.items)
+        plan.items.push_back({native(item.sourcePath), item.includeSubfolders});
+    plan.jobName = options.jobName.toStdString();
+    plan.discType = static_cast<int>(options.discType);
+    plan.differential = options.backupType == BackupType::Differential;
+    plan.splitAndSpan = options.splitAndSpan;
+    plan.splitFileSizeMiB = options.splitFileSizeMegabytes();
+    plan.splitDiscSpaceMiB = options.splitDiscSpaceMegabytes();
+    plan.fileSystem = options.fileSystem;
+    plan.dateFilterDays = options.dateLimitDays();
+    plan.includeText = options.includeFilter.toStdString();
+    plan.excludeText = options.excludeFilter.toStdString();
+    plan.keepReadOnly = options.attribute(FileAttribute::ReadOnly);
+    plan.keepHidden = options.attribute(FileAttribute::Hidden);
+    plan.keepSystem = options.attribute(FileAttribute::System);
+    plan.keepCompressed = options.attribute(FileAttribute::Compressed);
+    plan.burnBackupIndex = options.burnBackupIndex;
+    plan.burnMendloft = options.burnMendloft;
+    return plan;
+}
+
+PlanSettings ToPlanSettings(const core::AppState& state) {
+    PlanSettings settings;
+    settings.excludeTopFolder = state.Settings.ExcludeTopFolder;
+    settings.excludeEmptyFolder = state.Settings.ExcludeEmptyFolder;
+    settings.archivePassword = core::ReadArchivePassword(state.SettingsFile).toStdString();
+    settings.workFolder = native(state.TempFolder);
+    if (!state.ResourceFolder.isEmpty() && !state.MLoft.isEmpty())
+        settings.installerPath = native(QDir(state.ResourceFolder).filePath(state.MLoft));
+    return settings;
+}
+
+} // namespace job

@@ -1,0 +1,22 @@
+#pragma once
+// What a planner run reads, taken from the job on the backup page and the program's
+// settings at the start of the run.
+
+#include "job/JobSnapshot.h"
+#include "job/plan/PlanJob.h"
+#include "job/plan/PlanSettings.h"
+
+namespace core {
+class AppState;
+}
+
+namespace job {
+
+// The job's items in grid order and its options, as the planner reads them.
+PlanJob ToPlanJob(const JobSnapshot& snapshot);
+
+// The settings and places of this program run: the folder options, the archive password
+// of the settings file, the private work folder and the restore-kit installer.
+PlanSettings ToPlanSettings(const core::AppState& state);
+
+} // namespace job

@@ -1,0 +1,98 @@
+#include "job/PlayListImport.h"
+
+#include "core/AppState.h"
+#include "core/EventPump.h"
+#include "core/FileHelpers.h"
+#include "core/FlagGuard.h"
+#include "core/IniValues.h"
+#include "core/MessagePrompt.h"
+#include "core/PathParts.h"
+#include "core/SettingKey.h"
+#include "job/BackupJob.h"
+#include "job/ContentsRowFill.h"
+#include "job/FileDialogs.h"
+#include "job/PlayList.h"
+
+#include <QHash>
+
+namespace job {
+
+PlayListImport::PlayListImport(const JobServices& services, BackupJob& job)
+    : services_(services), job_(job) {}
+
+QString PlayListImport::choosePlayList() {
+    const QString settings = services_.state.SettingsFile;
+    const QString section = core::kKeyM3UPath.section.toString();
+    const QString key = core::kKeyM3UPath.key.toString();
+    const QString folder =
+        core::ReadIniValue(section, key, core::kKeyM3UPath.defaultValue(), settings);
+
+    FileDialogRequest request;
+    request.mode = FileDialogMode::Open;
+    request.title = QStringLiteral("Hoardwell to DVD - Import M3U File List");
+    request.filter = QStringLiteral("Multimedia Playlist File(*.m3u)");
+    request.startFolder = core::FolderExists(folder) ? folder : QString();
+    const QString path = services_.dialogs.chooseFile(request);
+    if (!path.isEmpty())
+        core::WriteIniValue(section, key, core::NativePath.ParentFolder(path), settings);
+    return path;
+}
+
+int PlayListImport::addEntries(const QStringList& lines, const QString& folder) {
+    JobContents& contents = job_.contents();
+    // The first row of each name, so that each line is checked without a pass over
+    // every item.
+    QHash<QString, int> firstRowOfName;
+    for (int row = contents.count() - 1; row >= 0; --row)
+        firstRowOfName.insert(contents.row(row).nameOnDisc, row);
+
+    int added = 0;
+    for (const QString& line : lines) {
+        const QString path = PlayListEntryPath(line, folder);
+        if (path.isEmpty() || !core::FileExists(path) || !core::IsNotFolder(path))
+            continue;
+        const QString name = core::NativePath.FileNamePart(path);
+        if (const auto existing = firstRowOfName.constFind(name);
+            existing != firstRowOfName.constEnd()) {
+            contents.setCurrent(*existing);
+            job_.requestView(JobViewRequest::ScrollToRow, *existing);
+            const core::MessageAnswer answer = services_.prompt.ask(
+                {name + QStringLiteral("\nItem name duplicated. It will be excluded."),
+                 core::kTitleError, core::MessageButtons::OkCancel, core::MessageIcon::Critical});
+            if (answer == core::MessageAnswer::Cancel)
+                break;
+            continue;
+        }
+        contents.append(FillNewItemRow(ItemKind::File, name, path));
+        const int row = contents.count() - 1;
+        firstRowOfName.insert(name, row);
+        contents.setCurrent(row);
+        job_.requestView(JobViewRequest::ScrollToRow, row);
+        ++added;
+        services_.pump.processEvents();
+    }
+    return added;
+}
+
+void PlayListImport::ImportM3UList() {
+    const QString path = choosePlayList();
+    if (path.isEmpty() || !core::FileExists(path))
+        return;
+
+    job_.requestView(JobViewRequest::BusyPointer);
+    int added = 0;
+    {
+        core::FlagGuard modal(services_.state.ModalDialogOpen);
+        const auto lines = LoadListFile(path);
+        if (lines)
+            added = addEntries(*lines, core::NativePath.ParentFolder(path));
+        else
+            services_.prompt.ask({QStringLiteral("M3U file format error!"), core::kTitleError,
+                                  core::MessageButtons::Ok, core::MessageIcon::Critical});
+        if (added > 0)
+            job_.SetJobChanged(true);
+    }
+    job_.requestView(JobViewRequest::NormalPointer);
+}
+
+} // namespace job

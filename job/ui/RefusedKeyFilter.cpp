@@ -1,0 +1,26 @@
+#include "job/ui/RefusedKeyFilter.h"
+
+#include "job/JobOptionRules.h"
+
+#include <QKeyEvent>
+
+namespace job::ui {
+
+RefusedKeyFilter::RefusedKeyFilter(const QString& refused, bool refuseEnter, QObject* parent)
+    : QObject(parent), refused_(refused), refuseEnter_(refuseEnter) {}
+
+bool RefusedKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (refuseEnter_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+        return true;
+    const QString text = key->text();
+    for (QChar c : text) {
+        if (IsRefusedNameCharacter(c, refused_))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace job::ui

@@ -1,0 +1,25 @@
+#pragma once
+// Swallows typed keys that a name may not contain (and Enter where asked), as the job
+// name box and the Name on Disc editor refuse them. Only typing is filtered: the
+// boxes keep what they were given.
+
+#include <QObject>
+#include <QString>
+
+namespace job::ui {
+
+class RefusedKeyFilter final : public QObject {
+    Q_OBJECT
+
+public:
+    RefusedKeyFilter(const QString& refused, bool refuseEnter, QObject* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString refused_;
+    bool refuseEnter_;
+};
+
+} // namespace job::ui

@@ -1,0 +1,316 @@
+// The pages and the wizard steps: Next, Back, Start Page and Stop, the page-opening
+// procedures, the dialogs' flag spans and help by page.
+
+#include "ShellFixture.h"
+
+#include <QFile>
+
+namespace apptest {
+namespace {
+
+using PageTest = ShellTest;
+
+TEST_F(PageTest, NextIsGuardedByTheBusyAndModalFlags) {
+    struct Case {
+        bool actionBusy;
+        bool modalDialogOpen;
+        ActionPage page;
+        int step;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {false,
+         false,
+         ActionPage::Backup,
+         kEditStep,
+         {"ShowActionSummary backup", "step backup 2"}},
+        {false, false, ActionPage::Backup, kReadyStep, {"StartBackup"}},
+        {false, false, ActionPage::Backup, kHiddenStep, {}},
+        {false, false, ActionPage::Restore, kEditStep, {"RestoreTab_Switch 2", "step restore 2"}},
+        {false, false, ActionPage::Restore, kReadyStep, {"StartRestore"}},
+        {false, false, ActionPage::Erase, kEditStep, {"StartErase"}},
+        {true, false, ActionPage::Backup, kReadyStep, {}},
+        {false, true, ActionPage::Backup, kReadyStep, {}},
+        {false, true, ActionPage::Erase, kEditStep, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.actionBusy << c.modalDialogOpen
+                                        << pageName(c.page).toStdString() << c.step);
+        state.ActionBusy = c.actionBusy;
+        state.ModalDialogOpen = c.modalDialogOpen;
+        view.steps[Wizard::Backup] = c.step;
+        view.steps[Wizard::Restore] = c.step;
+        clearLog();
+        shell.pages.PBNext_Click(c.page);
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(state.ModalDialogOpen, c.modalDialogOpen);
+    }
+}
+
+TEST_F(PageTest, ASecondNextDuringTheActionDoesNothing) {
+    view.page = MainPage::Backup;
+    view.steps[Wizard::Backup] = kReadyStep;
+    bool modalDuringRun = false;
+    actions.duringAction = [&] {
+        modalDuringRun = state.ModalDialogOpen;
+        shell.pages.PBNext_Click(ActionPage::Backup);
+    };
+    shell.pages.PBNext_Click(ActionPage::Backup);
+    EXPECT_EQ(log, QStringList{"StartBackup"});
+    EXPECT_TRUE(modalDuringRun);
+    EXPECT_FALSE(state.ModalDialogOpen);
+}
+
+TEST_F(PageTest, EnteringTheReadyStepResetsTheActionFlagsAndShowsTheLook) {
+    state.ActionAborted = -1;
+    state.StopRequested = true;
+    state.LimitExceeded = true;
+    state.ActionPrepared = true;
+    view.nextVisible[ActionPage::Backup] = false;
+    ASSERT_TRUE(shell.pages.setWizardStep(Wizard::Backup, kReadyStep));
+    EXPECT_EQ(state.ActionAborted, 0);
+    EXPECT_FALSE(state.StopRequested);
+    EXPECT_FALSE(state.LimitExceeded);
+    EXPECT_FALSE(state.ActionPrepared);
+    EXPECT_TRUE(view.nextVisible[ActionPage::Backup]);
+    EXPECT_TRUE(view.backEnabled[ActionPage::Backup]);
+    EXPECT_EQ(view.looks[ActionPage::Backup].caption, QStringLiteral("Bac&kup"));
+    EXPECT_TRUE(view.looks[ActionPage::Backup].bold);
+
+    ASSERT_TRUE(shell.pages.setWizardStep(Wizard::Backup, kEditStep));
+    EXPECT_FALSE(view.backEnabled[ActionPage::Backup]);
+    EXPECT_EQ(view.looks[ActionPage::Backup].caption, QStringLiteral("&Next"));
+}
+
+TEST_F(PageTest, NoStepChangesWhileAnActionIsBusy) {
+    state.ActionBusy = true;
+    state.StopRequested = true;
+    EXPECT_FALSE(shell.pages.setWizardStep(Wizard::Backup, kReadyStep));
+    EXPECT_FALSE(shell.pages.setWizardStep(Wizard::Restore, kReadyStep));
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(state.StopRequested);
+    EXPECT_EQ(view.steps[Wizard::Backup], kEditStep);
+}
+
+TEST_F(PageTest, BackStepsBackOrLeavesWithoutCleaningUp) {
+    view.page = MainPage::Backup;
+    view.steps[Wizard::Backup] = kHiddenStep;
+    shell.pages.PBBack_Click(ActionPage::Backup);
+    EXPECT_TRUE(log.isEmpty());
+
+    view.steps[Wizard::Backup] = kReadyStep;
+    shell.pages.PBBack_Click(ActionPage::Backup);
+    EXPECT_EQ(log, QStringList{"step backup 0"});
+
+    clearLog();
+    shell.pages.PBBack_Click(ActionPage::Backup);
+    EXPECT_EQ(log, QStringList{"showPage 0"}); // no clean-up, no save question
+}
+
+TEST_F(PageTest, StartPageCleansUpAfterTheSaveQuestion) {
+    view.page = MainPage::Backup;
+    const QString report = state.DataFolder + QStringLiteral("/LOG/$1.log");
+    QDir().mkpath(state.DataFolder + QStringLiteral("/LOG"));
+    QFile(report).open(QIODevice::WriteOnly);
+    shell.pages.PBSTART_Click();
+    EXPECT_EQ(log, (QStringList{"ConfirmSaveJobChanges", "DeleteTempIndexFiles",
+                                "clearContentsAndPlan", "clearIndexAndTree", "showPage 0"}));
+    EXPECT_FALSE(QFile::exists(report)); // the verify reports are gone
+
+    clearLog();
+    view.page = MainPage::Backup;
+    job.confirmAnswers = {false};
+    shell.pages.PBSTART_Click();
+    EXPECT_EQ(log, QStringList{"ConfirmSaveJobChanges"});
+    EXPECT_EQ(view.page, MainPage::Backup);
+
+    clearLog();
+    state.ActionBusy = true;
+    shell.pages.PBSTART_Click();
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(PageTest, SwitchTaskAsksFirstAndIgnoresUnknownItems) {
+    for (int item : {0, 6, 32}) {
+        clearLog();
+        shell.pages.SwitchTask(item);
+        EXPECT_EQ(log, QStringList{"ConfirmSaveJobChanges"}) << item;
+    }
+    clearLog();
+    shell.pages.SwitchTask(kTaskBackup);
+    EXPECT_EQ(log, (QStringList{"ConfirmSaveJobChanges", "doTask01 0"}));
+    clearLog();
+    shell.pages.SwitchTask(kTaskSchedule);
+    EXPECT_EQ(log, (QStringList{"ConfirmSaveJobChanges", "showPage 4"}));
+    clearLog();
+    shell.pages.SwitchTask(kTaskSchedule); // already shown
+    EXPECT_EQ(log, (QStringList{"ConfirmSaveJobChanges"}));
+}
+
+TEST_F(PageTest, OpeningTheRestorePageSetsItUpOnce) {
+    const QString target = state.DataFolder + QStringLiteral("/target");
+    QDir().mkpath(target);
+    writeSettings(QStringLiteral("Restore"), QStringLiteral("Target"), target);
+    state.Settings.SkipOpen = true;
+    state.Settings.SkipSystem = false;
+    state.Settings.Default = 3;
+    bool quietWhileShowing = false;
+    pump.onPass = [&](int) {
+        if (!log.isEmpty() && log.last() == QStringLiteral("showPage 2"))
+            quietWhileShowing = state.ModalDialogOpen;
+    };
+    shell.pages.doTask02();
+    EXPECT_EQ(log, (QStringList{"setRestoreTarget '" + target + "'", "FitRestoreColumns",
+                                "ShowRestoreTargetFreeSpace", "applyRestoreDefaults 1 0 3",
+                                "RestoreTab_Switch 2", "step restore 2", "RestoreTab_Switch 0",
+                                "step restore 0", "ResetRestorePage", "showPage 2", "focusLoadDisc",
+                                "UpdateRestoreButtons"}));
+    EXPECT_TRUE(quietWhileShowing);
+    EXPECT_FALSE(state.ModalDialogOpen);
+
+    clearLog();
+    shell.pages.doTask02();
+    EXPECT_EQ(log, QStringList{"UpdateRestoreButtons"});
+
+    clearLog();
+    view.page = MainPage::Start;
+    QDir(target).removeRecursively();
+    shell.pages.doTask02();
+    EXPECT_EQ(log.first(), QStringLiteral("setRestoreTarget ''"));
+}
+
+TEST_F(PageTest, TheErasePageOpensOnQuickWithItsSummary) {
+    shell.pages.OpenEraseTask();
+    EXPECT_TRUE(view.quickErase);
+    EXPECT_EQ(log, (QStringList{"showPage 3", "ShowActionSummary erase"}));
+    clearLog();
+    view.quickErase = false;
+    shell.pages.OpenEraseTask(); // already shown: the mode stays
+    EXPECT_FALSE(view.quickErase);
+    EXPECT_TRUE(log.isEmpty());
+    shell.pages.optEraseMode_Click();
+    EXPECT_EQ(log, QStringList{"ShowActionSummary erase"});
+}
+
+TEST_F(PageTest, TheDeviceDialogShowsSummariesOnlyWhenTheDrivesChanged) {
+    struct Case {
+        MainPage page;
+        int step;
+        bool change;
+        QStringList summaries;
+    };
+    const Case cases[] = {
+        {MainPage::Backup, kReadyStep, false, {}},
+        {MainPage::Backup, kEditStep, true, {}},
+        {MainPage::Backup, kReadyStep, true, {"ShowActionSummary backup"}},
+        {MainPage::Restore, kReadyStep, true, {"ShowActionSummary restore"}},
+        {MainPage::Erase, kEditStep, true, {"ShowActionSummary erase"}},
+        {MainPage::Start, kReadyStep, true, {}},
+    };
+    for (const Case& c : cases) {
+        view.page = c.page;
+        view.steps[Wizard::Backup] = c.step;
+        view.steps[Wizard::Restore] = c.step;
+        drives.onDialog = [&] {
+            if (c.change)
+                state.DeviceLetters += QStringLiteral("E:");
+        };
+        clearLog();
+        shell.pages.doDevice();
+        QStringList expected{"device dialog user flags 1 1"};
+        expected += c.summaries;
+        EXPECT_EQ(log, expected) << static_cast<int>(c.page) << c.step << c.change;
+        EXPECT_FALSE(state.ModalDialogOpen);
+        EXPECT_FALSE(state.TaskInProgress);
+    }
+}
+
+TEST_F(PageTest, DialogsOpenedDuringAnActionLeaveItsFlagsSet) {
+    state.TaskInProgress = true;
+    state.ModalDialogOpen = true;
+    shell.pages.doDevice();
+    shell.pages.doDefault();
+    EXPECT_TRUE(state.TaskInProgress);
+    EXPECT_TRUE(state.ModalDialogOpen);
+    EXPECT_EQ(log.last(), QStringLiteral("default options flags 1 1"));
+}
+
+TEST_F(PageTest, TheDeviceButtonsAreGuardedButTheCaptionIsNot) {
+    state.ModalDialogOpen = true;
+    shell.pages.pbSetDevice_Click();
+    EXPECT_TRUE(log.isEmpty());
+    shell.pages.DeviceName_Click();
+    EXPECT_EQ(log.size(), 1);
+    state.ModalDialogOpen = false;
+    state.ActionBusy = true;
+    shell.pages.pbSetDevice_Click();
+    EXPECT_EQ(log.size(), 1);
+}
+
+TEST_F(PageTest, StopAnnouncesTheStopAndUnlocksTheDrive) {
+    state.EventPage = ActionPage::Restore;
+    shell.pages.pbStop_Click(ActionPage::Restore);
+    EXPECT_TRUE(state.StopRequested);
+    EXPECT_FALSE(view.stopEnabled[ActionPage::Restore]);
+    EXPECT_EQ(view.progress[ActionPage::Restore], QStringLiteral("Stop action, please wait..."));
+    EXPECT_EQ(log, QStringList{"unlockMedium"});
+    EXPECT_TRUE(eventLog.events().empty());
+
+    // On the erase page with no erase in the drive: nothing is written.
+    clearLog();
+    state.EventPage = ActionPage::Erase;
+    shell.pages.pbStop_Click(ActionPage::Erase);
+    EXPECT_EQ(log, QStringList{"unlockMedium"});
+    EXPECT_TRUE(eventLog.events().empty());
+    EXPECT_EQ(view.progress.count(ActionPage::Erase), 0u);
+
+    // While an erase runs it only says that the action will stop.
+    state.EraseInProgress = true;
+    state.DriveInUse = true;
+    shell.pages.pbStop_Click(ActionPage::Erase);
+    EXPECT_FALSE(state.DriveInUse);
+    ASSERT_EQ(eventLog.events().size(), 1u);
+    EXPECT_EQ(eventLog.events()[0].text,
+              QStringLiteral("The action will stop after erasing complete, please wait."));
+}
+
+TEST_F(PageTest, F1OpensThePagesHelpAlone) {
+    for (const QString& topic :
+         {QStringLiteral("Start Page"), QStringLiteral("Backup Window"),
+          QStringLiteral("Restore Window"), QStringLiteral("Erase Rewritable Disc")}) {
+        QFile page(state.DataFolder + QStringLiteral("/help/") + topic + QStringLiteral(".htm"));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    }
+    QFile(state.HelpFile).open(QIODevice::WriteOnly);
+    struct Case {
+        MainPage page;
+        Qt::KeyboardModifiers modifiers;
+        int key;
+        QString topic; // "" for no help
+    };
+    const Case cases[] = {
+        {MainPage::Start, Qt::NoModifier, Qt::Key_F1, "Start Page"},
+        {MainPage::Backup, Qt::NoModifier, Qt::Key_F1, "Backup Window"},
+        {MainPage::Restore, Qt::KeypadModifier, Qt::Key_F1, "Restore Window"},
+        {MainPage::Erase, Qt::NoModifier, Qt::Key_F1, "Erase Rewritable Disc"},
+        {MainPage::Schedule, Qt::NoModifier, Qt::Key_F1, ""},
+        {MainPage::Backup, Qt::ShiftModifier, Qt::Key_F1, ""},
+        {MainPage::Backup, Qt::ControlModifier, Qt::Key_F1, ""},
+        {MainPage::Backup, Qt::AltModifier, Qt::Key_F1, ""},
+        {MainPage::Backup, Qt::NoModifier, Qt::Key_F2, ""},
+    };
+    for (const Case& c : cases) {
+        launcher.openedUrls.clear();
+        view.page = c.page;
+        shell.pages.Form_KeyDown(c.key, c.modifiers);
+        if (c.topic.isEmpty()) {
+            EXPECT_TRUE(launcher.openedUrls.empty()) << static_cast<int>(c.page);
+        } else {
+            ASSERT_EQ(launcher.openedUrls.size(), 1u) << c.topic.toStdString();
+            EXPECT_TRUE(launcher.openedUrls[0].toLocalFile().endsWith(c.topic + ".htm"));
+        }
+    }
+}
+
+} // namespace
+} // namespace apptest

@@ -1,0 +1,101 @@
+#pragma once
+// A private home for the program: HOME and the XDG folders in a temporary folder, set for
+// this process (the program started in-process) and for the programs it starts.
+
+#include "core/testing/ScopedEnvironment.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QMessageBox>
+#include <QProcessEnvironment>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace apptest {
+
+class ProgramTest : public ::testing::Test {
+protected:
+    ProgramTest() {
+        const QString base = QString::fromStdString(dir.path().string());
+        const auto set = [&](const char* name, const QString& folder) {
+            QDir().mkpath(folder);
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            environment_.push_back(
+                std::make_unique<core::ScopedEnvironment>(name, folder.toLocal8Bit()));
+            child_.insert(QString::fromLatin1(name), folder);
+        };
+        set("HOME", base + QStringLiteral("/home"));
+        set("XDG_RUNTIME_DIR", base + QStringLiteral("/runtime"));
+        set("XDG_DATA_HOME", base + QStringLiteral("/data"));
+        set("XDG_CACHE_HOME", base + QStringLiteral("/cache"));
+        set("XDG_CONFIG_HOME", base + QStringLiteral("/config"));
+        child_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child_.remove(QStringLiteral("DISCWRIGHT_EMULATOR"));
+    }
+
+    QString runtimeFolder() const { return child_.value(QStringLiteral("XDG_RUNTIME_DIR")); }
+    QString dataFolder() const {
+        return child_.value(QStringLiteral("XDG_DATA_HOME")) + QStringLiteral("/VORKAN2");
+    }
+    QString settingsFile() const { return dataFolder() + QStringLiteral("/VORKAN2.dat"); }
+    const QProcessEnvironment& childEnvironment() const { return child_; }
+
+    // Lets events through until the condition holds or the time is up.
+    static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            QTest::qWait(20);
+        }
+        return true;
+    }
+
+    testsupport::TempDir dir;
+
+private:
+    std::vector<std::unique_ptr<core::ScopedEnvironment>> environment_;
+    QProcessEnvironment child_ = QProcessEnvironment::systemEnvironment();
+};
+
+// Answers every message box that comes up, in turn, with the next button of the script
+// (Ok when the script has run out), and keeps the texts.
+class MessageBoxAnswers final : public QObject {
+public:
+    MessageBoxAnswers() {
+        timer_.setInterval(20);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            texts.append(box->text());
+            QMessageBox::StandardButton answer = QMessageBox::Ok;
+            if (!script.empty()) {
+                answer = script.front();
+                script.erase(script.begin());
+            }
+            if (QAbstractButton* button = box->button(answer))
+                button->click();
+            else
+                box->reject();
+        });
+        timer_.start();
+    }
+
+    std::vector<QMessageBox::StandardButton> script;
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+} // namespace apptest

@@ -1,0 +1,289 @@
+// The VORKAN2 program itself, offscreen: started in this process and walked through its
+// pages, closed without a tray, and started as a process beside another copy.
+
+#include "ProgramFixture.h"
+
+#include "core/ActionGrids.h"
+#include "core/IniFile.h"
+#include "core/ProgramPaths.h"
+#include "core/app/MainProgram.h"
+#include "core/shell/MainShell.h"
+#include "core/shell/SingleInstance.h"
+#include "core/ui/DropDownButton.h"
+#include "core/ui/GridView.h"
+#include "core/ui/shell/ActionListsPanel.h"
+#include "core/ui/shell/ActionPageView.h"
+#include "job/JobModule.h"
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+
+#include <csignal>
+
+namespace apptest {
+namespace {
+
+using namespace core;
+
+// The program in this process, loaded and started as main() does it.
+class RunningProgram {
+public:
+    explicit RunningProgram(const QString& runtimeFolder)
+        : instance(ProgramName(Program::Main), runtimeFolder) {
+        state.AppTitle = ProgramTitle(state.program);
+        EXPECT_TRUE(instance.acquire());
+        SetProgramPaths(state, QStringLiteral(CORE_RESOURCE_DIR));
+        program = std::make_unique<MainProgram>(state, instance);
+        program->load();
+        program->start();
+    }
+
+    MainWindow& window() { return program->window(); }
+    MainShell& shell() { return program->shell(); }
+
+    void choose(CommandButton button, int id) {
+        DropDownButton* dropDown = window().commandButton(button);
+        emit dropDown->list().aboutToShow(); // the list opens: its items are set
+        QAction* item = dropDown->item(id);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled()) << id;
+        item->trigger();
+    }
+
+    void click(ActionPage page, QPushButton* (ActionPageView::*button)() const) {
+        (window().actionPage(page)->*button)()->click();
+    }
+
+    QString lastEvent(ActionPage page) {
+        const TextGrid& events = program->window().actionLists(page)->eventView()->grid();
+        return events.text(events.rows() - 1, 1);
+    }
+
+    AppState state;
+    SingleInstance instance;
+    std::unique_ptr<MainProgram> program;
+};
+
+// Runs the program's event loop until the program ends it (1 when it does not within a
+// minute). The program's end must come from inside the loop: an exit asked for outside it
+// would end every later loop of this process at once.
+int runEventLoop() {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(60000);
+    return QApplication::exec();
+}
+
+void saveScreenshot(QWidget& window, const QString& name) {
+    const QByteArray folder = qgetenv("SUITE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(60); // appended event lines reach the lists
+    window.grab().save(QString::fromLocal8Bit(folder) + u'/' + name + QStringLiteral(".png"));
+}
+
+TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
+    RunningProgram run(runtimeFolder());
+    EXPECT_FALSE(run.window().isVisible()); // loaded hidden, shown by the tray host
+    EXPECT_TRUE(run.state.MainWindowHidden);
+    EXPECT_TRUE(run.instance.isListening());
+    MessageBoxAnswers answers;
+    QTimer::singleShot(0, [&] {
+        MainWindow& window = run.window();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(run.state.MainActivated);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Hoardwell to DVD 2.0"));
+        EXPECT_GE(window.minimumSize().width(), 860);
+        EXPECT_EQ(window.currentPage(), MainPage::Start);
+        saveScreenshot(window, QStringLiteral("start"));
+
+        run.choose(CommandButton::Action, kTaskBackup);
+        EXPECT_EQ(window.currentPage(), MainPage::Backup);
+        EXPECT_EQ(run.program->jobModule().job.options().jobName, QStringLiteral("New Backup"));
+        saveScreenshot(window, QStringLiteral("backup-step1"));
+        run.click(ActionPage::Backup, &ActionPageView::nextButton);
+        EXPECT_EQ(window.wizardStep(Wizard::Backup), kReadyStep);
+        EXPECT_EQ(window.actionPage(ActionPage::Backup)->nextButton()->text(),
+                  QStringLiteral("Bac&kup"));
+        EXPECT_EQ(run.lastEvent(ActionPage::Backup),
+                  QStringLiteral("Burning a backup to disc is not available yet."));
+        saveScreenshot(window, QStringLiteral("backup-step2"));
+        run.click(ActionPage::Backup, &ActionPageView::nextButton); // Backup: not available
+        run.click(ActionPage::Backup, &ActionPageView::backButton);
+        EXPECT_EQ(window.wizardStep(Wizard::Backup), kEditStep);
+
+        run.choose(CommandButton::Action, kTaskRestore);
+        EXPECT_EQ(window.currentPage(), MainPage::Restore);
+        saveScreenshot(window, QStringLiteral("restore-step1"));
+        run.click(ActionPage::Restore, &ActionPageView::nextButton);
+        EXPECT_EQ(window.wizardStep(Wizard::Restore), kReadyStep);
+        run.click(ActionPage::Restore, &ActionPageView::nextButton); // Restore: not available
+
+        run.choose(CommandButton::Action, kTaskErase);
+        EXPECT_EQ(window.currentPage(), MainPage::Erase);
+        EXPECT_EQ(run.lastEvent(ActionPage::Erase),
+                  QStringLiteral("Erasing rewritable discs is not available yet."));
+        saveScreenshot(window, QStringLiteral("erase"));
+        run.click(ActionPage::Erase, &ActionPageView::nextButton); // Erase: not available
+
+        run.choose(CommandButton::Action, kTaskSchedule);
+        EXPECT_EQ(window.currentPage(), MainPage::Schedule);
+        saveScreenshot(window, QStringLiteral("schedule"));
+        run.click(ActionPage::Erase, &ActionPageView::startPageButton);
+        EXPECT_EQ(window.currentPage(), MainPage::Start);
+
+        run.choose(CommandButton::File, kFileExit);
+    });
+    EXPECT_EQ(runEventLoop(), 0);
+    EXPECT_TRUE(run.shell().main.isUnloaded());
+    EXPECT_TRUE(run.shell().tray.isUnloaded());
+    EXPECT_EQ(answers.texts,
+              (QStringList{QStringLiteral("Burning a backup to disc is not available yet."),
+                           QStringLiteral("Restoring from disc is not available yet."),
+                           QStringLiteral("Erasing rewritable discs is not available yet.")}));
+    const IniFile settings = IniFile::load(settingsFile());
+    EXPECT_TRUE(settings.value(QStringLiteral("MainWin"), QStringLiteral("State")).has_value());
+    EXPECT_EQ(settings.value(QStringLiteral("Action"), QStringLiteral("PlaySound")),
+              QStringLiteral("1"));
+}
+
+TEST_F(ProgramTest, WithoutATrayClosingTheWindowFollowsTheUserCloseRule) {
+    QDir().mkpath(dataFolder());
+    IniFile ini = IniFile::load(settingsFile());
+    ini.setValue(QStringLiteral("Action"), QStringLiteral("SystemTray"), QStringLiteral("1"));
+    ASSERT_TRUE(ini.save(settingsFile()));
+
+    RunningProgram run(runtimeFolder());
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    EXPECT_TRUE(run.state.Settings.SystemTray);
+    EXPECT_FALSE(run.shell().tray.iconShown()); // the offscreen desktop has no tray
+    DropDownButton* file = run.window().commandButton(CommandButton::File);
+    emit file->list().aboutToShow();
+    EXPECT_FALSE(file->item(kFileMinimizeToTray)->isVisible());
+
+    // A changed job on the backup page: the save question, whose Cancel keeps the window.
+    run.choose(CommandButton::Action, kTaskBackup);
+    run.program->jobModule().contents.doCreateItem(job::ItemKind::Folder, QStringLiteral("Home"),
+                                                   QDir::homePath());
+    ASSERT_TRUE(run.program->jobModule().job.JobChanged());
+    MessageBoxAnswers answers;
+    answers.script = {QMessageBox::Cancel};
+    run.window().close();
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_EQ(answers.texts[0],
+              QStringLiteral("Do you want to save the change of current backup job?"));
+    EXPECT_TRUE(run.window().isVisible());
+    EXPECT_FALSE(run.state.MainWindowHidden);
+    EXPECT_FALSE(run.shell().main.isUnloaded());
+
+    // Busy: refused without a question.
+    run.state.TaskInProgress = true;
+    run.window().close();
+    EXPECT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(run.window().isVisible());
+    run.state.TaskInProgress = false;
+
+    // No: the program ends (its event loop with it).
+    answers.script = {QMessageBox::No};
+    QTimer::singleShot(0, [&] { run.window().close(); });
+    EXPECT_EQ(runEventLoop(), 0);
+    EXPECT_EQ(answers.texts.size(), 2);
+    EXPECT_FALSE(run.window().isVisible());
+    EXPECT_TRUE(run.shell().main.isUnloaded());
+    EXPECT_TRUE(run.shell().tray.isUnloaded());
+}
+
+TEST_F(ProgramTest, TheBackupPageHostsTheJobWithTheStandInsOfItsLaterWindows) {
+    RunningProgram run(runtimeFolder());
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    run.choose(CommandButton::Action, kTaskBackup);
+    job::JobModule& module = run.program->jobModule();
+    QPushButton* estimate = run.program->backupSteps().estimateButton();
+    EXPECT_FALSE(estimate->isEnabled());
+    EXPECT_FALSE(run.window().saveJobButton()->isEnabled());
+    module.contents.doCreateItem(job::ItemKind::Folder, QStringLiteral("Home"), QDir::homePath());
+    EXPECT_TRUE(estimate->isEnabled());
+    EXPECT_TRUE(run.window().saveJobButton()->isEnabled());
+
+    MessageBoxAnswers answers;
+    answers.script = {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Yes};
+    estimate->click();
+    run.shell().commands.backupMenuChosen(BackupMenuItem::SelectItem);
+    EXPECT_FALSE(run.shell().commands.backupMenuOpening().count(BackupMenuItem::ClearAll));
+    EXPECT_TRUE(run.shell().commands.backupMenuOpening().count(BackupMenuItem::Randomize));
+    run.shell().commands.backupMenuChosen(BackupMenuItem::ClearAll);
+    EXPECT_TRUE(module.job.contents().isEmpty());
+    EXPECT_EQ(answers.texts,
+              (QStringList{QStringLiteral("Estimating the discs required is not available yet."),
+                           QStringLiteral("The item selector is not available yet."),
+                           QStringLiteral("Are you sure you want to clear all items in current "
+                                          "backup contents?")}));
+}
+
+QProcess* startProgram(const QProcessEnvironment& environment, QObject* parent) {
+    auto* process = new QProcess(parent);
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(QStringLiteral(VORKAN2_EXECUTABLE), {});
+    return process;
+}
+
+TEST_F(ProgramTest, ASecondStartEndsAtOnceAndSendsNothing) {
+    // Another copy holds the lock and listens, as the running program does.
+    QLockFile lock(runtimeFolder() + QStringLiteral("/VORKAN2.lock"));
+    ASSERT_TRUE(lock.tryLock(0));
+    QLocalServer server;
+    server.setSocketOptions(QLocalServer::UserAccessOption);
+    ASSERT_TRUE(
+        server.listen(SingleInstance::SocketPath(QStringLiteral("VORKAN2"), runtimeFolder())));
+    int connections = 0;
+    QObject::connect(&server, &QLocalServer::newConnection, [&] { ++connections; });
+
+    QObject owner;
+    QProcess* second = startProgram(childEnvironment(), &owner);
+    ASSERT_TRUE(second->waitForStarted(10000));
+    ASSERT_TRUE(waitUntil([&] { return second->state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(connections, 0);
+    EXPECT_FALSE(QFileInfo::exists(dataFolder())); // it ended before setting anything up
+}
+
+TEST_F(ProgramTest, TheLockOfAKilledProgramIsTakenOverAndTerminationEndsCleanly) {
+    QObject owner;
+    QProcess* first = startProgram(childEnvironment(), &owner);
+    ASSERT_TRUE(first->waitForStarted(10000));
+    ASSERT_TRUE(waitUntil([&] { return IsMainProgramRunning(200, runtimeFolder()); }));
+    ::kill(static_cast<pid_t>(first->processId()), SIGKILL);
+    ASSERT_TRUE(first->waitForFinished(10000));
+    ASSERT_TRUE(QFileInfo::exists(runtimeFolder() + QStringLiteral("/VORKAN2.lock")));
+    EXPECT_FALSE(IsMainProgramRunning(200, runtimeFolder()));
+
+    QProcess* next = startProgram(childEnvironment(), &owner);
+    ASSERT_TRUE(next->waitForStarted(10000));
+    ASSERT_TRUE(waitUntil([&] { return IsMainProgramRunning(200, runtimeFolder()); }));
+    // A termination that arrives while the start-up's device check holds the window is
+    // refused, as while an action runs: it is asked again until the program ends.
+    const auto ended = [&] {
+        return next->state() == QProcess::NotRunning;
+    };
+    for (int attempt = 0; attempt < 10 && !ended(); ++attempt) {
+        ::kill(static_cast<pid_t>(next->processId()), SIGTERM);
+        waitUntil(ended, 3000);
+    }
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(next->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(next->exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(runtimeFolder() + QStringLiteral("/VORKAN2.socket")));
+    EXPECT_TRUE(IniFile::load(settingsFile())
+                    .value(QStringLiteral("MainWin"), QStringLiteral("Width"))
+                    .has_value());
+}
+
+} // namespace
+} // namespace apptest

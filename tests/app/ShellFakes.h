@@ -1,0 +1,274 @@
+#pragma once
+// Fakes of the main window's interfaces for the tests of its rules. Every fake writes
+// what it is asked into one shared call log, so a test reads a whole sequence at once.
+
+#include "core/AppState.h"
+#include "core/shell/ActionDrivers.h"
+#include "core/shell/CoreDialogs.h"
+#include "core/shell/DriveServices.h"
+#include "core/shell/JobPage.h"
+#include "core/shell/MainView.h"
+#include "core/shell/RestorePage.h"
+#include "core/shell/TrayIcon.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace apptest {
+
+using namespace core;
+
+inline QString pageName(ActionPage page) {
+    switch (page) {
+    case ActionPage::Backup:
+        return QStringLiteral("backup");
+    case ActionPage::Restore:
+        return QStringLiteral("restore");
+    case ActionPage::Erase:
+        return QStringLiteral("erase");
+    }
+    return QString();
+}
+
+class RecordingMainView final : public MainView {
+public:
+    explicit RecordingMainView(QStringList& log) : log_(log) {}
+
+    MainPage currentPage() const override { return page; }
+    void showPage(MainPage shown) override {
+        page = shown;
+        log_ << QStringLiteral("showPage %1").arg(static_cast<int>(shown));
+    }
+    int wizardStep(Wizard wizard) const override { return steps.at(wizard); }
+    void showWizardStep(Wizard wizard, int step) override {
+        steps[wizard] = step;
+        log_ << QStringLiteral("step %1 %2")
+                    .arg(wizard == Wizard::Backup ? QStringLiteral("backup")
+                                                  : QStringLiteral("restore"))
+                    .arg(step);
+    }
+    void setNextLook(ActionPage p, const NextButtonLook& look) override { looks[p] = look; }
+    void setNextVisible(ActionPage p, bool visible) override { nextVisible[p] = visible; }
+    void setBackEnabled(ActionPage p, bool enabled) override { backEnabled[p] = enabled; }
+    void setStopEnabled(ActionPage p, bool enabled) override { stopEnabled[p] = enabled; }
+    void setProgressCaption(ActionPage p, const QString& caption) override {
+        progress[p] = caption;
+    }
+    bool quickEraseSelected() const override { return quickErase; }
+    void selectQuickErase() override { quickErase = true; }
+    void setCaption(const QString& text) override { caption = text; }
+    void showWindow() override {
+        shown = true;
+        log_ << QStringLiteral("showWindow");
+    }
+    void hideWindow() override {
+        shown = false;
+        log_ << QStringLiteral("hideWindow");
+    }
+    void focusWindow() override { log_ << QStringLiteral("focusWindow"); }
+    void endProgram() override {
+        ended = true;
+        log_ << QStringLiteral("endProgram");
+    }
+    QSizeF screenSizeTwips() const override { return screen; }
+    void placeWindow(const PlacementOnScreen& placement) override {
+        placed = placement;
+        log_ << QStringLiteral("placeWindow");
+    }
+    WindowPlacement currentPlacement() const override { return placement; }
+    void LayoutMainWindow() override { log_ << QStringLiteral("layout"); }
+    void FitRestoreColumns() override { log_ << QStringLiteral("FitRestoreColumns"); }
+
+    MainPage page = MainPage::Start;
+    std::map<Wizard, int> steps{{Wizard::Backup, 0}, {Wizard::Restore, 0}};
+    std::map<ActionPage, NextButtonLook> looks;
+    std::map<ActionPage, bool> nextVisible;
+    std::map<ActionPage, bool> backEnabled;
+    std::map<ActionPage, bool> stopEnabled;
+    std::map<ActionPage, QString> progress;
+    bool quickErase = false;
+    QString caption;
+    bool shown = false;
+    bool ended = false;
+    QSizeF screen{19200, 14400}; // 1280 x 960 pixels at 96 dpi
+    std::optional<PlacementOnScreen> placed;
+    WindowPlacement placement{0, 300, 450, 15000, 10500};
+
+private:
+    QStringList& log_;
+};
+
+class FakeJobPage final : public JobPage {
+public:
+    explicit FakeJobPage(QStringList& log) : log_(log) {}
+
+    void doTask01(bool force) override {
+        log_ << QStringLiteral("doTask01 %1").arg(force);
+        if (onTask01)
+            onTask01(force);
+    }
+    bool ConfirmSaveJobChanges() override {
+        log_ << QStringLiteral("ConfirmSaveJobChanges");
+        if (confirmAnswers.empty())
+            return true;
+        const bool answer = confirmAnswers.front();
+        confirmAnswers.pop_front();
+        return answer;
+    }
+    void NewJobCommand() override { log_ << QStringLiteral("NewJobCommand"); }
+    void OpenJobFile(const QString& path) override {
+        log_ << QStringLiteral("OpenJobFile '%1'").arg(path);
+    }
+    void SaveJobCommand() override { log_ << QStringLiteral("SaveJobCommand"); }
+    void saveJobButton() override { log_ << QStringLiteral("saveJobButton"); }
+    void clearContentsAndPlan() override { log_ << QStringLiteral("clearContentsAndPlan"); }
+    void DeleteTempIndexFiles() override { log_ << QStringLiteral("DeleteTempIndexFiles"); }
+    DisabledBackupItems disabledMenuItems() const override { return disabled; }
+    void menuCommand(BackupMenuItem item) override {
+        log_ << QStringLiteral("job menu %1").arg(static_cast<int>(item));
+    }
+
+    std::deque<bool> confirmAnswers; // then true
+    std::function<void(bool)> onTask01;
+    DisabledBackupItems disabled;
+
+private:
+    QStringList& log_;
+};
+
+class FakeRestorePage final : public RestorePage {
+public:
+    explicit FakeRestorePage(QStringList& log) : log_(log) {}
+
+    void setRestoreTarget(const QString& folder) override {
+        log_ << QStringLiteral("setRestoreTarget '%1'").arg(folder);
+    }
+    void ShowRestoreTargetFreeSpace() override {
+        log_ << QStringLiteral("ShowRestoreTargetFreeSpace");
+    }
+    void applyRestoreDefaults(bool skipOpen, bool skipSystem, int mode) override {
+        log_ << QStringLiteral("applyRestoreDefaults %1 %2 %3")
+                    .arg(skipOpen)
+                    .arg(skipSystem)
+                    .arg(mode);
+    }
+    void ResetRestorePage() override { log_ << QStringLiteral("ResetRestorePage"); }
+    void focusLoadDisc() override { log_ << QStringLiteral("focusLoadDisc"); }
+    void UpdateRestoreButtons() override { log_ << QStringLiteral("UpdateRestoreButtons"); }
+    void RestoreTab_Switch(int step) override {
+        log_ << QStringLiteral("RestoreTab_Switch %1").arg(step);
+    }
+    void StartRestore() override { log_ << QStringLiteral("StartRestore"); }
+    void clearIndexAndTree() override { log_ << QStringLiteral("clearIndexAndTree"); }
+    DisabledRestoreItems disabledMenuItems() const override { return {}; }
+    void menuCommand(RestoreMenuItem item) override {
+        log_ << QStringLiteral("restore menu %1").arg(static_cast<int>(item));
+    }
+
+private:
+    QStringList& log_;
+};
+
+class FakeActions final : public ActionDrivers {
+public:
+    explicit FakeActions(QStringList& log) : log_(log) {}
+
+    void StartBackup() override {
+        log_ << QStringLiteral("StartBackup");
+        if (duringAction)
+            duringAction();
+    }
+    void StartErase() override {
+        log_ << QStringLiteral("StartErase");
+        if (duringAction)
+            duringAction();
+    }
+    void ShowActionSummary(ActionPage page) override {
+        log_ << QStringLiteral("ShowActionSummary %1").arg(pageName(page));
+    }
+    void ReportBackupPlan() override { log_ << QStringLiteral("ReportBackupPlan"); }
+
+    std::function<void()> duringAction; // what the user does while the action runs
+
+private:
+    QStringList& log_;
+};
+
+class FakeDrives final : public DriveServices {
+public:
+    FakeDrives(QStringList& log, AppState& state) : log_(log), state_(state) {}
+
+    void doReadDvcData() override { log_ << QStringLiteral("doReadDvcData"); }
+    QString DeviceCaption() const override { return QStringLiteral("Single-drive"); }
+    bool CheckDrivesForDiscType(int discType) override {
+        log_ << QStringLiteral("CheckDrivesForDiscType %1").arg(discType);
+        return checkResult;
+    }
+    void showDeviceDialog(DeviceDialogCause cause) override {
+        log_ << QStringLiteral("device dialog %1 flags %2 %3")
+                    .arg(cause == DeviceDialogCause::UserCommand ? QStringLiteral("user")
+                                                                 : QStringLiteral("start"))
+                    .arg(state_.ModalDialogOpen)
+                    .arg(state_.TaskInProgress);
+        if (onDialog)
+            onDialog();
+    }
+    void unlockMedium() override { log_ << QStringLiteral("unlockMedium"); }
+
+    bool checkResult = false;
+    std::function<void()> onDialog; // the user's choices in the dialog
+
+private:
+    QStringList& log_;
+    AppState& state_;
+};
+
+class FakeDialogs final : public CoreDialogs {
+public:
+    FakeDialogs(QStringList& log, AppState& state) : log_(log), state_(state) {}
+
+    void runDefaultOptionsDialog() override {
+        log_ << QStringLiteral("default options flags %1 %2")
+                    .arg(state_.ModalDialogOpen)
+                    .arg(state_.TaskInProgress);
+    }
+    void runAboutDialog() override {
+        log_ << QStringLiteral("about flags %1 %2")
+                    .arg(state_.ModalDialogOpen)
+                    .arg(state_.TaskInProgress);
+    }
+
+private:
+    QStringList& log_;
+    AppState& state_;
+};
+
+class FakeTrayIcon final : public TrayIcon {
+public:
+    explicit FakeTrayIcon(QStringList& log) : log_(log) {}
+
+    bool isAvailable() const override { return available; }
+    void showIcon(const QString& text) override {
+        shown = true;
+        tip = text;
+        log_ << QStringLiteral("showIcon");
+    }
+    void setTip(const QString& text) override { tip = text; }
+    void hideIcon() override {
+        shown = false;
+        log_ << QStringLiteral("hideIcon");
+    }
+
+    bool available = true;
+    bool shown = false;
+    QString tip;
+
+private:
+    QStringList& log_;
+};
+
+} // namespace apptest

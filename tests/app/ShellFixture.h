@@ -1,0 +1,72 @@
+#pragma once
+// The main window's rules over fakes, with a private data folder and settings file.
+
+#include "ShellFakes.h"
+
+#include "core/ActionGrids.h"
+#include "core/IniFile.h"
+#include "core/VerifyReports.h"
+#include "core/shell/MainShell.h"
+#include "core/shell/ScheduleList.h"
+#include "core/testing/RecordingEventLog.h"
+#include "core/testing/RecordingLauncher.h"
+#include "core/testing/ScriptedEventPump.h"
+#include "core/testing/ScriptedMessagePrompt.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+namespace apptest {
+
+class ShellTest : public ::testing::Test {
+protected:
+    ShellTest()
+        : view(log), job(log), restore(log), actions(log), drives(log, state), dialogs(log, state),
+          trayIcon(log), verifyReports(state, grids),
+          shell(ShellServices{state, view, pump, nullptr, eventLog, prompt, launcher, job, restore,
+                              actions, drives, dialogs, trayIcon, verifyReports, schedule}) {
+        const QString folder = QString::fromStdString(dir.path().string());
+        state.AppTitle = QStringLiteral("Hoardwell to DVD 2.0");
+        state.DataFolder = folder;
+        state.ResourceFolder = folder;
+        state.SettingsFile = folder + QStringLiteral("/VORKAN2.dat");
+        state.HelpFile = folder + QStringLiteral("/help/Contents.htm");
+        QDir().mkpath(folder + QStringLiteral("/help"));
+    }
+
+    void writeSettings(const QString& section, const QString& key, const QString& value) {
+        IniFile ini = IniFile::load(state.SettingsFile);
+        ini.setValue(section, key, value);
+        ASSERT_TRUE(ini.save(state.SettingsFile));
+    }
+
+    QString readSetting(const QString& section, const QString& key) const {
+        return IniFile::load(state.SettingsFile).value(section, key).value_or(QString());
+    }
+
+    // The log from now on.
+    void clearLog() { log.clear(); }
+
+    testsupport::TempDir dir;
+    AppState state;
+    QStringList log;
+    RecordingMainView view;
+    ScriptedEventPump pump;
+    RecordingEventLog eventLog{&state};
+    ScriptedMessagePrompt prompt;
+    RecordingLauncher launcher;
+    FakeJobPage job;
+    FakeRestorePage restore;
+    FakeActions actions;
+    FakeDrives drives;
+    FakeDialogs dialogs;
+    FakeTrayIcon trayIcon;
+    ActionGrids grids;
+    VerifyReports verifyReports;
+    ScheduleList schedule;
+    MainShell shell;
+};
+
+} // namespace apptest

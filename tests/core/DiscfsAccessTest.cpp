@@ -1,0 +1,139 @@
+// The helpers' drive paths "X:\..." answered from discs in emulated drives through the disc
+// reader, as the programs install it at start.
+
+#include "core/DiscfsAccess.h"
+#include "core/DriveInfo.h"
+#include "core/FileHelpers.h"
+#include "core/testing/ScopedEnvironment.h"
+#include "core/testing/ScopedHelperHosts.h"
+#include "engine/emulator/Emulator.h"
+#include "tests/support/TempDir.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using core::DiscfsAccess;
+
+class DiscfsAccessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("genisoimage")).isEmpty())
+            GTEST_SKIP() << "genisoimage is not installed; it writes the discs";
+        emu::DriveConfig config;
+        config.letter = 'E';
+        config.model = "dvd-rw";
+        drive = std::make_unique<emu::EmulatedDrive>(
+            emu::Emulator(dir / "emulator").addDrive(config).folder);
+        fs::create_directories(dir / "tree" / "Photos" / "2020");
+        std::ofstream(dir / "tree" / "Photos" / "a.jpg") << std::string(123'456, 'j');
+        std::ofstream(dir / "tree" / "Makefile") << "all:\n";
+    }
+
+    // A disc of the tree with the label, put into drive E.
+    void insertDisc(const QString& label, const QStringList& options = {}) {
+        const QString image =
+            QString::fromStdString((dir / (label.toStdString() + ".iso")).string());
+        QStringList arguments{QStringLiteral("-quiet"), QStringLiteral("-J"),
+                              QStringLiteral("-V"),     label,
+                              QStringLiteral("-o"),     image};
+        arguments += options;
+        arguments << QString::fromStdString((dir / "tree").string());
+        ASSERT_EQ(QProcess::execute(QStringLiteral("genisoimage"), arguments), 0);
+        drive->insert(emu::MediumSource::image(image.toStdString(), emu::MediumKind::DvdRom));
+    }
+
+    std::shared_ptr<DiscfsAccess> access() {
+        return std::make_shared<DiscfsAccess>(
+            discfs::DriveLetterMap::build({dir / "no-sys", dir / "no-dev"}, dir / "emulator"));
+    }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<emu::EmulatedDrive> drive;
+};
+
+core::HelperHosts withDiscs(std::shared_ptr<core::DiscAccess> discs) {
+    core::HelperHosts hosts = core::ScopedHelperHosts::testHosts();
+    hosts.discs = std::move(discs);
+    return hosts;
+}
+
+TEST_F(DiscfsAccessTest, InstalledAtStartItReadsTheEmulatedDrives) {
+    insertDisc(QStringLiteral("Backup #1"));
+    const core::ScopedHelperHosts hosts;
+    const QLocale testLocale = core::helperHosts().locale;
+    const core::ScopedEnvironment emulator(emu::kEmulatorEnvironmentVariable,
+                                           QByteArray::fromStdString((dir / "emulator").string()));
+    core::installDiscAccess();
+    EXPECT_EQ(core::helperHosts().locale, testLocale) << "the other hosts stay";
+    ASSERT_NE(core::helperHosts().selectedDisc, nullptr);
+
+    QString label, fileSystem;
+    ASSERT_TRUE(core::GetVolumeInfo(QStringLiteral("E:"), label, fileSystem));
+    EXPECT_EQ(label, QStringLiteral("Backup #1"));
+    EXPECT_EQ(fileSystem, QStringLiteral("CDFS"));
+    EXPECT_TRUE(core::FolderExists(QStringLiteral("e:\\")));
+    EXPECT_EQ(core::FileSize64(QStringLiteral("E:\\PHOTOS\\A.JPG")), 123'456);
+}
+
+TEST_F(DiscfsAccessTest, DrivePathsAreLookedUpOnTheDisc) {
+    insertDisc(QStringLiteral("Backup #1"));
+    const core::ScopedHelperHosts hosts(withDiscs(access()));
+    struct Case {
+        const char* path;
+        bool exists;
+        std::int64_t size; // -1: a folder or nothing
+    };
+    const Case cases[] = {
+        {"E:", true, -1},
+        {"E:\\", true, -1},
+        {"E:\\Photos", true, -1},
+        {"E:\\photos\\", true, -1},
+        {"E:\\Photos\\2020", true, -1},
+        {"E:\\Photos\\a.jpg", true, 123'456},
+        {"e:\\PHOTOS\\A.JPG", true, 123'456},
+        {"E:\\Makefile", true, 5},
+        {"E:\\Photos/a.jpg", false, -1}, // "/" separates native paths only
+        {"E:\\Photos\\b.jpg", false, -1},
+        {"E:\\Photos\\a.jpg\\x", false, -1},
+        {"F:\\Photos", false, -1},
+        {"F:", false, -1},
+    };
+    for (const Case& c : cases) {
+        const QString path = QString::fromUtf8(c.path);
+        EXPECT_EQ(core::FileExists(path), c.exists) << c.path;
+        EXPECT_EQ(core::FolderExists(path), c.exists) << c.path;
+        EXPECT_EQ(core::FileSize64(path), c.size) << c.path;
+        EXPECT_EQ(core::IsNotFolder(path), c.size >= 0) << c.path;
+    }
+    QString label = QStringLiteral("old"), fileSystem = QStringLiteral("old");
+    EXPECT_FALSE(core::GetVolumeInfo(QStringLiteral("F:"), label, fileSystem));
+    EXPECT_TRUE(label.isEmpty() && fileSystem.isEmpty());
+}
+
+TEST_F(DiscfsAccessTest, AnotherDiscInTheDriveIsSeen) {
+    insertDisc(QStringLiteral("Backup #1"));
+    const core::ScopedHelperHosts hosts(withDiscs(access()));
+    QString label, fileSystem;
+    ASSERT_TRUE(core::GetVolumeInfo(QStringLiteral("E:\\"), label, fileSystem));
+    EXPECT_EQ(label, QStringLiteral("Backup #1"));
+
+    drive->openTray();
+    EXPECT_FALSE(core::GetVolumeInfo(QStringLiteral("E:\\"), label, fileSystem));
+    EXPECT_FALSE(core::FolderExists(QStringLiteral("E:\\")));
+    EXPECT_FALSE(core::FileExists(QStringLiteral("E:\\Makefile")));
+
+    insertDisc(QStringLiteral("Backup #2"), {QStringLiteral("-udf")});
+    ASSERT_TRUE(core::GetVolumeInfo(QStringLiteral("E:\\"), label, fileSystem));
+    EXPECT_EQ(label, QStringLiteral("Backup #2"));
+    EXPECT_EQ(fileSystem, QStringLiteral("UDF"));
+    EXPECT_TRUE(core::FileExists(QStringLiteral("E:\\Makefile")));
+}
+
+} // namespace

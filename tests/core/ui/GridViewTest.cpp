@@ -1,0 +1,105 @@
+#include "core/ui/GridView.h"
+#include "core/DiscRecords.h"
+#include "core/EventGrid.h"
+#include "core/testing/QtPrinters.h"
+#include "core/ui/GridTableModel.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void addLines(core::EventGrid& grid, int count) {
+    for (int n = 0; n < count; ++n)
+        grid.append(QTime(10, 0, n % 60), QStringLiteral("line %1").arg(n), core::EventStyle::Plain,
+                    core::EventBackground::None);
+}
+
+QPoint centreOf(const core::GridView& view, int modelRow, int column) {
+    return view.visualRect(view.model()->index(modelRow, column)).center();
+}
+
+TEST(GridView, TheCurrentCellFollowsTheGridAndTheGridFollowsAClick) {
+    core::EventGrid grid;
+    core::GridView view(grid);
+    view.resize(600, 300);
+    view.show();
+    addLines(grid, 40);
+    grid.showCell(40, core::EventGrid::kMessageColumn);
+    EXPECT_FALSE(view.currentIndex().isValid()); // until the model takes the lines in
+    view.gridModel().catchUp();
+    EXPECT_EQ(view.currentIndex().row(), 39);
+    EXPECT_EQ(view.currentIndex().column(), 1);
+
+    view.scrollToTop();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centreOf(view, 2, 1));
+    EXPECT_EQ(grid.currentRow(), 3);
+    EXPECT_EQ(grid.currentColumn(), 1);
+
+    // The time column does not take the current cell.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centreOf(view, 5, 0));
+    EXPECT_EQ(grid.currentRow(), 3);
+    EXPECT_EQ(view.currentIndex().row(), 2);
+    EXPECT_EQ(view.currentIndex().column(), 1);
+    QTest::keyClick(&view, Qt::Key_Home);
+    EXPECT_EQ(view.currentIndex().column(), 1);
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(grid.currentRow(), 4);
+}
+
+TEST(GridView, ColumnsStartAsTheGridSaysAndADoubleClickNamesTheRow) {
+    core::DiscRecords records{QString(), QString()};
+    for (int n = 1; n <= 3; ++n)
+        records.AppendDiscRecord(
+            {"E:", "", "", "Backup", QStringLiteral("Job %1").arg(n), "", "", ""});
+    core::GridView view(records);
+    view.resize(900, 300);
+    view.show();
+    view.gridModel().catchUp();
+    EXPECT_TRUE(view.isColumnHidden(0));
+    EXPECT_TRUE(view.isColumnHidden(1));
+    EXPECT_FALSE(view.isColumnHidden(2));
+    const int charWidth = view.fontMetrics().averageCharWidth();
+    EXPECT_EQ(view.columnWidth(4), 44 * charWidth + 8);
+    EXPECT_EQ(view.columnWidth(7), 97 * charWidth + 8);
+    EXPECT_TRUE(view.verticalHeader()->isHidden());
+
+    QSignalSpy doubleClicks(&view, &core::GridView::rowDoubleClicked);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, centreOf(view, 1, 4));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, QPoint(20, 290));
+    ASSERT_EQ(doubleClicks.size(), 2);
+    EXPECT_EQ(doubleClicks[0][0].toInt(), 2);
+    EXPECT_EQ(doubleClicks[1][0].toInt(), 0);
+}
+
+TEST(GridView, ACaptionRowOf300TwipsAndAStretchedMessageColumn) {
+    core::EventGrid grid;
+    core::GridView view(grid);
+    EXPECT_EQ(view.horizontalHeader()->height(), 300 * view.logicalDpiY() / 1440);
+    EXPECT_TRUE(view.horizontalHeader()->stretchLastSection());
+}
+
+TEST(GridView, TheBackgroundPictureIsDrawnBehindTheCells) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture.png"));
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(QColor(10, 200, 30));
+    ASSERT_TRUE(picture.save(path));
+
+    core::DiscRecords records{QString(), QString()};
+    core::GridView view(records);
+    view.resize(300, 200);
+    view.setBackgroundPicture(path);
+    const QImage shown = view.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(view.viewport()->geometry().center()), QColor(10, 200, 30));
+    view.setBackgroundPicture(QString());
+    EXPECT_NE(view.grab().toImage().pixelColor(view.viewport()->geometry().center()),
+              QColor(10, 200, 30));
+}
+
+} // namespace

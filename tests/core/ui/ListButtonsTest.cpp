@@ -1,0 +1,97 @@
+#include "core/ActionGridCommands.h"
+#include "core/ActionGrids.h"
+#include "core/DiscRecords.h"
+#include "core/GridPrintExport.h"
+#include "core/RecentBackups.h"
+#include "core/RecordCommands.h"
+#include "core/VerifyReports.h"
+#include "core/testing/FakeClock.h"
+#include "core/testing/QtPrinters.h"
+#include "core/testing/RecordingGridPrinter.h"
+#include "core/testing/RecordingJobFileOpener.h"
+#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScriptedExportFilePicker.h"
+#include "core/testing/ScriptedMessagePrompt.h"
+#include "core/ui/ActionListButton.h"
+#include "core/ui/RecordButton.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using core::ActionList;
+using core::ActionPage;
+
+struct ListButtons : ::testing::Test {
+    core::ScopedHelperHosts hosts;
+    core::AppState state;
+    core::ActionGrids grids;
+    core::VerifyReports reports{state, grids};
+    core::FakeClock clock;
+    core::RecordingGridPrinter printer;
+    core::ScriptedExportFilePicker picker;
+    core::ScriptedMessagePrompt prompt;
+    core::GridPrintExport printExport{printer, picker, prompt, clock};
+    core::ActionGridCommands commands{state, grids, reports, printExport};
+};
+
+TEST_F(ListButtons, AnActionListButtonEnablesItsItemsWhenItOpens) {
+    core::ActionListButton button(commands, reports, ActionPage::Backup, ActionList::Events);
+    EXPECT_EQ(button.text(), "&Events");
+    emit button.list().aboutToShow();
+    EXPECT_FALSE(button.isItemEnabled(core::ActionGridCommands::kPrintItem));
+    grids.events(ActionPage::Backup)
+        .append(QTime(1, 2, 3), u"x", core::EventStyle::Plain, core::EventBackground::None);
+    emit button.list().aboutToShow();
+    EXPECT_TRUE(button.isItemEnabled(core::ActionGridCommands::kPrintItem));
+    EXPECT_TRUE(button.isItemEnabled(core::ActionGridCommands::kExportItem));
+    EXPECT_EQ(button.item(core::ActionGridCommands::kPrintItem)->text(), "&Print");
+
+    button.item(core::ActionGridCommands::kPrintItem)->trigger();
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_TRUE(printer.jobs[0].job.documentName.startsWith(QStringLiteral("Backup Events - ")));
+}
+
+TEST_F(ListButtons, TheVerifyReportButtonNamesTheDiscShown) {
+    core::ActionListButton button(commands, reports, ActionPage::Backup, ActionList::ErrorList);
+    EXPECT_EQ(button.text(), "&Verify Report");
+    reports.setCaptionForLabel(QStringLiteral("Backup #2"));
+    EXPECT_EQ(button.text(), "&Verify Report - Backup #2");
+    core::ActionListButton restore(commands, reports, ActionPage::Restore, ActionList::ErrorList);
+    EXPECT_EQ(restore.text(), "E&rror Record");
+}
+
+TEST_F(ListButtons, RecordButtonsFollowTheRecords) {
+    core::RecentBackups recent{QString()};
+    core::DiscRecords discs{QString(), QString()};
+    core::RecordingJobFileOpener jobs;
+    core::RecordCommands recordCommands(recent, discs, printExport, prompt, jobs);
+    core::RecordButton recentButton(recordCommands, core::RecordButton::List::RecentBackups,
+                                    nullptr);
+    core::RecordButton discButton(recordCommands, core::RecordButton::List::DiscRecords, nullptr);
+    EXPECT_EQ(recentButton.text(), "&Recent Backup Record");
+    EXPECT_EQ(discButton.text(), "&Disc Record");
+
+    recordCommands.doSetMainCmds();
+    EXPECT_FALSE(recentButton.isItemEnabled(core::RecordCommands::kRecentClearAll));
+    EXPECT_FALSE(discButton.isItemEnabled(core::RecordCommands::kDiscExport));
+    discs.AppendDiscRecord({"E:", "", "", "Erase", "", "", "", ""});
+    recordCommands.doSetMainCmds();
+    EXPECT_TRUE(discButton.isItemEnabled(core::RecordCommands::kDiscExport));
+
+    emit recentButton.list().aboutToShow();
+    EXPECT_TRUE(recentButton.isItemEnabled(core::RecordCommands::kRecentOpenJob));
+    EXPECT_FALSE(recentButton.isItemEnabled(core::RecordCommands::kRecentPrint));
+    recentButton.item(core::RecordCommands::kRecentOpenJob)->trigger();
+    EXPECT_EQ(jobs.opened, QStringList{QString()});
+
+    prompt.answerNext(core::MessageAnswer::Yes);
+    discButton.item(core::RecordCommands::kDiscClearAll)->trigger();
+    EXPECT_EQ(discs.rows(), 1);
+    EXPECT_FALSE(discButton.isItemEnabled(core::RecordCommands::kDiscExport));
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// Images our own engine writes, read back through the reader: the Joliet tree with its dot
+// rule, the ISO 9660 tree when Joliet is off, the ISO 9660:1999 tree of long-name mode, the
+// UDF bridge, and a later session written behind an earlier one.
+
+#include "VolumeTree.h"
+
+#include "tests/engine/FixtureTree.h"
+#include "tests/engine/ProducedImage.h"
+#include "tests/engine/TempFolder.h"
+
+#include "discfs/IsoVolume.h"
+#include "engine/object/ImageEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using dw::ImageEngine;
+using namespace testing_support;
+using discfstest::openImage;
+
+class EngineImages : public ::testing::Test {
+protected:
+    // The fixture tree in an engine's layout, prepared, written to an image file.
+    std::string build(ImageEngine& engine, const std::string& name) {
+        engine.volumeId().set("Backup #1");
+        EXPECT_NE(engine.insertFolder(u"\\", {tree.root() + "/", false}, u"*.*", true, false), 0);
+        EXPECT_NE(engine.prepare(), 0);
+        const std::string image = temp / name;
+        produceIntoFile(engine, {0, 0}, image);
+        return image;
+    }
+
+    void expectFixture(discfs::IsoVolume& volume) {
+        const discfstest::VolumeTree read = discfstest::readVolumeTree(volume, 7'000);
+        ASSERT_EQ(read.error, "");
+        EXPECT_EQ(read.dirs, tree.dirs());
+        EXPECT_TRUE(read.files == tree.files()) << "names or contents differ";
+    }
+
+    TempFolder temp;
+    FixtureTree tree{temp};
+};
+
+TEST_F(EngineImages, TheJolietTreeReadsBackWithoutTheDotRulesDot) {
+    ImageEngine engine;
+    engine.setUdfBridge(false);
+    auto volume = openImage(build(engine, "joliet.iso"));
+    ASSERT_TRUE(volume);
+    EXPECT_EQ(volume->label(), "Backup #1");
+    EXPECT_EQ(volume->fileSystemName(), "CDFS");
+    EXPECT_EQ(volume->tree(), discfs::DescriptorKind::Joliet);
+    expectFixture(*volume);
+    for (const char* path : {"\\Makefile", "\\MAKEFILE", "\\Makefile.", "\\long names\\"})
+        EXPECT_TRUE(volume->stat(path)) << path;
+}
+
+TEST_F(EngineImages, WithTheUdfBridgeTheFileSystemIsUdf) {
+    ImageEngine engine; // the bridge is on by default
+    auto volume = openImage(build(engine, "bridge.iso"));
+    ASSERT_TRUE(volume);
+    EXPECT_EQ(volume->fileSystemName(), "UDF");
+    expectFixture(*volume);
+}
+
+TEST_F(EngineImages, WithoutJolietTheIsoNamesShow) {
+    ImageEngine engine;
+    engine.setJoliet(false);
+    engine.setUdfBridge(false);
+    auto volume = openImage(build(engine, "iso.iso"));
+    ASSERT_TRUE(volume);
+    EXPECT_EQ(volume->tree(), discfs::DescriptorKind::Primary);
+    EXPECT_EQ(volume->label(), "BACKUP #1");
+    EXPECT_EQ(discfstest::volumeListing(*volume), tree.isoListing());
+}
+
+TEST_F(EngineImages, LongNameModeShowsTheIso9660v1999Tree) {
+    ImageEngine engine;
+    engine.clearLayout(true);
+    engine.setJoliet(false);
+    engine.setUdfBridge(false);
+    auto volume = openImage(build(engine, "long.iso"));
+    ASSERT_TRUE(volume);
+    EXPECT_EQ(volume->tree(), discfs::DescriptorKind::Enhanced);
+    const auto file = volume->stat("\\long names\\" + std::string(100, 'a') + ".txt");
+    ASSERT_TRUE(file) << file.error().text();
+    EXPECT_EQ(file->size, 10u);
+}
+
+TEST_F(EngineImages, ALaterSessionReadsTheEarlierSessionsData) {
+    const std::string disc = temp / "disc.img";
+    const std::string oldData = patternBytes(5000, 1);
+    // With the UDF bridge its data lies above sector 257, where the later session's bridge
+    // can point at it.
+    ImageEngine first;
+    first.volumeId().set("Session 1");
+    ASSERT_NE(first.insertFileWithName(u"\\", {temp.writeFile("old.bin", oldData), true},
+                                       u"old.bin", u"", {}),
+              0);
+    ASSERT_NE(first.prepare(), 0);
+    produceIntoFile(first, {0, 0}, disc);
+    const std::uint32_t oldExtent =
+        first.plan()->dataStart +
+        first.layout().findChild(first.layout().root(), u"old.bin")->extent;
+
+    constexpr std::uint32_t start = 30'000;
+    ImageEngine second;
+    second.volumeId().set("Session 2");
+    dw::FileDescription old;
+    old.name = u"old.bin";
+    old.size = oldData.size();
+    dw::EntrySource imported;
+    imported.importedExtent = oldExtent;
+    ASSERT_NE(second.layout().addFileNode(second.layout().root(), old, imported), nullptr);
+    const std::string newData = patternBytes(70'000, 2);
+    ASSERT_NE(second.createDir(u"\\", u"new folder"), 0);
+    ASSERT_NE(second.insertFileWithName(u"\\new folder", {temp.writeFile("new.bin", newData), true},
+                                        u"new.bin", u"", {}),
+              0);
+    ASSERT_NE(second.prepare(), 0);
+    produceIntoFile(second, {start, start}, disc);
+
+    auto latest = openImage(disc, start);
+    ASSERT_TRUE(latest);
+    EXPECT_EQ(latest->label(), "Session 2");
+    EXPECT_EQ(latest->fileSystemName(), "UDF");
+    const auto read = discfstest::readVolumeTree(*latest);
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.files.size(), 2u);
+    EXPECT_TRUE(read.files.at("old.bin") == oldData);
+    EXPECT_TRUE(read.files.at("new folder/new.bin") == newData);
+
+    auto earliest = openImage(disc, 0);
+    ASSERT_TRUE(earliest);
+    EXPECT_EQ(earliest->label(), "Session 1");
+    EXPECT_FALSE(earliest->stat("\\new folder"));
+}
+
+} // namespace

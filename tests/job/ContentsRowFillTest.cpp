@@ -1,0 +1,112 @@
+#include "JobTestFixture.h"
+
+#include "core/FileTypeNames.h"
+#include "job/ContentsRowFill.h"
+
+namespace job {
+namespace {
+
+class ContentsRowFillTest : public JobTest {};
+
+void setModified(const QString& path, const QDateTime& moment) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(moment, QFileDevice::FileModificationTime));
+}
+
+const QDateTime kMoment(QDate(2024, 12, 23), QTime(13, 1, 5));
+
+TEST_F(ContentsRowFillTest, DateCellIsTheShortDateAndTimeWithoutSeconds) {
+    EXPECT_EQ(ModifiedDateText(kMoment), QStringLiteral("12/23/24 13:01"));
+    EXPECT_EQ(ModifiedDateText(QDateTime()), QString());
+}
+
+TEST_F(ContentsRowFillTest, AnExistingFileGetsItsSizeTypeAndDate) {
+    const QString file = makeFile(QStringLiteral("music/song.mp3"), QByteArray(1500, 'x'));
+    setModified(file, kMoment);
+    // Given as a folder: the source decides.
+    const ContentsRow row = FillNewItemRow(ItemKind::Folder, QStringLiteral("song.mp3"), file);
+    EXPECT_EQ(row.kind, ItemKind::File);
+    EXPECT_FALSE(row.missing);
+    EXPECT_EQ(row.sizeText, QStringLiteral("2 KB"));
+    EXPECT_EQ(row.typeName, core::GetFileTypeName(file));
+    EXPECT_EQ(row.modifiedText, QStringLiteral("12/23/24 13:01"));
+    EXPECT_EQ(row.modified, kMoment);
+    EXPECT_FALSE(row.hasIncludeBox());
+}
+
+TEST_F(ContentsRowFillTest, AnExistingFolderGetsATickedBoxAndNoSize) {
+    const QString folder = makeFolder(QStringLiteral("Photos"));
+    makeFile(QStringLiteral("Photos/a.jpg"));
+    const ContentsRow row = FillNewItemRow(ItemKind::File, QStringLiteral("Photos"), folder);
+    EXPECT_EQ(row.kind, ItemKind::Folder);
+    EXPECT_EQ(row.sizeText, QString());
+    EXPECT_EQ(row.typeName, core::kFolderTypeName);
+    EXPECT_EQ(row.includeSubfolders, core::CellCheck::Checked);
+    EXPECT_FALSE(row.modifiedText.isEmpty());
+}
+
+TEST_F(ContentsRowFillTest, AMissingSourceKeepsTheGivenKind) {
+    const ContentsRow folder =
+        FillNewItemRow(ItemKind::Folder, QStringLiteral("Later"), path(QStringLiteral("none")));
+    EXPECT_EQ(folder.kind, ItemKind::Folder);
+    EXPECT_TRUE(folder.missing);
+    EXPECT_EQ(folder.sizeText, QString());
+    EXPECT_EQ(folder.modifiedText, kNotExisting);
+    EXPECT_EQ(folder.typeName, core::kFolderTypeName);
+    EXPECT_EQ(folder.includeSubfolders, core::CellCheck::Checked);
+
+    const ContentsRow file = FillNewItemRow(ItemKind::File, QStringLiteral("report.zzqq"),
+                                            path(QStringLiteral("none.zzqq")));
+    EXPECT_EQ(file.kind, ItemKind::File);
+    EXPECT_TRUE(file.missing);
+    EXPECT_EQ(file.typeName, QStringLiteral("ZZQQ File"));
+    EXPECT_FALSE(file.hasIncludeBox());
+}
+
+TEST_F(ContentsRowFillTest, RefreshingAStoredRowWithAMissingSourceKeepsKindAndBox) {
+    ContentsRow row;
+    row.kind = ItemKind::Folder;
+    row.nameOnDisc = QStringLiteral("Gone");
+    row.sourcePath = path(QStringLiteral("gone"));
+    row.includeSubfolders = core::CellCheck::Unchecked;
+    RefreshStoredRow(row);
+    EXPECT_EQ(row.kind, ItemKind::Folder);
+    EXPECT_EQ(row.includeSubfolders, core::CellCheck::Unchecked);
+    EXPECT_TRUE(row.missing);
+    EXPECT_EQ(row.modifiedText, kNotExisting);
+
+    ContentsRow boxless = row;
+    boxless.includeSubfolders = core::CellCheck::None;
+    RefreshStoredRow(boxless);
+    EXPECT_EQ(boxless.includeSubfolders, core::CellCheck::None);
+}
+
+TEST_F(ContentsRowFillTest, RefreshingAStoredRowWithAnExistingSourceRecomputesIt) {
+    const QString folder = makeFolder(QStringLiteral("Docs"));
+    const QString file = makeFile(QStringLiteral("notes.txt"));
+
+    ContentsRow storedFolder;
+    storedFolder.kind = ItemKind::File; // wrong kind as stored
+    storedFolder.sourcePath = folder;
+    RefreshStoredRow(storedFolder);
+    EXPECT_EQ(storedFolder.kind, ItemKind::Folder);
+    EXPECT_EQ(storedFolder.includeSubfolders, core::CellCheck::Checked);
+
+    ContentsRow unticked = storedFolder;
+    unticked.includeSubfolders = core::CellCheck::Unchecked;
+    RefreshStoredRow(unticked);
+    EXPECT_EQ(unticked.includeSubfolders, core::CellCheck::Unchecked);
+
+    ContentsRow storedFile;
+    storedFile.kind = ItemKind::Folder;
+    storedFile.sourcePath = file;
+    storedFile.includeSubfolders = core::CellCheck::Checked;
+    RefreshStoredRow(storedFile);
+    EXPECT_EQ(storedFile.kind, ItemKind::File);
+    EXPECT_EQ(storedFile.includeSubfolders, core::CellCheck::None);
+    EXPECT_EQ(storedFile.sizeText, QStringLiteral("1 KB"));
+}
+
+} // namespace
+} // namespace job

@@ -1,0 +1,490 @@
+#include "JobTestFixture.h"
+
+#include "core/IniValues.h"
+#include "job/JobFile.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace job {
+namespace {
+
+class JobCommandsTest : public JobTest {
+protected:
+    // A job with an existing file, an existing folder and a folder that is gone.
+    void buildJob() {
+        makeFile(QStringLiteral("src/song.mp3"), QByteArray(3000, 's'));
+        makeFolder(QStringLiteral("src/Photos"));
+        contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("song.mp3"),
+                                      path(QStringLiteral("src/song.mp3")));
+        contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("Photos"),
+                                      path(QStringLiteral("src/Photos")));
+        contentsCommands.doCreateItem(ItemKind::Folder, QStringLiteral("Gone"),
+                                      path(QStringLiteral("src/Gone")));
+        contentsCommands.setIncludeSubfolders(2, false);
+    }
+
+    QString saveAs(const QString& relative) {
+        dialogs.answers << path(relative);
+        EXPECT_TRUE(commands.SaveJobCommand());
+        return path(relative);
+    }
+
+    QString readSetting(const QString& key) const {
+        return core::ReadIniValue(QStringLiteral("Backup"), key, QString(), state.SettingsFile);
+    }
+};
+
+TEST_F(JobCommandsTest, SavingAnEmptyJobIsRefused) {
+    host.wizardStep = 2;
+    EXPECT_FALSE(commands.SaveJobCommand());
+    EXPECT_TRUE(dialogs.requests.empty());
+    ASSERT_EQ(prompt.requests().size(), 1u);
+    EXPECT_EQ(prompt.requests()[0].text,
+              QStringLiteral("Backup data contents is empty, unable to save job."));
+    EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Save Backup Job"));
+    EXPECT_EQ(host.wizardStep, 0);
+    EXPECT_TRUE(requested(JobViewRequest::FocusAddButton));
+}
+
+TEST_F(JobCommandsTest, TheChosenPathMustNameAJobFile) {
+    buildJob();
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"a.jbf", true},   {"Weekly.JBF", true}, {"x.jb", false},
+        {"Weekly", false}, {"b.jbf.txt", false},
+    };
+    for (const auto& [name, accepted] : cases) {
+        const std::size_t before = prompt.requests().size();
+        dialogs.answers << path(QString::fromUtf8(name));
+        EXPECT_EQ(commands.SaveJobCommand(), accepted) << name;
+        EXPECT_EQ(QFile::exists(path(QString::fromUtf8(name))), accepted) << name;
+        if (!accepted) {
+            ASSERT_EQ(prompt.requests().size(), before + 1) << name;
+            EXPECT_EQ(prompt.requests().back().text, QStringLiteral("Backup job file type error."));
+            EXPECT_EQ(prompt.requests().back().title, state.AppTitle);
+        }
+    }
+}
+
+TEST_F(JobCommandsTest, SaveAsksWithTheJobNameAndRemembersTheFolder) {
+    buildJob();
+    editor.setJobName(QStringLiteral("Music"));
+    makeFolder(QStringLiteral("jobs"));
+    makeFolder(QStringLiteral("other"));
+    core::WriteIniValue(QStringLiteral("Backup"), QStringLiteral("JobPath"), path("jobs"),
+                        state.SettingsFile);
+    saveAs(QStringLiteral("other/Music.jbf"));
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    const FileDialogRequest& request = dialogs.requests[0];
+    EXPECT_EQ(request.mode, FileDialogMode::Save);
+    EXPECT_EQ(request.title, QStringLiteral("Hoardwell to DVD - Save Backup Job to File"));
+    EXPECT_EQ(request.filter, QStringLiteral("Backup Job File(*.jbf)"));
+    EXPECT_EQ(request.fileName, QStringLiteral("Music.jbf"));
+    EXPECT_EQ(request.startFolder, path("jobs"));
+    EXPECT_EQ(readSetting(QStringLiteral("JobPath")), path("other"));
+
+    dialogs.answers << QString(); // cancelled
+    EXPECT_FALSE(commands.SaveJobCommand());
+    EXPECT_EQ(dialogs.requests.back().startFolder, path("other"));
+}
+
+TEST_F(JobCommandsTest, ANewBackupTakesTheFileNameAndOtherNamesStay) {
+    buildJob();
+    saveAs(QStringLiteral("Weekly.jbf"));
+    EXPECT_EQ(job.options().jobName, QStringLiteral("Weekly"));
+    editor.setJobName(QStringLiteral("Mine"));
+    saveAs(QStringLiteral("Other.jbf"));
+    EXPECT_EQ(job.options().jobName, QStringLiteral("Mine"));
+    editor.setJobName(QString());
+    saveAs(QStringLiteral("Third.jbf"));
+    EXPECT_EQ(job.options().jobName, QStringLiteral("Third"));
+}
+
+TEST_F(JobCommandsTest, ASuccessfulSaveClearsTheChangeAndNamesTheJobFile) {
+    buildJob();
+    EXPECT_TRUE(job.JobChanged());
+    const QString file = saveAs(QStringLiteral("Weekly.jbf"));
+    EXPECT_FALSE(job.JobChanged());
+    EXPECT_EQ(job.JobFilePath(), file);
+}
+
+TEST_F(JobCommandsTest, ASaveThatCannotBeWrittenReportsIt) {
+    buildJob();
+    dialogs.answers << path(QStringLiteral("no/such/folder/Weekly.jbf"));
+    EXPECT_FALSE(commands.SaveJobCommand());
+    ASSERT_FALSE(prompt.requests().empty());
+    EXPECT_EQ(prompt.requests().back().text, QStringLiteral("Backup job save error."));
+    EXPECT_EQ(prompt.requests().back().title, QStringLiteral("Save Backup Job"));
+    EXPECT_EQ(prompt.requests().back().icon, core::MessageIcon::Critical);
+    EXPECT_TRUE(job.JobChanged());
+    EXPECT_EQ(job.JobFilePath(), QString());
+    EXPECT_TRUE(requested(JobViewRequest::FocusJobName));
+}
+
+// Makes every write of this process past `bytes` fail, as a full disc would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, previous_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+
+private:
+    rlimit previous_{};
+};
+
+TEST_F(JobCommandsTest, ASaveThatFailsHalfwayLeavesTheOldJobFile) {
+    buildJob();
+    const QString file = saveAs(QStringLiteral("Weekly.jbf"));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = old.readAll();
+    old.close();
+
+    for (int i = 0; i < 300; ++i)
+        contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("extra%1").arg(i),
+                                      path(QStringLiteral("missing%1").arg(i)));
+    dialogs.answers << file;
+    bool saved = true;
+    {
+        FileSizeLimit limit(static_cast<rlim_t>(oldBytes.size() + 100));
+        saved = commands.SaveJobCommand();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(prompt.requests().back().text, QStringLiteral("Backup job save error."));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), oldBytes);
+    EXPECT_EQ(QDir(path(QString())).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("VORKAN2.dat"), QStringLiteral("Weekly.jbf")}));
+}
+
+TEST_F(JobCommandsTest, SavingOnTheBurnStepWritesTheSummaryAgain) {
+    buildJob();
+    host.wizardStep = 2;
+    dialogs.answers << path(QStringLiteral("a1.jbf")) << path(QStringLiteral("a2.jbf"));
+    commands.saveJobButton();
+    EXPECT_EQ(host.calls.filter(QStringLiteral("Summary")).size(), 1);
+    EXPECT_FALSE(host.calls.contains(QStringLiteral("ReportBackupPlan")));
+    state.ActionPrepared = true;
+    commands.saveJobButton();
+    EXPECT_TRUE(host.calls.contains(QStringLiteral("ReportBackupPlan")));
+
+    host.calls.clear();
+    host.wizardStep = 0;
+    dialogs.answers << path(QStringLiteral("a3.jbf"));
+    commands.saveJobButton();
+    EXPECT_TRUE(host.calls.isEmpty());
+    state.ActionBusy = true;
+    commands.saveJobButton();
+    EXPECT_EQ(dialogs.requests.size(), 3u);
+}
+
+TEST_F(JobCommandsTest, TheSaveQuestionIsAskedOnlyForAChangedJobWithItemsOnTheBackupPage) {
+    struct Case {
+        bool items;
+        bool pageShown;
+        bool changed;
+        bool asks;
+    };
+    const std::vector<Case> cases = {
+        {true, true, true, true},
+        {false, true, true, false},
+        {true, false, true, false},
+        {true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        job.contents().clear();
+        if (c.items)
+            contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("x"), path("x"));
+        job.setJobChangedFlag(c.changed);
+        host.backupPageShown = c.pageShown;
+        const std::size_t before = prompt.requests().size();
+        if (c.asks)
+            prompt.answerNext(core::MessageAnswer::No);
+        EXPECT_TRUE(commands.ConfirmSaveJobChanges());
+        EXPECT_EQ(prompt.requests().size() - before, c.asks ? 1u : 0u);
+        if (c.asks) {
+            EXPECT_EQ(prompt.requests().back().text,
+                      QStringLiteral("Do you want to save the change of current backup job?"));
+            EXPECT_EQ(prompt.requests().back().title, QStringLiteral("Save Change"));
+            EXPECT_EQ(prompt.requests().back().buttons, core::MessageButtons::YesNoCancel);
+        }
+    }
+}
+
+TEST_F(JobCommandsTest, TheSaveQuestionsAnswers) {
+    buildJob();
+    prompt.answerNext(core::MessageAnswer::Cancel);
+    EXPECT_FALSE(commands.ConfirmSaveJobChanges());
+
+    prompt.answerNext(core::MessageAnswer::Yes);
+    dialogs.answers << QString(); // the save dialog cancelled: the save did not happen
+    EXPECT_FALSE(commands.ConfirmSaveJobChanges());
+
+    prompt.answerNext(core::MessageAnswer::Yes);
+    dialogs.answers << path(QStringLiteral("Saved.jbf"));
+    EXPECT_TRUE(commands.ConfirmSaveJobChanges());
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Saved.jbf"))));
+}
+
+TEST_F(JobCommandsTest, ANewJobKeepsTheOldOneWhenTheQuestionIsCancelled) {
+    buildJob();
+    prompt.answerNext(core::MessageAnswer::Cancel);
+    commands.NewJobCommand();
+    EXPECT_EQ(job.contents().count(), 3);
+
+    prompt.answerNext(core::MessageAnswer::No);
+    commands.NewJobCommand();
+    EXPECT_TRUE(job.contents().isEmpty());
+    EXPECT_EQ(job.options().jobName, QStringLiteral("New Backup"));
+    EXPECT_TRUE(requested(JobViewRequest::SelectAndFocusJobName));
+}
+
+TEST_F(JobCommandsTest, TheJobButtonsAreIgnoredWhileBusyOrWhileAModalDialogIsOpen) {
+    buildJob();
+    job.setJobChangedFlag(false);
+    state.ModalDialogOpen = true;
+    commands.newJobButton();
+    commands.openJobButton();
+    state.ModalDialogOpen = false;
+    state.ActionBusy = true;
+    commands.newJobButton();
+    commands.openJobButton();
+    EXPECT_EQ(job.contents().count(), 3);
+    EXPECT_TRUE(dialogs.requests.empty());
+}
+
+TEST_F(JobCommandsTest, DoTask01MakesAFreshJobUnlessTheBackupPageShows) {
+    buildJob();
+    host.backupPageShown = true;
+    commands.doTask01(false);
+    EXPECT_EQ(job.contents().count(), 3);
+    EXPECT_TRUE(host.calls.isEmpty());
+    EXPECT_GE(pump.passes(), 1);
+
+    host.backupPageShown = false;
+    host.wizardStep = 0;
+    commands.doTask01(false);
+    EXPECT_TRUE(job.contents().isEmpty());
+    EXPECT_EQ(job.options().jobName, QStringLiteral("New Backup"));
+    ASSERT_FALSE(host.calls.isEmpty());
+    EXPECT_EQ(host.calls.first(), QStringLiteral("step 2"));
+    EXPECT_EQ(host.wizardStep, 0);
+    EXPECT_TRUE(host.backupPageShown);
+
+    host.calls.clear();
+    buildJob();
+    commands.doTask01(true);
+    EXPECT_TRUE(job.contents().isEmpty());
+    EXPECT_FALSE(host.calls.contains(QStringLiteral("step 2")));
+}
+
+TEST_F(JobCommandsTest, ResetTakesTheDefaultsOfTheSettings) {
+    state.Settings.Finalize = true;
+    state.Settings.AutoErase = true;
+    state.Settings.SkipError = false;
+    state.Settings.SplitFile = true;
+    state.Settings.FileSystem = 1;
+    state.Settings.SplitSize = 7;
+    state.Settings.SplitSize2 = -3; // outside the list: its default
+    buildJob();
+    editor.setBackupType(BackupType::Differential);
+    editor.setIncludeFilter(QStringLiteral("*.doc"));
+    editor.setDateFilter(true);
+    job.setJobFilePath(path(QStringLiteral("old.jbf")));
+    job.ShowEstimateIndicator(true);
+
+    commands.ResetJobOptions();
+    const JobOptions& o = job.options();
+    EXPECT_EQ(o.backupType, BackupType::Full);
+    EXPECT_FALSE(o.dateFilter);
+    EXPECT_EQ(o.dateFilterDays, 0);
+    EXPECT_EQ(o.attributes, (std::array<bool, 4>{true, true, true, true}));
+    EXPECT_EQ(o.includeFilter, QStringLiteral("*"));
+    EXPECT_EQ(o.excludeFilter, QString());
+    EXPECT_EQ(o.discType, DiscType::Dvd47);
+    EXPECT_EQ(o.fileSystem, FileSystemChoice::Udf150);
+    EXPECT_TRUE(o.burnBackupIndex);
+    EXPECT_FALSE(o.burnMendloft);
+    EXPECT_TRUE(o.splitAndSpan);
+    EXPECT_TRUE(o.finalizeDisc);
+    EXPECT_TRUE(o.autoErase);
+    EXPECT_FALSE(o.skipError);
+    EXPECT_EQ(o.splitFileSizeMegabytes(), 200);
+    EXPECT_EQ(o.splitDiscSpaceMegabytes(), 10);
+    EXPECT_TRUE(job.contents().isEmpty());
+    EXPECT_EQ(job.JobFilePath(), QString());
+    EXPECT_FALSE(job.estimateIndicatorShown());
+    // The change handlers ran during the reset.
+    EXPECT_TRUE(job.JobChanged());
+    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("clearBackupActionGrids"),
+                                       QStringLiteral("ClearDiscLogs"), QStringLiteral("step 0"),
+                                       QStringLiteral("showBackupPage")}));
+    EXPECT_TRUE(requested(JobViewRequest::ShowFirstOptionsTab));
+}
+
+TEST_F(JobCommandsTest, ResetWithRecordersThatCannotWriteDvdsChoosesCdSilently) {
+    drives.canWriteDvd = false;
+    commands.ResetJobOptions();
+    EXPECT_EQ(job.options().discType, DiscType::Cd700);
+    ASSERT_EQ(drives.calls.size(), 1u);
+    EXPECT_EQ(drives.calls[0].discType, 1);
+    EXPECT_EQ(drives.loudChecks(), 0);
+    EXPECT_TRUE(prompt.requests().empty());
+}
+
+TEST_F(JobCommandsTest, ASavedJobOpensAsItWasSaved) {
+    buildJob();
+    JobOptions wanted = job.options();
+    wanted.jobName = QStringLiteral("Family");
+    wanted.discType = DiscType::DvdPlusRDl;
+    wanted.backupType = BackupType::Differential;
+    wanted.includeFilter = QStringLiteral("*.jpg;*.png");
+    wanted.excludeFilter = QStringLiteral("*.tmp");
+    wanted.dateFilter = true;
+    wanted.dateFilterDays = 14;
+    wanted.attributes = {true, false, true, false};
+    wanted.fileSystem = FileSystemChoice::Udf150;
+    wanted.burnMendloft = true;
+    wanted.splitAndSpan = true;
+    wanted.fileSizeIndex = 10;
+    wanted.discSizeIndex = 3;
+    editor.applyAll(wanted);
+    const QString file = saveAs(QStringLiteral("Family.jbf"));
+    const JobSnapshot saved = job.snapshot();
+
+    commands.doTask01(true);
+    EXPECT_TRUE(job.contents().isEmpty());
+    drives.calls.clear();
+    job.ShowEstimateIndicator(true);
+    dialogs.answers << file;
+    commands.OpenJobFile(QString());
+
+    EXPECT_EQ(job.options(), wanted);
+    const JobSnapshot opened = job.snapshot();
+    ASSERT_EQ(opened.items.size(), saved.items.size());
+    for (std::size_t i = 0; i < saved.items.size(); ++i) {
+        EXPECT_EQ(opened.items[i].kind, saved.items[i].kind) << i;
+        EXPECT_EQ(opened.items[i].nameOnDisc, saved.items[i].nameOnDisc) << i;
+        EXPECT_EQ(opened.items[i].sourcePath, saved.items[i].sourcePath) << i;
+        EXPECT_EQ(opened.items[i].includeSubfolders, saved.items[i].includeSubfolders) << i;
+    }
+    EXPECT_EQ(job.contents().row(0).sizeText, QStringLiteral("3 KB"));
+    EXPECT_EQ(job.contents().current(), 0);
+    EXPECT_FALSE(job.JobChanged());
+    EXPECT_EQ(job.JobFilePath(), file);
+    EXPECT_FALSE(job.estimateIndicatorShown());
+    EXPECT_FALSE(state.ActionBusy);
+    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_TRUE(job.jobButtons().saveJob);
+    EXPECT_EQ(dialogs.requests.back().title, QStringLiteral("Hoardwell to DVD - Open Backup Job"));
+    // The DVD type in the file did not have the recorders checked; only the reset
+    // asked, quietly.
+    EXPECT_EQ(drives.loudChecks(), 0);
+    EXPECT_TRUE(prompt.requests().empty());
+}
+
+TEST_F(JobCommandsTest, AFolderItemWhoseFolderIsGoneKeepsItsBoxAndKind) {
+    buildJob();
+    const QString file = saveAs(QStringLiteral("Gone.jbf"));
+    commands.OpenJobFile(file);
+    const ContentsRow& gone = job.contents().row(2);
+    EXPECT_EQ(gone.kind, ItemKind::Folder);
+    EXPECT_EQ(gone.includeSubfolders, core::CellCheck::Unchecked);
+    EXPECT_EQ(gone.modifiedText, kNotExisting);
+    EXPECT_TRUE(gone.missing);
+}
+
+TEST_F(JobCommandsTest, OpeningThroughARecordedPathAsksNothing) {
+    buildJob();
+    const QString file = saveAs(QStringLiteral("Recorded.jbf"));
+    contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("x"), path("x"));
+    ASSERT_TRUE(job.JobChanged());
+    const QString renamed = path(QStringLiteral("recorded.backup"));
+    ASSERT_TRUE(QFile::rename(file, renamed));
+    commands.OpenJobFile(renamed);
+    EXPECT_TRUE(prompt.requests().empty());
+    EXPECT_EQ(job.contents().count(), 3);
+    EXPECT_EQ(job.options().jobName, QStringLiteral("Recorded"));
+}
+
+TEST_F(JobCommandsTest, OpeningAsksTheSaveQuestionAndChecksTheFileType) {
+    buildJob();
+    prompt.answerNext(core::MessageAnswer::Cancel);
+    commands.OpenJobFile(QString());
+    EXPECT_TRUE(dialogs.requests.empty());
+
+    prompt.answerNext(core::MessageAnswer::No);
+    dialogs.answers << path(QStringLiteral("x.jb"));
+    commands.OpenJobFile(QString());
+    EXPECT_EQ(prompt.requests().back().text, QStringLiteral("Backup job file type error."));
+    EXPECT_EQ(job.contents().count(), 3);
+}
+
+TEST_F(JobCommandsTest, AMissingJobFileLeavesAResetJobNamedAfterIt) {
+    buildJob();
+    commands.OpenJobFile(path(QStringLiteral("Lost.jbf")));
+    ASSERT_EQ(prompt.requests().size(), 1u);
+    EXPECT_EQ(prompt.requests()[0].text, QStringLiteral("Backup job file open error!"));
+    EXPECT_EQ(prompt.requests()[0].title, state.AppTitle);
+    EXPECT_EQ(prompt.requests()[0].buttons, core::MessageButtons::Ok);
+    EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::None);
+    EXPECT_TRUE(job.contents().isEmpty());
+    EXPECT_EQ(job.options().jobName, QStringLiteral("Lost"));
+    EXPECT_FALSE(job.JobChanged());
+}
+
+TEST_F(JobCommandsTest, AnInvalidJobFileLeavesAnEmptyJobThatIsNotBusy) {
+    buildJob();
+    const QString file = makeFile(QStringLiteral("Broken.jbf"), "{ not a job");
+    commands.OpenJobFile(file);
+    ASSERT_EQ(prompt.requests().size(), 1u);
+    EXPECT_EQ(prompt.requests()[0].text, QStringLiteral("Invalid backup job file format!"));
+    EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
+    EXPECT_EQ(prompt.requests()[0].title, state.AppTitle);
+    EXPECT_TRUE(job.contents().isEmpty());
+    EXPECT_EQ(job.options().jobName, QStringLiteral("Broken"));
+    EXPECT_FALSE(state.ActionBusy);
+    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_FALSE(job.jobButtons().saveJob);
+    EXPECT_TRUE(requested(JobViewRequest::NormalPointer));
+
+    // The job buttons work again.
+    commands.newJobButton();
+    EXPECT_EQ(job.options().jobName, QStringLiteral("New Backup"));
+}
+
+TEST_F(JobCommandsTest, AJobOfAnotherProgramIsInvalid) {
+    buildJob();
+    const QString file = path(QStringLiteral("Other.jbf"));
+    ASSERT_TRUE(
+        JobFile::write(file, QStringLiteral("Other 1.0"), job.options(), job.contents().rows()));
+    commands.OpenJobFile(file);
+    EXPECT_EQ(prompt.requests().back().text, QStringLiteral("Invalid backup job file format!"));
+    EXPECT_TRUE(job.contents().isEmpty());
+}
+
+TEST_F(JobCommandsTest, WhileAJobLoadsTheProgramIsBusyAndTheOptionHandlersAreQuiet) {
+    buildJob();
+    editor.setDiscType(DiscType::DvdPlusRDl);
+    const QString file = saveAs(QStringLiteral("Busy.jbf"));
+    std::vector<std::pair<bool, bool>> seen; // (ActionBusy, ModalDialogOpen) at each pass
+    pump.onPass = [&](int) {
+        seen.emplace_back(state.ActionBusy, state.ModalDialogOpen);
+    };
+    commands.OpenJobFile(file);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(false, false)); // after the reset
+    EXPECT_EQ(seen[1], std::make_pair(true, true));   // after the options are applied
+    EXPECT_EQ(job.options().discType, DiscType::DvdPlusRDl);
+}
+
+} // namespace
+} // namespace job

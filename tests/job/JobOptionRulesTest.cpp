@@ -1,0 +1,78 @@
+#include "job/JobOptionRules.h"
+
+#include "core/AnsiText.h"
+#include "core/testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace job {
+namespace {
+
+const QString kInvalid = QStringLiteral("./\\:*?\"<>|");
+
+TEST(JobOptionRules, DayBoxTakesTheLeadingNumberRoundedDown) {
+    const std::vector<std::pair<const char*, int>> cases = {
+        {"0", 0},  {"45", 45},     {"45x", 45}, {"12a", 12}, {"7.9", 7},
+        {"-", 0},  {"", 0},        {"abc", 0},  {"-7", -7},  {"-7.9", -8},
+        {".5", 0}, {"9999", 9999}, {" 12", 12}, {"1e3", 1},  {"7.", 7},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(DayBoxValue(QString::fromUtf8(text)), value) << text;
+}
+
+TEST(JobOptionRules, FilterTextsAreCutTo260BytesOnACharacterBoundary) {
+    const QString ascii(300, u'a');
+    EXPECT_EQ(CutFilterText(ascii), QString(260, u'a'));
+    EXPECT_EQ(CutFilterText(QString(260, u'b')), QString(260, u'b'));
+
+    const QString euros(100, QChar(0x20AC)); // 3 bytes each: 300 bytes
+    const QString cut = CutFilterText(euros);
+    EXPECT_EQ(cut, QString(86, QChar(0x20AC)));
+    EXPECT_LE(core::AnsiByteLength(cut), 260);
+
+    const QString mixed = QString(259, u'x') + QChar(0x00E9) + QStringLiteral("tail");
+    EXPECT_EQ(CutFilterText(mixed), QString(259, u'x'));
+}
+
+TEST(JobOptionRules, JobNamesFromOutsideAreCleanedAndCut) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("Weekly"), QStringLiteral("Weekly")},
+        {QStringLiteral("  Weekly  "), QStringLiteral("Weekly")},
+        {QStringLiteral("a/b\\c:d*e?f\"g<h>i|j.k"), QStringLiteral("abcdefghijk")},
+        {QStringLiteral("tab\there\nnew\x7F"), QStringLiteral("tabherenew")},
+        {QStringLiteral("Sicherung \u00FCber \u65E5\u672C"),
+         QStringLiteral("Sicherung \u00FCber \u65E5\u672C")},
+        {QString(60, u'n'), QString(50, u'n')},
+        {QStringLiteral("..."), QString()},
+    };
+    for (const auto& [raw, clean] : cases)
+        EXPECT_EQ(CleanJobName(raw, kInvalid), clean) << raw.toStdString();
+}
+
+TEST(JobOptionRules, NamesAreCutInCharactersNotInHalvesOfThem) {
+    const QString clef = QString::fromUcs4(U"\U0001D11E"); // two UTF-16 units
+    const QString name = QString(49, u'a') + clef + QStringLiteral("zz");
+    EXPECT_EQ(CleanJobName(name, kInvalid), QString(49, u'a') + clef);
+    EXPECT_EQ(LeftCharacters(clef + clef, 1), clef);
+}
+
+TEST(JobOptionRules, NameKeysRefuseTheInvalidCharacters) {
+    for (QChar c : kInvalid)
+        EXPECT_TRUE(IsRefusedNameCharacter(c, kInvalid)) << QString(c).toStdString();
+    EXPECT_FALSE(IsRefusedNameCharacter(u'a', kInvalid));
+    EXPECT_FALSE(IsRefusedNameCharacter(u' ', kInvalid));
+}
+
+TEST(JobOptionRules, EveryPresetPatternIsSeparatedBySemicolons) {
+    for (const QString& preset : IncludeFilterPresets() + ExcludeFilterPresets())
+        EXPECT_FALSE(preset.contains(u',')) << preset.toStdString();
+    EXPECT_EQ(IncludeFilterPresets().last(), QStringLiteral("*"));
+}
+
+TEST(JobOptionRules, SplitAndSpanCaption) {
+    EXPECT_EQ(SplitAndSpanCaption(false), QStringLiteral("Split-and-Span = OFF"));
+    EXPECT_EQ(SplitAndSpanCaption(true), QStringLiteral("Split-and-Span = ON"));
+}
+
+} // namespace
+} // namespace job

@@ -1,0 +1,99 @@
+#pragma once
+// A backup job with every outside service faked: the program state with a settings
+// file in a temporary folder, scripted messages and dialogs, a recording main window,
+// a recorder check and the item windows.
+
+#include "core/AppState.h"
+#include "core/Program.h"
+#include "core/testing/QtPrinters.h"
+#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScriptedEventPump.h"
+#include "core/testing/ScriptedMessagePrompt.h"
+#include "job/BackupJob.h"
+#include "job/ContentsCommands.h"
+#include "job/JobCommands.h"
+#include "job/JobOptionsEditor.h"
+#include "job/JobServices.h"
+#include "job/testing/FakeDriveCheck.h"
+#include "job/testing/RecordingBackupPageHost.h"
+#include "job/testing/RecordingItemAdding.h"
+#include "job/testing/ScriptedFileDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace job {
+
+inline void WriteTextFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+class JobTest : public ::testing::Test {
+public:
+    JobTest() {
+        state.AppTitle = core::ProgramTitle(core::Program::Main);
+        state.SettingsFile = dir.filePath(QStringLiteral("VORKAN2.dat"));
+        // The settings as a fresh settings file gives them.
+        state.Settings.SkipError = true;
+        state.Settings.SplitSize = 2;
+        state.Settings.SplitSize2 = 5;
+        QObject::connect(&job, &BackupJob::viewRequested, [this](JobViewRequest request, int row) {
+            viewRequests.emplace_back(request, row);
+        });
+    }
+
+    // A file or folder under the temporary folder.
+    QString path(const QString& relative) const { return dir.filePath(relative); }
+
+    QString makeFile(const QString& relative, const QByteArray& bytes = "data") {
+        WriteTextFile(path(relative), bytes);
+        return path(relative);
+    }
+
+    QString makeFolder(const QString& relative) {
+        QDir().mkpath(path(relative));
+        return path(relative);
+    }
+
+    bool requested(JobViewRequest request) const {
+        for (const auto& [seen, row] : viewRequests)
+            if (seen == request)
+                return true;
+        return false;
+    }
+
+    QStringList messageTexts() const {
+        QStringList texts;
+        for (const core::MessageRequest& request : prompt.requests())
+            texts << request.text;
+        return texts;
+    }
+
+    QTemporaryDir dir;
+    core::ScopedHelperHosts hosts;
+    core::AppState state;
+    core::ScriptedMessagePrompt prompt;
+    core::ScriptedEventPump pump;
+    RecordingBackupPageHost host;
+    FakeDriveCheck drives{state};
+    ScriptedFileDialogs dialogs;
+    RecordingItemAdding adding{state};
+    JobServices services{state, prompt, pump, host, drives, dialogs, adding};
+    BackupJob job;
+    JobOptionsEditor editor{job, state, drives};
+    JobCommands commands{services, job, editor};
+    ContentsCommands contentsCommands{services, job};
+    std::vector<std::pair<JobViewRequest, int>> viewRequests;
+};
+
+} // namespace job

@@ -1,0 +1,122 @@
+// A planner run fed from the job on the backup page and answered by the program's own
+// services: the options reach the plan, the event lines reach the event log, and a
+// differential backup asks the archive-state store.
+
+#include "JobTestFixture.h"
+
+#include "core/ArchiveState.h"
+#include "core/testing/RecordingEventLog.h"
+#include "job/ContentsRowFill.h"
+#include "job/CorePlanHost.h"
+#include "job/PlanInputs.h"
+#include "job/plan/BackupIndexWriter.h"
+#include "job/plan/BackupPlanner.h"
+#include "job/plan/DiskLister.h"
+
+#include <set>
+
+namespace job {
+namespace {
+
+class NoWindowProgress final : public PlanProgress {
+public:
+    void setPhase(const std::string&) override {}
+    void setItem(const std::string&) override {}
+    void letEventsThrough() override {}
+    bool ignoreUnsupportedName(const std::string&) override { return true; }
+};
+
+class SplitEverything final : public SplitPrompt {
+public:
+    SplitAnswer ask(const SplitQuestion&) override { return SplitAnswer::SplitIt; }
+};
+
+class PlanFromJobTest : public JobTest {
+protected:
+    PlanFromJobTest() {
+        state.TempFolder = makeFolder(QStringLiteral("work")) + QLatin1Char('/');
+        source = makeFolder(QStringLiteral("Photos"));
+        makeFile(QStringLiteral("Photos/a.jpg"), QByteArray(5000, 'a'));
+        makeFile(QStringLiteral("Photos/b.txt"), QByteArray(10, 'b'));
+        makeFile(QStringLiteral("Photos/sub/c.jpg"), QByteArray(70, 'c'));
+        job.contents().append(FillNewItemRow(ItemKind::Folder, QStringLiteral("Photos"), source));
+    }
+
+    DiscPlan run(core::ArchiveState& store) {
+        CorePlanEventLog events{eventLog};
+        CorePlanMessages messages{prompt};
+        AppStateRunFlags flags{state};
+        StoreArchiveAttributes archive{store};
+        NoWindowProgress progress;
+        SplitEverything split;
+        const PlannerHost host{progress, flags, events, messages, split, archive};
+        DiskLister lister;
+        BackupIndexWriter writer;
+        DiscPlan plan;
+        BackupPlanner(lister, writer, host)
+            .run(ToPlanJob(job.snapshot()), ToPlanSettings(state), ScanMode::Backup, plan);
+        return plan;
+    }
+
+    // The planned source files, without the index row.
+    static std::set<std::string> fileNames(const DiscPlan& plan) {
+        std::set<std::string> names;
+        for (std::size_t i = plan.IndexOnDisc ? 1 : 0; i < plan.rows.size(); ++i)
+            if (const PlanRow& row = plan.rows[i]; row.type == PlanRowType::File)
+                names.insert(row.name);
+        return names;
+    }
+
+    QString source;
+    core::RecordingEventLog eventLog;
+};
+
+TEST_F(PlanFromJobTest, TheJobsOptionsShapeThePlan) {
+    JobOptions options = job.options();
+    options.jobName = QStringLiteral("Fotos");
+    options.includeFilter = QStringLiteral("*.jpg");
+    options.burnBackupIndex = true;
+    job.setOptions(options);
+
+    core::ArchiveState store(dir.filePath(QStringLiteral("archive.db")));
+    const DiscPlan plan = run(store);
+
+    EXPECT_TRUE(state.OperationDone);
+    EXPECT_FALSE(state.LimitExceeded);
+    EXPECT_EQ(plan.DiscNR, 1);
+    EXPECT_TRUE(plan.IndexOnDisc);
+    EXPECT_EQ(fileNames(plan), (std::set<std::string>{"Photos\\a.jpg", "Photos\\sub\\c.jpg"}));
+    EXPECT_EQ(plan.nTotalSize, 5070);
+    // The index lands in the private work folder, named after the job.
+    const QStringList indexFiles =
+        QDir(state.TempFolder).entryList({QStringLiteral("_VORKAN{Fotos(*-F)}.bdx")});
+    EXPECT_EQ(indexFiles.size(), 1) << QDir(state.TempFolder).entryList().join(' ').toStdString();
+}
+
+TEST_F(PlanFromJobTest, ADifferentialBackupTakesOnlyFilesChangedSinceTheirLastBackup) {
+    JobOptions options = job.options();
+    options.backupType = BackupType::Differential;
+    job.setOptions(options);
+
+    core::ArchiveState store(dir.filePath(QStringLiteral("archive.db")));
+    store.ClearArchiveAttribute(path(QStringLiteral("Photos/a.jpg")));
+    store.ClearArchiveAttribute(path(QStringLiteral("Photos/sub/c.jpg")));
+    ASSERT_TRUE(store.commit());
+
+    const DiscPlan plan = run(store);
+    EXPECT_EQ(fileNames(plan), (std::set<std::string>{"Photos\\b.txt"}));
+}
+
+TEST_F(PlanFromJobTest, AMissingItemIsReportedInTheEventLog) {
+    job.contents().append(FillNewItemRow(ItemKind::File, QStringLiteral("gone.txt"),
+                                         path(QStringLiteral("gone/gone.txt"))));
+    core::ArchiveState store(dir.filePath(QStringLiteral("archive.db")));
+    run(store);
+    const QStringList lines = eventLog.texts();
+    EXPECT_TRUE(lines.contains(QStringLiteral("*Source not found: ") +
+                               path(QStringLiteral("gone/gone.txt"))))
+        << lines.join('\n').toStdString();
+}
+
+} // namespace
+} // namespace job

@@ -1,0 +1,175 @@
+#include "JobTestFixture.h"
+
+#include "core/IniValues.h"
+#include "job/PlayList.h"
+#include "job/PlayListImport.h"
+
+namespace job {
+namespace {
+
+TEST(PlayList, EntryLinesBecomePaths) {
+    const QString folder = QStringLiteral("/home/u/Music");
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"song.mp3", "/home/u/Music/song.mp3"},
+        {"  song.mp3  ", "/home/u/Music/song.mp3"},
+        {"Album/track 01.ogg", "/home/u/Music/Album/track 01.ogg"},
+        {"../Other/x.mp3", "/home/u/Music/../Other/x.mp3"},
+        {"/srv/audio/a.flac", "/srv/audio/a.flac"},
+        {"C:\\Music\\song.mp3", "/home/u/Music/C:\\Music\\song.mp3"},
+        {"#EXTM3U", ""},
+        {"#EXTINF:123,Artist - Title", ""},
+        {"   # indented comment", ""},
+        {"", ""},
+        {"    ", ""},
+    };
+    for (const auto& [line, expected] : cases)
+        EXPECT_EQ(PlayListEntryPath(QString::fromUtf8(line), folder), QString::fromUtf8(expected))
+            << line;
+    EXPECT_EQ(PlayListEntryPath(QStringLiteral("a.mp3"), QStringLiteral("/")),
+              QStringLiteral("/a.mp3"));
+}
+
+class PlayListTest : public JobTest {
+protected:
+    // Imports the play list at `relative` (the dialog answers with it).
+    void import(const QString& relative) {
+        dialogs.answers << path(relative);
+        PlayListImport(services, job).ImportM3UList();
+    }
+
+    QStringList names() const {
+        QStringList out;
+        for (const ContentsRow& row : job.contents().rows())
+            out << row.nameOnDisc;
+        return out;
+    }
+};
+
+TEST_F(PlayListTest, LoadingRefusesEmptyTabbedAndOverlongLists) {
+    EXPECT_FALSE(LoadListFile(path(QStringLiteral("none.m3u"))));
+    EXPECT_FALSE(LoadListFile(makeFile(QStringLiteral("empty.m3u"), "")));
+    EXPECT_FALSE(LoadListFile(makeFile(QStringLiteral("tab.m3u"), "a.mp3\nb\t.mp3\n")));
+    QByteArray tooLong;
+    for (int i = 0; i < 10001; ++i)
+        tooLong += "#\n";
+    EXPECT_FALSE(LoadListFile(makeFile(QStringLiteral("long.m3u"), tooLong)));
+    tooLong.chop(2);
+    ASSERT_TRUE(LoadListFile(makeFile(QStringLiteral("max.m3u"), tooLong)));
+    EXPECT_EQ(LoadListFile(path(QStringLiteral("max.m3u")))->size(), 10000);
+}
+
+TEST_F(PlayListTest, LoadingReadsEveryLineEnding) {
+    const auto lines = LoadListFile(makeFile(QStringLiteral("ends.m3u"), "\xEF\xBB\xBF"
+                                                                         "a\r\nb\nc\rd"));
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(*lines, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                   QStringLiteral("d")}));
+    const auto latin = LoadListFile(makeFile(QStringLiteral("latin.m3u"), "caf\xE9.mp3\n"));
+    ASSERT_TRUE(latin);
+    EXPECT_EQ(latin->at(0), QStringLiteral("caf\u00E9.mp3"));
+}
+
+TEST_F(PlayListTest, ImportsRelativeAndAbsoluteEntriesThatExist) {
+    makeFile(QStringLiteral("Music/song.mp3"), QByteArray(2048, 'm'));
+    makeFile(QStringLiteral("Music/Album/t\u00FCne 01.ogg"));
+    const QString elsewhere = makeFile(QStringLiteral("Elsewhere/abs.flac"));
+    makeFolder(QStringLiteral("Music/AFolder"));
+    makeFile(QStringLiteral("Music/list.m3u"), "#EXTM3U\n"
+                                               "#EXTINF:1,Song\n"
+                                               "song.mp3\n"
+                                               "   # a comment with blanks before it\n"
+                                               "\n"
+                                               "Album/t\xC3\xBCne 01.ogg\n" +
+                                                   elsewhere.toUtf8() +
+                                                   "\n"
+                                                   "missing.mp3\n"
+                                                   "AFolder\n"
+                                                   "\\Other\\song.mp3\n");
+    job.ShowEstimateIndicator(true);
+    import(QStringLiteral("Music/list.m3u"));
+
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("song.mp3"), QStringLiteral("t\u00FCne 01.ogg"),
+                                    QStringLiteral("abs.flac")}));
+    const ContentsRow& song = job.contents().row(0);
+    EXPECT_EQ(song.kind, ItemKind::File);
+    EXPECT_EQ(song.sourcePath, path(QStringLiteral("Music/song.mp3")));
+    EXPECT_EQ(song.sizeText, QStringLiteral("2 KB"));
+    EXPECT_FALSE(song.hasIncludeBox());
+    EXPECT_EQ(job.contents().row(2).sourcePath, elsewhere);
+    EXPECT_EQ(job.contents().current(), 2);
+    EXPECT_TRUE(job.JobChanged());
+    EXPECT_FALSE(job.estimateIndicatorShown());
+    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_TRUE(prompt.requests().empty());
+
+    const FileDialogRequest& request = dialogs.requests.at(0);
+    EXPECT_EQ(request.title, QStringLiteral("Hoardwell to DVD - Import M3U File List"));
+    EXPECT_EQ(request.filter, QStringLiteral("Multimedia Playlist File(*.m3u)"));
+    EXPECT_EQ(core::ReadIniValue(QStringLiteral("Backup"), QStringLiteral("M3UPath"), QString(),
+                                 state.SettingsFile),
+              path(QStringLiteral("Music")));
+}
+
+TEST_F(PlayListTest, ASecondImportAsksAboutEveryEntry) {
+    makeFile(QStringLiteral("Music/a.mp3"));
+    makeFile(QStringLiteral("Music/b.mp3"));
+    makeFile(QStringLiteral("Music/list.m3u"), "a.mp3\nb.mp3\n");
+    import(QStringLiteral("Music/list.m3u"));
+    job.setJobChangedFlag(false);
+
+    dialogs.answers << path(QStringLiteral("Music/list.m3u"));
+    prompt.answerNext(core::MessageAnswer::Ok);
+    prompt.answerNext(core::MessageAnswer::Ok);
+    PlayListImport(services, job).ImportM3UList();
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.mp3")}));
+    ASSERT_EQ(prompt.requests().size(), 2u);
+    EXPECT_EQ(prompt.requests()[0].text,
+              QStringLiteral("a.mp3\nItem name duplicated. It will be excluded."));
+    EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(prompt.requests()[0].buttons, core::MessageButtons::OkCancel);
+    EXPECT_FALSE(job.JobChanged());
+}
+
+TEST_F(PlayListTest, CancelAtADuplicateStopsAndKeepsWhatWasAdded) {
+    makeFile(QStringLiteral("Music/new.mp3"));
+    makeFile(QStringLiteral("Music/old.mp3"));
+    makeFile(QStringLiteral("Music/later.mp3"));
+    makeFile(QStringLiteral("Music/list.m3u"), "new.mp3\nold.mp3\nlater.mp3\n");
+    contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("old.mp3"), path("x"));
+    job.setJobChangedFlag(false);
+    prompt.answerNext(core::MessageAnswer::Cancel);
+    import(QStringLiteral("Music/list.m3u"));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("old.mp3"), QStringLiteral("new.mp3")}));
+    EXPECT_TRUE(job.JobChanged());
+}
+
+TEST_F(PlayListTest, ANameDifferingOnlyInCaseIsAdded) {
+    makeFile(QStringLiteral("Music/Song.MP3"));
+    makeFile(QStringLiteral("Music/list.m3u"), "Song.MP3\n");
+    contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("song.mp3"), path("x"));
+    import(QStringLiteral("Music/list.m3u"));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("song.mp3"), QStringLiteral("Song.MP3")}));
+    EXPECT_TRUE(prompt.requests().empty());
+}
+
+TEST_F(PlayListTest, AListThatCannotBeUsedIsAFormatError) {
+    makeFile(QStringLiteral("bad.m3u"), "a\tb\n");
+    import(QStringLiteral("bad.m3u"));
+    ASSERT_EQ(prompt.requests().size(), 1u);
+    EXPECT_EQ(prompt.requests()[0].text, QStringLiteral("M3U file format error!"));
+    EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
+    EXPECT_TRUE(job.contents().isEmpty());
+    EXPECT_FALSE(job.JobChanged());
+    EXPECT_FALSE(state.ModalDialogOpen);
+}
+
+TEST_F(PlayListTest, ACancelledDialogDoesNothing) {
+    PlayListImport(services, job).ImportM3UList();
+    EXPECT_TRUE(prompt.requests().empty());
+    EXPECT_EQ(core::ReadIniValue(QStringLiteral("Backup"), QStringLiteral("M3UPath"),
+                                 QStringLiteral("unset"), state.SettingsFile),
+              QStringLiteral("unset"));
+}
+
+} // namespace
+} // namespace job

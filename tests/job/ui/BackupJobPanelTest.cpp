@@ -1,0 +1,272 @@
+#include "../JobTestFixture.h"
+
+#include "job/ContentsTableModel.h"
+#include "job/JobModule.h"
+#include "job/JobOptionRules.h"
+#include "job/ui/BackupJobPanel.h"
+#include "job/ui/BackupOptionsStep.h"
+#include "job/ui/ContentsView.h"
+#include "job/ui/JobOptionsTabs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFont>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace job::ui {
+namespace {
+
+class BackupJobPanelTest : public JobTest {
+public:
+    BackupJobPanelTest() : module(services), panel(module, state.InvalidNameChars) {
+        panel.resize(900, 600);
+        panel.show();
+        module.commands.doTask01(true);
+    }
+
+    ContentsView* view() const { return panel.contentsView(); }
+
+    QModelIndex cell(int row, ContentsColumn column) const {
+        return view()->model()->index(row, static_cast<int>(column));
+    }
+
+    template <typename Widget>
+    Widget* find(const QString& text) const {
+        for (Widget* w : panel.findChildren<Widget*>()) {
+            if constexpr (std::is_base_of_v<QAbstractButton, Widget>) {
+                if (w->text() == text)
+                    return w;
+            }
+        }
+        return nullptr;
+    }
+
+    void addItems(const QStringList& itemNames) {
+        for (const QString& name : itemNames)
+            module.contents.doCreateItem(ItemKind::File, name, path(name));
+    }
+
+    JobModule module;
+    BackupJobPanel panel;
+};
+
+TEST_F(BackupJobPanelTest, ShowsTheItemsWithIconsAndMissingSourcesInBold) {
+    makeFile(QStringLiteral("real.txt"));
+    module.contents.doCreateItem(ItemKind::File, QStringLiteral("real.txt"),
+                                 path(QStringLiteral("real.txt")));
+    module.contents.doCreateItem(ItemKind::Folder, QStringLiteral("Later"),
+                                 path(QStringLiteral("later")));
+    ASSERT_EQ(view()->model()->rowCount(), 2);
+    EXPECT_FALSE(cell(0, ContentsColumn::Name).data(Qt::DecorationRole).value<QPixmap>().isNull());
+    EXPECT_FALSE(cell(1, ContentsColumn::Name).data(Qt::DecorationRole).value<QPixmap>().isNull());
+    EXPECT_FALSE(cell(0, ContentsColumn::Name).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(cell(1, ContentsColumn::Name).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(cell(1, ContentsColumn::Modified).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(cell(1, ContentsColumn::Type).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(view()->currentIndex().row(), 1);
+}
+
+TEST_F(BackupJobPanelTest, TheCurrentRowFollowsClicksAndCommands) {
+    addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    const QRect rect = view()->visualRect(cell(0, ContentsColumn::SourcePath));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(job.contents().current(), -1); // the fixture's own job is not shown
+    EXPECT_EQ(module.job.contents().current(), 0);
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("Move &Up"))->isEnabled());
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("Move Do&wn"))->isEnabled());
+
+    module.contents.moveDown();
+    EXPECT_EQ(view()->currentIndex().row(), 1);
+    EXPECT_EQ(view()->currentIndex().data().toString(), QStringLiteral("a"));
+}
+
+TEST_F(BackupJobPanelTest, RenamingInTheGridRefusesInvalidCharactersAndDuplicates) {
+    addItems({QStringLiteral("first"), QStringLiteral("second")});
+    module.job.setJobChangedFlag(false);
+    view()->setFocus();
+    view()->startRename();
+    auto* editor = qobject_cast<QLineEdit*>(view()->indexWidget(cell(1, ContentsColumn::Name)));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->cursorPosition(), 0);
+    EXPECT_EQ(editor->maxLength(), kNameOnDiscMaxLength);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("new/na:me"));
+    EXPECT_EQ(editor->text(), QStringLiteral("newname"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the edit ends after the key
+    EXPECT_EQ(module.job.contents().row(1).nameOnDisc, QStringLiteral("newname"));
+    EXPECT_TRUE(module.job.JobChanged());
+
+    prompt.answerNext(core::MessageAnswer::Ok);
+    view()->startRename();
+    editor = qobject_cast<QLineEdit*>(view()->indexWidget(cell(1, ContentsColumn::Name)));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("FIRST"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents(); // the edit ends after the key
+    EXPECT_EQ(module.job.contents().row(1).nameOnDisc, QStringLiteral("newname"));
+    ASSERT_FALSE(prompt.requests().empty());
+    EXPECT_EQ(prompt.requests().back().text, QStringLiteral("Name duplicated!"));
+    QApplication::processEvents(); // the editor opens again
+    EXPECT_NE(view()->indexWidget(cell(1, ContentsColumn::Name)), nullptr);
+}
+
+TEST_F(BackupJobPanelTest, TheDeleteKeyAsksOnlyWhileDeletingIsEnabled) {
+    view()->setFocus();
+    QTest::keyClick(view(), Qt::Key_Delete);
+    EXPECT_TRUE(prompt.requests().empty());
+    addItems({QStringLiteral("a")});
+    prompt.answerNext(core::MessageAnswer::Yes);
+    QTest::keyClick(view(), Qt::Key_Delete);
+    EXPECT_EQ(prompt.requests().size(), 1u);
+    EXPECT_TRUE(module.job.contents().isEmpty());
+}
+
+TEST_F(BackupJobPanelTest, TheIncludeBoxMarksTheJobChanged) {
+    module.contents.doCreateItem(ItemKind::Folder, QStringLiteral("F"), path("f"));
+    module.job.setJobChangedFlag(false);
+    const QModelIndex box = cell(0, ContentsColumn::IncludeSubfolders);
+    EXPECT_TRUE(view()->model()->setData(box, Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(module.job.contents().row(0).includeSubfolders, core::CellCheck::Unchecked);
+    EXPECT_TRUE(module.job.JobChanged());
+}
+
+TEST_F(BackupJobPanelTest, HeaderClicksSortAndReverse) {
+    addItems({QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")});
+    const int name = static_cast<int>(ContentsColumn::Name);
+    emit view()->horizontalHeader()->sectionClicked(name);
+    EXPECT_EQ(cell(0, ContentsColumn::Name).data().toString(), QStringLiteral("a"));
+    emit view()->horizontalHeader()->sectionClicked(name);
+    EXPECT_EQ(cell(0, ContentsColumn::Name).data().toString(), QStringLiteral("c"));
+    EXPECT_EQ(view()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(BackupJobPanelTest, TheJobNameBoxRefusesInvalidKeysAndMarksTheJob) {
+    QLineEdit* name = panel.jobNameBox();
+    EXPECT_EQ(name->text(), QStringLiteral("New Backup"));
+    EXPECT_EQ(name->maxLength(), kJobNameMaxLength);
+    module.job.setJobChangedFlag(false);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("We.ek|ly"));
+    EXPECT_EQ(name->text(), QStringLiteral("Weekly"));
+    EXPECT_EQ(module.job.options().jobName, QStringLiteral("Weekly"));
+    EXPECT_TRUE(module.job.JobChanged());
+}
+
+TEST_F(BackupJobPanelTest, TheDateBoxFollowsItsRules) {
+    JobOptionsTabs* tabs = panel.optionsTabs();
+    tabs->setCurrentIndex(1);
+    auto* date = tabs->widget(1)->findChildren<QCheckBox*>().first();
+    auto* days = tabs->widget(1)->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!days) {
+        for (QLineEdit* edit : tabs->widget(1)->findChildren<QLineEdit*>())
+            if (edit->maxLength() == kDayBoxMaxLength)
+                days = edit;
+    }
+    ASSERT_NE(days, nullptr);
+    EXPECT_FALSE(days->isEnabled());
+    date->click();
+    EXPECT_TRUE(days->isEnabled());
+    EXPECT_EQ(days->text(), QStringLiteral("90"));
+    days->selectAll();
+    QTest::keyClicks(days, QStringLiteral("45x"));
+    EXPECT_EQ(days->text(), QStringLiteral("45"));
+    EXPECT_EQ(module.job.options().dateFilterDays, 45);
+    date->click();
+    EXPECT_EQ(days->text(), QStringLiteral("0"));
+    EXPECT_FALSE(days->isEnabled());
+}
+
+TEST_F(BackupJobPanelTest, TheFilterBoxesFollowTheirRules) {
+    JobOptionsTabs* tabs = panel.optionsTabs();
+    tabs->setCurrentIndex(1);
+    const QList<QComboBox*> combos = tabs->widget(1)->findChildren<QComboBox*>();
+    ASSERT_EQ(combos.size(), 2);
+    QComboBox* include = combos[0];
+    QComboBox* exclude = combos[1];
+    EXPECT_EQ(include->currentText(), QStringLiteral("*"));
+    include->lineEdit()->setFocus();
+    include->lineEdit()->selectAll();
+    QTest::keyClick(include->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(include->currentText(), QStringLiteral("*"));
+
+    exclude->lineEdit()->setFocus();
+    QTest::keyClicks(exclude->lineEdit(), QStringLiteral("*"));
+    EXPECT_EQ(module.job.options().excludeFilter, QStringLiteral("*"));
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(exclude->lineEdit(), &leave);
+    EXPECT_EQ(exclude->currentText(), QString());
+    EXPECT_EQ(module.job.options().excludeFilter, QString());
+}
+
+TEST_F(BackupJobPanelTest, TheSplitChoiceRenamesItsTab) {
+    JobOptionsTabs* tabs = panel.optionsTabs();
+    auto* on = find<QRadioButton>(QStringLiteral(
+        "If a file is larger than the disc space remaining, put it on next disc, or split it "
+        "and span across discs when:"));
+    auto* off = find<QRadioButton>(QStringLiteral("Don't split any file if possible"));
+    ASSERT_TRUE(on && off);
+    on->click();
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("Split-and-Span = ON"));
+    off->click();
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("Split-and-Span = OFF"));
+    EXPECT_FALSE(module.job.options().splitAndSpan);
+}
+
+TEST_F(BackupJobPanelTest, ChoosingACdNeverChecksTheRecordersAndADvdDoes) {
+    drives.calls.clear();
+    QComboBox* disc = panel.optionsTabs()->widget(0)->findChildren<QComboBox*>().first();
+    disc->setCurrentIndex(0);
+    emit disc->activated(0);
+    EXPECT_EQ(drives.loudChecks(), 0);
+    disc->setCurrentIndex(2);
+    emit disc->activated(2);
+    EXPECT_EQ(drives.loudChecks(), 1);
+    EXPECT_EQ(module.job.options().discType, DiscType::DvdPlusRDl);
+}
+
+TEST_F(BackupJobPanelTest, TheOptionsStepShowsAndChangesItsTwoOptions) {
+    BackupOptionsStep step(module.job, module.editor);
+    auto* skip = step.findChild<QCheckBox*>();
+    ASSERT_NE(skip, nullptr);
+    EXPECT_EQ(skip->isChecked(), module.job.options().skipError);
+    skip->click();
+    EXPECT_EQ(skip->isChecked(), module.job.options().skipError);
+    QRadioButton* udf = nullptr;
+    for (QRadioButton* radio : step.findChildren<QRadioButton*>())
+        if (radio->text() == QStringLiteral("UDF 1.50"))
+            udf = radio;
+    ASSERT_NE(udf, nullptr);
+    udf->click();
+    EXPECT_EQ(module.job.options().fileSystem, FileSystemChoice::Udf150);
+}
+
+TEST_F(BackupJobPanelTest, AnOpenedJobShowsItsOptions) {
+    addItems({QStringLiteral("a")});
+    module.editor.setDiscType(DiscType::Cd700);
+    module.editor.setSplitAndSpan(true);
+    module.editor.setIncludeFilter(QStringLiteral("*.doc"));
+    dialogs.answers << path(QStringLiteral("Shown.jbf"));
+    ASSERT_TRUE(module.commands.SaveJobCommand());
+    module.commands.doTask01(true);
+    EXPECT_EQ(panel.jobNameBox()->text(), QStringLiteral("New Backup"));
+    module.commands.OpenJobFile(path(QStringLiteral("Shown.jbf")));
+    EXPECT_EQ(panel.jobNameBox()->text(), QStringLiteral("Shown"));
+    EXPECT_EQ(panel.optionsTabs()->tabText(2), QStringLiteral("Split-and-Span = ON"));
+    EXPECT_EQ(panel.optionsTabs()->widget(0)->findChildren<QComboBox*>().first()->currentText(),
+              QStringLiteral("CD 700MB"));
+    EXPECT_EQ(view()->model()->rowCount(), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
+} // namespace job::ui
