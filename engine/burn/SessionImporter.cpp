@@ -1,10 +1,12 @@
 #include "engine/burn/SessionImporter.h"
 
+#include "discfs/DirectoryRecord.h"
 #include "engine/layout/EntryTime.h"
 #include "engine/layout/LayoutTree.h"
 
 #include "base/Utf.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <ctime>
@@ -16,10 +18,7 @@ namespace dw {
 namespace {
 
 constexpr std::size_t kSector = SectorReader::kSectorBytes;
-constexpr std::size_t kRecordHead = 33;        // the fixed part of a directory record
-constexpr std::size_t kLastRecordStart = 2015; // a record needs at least 33 bytes of its sector
 constexpr std::uint8_t kSupplementary = 2;
-constexpr std::uint8_t kDirectoryFlag = 0x02;
 constexpr std::uint8_t kJolietVersion = 1;
 
 std::uint32_t le32(const std::uint8_t* at) {
@@ -27,39 +26,34 @@ std::uint32_t le32(const std::uint8_t* at) {
            std::uint32_t{at[3]} << 24;
 }
 
-// A record that lies within its sector and whose identifier lies within the record; 0 when the
-// bytes at `position` are no such record.
-std::size_t recordLength(std::span<const std::uint8_t, kSector> sector, std::size_t position) {
-    const std::size_t length = sector[position];
-    if (length < kRecordHead + 1 || position + length > kSector)
-        return 0;
-    if (kRecordHead + sector[position + 32] > length)
-        return 0;
-    return length;
-}
-
-// The recording date and time (bytes 18-23), taken as UTC; its offset byte is not used.
-std::int64_t recordingTime(const std::uint8_t* record) {
+// The recording date and time, taken as UTC; its offset from UTC is not used.
+std::int64_t recordingTime(const discfs::RecordingTime& time) {
     std::tm t{};
-    t.tm_year = record[18];
-    t.tm_mon = record[19] - 1;
-    t.tm_mday = record[20];
-    t.tm_hour = record[21];
-    t.tm_min = record[22];
-    t.tm_sec = record[23];
+    t.tm_year = time.year - 1900;
+    t.tm_mon = time.month - 1;
+    t.tm_mday = time.day;
+    t.tm_hour = time.hour;
+    t.tm_min = time.minute;
+    t.tm_sec = time.second;
     return static_cast<std::int64_t>(timegm(&t));
 }
 
-std::u16string recordName(const std::uint8_t* identifier, std::size_t length,
-                          std::uint8_t version) {
-    if (version != kJolietVersion)
-        return base::utf8ToUtf16(
-            std::string_view(reinterpret_cast<const char*>(identifier), length));
+// Joliet identifiers are UTF-16 big-endian (an odd last byte belongs to no unit); others are
+// taken as UTF-8. A version suffix (";1") is cut; a ";" that is part of the name stays.
+std::u16string recordName(std::span<const std::uint8_t> identifier, std::uint8_t version) {
     std::u16string name;
-    for (std::size_t i = 0; i + 1 < length; i += 2) // an odd last byte belongs to no unit
-        name.push_back(static_cast<char16_t>(identifier[i] << 8 | identifier[i + 1]));
-    if (const std::size_t semicolon = name.find(u';'); semicolon != std::u16string::npos)
-        name.resize(semicolon); // the version suffix ";1"
+    if (version == kJolietVersion) {
+        for (std::size_t i = 0; i + 1 < identifier.size(); i += 2)
+            name.push_back(static_cast<char16_t>(identifier[i] << 8 | identifier[i + 1]));
+    } else {
+        name = base::utf8ToUtf16(
+            std::string_view(reinterpret_cast<const char*>(identifier.data()), identifier.size()));
+    }
+    const std::size_t semicolon = name.rfind(u';');
+    if (semicolon != std::u16string::npos && semicolon > 0 && semicolon + 1 < name.size() &&
+        std::all_of(name.begin() + static_cast<std::ptrdiff_t>(semicolon) + 1, name.end(),
+                    [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+        name.resize(semicolon);
     return name;
 }
 
@@ -101,10 +95,11 @@ void SessionImporter::importDirectory(std::uint32_t extent, std::uint32_t length
         if (i == 0) {
             // The first two records are the directory itself and its parent.
             for (int dot = 0; dot < 2; ++dot) {
-                const std::size_t skipped = recordLength(sector, position);
-                if (skipped == 0)
+                const discfs::DecodedRecord skipped =
+                    discfs::decodeDirectoryRecord(sector, position);
+                if (skipped.check != discfs::RecordCheck::Ok)
                     return;
-                position += skipped;
+                position += skipped.record.length;
             }
         }
         importRecords(sector, position, dir, depth);
@@ -113,32 +108,31 @@ void SessionImporter::importDirectory(std::uint32_t extent, std::uint32_t length
 
 void SessionImporter::importRecords(std::span<const std::uint8_t, kSector> sector,
                                     std::size_t position, LayoutDir& dir, int depth) {
-    while (position < kLastRecordStart && sector[position] != 0) {
-        const std::size_t length = recordLength(sector, position);
-        if (length == 0)
-            return; // the rest of this sector cannot be trusted
-        const std::uint8_t* record = sector.data() + position;
-        position += length;
-        const std::u16string name = recordName(record + kRecordHead, record[32], version_);
-        const std::uint32_t extent = le32(record + 2);
-        const std::uint32_t dataLength = le32(record + 10);
-        if (record[25] & kDirectoryFlag) {
+    for (;;) {
+        const discfs::DecodedRecord decoded = discfs::decodeDirectoryRecord(sector, position);
+        // The end of the sector's records, or damage: the rest of it cannot be trusted.
+        if (decoded.check != discfs::RecordCheck::Ok)
+            return;
+        const discfs::DirectoryRecord& record = decoded.record;
+        position += record.length;
+        const std::u16string name = recordName(record.identifier, version_);
+        if (record.isDirectory()) {
             // Made as do_CreateDir makes it (dated now); refused names add nothing below.
             if (LayoutDir* made = tree_.createDir(dir, name, currentUtcSeconds()))
-                importDirectory(extent, dataLength, *made, depth + 1);
+                importDirectory(record.extent, record.dataLength, *made, depth + 1);
             continue;
         }
         // Data cannot lie at sector 0 (the system area): such a record points nowhere, and an
         // entry without a source would be burnt as zeros. An empty file has no data at all.
-        if (extent == 0 && dataLength != 0)
+        if (record.extent == 0 && record.dataLength != 0)
             continue;
         FileDescription description;
         description.name = name;
-        description.modifiedUtc = recordingTime(record);
-        description.size = dataLength;
+        description.modifiedUtc = recordingTime(record.recorded);
+        description.size = record.dataLength;
         EntrySource source;
         source.wide = true;
-        source.importedExtent = extent;
+        source.importedExtent = record.extent;
         tree_.addFileNode(dir, description, source);
     }
 }

@@ -2,9 +2,10 @@
 // Reads the directory tree of one session's supplementary volume (Joliet, or ISO 9660:1999)
 // and inserts every folder and file of it into the layout as imported entries, which keep
 // their extents on the disc. The disc is outside input: every length read from it is checked
-// (a record of at least 34 bytes inside its sector, an identifier inside its record, a
-// directory inside the disc), the walk stops at a depth limit and never reads a directory
-// extent twice, so a damaged or hostile disc ends the import early instead of crashing it.
+// (records are decoded by the disc reader's bounds-checked decoder: at least 34 bytes, inside
+// their sector, the identifier inside the record; directories end with the disc), the walk
+// stops at a depth limit and never reads a directory extent twice, so a damaged or hostile
+// disc ends the import early instead of crashing it.
 
 #include "engine/burn/SectorReader.h"
 

@@ -1,6 +1,9 @@
 #include "BurnRig.h"
 
 #include "base/Utf.h"
+#include "discfs/EmulatedMediumSource.h"
+#include "discfs/IsoVolume.h"
+#include "tests/discfs/VolumeTree.h"
 
 namespace testing_support {
 
@@ -85,6 +88,29 @@ void BurnRig::expectSessionHolds(std::uint32_t sector, char letter) {
     }
     for (const auto& [path, content] : tree.files)
         EXPECT_TRUE(expected.count(path)) << "unexpected " << path;
+    expectDiscReaderSees(letter);
+}
+
+void BurnRig::expectDiscReaderSees(char letter) {
+    SCOPED_TRACE("read by discfs");
+    auto source =
+        discfs::EmulatedMediumSource::open(dir() / "emu" / (std::string("drive-") + letter));
+    ASSERT_TRUE(source) << source.error().detail;
+    auto volume = discfs::IsoVolume::open(std::move(*source));
+    ASSERT_TRUE(volume) << volume.error().detail;
+    const discfstest::VolumeTree tree = discfstest::readVolumeTree(**volume);
+    EXPECT_EQ(tree.error, "");
+    std::map<std::string, std::string> wanted;
+    for (const auto& [path, content] : expected) // the dot rule's dot is not shown
+        wanted[path.back() == '.' ? path.substr(0, path.size() - 1) : path] = content;
+    EXPECT_EQ(tree.files.size(), wanted.size());
+    for (const auto& [path, content] : wanted) {
+        const auto found = tree.files.find(path);
+        if (found == tree.files.end())
+            ADD_FAILURE() << "missing " << path;
+        else if (found->second != content)
+            ADD_FAILURE() << "different content: " << path;
+    }
 }
 
 } // namespace testing_support

@@ -46,8 +46,9 @@ public:
             .string();
     }
 
-    // Extracts the session that begins at `sector` with xorriso and compares every file with
-    // `expected` (and nothing else may be there).
+    // Reads the disc's last session, which begins at `sector`, back twice, with xorriso and
+    // with our own disc reader (over the emulated drive's folder, as the programs read it), and
+    // compares every file with `expected` (nothing else may be there).
     void expectSessionHolds(std::uint32_t sector, char letter = 'E');
 
     TempFolder temp;
@@ -57,6 +58,8 @@ public:
     std::map<std::string, std::string> expected; // relative path -> content
 
 private:
+    void expectDiscReaderSees(char letter);
+
     int next_ = 0;
 };
 

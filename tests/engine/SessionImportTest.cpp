@@ -246,6 +246,49 @@ TEST(SessionImport, LoopsAndHugeLengthsAreBounded) {
     EXPECT_LE(disc.reads, 32u + disc.sectors()) << "nothing past the disc is asked for";
 }
 
+// Writes a directory record at `at`; returns its length.
+std::uint8_t putRecord(std::uint8_t* at, std::uint32_t extent, std::uint32_t dataLength,
+                       std::uint8_t flags, std::string_view identifier) {
+    at[0] = static_cast<std::uint8_t>(33 + identifier.size() + (identifier.size() % 2 == 0));
+    putBoth32(at + 2, extent);
+    putBoth32(at + 10, dataLength);
+    at[25] = flags;
+    at[32] = static_cast<std::uint8_t>(identifier.size());
+    std::memcpy(at + 33, identifier.data(), identifier.size());
+    return at[0];
+}
+
+// A Joliet volume whose root (at sector 20) holds `records` after "." and "..".
+MemoryDisc craftedVolume(const std::vector<std::pair<std::string, std::uint32_t>>& files) {
+    MemoryDisc disc(std::vector<std::uint8_t>(40 * 2048, 0));
+    std::uint8_t* svd = disc.sector(16);
+    svd[0] = 2;
+    std::memcpy(svd + 1, "CD001", 5);
+    svd[881] = 1;
+    putRecord(svd + 156, 20, 2048, 0x02, std::string_view("\0", 1));
+    std::uint8_t* root = disc.sector(20);
+    std::size_t at = putRecord(root, 20, 2048, 0x02, std::string_view("\0", 1));
+    at += putRecord(root + at, 20, 2048, 0x02, std::string_view("\1", 1));
+    for (const auto& [identifier, size] : files)
+        at += putRecord(root + at, 30, size, 0, identifier);
+    return disc;
+}
+
+TEST(SessionImport, NamesLoseTheirVersionSuffixOnly) {
+    using testing_support::utf16Be;
+    MemoryDisc disc = craftedVolume({{utf16Be(u"A.TXT;1"), 10},
+                                     {utf16Be(u"Report; final.doc"), 20},
+                                     {utf16Be(u"odd") + "x", 30}});
+    LayoutTree tree;
+    ASSERT_TRUE(SessionImporter(tree, disc, disc.sectors()).importVolume(0, tree.root()));
+    const std::vector<Imported> expected{
+        {"A.TXT", 10, true},
+        {"Report; final.doc", 20, true},
+        {"odd.", 30, true}, // the odd byte belongs to no unit; the dot rule adds its dot
+    };
+    EXPECT_EQ(importedEntries(tree), expected);
+}
+
 TEST(SessionImport, DeepTreesStopAtTheDepthLimit) {
     // Directory n's only entry is directory n + 1, each in its own sector.
     constexpr std::uint32_t kLevels = 300;
@@ -257,13 +300,7 @@ TEST(SessionImport, DeepTreesStopAtTheDepthLimit) {
     std::memcpy(svd + 1, "CD001", 5);
     svd[881] = 1;
     auto record = [](std::uint8_t* at, std::uint32_t extent, std::string_view id) {
-        at[0] = static_cast<std::uint8_t>(33 + id.size() + (id.size() % 2 == 0 ? 1 : 0));
-        putBoth32(at + 2, extent);
-        putBoth32(at + 10, 2048);
-        at[25] = 0x02;
-        at[32] = static_cast<std::uint8_t>(id.size());
-        std::memcpy(at + 33, id.data(), id.size());
-        return at[0];
+        return putRecord(at, extent, 2048, 0x02, id);
     };
     record(svd + 156, kFirst, std::string_view("\0", 1));
     for (std::uint32_t level = 0; level < kLevels; ++level) {
