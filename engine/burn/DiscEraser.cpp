@@ -28,6 +28,7 @@ DiscEraser::~DiscEraser() {
 
 void DiscEraser::start(bool quick, CompletionCallback done) {
     join();
+    device_.commands().settings().eraseQuick = quick ? 1 : 0;
     state_ = kErasing;
     reported_ = false;
     thread_ = std::thread([this, quick, done] { run(quick, done); });

@@ -75,6 +75,7 @@ TEST_F(DiscBurn, ASecondSessionHoldsBothSessionsFiles) {
         {"DVD-R", MediumSource::blank(MediumKind::DvdR), 2, false},
         {"DVD+R", MediumSource::blank(MediumKind::DvdPlusR), 2, false},
         {"DVD+RW", MediumSource::blank(MediumKind::DvdPlusRw, true), 1, true},
+        {"DVD-RW", MediumSource::blank(MediumKind::DvdRw), 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
