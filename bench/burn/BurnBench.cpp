@@ -154,12 +154,12 @@ int main(int argc, char** argv) {
         dataRates.push_back(megabytes / seconds(dataDone - start));
         wholeRates.push_back(megabytes / seconds(whole - start));
         fileRates.push_back(megabytes / seconds(built - buildStart));
-        std::printf("round %d: data %.1f MB/s, whole burn %.1f MB/s, image file %.1f MB/s\n",
-                    round, dataRates.back(), wholeRates.back(), fileRates.back());
+        std::printf("round %d: data %.1f MB/s, whole burn %.1f MB/s, image file %.1f MB/s\n", round,
+                    dataRates.back(), wholeRates.back(), fileRates.back());
     }
     const double data = median(dataRates);
-    std::printf("\nmedian: data phase %.1f MB/s, whole burn %.1f MB/s (target >= 22 MB/s)\n",
-                data, median(wholeRates));
+    std::printf("\nmedian: data phase %.1f MB/s, whole burn %.1f MB/s (target >= 22 MB/s)\n", data,
+                median(wholeRates));
     std::printf("ratio burn / image file build: %.2f\n", data / median(fileRates));
     std::printf("peak RSS: %.1f MiB\n", peakRssMiB());
     return data >= 22.0 ? 0 : 3;
