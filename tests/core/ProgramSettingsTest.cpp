@@ -207,7 +207,7 @@ TEST_F(ProgramSettingsTest, PlacementIsReadUnclamped) {
 
 TEST_F(ProgramSettingsTest, ReadingFixesThePrivateWorkFolderAndTheSubfolders) {
     doReadInitData(state);
-    EXPECT_EQ(state.TempFolder, home.filePath(QStringLiteral("cache/VORKAN2/work/")));
+    EXPECT_EQ(state.TempFolder, home.filePath(QStringLiteral("cache/VORKAN2/work") + QLatin1Char('/')));
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(state.TempFolder).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);

@@ -42,9 +42,9 @@ protected:
 
 TEST_F(WorkFoldersTest, TheWorkFolderIsPrivatePerProgram) {
     EXPECT_EQ(core::GetTempFolder(Program::Main),
-              home.filePath(QStringLiteral("cache/VORKAN2/work/")));
+              home.filePath(QStringLiteral("cache/VORKAN2/work") + QLatin1Char('/')));
     EXPECT_EQ(core::GetTempFolder(Program::RestoreKit),
-              home.filePath(QStringLiteral("cache/Mendloft/work/")));
+              home.filePath(QStringLiteral("cache/Mendloft/work") + QLatin1Char('/')));
 
     // Loose permissions on our own folder are tightened.
     const QByteArray work = QFile::encodeName(home.filePath(QStringLiteral("cache/VORKAN2/work")));
