@@ -5,13 +5,19 @@
 #include "RunningProgram.h"
 
 #include "core/IniFile.h"
+#include "core/ui/TaskPane.h"
+#include "core/ui/shell/StartOptionsPanel.h"
+#include "core/ui/shell/StartPage.h"
 #include "job/JobModule.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLocalServer>
 #include <QLockFile>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <csignal>
 
@@ -150,6 +156,60 @@ TEST_F(ProgramTest, TheBackupPageHostsTheJobWithTheStandInsOfItsLaterWindows) {
                            QStringLiteral("The item selector is not available yet."),
                            QStringLiteral("Are you sure you want to clear all items in current "
                                           "backup contents?")}));
+}
+
+TEST_F(ProgramTest, TheTaskPaneOpensEachTaskAndItsOptionsWork) {
+    RunningProgram run(runtimeFolder());
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    MainWindow& window = run.window();
+    TaskPane* pane = window.startPage()->taskPane();
+    const auto clickItem = [&](const QString& key) {
+        auto* link = qobject_cast<QToolButton*>(pane->item(key));
+        ASSERT_NE(link, nullptr) << key.toStdString();
+        link->click();
+    };
+    EXPECT_EQ(pane->item(QStringLiteral("TASK01"))->toolTip(),
+              QStringLiteral("<b>Backup to Disc</b><br>Edit backup job and burn backup data to "
+                             "discs."));
+    EXPECT_TRUE(pane->item(QStringLiteral("TASK03"))->toolTip().isEmpty());
+
+    const std::pair<const char*, MainPage> tasks[] = {{"TASK01", MainPage::Backup},
+                                                      {"TASK02", MainPage::Restore},
+                                                      {"TASK03", MainPage::Schedule},
+                                                      {"TASK04", MainPage::Erase}};
+    for (const auto& [key, page] : tasks) {
+        run.shell().pages.PBSTART_Click();
+        ASSERT_EQ(window.currentPage(), MainPage::Start);
+        clickItem(QString::fromLatin1(key));
+        EXPECT_EQ(window.currentPage(), page) << key;
+    }
+    run.shell().pages.PBSTART_Click();
+
+    NextDialog defaults([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Default Options"));
+        EXPECT_TRUE(run.state.TaskInProgress);
+        EXPECT_TRUE(run.state.ModalDialogOpen);
+    });
+    clickItem(QStringLiteral("DEFAULT"));
+    EXPECT_TRUE(defaults.done);
+    EXPECT_FALSE(run.state.TaskInProgress);
+
+    // The options holder outside its controls: nothing.
+    StartOptionsPanel* options = window.startPage()->optionsPanel();
+    MessageBoxAnswers answers;
+    QTest::mouseClick(options, Qt::LeftButton, {}, QPoint(2, options->height() - 2));
+    EXPECT_EQ(window.currentPage(), MainPage::Start);
+    EXPECT_TRUE(answers.texts.isEmpty());
+
+    // The boxes show the settings and change them; the caption opens the device settings.
+    EXPECT_TRUE(options->optionBox(0)->isChecked());
+    EXPECT_FALSE(options->optionBox(1)->isChecked());
+    options->optionBox(0)->click();
+    EXPECT_FALSE(run.state.Settings.PlaySound);
+    EXPECT_EQ(options->deviceCaption()->text(), QStringLiteral("Single-drive"));
+    QTest::mouseClick(options->deviceCaption(), Qt::LeftButton);
+    EXPECT_EQ(answers.texts,
+              QStringList{QStringLiteral("The device settings dialog is not available yet.")});
 }
 
 QProcess* startProgram(const QProcessEnvironment& environment, QObject* parent) {

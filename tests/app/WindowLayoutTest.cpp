@@ -8,9 +8,11 @@
 #include "RunningProgram.h"
 
 #include "core/ui/TaskPane.h"
+
 #include "core/ui/shell/StartPage.h"
 #include "job/ui/BackupJobPanel.h"
 #include "job/ui/JobOptionsTabs.h"
+#include <QLabel>
 
 namespace apptest {
 namespace {
@@ -126,6 +128,28 @@ protected:
         }
     }
 };
+
+TEST(LayoutFaults, SeesWhatIsOutsideOnTopOfAnotherOrSqueezed) {
+    QWidget window;
+    window.resize(200, 100);
+    auto* squeezed = new QPushButton(QStringLiteral("A caption far too long"), &window);
+    squeezed->setGeometry(0, 0, 40, 30);
+    auto* onTop = new QLabel(QStringLiteral("B"), &window);
+    onTop->setGeometry(100, 10, 50, 20);
+    auto* under = new QLabel(QStringLiteral("C"), &window);
+    under->setGeometry(120, 20, 50, 20);
+    auto* outside = new QLabel(QStringLiteral("D"), &window);
+    outside->setGeometry(180, 80, 50, 30);
+    auto* hidden = new QLabel(QStringLiteral("E"), &window);
+    hidden->setGeometry(0, 0, 200, 100);
+    hidden->hide();
+    window.show();
+    const QStringList faults = LayoutFaults(window);
+    EXPECT_EQ(faults.size(), 3) << faults.join(u'\n').toStdString();
+    EXPECT_EQ(faults.filter(QStringLiteral("its text needs")).size(), 1);
+    EXPECT_EQ(faults.filter(QStringLiteral("overlaps")).size(), 1);
+    EXPECT_EQ(faults.filter(QStringLiteral("outside the window")).size(), 1);
+}
 
 TEST_F(WindowLayoutTest, EveryPageAtTheSmallestSizeAndMaximised) {
     RunningProgram run(runtimeFolder());
