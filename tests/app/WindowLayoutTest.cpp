@@ -8,11 +8,16 @@
 #include "RunningProgram.h"
 
 #include "core/ui/TaskPane.h"
+#include "core/ui/shell/GridColumnFits.h"
 
 #include "core/ui/shell/StartPage.h"
 #include "job/ui/BackupJobPanel.h"
+#include "job/ui/ContentsView.h"
 #include "job/ui/JobOptionsTabs.h"
+#include <QHeaderView>
 #include <QLabel>
+#include <QStandardItemModel>
+#include <QTableView>
 
 namespace apptest {
 namespace {
@@ -169,6 +174,49 @@ TEST_F(WindowLayoutTest, EveryPageAtTheSmallestSizeAndMaximised) {
     const DesignSizes maximised = walkPages(run, QStringLiteral("maximised"));
     EXPECT_EQ(maximised, smallest);
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'\n').toStdString();
+}
+
+TEST_F(WindowLayoutTest, AWideningContentsGridWidensANarrowNameColumnOnce) {
+    RunningProgram run(runtimeFolder());
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    MainWindow& window = run.window();
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(860, 660);
+    ASSERT_TRUE(waitUntil([&] { return window.size() == QSize(860, 660); }, 3000));
+    run.choose(CommandButton::Action, kTaskBackup);
+    QCoreApplication::processEvents();
+    QHeaderView* header = run.program->backupSteps().panel()->contentsView()->horizontalHeader();
+    header->resizeSection(0, 150); // the user narrows Name on Disc
+    const int size = header->sectionSize(1);
+    const int type = header->sectionSize(2);
+    window.resize(880, 660); // a grid still not wider than 13200 twips
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(0), 150);
+
+    window.setWindowState(Qt::WindowMaximized); // 4200, and 120 more for size and type
+    ASSERT_TRUE(waitUntil([&] { return header->sectionSize(0) != 150; }, 3000));
+    EXPECT_EQ(header->sectionSize(0), 280);
+    EXPECT_EQ(header->sectionSize(1), size + 8);
+    EXPECT_EQ(header->sectionSize(2), type + 8);
+}
+
+TEST(GridColumnFits, TheRestoreTreesColumnsFollowTheRuleInPixels) {
+    QStandardItemModel model(0, 7);
+    QTableView tree;
+    tree.setModel(&model);
+    tree.resize(800, 300); // 12000 twips at 15 twips a pixel
+    QHeaderView* header = tree.horizontalHeader();
+    header->setStretchLastSection(false);
+    const int widths[] = {40, 100, 120, 90, 80, 60, 50};
+    for (int column = 0; column < 7; ++column)
+        header->resizeSection(column, widths[column]);
+    FitRestoreTreeColumns(*header, 1, 15.0); // the tree's columns start at view column 1
+    EXPECT_EQ(header->sectionSize(0), 40);
+    EXPECT_EQ(header->sectionSize(1), 800 - (120 + 90 + 80 + 60 + 50) - 30);
+    EXPECT_EQ(header->sectionSize(4), 88);
+    tree.resize(640, 300); // 9600 twips: not wider
+    FitRestoreTreeColumns(*header, 1, 15.0);
+    EXPECT_EQ(header->sectionSize(4), 88);
 }
 
 TEST_F(WindowLayoutTest, TheDialogsFitTheSmallestScreenAndShowEveryControl) {

@@ -117,11 +117,9 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
 void MainWindow::watchFittedGrids() {
     // The contents grid is fitted as the window widens it (the horizontal pass), the
     // restore tree when its page opens.
-    if (QHeaderView* header = parts_.backupSteps.fittedGrid().header) {
-        contentsGrid_ = header->parentWidget();
-        if (contentsGrid_)
-            contentsGrid_->installEventFilter(this);
-    }
+    contentsFit_ = parts_.backupSteps.fittedGrid();
+    if (contentsFit_.header && contentsFit_.header->parentWidget())
+        contentsFit_.header->parentWidget()->installEventFilter(this);
     actionPage(ActionPage::Restore)->installEventFilter(this);
 }
 
@@ -398,10 +396,9 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == contentsGrid_ && event->type() == QEvent::Resize && !state_.MainWindowHidden) {
-        if (QHeaderView* header = parts_.backupSteps.fittedGrid().header)
-            FitContentsGridColumns(*header, parts_.backupSteps.fittedGrid().firstColumn,
-                                   twipsPerPixel());
+    if (contentsFit_.header && watched == contentsFit_.header->parentWidget() &&
+        event->type() == QEvent::Resize && !state_.MainWindowHidden) {
+        FitContentsGridColumns(*contentsFit_.header, contentsFit_.firstColumn, twipsPerPixel());
     } else if (watched == actionPage(ActionPage::Restore) && event->type() == QEvent::Show) {
         fitRestoreTreeNow();
     }

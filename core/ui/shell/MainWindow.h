@@ -5,6 +5,7 @@
 // nothing itself. The backup and restore pages take the steps their subsystems bring.
 
 #include "core/shell/MainView.h"
+#include "core/ui/shell/WizardPageWidgets.h"
 
 #include <QMainWindow>
 
@@ -30,7 +31,6 @@ class RecordCommands;
 class ScheduleList;
 class StartPage;
 class VerifyReports;
-class WizardPageWidgets;
 struct MainShell;
 enum class CommandButton;
 
@@ -133,8 +133,8 @@ private:
     QWidget* deviceButton_ = nullptr;
     QRadioButton* quickErase_ = nullptr;
     QRadioButton* fullErase_ = nullptr;
-    QWidget* contentsGrid_ = nullptr; // the backup page's grid, fitted as it widens
-    int pendingRestoreFits_ = 0;      // fits of the restore tree asked for while hidden
+    WizardPageWidgets::FittedGrid contentsFit_; // the backup page's grid, fitted as it widens
+    int pendingRestoreFits_ = 0;                // fits of the restore tree asked for while hidden
 };
 
 } // namespace core
