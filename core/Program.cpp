@@ -11,4 +11,14 @@ QString ProgramTitle(Program program) {
                                     : QStringLiteral("Mendloft - Hoardwell to DVD");
 }
 
+QString ProgramVersionLine() {
+    return QStringLiteral("Version %1 (Build %2)")
+        .arg(QStringLiteral(SUITE_VERSION), QStringLiteral(SUITE_BUILD_NUMBER));
+}
+
+QString ProductSlogan() {
+    return QStringLiteral("Back up large file trees onto CD and DVD discs, and restore them "
+                          "disc by disc.");
+}
+
 } // namespace core

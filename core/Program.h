@@ -14,4 +14,10 @@ QString ProgramName(Program program);
 // The title shown in captions and messages.
 QString ProgramTitle(Program program);
 
+// The version and build number, as the about box shows them.
+QString ProgramVersionLine();
+
+// The one-line slogan under the product's name (start page, about box).
+QString ProductSlogan();
+
 } // namespace core

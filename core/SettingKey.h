@@ -1,5 +1,5 @@
 #pragma once
-// Every key of the settings sections Action, Backup, Restore, MainWin and Browser,
+// Every key of the settings sections Action, Backup, Restore, MainWin, Browser and About,
 // with its default text and how it is read. Keys whose default was the root of the
 // program's drive (or "C:\") default to the user's home folder. The keys of section
 // Devices belong to the device settings.
@@ -58,5 +58,10 @@ inline constexpr SettingKey kKeyWindowHeight{u"MainWin", u"Height", u"9000", 5};
 
 // Section Browser: the item selector's last folder
 inline constexpr SettingKey kKeyBrowserDefault{u"Browser", u"Default", u"", 0, true};
+
+// Section About: the product's web page and support mail address that the about box
+// shows and opens. Only read; whoever ships the program may set its own.
+inline constexpr SettingKey kKeyWebSite{u"About", u"WebSite", u"https://www.hoardwell.example/"};
+inline constexpr SettingKey kKeySupportMail{u"About", u"SupportMail", u"support@hoardwell.example"};
 
 } // namespace core

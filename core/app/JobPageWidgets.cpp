@@ -2,11 +2,14 @@
 
 #include "core/app/EstimateCommand.h"
 #include "core/shell/MainPage.h"
+#include "job/ContentsColumn.h"
 #include "job/JobModule.h"
 #include "job/ui/BackupJobPanel.h"
 #include "job/ui/BackupOptionsStep.h"
+#include "job/ui/ContentsView.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 
 namespace core {
@@ -54,6 +57,13 @@ QWidget* JobPageWidgets::stepWidget(int step) {
 void JobPageWidgets::placeDeviceButton(QWidget* button) {
     if (options_)
         options_->setDeviceButton(button);
+}
+
+WizardPageWidgets::FittedGrid JobPageWidgets::fittedGrid() {
+    if (!panel_)
+        return {};
+    return {panel_->contentsView()->horizontalHeader(),
+            static_cast<int>(job::ContentsColumn::Name)};
 }
 
 } // namespace core

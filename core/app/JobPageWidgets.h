@@ -29,6 +29,7 @@ public:
 
     QWidget* stepWidget(int step) override;
     void placeDeviceButton(QWidget* button) override;
+    FittedGrid fittedGrid() override;
 
     job::ui::BackupJobPanel* panel() const { return panel_; }
     QPushButton* estimateButton() const { return estimate_; }

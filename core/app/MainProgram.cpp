@@ -2,7 +2,6 @@
 
 #include "core/ArchiveState.h"
 #include "core/DiscfsAccess.h"
-#include "core/InitData.h"
 #include "core/ShellRegistration.h"
 #include "core/shell/MainShell.h"
 #include "core/shell/SingleInstance.h"
@@ -45,11 +44,13 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
                               restoreSteps_}),
       trayHost_(QIcon(state.ResourceFolder + QStringLiteral("/icons/vorkan2.svg"))),
       actions_(state, window_, grids_, verifyReports_, eventLog_, prompt_),
-      restorePage_(state, actions_, prompt_), dialogs_(prompt_, state.AppTitle) {
+      restorePage_(state, actions_, prompt_),
+      dialogs_(state, launcher_, busy_, window_, state.ResourceFolder + QStringLiteral("/icons")) {
     shell_ = std::make_unique<MainShell>(ShellServices{
         state, window_, pump_, &busy_, eventLog_, prompt_, launcher_, jobPage_, restorePage_,
-        actions_, drives_, dialogs_, trayHost_, verifyReports_, scheduleList_});
+        actions_, drives_, dialogs_, trayHost_, verifyReports_, scheduleList_, sound_});
     backupHost_.attach(*shell_);
+    dialogs_.attach(shell_->main);
     window_.bind(*shell_);
     trayHost_.bind(shell_->tray);
     connectSignals();
@@ -91,8 +92,9 @@ void MainProgram::loadSteps() {
     discRecords_.LoadDiscRecord(prompt_);
     discRecords_.LoadDiscRecordBackground();
     recordCommands_.doSetMainCmds();
-    doReadInitData(state_);
+    shell_->main.doReadInitData();
     drives_.doReadDvcData();
+    window_.setDeviceCaption(drives_.DeviceCaption());
     archive_ = std::make_unique<ArchiveState>(ArchiveStateFile(state_));
 }
 

@@ -22,7 +22,6 @@
 #include "core/app/ShellDriveCheck.h"
 #include "core/shell/ScheduleList.h"
 #include "core/shell/UnavailableActions.h"
-#include "core/shell/UnavailableCoreDialogs.h"
 #include "core/shell/UnavailableDrives.h"
 #include "core/shell/UnavailableRestorePage.h"
 #include "core/ui/DesktopLauncher.h"
@@ -32,6 +31,7 @@
 #include "core/ui/QtGridPrinter.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "core/ui/shell/MainWindow.h"
+#include "core/ui/shell/QtCoreDialogs.h"
 #include "core/ui/shell/TrayHost.h"
 #include "core/ui/shell/UnavailableRestoreWidgets.h"
 #include "job/ItemAdding.h"
@@ -118,7 +118,7 @@ private:
     TrayHost trayHost_;
     UnavailableActions actions_;
     UnavailableRestorePage restorePage_;
-    UnavailableCoreDialogs dialogs_;
+    QtCoreDialogs dialogs_;
     std::unique_ptr<MainShell> shell_;
     std::unique_ptr<TerminationSignals> termination_;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The main window's own modal dialogs: the default options and the about box.
+// The main window's own modal dialogs: the default options, the about box and the
+// notice before burning. Each returns when its dialog has closed.
 
 namespace core {
 
@@ -9,6 +10,9 @@ public:
 
     virtual void runDefaultOptionsDialog() = 0;
     virtual void runAboutDialog() = 0;
+    // Only the dialog: whether it is wanted and the flag around it are
+    // ShowNoticeBeforeBurning's.
+    virtual void runNoticeDialog() = 0;
 };
 
 } // namespace core

@@ -6,6 +6,7 @@
 #include "core/shell/MainWindowLifecycle.h"
 #include "core/shell/PageController.h"
 #include "core/shell/ShellServices.h"
+#include "core/shell/TaskPaneCommands.h"
 #include "core/shell/TrayController.h"
 
 namespace core {
@@ -13,7 +14,7 @@ namespace core {
 struct MainShell {
     explicit MainShell(const ShellServices& services)
         : services(services), pages(services), main(services, pages), tray(services, pages, main),
-          commands(services, pages, main, tray) {
+          commands(services, pages, main, tray), taskPane(services, pages, tray) {
         main.setTrayHost(tray);
     }
     MainShell(const MainShell&) = delete;
@@ -24,6 +25,7 @@ struct MainShell {
     MainWindowLifecycle main;
     TrayController tray;
     CommandController commands;
+    TaskPaneCommands taskPane;
 };
 
 } // namespace core

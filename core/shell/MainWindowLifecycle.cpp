@@ -93,7 +93,7 @@ void MainWindowLifecycle::Form_Unload() {
         BusyPointerScope busy(s_.busy);
         s_.job.DeleteTempIndexFiles();
         s_.verifyReports.ClearDiscLogs();
-        doSaveInitData(state, placement);
+        core::doSaveInitData(state, placement);
         state.MainObject = nullptr;
     }
     unloaded_ = true;
@@ -103,6 +103,15 @@ void MainWindowLifecycle::Form_Unload() {
 void MainWindowLifecycle::doExit() {
     s_.state.ExitRequested = true;
     requestClose(CloseKind::FromProgram);
+}
+
+void MainWindowLifecycle::doReadInitData() {
+    core::doReadInitData(s_.state);
+    s_.view.showOptionBoxes(s_.state.Settings.PlaySound, s_.state.Settings.SystemTray);
+}
+
+void MainWindowLifecycle::doSaveInitData() {
+    core::doSaveInitData(s_.state, s_.view.currentPlacement());
 }
 
 void MainWindowLifecycle::endIfAllUnloaded() {

@@ -4,6 +4,7 @@
 // their rules, the unload that cleans up and saves the settings, and the exit command.
 // The program ends when both the main window and the tray host are unloaded.
 
+#include "core/InitDataStore.h"
 #include "core/WindowPlacement.h"
 #include "core/shell/CloseRules.h"
 #include "core/shell/ShellServices.h"
@@ -15,7 +16,7 @@ namespace core {
 class PageController;
 class TrayController;
 
-class MainWindowLifecycle {
+class MainWindowLifecycle final : public InitDataStore {
 public:
     MainWindowLifecycle(const ShellServices& services, PageController& pages)
         : s_(services), pages_(pages) {}
@@ -41,6 +42,11 @@ public:
 
     // Ends the program once the tray host is gone too.
     void endIfAllUnloaded();
+
+    // The settings: read (with the start page's option boxes shown again and the work
+    // folder resolved), and saved with the window's placement as it is now.
+    void doReadInitData() override;
+    void doSaveInitData() override;
 
 private:
     void Form_Activate();

@@ -196,6 +196,8 @@ void PageController::doDevice(DeviceDialogCause cause) {
     FlagGuard task(state.TaskInProgress);
     s_.drives.showDeviceDialog(cause);
     s_.pump.processEvents();
+    // The dialog reads the device settings again when it saves them.
+    s_.view.setDeviceCaption(s_.drives.DeviceCaption());
     if (state.DeviceLetters == letters && state.Devices.dvcType == mode)
         return;
     // The recorders changed: a page standing on its last step shows its summary again.

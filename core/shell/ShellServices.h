@@ -8,6 +8,7 @@ namespace core {
 class ActionDrivers;
 class AppState;
 class BusyPointer;
+class CompletionSound;
 class CoreDialogs;
 class DriveServices;
 class EventLog;
@@ -37,6 +38,7 @@ struct ShellServices {
     TrayIcon& trayIcon;
     VerifyReports& verifyReports;
     const TextGrid& scheduleList;
+    CompletionSound& sound;
 };
 
 } // namespace core

@@ -35,8 +35,12 @@ void UnavailableActions::ShowActionSummary(ActionPage page) {
     state_.EventPage = page;
     state_.RestoreErrorsShown = false;
     grids_.emptyPage(page);
-    if (page == ActionPage::Backup)
+    if (page == ActionPage::Backup) {
         verifyReports_.resetCaption();
+        view_.FitBackupOutputPanel();
+    } else if (page == ActionPage::Restore) {
+        view_.FitRestoreOutputPanel();
+    }
     // "?" marks an information line.
     eventLog_.doEventMessage(u'?' + NotAvailableText(ActionName(page)));
 }

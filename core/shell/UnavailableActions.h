@@ -18,7 +18,7 @@ class VerifyReports;
 
 class UnavailableActions final : public ActionDrivers {
 public:
-    UnavailableActions(AppState& state, const MainView& view, ActionGrids& grids,
+    UnavailableActions(AppState& state, MainView& view, ActionGrids& grids,
                        VerifyReports& verifyReports, EventLog& eventLog, MessagePrompt& prompt)
         : state_(state), view_(view), grids_(grids), verifyReports_(verifyReports),
           eventLog_(eventLog), prompt_(prompt) {}
@@ -34,7 +34,7 @@ public:
 
 private:
     AppState& state_;
-    const MainView& view_;
+    MainView& view_;
     ActionGrids& grids_;
     VerifyReports& verifyReports_;
     EventLog& eventLog_;

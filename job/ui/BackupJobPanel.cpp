@@ -51,16 +51,17 @@ BackupJobPanel::BackupJobPanel(JobModule& module, const QString& invalidNameChar
     opening_->adjustSize();
     opening_->hide();
 
+    // The option tabs as wide as the grid; the item buttons beside the grid.
     auto* grid = new QGridLayout;
-    grid->addWidget(contents_, 0, 0);
-    grid->addWidget(buildItemButtons(), 0, 1);
-    grid->addLayout(belowContents_, 1, 0, 1, 2);
+    grid->addWidget(tabs_, 0, 0);
+    grid->addWidget(contents_, 1, 0);
+    grid->addWidget(buildItemButtons(), 1, 1);
+    grid->addLayout(belowContents_, 2, 0, 1, 2);
     grid->setColumnStretch(0, 1);
-    grid->setRowStretch(0, 1);
+    grid->setRowStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(nameRow);
-    layout->addWidget(tabs_);
     layout->addLayout(grid, 1);
 
     connect(tabs_, &JobOptionsTabs::helpRequested, this, &BackupJobPanel::helpRequested);

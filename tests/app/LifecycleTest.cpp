@@ -54,7 +54,7 @@ TEST_F(LifecycleTest, TheStandInDeviceDialogKeepsStartUpQuietButAnswersTheUser) 
     UnavailableDrives standIn(state, prompt);
     MainShell program(ShellServices{state, view, pump, nullptr, eventLog, prompt, launcher, job,
                                     restore, actions, standIn, dialogs, trayIcon, verifyReports,
-                                    schedule});
+                                    schedule, sound});
     program.main.Form_Load([&] { standIn.doReadDvcData(); });
     program.tray.Form_Activate();
     EXPECT_TRUE(prompt.requests().empty());

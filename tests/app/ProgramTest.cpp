@@ -2,24 +2,22 @@
 // pages, closed without a tray, and started as a process beside another copy.
 
 #include "ProgramFixture.h"
+#include "RunningProgram.h"
 
-#include "core/ActionGrids.h"
 #include "core/IniFile.h"
-#include "core/ProgramPaths.h"
-#include "core/app/MainProgram.h"
-#include "core/shell/MainShell.h"
-#include "core/shell/SingleInstance.h"
-#include "core/ui/DropDownButton.h"
-#include "core/ui/GridView.h"
-#include "core/ui/shell/ActionListsPanel.h"
-#include "core/ui/shell/ActionPageView.h"
+#include "core/ui/TaskPane.h"
+#include "core/ui/shell/StartOptionsPanel.h"
+#include "core/ui/shell/StartPage.h"
 #include "job/JobModule.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLocalServer>
 #include <QLockFile>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <csignal>
 
@@ -27,64 +25,6 @@ namespace apptest {
 namespace {
 
 using namespace core;
-
-// The program in this process, loaded and started as main() does it.
-class RunningProgram {
-public:
-    explicit RunningProgram(const QString& runtimeFolder)
-        : instance(ProgramName(Program::Main), runtimeFolder) {
-        state.AppTitle = ProgramTitle(state.program);
-        EXPECT_TRUE(instance.acquire());
-        SetProgramPaths(state, QStringLiteral(CORE_RESOURCE_DIR));
-        program = std::make_unique<MainProgram>(state, instance);
-        program->load();
-        program->start();
-    }
-
-    MainWindow& window() { return program->window(); }
-    MainShell& shell() { return program->shell(); }
-
-    void choose(CommandButton button, int id) {
-        DropDownButton* dropDown = window().commandButton(button);
-        emit dropDown->list().aboutToShow(); // the list opens: its items are set
-        QAction* item = dropDown->item(id);
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-    }
-
-    void click(ActionPage page, QPushButton* (ActionPageView::*button)() const) {
-        (window().actionPage(page)->*button)()->click();
-    }
-
-    QString lastEvent(ActionPage page) {
-        const TextGrid& events = program->window().actionLists(page)->eventView()->grid();
-        return events.text(events.rows() - 1, 1);
-    }
-
-    AppState state;
-    SingleInstance instance;
-    std::unique_ptr<MainProgram> program;
-};
-
-// Runs the program's event loop until the program ends it (1 when it does not within a
-// minute). The program's end must come from inside the loop: an exit asked for outside it
-// would end every later loop of this process at once.
-int runEventLoop() {
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    watchdog.start(60000);
-    return QApplication::exec();
-}
-
-void saveScreenshot(QWidget& window, const QString& name) {
-    const QByteArray folder = qgetenv("SUITE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QTest::qWait(60); // appended event lines reach the lists
-    window.grab().save(QString::fromLocal8Bit(folder) + u'/' + name + QStringLiteral(".png"));
-}
 
 TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
     RunningProgram run(runtimeFolder());
@@ -99,26 +39,22 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Hoardwell to DVD 2.0"));
         EXPECT_GE(window.minimumSize().width(), 860);
         EXPECT_EQ(window.currentPage(), MainPage::Start);
-        saveScreenshot(window, QStringLiteral("start"));
 
         run.choose(CommandButton::Action, kTaskBackup);
         EXPECT_EQ(window.currentPage(), MainPage::Backup);
         EXPECT_EQ(run.program->jobModule().job.options().jobName, QStringLiteral("New Backup"));
-        saveScreenshot(window, QStringLiteral("backup-step1"));
         run.click(ActionPage::Backup, &ActionPageView::nextButton);
         EXPECT_EQ(window.wizardStep(Wizard::Backup), kReadyStep);
         EXPECT_EQ(window.actionPage(ActionPage::Backup)->nextButton()->text(),
                   QStringLiteral("Bac&kup"));
         EXPECT_EQ(run.lastEvent(ActionPage::Backup),
                   QStringLiteral("Burning a backup to disc is not available yet."));
-        saveScreenshot(window, QStringLiteral("backup-step2"));
         run.click(ActionPage::Backup, &ActionPageView::nextButton); // Backup: not available
         run.click(ActionPage::Backup, &ActionPageView::backButton);
         EXPECT_EQ(window.wizardStep(Wizard::Backup), kEditStep);
 
         run.choose(CommandButton::Action, kTaskRestore);
         EXPECT_EQ(window.currentPage(), MainPage::Restore);
-        saveScreenshot(window, QStringLiteral("restore-step1"));
         run.click(ActionPage::Restore, &ActionPageView::nextButton);
         EXPECT_EQ(window.wizardStep(Wizard::Restore), kReadyStep);
         run.click(ActionPage::Restore, &ActionPageView::nextButton); // Restore: not available
@@ -127,12 +63,10 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
         EXPECT_EQ(window.currentPage(), MainPage::Erase);
         EXPECT_EQ(run.lastEvent(ActionPage::Erase),
                   QStringLiteral("Erasing rewritable discs is not available yet."));
-        saveScreenshot(window, QStringLiteral("erase"));
         run.click(ActionPage::Erase, &ActionPageView::nextButton); // Erase: not available
 
         run.choose(CommandButton::Action, kTaskSchedule);
         EXPECT_EQ(window.currentPage(), MainPage::Schedule);
-        saveScreenshot(window, QStringLiteral("schedule"));
         run.click(ActionPage::Erase, &ActionPageView::startPageButton);
         EXPECT_EQ(window.currentPage(), MainPage::Start);
 
@@ -222,6 +156,60 @@ TEST_F(ProgramTest, TheBackupPageHostsTheJobWithTheStandInsOfItsLaterWindows) {
                            QStringLiteral("The item selector is not available yet."),
                            QStringLiteral("Are you sure you want to clear all items in current "
                                           "backup contents?")}));
+}
+
+TEST_F(ProgramTest, TheTaskPaneOpensEachTaskAndItsOptionsWork) {
+    RunningProgram run(runtimeFolder());
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    MainWindow& window = run.window();
+    TaskPane* pane = window.startPage()->taskPane();
+    const auto clickItem = [&](const QString& key) {
+        auto* link = qobject_cast<QToolButton*>(pane->item(key));
+        ASSERT_NE(link, nullptr) << key.toStdString();
+        link->click();
+    };
+    EXPECT_EQ(pane->item(QStringLiteral("TASK01"))->toolTip(),
+              QStringLiteral("<b>Backup to Disc</b><br>Edit backup job and burn backup data to "
+                             "discs."));
+    EXPECT_TRUE(pane->item(QStringLiteral("TASK03"))->toolTip().isEmpty());
+
+    const std::pair<const char*, MainPage> tasks[] = {{"TASK01", MainPage::Backup},
+                                                      {"TASK02", MainPage::Restore},
+                                                      {"TASK03", MainPage::Schedule},
+                                                      {"TASK04", MainPage::Erase}};
+    for (const auto& [key, page] : tasks) {
+        run.shell().pages.PBSTART_Click();
+        ASSERT_EQ(window.currentPage(), MainPage::Start);
+        clickItem(QString::fromLatin1(key));
+        EXPECT_EQ(window.currentPage(), page) << key;
+    }
+    run.shell().pages.PBSTART_Click();
+
+    NextDialog defaults([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Default Options"));
+        EXPECT_TRUE(run.state.TaskInProgress);
+        EXPECT_TRUE(run.state.ModalDialogOpen);
+    });
+    clickItem(QStringLiteral("DEFAULT"));
+    EXPECT_TRUE(defaults.done);
+    EXPECT_FALSE(run.state.TaskInProgress);
+
+    // The options holder outside its controls: nothing.
+    StartOptionsPanel* options = window.startPage()->optionsPanel();
+    MessageBoxAnswers answers;
+    QTest::mouseClick(options, Qt::LeftButton, {}, QPoint(2, options->height() - 2));
+    EXPECT_EQ(window.currentPage(), MainPage::Start);
+    EXPECT_TRUE(answers.texts.isEmpty());
+
+    // The boxes show the settings and change them; the caption opens the device settings.
+    EXPECT_TRUE(options->optionBox(0)->isChecked());
+    EXPECT_FALSE(options->optionBox(1)->isChecked());
+    options->optionBox(0)->click();
+    EXPECT_FALSE(run.state.Settings.PlaySound);
+    EXPECT_EQ(options->deviceCaption()->text(), QStringLiteral("Single-drive"));
+    QTest::mouseClick(options->deviceCaption(), Qt::LeftButton);
+    EXPECT_EQ(answers.texts,
+              QStringList{QStringLiteral("The device settings dialog is not available yet.")});
 }
 
 QProcess* startProgram(const QProcessEnvironment& environment, QObject* parent) {

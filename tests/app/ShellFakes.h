@@ -36,7 +36,7 @@ inline QString pageName(ActionPage page) {
 
 class RecordingMainView final : public MainView {
 public:
-    explicit RecordingMainView(QStringList& log) : log_(log) {}
+    RecordingMainView(QStringList& log, const AppState& state) : log_(log), state_(state) {}
 
     MainPage currentPage() const override { return page; }
     void showPage(MainPage shown) override {
@@ -82,6 +82,15 @@ public:
     WindowPlacement currentPlacement() const override { return placement; }
     void LayoutMainWindow() override { log_ << QStringLiteral("layout"); }
     void FitRestoreColumns() override { log_ << QStringLiteral("FitRestoreColumns"); }
+    void FitBackupOutputPanel() override { log_ << QStringLiteral("FitBackupOutputPanel"); }
+    void FitRestoreOutputPanel() override {
+        restoreErrorsShownAtFit = state_.RestoreErrorsShown;
+        log_ << QStringLiteral("FitRestoreOutputPanel");
+    }
+    void showOptionBoxes(bool playSound, bool systemTray) override {
+        optionBoxes = {playSound, systemTray};
+    }
+    void setDeviceCaption(const QString& text) override { deviceCaption = text; }
 
     MainPage page = MainPage::Start;
     std::map<Wizard, int> steps{{Wizard::Backup, 0}, {Wizard::Restore, 0}};
@@ -97,9 +106,13 @@ public:
     QSizeF screen{19200, 14400}; // 1280 x 960 pixels at 96 dpi
     std::optional<PlacementOnScreen> placed;
     WindowPlacement placement{0, 300, 450, 15000, 10500};
+    std::optional<std::pair<bool, bool>> optionBoxes; // sound, tray
+    QString deviceCaption;
+    std::optional<bool> restoreErrorsShownAtFit;
 
 private:
     QStringList& log_;
+    const AppState& state_;
 };
 
 class FakeJobPage final : public JobPage {
@@ -241,6 +254,13 @@ public:
                     .arg(state_.ModalDialogOpen)
                     .arg(state_.TaskInProgress);
     }
+    void runNoticeDialog() override {
+        log_ << QStringLiteral("notice flags %1").arg(state_.ModalDialogOpen);
+        if (onNotice)
+            onNotice();
+    }
+
+    std::function<void()> onNotice; // the user's answer to the notice
 
 private:
     QStringList& log_;

@@ -8,6 +8,7 @@
 #include "core/VerifyReports.h"
 #include "core/shell/MainShell.h"
 #include "core/shell/ScheduleList.h"
+#include "core/testing/CountingCompletionSound.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScriptedEventPump.h"
@@ -23,10 +24,10 @@ namespace apptest {
 class ShellTest : public ::testing::Test {
 protected:
     ShellTest()
-        : view(log), job(log), restore(log), actions(log), drives(log, state), dialogs(log, state),
-          trayIcon(log), verifyReports(state, grids),
+        : view(log, state), job(log), restore(log), actions(log), drives(log, state),
+          dialogs(log, state), trayIcon(log), verifyReports(state, grids),
           shell(ShellServices{state, view, pump, nullptr, eventLog, prompt, launcher, job, restore,
-                              actions, drives, dialogs, trayIcon, verifyReports, schedule}) {
+                              actions, drives, dialogs, trayIcon, verifyReports, schedule, sound}) {
         const QString folder = QString::fromStdString(dir.path().string());
         state.AppTitle = QStringLiteral("Hoardwell to DVD 2.0");
         state.DataFolder = folder;
@@ -66,6 +67,7 @@ protected:
     ActionGrids grids;
     VerifyReports verifyReports;
     ScheduleList schedule;
+    CountingCompletionSound sound;
     MainShell shell;
 };
 

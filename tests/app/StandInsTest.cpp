@@ -5,7 +5,6 @@
 
 #include "core/EventGrid.h"
 #include "core/shell/UnavailableActions.h"
-#include "core/shell/UnavailableCoreDialogs.h"
 #include "core/shell/UnavailableRestorePage.h"
 
 namespace apptest {
@@ -40,12 +39,25 @@ TEST_F(StandInsTest, TheSummaryWritesOnlyOnItsOwnPage) {
     view.page = MainPage::Erase;
     state.RestoreErrorsShown = true;
     standIn.ShowActionSummary(ActionPage::Erase);
+    EXPECT_FALSE(log.contains(QStringLiteral("FitRestoreOutputPanel")));
     EXPECT_EQ(state.EventPage, ActionPage::Erase);
     EXPECT_FALSE(state.RestoreErrorsShown);
     EXPECT_EQ(grids.events(ActionPage::Erase).dataRows(), 0); // emptied for the summary
     ASSERT_EQ(eventLog.events().size(), 1u);
     EXPECT_EQ(eventLog.events()[0].text,
               QStringLiteral("?Erasing rewritable discs is not available yet."));
+}
+
+TEST_F(StandInsTest, TheSummaryFitsTheOutputPanelOfItsPage) {
+    view.page = MainPage::Restore;
+    state.RestoreErrorsShown = true;
+    standIn.ShowActionSummary(ActionPage::Restore);
+    EXPECT_FALSE(state.RestoreErrorsShown); // cleared before the panel is fitted
+    EXPECT_EQ(view.restoreErrorsShownAtFit, false);
+    view.page = MainPage::Backup;
+    standIn.ShowActionSummary(ActionPage::Backup);
+    EXPECT_EQ(log.filter(QStringLiteral("Fit")),
+              (QStringList{"FitRestoreOutputPanel", "FitBackupOutputPanel"}));
 }
 
 TEST_F(StandInsTest, TheRestorePageStandInAnswersItsCommands) {
@@ -69,16 +81,6 @@ TEST_F(StandInsTest, TheRestorePageStandInAnswersItsCommands) {
               QStringLiteral("Reading the backup index is not available yet."));
     EXPECT_TRUE(page.disabledMenuItems().count(RestoreMenuItem::Find));
     EXPECT_FALSE(page.disabledMenuItems().count(RestoreMenuItem::LoadDisc));
-}
-
-TEST_F(StandInsTest, TheCoreDialogsSayTheyAreNotAvailable) {
-    UnavailableCoreDialogs coreDialogs(prompt, state.AppTitle);
-    coreDialogs.runDefaultOptionsDialog();
-    coreDialogs.runAboutDialog();
-    ASSERT_EQ(prompt.requests().size(), 2u);
-    EXPECT_EQ(prompt.requests()[0].text,
-              QStringLiteral("The default options dialog is not available yet."));
-    EXPECT_EQ(prompt.requests()[1].icon, MessageIcon::Information);
 }
 
 } // namespace

@@ -16,6 +16,10 @@ namespace core {
 
 namespace {
 
+// Design sizes, in characters and lines of the window's font.
+constexpr int kEventPanelChars = 58;
+constexpr int kErrorListLines = 9;
+
 // A list under its drop-down button.
 QWidget* listWithButton(QWidget* button, QWidget* view, QWidget* besideButton = nullptr) {
     auto* box = new QWidget;
@@ -40,15 +44,19 @@ ActionListsPanel::ActionListsPanel(ActionPage page, ActionGrids& grids,
     : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* splitter = new QSplitter(Qt::Horizontal);
-    layout->addWidget(splitter);
+    lists_ = new QSplitter(Qt::Horizontal);
+    lists_->setChildrenCollapsible(false);
+    layout->addWidget(lists_);
 
     events_ = new GridView(grids.events(page));
-    splitter->addWidget(listWithButton(
+    lists_->addWidget(listWithButton(
         new ActionListButton(commands, verifyReports, page, ActionList::Events), events_));
-    splitter->addWidget(buildOutputPanel(page, grids, commands, verifyReports, busy));
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    lists_->addWidget(buildOutputPanel(page, grids, commands, verifyReports, busy));
+    // A wider window widens the output panel only.
+    lists_->setStretchFactor(0, 0);
+    lists_->setStretchFactor(1, 1);
+    if (page == ActionPage::Restore)
+        fitOutputPanel(false); // the restore error list shows once a restore lists an error
 }
 
 QWidget* ActionListsPanel::buildOutputPanel(ActionPage page, ActionGrids& grids,
@@ -73,12 +81,49 @@ QWidget* ActionListsPanel::buildOutputPanel(ActionPage page, ActionGrids& grids,
             verifyReports.vsOutput_DblClick(row);
         });
     }
-    auto* splitter = new QSplitter(Qt::Vertical);
-    splitter->addWidget(outputBox);
-    splitter->addWidget(
+    outputSplit_ = new QSplitter(Qt::Vertical);
+    outputSplit_->setChildrenCollapsible(false);
+    outputSplit_->addWidget(outputBox);
+    errorPanel_ =
         listWithButton(new ActionListButton(commands, verifyReports, page, ActionList::ErrorList),
-                       errors_, onlyErrors_));
-    return splitter;
+                       errors_, onlyErrors_);
+    outputSplit_->addWidget(errorPanel_);
+    // A taller window lengthens the output list only.
+    outputSplit_->setStretchFactor(0, 1);
+    outputSplit_->setStretchFactor(1, 0);
+    return outputSplit_;
+}
+
+int ActionListsPanel::designEventWidth() const {
+    return fontMetrics().averageCharWidth() * kEventPanelChars;
+}
+
+int ActionListsPanel::designErrorHeight() const {
+    return errorPanel_->layout()->itemAt(0)->sizeHint().height() + 2 +
+           fontMetrics().height() * kErrorListLines;
+}
+
+void ActionListsPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (sized_)
+        return;
+    // The design sizes, once the panel has its first size.
+    sized_ = true;
+    const int total = lists_->width();
+    lists_->setSizes({designEventWidth(), qMax(1, total - designEventWidth())});
+    if (outputSplit_ && errorPanel_->isVisibleTo(this))
+        fitOutputPanel(true);
+}
+
+void ActionListsPanel::fitOutputPanel(bool errorsShown) {
+    if (!outputSplit_)
+        return;
+    errorPanel_->setVisible(errorsShown);
+    if (!errorsShown)
+        return;
+    const int total = outputSplit_->height();
+    const int errorHeight = designErrorHeight();
+    outputSplit_->setSizes({qMax(1, total - errorHeight), errorHeight});
 }
 
 } // namespace core

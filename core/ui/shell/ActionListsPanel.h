@@ -4,12 +4,17 @@
 // backup and restore pages, the error list with its button. The backup page's output
 // panel also has "List error file only", and a double click on a disc there shows that
 // disc's verify report.
+//
+// The event panel and the error list keep their design sizes; the output list takes the
+// room left. Splitters between them let the user move the borders; fitting the output
+// panel puts its design arrangement back.
 
 #include "core/AppState.h"
 
 #include <QWidget>
 
 class QCheckBox;
+class QSplitter;
 
 namespace core {
 
@@ -29,15 +34,31 @@ public:
     GridView* eventView() const { return events_; }
     GridView* outputView() const { return output_; }
     GridView* errorView() const { return errors_; } // nullptr on the erase page
+    // The error list with its drop-down button; nullptr on the erase page.
+    QWidget* errorPanel() const { return errorPanel_; }
+
+    // The error list at its design height under the output list, or (errorsShown false)
+    // the error list and its button hidden and the output list down to the bottom, as
+    // tall as the event list.
+    void fitOutputPanel(bool errorsShown);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildOutputPanel(ActionPage page, ActionGrids& grids, ActionGridCommands& commands,
                               VerifyReports& verifyReports, BusyPointer& busy);
+    int designEventWidth() const;
+    int designErrorHeight() const;
 
+    QSplitter* lists_ = nullptr;
+    QSplitter* outputSplit_ = nullptr;
     GridView* events_ = nullptr;
     GridView* output_ = nullptr;
     GridView* errors_ = nullptr;
+    QWidget* errorPanel_ = nullptr;
     QCheckBox* onlyErrors_ = nullptr;
+    bool sized_ = false;
 };
 
 } // namespace core

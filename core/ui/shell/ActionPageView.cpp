@@ -3,7 +3,9 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -70,14 +72,25 @@ QWidget* ActionPageView::buildBottomPanel(Buttons buttons) {
         grid->setContentsMargins(0, 0, 0, 0);
         next_ = new QPushButton(QStringLiteral("&Next"));
         stop_ = new QPushButton(QStringLiteral("&Stop"));
-        next_->setMinimumWidth(110);
-        grid->addWidget(next_, 0, 0);
-        grid->addWidget(stop_, 0, 0);
+        // Both fill the one cell, which keeps its size whichever of them is hidden.
+        for (QPushButton* button : {next_, stop_}) {
+            button->setMinimumWidth(110);
+            QSizePolicy policy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+            policy.setRetainSizeWhenHidden(true);
+            button->setSizePolicy(policy);
+            grid->addWidget(button, 0, 0);
+        }
         stop_->hide();
         buttonRow_->addWidget(slot);
     }
     startPage_ = new QPushButton(QStringLiteral("&Start Page"));
     buttonRow_->addWidget(startPage_);
+    // Every page's bottom panel as tall as one with a picture button, so it does not
+    // jump when the page changes.
+    const QPushButton withPicture(QIcon(QPixmap(16, 16)), QStringLiteral("&Next"));
+    const QMargins margins = row->contentsMargins();
+    panel->setMinimumHeight(withPicture.sizeHint().height() + margins.top() + margins.bottom() +
+                            2 * panel->frameWidth());
     return panel;
 }
 

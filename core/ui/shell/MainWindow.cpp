@@ -7,17 +7,21 @@
 #include "core/shell/MainShell.h"
 #include "core/shell/MainWindowPlacement.h"
 #include "core/ui/DropDownButton.h"
+#include "core/ui/TaskPane.h"
 #include "core/ui/shell/ActionListsPanel.h"
 #include "core/ui/shell/ActionPageView.h"
+#include "core/ui/shell/GridColumnFits.h"
 #include "core/ui/shell/MenuFill.h"
+#include "core/ui/shell/StartOptionsPanel.h"
 #include "core/ui/shell/StartPage.h"
 #include "core/ui/shell/WizardPageWidgets.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGroupBox>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -81,8 +85,9 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
     layout->addWidget(buildStatusStrip());
     setCentralWidget(central);
 
-    startPage_ = new StartPage(parts.recentBackups, parts.discRecords, parts.recordCommands,
-                               parts.scheduleList, iconPath(state_, "vorkan2.svg"));
+    startPage_ =
+        new StartPage(parts.recentBackups, parts.discRecords, parts.recordCommands,
+                      parts.scheduleList, state_.ResourceFolder + QStringLiteral("/icons"));
     pages_->addWidget(startPage_);
     actionPages_[index(ActionPage::Backup)] = buildWizardPage(Wizard::Backup, parts.backupSteps);
     actionPages_[index(ActionPage::Restore)] = buildWizardPage(Wizard::Restore, parts.restoreSteps);
@@ -106,6 +111,16 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
                     NextLookOnStep(page == ActionPage::Backup ? Wizard::Backup : Wizard::Restore,
                                    kEditStep));
     actionPage(ActionPage::Erase)->setNextLook(EraseButtonLook());
+    watchFittedGrids();
+}
+
+void MainWindow::watchFittedGrids() {
+    // The contents grid is fitted as the window widens it (the horizontal pass), the
+    // restore tree when its page opens.
+    contentsFit_ = parts_.backupSteps.fittedGrid();
+    if (contentsFit_.header && contentsFit_.header->parentWidget())
+        contentsFit_.header->parentWidget()->installEventFilter(this);
+    actionPage(ActionPage::Restore)->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -175,8 +190,12 @@ ActionPageView* MainWindow::buildErasePage() {
                                        parts_.verifyReports, parts_.busy);
     actionLists_[index(ActionPage::Erase)] = lists;
     view->setContent(lists);
-    auto* mode = new QGroupBox(QStringLiteral("Erase Mode"));
+    auto* mode = new QFrame;
+    mode->setFrameShape(QFrame::StyledPanel);
     auto* row = new QHBoxLayout(mode);
+    row->setContentsMargins(8, 2, 8, 2);
+    row->addWidget(new QLabel(QStringLiteral("Erase Mode")));
+    row->addSpacing(8);
     quickErase_ = new QRadioButton(QStringLiteral("&Quick"));
     quickErase_->setToolTip(QStringLiteral("up to 3 minutes each disc"));
     fullErase_ = new QRadioButton(QStringLiteral("F&ull"));
@@ -334,6 +353,58 @@ WindowPlacement MainWindow::currentPlacement() const {
     return placement;
 }
 
+void MainWindow::LayoutMainWindow() {
+    if (state_.MainWindowHidden)
+        return; // laid out when it is shown and resized
+    FitBackupOutputPanel();
+    FitRestoreOutputPanel();
+}
+
+void MainWindow::FitBackupOutputPanel() {
+    actionLists(ActionPage::Backup)->fitOutputPanel(true);
+}
+
+void MainWindow::FitRestoreOutputPanel() {
+    actionLists(ActionPage::Restore)->fitOutputPanel(state_.RestoreErrorsShown);
+}
+
+void MainWindow::FitRestoreColumns() {
+    // A page that has never shown has no width yet: its tree is fitted as it shows.
+    ++pendingRestoreFits_;
+    if (actionPage(ActionPage::Restore)->isVisible())
+        fitRestoreTreeNow();
+}
+
+void MainWindow::fitRestoreTreeNow() {
+    const WizardPageWidgets::FittedGrid tree = parts_.restoreSteps.fittedGrid();
+    for (; pendingRestoreFits_ > 0; --pendingRestoreFits_)
+        if (tree.header)
+            FitRestoreTreeColumns(*tree.header, tree.firstColumn, twipsPerPixel());
+}
+
+void MainWindow::showOptionBoxes(bool playSound, bool systemTray) {
+    startPage_->optionsPanel()->showOptions(playSound, systemTray);
+}
+
+void MainWindow::setDeviceCaption(const QString& caption) {
+    startPage_->optionsPanel()->setDeviceCaption(caption);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    LayoutMainWindow();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (contentsFit_.header && watched == contentsFit_.header->parentWidget() &&
+        event->type() == QEvent::Resize && !state_.MainWindowHidden) {
+        FitContentsGridColumns(*contentsFit_.header, contentsFit_.firstColumn, twipsPerPixel());
+    } else if (watched == actionPage(ActionPage::Restore) && event->type() == QEvent::Show) {
+        fitRestoreTreeNow();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The rules decide: hide to the tray, end the program, or stay. The window itself
     // never closes by the event.
@@ -347,6 +418,7 @@ void MainWindow::bind(MainShell& shell) {
     bindCommandButtons(shell);
     bindPageButtons(shell);
     bindContextMenus(shell);
+    bindStartPage(shell);
     // The window sees F1 before its controls do; Shift, Ctrl or Alt with it open nothing.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [&shell] {
@@ -396,6 +468,18 @@ void MainWindow::bindPageButtons(MainShell& shell) {
             [&shell] { shell.services.job.saveJobButton(); });
     connect(static_cast<QToolButton*>(deviceButton_), &QToolButton::clicked, this,
             [&pages] { pages.pbSetDevice_Click(); });
+}
+
+void MainWindow::bindStartPage(MainShell& shell) {
+    connect(startPage_->taskPane(), &TaskPane::itemClick, this,
+            [&shell](const QString& key) { shell.taskPane.EXBar_ItemClick(key); });
+    StartOptionsPanel* options = startPage_->optionsPanel();
+    connect(options, &StartOptionsPanel::optionClicked, this,
+            [&shell](int index, bool ticked) { shell.taskPane.OPChk_Click(index, ticked); });
+    connect(options, &StartOptionsPanel::deviceCaptionClicked, this,
+            [&shell] { shell.pages.DeviceName_Click(); });
+    connect(options, &StartOptionsPanel::deviceButtonClicked, this,
+            [&shell] { shell.pages.pbSetDevice_Click(); });
 }
 
 void MainWindow::bindContextMenus(MainShell& shell) {

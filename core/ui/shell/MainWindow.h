@@ -5,6 +5,7 @@
 // nothing itself. The backup and restore pages take the steps their subsystems bring.
 
 #include "core/shell/MainView.h"
+#include "core/ui/shell/WizardPageWidgets.h"
 
 #include <QMainWindow>
 
@@ -30,7 +31,6 @@ class RecordCommands;
 class ScheduleList;
 class StartPage;
 class VerifyReports;
-class WizardPageWidgets;
 struct MainShell;
 enum class CommandButton;
 
@@ -60,6 +60,7 @@ public:
 
     // Places for what other parts of the program add.
     StartPage* startPage() const { return startPage_; }
+    ActionPageView* schedulePage() const { return schedulePage_; }
     ActionPageView* actionPage(ActionPage page) const;
     ActionListsPanel* actionLists(ActionPage page) const;
     DropDownButton* commandButton(CommandButton button) const;
@@ -86,13 +87,20 @@ public:
     QSizeF screenSizeTwips() const override;
     void placeWindow(const PlacementOnScreen& placement) override;
     WindowPlacement currentPlacement() const override;
-    // Qt layouts follow every size change of the window by themselves.
-    void LayoutMainWindow() override {}
-    // There is no restore tree whose columns could be fitted yet.
-    void FitRestoreColumns() override {}
+    // The window's layouts follow every size change by themselves; the vertical pass
+    // puts the output panels back in their design arrangement.
+    void LayoutMainWindow() override;
+    // Fits the restore tree when its page shows next (at once when it shows now).
+    void FitRestoreColumns() override;
+    void FitBackupOutputPanel() override;
+    void FitRestoreOutputPanel() override;
+    void showOptionBoxes(bool playSound, bool systemTray) override;
+    void setDeviceCaption(const QString& caption) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildCommandStrip();
@@ -106,6 +114,9 @@ private:
     void bindCommandButtons(MainShell& shell);
     void bindPageButtons(MainShell& shell);
     void bindContextMenus(MainShell& shell);
+    void bindStartPage(MainShell& shell);
+    void watchFittedGrids();
+    void fitRestoreTreeNow();
 
     AppState& state_;
     MainWindowParts parts_;
@@ -122,6 +133,8 @@ private:
     QWidget* deviceButton_ = nullptr;
     QRadioButton* quickErase_ = nullptr;
     QRadioButton* fullErase_ = nullptr;
+    WizardPageWidgets::FittedGrid contentsFit_; // the backup page's grid, fitted as it widens
+    int pendingRestoreFits_ = 0;                // fits of the restore tree asked for while hidden
 };
 
 } // namespace core

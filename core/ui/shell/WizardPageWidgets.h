@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QString>
 
+class QHeaderView;
 class QWidget;
 
 namespace core {
@@ -25,6 +26,15 @@ public:
     // The device button of a step (the picture button "Click to set device"); a page
     // without a place for it leaves it out.
     virtual void placeDeviceButton(QWidget* button) { (void)button; }
+
+    // The page's main grid, whose columns the window fits as it gives the grid room: the
+    // backup contents grid from its Name on Disc column (size and type follow), the
+    // restore tree from its first column (five more follow). No header: nothing to fit.
+    struct FittedGrid {
+        QHeaderView* header = nullptr;
+        int firstColumn = 0;
+    };
+    virtual FittedGrid fittedGrid() { return {}; }
 
 signals:
     // A right click on the page's grid or tree: the window pops the page's menu up.

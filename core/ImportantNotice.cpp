@@ -1,0 +1,21 @@
+#include "core/ImportantNotice.h"
+
+#include "core/AppState.h"
+#include "core/IniFile.h"
+#include "core/IniValues.h"
+
+namespace core {
+
+bool NoticeWanted(const QString& settingsFile) {
+    return IniFile::load(settingsFile).readNumber(kKeyNotice) == 0;
+}
+
+void CloseImportantNotice(AppState& state, NoticeClose how, bool showNoMore) {
+    if (how == NoticeClose::StopAction)
+        state.StopRequested = true;
+    if (showNoMore)
+        WriteIniValue(kKeyNotice.section.toString(), kKeyNotice.key.toString(), QStringLiteral("1"),
+                      state.SettingsFile);
+}
+
+} // namespace core

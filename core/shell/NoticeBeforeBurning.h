@@ -1,0 +1,15 @@
+#pragma once
+// The notice before a backup writes its first disc, as the backup run shows it: unless
+// the user switched it off, it comes up modally with ModalDialogOpen held, and pending
+// events run once it has closed. The run then looks at StopRequested, which the
+// notice's "Stop Action" sets.
+
+namespace core {
+
+class AppState;
+class CoreDialogs;
+class EventPump;
+
+void ShowNoticeBeforeBurning(AppState& state, CoreDialogs& dialogs, EventPump& pump);
+
+} // namespace core

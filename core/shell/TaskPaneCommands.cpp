@@ -1,0 +1,37 @@
+#include "core/shell/TaskPaneCommands.h"
+
+#include "core/AppState.h"
+#include "core/CompletionSound.h"
+#include "core/shell/PageController.h"
+#include "core/shell/TaskPaneItems.h"
+#include "core/shell/TrayController.h"
+
+namespace core {
+
+void TaskPaneCommands::EXBar_ItemClick(const QString& key) {
+    const QString task = key.toUpper();
+    if (task == kTaskBackupKey)
+        pages_.doTask01(false);
+    else if (task == kTaskRestoreKey)
+        pages_.doTask02();
+    else if (task == kTaskScheduleKey)
+        pages_.doTask03();
+    else if (task == kTaskEraseKey)
+        pages_.OpenEraseTask();
+    else if (task == kTaskDefaultKey)
+        pages_.doDefault();
+}
+
+void TaskPaneCommands::OPChk_Click(int index, bool ticked) {
+    AppState& state = s_.state;
+    if (index == 0) {
+        state.Settings.PlaySound = ticked;
+        if (ticked)
+            s_.sound.play();
+    } else if (index == 1) {
+        state.Settings.SystemTray = ticked;
+        tray_.systemTrayOptionChanged();
+    }
+}
+
+} // namespace core

@@ -1,0 +1,29 @@
+#include "core/ui/shell/QtCoreDialogs.h"
+
+#include "core/AppState.h"
+#include "core/ui/AboutDialog.h"
+#include "core/ui/DefaultOptionsDialog.h"
+#include "core/ui/NoticeDialog.h"
+#include "core/ui/shell/StartPage.h"
+
+namespace core {
+
+void QtCoreDialogs::runDefaultOptionsDialog() {
+    if (!store_)
+        return;
+    DefaultOptionsDialog dialog(state_, *store_, launcher_, &busy_, iconFolder_, &window_);
+    dialog.exec();
+}
+
+void QtCoreDialogs::runAboutDialog() {
+    AboutDialog dialog(state_.SettingsFile, StartPage::LogoPicture(iconFolder_), launcher_, &busy_,
+                       &window_);
+    dialog.exec();
+}
+
+void QtCoreDialogs::runNoticeDialog() {
+    NoticeDialog dialog(state_, StartPage::LogoPicture(iconFolder_), &window_);
+    dialog.exec();
+}
+
+} // namespace core

@@ -1,0 +1,14 @@
+#pragma once
+// What a user would see as a broken window: a widget that reaches outside the window or
+// its parent (clipped), two widgets on top of each other, a button or label squeezed
+// below the size its text needs. One line per fault, naming the widgets.
+
+#include <QStringList>
+
+class QWidget;
+
+namespace apptest {
+
+QStringList LayoutFaults(const QWidget& window);
+
+} // namespace apptest

@@ -1,0 +1,98 @@
+// The column fits of the contents grid and the restore tree, the window's settings
+// procedures with the start page's boxes, and the notice the backup run shows.
+
+#include "ShellFixture.h"
+
+#include "core/shell/ColumnFitRules.h"
+#include "core/shell/NoticeBeforeBurning.h"
+
+namespace apptest {
+namespace {
+
+TEST(ColumnFits, TheContentsGridWidensANarrowNameColumnOnceWhenWideEnough) {
+    struct Case {
+        ContentsColumnWidths before;
+        double gridWidth;
+        bool changes;
+    };
+    const Case cases[] = {
+        {{3000, 1000, 1500}, 13200, false}, // exactly 13200: not wider
+        {{3000, 1000, 1500}, 13201, true},  {{3199, 1000, 1500}, 20000, true},
+        {{3200, 1000, 1500}, 20000, false}, // wide enough already
+        {{5000, 1000, 1500}, 20000, false},
+    };
+    for (const Case& c : cases) {
+        ContentsColumnWidths columns = c.before;
+        EXPECT_EQ(FitContentsColumns(columns, c.gridWidth), c.changes) << c.gridWidth;
+        const ContentsColumnWidths expected =
+            c.changes ? ContentsColumnWidths{4200, c.before.size + 120, c.before.type + 120}
+                      : c.before;
+        EXPECT_EQ(columns, expected);
+        EXPECT_FALSE(FitContentsColumns(columns, c.gridWidth)) << "only once";
+    }
+}
+
+TEST(ColumnFits, EachOpeningWidensTheRestoreTreesFourthColumnAgain) {
+    RestoreColumnWidths columns{3000, 1000, 1500, 2000, 1200, 900};
+    EXPECT_FALSE(FitRestoreColumns(columns, 9600)); // not wider than 9600
+    EXPECT_EQ(columns[3], 2000);
+    for (int opening = 0; opening < 3; ++opening)
+        EXPECT_TRUE(FitRestoreColumns(columns, 12000));
+    EXPECT_EQ(columns[3], 2360);
+    // Column 0 takes what the others and the margin leave, rounded to a whole twip.
+    // Column 0 takes what the others (before this call's widening) and the margin leave.
+    EXPECT_EQ(columns[0], 12000 - (1000 + 1500 + 2240 + 1200 + 900) - 450);
+    RestoreColumnWidths fractional{100, 1000.4, 1000, 1000, 1000, 1000.4};
+    FitRestoreColumns(fractional, 10000.5);
+    EXPECT_EQ(fractional[0], 4550); // 4549.7, rounded to a whole twip
+}
+
+TEST(ColumnFits, AColumnThatWouldNotBePositiveKeepsItsWidth) {
+    RestoreColumnWidths columns{3000, 4000, 3000, 2000, 1000, 500};
+    EXPECT_TRUE(FitRestoreColumns(columns, 9700));
+    EXPECT_EQ(columns[0], 3000);
+    EXPECT_EQ(columns[3], 2120); // the widening still happens
+}
+
+using InitDataTest = ShellTest;
+
+TEST_F(InitDataTest, ReadingShowsTheBoxesAndSavingTakesThePlacementAsItIsNow) {
+    writeSettings(QStringLiteral("Action"), QStringLiteral("PlaySound"), QStringLiteral("0"));
+    writeSettings(QStringLiteral("Action"), QStringLiteral("SystemTray"), QStringLiteral("1"));
+    shell.main.doReadInitData();
+    ASSERT_TRUE(view.optionBoxes.has_value());
+    EXPECT_EQ(*view.optionBoxes, std::make_pair(false, true));
+    EXPECT_EQ(sound.plays, 0); // reading never plays the sound
+    EXPECT_FALSE(state.TempFolder.isEmpty());
+
+    state.Settings.PlaySound = true;
+    view.placement = WindowPlacement{0, 120, 240, 14000, 9900};
+    shell.main.doSaveInitData();
+    EXPECT_EQ(readSetting(QStringLiteral("Action"), QStringLiteral("PlaySound")),
+              QStringLiteral("1"));
+    EXPECT_EQ(readSetting(QStringLiteral("MainWin"), QStringLiteral("Left")),
+              QStringLiteral("120"));
+    EXPECT_EQ(readSetting(QStringLiteral("MainWin"), QStringLiteral("State")), QStringLiteral("0"));
+}
+
+TEST_F(InitDataTest, TheDeviceCaptionFollowsTheDeviceDialog) {
+    shell.pages.doDevice();
+    EXPECT_EQ(view.deviceCaption, QStringLiteral("Single-drive"));
+}
+
+TEST_F(InitDataTest, TheNoticeComesUpUnlessSwitchedOffWithTheModalFlagHeld) {
+    const std::pair<const char*, bool> cases[] = {{"", true}, {"0", true}, {"1", false}};
+    for (const auto& [stored, shown] : cases) {
+        writeSettings(QStringLiteral("Backup"), QStringLiteral("Notice"),
+                      QString::fromLatin1(stored));
+        clearLog();
+        const int passes = pump.passes();
+        ShowNoticeBeforeBurning(state, dialogs, pump);
+        EXPECT_EQ(log, shown ? QStringList{"notice flags 1"} : QStringList{}) << stored;
+        EXPECT_EQ(pump.passes() > passes, shown); // events run once it has closed
+        EXPECT_FALSE(state.ModalDialogOpen);
+    }
+}
+
+} // namespace
+} // namespace apptest

@@ -1,0 +1,19 @@
+// The program's windows on a desktop-sized offscreen screen: the plain offscreen screen
+// (800 x 800) is narrower than the main window's smallest size. Runs before the tests'
+// application object is made; a platform the environment chose otherwise (xcb under
+// Xvfb, for instance) is kept.
+
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace {
+
+[[maybe_unused]] const bool screenChosen = [] {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM",
+                QByteArray("offscreen:configfile=") + SUITE_TEST_DATA "/offscreen-screen.json");
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,114 @@
+#pragma once
+// The VORKAN2 program started in this process, as main() starts it, with helpers to
+// drive its window and to answer the dialogs it opens.
+
+#include "core/ActionGrids.h"
+#include "core/ProgramPaths.h"
+#include "core/app/MainProgram.h"
+#include "core/shell/CommandMenus.h"
+#include "core/shell/MainShell.h"
+#include "core/shell/SingleInstance.h"
+#include "core/ui/DropDownButton.h"
+#include "core/ui/GridView.h"
+#include "core/ui/shell/ActionListsPanel.h"
+#include "core/ui/shell/ActionPageView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace apptest {
+
+class RunningProgram {
+public:
+    explicit RunningProgram(const QString& runtimeFolder)
+        : instance(core::ProgramName(core::Program::Main), runtimeFolder) {
+        state.AppTitle = core::ProgramTitle(state.program);
+        EXPECT_TRUE(instance.acquire());
+        core::SetProgramPaths(state, QStringLiteral(CORE_RESOURCE_DIR));
+        program = std::make_unique<core::MainProgram>(state, instance);
+        program->load();
+        program->start();
+    }
+
+    core::MainWindow& window() { return program->window(); }
+    core::MainShell& shell() { return program->shell(); }
+
+    void choose(core::CommandButton button, int id) {
+        core::DropDownButton* dropDown = window().commandButton(button);
+        emit dropDown->list().aboutToShow(); // the list opens: its items are set
+        QAction* item = dropDown->item(id);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled()) << id;
+        item->trigger();
+    }
+
+    void click(core::ActionPage page, QPushButton* (core::ActionPageView::*button)() const) {
+        (window().actionPage(page)->*button)()->click();
+    }
+
+    QString lastEvent(core::ActionPage page) {
+        const core::TextGrid& events = program->window().actionLists(page)->eventView()->grid();
+        return events.text(events.rows() - 1, 1);
+    }
+
+    core::AppState state;
+    core::SingleInstance instance;
+    std::unique_ptr<core::MainProgram> program;
+};
+
+// Runs the program's event loop until the program ends it (1 when it does not within a
+// minute). The program's end must come from inside the loop: an exit asked for outside it
+// would end every later loop of this process at once.
+inline int runEventLoop() {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(60000);
+    return QApplication::exec();
+}
+
+// With SUITE_SCREENSHOT_DIR set, saves the widget as <name>.png there.
+inline void saveScreenshot(QWidget& widget, const QString& name) {
+    const QByteArray folder = qgetenv("SUITE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(60); // appended event lines reach the lists
+    widget.grab().save(QString::fromLocal8Bit(folder) + u'/' + name + QStringLiteral(".png"));
+}
+
+// Runs `act` on the next modal dialog that comes up, inside the dialog's own event loop;
+// a dialog still open afterwards is rejected. True once it has run.
+class NextDialog final : public QObject {
+public:
+    explicit NextDialog(std::function<void(QDialog&)> act) : act_(std::move(act)) {
+        timer_.setInterval(20);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || done)
+                return;
+            done = true;
+            timer_.stop();
+            act_(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        timer_.start();
+    }
+
+    bool done = false;
+
+private:
+    std::function<void(QDialog&)> act_;
+    QTimer timer_;
+};
+
+} // namespace apptest

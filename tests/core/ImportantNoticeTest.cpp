@@ -1,0 +1,75 @@
+// The notice before burning: whether it is still wanted, and what closing it does.
+
+#include "core/ImportantNotice.h"
+#include "core/AppState.h"
+#include "core/IniFile.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using core::NoticeClose;
+
+class ImportantNoticeTest : public ::testing::Test {
+protected:
+    ImportantNoticeTest() { state.SettingsFile = folder.filePath(QStringLiteral("VORKAN2.dat")); }
+
+    void storeNotice(const QString& value) {
+        core::IniFile ini = core::IniFile::load(state.SettingsFile);
+        ini.setValue(QStringLiteral("Backup"), QStringLiteral("Notice"), value);
+        ASSERT_TRUE(ini.save(state.SettingsFile));
+    }
+    std::optional<QString> storedNotice() const {
+        return core::IniFile::load(state.SettingsFile)
+            .value(QStringLiteral("Backup"), QStringLiteral("Notice"));
+    }
+
+    QTemporaryDir folder;
+    core::AppState state;
+};
+
+TEST_F(ImportantNoticeTest, ShownUntilTheFirstDigitSaysOtherwise) {
+    EXPECT_TRUE(core::NoticeWanted(state.SettingsFile)); // no file, no key
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},   {"0", true},  {"abc", true}, {"01", true},  {"-1", true},
+        {"1", false}, {"2", false}, {"10", false}, {"9x", false},
+    };
+    for (const auto& [value, wanted] : cases) {
+        storeNotice(QString::fromLatin1(value));
+        EXPECT_EQ(core::NoticeWanted(state.SettingsFile), wanted) << value;
+    }
+}
+
+TEST_F(ImportantNoticeTest, ClosingStopsOnlyByStopActionAndATickedBoxSwitchesItOff) {
+    struct Case {
+        NoticeClose how;
+        bool showNoMore;
+        bool stops;
+    };
+    const Case cases[] = {
+        {NoticeClose::Ok, false, false},        {NoticeClose::Ok, true, false},
+        {NoticeClose::StopAction, false, true}, {NoticeClose::StopAction, true, true},
+        {NoticeClose::CloseBox, false, false},  {NoticeClose::CloseBox, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.how) << c.showNoMore);
+        QFile::remove(state.SettingsFile);
+        state.StopRequested = false;
+        core::CloseImportantNotice(state, c.how, c.showNoMore);
+        EXPECT_EQ(state.StopRequested, c.stops);
+        EXPECT_EQ(storedNotice(), c.showNoMore ? std::optional(QStringLiteral("1")) : std::nullopt);
+        EXPECT_EQ(core::NoticeWanted(state.SettingsFile), !c.showNoMore);
+    }
+}
+
+TEST_F(ImportantNoticeTest, AnUntickedBoxNeverSwitchesTheNoticeOnAgain) {
+    storeNotice(QStringLiteral("1"));
+    core::CloseImportantNotice(state, NoticeClose::Ok, false);
+    EXPECT_EQ(storedNotice(), QStringLiteral("1"));
+}
+
+} // namespace
