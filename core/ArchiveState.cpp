@@ -54,12 +54,15 @@ void ArchiveState::StatementFinalizer::operator()(sqlite3_stmt* statement) const
 }
 
 ArchiveState::ArchiveState(const QString& file) {
-    if (open(file))
+    const Opening first = open(file);
+    if (first == Opening::Opened)
         return;
     close();
-    if (QFile::exists(file)) {
+    // Only a file that is not a store is set aside: one that is locked or cannot be read
+    // now still holds every record and must stay where it is.
+    if (first == Opening::Damaged && QFile::exists(file)) {
         setAside(file);
-        if (!open(file))
+        if (open(file) != Opening::Opened)
             close();
     }
 }
@@ -81,14 +84,20 @@ bool ArchiveState::execute(const char* sql) {
     return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool ArchiveState::open(const QString& file) {
+ArchiveState::Opening ArchiveState::failure() const {
+    const int code = sqlite3_errcode(db_.get()) & 0xff;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? Opening::Damaged
+                                                           : Opening::Unavailable;
+}
+
+ArchiveState::Opening ArchiveState::open(const QString& file) {
     sqlite3* db = nullptr;
     const int opened =
         sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     db_.reset(db);
     if (opened != SQLITE_OK)
-        return false;
+        return failure();
     sqlite3_busy_timeout(db, 2000);
     // Every statement below fails on a file that is not a database.
     // A differential scan asks for every source file: one program owns the store, so it
@@ -100,7 +109,7 @@ bool ArchiveState::open(const QString& file) {
         !execute("CREATE TABLE IF NOT EXISTS cleared("
                  " path BLOB PRIMARY KEY, device INTEGER, inode INTEGER, size INTEGER,"
                  " modified INTEGER, changed INTEGER) WITHOUT ROWID"))
-        return false;
+        return failure();
     sqlite3_stmt* find = nullptr;
     sqlite3_stmt* record = nullptr;
     const bool prepared =
@@ -112,7 +121,7 @@ bool ArchiveState::open(const QString& file) {
                            &record, nullptr) == SQLITE_OK;
     find_.reset(find);
     record_.reset(record);
-    return prepared;
+    return prepared ? Opening::Opened : failure();
 }
 
 std::optional<ArchiveState::FileState> ArchiveState::currentState(const QByteArray& path) {

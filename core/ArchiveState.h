@@ -25,10 +25,10 @@ class AppState;
 
 class ArchiveState {
 public:
-    // Opens the store at `file`, creating it when missing. A file that is not a usable
-    // store is set aside under the name file + ".damaged-" + date and time, and a new
-    // store begun. When no store can be opened every file counts as archive set and
-    // clears are not kept.
+    // Opens the store at `file`, creating it when missing. A file that is not a store
+    // (or a damaged one) is set aside under the name file + ".damaged-" + date and time,
+    // and a new store begun. When no store can be opened (also when another program
+    // holds it locked) every file counts as archive set and clears are not kept.
     explicit ArchiveState(const QString& file);
     ~ArchiveState(); // commits
     ArchiveState(const ArchiveState&) = delete;
@@ -59,7 +59,9 @@ private:
     static std::optional<FileState> currentState(const QByteArray& path);
     bool changedSinceCleared(const QByteArray& key, const FileState& now);
 
-    bool open(const QString& file);
+    enum class Opening { Opened, Damaged, Unavailable };
+    Opening open(const QString& file);
+    Opening failure() const; // why the last step of open() failed
     bool execute(const char* sql);
     void close();
 

@@ -148,6 +148,30 @@ TEST_F(ArchiveStateTest, ADamagedStoreIsSetAsideAndEveryFileBackedUpAgain) {
     EXPECT_EQ(QFileInfo(dir.filePath(aside[0])).size(), 8192);
 }
 
+// A store another program holds locked is not damaged: it stays in place with its records,
+// and this run only counts every file as changed.
+TEST_F(ArchiveStateTest, ALockedStoreIsLeftAloneAndKeepsItsRecords) {
+    write(source(1), "x");
+    write(source(2), "y");
+    {
+        ArchiveState holder(store);
+        ASSERT_TRUE(holder.isOpen());
+        holder.ClearArchiveAttribute(source(1));
+        ASSERT_TRUE(holder.commit());
+
+        ArchiveState locked(store);
+        EXPECT_FALSE(locked.isOpen());
+        EXPECT_TRUE(locked.HasArchiveAttribute(source(1)));
+        locked.ClearArchiveAttribute(source(2));
+        EXPECT_TRUE(
+            QDir(dir.path()).entryList({QStringLiteral("ArchiveState.db.damaged-*")}).isEmpty());
+    }
+    ArchiveState later(store);
+    ASSERT_TRUE(later.isOpen());
+    EXPECT_FALSE(later.HasArchiveAttribute(source(1))) << "the holder's clear was kept";
+    EXPECT_TRUE(later.HasArchiveAttribute(source(2)));
+}
+
 TEST_F(ArchiveStateTest, WithoutAStoreEveryFileCountsAsChanged) {
     write(source(1), "x");
     ArchiveState archive(dir.filePath(QStringLiteral("no/such/folder/ArchiveState.db")));
