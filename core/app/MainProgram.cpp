@@ -3,11 +3,13 @@
 #include "core/ArchiveState.h"
 #include "core/DiscfsAccess.h"
 #include "core/ShellRegistration.h"
+#include "core/shell/CloseRules.h"
 #include "core/shell/MainShell.h"
 #include "core/shell/SingleInstance.h"
 #include "core/shell/TerminationSignals.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPushButton>
@@ -71,12 +73,27 @@ void MainProgram::connectSignals() {
     termination_ = std::make_unique<TerminationSignals>();
     connect(termination_.get(), &TerminationSignals::terminationRequested, this,
             [this] { shell_->main.requestClose(CloseKind::SessionEnding); });
+    // The session manager asks its clients to save at a checkpoint as well as before the
+    // session ends, so the request only refuses the end while an action holds the window;
+    // the end itself comes as the application's quit request (see eventFilter).
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-            if (!shell_->main.requestClose(CloseKind::SessionEnding))
+            const CloseContext context{CloseKind::SessionEnding, false, state_.ExitRequested,
+                                       state_.ActionBusy || state_.TaskInProgress};
+            if (DecideMainWindowClose(context).verdict == CloseVerdict::Refuse)
                 manager.cancel();
         });
     }
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool MainProgram::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+        // Not the windows' close by the user: the session ends.
+        event->setAccepted(shell_->main.requestClose(CloseKind::SessionEnding));
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void MainProgram::load() {

@@ -71,6 +71,10 @@ public:
     job::JobModule& jobModule() { return job_; }
     ArchiveState* archiveState() const { return archive_.get(); }
 
+protected:
+    // The application's quit request: the end of the desktop session.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void loadSteps();
     void connectSignals();

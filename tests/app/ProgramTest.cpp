@@ -131,6 +131,42 @@ TEST_F(ProgramTest, WithoutATrayClosingTheWindowFollowsTheUserCloseRule) {
     EXPECT_TRUE(run.shell().tray.isUnloaded());
 }
 
+TEST_F(ProgramTest, TheSessionManagersQuitEndsTheProgramLikeTheSessionEnding) {
+    // The desktop's session manager ends its clients with a quit request (after asking
+    // them to save, which a checkpoint asks too): that is the session ending, not a
+    // close by the user.
+    const auto sendQuit = [] {
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+        return quit.isAccepted();
+    };
+    RunningProgram run(runtimeFolder());
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    run.choose(CommandButton::Action, kTaskBackup);
+    run.program->jobModule().contents.doCreateItem(job::ItemKind::Folder, QStringLiteral("Home"),
+                                                   QDir::homePath());
+    ASSERT_TRUE(run.program->jobModule().job.JobChanged());
+    MessageBoxAnswers answers;
+    answers.script = {QMessageBox::Cancel};
+
+    // Refused while an action holds the window.
+    run.state.TaskInProgress = true;
+    EXPECT_FALSE(sendQuit());
+    EXPECT_TRUE(run.window().isVisible());
+    EXPECT_FALSE(run.shell().main.isUnloaded());
+    run.state.TaskInProgress = false;
+
+    // Otherwise the program ends at once, without the save question, its settings saved.
+    QTimer::singleShot(0, [&] { EXPECT_TRUE(sendQuit()); });
+    EXPECT_EQ(runEventLoop(), 0);
+    EXPECT_TRUE(answers.texts.isEmpty());
+    EXPECT_TRUE(run.shell().main.isUnloaded());
+    EXPECT_TRUE(run.shell().tray.isUnloaded());
+    EXPECT_TRUE(IniFile::load(settingsFile())
+                    .value(QStringLiteral("MainWin"), QStringLiteral("State"))
+                    .has_value());
+}
+
 TEST_F(ProgramTest, TheBackupPageHostsTheJobWithTheStandInsOfItsLaterWindows) {
     RunningProgram run(runtimeFolder());
     ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
