@@ -133,8 +133,8 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
 
 QString IniFile::readText(const QString& section, const QString& key,
                           const QString& defaultText) const {
-    if (readFailed_)
-        return {};
+    // A file that could not be read holds no lines, so every key reads as its default,
+    // as it does for a missing file.
     const QString stored = cutToMaxLength(value(section, key).value_or(QString()));
     return stored.isEmpty() ? defaultText : stored;
 }

@@ -22,7 +22,8 @@ public:
     static constexpr qsizetype kMaxValueLength = 511;
 
     // Reads the file at `path`. A missing file reads as an empty one; a file that
-    // exists but cannot be read marks the object as failed.
+    // exists but cannot be read reads as an empty one too, but marks the object as
+    // failed so that it is never saved over the file.
     static IniFile load(const QString& path);
 
     bool readFailed() const { return readFailed_; }
@@ -35,7 +36,7 @@ public:
     // - number: the leading decimal number of the first numLen characters of that text
     //   (0 when they do not begin with one);
     // - yes/no: yes only when the number of the first character is 1.
-    // A file that could not be read gives "" and 0.
+    // A file that could not be read gives the defaults.
     QString readText(const QString& section, const QString& key, const QString& defaultText) const;
     int readNumber(const QString& section, const QString& key, const QString& defaultText,
                    int numLen) const;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,12 +101,16 @@ TEST_F(IniFileTest, MissingAndUnreadableFiles) {
     EXPECT_EQ(core::ReadIniNumber("Backup", "SplitSize", "2", missing, 2), 2);
     EXPECT_EQ(core::ReadIniValue("Backup", "JobPath", "/home", missing), QStringLiteral("/home"));
 
-    // A read error gives an empty result, not the default.
+    // A file that cannot be read gives the defaults, as a missing one does, and is
+    // never replaced by a write.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.dat")));
     const QString unreadable = dir.filePath(QStringLiteral("folder.dat"));
-    EXPECT_EQ(core::ReadIniValue("Backup", "JobPath", "/home", unreadable), QString());
-    EXPECT_EQ(core::ReadIniNumber("Backup", "SplitSize", "2", unreadable, 2), 0);
+    EXPECT_EQ(core::ReadIniValue("Backup", "JobPath", "/home", unreadable),
+              QStringLiteral("/home"));
+    EXPECT_EQ(core::ReadIniNumber("Backup", "SplitSize", "2", unreadable, 2), 2);
+    EXPECT_TRUE(core::ReadIniYesNo("Action", "PlaySound", "1", unreadable));
     EXPECT_FALSE(core::WriteIniValue("Backup", "SplitSize", "3", unreadable));
+    EXPECT_TRUE(QFileInfo(unreadable).isDir());
 }
 
 TEST_F(IniFileTest, WritingChangesOnlyTheKeyAndKeepsEverythingElse) {
