@@ -47,9 +47,10 @@ public:
     int readNumber(const SettingKey& key) const;
     bool readYesNo(const SettingKey& key) const;
 
-    // Sets the key's value, creating the section and the key when missing. Refused
-    // (false, nothing changed) for a value holding CR, LF or NUL, which would add lines
-    // to the file, and for names the format cannot hold.
+    // Sets the key's value, creating the section and the key when missing; a value with
+    // blanks or quotes around it is stored in quotes, so that it reads back as it was
+    // given. Refused (false, nothing changed) for a value holding CR, LF or NUL, which
+    // would add lines to the file, and for names the format cannot hold.
     bool setValue(const QString& section, const QString& key, const QString& value);
     bool setValue(const SettingKey& key, const QString& value);
 

@@ -171,6 +171,24 @@ TEST_F(IniFileTest, ValuesThatWouldAddLinesAreNotWritten) {
     EXPECT_EQ(read(file), QByteArray("[Restore]\nTarget=/old\nDefault=3\n"));
 }
 
+TEST_F(IniFileTest, ValuesTheReadRulesWouldChangeComeBackAsTheyWereWritten) {
+    // Linux folder names may begin or end with blanks or be quoted; the read rules drop
+    // blanks around a value and one pair of quotes, so such a value is written quoted.
+    const QString file = write("[Restore]\nTarget=/old\n");
+    const QString values[] = {
+        QStringLiteral("/mnt/backup "), QStringLiteral(" /lead"), QStringLiteral("\"/q\""),
+        QStringLiteral("'/s'"),         QStringLiteral("/tab\t"), QStringLiteral("\""),
+        QStringLiteral("\"\""),
+    };
+    for (const QString& value : values) {
+        ASSERT_TRUE(core::WriteIniValue("Restore", "Target", value, file));
+        EXPECT_EQ(core::ReadIniValue("Restore", "Target", "x", file), value) << value.toStdString();
+    }
+    // Everything else is written as it is.
+    ASSERT_TRUE(core::WriteIniValue("Restore", "Target", "/a b/c\"d", file));
+    EXPECT_EQ(read(file), QByteArray("[Restore]\nTarget=/a b/c\"d\n"));
+}
+
 TEST_F(IniFileTest, NonUtf8BytesOfOtherLinesSurviveARewrite) {
     const QString file = write("[Backup]\nJobPath=/caf\xE9\nFinalize=0\n");
     EXPECT_TRUE(core::WriteIniValue("Backup", "Finalize", "1", file));
