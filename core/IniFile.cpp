@@ -133,8 +133,8 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
 
 QString IniFile::readText(const QString& section, const QString& key,
                           const QString& defaultText) const {
-    if (readFailed_)
-        return {};
+    // A file that could not be read holds no lines, so every key reads as its default,
+    // as it does for a missing file.
     const QString stored = cutToMaxLength(value(section, key).value_or(QString()));
     return stored.isEmpty() ? defaultText : stored;
 }
@@ -173,7 +173,10 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
         keyTrimmed.contains(u'=') || keyTrimmed.startsWith(u'[') || keyTrimmed.startsWith(u';'))
         return false;
 
-    const QByteArray encodedValue = value.toUtf8();
+    // A value that the read rules would change (blanks around it, a pair of quotes
+    // around it) is written in quotes, which those rules take off again.
+    const bool quote = value.trimmed() != value || unquoted(value) != value;
+    const QByteArray encodedValue = quote ? '"' + value.toUtf8() + '"' : value.toUtf8();
     const qsizetype header = findSection(sectionTrimmed);
     if (header < 0) {
         if (!lines_.isEmpty() && !lines_.back().trimmed().isEmpty())

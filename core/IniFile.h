@@ -22,7 +22,8 @@ public:
     static constexpr qsizetype kMaxValueLength = 511;
 
     // Reads the file at `path`. A missing file reads as an empty one; a file that
-    // exists but cannot be read marks the object as failed.
+    // exists but cannot be read reads as an empty one too, but marks the object as
+    // failed so that it is never saved over the file.
     static IniFile load(const QString& path);
 
     bool readFailed() const { return readFailed_; }
@@ -35,7 +36,7 @@ public:
     // - number: the leading decimal number of the first numLen characters of that text
     //   (0 when they do not begin with one);
     // - yes/no: yes only when the number of the first character is 1.
-    // A file that could not be read gives "" and 0.
+    // A file that could not be read gives the defaults.
     QString readText(const QString& section, const QString& key, const QString& defaultText) const;
     int readNumber(const QString& section, const QString& key, const QString& defaultText,
                    int numLen) const;
@@ -46,9 +47,10 @@ public:
     int readNumber(const SettingKey& key) const;
     bool readYesNo(const SettingKey& key) const;
 
-    // Sets the key's value, creating the section and the key when missing. Refused
-    // (false, nothing changed) for a value holding CR, LF or NUL, which would add lines
-    // to the file, and for names the format cannot hold.
+    // Sets the key's value, creating the section and the key when missing; a value with
+    // blanks or quotes around it is stored in quotes, so that it reads back as it was
+    // given. Refused (false, nothing changed) for a value holding CR, LF or NUL, which
+    // would add lines to the file, and for names the format cannot hold.
     bool setValue(const QString& section, const QString& key, const QString& value);
     bool setValue(const SettingKey& key, const QString& value);
 

@@ -7,7 +7,7 @@
 namespace core {
 
 // The key's text, or defaultText when it is empty or missing; at most 511 characters.
-// A file that cannot be read gives "".
+// A file that cannot be read gives defaultText too.
 QString ReadIniValue(const QString& section, const QString& key, const QString& defaultText,
                      const QString& file);
 

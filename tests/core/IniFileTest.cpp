@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,12 +101,16 @@ TEST_F(IniFileTest, MissingAndUnreadableFiles) {
     EXPECT_EQ(core::ReadIniNumber("Backup", "SplitSize", "2", missing, 2), 2);
     EXPECT_EQ(core::ReadIniValue("Backup", "JobPath", "/home", missing), QStringLiteral("/home"));
 
-    // A read error gives an empty result, not the default.
+    // A file that cannot be read gives the defaults, as a missing one does, and is
+    // never replaced by a write.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.dat")));
     const QString unreadable = dir.filePath(QStringLiteral("folder.dat"));
-    EXPECT_EQ(core::ReadIniValue("Backup", "JobPath", "/home", unreadable), QString());
-    EXPECT_EQ(core::ReadIniNumber("Backup", "SplitSize", "2", unreadable, 2), 0);
+    EXPECT_EQ(core::ReadIniValue("Backup", "JobPath", "/home", unreadable),
+              QStringLiteral("/home"));
+    EXPECT_EQ(core::ReadIniNumber("Backup", "SplitSize", "2", unreadable, 2), 2);
+    EXPECT_TRUE(core::ReadIniYesNo("Action", "PlaySound", "1", unreadable));
     EXPECT_FALSE(core::WriteIniValue("Backup", "SplitSize", "3", unreadable));
+    EXPECT_TRUE(QFileInfo(unreadable).isDir());
 }
 
 TEST_F(IniFileTest, WritingChangesOnlyTheKeyAndKeepsEverythingElse) {
@@ -164,6 +169,24 @@ TEST_F(IniFileTest, ValuesThatWouldAddLinesAreNotWritten) {
         ini.setValue(QStringLiteral("Restore"), QStringLiteral("Default"), QStringLiteral("3")));
     EXPECT_TRUE(ini.save(file));
     EXPECT_EQ(read(file), QByteArray("[Restore]\nTarget=/old\nDefault=3\n"));
+}
+
+TEST_F(IniFileTest, ValuesTheReadRulesWouldChangeComeBackAsTheyWereWritten) {
+    // Linux folder names may begin or end with blanks or be quoted; the read rules drop
+    // blanks around a value and one pair of quotes, so such a value is written quoted.
+    const QString file = write("[Restore]\nTarget=/old\n");
+    const QString values[] = {
+        QStringLiteral("/mnt/backup "), QStringLiteral(" /lead"), QStringLiteral("\"/q\""),
+        QStringLiteral("'/s'"),         QStringLiteral("/tab\t"), QStringLiteral("\""),
+        QStringLiteral("\"\""),
+    };
+    for (const QString& value : values) {
+        ASSERT_TRUE(core::WriteIniValue("Restore", "Target", value, file));
+        EXPECT_EQ(core::ReadIniValue("Restore", "Target", "x", file), value) << value.toStdString();
+    }
+    // Everything else is written as it is.
+    ASSERT_TRUE(core::WriteIniValue("Restore", "Target", "/a b/c\"d", file));
+    EXPECT_EQ(read(file), QByteArray("[Restore]\nTarget=/a b/c\"d\n"));
 }
 
 TEST_F(IniFileTest, NonUtf8BytesOfOtherLinesSurviveARewrite) {

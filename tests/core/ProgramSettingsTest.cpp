@@ -72,6 +72,27 @@ TEST_F(ProgramSettingsTest, AFileWithoutTheSectionsReadsAsTheDefaults) {
     EXPECT_EQ(readStored().SplitSize2, 5);
 }
 
+TEST_F(ProgramSettingsTest, ASettingsFileThatCannotBeReadGivesTheDefaultsAndIsNotReplaced) {
+    // Not "" and 0, which would turn the restore's replace mode into "Replace ALL" and
+    // give the backup index an empty password.
+    ASSERT_TRUE(QDir().mkdir(state.SettingsFile));
+    doReadInitData(state);
+    const ProgramSettings& s = state.Settings;
+    EXPECT_TRUE(s.PlaySound);
+    EXPECT_TRUE(s.SkipError);
+    EXPECT_TRUE(s.ExcludeTopFolder);
+    EXPECT_TRUE(s.ExcludeEmptyFolder);
+    EXPECT_EQ(s.SplitSize, 2);
+    EXPECT_EQ(s.SplitSize2, 5);
+    EXPECT_TRUE(s.SkipSystem);
+    EXPECT_TRUE(s.SkipOpen);
+    EXPECT_EQ(s.Default, 1);
+    EXPECT_EQ(core::ReadArchivePassword(state.SettingsFile), QStringLiteral("QX5RTM"));
+
+    doSaveInitData(state, core::WindowPlacement{});
+    EXPECT_TRUE(QFileInfo(state.SettingsFile).isDir());
+}
+
 TEST_F(ProgramSettingsTest, OutOfRangeValuesGetTheirFixedReplacements) {
     struct Case {
         const char* section;
@@ -207,7 +228,8 @@ TEST_F(ProgramSettingsTest, PlacementIsReadUnclamped) {
 
 TEST_F(ProgramSettingsTest, ReadingFixesThePrivateWorkFolderAndTheSubfolders) {
     doReadInitData(state);
-    EXPECT_EQ(state.TempFolder, home.filePath(QStringLiteral("cache/VORKAN2/work") + QLatin1Char('/')));
+    EXPECT_EQ(state.TempFolder,
+              home.filePath(QStringLiteral("cache/VORKAN2/work") + QLatin1Char('/')));
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(state.TempFolder).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
