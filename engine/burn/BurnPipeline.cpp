@@ -28,7 +28,10 @@ bool BurnPipeline::start(Job job) {
     finished_ = false;
 
     try {
-        reader_ = std::thread([this] { ImageReader(*source_, *queue_, control_).run(); });
+        reader_ = std::thread([this] {
+            ImageReader(*source_, *queue_, control_).run();
+            queue_->readerEnded();
+        });
         if (!queue_->waitPrimed()) {
             join();
             return false;
