@@ -49,7 +49,8 @@ public:
     // at its default size. Without a device the image engine only builds image files.
     void attach(DriveDevice& device);
 
-    // Layout. Handles are opaque and non-zero; 0 means the operation failed.
+    // Layout. Handles are opaque and non-zero; 0 means the operation failed. The calls that
+    // change the layout (and prepare) first wait for a verification still reading it.
     LayoutTree& layout() { return layout_; }
     void clearLayout(bool switchLongNamesOn);
     std::int32_t fileCount() const { return static_cast<std::int32_t>(layout_.fileCount()); }
