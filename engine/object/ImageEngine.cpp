@@ -168,6 +168,12 @@ const char* ImageEngine::verifySourcePath() {
     return verifySourcePathShown_.c_str();
 }
 
+const char* ImageEngine::verifyTargetPath() {
+    std::lock_guard lock(verifyPathMutex_);
+    verifyTargetPathShown_ = verifySourcePath_;
+    return verifyTargetPathShown_.c_str();
+}
+
 std::int32_t ImageEngine::prepare() {
     pipeline_.waitAfterCompletion();
     state_ = EngineState::Preparing;

@@ -262,4 +262,25 @@ TEST_F(Verification, TheLayoutMayChangeOnceTheCompletionWasMade) {
     EXPECT_EQ(image.fileCount(), 1);
 }
 
+// do_GetFileVerify_SourcePath and do_GetFileVerify_TargetPath give the same text, each in a
+// buffer that only its own next call changes.
+TEST_F(Verification, EachPathExportKeepsItsOwnText) {
+    const std::string first = rig_.addFile("", "a.bin", patternBytes(3000, 10), "a");
+    const std::string second =
+        rig_.addFile("", "b.bin", patternBytes(3000, 11), std::string(150, 'b'));
+    Gate firstFile;
+    reports.holdAtFirstFile = &firstFile;
+    dw::ImageEngine& image = engine().image();
+    ASSERT_GT(image.prepare(), 0);
+    ASSERT_EQ(image.burn(&testing_support::onCompletion, nullptr, 0, nullptr), 1);
+    firstFile.waitUntilReached();
+    const char* source = image.verifySourcePath();
+    EXPECT_EQ(std::string(source), first);
+    firstFile.open();
+    image.waitForThreads();
+    EXPECT_EQ(std::string(image.verifyTargetPath()), second);
+    EXPECT_EQ(std::string(source), first) << "the target path's call left it alone";
+    EXPECT_EQ(std::string(image.verifySourcePath()), second);
+}
+
 } // namespace
