@@ -70,7 +70,7 @@ const char* do_GetFileVerify_SourcePath(void) {
 
 // The engine's own form gives the source path here as well.
 const char* do_GetFileVerify_TargetPath(void) {
-    return image().verifySourcePath();
+    return image().verifyTargetPath();
 }
 
 } // extern "C"

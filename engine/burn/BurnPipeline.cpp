@@ -26,9 +26,13 @@ bool BurnPipeline::start(Job job) {
     control_.begin(*queue_);
     blocksWritten_ = 0;
     finished_ = false;
+    completed_ = false;
 
     try {
-        reader_ = std::thread([this] { ImageReader(*source_, *queue_, control_).run(); });
+        reader_ = std::thread([this] {
+            ImageReader(*source_, *queue_, control_).run();
+            queue_->readerEnded();
+        });
         if (!queue_->waitPrimed()) {
             join();
             return false;
@@ -38,7 +42,7 @@ bool BurnPipeline::start(Job job) {
         writer_ = std::thread([this, sectors, done = job.done, user = job.userValue,
                                afterwards = std::move(job.afterwards)] {
             ImageWriter(*target_, *queue_, control_, blocksWritten_, sectors,
-                        {done, user, afterwards, &finished_})
+                        {done, user, afterwards, &finished_, &completed_})
                 .run();
         });
     } catch (const std::system_error&) {
@@ -53,9 +57,7 @@ bool BurnPipeline::start(Job job) {
 
 bool BurnPipeline::busy() const {
     // Its own threads (inside a callback) cannot join themselves.
-    const std::thread::id self = std::this_thread::get_id();
-    if ((reader_.joinable() && reader_.get_id() == self) ||
-        (writer_.joinable() && writer_.get_id() == self))
+    if (onOwnThread())
         return true;
     return !finished_.load() && (reader_.joinable() || writer_.joinable());
 }
@@ -65,6 +67,12 @@ bool BurnPipeline::reap() {
         return false;
     join();
     return true;
+}
+
+void BurnPipeline::waitAfterCompletion() {
+    if (!completed_.load() || onOwnThread())
+        return;
+    join();
 }
 
 void BurnPipeline::stopAndJoin() {
@@ -78,6 +86,12 @@ std::int32_t BurnPipeline::cachePosition() const {
     const std::uint64_t bytes = std::uint64_t{queue_->waiting()} * Chunk::kBytes;
     return static_cast<std::int32_t>(
         std::min<std::uint64_t>(bytes, static_cast<std::uint64_t>(cacheSize_)));
+}
+
+bool BurnPipeline::onOwnThread() const {
+    const std::thread::id self = std::this_thread::get_id();
+    return (reader_.joinable() && reader_.get_id() == self) ||
+           (writer_.joinable() && writer_.get_id() == self);
 }
 
 void BurnPipeline::join() {

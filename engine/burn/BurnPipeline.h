@@ -53,6 +53,11 @@ public:
     bool busy() const;
     // Joins the threads of a burn that has finished its work; false while one is busy.
     bool reap();
+    // Once the completion callback is made the caller may change the layout while what follows
+    // (the verification) still reads it: a caller that is about to change it waits here until
+    // the threads have ended. Nothing to wait for before the completion, nor on the burn's own
+    // threads (which cannot join themselves).
+    void waitAfterCompletion();
 
     std::uint32_t blocksWritten() const { return blocksWritten_.load(); }
     // Bytes waiting in the cache queue, at most the cache size.
@@ -60,6 +65,7 @@ public:
 
 private:
     void join();
+    bool onOwnThread() const;
 
     std::atomic<EngineState>& state_;
     BurnControl control_;
@@ -69,6 +75,7 @@ private:
     std::int32_t cacheSize_ = 0;
     std::atomic<std::uint32_t> blocksWritten_{0};
     std::atomic<bool> finished_{true};
+    std::atomic<bool> completed_{true};
     std::thread reader_;
     std::thread writer_;
 };

@@ -68,6 +68,17 @@ void CacheQueue::stop() {
     primed_.notify_all();
 }
 
+void CacheQueue::readerEnded() {
+    std::lock_guard lock(mutex_);
+    readerEnded_ = true;
+    ended_.notify_all();
+}
+
+void CacheQueue::waitForReader() {
+    std::unique_lock lock(mutex_);
+    ended_.wait(lock, [&] { return readerEnded_; });
+}
+
 bool CacheQueue::waitPrimed() {
     std::unique_lock lock(mutex_);
     primed_.wait(lock, [&] { return stopped_ || primedMark_; });

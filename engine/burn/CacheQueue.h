@@ -47,6 +47,11 @@ public:
     // stopped first.
     bool waitPrimed();
 
+    // The reader thread has left its source for good (at the end, a failure or a stop).
+    void readerEnded();
+    // Waits until the reader has ended: what it reads stays in use until then.
+    void waitForReader();
+
     // Chunks waiting now (read without the lock, for progress).
     std::size_t waiting() const { return waitingCount_.load(); }
 
@@ -56,10 +61,12 @@ private:
     std::condition_variable room_;   // the reader waits here
     std::condition_variable filled_; // the writer waits here
     std::condition_variable primed_; // the set-up waits here
+    std::condition_variable ended_;  // the writer waits here for the reader's end
     std::deque<std::unique_ptr<Chunk>> waiting_;
     std::vector<std::unique_ptr<Chunk>> spare_;
     bool finished_ = false;
     bool primedMark_ = false;
+    bool readerEnded_ = false;
     std::atomic<bool> stopped_{false};
     std::atomic<std::size_t> waitingCount_{0};
 };

@@ -26,6 +26,9 @@ void ImageWriter::run() {
     // The target is closed after a stop or a failure as well.
     if (!target_.close() && written)
         control_.targetFailed(target_.failure());
+    // After a stop the reader may still be inside a source file: once the completion is made
+    // the caller may free the layout it reads, so the reader ends first (at its next piece).
+    queue_.waitForReader();
     const bool failed = control_.finish();
     auto finished = [&] {
         if (completion_.finished != nullptr)
@@ -33,6 +36,8 @@ void ImageWriter::run() {
     };
     if (!completion_.afterwards)
         finished();
+    if (completion_.completed != nullptr)
+        *completion_.completed = true;
     if (completion_.done != nullptr)
         completion_.done(failed ? 1 : 0, completion_.userValue);
     if (completion_.afterwards) {

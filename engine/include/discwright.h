@@ -35,7 +35,8 @@ typedef void (*CompletionCallback)(int32_t failed, int32_t userData);
 /* Called on the reader thread when a source file cannot be opened or read while skipping is on.
  * systemError is an errno value; ENODATA when the file ended before its planned size. */
 typedef void (*FileErrorCallback)(int32_t systemError, int32_t userData);
-/* Verification after writing, on the writer thread. */
+/* Verification after writing, on the writer thread once the completion has been made; a call
+ * that changes the layout (or do_Prepare) made meanwhile waits until it has ended. */
 typedef void (*VerifyStartCallback)(int32_t entryCount, int32_t userData);
 typedef void (*VerifyFileCallback)(int32_t bytesCompared, int32_t sizeLow, int32_t result,
                                    int32_t entryNumber, int32_t userData);

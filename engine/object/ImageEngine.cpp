@@ -69,6 +69,7 @@ void ImageEngine::attach(DriveDevice& device) {
 }
 
 void ImageEngine::clearLayout(bool switchLongNamesOn) {
+    pipeline_.waitAfterCompletion();
     plan_.reset(); // it points into the layout being freed; the image size stays readable
     layout_.clear();
     if (switchLongNamesOn)
@@ -77,10 +78,12 @@ void ImageEngine::clearLayout(bool switchLongNamesOn) {
 }
 
 std::int32_t ImageEngine::createDir(std::u16string_view layoutParent, std::u16string_view name) {
+    pipeline_.waitAfterCompletion();
     return handleOf(layout_.createDir(layoutParent, name));
 }
 
 std::int32_t ImageEngine::insertFile(std::u16string_view layoutDir, const SourcePath& source) {
+    pipeline_.waitAfterCompletion();
     return handleOf(SourceInserter(layout_).insertFile(layoutDir, source));
 }
 
@@ -88,6 +91,7 @@ std::int32_t ImageEngine::insertFileWithName(std::u16string_view layoutDir,
                                              const SourcePath& source, std::u16string_view longName,
                                              std::u16string_view shortName,
                                              const PartialRange& range) {
+    pipeline_.waitAfterCompletion();
     return handleOf(
         SourceInserter(layout_).insertFileWithName(layoutDir, source, longName, shortName, range));
 }
@@ -95,25 +99,30 @@ std::int32_t ImageEngine::insertFileWithName(std::u16string_view layoutDir,
 std::int32_t ImageEngine::insertFolder(std::u16string_view layoutDir, const SourcePath& sourceDir,
                                        std::u16string_view fileMask, bool recursive,
                                        bool keepSourcePath) {
+    pipeline_.waitAfterCompletion();
     return handleOf(SourceInserter(layout_).insertFolder(layoutDir, sourceDir, fileMask, recursive,
                                                          keepSourcePath));
 }
 
 std::int32_t ImageEngine::deleteLayoutFile(std::u16string_view layoutDir,
                                            std::u16string_view name) {
+    pipeline_.waitAfterCompletion();
     return layout_.deleteLayoutFile(layoutDir, name);
 }
 
 std::int32_t ImageEngine::deleteLayoutDir(std::u16string_view layoutPath) {
+    pipeline_.waitAfterCompletion();
     return layout_.deleteLayoutDir(layoutPath);
 }
 
 std::int32_t ImageEngine::setReplaceFile(bool on) {
+    pipeline_.waitAfterCompletion();
     layout_.setReplaceFile(on);
     return on;
 }
 
 std::int32_t ImageEngine::importSession(std::int32_t session, std::u16string_view layoutDir) {
+    pipeline_.waitAfterCompletion();
     if (device_ == nullptr)
         return session;
     state_ = EngineState::Importing;
@@ -159,7 +168,14 @@ const char* ImageEngine::verifySourcePath() {
     return verifySourcePathShown_.c_str();
 }
 
+const char* ImageEngine::verifyTargetPath() {
+    std::lock_guard lock(verifyPathMutex_);
+    verifyTargetPathShown_ = verifySourcePath_;
+    return verifyTargetPathShown_.c_str();
+}
+
 std::int32_t ImageEngine::prepare() {
+    pipeline_.waitAfterCompletion();
     state_ = EngineState::Preparing;
     std::optional<ImagePlan> planned =
         ImagePlanner(layout_, imageOptions()).plan(currentUtcSeconds());

@@ -49,7 +49,8 @@ public:
     // at its default size. Without a device the image engine only builds image files.
     void attach(DriveDevice& device);
 
-    // Layout. Handles are opaque and non-zero; 0 means the operation failed.
+    // Layout. Handles are opaque and non-zero; 0 means the operation failed. The calls that
+    // change the layout (and prepare) first wait for a verification still reading it.
     LayoutTree& layout() { return layout_; }
     void clearLayout(bool switchLongNamesOn);
     std::int32_t fileCount() const { return static_cast<std::int32_t>(layout_.fileCount()); }
@@ -106,6 +107,9 @@ public:
     // The source path of the entry being verified (of the last one after a run), kept for the
     // caller until the next call.
     const char* verifySourcePath();
+    // The same text for do_GetFileVerify_TargetPath, in a buffer of its own so that neither
+    // export changes what the other returned.
+    const char* verifyTargetPath();
 
     // Planning and writing the image. prepare() answers the planned sectors (0: refused, the
     // layout stays unprepared); the plan is the one the next burn or image build writes.
@@ -176,6 +180,7 @@ private:
     std::mutex verifyPathMutex_;
     std::string verifySourcePath_; // written by the writer thread
     std::string verifySourcePathShown_;
+    std::string verifyTargetPathShown_;
 
     std::atomic<EngineState> state_{EngineState::Idle};
     EngineErrors errors_;

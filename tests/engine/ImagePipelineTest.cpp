@@ -187,6 +187,34 @@ TEST_F(Pipeline, AbortStopsTheWriterWhichStillClosesAndReportsTheFailure) {
     EXPECT_EQ(errors_.take().error, EngineError::None) << "an abort while idle sets nothing";
 }
 
+// The reader ends first: after the completion the program may change the layout the reader
+// reads, so the completion waits until the reader has left its source, even after an abort.
+TEST_F(Pipeline, TheCompletionComesAfterTheReaderHasEnded) {
+    Gate stall;
+    auto source = std::make_unique<NumberedSource>(64 * 32, true);
+    source->gate = &stall;
+    source->stallAt = 40 * 32;
+    NumberedSource* reader = source.get();
+    bool readerGoneAtCompletion = false;
+    completion_.during = [&] {
+        readerGoneAtCompletion = reader->leftGate.load();
+    };
+    ASSERT_TRUE(pipeline_.start({std::move(source),
+                                 std::make_unique<RecordingTarget>(),
+                                 &onCompletion,
+                                 0,
+                                 kSmallCache,
+                                 {}}));
+    stall.waitUntilReached();
+    pipeline_.abort();
+    EXPECT_FALSE(completion_.arrivesWithin(std::chrono::milliseconds(50)))
+        << "no completion while the reader is still inside its source";
+    stall.open();
+    EXPECT_EQ(completion_.waitFailed(), 1);
+    EXPECT_TRUE(readerGoneAtCompletion);
+    pipeline_.waitForThreads();
+}
+
 TEST_F(Pipeline, AnImageThatDoesNotMatchItsPlanFails) {
     auto source = std::make_unique<NumberedSource>(64, false);
     source->completes_ = false;
@@ -213,6 +241,7 @@ TEST_F(Pipeline, AStreamThatEndsShortIsAFailure) {
         ASSERT_TRUE(queue.push(std::move(chunk), 8));
     }
     queue.finish();
+    queue.readerEnded();
     RecordingTarget target;
     std::atomic<std::uint32_t> written{0};
     control.startWriting();
@@ -466,8 +495,8 @@ TEST_F(ImageBuild, AbortWhileTheReaderIsInASourceFile) {
     ASSERT_EQ(build(), 1);
     stall.waitUntilReached();
     engine_.abortBurn();
-    EXPECT_EQ(completion_.waitFailed(), 1) << "the writer ends without waiting for the reader";
     stall.open();
+    EXPECT_EQ(completion_.waitFailed(), 1) << "the reader ends at its next piece";
     engine_.stopThreads();
     EXPECT_EQ(engine_.state(), EngineState::Idle);
     EXPECT_EQ(engine_.takeEngineError().error, EngineError::Aborted);

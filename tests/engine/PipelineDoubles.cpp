@@ -28,6 +28,10 @@ bool Gate::reached() const {
 }
 
 bool NumberedSource::fill(std::span<std::uint8_t> out) {
+    if (gate && produced_ <= stallAt && stallAt < produced_ + out.size() / 2048) {
+        gate->pass();
+        leftGate = true;
+    }
     for (std::size_t at = 0; at < out.size(); at += 2048) {
         std::memset(out.data() + at, 0, 2048);
         const auto number = static_cast<std::uint32_t>(produced_++);
@@ -97,6 +101,11 @@ int CompletionRecord::waitFailed() {
     std::unique_lock lock(mutex);
     arrived.wait(lock, [&] { return calls > 0; });
     return failed;
+}
+
+bool CompletionRecord::arrivesWithin(std::chrono::milliseconds time) {
+    std::unique_lock lock(mutex);
+    return arrived.wait_for(lock, time, [&] { return calls > 0; });
 }
 
 void useCompletion(CompletionRecord* record) {

@@ -8,6 +8,8 @@
 #include "engine/image/PosixSourceFiles.h"
 #include "engine/include/discwright.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -47,6 +49,10 @@ public:
     std::string failedPath() const override { return {}; }
 
     bool completes_ = true;
+    // The fill that reaches sector `stallAt` stops at `gate`; `leftGate` tells it went on.
+    Gate* gate = nullptr;
+    std::uint64_t stallAt = UINT64_MAX;
+    std::atomic<bool> leftGate{false};
 
 private:
     std::uint64_t sectors_;
@@ -98,6 +104,8 @@ struct CompletionRecord {
 
     // Waits for the first call and returns its failure flag.
     int waitFailed();
+    // Whether a call arrives within `time` (real time: for a call that must not come).
+    bool arrivesWithin(std::chrono::milliseconds time);
 };
 void useCompletion(CompletionRecord* record);
 void onCompletion(std::int32_t failed, std::int32_t userValue);

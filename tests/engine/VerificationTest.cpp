@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <sstream>
 
@@ -34,6 +36,7 @@ struct Reports {
     int started = -1;
     std::vector<FileReport> files;
     std::vector<int> end; // last result, files checked, files OK, user value
+    Gate* holdAtFirstFile = nullptr;
     Gate* holdAtEnd = nullptr;
 } reports;
 
@@ -45,6 +48,8 @@ void onStart(std::int32_t entries, std::int32_t userData) {
 
 void onFile(std::int32_t compared, std::int32_t size, std::int32_t result, std::int32_t number,
             std::int32_t userData) {
+    if (number == 1 && reports.holdAtFirstFile)
+        reports.holdAtFirstFile->pass();
     std::lock_guard lock(reports.mutex);
     reports.files.push_back({compared, size, result, number, userData});
 }
@@ -69,6 +74,7 @@ protected:
         reports.started = -1;
         reports.files.clear();
         reports.end.clear();
+        reports.holdAtFirstFile = nullptr;
         reports.holdAtEnd = nullptr;
         drive_ = &rig_.addDrive('E', "dvd-rw-dl");
         drive_->insert(MediumSource::blank(MediumKind::DvdPlusR));
@@ -225,6 +231,56 @@ TEST_F(Verification, NothingElseStartsWhileItRuns) {
     image.waitForThreads();
     EXPECT_EQ(image.eraseDisc(true, nullptr), 1) << "a finished burn is joined, not refused";
     image.waitForThreads();
+}
+
+// The completion lets the program go on with its next disc: a layout change made while the
+// verification of the last one still runs waits for it, which goes on with the layout it began.
+TEST_F(Verification, TheLayoutMayChangeOnceTheCompletionWasMade) {
+    rig_.addFile("", "first.bin", patternBytes(5000, 12));
+    rig_.addFile("folder", "second.bin", patternBytes(70'000, 13));
+    Gate firstFile;
+    reports.holdAtFirstFile = &firstFile;
+    dw::ImageEngine& image = engine().image();
+    ASSERT_GT(image.prepare(), 0);
+    ASSERT_EQ(image.burn(&testing_support::onCompletion, nullptr, 0, nullptr), 1);
+    EXPECT_EQ(rig_.completion.waitFailed(), 0);
+    firstFile.waitUntilReached();
+    auto nextDisc = std::async(std::launch::async, [&] {
+        image.clearLayout(false);
+        rig_.addFile("", "next.bin", patternBytes(9000, 14));
+        return image.prepare();
+    });
+    EXPECT_EQ(nextDisc.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
+        << "the layout is not cleared under the verification";
+    firstFile.open();
+    EXPECT_GT(nextDisc.get(), 0);
+    image.waitForThreads();
+    EXPECT_EQ(reports.files,
+              (std::vector<FileReport>{
+                  {5000, 5000, 8, 1, 9}, {0, 0, 2, 2, 9}, {70'000, 70'000, 8, 3, 9}}));
+    EXPECT_EQ(reports.end, (std::vector<int>{8, 2, 2, 9}));
+    EXPECT_EQ(image.fileCount(), 1);
+}
+
+// do_GetFileVerify_SourcePath and do_GetFileVerify_TargetPath give the same text, each in a
+// buffer that only its own next call changes.
+TEST_F(Verification, EachPathExportKeepsItsOwnText) {
+    const std::string first = rig_.addFile("", "a.bin", patternBytes(3000, 10), "a");
+    const std::string second =
+        rig_.addFile("", "b.bin", patternBytes(3000, 11), std::string(150, 'b'));
+    Gate firstFile;
+    reports.holdAtFirstFile = &firstFile;
+    dw::ImageEngine& image = engine().image();
+    ASSERT_GT(image.prepare(), 0);
+    ASSERT_EQ(image.burn(&testing_support::onCompletion, nullptr, 0, nullptr), 1);
+    firstFile.waitUntilReached();
+    const char* source = image.verifySourcePath();
+    EXPECT_EQ(std::string(source), first);
+    firstFile.open();
+    image.waitForThreads();
+    EXPECT_EQ(std::string(image.verifyTargetPath()), second);
+    EXPECT_EQ(std::string(source), first) << "the target path's call left it alone";
+    EXPECT_EQ(std::string(image.verifySourcePath()), second);
 }
 
 } // namespace
