@@ -123,7 +123,8 @@ IndexWriteResult BackupIndexWriter::write(const IndexWriteRequest& request) {
         return result;
     }
     deleteTempFiles(names);
-    if (request.rows.empty()) {
+    // The final index has its header line even when every row was pruned.
+    if (request.rows.empty() && request.header == nullptr) {
         result.failure = "the plan has no rows";
         return result;
     }

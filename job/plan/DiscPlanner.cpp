@@ -10,6 +10,8 @@
 #include "job/plan/SplitSources.h"
 #include "job/plan/Timestamp.h"
 
+#include <array>
+
 namespace job {
 
 PlanOutcome DiscPlanner::plan(CollectedSources collected, DiscPlan& plan) {
@@ -96,17 +98,50 @@ void DiscPlanner::addIndexAndInstallerRows(std::vector<PlanRow>& rows, DiscPlan&
                 std::make_move_iterator(head.end()));
 }
 
+void DiscPlanner::dropEmptyDiscs(DiscPlan& plan) {
+    // New number of each old disc; 0 for a disc that no row is left on.
+    std::array<int, kDiscLimit + 1> renumbered{};
+    for (const PlanRow& row : plan.rows)
+        renumbered[static_cast<std::size_t>(row.disc)] = 1;
+    int discs = 0;
+    for (int d = 1; d <= plan.DiscNR; ++d) {
+        int& number = renumbered[static_cast<std::size_t>(d)];
+        if (number != 0)
+            number = ++discs;
+    }
+    if (discs == plan.DiscNR || discs == 0)
+        return;
+    const auto newNumber = [&renumbered](std::int64_t disc) {
+        return renumbered[static_cast<std::size_t>(disc)];
+    };
+    std::array<std::int64_t, kDiscLimit> sizes{};
+    for (int d = 1; d <= plan.DiscNR; ++d) {
+        if (newNumber(d) != 0)
+            sizes[static_cast<std::size_t>(newNumber(d) - 1)] =
+                plan.DiscPlanSizes[static_cast<std::size_t>(d - 1)];
+    }
+    plan.DiscPlanSizes = sizes;
+    for (PlanRow& row : plan.rows) {
+        row.disc = newNumber(row.disc);
+        if (row.type == PlanRowType::SplitSource) {
+            row.startPos = newNumber(row.startPos);
+            row.endPos = newNumber(row.endPos);
+        }
+    }
+    plan.DiscNR = discs;
+}
+
 PlanOutcome DiscPlanner::finish(DiscPlan& plan) {
     const PlannerHost& host = context_.host;
     PlanCounting::count(plan);
     if (context_.job.differential || context_.settings.excludeEmptyFolder)
         EmptyFolderPruner::prune(plan.rows);
 
-    if (plan.nSplitted == 0 && !context_.job.burnBackupIndex) {
-        plan.IndexOnDisc = false;
+    plan.IndexOnDisc = plan.nSplitted > 0 || context_.job.burnBackupIndex;
+    if (!plan.IndexOnDisc)
         plan.rows.erase(plan.rows.begin());
-    } else {
-        plan.IndexOnDisc = true;
+    dropEmptyDiscs(plan);
+    if (plan.IndexOnDisc) {
         IndexWriteResult kept = firstWrite_;
         if (context_.mode == ScanMode::Backup && firstWrite_.complete) {
             const IndexHeaderRow header{context_.job.jobName, plan.nTotalFiles,

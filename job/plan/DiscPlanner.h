@@ -25,6 +25,9 @@ private:
     bool arrangeNames(std::vector<PlanRow>& rows, DiscPlan& plan);
     void addIndexAndInstallerRows(std::vector<PlanRow>& rows, DiscPlan& plan);
     PlanOutcome finish(DiscPlan& plan);
+    // Pruning can leave a disc without a row (a stretch of folders that held nothing to back
+    // up): such a disc is not burned, and the discs after it move up.
+    static void dropEmptyDiscs(DiscPlan& plan);
     IndexWriteResult writeIndex(const DiscPlan& plan, std::span<const PlanRow> rows,
                                 const IndexHeaderRow* header);
 

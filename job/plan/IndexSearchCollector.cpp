@@ -29,7 +29,8 @@ std::optional<std::string> IndexSearchCollector::indexId(std::string_view fileNa
 }
 
 ListControl IndexSearchCollector::onEntry(const ListedEntry& entry) {
-    if (!entry.excluded) {
+    // A listing reports folders as well; only a file can be an index.
+    if (!entry.excluded && !entry.folder) {
         if (const std::optional<std::string> id = indexId(entry.name)) {
             if (!foundIndexList_.empty())
                 foundIndexList_ += ';';

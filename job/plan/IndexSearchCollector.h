@@ -1,6 +1,7 @@
 #pragma once
 // The listing handler of the restore's index search: every backup index file found on a
-// drive adds "X: " + the index's job-and-stamp text to the found-index list.
+// drive adds "X: " + the index's job-and-stamp text to the found-index list; folders are
+// passed over.
 
 #include "job/plan/PlanProgress.h"
 #include "job/plan/RunFlags.h"

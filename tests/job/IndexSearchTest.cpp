@@ -1,6 +1,8 @@
 // The index search's listing handler: found index files become "X: job(stamp)" entries.
 
 #include "FakeHost.h"
+#include "TempFolder.h"
+#include "job/plan/DiskLister.h"
 #include "job/plan/IndexSearchCollector.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,29 @@ TEST(IndexSearch, FoundIndexesAreListedByDriveAndId) {
     EXPECT_EQ(found, "X: Weekly(2009-12-01-10-30-F);X: Weekly(2009-12-01-10-30-F);"
                      "X: Ärger(2010-01-02-03-04-D);X: ");
     EXPECT_EQ(host.yields, 6);
+}
+
+// The listing of a disc root reports its folders too (masks choose files only); a folder is
+// never an index, however long its name.
+TEST(IndexSearch, FoldersAreNotIndexes) {
+    FakeHost host;
+    std::string found;
+    job::IndexSearchCollector collector("X:", found, host, host);
+    job::ListedEntry folder;
+    folder.name = "_VORKAN{Weekly(2009-12-01-10-30-F)}.bdx\\";
+    folder.sourcePath = "/media/cd/_VORKAN{Weekly(2009-12-01-10-30-F)}.bdx/";
+    folder.folder = true;
+    collector.onEntry(folder);
+    EXPECT_EQ(found, "");
+
+    TempFolder root;
+    root.folder("Photos of the summer");
+    root.file("_VORKAN{Weekly(2009-12-01-10-30-F)}.bdx", 1);
+    job::ListRequest request;
+    request.baseFolder = root.path();
+    request.includeMasks = {"_VORKAN{*}.bdx", "VORKAN{*}.bdx"};
+    job::DiskLister().list(request, collector);
+    EXPECT_EQ(found, "X: Weekly(2009-12-01-10-30-F)");
 }
 
 TEST(IndexSearch, StopAbortsTheListing) {

@@ -160,6 +160,21 @@ TEST_F(IndexFileTest, TextThatCannotBeWrittenIsAFailure) {
     EXPECT_FALSE(std::filesystem::exists(work / "_VORKAN{a"));
 }
 
+TEST_F(IndexFileTest, HeaderWithoutRowsIsAWholeIndex) {
+    // A differential plan in which nothing changed keeps only its header line.
+    const job::IndexHeaderRow header = sampleHeader();
+    const job::IndexWriteResult result = writer.write({names, {}, &header, kPassword, nullptr});
+    ASSERT_TRUE(result.complete) << result.failure;
+    ASSERT_TRUE(haveProgram("7z"));
+    const ProgramResult text =
+        runProgram({"7z", "x", "-p" + kPassword, "-so", names.indexTextPath});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_EQ(text.output, kSampleText.substr(0, kSampleText.find("\r\n") + 2));
+
+    // Without a header there is nothing to write.
+    EXPECT_FALSE(writer.write({names, {}, nullptr, kPassword, nullptr}).complete);
+}
+
 TEST_F(IndexFileTest, LinksInTheWorkFolderAreNotFollowed) {
     const std::string victim = work.file("victim", 3);
     ASSERT_EQ(symlink(victim.c_str(), names.indexTextPath.c_str()), 0);
@@ -216,6 +231,41 @@ TEST(IndexRoundTrip, PlannedIndexReadsBackAsThePlan) {
                               &text.output};
     EXPECT_EQ(checkPlan(checked), std::vector<std::string>{});
     EXPECT_EQ(text.output.find("empty"), std::string::npos); // pruned
+}
+
+// A differential backup in which no file changed: every folder is pruned and the plan keeps
+// its index, which then holds the header alone.
+TEST(IndexRoundTrip, DifferentialPlanWithNothingChangedKeepsItsIndex) {
+    useUtc();
+    TempFolder source;
+    TempFolder work;
+    const std::string unchanged = source.file("Data/sub/b.txt", 20);
+    FakeHost host;
+    host.unchangedFiles.insert(unchanged);
+    job::DiskLister lister;
+    job::BackupIndexWriter writer;
+    job::PlanJob job;
+    job.jobName = "Weekly";
+    job.differential = true;
+    job.items = {{source / "Data", true}};
+    job::PlanSettings settings;
+    settings.excludeTopFolder = false;
+    settings.workFolder = work.path();
+    settings.archivePassword = kPassword;
+    job::DiscPlan plan;
+    ASSERT_EQ(job::BackupPlanner(lister, writer, host.host)
+                  .run(job, settings, job::ScanMode::Backup, plan),
+              job::PlanOutcome::Complete);
+    EXPECT_FALSE(host.limit);
+    EXPECT_TRUE(host.messages.empty());
+    ASSERT_TRUE(plan.IndexOnDisc);
+    ASSERT_EQ(plan.rows.size(), 1u);
+    EXPECT_EQ(plan.rows[0].size,
+              static_cast<std::int64_t>(std::filesystem::file_size(plan.names.indexTextPath)));
+    const ProgramResult text =
+        runProgram({"7z", "x", "-p" + kPassword, "-so", plan.names.indexTextPath});
+    ASSERT_EQ(text.exitCode, 0);
+    EXPECT_EQ(text.output, "VORKAN2.0\tWeekly\t0\t0\t0\t20091201103000\t0\t0\t2\t1\r\n");
 }
 
 } // namespace

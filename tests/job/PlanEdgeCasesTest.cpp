@@ -352,6 +352,61 @@ TEST(PlanEdgeCases, Pruning) {
     }
 }
 
+// Pruning can empty whole discs (a stretch of folders that held nothing to back up): such a
+// disc is not planned and the discs after it move up, split sources' disc ranges with them.
+TEST(PlanEdgeCases, DiscsEmptiedByPruningAreLeftOut) {
+    {
+        SCOPED_TRACE("an empty folder that opened the last disc");
+        PlanRun run = folderJob(0, {{"f", kExactFit}, {"z\\", 0}});
+        ASSERT_EQ(run.run(), PlanOutcome::Complete);
+        EXPECT_EQ(run.plan.DiscNR, 1);
+        EXPECT_EQ(run.plan.DiscPlanSizes[0], kCd);
+        EXPECT_EQ(run.plan.DiscPlanSizes[1], 0);
+        for (const PlanRow& row : run.plan.rows)
+            EXPECT_EQ(row.disc, 1) << row.name;
+        const std::string& index = run.writer.writes.back();
+        EXPECT_EQ(index.substr(index.find("\r\n") - 2, 2), "\t1");
+    }
+    {
+        SCOPED_TRACE("a disc of empty folders between two discs with files");
+        // Discs of 8 MiB: disc 1 is full with the index, the folder and b1; the empty folders
+        // fill disc 2 and open disc 3, where s is cut and goes on to disc 4.
+        constexpr std::int64_t kRoom = 8 * job::kMiB;
+        constexpr std::int64_t kFirst = kRoom - 1'000 - 3 * 4'096;
+        constexpr std::int64_t kSplit = 12 * job::kMiB;
+        std::vector<MemoryEntry> entries{{"b1", kFirst}};
+        for (int n = 0; n < 2'100; ++n)
+            entries.push_back({numbered("e", 10'000 + n) + "\\", 0});
+        entries.push_back({"s", kSplit});
+        PlanRun run = folderJob(0, std::move(entries));
+        run.settings.discReserve = kCd - kRoom;
+        run.job.splitAndSpan = true;
+        run.job.splitFileSizeMiB = 5;
+        run.job.splitDiscSpaceMiB = 1;
+        ASSERT_EQ(run.run(), PlanOutcome::Complete);
+        EXPECT_EQ(run.plan.DiscNR, 3);
+        const PlanRow* source = named(run.plan, "D\\s\\");
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->disc, 2);
+        EXPECT_EQ(source->startPos, 2);
+        EXPECT_EQ(source->endPos, 3);
+        const auto pieces = rowsOf(run.plan, PlanRowType::Piece);
+        ASSERT_EQ(pieces.size(), 2u);
+        EXPECT_EQ(pieces[0]->disc, 2);
+        EXPECT_EQ(pieces[1]->disc, 3);
+        EXPECT_EQ(run.plan.DiscPlanSizes[0], kCd);
+        EXPECT_EQ(run.plan.DiscPlanSizes[3], 0);
+        for (int d = 1; d <= 3; ++d)
+            EXPECT_FALSE(run.plan.discRows(d).empty()) << d;
+        const std::string& index = run.writer.writes.back();
+        EXPECT_EQ(index.substr(index.find("\r\n") - 2, 2), "\t3");
+        const CheckedPlan checked{run.plan,     run.job,
+                                  run.settings, {{"/in/D/b1", kFirst}, {"/in/D/s", kSplit}},
+                                  true,         &index};
+        EXPECT_EQ(checkPlan(checked), std::vector<std::string>{});
+    }
+}
+
 TEST(PlanEdgeCases, IndexDecision) {
     struct Case {
         bool ticked;
