@@ -2,18 +2,33 @@
 
 #include "job/ui/SplitPromptDialog.h"
 
+#include "core/AppState.h"
+#include "core/FlagGuard.h"
+
+#include <QCoreApplication>
+
 namespace job {
 
-DialogSplitPrompt::DialogSplitPrompt(QWidget* parent, Texts texts, QPixmap logo)
-    : parent_(parent), texts_(std::move(texts)), logo_(std::move(logo)) {}
+DialogSplitPrompt::DialogSplitPrompt(core::AppState& state, QWidget* parent, Texts texts,
+                                     QPixmap logo)
+    : state_(state), parent_(parent), texts_(std::move(texts)), logo_(std::move(logo)) {}
 
 SplitAnswer DialogSplitPrompt::ask(const SplitQuestion& question) {
     const QString size = texts_.sizeText ? texts_.sizeText(question.size) : QString();
     const QString date = QStringLiteral("Modified date:  ") +
                          (texts_.dateText ? texts_.dateText(question.modified) : QString());
-    SplitPromptDialog dialog(question, size, date, logo_, parent_);
-    dialog.exec();
-    return dialog.answer();
+    SplitAnswer answer = SplitAnswer::SplitIt;
+    {
+        SplitPromptDialog dialog(question, size, date, logo_, parent_);
+        core::FlagGuard modal(state_.ModalDialogOpen);
+        dialog.exec();
+        answer = dialog.answer();
+    }
+    // Repaints and the events held back while the prompt was up run before the planner
+    // goes on.
+    QCoreApplication::processEvents();
+    state_.DialogCode = static_cast<std::int32_t>(answer);
+    return answer;
 }
 
 } // namespace job

@@ -1,5 +1,7 @@
 #pragma once
-// The split-or-skip prompt shown as a modal dialog.
+// The split-or-skip prompt shown as a modal dialog. While it is up, ModalDialogOpen keeps the
+// tray and the commands away; the answer is also left in DialogCode, where the program's
+// other prompts leave theirs.
 
 #include "job/plan/SplitPrompt.h"
 
@@ -10,6 +12,10 @@
 #include <functional>
 
 class QWidget;
+
+namespace core {
+class AppState;
+}
 
 namespace job {
 
@@ -22,11 +28,12 @@ public:
         std::function<QString(std::uint64_t)> dateText;
     };
 
-    DialogSplitPrompt(QWidget* parent, Texts texts, QPixmap logo = {});
+    DialogSplitPrompt(core::AppState& state, QWidget* parent, Texts texts, QPixmap logo = {});
 
     SplitAnswer ask(const SplitQuestion& question) override;
 
 private:
+    core::AppState& state_;
     QWidget* parent_;
     Texts texts_;
     QPixmap logo_;

@@ -3,6 +3,8 @@
 #include "job/ui/SplitPromptDialog.h"
 #include "job/ui/DialogSplitPrompt.h"
 
+#include "core/AppState.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -21,12 +23,16 @@ job::SplitQuestion question() {
 }
 
 // Asks through the modal dialog and acts on it once it is up.
-job::SplitAnswer askAndThen(const std::function<void(job::SplitPromptDialog&)>& act) {
+job::SplitAnswer askAndThen(const std::function<void(job::SplitPromptDialog&)>& act,
+                            core::AppState* given = nullptr) {
+    core::AppState own;
+    core::AppState& state = given ? *given : own;
     job::DialogSplitPrompt prompt(
-        nullptr, {[](std::int64_t bytes) { return QString::number(bytes) + " bytes"; },
-                  [](std::uint64_t stamp) {
-                      return QString::number(stamp);
-                  }});
+        state, nullptr,
+        {[](std::int64_t bytes) { return QString::number(bytes) + " bytes"; },
+         [](std::uint64_t stamp) {
+             return QString::number(stamp);
+         }});
     QTimer::singleShot(0, [&] {
         auto* dialog = dynamic_cast<job::SplitPromptDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -41,6 +47,22 @@ TEST(SplitPromptDialog, EachButtonGivesItsAnswer) {
         EXPECT_EQ(askAndThen([answer](job::SplitPromptDialog& d) { d.button(answer)->click(); }),
                   answer);
     }
+}
+
+// The prompt holds ModalDialogOpen only while it is up and leaves its answer in DialogCode.
+TEST(SplitPromptDialog, HoldsTheModalFlagAndLeavesTheAnswerInDialogCode) {
+    core::AppState state;
+    bool modalWhileUp = false;
+    const job::SplitAnswer answer = askAndThen(
+        [&](job::SplitPromptDialog& d) {
+            modalWhileUp = state.ModalDialogOpen;
+            d.button(job::SplitAnswer::Stop)->click();
+        },
+        &state);
+    EXPECT_EQ(answer, job::SplitAnswer::Stop);
+    EXPECT_TRUE(modalWhileUp);
+    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_EQ(state.DialogCode, 2);
 }
 
 TEST(SplitPromptDialog, ClosingTheWindowSplitsTheFile) {
