@@ -118,6 +118,8 @@ private:
     }
 
     bool readChildren(bool isBase, std::vector<Child>& children) {
+        if (request_.exactName)
+            return readExactChild(children);
         const int openFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (isBase ? 0 : O_NOFOLLOW);
         const int fd = open(nativePath_.c_str(), openFlags);
         if (fd < 0)
@@ -134,8 +136,6 @@ private:
             const std::string_view name(item->d_name);
             if (name == "." || name == "..")
                 continue;
-            if (request_.exactName && name != *request_.exactName)
-                continue;
             Child child;
             child.name = std::string(name);
             if (describe(dirfd(dir.get()), child))
@@ -143,6 +143,22 @@ private:
             errno = 0;
         }
         return errno == 0;
+    }
+
+    // A file item is looked up by its name: the folder is not read (a play list's thousand
+    // songs from one folder would read it a thousand times) and needs only search access.
+    bool readExactChild(std::vector<Child>& children) {
+        const FileDescriptor dir(open(nativePath_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (dir.get() < 0)
+            return false;
+        const std::string& name = *request_.exactName;
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+            return true;
+        Child child;
+        child.name = name;
+        if (describe(dir.get(), child))
+            children.push_back(std::move(child));
+        return true;
     }
 
     // Fills kind, size, time and attributes; false for entries that are never listed.
