@@ -101,8 +101,10 @@ void DiscPlanner::addIndexAndInstallerRows(std::vector<PlanRow>& rows, DiscPlan&
 void DiscPlanner::dropEmptyDiscs(DiscPlan& plan) {
     // New number of each old disc; 0 for a disc that no row is left on.
     std::array<int, kDiscLimit + 1> renumbered{};
-    for (const PlanRow& row : plan.rows)
-        renumbered[static_cast<std::size_t>(row.disc)] = 1;
+    for (const PlanRow& row : plan.rows) {
+        if (row.disc > 0) // 0: no disc; it stays 0
+            renumbered[static_cast<std::size_t>(row.disc)] = 1;
+    }
     int discs = 0;
     for (int d = 1; d <= plan.DiscNR; ++d) {
         int& number = renumbered[static_cast<std::size_t>(d)];
