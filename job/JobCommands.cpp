@@ -170,10 +170,17 @@ bool JobCommands::SaveJobCommand() {
         return false;
 
     job_.requestView(JobViewRequest::BusyPointer);
-    if (name.isEmpty() || name == kNewJobName)
-        editor_.setJobName(
-            CleanJobName(core::NativePath.StripExtension(core::NativePath.FileNamePart(path)),
-                         services_.state.InvalidNameChars));
+    // The file holds the name as opening reads it back (a pasted name may hold refused
+    // characters), and a name that cleans to nothing would make the file unopenable.
+    const QString& invalid = services_.state.InvalidNameChars;
+    QString stored = CleanJobName(name, invalid);
+    if (stored.isEmpty() || stored == kNewJobName) {
+        const QString fromFile = CleanJobName(
+            core::NativePath.StripExtension(core::NativePath.FileNamePart(path)), invalid);
+        stored = fromFile.isEmpty() ? kNewJobName : fromFile;
+    }
+    if (stored != name)
+        editor_.setJobName(stored);
     const bool written = WriteJobFile(path);
     job_.requestView(JobViewRequest::NormalPointer);
     if (written) {

@@ -35,15 +35,20 @@ QString LeftCharacters(const QString& text, int count) {
     return text.left(units);
 }
 
-QString CleanJobName(const QString& name, const QString& invalidNameChars) {
+QString WithoutRefusedCharacters(const QString& text, const QString& invalidNameChars) {
     QString kept;
-    kept.reserve(name.size());
-    for (QChar c : name) {
+    kept.reserve(text.size());
+    for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || invalidNameChars.contains(c))
             continue;
         kept += c;
     }
+    return kept;
+}
+
+QString CleanJobName(const QString& name, const QString& invalidNameChars) {
+    const QString kept = WithoutRefusedCharacters(name, invalidNameChars);
     return LeftCharacters(kept.trimmed(), kJobNameMaxLength).trimmed();
 }
 

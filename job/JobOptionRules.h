@@ -21,6 +21,10 @@ const QStringList& ExcludeFilterPresets();
 // of the invalid name characters (Enter is refused by the boxes themselves).
 bool IsRefusedNameCharacter(QChar c, const QString& invalidNameChars);
 
+// The text without the invalid name characters and control characters: what the job
+// name box keeps of an edit that brought them in without a typed key (a paste).
+QString WithoutRefusedCharacters(const QString& text, const QString& invalidNameChars);
+
 // A job name from outside (a job file, a file name): the invalid name characters and
 // control characters removed, blanks trimmed, cut to the box's 50 characters.
 QString CleanJobName(const QString& name, const QString& invalidNameChars);

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <tuple>
 
 namespace job {
 namespace {
@@ -484,6 +485,30 @@ TEST_F(JobCommandsTest, WhileAJobLoadsTheProgramIsBusyAndTheOptionHandlersAreQui
     EXPECT_EQ(seen[0], std::make_pair(false, false)); // after the reset
     EXPECT_EQ(seen[1], std::make_pair(true, true));   // after the options are applied
     EXPECT_EQ(job.options().discType, DiscType::DvdPlusRDl);
+}
+
+TEST_F(JobCommandsTest, TheSavedJobNameIsTheOneTheFileOpensWith) {
+    buildJob();
+    // A name the box did not refuse (pasted) is saved as opening will read it, and the
+    // page shows that name; a name kept as it is stays as it is.
+    const std::vector<std::tuple<QString, QString, QString>> cases = {
+        {QStringLiteral("Disk a/b"), QStringLiteral("Pasted.jbf"), QStringLiteral("Disk ab")},
+        {QStringLiteral("***"), QStringLiteral("Stars.jbf"), QStringLiteral("Stars")},
+        {QStringLiteral("New Backup"), QStringLiteral("...jbf"), QStringLiteral("New Backup")},
+        {QStringLiteral("  Mine "), QStringLiteral("Mine.jbf"), QStringLiteral("Mine")},
+    };
+    for (const auto& [name, fileName, saved] : cases) {
+        editor.setJobName(name);
+        const QString file = saveAs(fileName);
+        EXPECT_EQ(job.options().jobName.trimmed(), saved) << fileName.toStdString();
+        commands.OpenJobFile(file);
+        EXPECT_TRUE(prompt.requests().empty())
+            << fileName.toStdString() << ": " << messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(job.options().jobName, saved) << fileName.toStdString();
+        EXPECT_EQ(job.contents().count(), 3) << fileName.toStdString();
+        commands.doTask01(true);
+        buildJob();
+    }
 }
 
 } // namespace

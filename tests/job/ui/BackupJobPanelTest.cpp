@@ -162,6 +162,26 @@ TEST_F(BackupJobPanelTest, TheJobNameBoxRefusesInvalidKeysAndMarksTheJob) {
     EXPECT_TRUE(module.job.JobChanged());
 }
 
+TEST_F(BackupJobPanelTest, TheJobNameBoxDropsPastedInvalidCharacters) {
+    QLineEdit* name = panel.jobNameBox();
+    name->setFocus();
+    // A paste goes through insert, past the key filter.
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("Disk /2024"), QStringLiteral("Disk 2024")},
+        {QStringLiteral("a:b"), QStringLiteral("ab")},
+        {QStringLiteral("x\\y*"), QStringLiteral("xy")},
+        {QStringLiteral("line\nbreak"), QStringLiteral("linebreak")},
+        {QStringLiteral("Fine name"), QStringLiteral("Fine name")},
+    };
+    for (const auto& [pasted, kept] : cases) {
+        name->selectAll();
+        name->insert(pasted);
+        EXPECT_EQ(name->text(), kept) << pasted.toStdString();
+        EXPECT_EQ(name->cursorPosition(), kept.size()) << pasted.toStdString();
+        EXPECT_EQ(module.job.options().jobName, kept) << pasted.toStdString();
+    }
+}
+
 TEST_F(BackupJobPanelTest, TheDateBoxFollowsItsRules) {
     JobOptionsTabs* tabs = panel.optionsTabs();
     tabs->setCurrentIndex(1);
