@@ -25,6 +25,7 @@ FileDescription describeFile(const SourceItem& item) {
     description.name = base::utf8ToUtf16(item.name);
     description.modifiedUtc = item.modifiedUtc;
     description.size = item.size;
+    description.hidden = !item.name.empty() && item.name.front() == '.';
     return description;
 }
 

@@ -161,6 +161,31 @@ TEST_F(SourceInserterTest, RecursiveFolderPutsSubfoldersFirstInSortedOrder) {
               temp / "src/beta/inner.txt");
 }
 
+// A name that begins with "." is the Linux form of the hidden attribute; the image marks such
+// files hidden. Made folders carry only the directory attribute, as every made directory does.
+TEST_F(SourceInserterTest, DotNamedSourcesCarryTheHiddenAttribute) {
+    const std::string profile = temp.writeFile("src/.profile", "p");
+    temp.writeFile("src/plain.txt", "t");
+    temp.writeFile("src/.config/settings.ini", "s");
+
+    const LayoutFile* single = inserter.insertFile(u"\\", narrow(profile));
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(single->attributes, dw::kAttributeHidden);
+    const LayoutFile* renamed =
+        inserter.insertFileWithName(u"\\", narrow(profile), u"profile.001", u"", PartialRange{});
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(renamed->attributes, dw::kAttributeHidden) << "the attribute is the source's";
+
+    LayoutDir* made = tree.createDir(u"\\", u"copy");
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(inserter.insertFolder(u"\\copy", narrow(temp / "src"), u"*", true, false), nullptr);
+    EXPECT_EQ(tree.findChild(*made, u".profile")->attributes, dw::kAttributeHidden);
+    EXPECT_EQ(tree.findChild(*made, u"plain.txt")->attributes, 0u);
+    const LayoutFile* config = tree.findChild(*made, u".config");
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->attributes, dw::kAttributeDirectory);
+}
+
 TEST_F(SourceInserterTest, MasksSelectFilesAsTheWindowsSearchDoes) {
     for (const char* name : {"Makefile", "a.txt", "B.TXT", "ab.txt", "notes.md", "x.tar.gz"})
         temp.writeFile(std::string("src/") + name, "1");
