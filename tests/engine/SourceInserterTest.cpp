@@ -259,6 +259,46 @@ TEST_F(SourceInserterTest, RefusedChildrenFailTheFolderButTheRestIsAdded) {
     EXPECT_EQ(layoutListing(tree), (std::vector<std::string>{"ok.txt"}));
 }
 
+// Names that differ only in the case of a-z, or by the dot that a dot-less file name gets, are one
+// name in the layout: of two such source files only one can be on the disc, so the folder is not
+// reported as wholly added. Inserting the same folder again finds its own entries and succeeds.
+TEST_F(SourceInserterTest, SourceNamesThatMeetInOneLayoutNameFailTheFolder) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+    };
+    const std::vector<Case> cases = {
+        {"letter case", {"README.TXT", "readme.txt"}},
+        {"dot rule", {"Makefile", "Makefile."}},
+        {"merged folders", {"Docs/a.txt", "docs/A.txt"}},
+    };
+    for (const bool replace : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (replace ? ", replacing" : ""));
+            LayoutTree layout;
+            layout.setReplaceFile(replace);
+            SourceInserter into(layout);
+            const std::string folder = std::string("collide-") + c.name + (replace ? "-r" : "");
+            for (const auto& file : c.files)
+                temp.writeFile(folder + "/" + file, file);
+            EXPECT_EQ(into.insertFolder(u"\\", narrow(temp / folder), u"*", true, false), nullptr);
+        }
+    }
+
+    temp.writeFile("again/one.txt", "1");
+    temp.writeFile("again/sub/two.txt", "2");
+    for (const bool replace : {false, true}) {
+        LayoutTree layout;
+        layout.setReplaceFile(replace);
+        SourceInserter into(layout);
+        EXPECT_EQ(into.insertFolder(u"\\", narrow(temp / "again"), u"*", true, false),
+                  &layout.root());
+        EXPECT_EQ(into.insertFolder(u"\\", narrow(temp / "again"), u"*", true, false),
+                  &layout.root());
+        EXPECT_EQ(layout.fileCount(), 3u);
+    }
+}
+
 TEST_F(SourceInserterTest, WideAndNarrowFormsKeepTheSourceBytes) {
     const std::string utf8 = temp.writeFile("src/Grüße.txt", "g");
     const std::string latin1 = temp.writeFile(std::string("src/caf\xE9.txt"), "c");
