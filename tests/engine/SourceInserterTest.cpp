@@ -61,7 +61,7 @@ TEST_F(SourceInserterTest, InsertsRegularFilesAndLinksToThem) {
     EXPECT_EQ(entry->sourcePath, data);
     EXPECT_TRUE(entry->wideSource);
     EXPECT_FALSE(entry->partial);
-    EXPECT_EQ(entry->attributes, 0u) << "no attribute comes from a Linux name";
+    EXPECT_EQ(entry->attributes, 0u) << "only a leading dot gives an attribute";
 
     LayoutFile* link = inserter.insertFile(u"", narrow(temp / "src/link.bin"));
     ASSERT_NE(link, nullptr);
