@@ -24,7 +24,8 @@ void fillEntry(LayoutFile& entry, const FileDescription& description, const Entr
     entry.startBlock = source.partial ? source.startBlock : 0;
     entry.size = description.directory ? 0 : description.size;
     entry.modifiedUtc = description.modifiedUtc;
-    entry.attributes = description.directory ? kAttributeDirectory : 0;
+    entry.attributes = (description.directory ? kAttributeDirectory : 0) |
+                       (description.hidden ? kAttributeHidden : 0);
     entry.imported = source.importedExtent != 0;
     entry.importedExtent = source.importedExtent;
     entry.skipped = false;

@@ -6,6 +6,7 @@
 #include "base/Utf.h"
 
 #include <filesystem>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@ FileDescription describeFile(const SourceItem& item) {
     description.name = base::utf8ToUtf16(item.name);
     description.modifiedUtc = item.modifiedUtc;
     description.size = item.size;
+    description.hidden = !item.name.empty() && item.name.front() == '.';
     return description;
 }
 
@@ -125,6 +127,7 @@ bool SourceInserter::insertFolderContents(LayoutDir& target, const SourceItem& t
                                           bool recursive, bool wide) {
     bool complete = true;
     std::vector<FolderFrame> stack;
+    std::unordered_set<const LayoutFile*> placed;
     auto enter = [&stack](LayoutDir& dir, std::string path, dev_t device, ino_t inode) {
         auto children = listSourceFolder(path);
         if (!children)
@@ -163,7 +166,10 @@ bool SourceInserter::insertFolderContents(LayoutDir& target, const SourceItem& t
             EntrySource source;
             source.path = childPath(frame.folder, child.name);
             source.wide = wide;
-            if (tree_.addFileNode(*frame.target, describeFile(child), source) == nullptr)
+            const LayoutFile* entry = tree_.addFileNode(*frame.target, describeFile(child), source);
+            // An entry this walk has already placed means two source files met in one layout
+            // name (letter case, the dot rule, merged folders): only one of them is on the disc.
+            if (entry == nullptr || !placed.insert(entry).second)
                 complete = false;
         }
         stack.pop_back();

@@ -40,8 +40,8 @@ public:
 
     // Adds the files of a folder that match `fileMask`, and with `recursive` its subfolders
     // first (empty ones kept). Returns the target directory, or null when the folder or the
-    // layout directory is missing, or when anything below could not be read or was refused
-    // (what could be added stays).
+    // layout directory is missing, or when anything below could not be read or was refused, or
+    // when two of its files meet in one layout name (what could be added stays).
     LayoutDir* insertFolder(std::u16string_view layoutDir, const SourcePath& sourceDir,
                             std::u16string_view fileMask, bool recursive, bool keepSourcePath);
 

@@ -61,7 +61,7 @@ TEST_F(SourceInserterTest, InsertsRegularFilesAndLinksToThem) {
     EXPECT_EQ(entry->sourcePath, data);
     EXPECT_TRUE(entry->wideSource);
     EXPECT_FALSE(entry->partial);
-    EXPECT_EQ(entry->attributes, 0u) << "no attribute comes from a Linux name";
+    EXPECT_EQ(entry->attributes, 0u) << "only a leading dot gives an attribute";
 
     LayoutFile* link = inserter.insertFile(u"", narrow(temp / "src/link.bin"));
     ASSERT_NE(link, nullptr);
@@ -161,6 +161,31 @@ TEST_F(SourceInserterTest, RecursiveFolderPutsSubfoldersFirstInSortedOrder) {
               temp / "src/beta/inner.txt");
 }
 
+// A name that begins with "." is the Linux form of the hidden attribute; the image marks such
+// files hidden. Made folders carry only the directory attribute, as every made directory does.
+TEST_F(SourceInserterTest, DotNamedSourcesCarryTheHiddenAttribute) {
+    const std::string profile = temp.writeFile("src/.profile", "p");
+    temp.writeFile("src/plain.txt", "t");
+    temp.writeFile("src/.config/settings.ini", "s");
+
+    const LayoutFile* single = inserter.insertFile(u"\\", narrow(profile));
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(single->attributes, dw::kAttributeHidden);
+    const LayoutFile* renamed =
+        inserter.insertFileWithName(u"\\", narrow(profile), u"profile.001", u"", PartialRange{});
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(renamed->attributes, dw::kAttributeHidden) << "the attribute is the source's";
+
+    LayoutDir* made = tree.createDir(u"\\", u"copy");
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(inserter.insertFolder(u"\\copy", narrow(temp / "src"), u"*", true, false), nullptr);
+    EXPECT_EQ(tree.findChild(*made, u".profile")->attributes, dw::kAttributeHidden);
+    EXPECT_EQ(tree.findChild(*made, u"plain.txt")->attributes, 0u);
+    const LayoutFile* config = tree.findChild(*made, u".config");
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->attributes, dw::kAttributeDirectory);
+}
+
 TEST_F(SourceInserterTest, MasksSelectFilesAsTheWindowsSearchDoes) {
     for (const char* name : {"Makefile", "a.txt", "B.TXT", "ab.txt", "notes.md", "x.tar.gz"})
         temp.writeFile(std::string("src/") + name, "1");
@@ -232,6 +257,46 @@ TEST_F(SourceInserterTest, RefusedChildrenFailTheFolderButTheRestIsAdded) {
     temp.writeFile("src/back\\slash.txt", "1");
     EXPECT_EQ(inserter.insertFolder(u"\\", narrow(temp / "src"), u"*", true, false), nullptr);
     EXPECT_EQ(layoutListing(tree), (std::vector<std::string>{"ok.txt"}));
+}
+
+// Names that differ only in the case of a-z, or by the dot that a dot-less file name gets, are one
+// name in the layout: of two such source files only one can be on the disc, so the folder is not
+// reported as wholly added. Inserting the same folder again finds its own entries and succeeds.
+TEST_F(SourceInserterTest, SourceNamesThatMeetInOneLayoutNameFailTheFolder) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+    };
+    const std::vector<Case> cases = {
+        {"letter case", {"README.TXT", "readme.txt"}},
+        {"dot rule", {"Makefile", "Makefile."}},
+        {"merged folders", {"Docs/a.txt", "docs/A.txt"}},
+    };
+    for (const bool replace : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (replace ? ", replacing" : ""));
+            LayoutTree layout;
+            layout.setReplaceFile(replace);
+            SourceInserter into(layout);
+            const std::string folder = std::string("collide-") + c.name + (replace ? "-r" : "");
+            for (const auto& file : c.files)
+                temp.writeFile(folder + "/" + file, file);
+            EXPECT_EQ(into.insertFolder(u"\\", narrow(temp / folder), u"*", true, false), nullptr);
+        }
+    }
+
+    temp.writeFile("again/one.txt", "1");
+    temp.writeFile("again/sub/two.txt", "2");
+    for (const bool replace : {false, true}) {
+        LayoutTree layout;
+        layout.setReplaceFile(replace);
+        SourceInserter into(layout);
+        EXPECT_EQ(into.insertFolder(u"\\", narrow(temp / "again"), u"*", true, false),
+                  &layout.root());
+        EXPECT_EQ(into.insertFolder(u"\\", narrow(temp / "again"), u"*", true, false),
+                  &layout.root());
+        EXPECT_EQ(layout.fileCount(), 3u);
+    }
 }
 
 TEST_F(SourceInserterTest, WideAndNarrowFormsKeepTheSourceBytes) {
