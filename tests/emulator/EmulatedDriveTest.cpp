@@ -184,6 +184,9 @@ TEST(EmulatedDrive, TestWriteRecordsNothing) {
     EXPECT_TRUE(rig.write(0, 16).good());
     EXPECT_TRUE(rig.write(16, 16).good());
     EXPECT_EQ(rig.write(40, 16).sense, sense::kInvalidWriteAddress); // a gap
+    // Another process sees how far the simulation got.
+    const auto run = emu::EmulatedDrive(rig.drive().folder()).snapshot().state.simulatedRun;
+    EXPECT_EQ(run, (emu::SimulatedRun{0, 32}));
     EXPECT_EQ(rig.read(0, 1).sense, sense::kLbaOutOfRange);
     EXPECT_TRUE(rig.closeTrack(0xFF).good());
     EXPECT_TRUE(rig.closeSession().good());
