@@ -53,6 +53,11 @@ bool parseLine(std::string_view line, DriveState& s) {
     }
     if (key == "write-parameters")
         return parseHexBytes(w, 1, s.writeParameters);
+    if (key == "simulated-run" && w.size() == 3 && parseUnsigned(w[1], a) &&
+        parseUnsigned(w[2], b)) {
+        s.simulatedRun = SimulatedRun{a, b};
+        return true;
+    }
     if (key == "queue") {
         const auto source = MediumSource::parse(rest);
         if (source)
@@ -82,6 +87,9 @@ std::string DriveState::serialize() const {
            std::to_string(requestedWriteSpeed) + '\n';
     if (!writeParameters.empty())
         out += "write-parameters " + hexBytes(writeParameters) + '\n';
+    if (simulatedRun)
+        out += "simulated-run " + std::to_string(simulatedRun->start) + ' ' +
+               std::to_string(simulatedRun->sectors) + '\n';
     out += std::string("logging ") + (commandLogging ? "1" : "0") + '\n';
     out += "ejected " + std::to_string(ejectedCount) + '\n';
     for (const MediumSource& source : queue)

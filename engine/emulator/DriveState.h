@@ -1,7 +1,8 @@
 #pragma once
 // The changing state of one emulated drive (drive.state): tray and door lock, pending unit
-// attention and not-ready countdowns, the speeds asked for, the write-parameters page, the
-// changer queue, the fault script and whether its own command log is kept.
+// attention and not-ready countdowns, the speeds asked for, the write-parameters page, how far
+// a test write has got, the changer queue, the fault script and whether its own command log
+// is kept.
 
 #include "engine/emulator/FaultRule.h"
 #include "engine/emulator/MediumSource.h"
@@ -15,6 +16,15 @@
 
 namespace emu {
 
+// The sectors a test write (simulation) has pretended to record since it began at the disc's
+// next writable address; a simulated write that follows them goes on from their end.
+struct SimulatedRun {
+    std::uint32_t start = 0;
+    std::uint32_t sectors = 0;
+
+    friend bool operator==(const SimulatedRun&, const SimulatedRun&) = default;
+};
+
 struct DriveState {
     bool trayOpen = false;
     bool locked = false;             // PREVENT MEDIUM REMOVAL in force
@@ -25,6 +35,7 @@ struct DriveState {
     std::uint16_t requestedReadSpeed = 0xFFFF; // SET CD SPEED; FFFFh is the maximum
     std::uint16_t requestedWriteSpeed = 0xFFFF;
     std::vector<std::uint8_t> writeParameters; // page 05h as selected; empty: the initial page
+    std::optional<SimulatedRun> simulatedRun;  // none: no test write under way
     bool commandLogging = false;
     std::uint32_t ejectedCount = 0; // discs the changer has put out so far
     std::vector<MediumSource> queue;

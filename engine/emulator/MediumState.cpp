@@ -244,8 +244,8 @@ SenseCode MediumState::checkWrite(std::uint32_t lba, std::uint32_t count) const 
     if (!isSequential() || finalized)
         return sense::kInvalidWriteAddress;
     for (const Track& t : tracks) {
-        if (t.closed || t.reserved == 0)
-            continue;
+        if (t.closed || t.reserved == 0 || t.recorded == t.reserved)
+            continue; // a full reserved track: its end is where the invisible track begins
         if (lba == t.start + t.recorded)
             return end <= t.end() ? sense::kNone : sense::kInvalidWriteAddress;
     }
@@ -259,7 +259,8 @@ void MediumState::recordWrite(std::uint32_t lba, std::uint32_t count) {
     if (!isSequential())
         return;
     for (Track& t : tracks) {
-        if (!t.closed && lba == t.start + t.recorded) {
+        const bool full = t.reserved != 0 && t.recorded == t.reserved;
+        if (!t.closed && !full && lba == t.start + t.recorded) {
             t.recorded += count;
             return;
         }

@@ -31,6 +31,26 @@ bool appendableSelected(CommandContext& c) {
     return page.size() > 3 && (page[3] >> 6) == 3;
 }
 
+// A test write records nothing, yet the recorder goes on as if it had: the simulation starts
+// at the disc's next writable address and each write must follow the one before, within what
+// the disc would take.
+void simulateWrite(CommandContext& c, std::uint32_t lba, std::uint32_t count) {
+    const MediumState& m = *c.medium();
+    std::optional<SimulatedRun>& run = c.state().simulatedRun;
+    const SenseCode onDisc = m.checkWrite(lba, count);
+    if (onDisc == sense::kNone) {
+        run = SimulatedRun{lba, count};
+        return;
+    }
+    if (!run || lba != run->start + run->sectors)
+        return c.fail(onDisc);
+    MediumState pretended = m;
+    pretended.recordWrite(run->start, run->sectors);
+    if (const SenseCode refused = pretended.checkWrite(lba, count); refused != sense::kNone)
+        return c.fail(refused);
+    run->sectors += count;
+}
+
 } // namespace
 
 void read10(CommandContext& c) {
@@ -61,11 +81,11 @@ void write10(CommandContext& c) {
     if (!recordable(c))
         return c.fail(isPressed(c.medium()->kind) ? sense::kInvalidWriteAddress
                                                   : sense::kCannotWriteIncompatible);
+    if (c.testWriteSelected())
+        return simulateWrite(c, lba, count);
     MediumState& m = *c.medium();
     if (const SenseCode refused = m.checkWrite(lba, count); refused != sense::kNone)
         return c.fail(refused);
-    if (c.testWriteSelected())
-        return;
     c.image().write(lba, data.first(std::size_t{count} * kSector));
     m.recordWrite(lba, count);
 }
@@ -97,6 +117,7 @@ void closeTrackSession(CommandContext& c) {
     SenseCode result = sense::kNone;
     if (c.testWriteSelected()) {
         result = function <= 2 ? sense::kNone : sense::kInvalidFieldInCdb;
+        c.state().simulatedRun.reset(); // the simulated track or session ends here
     } else if (m.isRandomAccess() || m.needsFormat()) {
         // Random-access discs have nothing to close; DVD+RW takes function 3 (stop format).
         result = function >= 1 && function <= 3 ? sense::kNone : sense::kInvalidFieldInCdb;
@@ -145,6 +166,7 @@ void formatUnit(CommandContext& c) {
     }
     if (clears)
         c.image().clear();
+    c.state().simulatedRun.reset();
     if (immediate)
         c.startBackgroundOperation(sense::kFormatInProgress);
 }
@@ -158,6 +180,7 @@ void blank(CommandContext& c) {
         return c.fail(sense::kCannotWriteIncompatible);
     m.blankDisc();
     c.image().clear();
+    c.state().simulatedRun.reset();
     if (c.cdb(1) & 0x10)
         c.startBackgroundOperation(sense::kOperationInProgress);
 }

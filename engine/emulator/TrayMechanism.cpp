@@ -6,6 +6,7 @@ void TrayMechanism::open() {
     if (state_.trayOpen)
         return;
     state_.trayOpen = true;
+    state_.simulatedRun.reset();
     if (medium_ && !state_.queue.empty()) {
         ++state_.ejectedCount;
         folder_.removeMedium(folder_.file("out-" + std::to_string(state_.ejectedCount)));
@@ -28,6 +29,7 @@ void TrayMechanism::close() {
 
 void TrayMechanism::insert(const MediumSource& source) {
     remove(std::nullopt);
+    state_.simulatedRun.reset();
     medium_ = folder_.createMedium(source);
     state_.trayOpen = false;
     state_.unitAttention = true;
@@ -36,6 +38,7 @@ void TrayMechanism::insert(const MediumSource& source) {
 void TrayMechanism::insert(const MediumState& state,
                            const std::optional<std::filesystem::path>& imageFile) {
     remove(std::nullopt);
+    state_.simulatedRun.reset();
     folder_.createMedium(state, imageFile);
     medium_ = state;
     state_.trayOpen = false;
@@ -47,6 +50,7 @@ bool TrayMechanism::remove(const std::optional<std::filesystem::path>& prefix) {
         return false;
     folder_.removeMedium(prefix);
     medium_.reset();
+    state_.simulatedRun.reset();
     state_.unitAttention = true;
     return true;
 }

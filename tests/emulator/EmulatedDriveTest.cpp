@@ -175,13 +175,32 @@ TEST(EmulatedDrive, WritesOnlyWhereTheDiscAllows) {
     EXPECT_EQ(plain.write(0, 16).sense, sense::kCannotWriteIncompatible);
 }
 
+// A simulated write records nothing, yet the drive goes on from where the simulation got to,
+// as a recorder does, so that a whole test burn runs through.
 TEST(EmulatedDrive, TestWriteRecordsNothing) {
     DriveRig rig;
     rig.insert(MediumSource::blank(MediumKind::CdR));
     ASSERT_TRUE(rig.selectWriteParameters(1, 0, true).good());
     EXPECT_TRUE(rig.write(0, 16).good());
-    EXPECT_EQ(rig.write(16, 16).sense, sense::kInvalidWriteAddress); // still at 0
+    EXPECT_TRUE(rig.write(16, 16).good());
+    EXPECT_EQ(rig.write(40, 16).sense, sense::kInvalidWriteAddress); // a gap
+    // Another process sees how far the simulation got.
+    const auto run = emu::EmulatedDrive(rig.drive().folder()).snapshot().state.simulatedRun;
+    EXPECT_EQ(run, (emu::SimulatedRun{0, 32}));
+    EXPECT_EQ(rig.read(0, 1).sense, sense::kLbaOutOfRange);
+    EXPECT_TRUE(rig.closeTrack(0xFF).good());
     EXPECT_TRUE(rig.closeSession().good());
+    EXPECT_TRUE(rig.drive().snapshot().medium->tracks.empty());
+    // The simulation ended with the track: the next one starts again at the disc's own address.
+    EXPECT_EQ(rig.write(32, 16).sense, sense::kInvalidWriteAddress);
+    EXPECT_TRUE(rig.write(0, 16).good());
+
+    // Within a reserved track and up to the end of the disc, as a real write would be.
+    rig.insert(MediumSource::blank(MediumKind::DvdR, false, 64));
+    ASSERT_TRUE(rig.selectWriteParameters(0, 3, true).good());
+    EXPECT_TRUE(rig.write(0, 32).good());
+    EXPECT_TRUE(rig.write(32, 32).good());
+    EXPECT_EQ(rig.write(64, 16).sense, sense::kInvalidWriteAddress); // past the end
     EXPECT_TRUE(rig.drive().snapshot().medium->tracks.empty());
 }
 

@@ -83,6 +83,17 @@ TEST(MediumState, DvdMinusRFillsItsReservedTrack) {
     EXPECT_EQ(dvd.checkWrite(64, 36), sense::kNone);
     dvd.recordWrite(64, 36);
 
+    // A full reserved track takes no more; a write at its end goes to the invisible track,
+    // which begins there, and leaves the reserved track as it was.
+    {
+        MediumState more = dvd;
+        ASSERT_EQ(more.checkWrite(100, 16), sense::kNone);
+        more.recordWrite(100, 16);
+        ASSERT_EQ(more.tracks.size(), 2u);
+        EXPECT_EQ(more.tracks[0].recorded, 100u);
+        EXPECT_EQ(more.tracks[1], (emu::Track{2, 1, 100, 0, 16, false}));
+    }
+
     EXPECT_EQ(dvd.closeTrack(1), sense::kNone);
     EXPECT_EQ(dvd.closeTrack(2), sense::kNone); // the empty invisible track: nothing to close
     EXPECT_EQ(dvd.tracks.size(), 1u);

@@ -59,6 +59,25 @@ TEST_F(DiscBurn, EveryDiscKindReadsBackAsWritten) {
     }
 }
 
+// A test burn (the recorder only simulates) runs through on every kind that takes one and
+// leaves the disc blank.
+TEST_F(DiscBurn, ATestBurnRunsThroughAndLeavesTheDiscBlank) {
+    for (MediumKind kind : {MediumKind::CdR, MediumKind::CdRw, MediumKind::DvdR}) {
+        SCOPED_TRACE(emu::kindName(kind));
+        BurnRig rig;
+        emu::EmulatedDrive& drive = rig.addDrive('E', "dvd-rw-dl");
+        drive.insert(MediumSource::blank(kind));
+        dw::DIDEridod& engine = rig.engine();
+        ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
+        ASSERT_EQ(engine.device().setTestWrite(1), 1);
+        rig.addSmallTree();
+        EXPECT_EQ(rig.burn(), 0);
+        EXPECT_EQ(engine.device().sessionsOnDisc(), 0);
+        EXPECT_EQ(engine.device().writable(), 1);
+        EXPECT_TRUE(drive.snapshot().medium->tracks.empty());
+    }
+}
+
 } // namespace
 
 // A second session repeats the first one's tree through the session import and adds its own;
