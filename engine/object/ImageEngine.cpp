@@ -12,6 +12,7 @@
 #include "engine/burn/SessionImporter.h"
 #include "engine/burn/Verifier.h"
 #include "engine/device/DriveDevice.h"
+#include "engine/device/MediaCode.h"
 #include "engine/image/ImagePlanner.h"
 #include "engine/image/ImageProducer.h"
 #include "engine/image/PosixSourceFiles.h"
@@ -237,6 +238,11 @@ std::function<void()> ImageEngine::verificationOf(std::shared_ptr<WrittenImage> 
     };
 }
 
+bool ImageEngine::holdsImportedData() const {
+    return std::any_of(layout_.files().begin(), layout_.files().end(),
+                       [](const LayoutFile& entry) { return entry.imported; });
+}
+
 std::int32_t ImageEngine::startJob(BurnPipeline::Job job) {
     job.cacheSize = cacheSize_;
     return pipeline_.start(std::move(job)) ? 1 : 0;
@@ -255,6 +261,13 @@ std::int32_t ImageEngine::burn(CompletionCallback done, FileErrorCallback fileEr
     if (device_ == nullptr)
         return 0;
     const std::uint8_t kind = device_->detectMediaType();
+    // A sequential DVD-RW is quick-formatted before it is written, which erases what it
+    // holds: entries imported from it would point at data that is gone while the burn
+    // reports success. Refused before any drive command, like an unprepared layout.
+    if (kind == media::kDvdMinusRwSequential && holdsImportedData()) {
+        errors_.set(EngineError::NotPrepared);
+        return 0;
+    }
     startAddress_ = DiscSetup::prepare(*device_, kind, startAddress_);
     fileErrors_.beginBurn(fileError, userData, fileErrorLogPath ? fileErrorLogPath : "");
     // On a disc the UDF blocks count from the image's own start, as in an image file.

@@ -160,6 +160,8 @@ private:
     std::function<void()> verificationOf(std::shared_ptr<WrittenImage> image,
                                          std::uint32_t dataStart, bool imageFile);
     std::int32_t startJob(BurnPipeline::Job job);
+    // Whether the layout holds entries whose data an earlier session already put on the disc.
+    bool holdsImportedData() const;
 
     DriveDevice* device_ = nullptr;
     std::unique_ptr<DiscEraser> eraser_;

@@ -272,3 +272,45 @@ TEST_F(DiscBurn, AnImageFileIsWrittenRawFromSectorZero) {
     EXPECT_STREQ(engine.takeErrorString(),
                  ("Error opening file \"" + rig.temp / "missing.iso" + "\"").c_str());
 }
+
+namespace {
+
+// A sequential DVD-RW is quick-formatted before each burn, which would erase the session whose
+// files a layout imported: that burn is refused before any drive command and the disc keeps
+// what it holds.
+TEST_F(DiscBurn, AnImportIntoASequentialDvdMinusRwIsRefusedAndTheDiscKeptIntact) {
+    BurnRig rig;
+    emu::EmulatedDrive& first = rig.addDrive('E', "dvd-rw-dl");
+    emu::EmulatedDrive& second = rig.addDrive('F', "dvd-rw-dl");
+    first.insert(MediumSource::blank(MediumKind::DvdR));
+    dw::DIDEridod& engine = rig.engine();
+    ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
+    rig.addSmallTree("first");
+    ASSERT_EQ(rig.burn(), 0);
+    const auto firstSession = rig.expected;
+    const std::uint32_t sectors = first.snapshot().medium->tracks.at(0).recorded;
+    emu::MediumState sequential = emu::MediumState::blank(MediumKind::DvdRw);
+    sequential.addClosedSession(sectors);
+    second.insert(sequential, std::filesystem::path(rig.mediumImage('E')));
+    ASSERT_EQ(engine.device().selectDeviceByLetter('F'), 1);
+    ASSERT_EQ(engine.device().discIs(), dw::media::kDvdMinusRwSequential);
+
+    dw::ImageEngine& image = engine.image();
+    image.clearLayout(false);
+    ASSERT_EQ(image.importSession(0, u"\\"), 1);
+    rig.addSmallTree("second");
+    second.setCommandLogging(true);
+    EXPECT_EQ(rig.burn(), -1);
+    EXPECT_EQ(engine.image().takeEngineError().error, dw::EngineError::NotPrepared);
+    EXPECT_TRUE(logged(second, 0x04).empty()) << "no FORMAT UNIT";
+    EXPECT_TRUE(logged(second, kWrite10).empty());
+    rig.expected = firstSession;
+    rig.expectSessionHolds(0, 'F');
+
+    // Without imported entries the disc is simply written anew.
+    image.clearLayout(false);
+    rig.addSmallTree("fresh");
+    EXPECT_EQ(rig.burn(), 0);
+}
+
+} // namespace
