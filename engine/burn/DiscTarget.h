@@ -9,6 +9,7 @@
 #include "engine/burn/ImageTarget.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace dw {
 
@@ -48,12 +49,20 @@ private:
     bool writeAtSectorZero(Chunk& chunk);
     bool writeWithRetries(Chunk& chunk);
     bool fail();
+    bool growsInPlace() const;
+    // Keeps the UDF anchor of a session written after an earlier one on a disc that grows in
+    // place, retargeted to sector 256, where UDF readers look for it.
+    void keepStartAnchor(const Chunk& chunk);
+    bool moveAnchorToStart();
 
     DriveDevice& device_;
     DiscWritePlan plan_;
     std::uint32_t next_ = 0; // the disc sector of the next chunk
     std::uint8_t sessions_ = 0;
     std::uint64_t chunks_ = 0;
+    bool failed_ = false;
+    bool stopped_ = false;
+    std::vector<std::uint8_t> startAnchor_; // empty unless kept
 };
 
 } // namespace dw
