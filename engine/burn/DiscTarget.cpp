@@ -121,8 +121,15 @@ bool DiscTarget::write(Chunk& chunk) {
     // Rewritable kinds read their file system from sector 0: the first chunk goes there before
     // it goes to its own place (the same place on an empty disc).
     const bool firstAtZero = chunks_ == 0 && growsInPlace();
-    if (firstAtZero && !writeAtSectorZero(chunk))
+    if (firstAtZero && plan_.start != 0) {
+        // The disc holds an earlier session whose file system is read from sector 0: the new
+        // one takes its place only once it is written whole.
+        startChunk_ = std::make_unique<Chunk>();
+        std::copy_n(chunk.data.get(), Chunk::kBytes, startChunk_->data.get());
+        startChunk_->bytes = chunk.bytes;
+    } else if (firstAtZero && !writeAtSectorZero(chunk)) {
         return fail();
+    }
     if (!writeWithRetries(chunk))
         return fail();
     keepStartAnchor(chunk);
@@ -235,11 +242,14 @@ void DiscTarget::streamStopped() {
 }
 
 bool DiscTarget::close() {
-    // Only a session written whole takes over the anchor: until then UDF readers keep finding
-    // the earlier session.
+    // Only a session written whole takes over the disc's start: until then ISO 9660 and UDF
+    // readers keep finding the earlier session.
     bool anchored = true;
-    if (!startAnchor_.empty() && !failed_ && !stopped_) {
-        anchored = moveAnchorToStart();
+    if (!failed_ && !stopped_) {
+        if (startChunk_)
+            anchored = writeAtSectorZero(*startChunk_);
+        if (anchored && !startAnchor_.empty())
+            anchored = moveAnchorToStart();
         if (!anchored)
             device_.freezeDeviceError();
     }

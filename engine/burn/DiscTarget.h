@@ -2,13 +2,16 @@
 // The disc in the selected recorder as a burn's target, on the writer thread: the drive set up
 // for writing (write parameters, speed, streaming, the DVD-R time stamp and reservation, power
 // calibration), the first chunk also at sector 0 where the disc kind takes its file system from
-// there, each chunk written with its retries, the drive buffer read as the data flows, and the
-// closing by disc kind. The cause of a failure is the device error, which stays frozen from the
+// there (after the data when the disc already holds a session, together with the UDF anchor),
+// each chunk written with its retries, the drive buffer read as the data flows, and the closing
+// by disc kind. The cause of a failure is the device error, which stays frozen from the
 // failure to the next operation.
 
+#include "engine/burn/Chunk.h"
 #include "engine/burn/ImageTarget.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace dw {
@@ -63,6 +66,7 @@ private:
     bool failed_ = false;
     bool stopped_ = false;
     std::vector<std::uint8_t> startAnchor_; // empty unless kept
+    std::unique_ptr<Chunk> startChunk_;     // the first chunk, kept for sector 0
 };
 
 } // namespace dw
