@@ -5,6 +5,8 @@
 #include "engine/burn/FormatLists.h"
 #include "engine/device/DriveDevice.h"
 #include "engine/device/MediaCode.h"
+#include "engine/image/UdfFields.h"
+#include "engine/image/UdfPlan.h"
 
 #include <algorithm>
 #include <array>
@@ -25,6 +27,23 @@ constexpr std::uint8_t kReset = 0x29;
 constexpr int kNotReadyAttempts = 5000;
 constexpr int kResetAttempts = 100;
 constexpr int kChunkAttempts = 5000;
+constexpr std::size_t kSectorBytes = 2048;
+
+std::uint32_t le32(const std::uint8_t* at) {
+    return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
+           std::uint32_t{at[3]} << 24;
+}
+
+// A UDF anchor volume descriptor pointer that says it lies at `sector`.
+bool isAnchorAt(const std::uint8_t* descriptor, std::uint32_t sector) {
+    const auto id = static_cast<std::uint16_t>(descriptor[0] | descriptor[1] << 8);
+    std::uint8_t sum = 0;
+    for (int i = 0; i < 16; ++i)
+        if (i != 4)
+            sum = static_cast<std::uint8_t>(sum + descriptor[i]);
+    return id == static_cast<std::uint16_t>(udf::Tag::AnchorPointer) && sum == descriptor[4] &&
+           le32(descriptor + 12) == sector;
+}
 
 bool isAnyOf(std::uint8_t kind, std::initializer_list<std::uint8_t> kinds) {
     for (std::uint8_t k : kinds)
@@ -101,18 +120,60 @@ bool DiscTarget::write(Chunk& chunk) {
         chunk.padToFull();
     // Rewritable kinds read their file system from sector 0: the first chunk goes there before
     // it goes to its own place (the same place on an empty disc).
-    const bool firstAtZero = chunks_ == 0 && !plan_.imageFileSource &&
-                             isAnyOf(plan_.kind, {media::kDvdPlusRw, media::kDvdMinusRwRestricted,
-                                                  media::kDvdMinusRwSequential, media::kDvdRam});
-    if (firstAtZero && !writeAtSectorZero(chunk))
+    const bool firstAtZero = chunks_ == 0 && growsInPlace();
+    if (firstAtZero && plan_.start != 0) {
+        // The disc holds an earlier session whose file system is read from sector 0: the new
+        // one takes its place only once it is written whole.
+        startChunk_ = std::make_unique<Chunk>();
+        std::copy_n(chunk.data.get(), Chunk::kBytes, startChunk_->data.get());
+        startChunk_->bytes = chunk.bytes;
+    } else if (firstAtZero && !writeAtSectorZero(chunk)) {
         return fail();
+    }
     if (!writeWithRetries(chunk))
         return fail();
+    keepStartAnchor(chunk);
     ++chunks_;
     if (chunks_ == 3 || (chunks_ > 3 && (chunks_ - 3) % 6 == 0))
         device_.commands().readBufferCapacity();
     next_ += static_cast<std::uint32_t>(chunk.bytes / 2048);
     return true;
+}
+
+bool DiscTarget::growsInPlace() const {
+    return !plan_.imageFileSource &&
+           isAnyOf(plan_.kind, {media::kDvdPlusRw, media::kDvdMinusRwRestricted,
+                                media::kDvdMinusRwSequential, media::kDvdRam});
+}
+
+void DiscTarget::keepStartAnchor(const Chunk& chunk) {
+    if (plan_.start == 0 || !growsInPlace() || next_ != plan_.start + UdfPlan::kAnchor ||
+        !isAnchorAt(chunk.data.get(), next_))
+        return;
+    startAnchor_.assign(chunk.data.get(), chunk.data.get() + kSectorBytes);
+    const auto crcLength = static_cast<std::size_t>(startAnchor_[10] | startAnchor_[11] << 8);
+    udf::finishTag(startAnchor_.data(), udf::Tag::AnchorPointer, UdfPlan::kAnchor, crcLength);
+}
+
+// The sector at 256 is replaced only where the earlier session put its own anchor; the block
+// around it is read and written back whole, as the drive writes whole blocks.
+bool DiscTarget::moveAnchorToStart() {
+    DriveCommands& commands = device_.commands();
+    std::vector<std::uint8_t> block(Chunk::kBytes);
+    const auto sectors = static_cast<std::uint16_t>(Chunk::kBytes / kSectorBytes);
+    if (!commands.read10(UdfPlan::kAnchor, sectors, block))
+        return false;
+    if (!isAnchorAt(block.data(), UdfPlan::kAnchor))
+        return true;
+    std::copy(startAnchor_.begin(), startAnchor_.end(), block.begin());
+    for (int attempts = 1;; ++attempts) {
+        if (commands.write10(UdfPlan::kAnchor, sectors, block))
+            return true;
+        const bool retry = device_.targetBusy() || device_.lastSense().asc() == kNotReady;
+        if (!retry || attempts >= kChunkAttempts)
+            return false;
+        device_.clock().sleepFor(100ms);
+    }
 }
 
 bool DiscTarget::writeAtSectorZero(Chunk& chunk) {
@@ -169,16 +230,29 @@ bool DiscTarget::writeWithRetries(Chunk& chunk) {
 // A write that failed for good ends the burn; the closing that follows must not replace its
 // cause.
 bool DiscTarget::fail() {
+    failed_ = true;
     device_.freezeDeviceError();
     device_.clock().sleepFor(100ms);
     return false;
 }
 
 void DiscTarget::streamStopped() {
+    stopped_ = true;
     device_.freezeDeviceError();
 }
 
 bool DiscTarget::close() {
+    // Only a session written whole takes over the disc's start: until then ISO 9660 and UDF
+    // readers keep finding the earlier session.
+    bool anchored = true;
+    if (!failed_ && !stopped_) {
+        if (startChunk_)
+            anchored = writeAtSectorZero(*startChunk_);
+        if (anchored && !startAnchor_.empty())
+            anchored = moveAnchorToStart();
+        if (!anchored)
+            device_.freezeDeviceError();
+    }
     ClosingPlan closing;
     closing.kind = plan_.kind;
     closing.sessions = sessions_;
@@ -186,7 +260,7 @@ bool DiscTarget::close() {
     closing.burnProof = plan_.burnProof;
     closing.finalize = plan_.finalize;
     DiscClosing::close(device_, closing);
-    return true;
+    return anchored;
 }
 
 } // namespace dw

@@ -2,13 +2,17 @@
 // The disc in the selected recorder as a burn's target, on the writer thread: the drive set up
 // for writing (write parameters, speed, streaming, the DVD-R time stamp and reservation, power
 // calibration), the first chunk also at sector 0 where the disc kind takes its file system from
-// there, each chunk written with its retries, the drive buffer read as the data flows, and the
-// closing by disc kind. The cause of a failure is the device error, which stays frozen from the
+// there (after the data when the disc already holds a session, together with the UDF anchor),
+// each chunk written with its retries, the drive buffer read as the data flows, and the closing
+// by disc kind. The cause of a failure is the device error, which stays frozen from the
 // failure to the next operation.
 
+#include "engine/burn/Chunk.h"
 #include "engine/burn/ImageTarget.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace dw {
 
@@ -48,12 +52,21 @@ private:
     bool writeAtSectorZero(Chunk& chunk);
     bool writeWithRetries(Chunk& chunk);
     bool fail();
+    bool growsInPlace() const;
+    // Keeps the UDF anchor of a session written after an earlier one on a disc that grows in
+    // place, retargeted to sector 256, where UDF readers look for it.
+    void keepStartAnchor(const Chunk& chunk);
+    bool moveAnchorToStart();
 
     DriveDevice& device_;
     DiscWritePlan plan_;
     std::uint32_t next_ = 0; // the disc sector of the next chunk
     std::uint8_t sessions_ = 0;
     std::uint64_t chunks_ = 0;
+    bool failed_ = false;
+    bool stopped_ = false;
+    std::vector<std::uint8_t> startAnchor_; // empty unless kept
+    std::unique_ptr<Chunk> startChunk_;     // the first chunk, kept for sector 0
 };
 
 } // namespace dw

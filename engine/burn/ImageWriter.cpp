@@ -11,17 +11,18 @@ void ImageWriter::run() {
     ThreadPriority(false).set(Priority::BelowNormal);
     blocksWritten_ = 0;
     const bool written = writeChunks();
+    // A stream that stopped early leaves the image short, whatever stopped it; the count is
+    // compared before it is set to the image size.
+    const bool shortStream = written && blocksWritten_ < imageSectors_;
     if (written) {
-        // A stream that stopped early leaves the image short, whatever stopped it; the count is
-        // compared before it is set to the image size.
-        if (blocksWritten_ < imageSectors_)
+        if (shortStream)
             control_.incomplete();
         control_.dataDone();
         blocksWritten_ = imageSectors_;
     } else {
         control_.targetFailed(target_.failure());
     }
-    if (written && control_.stopped())
+    if (written && (shortStream || control_.stopped()))
         target_.streamStopped();
     // The target is closed after a stop or a failure as well.
     if (!target_.close() && written)

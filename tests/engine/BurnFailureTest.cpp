@@ -171,6 +171,32 @@ TEST_F(DriveFaults, AWriteThatFailsForGoodKeepsItsCauseThroughTheClosing) {
     EXPECT_EQ(engine.takeErrorNumber(), 0x2102);
 }
 
+// A disc that grows in place takes its file system from its start: a later session that fails
+// midway must leave the start to the earlier session, whose files stay readable.
+TEST(LaterSessionFaults, AFailedOneLeavesAGrownDiscsEarlierSessionReadable) {
+    for (MediumKind kind : {MediumKind::DvdPlusRw, MediumKind::DvdRam, MediumKind::DvdRw}) {
+        SCOPED_TRACE(std::string(emu::kindName(kind)));
+        BurnRig rig;
+        emu::EmulatedDrive& drive = rig.addDrive('E', "dvd-rw-dl");
+        drive.insert(MediumSource::blank(kind, true));
+        dw::DIDEridod& engine = rig.engine();
+        ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
+        rig.addSmallTree("first");
+        ASSERT_EQ(rig.burn(), 0);
+        const auto firstSession = rig.expected;
+        const auto firstSize = static_cast<std::uint32_t>(engine.image().imageSize());
+        dw::ImageEngine& image = engine.image();
+        image.clearLayout(false);
+        ASSERT_EQ(image.importSession(0, u"\\"), 1);
+        rig.addSmallTree("second");
+        drive.addFault(writeFault(emu::sense::kWriteError, firstSize + 320, 1));
+        EXPECT_EQ(rig.burn(), 1);
+        EXPECT_EQ(image.startAddress(), firstSize);
+        rig.expected = firstSession;
+        rig.expectSessionHolds(0);
+    }
+}
+
 TEST_F(DriveFaults, ABusyOrNotYetReadyDriveIsWaitedFor) {
     struct Case {
         const char* name;

@@ -118,6 +118,41 @@ TEST_F(DiscBurn, ASecondSessionHoldsBothSessionsFiles) {
     }
 }
 
+// A disc that is overwritten in place (one session, read from its start) gets the new session's
+// file system at its start: UDF readers, which find it through the anchor at sector 256, see both
+// sessions' files as the ISO 9660 readers do.
+TEST_F(DiscBurn, AGrownDiscShowsBothSessionsThroughUdf) {
+    if (findTool("udfinfo").empty())
+        GTEST_SKIP() << "udfinfo is not installed";
+    for (MediumKind kind : {MediumKind::DvdPlusRw, MediumKind::DvdRam, MediumKind::DvdRw}) {
+        SCOPED_TRACE(std::string(emu::kindName(kind)));
+        BurnRig rig;
+        rig.addDrive('E', "dvd-rw-dl").insert(MediumSource::blank(kind, true));
+        dw::DIDEridod& engine = rig.engine();
+        ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
+        rig.addSmallTree("first");
+        ASSERT_EQ(rig.burn(), 0);
+        dw::ImageEngine& image = engine.image();
+        image.clearLayout(false);
+        ASSERT_EQ(image.importSession(0, u"\\"), 1);
+        rig.addSmallTree("second");
+        ASSERT_EQ(rig.burn(), 0);
+        ASSERT_GT(image.startAddress(), 0u);
+        const auto udf = rig.tools.run({"udfinfo", rig.mediumImage()}, rig.temp.path().string());
+        EXPECT_EQ(udf.exitCode, 0) << udf.err;
+        EXPECT_NE(udf.out.find("numfiles=10\n"), std::string::npos) << udf.out;
+        EXPECT_NE(udf.out.find("numdirs=9\n"), std::string::npos) << udf.out;
+        if (!findTool("7z").empty()) { // 7z reads the UDF tree where there is one
+            const std::string out = (rig.temp.path() / "udf-extracted").string();
+            const auto x =
+                rig.tools.run({"7z", "x", "-o" + out, rig.mediumImage()}, rig.temp.path().string());
+            EXPECT_EQ(x.exitCode, 0) << x.out;
+            EXPECT_EQ(testing_support::readExtractedTree(out).files, rig.expected);
+        }
+        rig.expectSessionHolds(0);
+    }
+}
+
 std::vector<emu::LoggedCommand> logged(emu::EmulatedDrive& drive, std::uint8_t opcode) {
     std::vector<emu::LoggedCommand> out;
     for (const auto& command : drive.commandLog())
