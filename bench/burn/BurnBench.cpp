@@ -11,6 +11,8 @@
 // Build in Release; run on an otherwise quiet machine.
 
 #include "bench/image/BenchTree.h"
+#include "bench/image/EngineCompletion.h"
+#include "bench/image/MeasuredRun.h"
 
 #include "engine/emulator/Emulator.h"
 #include "engine/include/discwright.h"
@@ -19,11 +21,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,31 +33,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct Done {
-    std::mutex mutex;
-    std::condition_variable arrived;
-    int failed = -1;
-} done;
-
-void onDone(int32_t failed, int32_t) {
-    std::lock_guard lock(done.mutex);
-    done.failed = failed;
-    done.arrived.notify_all();
-}
-
-int waitForDone() {
-    std::unique_lock lock(done.mutex);
-    done.arrived.wait(lock, [] { return done.failed >= 0; });
-    return std::exchange(done.failed, -1);
-}
-
 double seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 double peakRssMiB() {
@@ -129,14 +106,14 @@ int main(int argc, char** argv) {
         // Round 0 warms the page cache and is not counted.
         drive.insert(*disc);
         const auto start = Clock::now();
-        if (do_Burn(&onDone, nullptr, 0, nullptr) != 1) {
+        if (do_Burn(&bench::onEngineDone, nullptr, 0, nullptr) != 1) {
             std::fprintf(stderr, "the burn did not start (error %d)\n", do_GetErrorNumber());
             return 1;
         }
         while (do_GetBlocksWritten() < do_GetImageSize() && do_GetState() != 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         const auto dataDone = Clock::now();
-        if (waitForDone() != 0) {
+        if (bench::waitForEngineDone() != 0) {
             std::fprintf(stderr, "the burn failed (error %d)\n", do_GetErrorNumber());
             return 1;
         }
@@ -145,7 +122,8 @@ int main(int argc, char** argv) {
             std::this_thread::yield();
 
         const auto buildStart = Clock::now();
-        if (do_BuildISOImage(iso.c_str(), &onDone, nullptr, 0, nullptr) != 1 || waitForDone() != 0)
+        if (do_BuildISOImage(iso.c_str(), &bench::onEngineDone, nullptr, 0, nullptr) != 1 ||
+            bench::waitForEngineDone() != 0)
             return 1;
         const auto built = Clock::now();
         fs::remove(iso);
@@ -157,10 +135,10 @@ int main(int argc, char** argv) {
         std::printf("round %d: data %.1f MB/s, whole burn %.1f MB/s, image file %.1f MB/s\n", round,
                     dataRates.back(), wholeRates.back(), fileRates.back());
     }
-    const double data = median(dataRates);
+    const double data = bench::median(dataRates);
     std::printf("\nmedian: data phase %.1f MB/s, whole burn %.1f MB/s (target >= 22 MB/s)\n", data,
-                median(wholeRates));
-    std::printf("ratio burn / image file build: %.2f\n", data / median(fileRates));
+                bench::median(wholeRates));
+    std::printf("ratio burn / image file build: %.2f\n", data / bench::median(fileRates));
     std::printf("peak RSS: %.1f MiB\n", peakRssMiB());
     return data >= 22.0 ? 0 : 3;
 }

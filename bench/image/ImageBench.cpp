@@ -8,33 +8,21 @@
 // and reused. Build in Release; run on an otherwise quiet machine.
 
 #include "BenchTree.h"
+#include "EngineCompletion.h"
 #include "MeasuredRun.h"
 
 #include "engine/include/discwright.h"
 
-#include <condition_variable>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Done {
-    std::mutex mutex;
-    std::condition_variable arrived;
-    int failed = -1;
-} done;
-
-void onDone(int32_t failed, int32_t) {
-    std::lock_guard lock(done.mutex);
-    done.failed = failed;
-    done.arrived.notify_all();
-}
 
 // One build through the engine, in a process of its own so that its peak memory is its own.
 int buildOnce(const std::string& source, const std::string& output) {
@@ -46,11 +34,9 @@ int buildOnce(const std::string& source, const std::string& output) {
         return 2;
     if (do_Prepare() <= 0)
         return 3;
-    if (do_BuildISOImage(output.c_str(), &onDone, nullptr, 0, nullptr) == 0)
+    if (do_BuildISOImage(output.c_str(), &bench::onEngineDone, nullptr, 0, nullptr) == 0)
         return 4;
-    std::unique_lock lock(done.mutex);
-    done.arrived.wait(lock, [] { return done.failed >= 0; });
-    return done.failed == 0 ? 0 : 5;
+    return bench::waitForEngineDone() == 0 ? 0 : 5;
 }
 
 struct Tool {

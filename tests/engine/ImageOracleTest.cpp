@@ -2,6 +2,7 @@
 // bsdtar, 7z, xorriso and udfinfo list them, and bsdtar, 7z and xorriso extract them so that the
 // files can be compared byte for byte with their sources.
 
+#include "CompletionRecord.h"
 #include "FixtureTree.h"
 #include "TempFolder.h"
 #include "ToolRunner.h"
@@ -13,9 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <regex>
 #include <sstream>
 
@@ -47,18 +46,6 @@ private:
     void* handle_;
 };
 #define BIND(engine, name) engine.bind<decltype(&name)>(#name)
-
-struct Completion {
-    std::mutex mutex;
-    std::condition_variable arrived;
-    int failed = -1;
-} completion;
-
-void onDone(int32_t failed, int32_t) {
-    std::lock_guard lock(completion.mutex);
-    completion.failed = failed;
-    completion.arrived.notify_all();
-}
 
 struct Options {
     bool udf = false;
@@ -106,12 +93,11 @@ protected:
 
         EXPECT_GT(BIND(engine, do_Prepare)(), 0);
         const std::string iso = temp_ / "image.iso";
-        completion.failed = -1;
-        EXPECT_EQ(BIND(engine, do_BuildISOImage)(iso.c_str(), &onDone, nullptr, 0, nullptr), 1);
-        std::unique_lock lock(completion.mutex);
-        completion.arrived.wait(lock, [] { return completion.failed >= 0; });
-        EXPECT_EQ(completion.failed, 0);
-        lock.unlock();
+        CompletionRecord completion;
+        useCompletion(&completion);
+        EXPECT_EQ(BIND(engine, do_BuildISOImage)(iso.c_str(), &onCompletion, nullptr, 0, nullptr),
+                  1);
+        EXPECT_EQ(completion.waitFailed(), 0);
         EXPECT_EQ(std::filesystem::file_size(iso),
                   std::uintmax_t(BIND(engine, do_GetImageSize)()) * 2048);
         return iso;

@@ -84,7 +84,6 @@ private:
     const ScriptedSourceFiles& script_;
 };
 
-CompletionRecord* completion = nullptr;
 FileErrorRecord* fileErrors = nullptr;
 
 } // namespace
@@ -95,32 +94,6 @@ std::unique_ptr<dw::SourceFile> ScriptedSourceFiles::open(const std::string& sou
     if (file && source == path)
         return std::make_unique<ScriptedFile>(std::move(file), *this);
     return file;
-}
-
-int CompletionRecord::waitFailed() {
-    std::unique_lock lock(mutex);
-    arrived.wait(lock, [&] { return calls > 0; });
-    return failed;
-}
-
-bool CompletionRecord::arrivesWithin(std::chrono::milliseconds time) {
-    std::unique_lock lock(mutex);
-    return arrived.wait_for(lock, time, [&] { return calls > 0; });
-}
-
-void useCompletion(CompletionRecord* record) {
-    completion = record;
-}
-
-void onCompletion(std::int32_t failed, std::int32_t userValue) {
-    if (completion->during)
-        completion->during();
-    std::lock_guard lock(completion->mutex);
-    ++completion->calls;
-    completion->failed = failed;
-    completion->userValue = userValue;
-    completion->thread = std::this_thread::get_id();
-    completion->arrived.notify_all();
 }
 
 void useFileErrors(FileErrorRecord* record) {

@@ -1,8 +1,9 @@
 #pragma once
 // Test doubles for the burn pipeline: a gate a thread stops at until the test opens it, a source
 // of numbered sectors, a target that can stop or fail, source files that fail or stall, and the
-// recorders of the engine's callbacks.
+// recorders of the engine's file-error callback (CompletionRecord.h has the completion's).
 
+#include "CompletionRecord.h"
 #include "engine/burn/ImageSource.h"
 #include "engine/burn/ImageTarget.h"
 #include "engine/image/PosixSourceFiles.h"
@@ -91,24 +92,6 @@ public:
 private:
     dw::PosixSourceFiles real_;
 };
-
-// The completion callback's calls (the callback is a plain function: one recorder at a time).
-struct CompletionRecord {
-    std::mutex mutex;
-    std::condition_variable arrived;
-    int calls = 0;
-    int failed = -1;
-    int userValue = 0;
-    std::thread::id thread;
-    std::function<void()> during; // runs inside the callback
-
-    // Waits for the first call and returns its failure flag.
-    int waitFailed();
-    // Whether a call arrives within `time` (real time: for a call that must not come).
-    bool arrivesWithin(std::chrono::milliseconds time);
-};
-void useCompletion(CompletionRecord* record);
-void onCompletion(std::int32_t failed, std::int32_t userValue);
 
 // The file-error callback's calls.
 struct FileErrorRecord {
