@@ -7,6 +7,7 @@
 #include "tests/engine/FixtureTree.h"
 #include "tests/engine/ProducedImage.h"
 #include "tests/engine/TempFolder.h"
+#include "tests/engine/TwoSessionImage.h"
 
 #include "discfs/IsoVolume.h"
 #include "engine/object/ImageEngine.h"
@@ -89,36 +90,9 @@ TEST_F(EngineImages, LongNameModeShowsTheIso9660v1999Tree) {
 
 TEST_F(EngineImages, ALaterSessionReadsTheEarlierSessionsData) {
     const std::string disc = temp / "disc.img";
-    const std::string oldData = patternBytes(5000, 1);
-    // With the UDF bridge its data lies above sector 257, where the later session's bridge
-    // can point at it.
-    ImageEngine first;
-    first.volumeId().set("Session 1");
-    ASSERT_NE(first.insertFileWithName(u"\\", {temp.writeFile("old.bin", oldData), true},
-                                       u"old.bin", u"", {}),
-              0);
-    ASSERT_NE(first.prepare(), 0);
-    produceIntoFile(first, {0, 0}, disc);
-    const std::uint32_t oldExtent =
-        first.plan()->dataStart +
-        first.layout().findChild(first.layout().root(), u"old.bin")->extent;
-
-    constexpr std::uint32_t start = 30'000;
-    ImageEngine second;
-    second.volumeId().set("Session 2");
-    dw::FileDescription old;
-    old.name = u"old.bin";
-    old.size = oldData.size();
-    dw::EntrySource imported;
-    imported.importedExtent = oldExtent;
-    ASSERT_NE(second.layout().addFileNode(second.layout().root(), old, imported), nullptr);
-    const std::string newData = patternBytes(70'000, 2);
-    ASSERT_NE(second.createDir(u"\\", u"new folder"), 0);
-    ASSERT_NE(second.insertFileWithName(u"\\new folder", {temp.writeFile("new.bin", newData), true},
-                                        u"new.bin", u"", {}),
-              0);
-    ASSERT_NE(second.prepare(), 0);
-    produceIntoFile(second, {start, start}, disc);
+    const TwoSessionImage made = writeTwoSessionImage(temp, disc);
+    ASSERT_FALSE(HasFailure());
+    constexpr std::uint32_t start = TwoSessionImage::kStart;
 
     auto latest = openImage(disc, start);
     ASSERT_TRUE(latest);
@@ -127,8 +101,8 @@ TEST_F(EngineImages, ALaterSessionReadsTheEarlierSessionsData) {
     const auto read = discfstest::readVolumeTree(*latest);
     ASSERT_EQ(read.error, "");
     EXPECT_EQ(read.files.size(), 2u);
-    EXPECT_TRUE(read.files.at("old.bin") == oldData);
-    EXPECT_TRUE(read.files.at("new folder/new.bin") == newData);
+    EXPECT_TRUE(read.files.at("old.bin") == made.oldData);
+    EXPECT_TRUE(read.files.at("new folder/new.bin") == made.newData);
 
     auto earliest = openImage(disc, 0);
     ASSERT_TRUE(earliest);

@@ -4,20 +4,17 @@
 // session's data.
 
 #include "FixtureTree.h"
-#include "ProducedImage.h"
 #include "TempFolder.h"
 #include "ToolRunner.h"
-
-#include "engine/layout/LayoutDir.h"
-#include "engine/object/ImageEngine.h"
+#include "TwoSessionImage.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
 
-using dw::ImageEngine;
 using namespace testing_support;
 
 bool contains(const std::string& text, const std::string& part) {
@@ -32,36 +29,9 @@ TEST(LaterSession, ReadersFindBothSessionsDataThroughTheNewOne) {
     TempFolder temp;
     ToolRunner tools(temp.makeFolder(".tools"));
     const std::string disc = temp / "disc.img";
-    const std::string oldData = patternBytes(5000, 1);
-    const std::string newData = patternBytes(70'000, 2);
-
-    // The first session: one file, from sector 0.
-    ImageEngine first;
-    first.volumeId().set("Session 1");
-    const std::string oldSource = temp.writeFile("old.bin", oldData);
-    ASSERT_NE(first.insertFileWithName(u"\\", {oldSource, true}, u"old.bin", u"", {}), 0);
-    ASSERT_NE(first.prepare(), 0);
-    produceIntoFile(first, {0, 0}, disc);
-    const std::uint32_t oldExtent =
-        first.plan()->dataStart +
-        first.layout().findChild(first.layout().root(), u"old.bin")->extent;
-
-    // The second session: the old file imported, a new folder and file written.
-    constexpr std::uint32_t start = 30'000;
-    ImageEngine second;
-    second.volumeId().set("Session 2");
-    dw::FileDescription old;
-    old.name = u"old.bin";
-    old.size = oldData.size();
-    dw::EntrySource imported;
-    imported.importedExtent = oldExtent;
-    ASSERT_NE(second.layout().addFileNode(second.layout().root(), old, imported), nullptr);
-    ASSERT_NE(second.createDir(u"\\", u"new folder"), 0);
-    const std::string newSource = temp.writeFile("new.bin", newData);
-    ASSERT_NE(second.insertFileWithName(u"\\new folder", {newSource, true}, u"new.bin", u"", {}),
-              0);
-    ASSERT_NE(second.prepare(), 0);
-    produceIntoFile(second, {start, start}, disc);
+    const TwoSessionImage made = writeTwoSessionImage(temp, disc);
+    ASSERT_FALSE(HasFailure());
+    constexpr std::uint32_t start = TwoSessionImage::kStart;
 
     const std::string out = temp / "extracted";
     const ToolResult xorriso = tools.run({"xorriso", "-load", "sbsector", std::to_string(start),
@@ -70,13 +40,14 @@ TEST(LaterSession, ReadersFindBothSessionsDataThroughTheNewOne) {
     EXPECT_EQ(xorriso.exitCode, 0) << xorriso.err;
     const ExtractedTree tree = readExtractedTree(out);
     ASSERT_EQ(tree.files.size(), 2u) << xorriso.err;
-    EXPECT_TRUE(tree.files.at("old.bin") == oldData) << "imported data read from the first session";
-    EXPECT_TRUE(tree.files.at("new folder/new.bin") == newData);
+    EXPECT_TRUE(tree.files.at("old.bin") == made.oldData)
+        << "imported data read from the first session";
+    EXPECT_TRUE(tree.files.at("new folder/new.bin") == made.newData);
 
     const ToolResult info =
         tools.run({"isoinfo", "-T", std::to_string(start), "-d", "-i", disc}, temp.path().string());
     EXPECT_TRUE(contains(info.out, "Volume id: SESSION 2")) << info.out;
-    EXPECT_TRUE(contains(info.out, "Volume size is: " + std::to_string(start + second.imageSize())))
+    EXPECT_TRUE(contains(info.out, "Volume size is: " + std::to_string(start + made.secondSectors)))
         << info.out;
 
     const ToolResult udf =
@@ -88,7 +59,7 @@ TEST(LaterSession, ReadersFindBothSessionsDataThroughTheNewOne) {
     EXPECT_TRUE(
         contains(udf.out, "start=" + std::to_string(start + 256) + ", blocks=1, type=ANCHOR"))
         << udf.out;
-    EXPECT_TRUE(contains(udf.out, "start=" + std::to_string(start + second.imageSize() - 1) +
+    EXPECT_TRUE(contains(udf.out, "start=" + std::to_string(start + made.secondSectors - 1) +
                                       ", blocks=1, type=ANCHOR"))
         << udf.out;
 }
