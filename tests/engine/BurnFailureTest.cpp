@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -42,13 +40,6 @@ emu::FaultRule writeFault(emu::SenseCode sense, std::uint32_t firstLba, std::uin
     rule.sense = sense;
     rule.count = count;
     return rule;
-}
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // A DVD+R burn whose reader stops inside a 3 MiB file until the test lets it go on.
@@ -257,7 +248,7 @@ TEST_F(DriveFaults, AnUnreadableSourceIsSkippedWithItsCallbackAndLogLine) {
     EXPECT_EQ(rig_.fileErrors.calls[0].path, unopenable);
     EXPECT_EQ(rig_.fileErrors.calls[1].systemError, 5);
     EXPECT_EQ(rig_.fileErrors.calls[1].path, broken);
-    EXPECT_EQ(fileText(log), "13\t" + unopenable + "\n5\t" + broken + "\n");
+    EXPECT_EQ(testing_support::fileText(log), "13\t" + unopenable + "\n5\t" + broken + "\n");
     for (const auto& entry : engine.image().layout().files())
         EXPECT_EQ(entry.skipped, entry.sourcePath == unopenable || entry.sourcePath == broken);
     // On the disc: zeros in the place of what could not be read.

@@ -112,10 +112,14 @@ ExtractedTree readExtractedTree(const std::string& root) {
         }
         if (!relative.empty() && relative.back() == '.')
             relative.pop_back();
-        std::ifstream in(it->path(), std::ios::binary);
-        tree.files[relative] = std::string(std::istreambuf_iterator<char>(in), {});
+        tree.files[relative] = fileText(it->path().string());
     }
     return tree;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string cutComponents(const std::string& path, std::size_t units) {

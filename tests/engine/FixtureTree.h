@@ -43,6 +43,9 @@ struct ExtractedTree {
     std::set<std::string> dirs;
 };
 
+// The whole content of a file ("" when it cannot be read).
+std::string fileText(const std::string& path);
+
 // Reads `root` back; a file name ending in "." loses that dot (the dot rule's, kept by some
 // readers).
 ExtractedTree readExtractedTree(const std::string& root);

@@ -13,10 +13,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <mutex>
-#include <sstream>
 
 namespace {
 
@@ -59,13 +57,6 @@ void onEnd(std::int32_t last, std::int32_t checked, std::int32_t ok, std::int32_
         reports.holdAtEnd->pass();
     std::lock_guard lock(reports.mutex);
     reports.end = {last, checked, ok, userData};
-}
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 class Verification : public ::testing::Test {
@@ -146,7 +137,7 @@ TEST_F(Verification, ADifferentOrUnreadableSectorIsReportedAndLogged) {
     EXPECT_EQ(reports.files[3], (FileReport{3000, 3000, 8, 4, 9}));
     EXPECT_EQ(reports.end, (std::vector<int>{8, 3, 1, 9}));
     EXPECT_GE(rig_.clock().elapsed(), std::chrono::milliseconds(1900)) << "19 waits of 100 ms";
-    EXPECT_EQ(fileText(log_),
+    EXPECT_EQ(testing_support::fileText(log_),
               "9\t" + changed + "\t\\changed.bin\n7\t" + unreadable + "\t\\deep\\unreadable.bin\n");
     EXPECT_EQ(engine().takeErrorNumber() & 0xFF00, 0x1100) << "the failed reads' sense";
 }
