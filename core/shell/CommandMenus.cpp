@@ -2,14 +2,6 @@
 
 namespace core {
 
-namespace {
-
-MenuItem separator(int id) {
-    return {id, QString(), QString()};
-}
-
-} // namespace
-
 QString CommandButtonCaption(CommandButton button) {
     switch (button) {
     case CommandButton::File:
@@ -31,33 +23,33 @@ const MenuItems& CommandButtonItems(CommandButton button) {
         {kFileNewJob, QStringLiteral("&New Backup Job"), QStringLiteral("Ctrl+N")},
         {kFileOpenJob, QStringLiteral("&Open Backup Job"), QStringLiteral("Ctrl+O")},
         {kFileSaveJob, QStringLiteral("&Save Backup Job"), QString()},
-        separator(45),
+        menuSeparator(45),
         {kFileMinimizeToTray, QStringLiteral("&Minimize to system tray"), QString()},
         {kFileExit, QStringLiteral("&Exit"), QStringLiteral("Ctrl+X")},
     };
     static const MenuItems action{
         {kTaskStartPage, QStringLiteral("St&art Page"), QString()},
-        separator(32),
+        menuSeparator(32),
         {kTaskBackup, QStringLiteral("&Backup to Disc"), QString()},
         {kTaskRestore, QStringLiteral("&Restore from Disc"), QString()},
-        separator(28),
+        menuSeparator(28),
         {kTaskSchedule, QStringLiteral("Backup &Scheduler"), QString()},
-        separator(26),
+        menuSeparator(26),
         {kTaskErase, QStringLiteral("&Erase Rewritable Disc"), QString()},
     };
     static const MenuItems options{
         {kOptionsDevice, QStringLiteral("Device Se&ttings"), QStringLiteral("Ctrl+T")},
-        separator(10),
+        menuSeparator(10),
         {kOptionsDefault, QStringLiteral("&Default Options"), QStringLiteral("Ctrl+D")},
     };
     static const MenuItems help{
         {kHelpContentsItem, QStringLiteral("Help &Contents"), QString()},
-        separator(50),
+        menuSeparator(50),
         {kHelpAbout, QStringLiteral("&About..."), QString()},
     };
     static const MenuItems schedule{
         {kScheduleOpen, QStringLiteral("&Backup Scheduler"), QString()},
-        separator(10),
+        menuSeparator(10),
         {kScheduleDelete, QStringLiteral("&Delete"), QString()},
         {kScheduleClearAll, QStringLiteral("&Clear All"), QString()},
     };

@@ -2,38 +2,25 @@
 
 namespace core {
 
-namespace {
-
-template <typename Item>
-MenuItem entry(Item item, const char* caption) {
-    return {static_cast<int>(item), QString::fromLatin1(caption), QString()};
-}
-
-MenuItem separator(int id) {
-    return {id, QString(), QString()};
-}
-
-} // namespace
-
 const MenuItems& BackupMenuItems() {
     using I = BackupMenuItem;
     static const MenuItems items{
-        entry(I::SelectItem, "Select Item..."),
-        entry(I::CreateItem, "Create Item"),
-        separator(100),
-        entry(I::LaunchExplorer, "Launch Windows Explorer"),
-        entry(I::ImportM3U, "Import M3U file list..."),
-        entry(I::Randomize, "Randomize Items Order"),
-        separator(101),
-        entry(I::DeleteItem, "Delete Item"),
-        entry(I::ClearAll, "Clear All Items"),
-        separator(102),
-        entry(I::OpenJob, "Open Job..."),
-        entry(I::NewJob, "New Job"),
-        entry(I::SaveJob, "Save Job..."),
-        separator(103),
-        entry(I::DeviceSettings, "Device Settings..."),
-        entry(I::DefaultOptions, "Default Options..."),
+        menuEntry(I::SelectItem, "Select Item..."),
+        menuEntry(I::CreateItem, "Create Item"),
+        menuSeparator(100),
+        menuEntry(I::LaunchExplorer, "Launch Windows Explorer"),
+        menuEntry(I::ImportM3U, "Import M3U file list..."),
+        menuEntry(I::Randomize, "Randomize Items Order"),
+        menuSeparator(101),
+        menuEntry(I::DeleteItem, "Delete Item"),
+        menuEntry(I::ClearAll, "Clear All Items"),
+        menuSeparator(102),
+        menuEntry(I::OpenJob, "Open Job..."),
+        menuEntry(I::NewJob, "New Job"),
+        menuEntry(I::SaveJob, "Save Job..."),
+        menuSeparator(103),
+        menuEntry(I::DeviceSettings, "Device Settings..."),
+        menuEntry(I::DefaultOptions, "Default Options..."),
     };
     return items;
 }
@@ -41,19 +28,19 @@ const MenuItems& BackupMenuItems() {
 const MenuItems& RestoreMenuItems() {
     using I = RestoreMenuItem;
     static const MenuItems items{
-        entry(I::LoadDisc, "Load Disc..."),
-        entry(I::ReadIndex, "Read Index"),
-        separator(100),
-        entry(I::SelectAll, "Select All"),
-        entry(I::InvertSelect, "Invert Select"),
-        entry(I::Find, "Find..."),
-        entry(I::FindNext, "Find Next"),
-        separator(101),
-        entry(I::SelectFolder, "Select Restoration Folder..."),
-        entry(I::LaunchExplorer, "Launch Windows Explorer"),
-        separator(102),
-        entry(I::DeviceSettings, "Device Settings..."),
-        entry(I::DefaultOptions, "Default Options..."),
+        menuEntry(I::LoadDisc, "Load Disc..."),
+        menuEntry(I::ReadIndex, "Read Index"),
+        menuSeparator(100),
+        menuEntry(I::SelectAll, "Select All"),
+        menuEntry(I::InvertSelect, "Invert Select"),
+        menuEntry(I::Find, "Find..."),
+        menuEntry(I::FindNext, "Find Next"),
+        menuSeparator(101),
+        menuEntry(I::SelectFolder, "Select Restoration Folder..."),
+        menuEntry(I::LaunchExplorer, "Launch Windows Explorer"),
+        menuSeparator(102),
+        menuEntry(I::DeviceSettings, "Device Settings..."),
+        menuEntry(I::DefaultOptions, "Default Options..."),
     };
     return items;
 }

@@ -24,4 +24,14 @@ struct ItemState {
 
 using MenuItems = std::vector<MenuItem>;
 
+// An item of a menu table: `item` is the table's own enumerator, stored as its number.
+template <typename Item>
+MenuItem menuEntry(Item item, const char* caption) {
+    return {static_cast<int>(item), QString::fromLatin1(caption), QString()};
+}
+
+inline MenuItem menuSeparator(int id) {
+    return {id, QString(), QString()};
+}
+
 } // namespace core

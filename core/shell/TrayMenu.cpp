@@ -2,33 +2,21 @@
 
 namespace core {
 
-namespace {
-
-MenuItem entry(TrayItem item, const char* caption) {
-    return {static_cast<int>(item), QString::fromLatin1(caption), QString()};
-}
-
-MenuItem separator(int id) {
-    return {id, QString(), QString()};
-}
-
-} // namespace
-
 const MenuItems& TrayMenuItems() {
     using I = TrayItem;
     static const MenuItems items{
-        entry(I::Open, "&Open Hoardwell to DVD"),
-        entry(I::Hide, "&Minimize to system tray"),
-        separator(100),
-        entry(I::Backup, "&Backup to Disc"),
-        entry(I::Restore, "&Restore from Disc"),
-        entry(I::Schedule, "Backup &Schedule"),
-        separator(101),
-        entry(I::Settings, "&Settings"),
-        entry(I::Device, "&Device Settings..."),
-        entry(I::Default, "Default Op&tions..."),
-        separator(102),
-        entry(I::Exit, "E&xit"),
+        menuEntry(I::Open, "&Open Hoardwell to DVD"),
+        menuEntry(I::Hide, "&Minimize to system tray"),
+        menuSeparator(100),
+        menuEntry(I::Backup, "&Backup to Disc"),
+        menuEntry(I::Restore, "&Restore from Disc"),
+        menuEntry(I::Schedule, "Backup &Schedule"),
+        menuSeparator(101),
+        menuEntry(I::Settings, "&Settings"),
+        menuEntry(I::Device, "&Device Settings..."),
+        menuEntry(I::Default, "Default Op&tions..."),
+        menuSeparator(102),
+        menuEntry(I::Exit, "E&xit"),
     };
     return items;
 }
