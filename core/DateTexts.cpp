@@ -1,5 +1,6 @@
 #include "core/DateTexts.h"
 
+#include "core/CompactTimestamp.h"
 #include "core/HelperHosts.h"
 
 #include <QRegularExpression>
@@ -20,6 +21,15 @@ QString GeneralDateText(const QDateTime& moment) {
         locale.timeFormat(QLocale::LongFormat).replace(zone, QStringLiteral(" ")).simplified();
     return locale.toString(moment.date(), QLocale::ShortFormat) + u' ' +
            locale.toString(moment.time(), timeFormat);
+}
+
+QString doGetFileDateString(const QString& stamp) {
+    const auto moment = ParseCompactTimestamp(stamp);
+    if (!moment)
+        return {};
+    const QLocale& locale = helperHosts().locale;
+    return locale.toString(moment->date(), QLocale::ShortFormat) + u' ' +
+           locale.toString(moment->time(), QLocale::ShortFormat);
 }
 
 } // namespace core

@@ -15,4 +15,9 @@ QString RecordTimeText(const QDateTime& moment);
 // without a time zone: the system's general date ("12/23/24 1:01:05 PM").
 QString GeneralDateText(const QDateTime& moment);
 
+// A compact stamp "yyyymmddhhmmss" of a file as lists show it: the date in the short date
+// format, a blank and the time in the short time format (no seconds), read from the
+// stamp's digits; "" for a stamp that is not 14 digits of a valid moment.
+QString doGetFileDateString(const QString& stamp);
+
 } // namespace core

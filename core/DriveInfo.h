@@ -19,4 +19,14 @@ bool GetVolumeInfo(const QString& path, QString& label, QString& fileSystem);
 // path, a drive path or a failure.
 std::int64_t DriveFreeSpace(const QString& path);
 
+// Where the file system holding a native path is mounted (the top folder of that file
+// system above the path's nearest existing folder); "" when that cannot be told.
+QString MountPointOf(const QString& path);
+
+// "Free space in drive " & where the path's file system is mounted & two blanks & the
+// free bytes with units, as the restore target's tooltip and the restore summary show
+// it: Linux has no drive letter, so the mount point stands in its place. "" when the
+// free space is not above 0.
+QString FreeSpaceInDriveText(const QString& path);
+
 } // namespace core

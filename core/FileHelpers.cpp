@@ -50,6 +50,13 @@ bool FolderExists(const QString& path) {
     return FileExists(path);
 }
 
+bool IsExistingDirectory(const QString& path) {
+    if (path.isEmpty() || DriveLetterPath::parse(path))
+        return false;
+    struct stat st {};
+    return ::stat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 void DeleteFile(const QString& path) {
     if (DriveLetterPath::parse(path) || !FileExists(path))
         return;

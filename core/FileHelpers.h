@@ -17,6 +17,11 @@ bool FileExists(const QString& path);
 // "X:" and "X:\" answer whether the drive holds a readable disc.
 bool FolderExists(const QString& path);
 
+// True only for an existing folder at a native path (links to folders count); a file,
+// a drive path or anything missing is false. The check for a restore target: every copy
+// into a file named as a target folder would fail.
+bool IsExistingDirectory(const QString& path);
+
 // Deletes the file when FileExists says it exists; never removes a folder.
 void DeleteFile(const QString& path);
 

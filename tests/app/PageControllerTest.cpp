@@ -177,6 +177,15 @@ TEST_F(PageTest, OpeningTheRestorePageSetsItUpOnce) {
     QDir(target).removeRecursively();
     shell.pages.doTask02();
     EXPECT_EQ(log.first(), QStringLiteral("setRestoreTarget ''"));
+
+    // A file where the target folder was is no place to restore into.
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    clearLog();
+    view.page = MainPage::Start;
+    shell.pages.doTask02();
+    EXPECT_EQ(log.first(), QStringLiteral("setRestoreTarget ''"));
 }
 
 TEST_F(PageTest, TheErasePageOpensOnQuickWithItsSummary) {

@@ -40,3 +40,21 @@ TEST(DriveFreeSpace, OfTheFileSystemHoldingANativePath) {
 }
 
 } // namespace
+
+TEST(FreeSpaceInDriveText, NamesTheMountPointInPlaceOfADriveLetter) {
+    core::ScopedHelperHosts hosts;
+    QTemporaryDir dir;
+    const QString mount = core::MountPointOf(dir.path());
+    ASSERT_FALSE(mount.isEmpty());
+    EXPECT_TRUE(dir.path().startsWith(mount)) << mount.toStdString();
+    EXPECT_EQ(core::MountPointOf(QStringLiteral("/")), QStringLiteral("/"));
+    EXPECT_EQ(core::MountPointOf(dir.filePath(QStringLiteral("not/made/yet"))), mount);
+    EXPECT_TRUE(core::MountPointOf(QStringLiteral("E:\\")).isEmpty());
+
+    const QString text = core::FreeSpaceInDriveText(dir.path());
+    const QString prefix = QStringLiteral("Free space in drive ") + mount + QStringLiteral("  ");
+    ASSERT_TRUE(text.startsWith(prefix)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("B"))) << text.toStdString();
+    EXPECT_TRUE(core::FreeSpaceInDriveText(QString()).isEmpty());
+    EXPECT_TRUE(core::FreeSpaceInDriveText(QStringLiteral("E:\\")).isEmpty());
+}

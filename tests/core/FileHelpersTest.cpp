@@ -37,17 +37,18 @@ TEST_F(FileHelpersTest, ExistenceOfNativePaths) {
     const QString file = makeFile(QStringLiteral("a.txt"));
     const QString folder = makeFolder(QStringLiteral("sub"));
     const QString missing = dir.filePath(QStringLiteral("missing"));
+    const QString folderLink = dir.filePath(QStringLiteral("link"));
+    ASSERT_EQ(::symlink(folder.toUtf8().constData(), folderLink.toUtf8().constData()), 0);
     struct Case {
         QString path;
         bool exists;
         bool notFolder;
         std::int64_t size;
+        bool directory;
     } cases[] = {
-        {file, true, true, 4},
-        {folder, true, false, -1},
-        {folder + u'/', true, false, -1},
-        {missing, false, false, -1},
-        {QString(), false, false, -1},
+        {file, true, true, 4, false},           {folder, true, false, -1, true},
+        {folder + u'/', true, false, -1, true}, {folderLink, true, false, -1, true},
+        {missing, false, false, -1, false},     {QString(), false, false, -1, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(core::FileExists(c.path), c.exists) << c.path.toStdString();
@@ -55,6 +56,7 @@ TEST_F(FileHelpersTest, ExistenceOfNativePaths) {
         EXPECT_EQ(core::IsNotFolder(c.path), c.notFolder) << c.path.toStdString();
         EXPECT_EQ(core::FileSize64(c.path), c.size) << c.path.toStdString();
         EXPECT_EQ(core::IsSystemFile(c.path), !c.exists) << c.path.toStdString();
+        EXPECT_EQ(core::IsExistingDirectory(c.path), c.directory) << c.path.toStdString();
     }
 }
 
