@@ -15,9 +15,31 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <time.h>
+
 namespace job::ui {
 
 namespace {
+
+// The planner asks once per entry, millions of times: a coarse clock (a few milliseconds'
+// resolution) costs a sixth of a precise one there.
+std::int64_t coarseMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// The coarse clock's step in whole milliseconds, rounded up, so that a slice measured with it
+// is never shorter than it should be.
+std::int64_t coarseStep() {
+    static const std::int64_t step = [] {
+        timespec resolution{};
+        clock_getres(CLOCK_MONOTONIC_COARSE, &resolution);
+        return static_cast<std::int64_t>(resolution.tv_sec) * 1000 +
+               (resolution.tv_nsec + 999'999) / 1'000'000;
+    }();
+    return step;
+}
 
 // Offsets from the screen centre, in twips: right and up.
 constexpr double kRightTwips = 100;
@@ -90,12 +112,11 @@ void AddFilesWindow::setItem(const std::string& text) {
 }
 
 void AddFilesWindow::letEventsThrough() {
-    const auto now = std::chrono::steady_clock::now();
-    if (now < nextPass_)
+    if (coarseMilliseconds() < nextPass_)
         return;
     showLines();
     pump_.processEvents();
-    nextPass_ = std::chrono::steady_clock::now() + kEventSlice;
+    nextPass_ = coarseMilliseconds() + kEventSlice.count() + coarseStep();
 }
 
 bool AddFilesWindow::ignoreUnsupportedName(const std::string& displayPath) {

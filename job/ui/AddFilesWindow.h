@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -69,7 +70,7 @@ private:
     bool linesChanged_ = true;
     bool started_ = false;
     bool finished_ = false;
-    std::chrono::steady_clock::time_point nextPass_{};
+    std::int64_t nextPass_ = 0; // milliseconds of the coarse monotonic clock
 };
 
 } // namespace job::ui

@@ -56,7 +56,6 @@ DiscAnalysisWindow::DiscAnalysisWindow(const DiscAnalysis& analysis, const QStri
           QStringLiteral("Automatically show this window after estimating disc required."), this)) {
     setWindowTitle(QStringLiteral("Disc Analysis - ") + analysis.jobName());
     setMinimumSize(kMinimumSize);
-    setSizeGripEnabled(true);
 
     discs_->setModel(discModel_);
     discs_->setItemDelegateForColumn(DiscRowsModel::Use,

@@ -36,7 +36,7 @@ namespace job::ui {
 namespace {
 
 constexpr QSize kMinimumSize{600, 400};
-constexpr QSize kFirstSize{900, 600};
+constexpr QSize kFirstSize{800, 560};
 // A kept width this close to the screen's (in twips) opens the selector maximised.
 constexpr double kMaximiseMarginTwips = 350;
 // Added items are moved this far (twips) beyond the window's own size out of sight.
@@ -97,7 +97,6 @@ ItemSelector::ItemSelector(core::AppState& state, core::Launcher& launcher,
       folders_(new QFileSystemModel(this)), ticks_(*model_) {
     setWindowTitle(QStringLiteral("Hoardwell to DVD - Backup Item Selector"));
     setMinimumSize(kMinimumSize);
-    setSizeGripEnabled(true);
     if (keptSize_.width() <= 0 || keptSize_.height() <= 0)
         keptSize_ = kFirstSize;
     resize(keptSize_);
@@ -228,6 +227,8 @@ void ItemSelector::setUpViews() {
     for (int column = 1; column < folders_->columnCount(); ++column)
         folderTree_->hideColumn(column);
     folderTree_->setHeaderHidden(true);
+    folderTree_->setSortingEnabled(true);
+    folderTree_->sortByColumn(0, Qt::AscendingOrder);
     connect(folderTree_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
         const QString path = folders_->filePath(index);
         if (path != current_)

@@ -113,10 +113,11 @@ TEST_F(AddFilesWindowTest, EventsPassAtMostEveryThirtyMilliseconds) {
             state.OperationDone = true;
         },
         &counting);
+    // The first call passes at once; after that one pass per full 30 ms at the most.
     const long slices = std::chrono::duration_cast<std::chrono::milliseconds>(spent).count() / 30;
     EXPECT_GT(calls, 1000);
     EXPECT_GE(counting.passes(), 2);
-    EXPECT_LE(counting.passes(), slices + 2);
+    EXPECT_LE(counting.passes(), slices + 1);
 }
 
 TEST_F(AddFilesWindowTest, UnsupportedNamesAreAskedAboutWithOkAndCancel) {
