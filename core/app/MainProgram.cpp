@@ -35,10 +35,14 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(state, grids_, verifyReports_, printExport_),
       sound_(QtCompletionSound::ChimeFile(state.ResourceFolder)), drives_(state, prompt_),
-      driveCheck_(drives_), fileDialogs_(nullptr, prompt_), itemAdding_(prompt_, state.AppTitle),
-      estimate_(prompt_, state.AppTitle), backupHost_(grids_, verifyReports_),
-      job_(jobServices(state, prompt_, pump_, backupHost_, driveCheck_, fileDialogs_, itemAdding_)),
-      jobPage_(job_), jobOpener_(job_),
+      driveCheck_(drives_), fileDialogs_(nullptr, prompt_),
+      jobWindows_({state, prompt_, pump_, eventLog_, launcher_,
+                   [this] {
+                       return archive_.get();
+                   }}),
+      backupHost_(grids_, verifyReports_),
+      job_(jobServices(state, prompt_, pump_, backupHost_, driveCheck_, fileDialogs_, jobWindows_)),
+      estimate_(job_, jobWindows_), jobPage_(job_), jobOpener_(job_),
       recordCommands_(recentBackups_, discRecords_, printExport_, prompt_, jobOpener_),
       backupSteps_(job_, state.InvalidNameChars, estimate_),
       window_(MainWindowParts{state, grids_, gridCommands_, verifyReports_, recentBackups_,
@@ -52,6 +56,7 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
         state, window_, pump_, &busy_, eventLog_, prompt_, launcher_, jobPage_, restorePage_,
         actions_, drives_, dialogs_, trayHost_, verifyReports_, scheduleList_, sound_});
     backupHost_.attach(*shell_);
+    jobWindows_.attach(job_);
     dialogs_.attach(shell_->main);
     window_.bind(*shell_);
     trayHost_.bind(shell_->tray);

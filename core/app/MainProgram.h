@@ -15,7 +15,6 @@
 #include "core/RecordCommands.h"
 #include "core/VerifyReports.h"
 #include "core/app/BackupPageHostAdapter.h"
-#include "core/app/EstimateCommand.h"
 #include "core/app/JobPageAdapter.h"
 #include "core/app/JobPageWidgets.h"
 #include "core/app/RecentJobOpener.h"
@@ -34,8 +33,9 @@
 #include "core/ui/shell/QtCoreDialogs.h"
 #include "core/ui/shell/TrayHost.h"
 #include "core/ui/shell/UnavailableRestoreWidgets.h"
-#include "job/ItemAdding.h"
+#include "job/EstimateController.h"
 #include "job/JobModule.h"
+#include "job/ui/JobWindows.h"
 #include "job/ui/QtFileDialogs.h"
 
 #include <QObject>
@@ -107,10 +107,10 @@ private:
 
     // The backup page's job.
     job::ui::QtFileDialogs fileDialogs_;
-    job::UnavailableItemAdding itemAdding_;
-    UnavailableEstimate estimate_;
+    job::ui::JobWindows jobWindows_;
     BackupPageHostAdapter backupHost_;
     job::JobModule job_;
+    job::EstimateController estimate_;
     JobPageAdapter jobPage_;
     RecentJobOpener jobOpener_;
     RecordCommands recordCommands_;

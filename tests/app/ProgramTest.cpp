@@ -167,7 +167,7 @@ TEST_F(ProgramTest, TheSessionManagersQuitEndsTheProgramLikeTheSessionEnding) {
                     .has_value());
 }
 
-TEST_F(ProgramTest, TheBackupPageHostsTheJobWithTheStandInsOfItsLaterWindows) {
+TEST_F(ProgramTest, TheBackupPageAddsItemsAndEstimatesTheDiscs) {
     RunningProgram run(runtimeFolder());
     ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
     run.choose(CommandButton::Action, kTaskBackup);
@@ -175,23 +175,43 @@ TEST_F(ProgramTest, TheBackupPageHostsTheJobWithTheStandInsOfItsLaterWindows) {
     QPushButton* estimate = run.program->backupSteps().estimateButton();
     EXPECT_FALSE(estimate->isEnabled());
     EXPECT_FALSE(run.window().saveJobButton()->isEnabled());
-    module.contents.doCreateItem(job::ItemKind::Folder, QStringLiteral("Home"), QDir::homePath());
+
+    // A drop adds its folder through the add-data window.
+    const QString docs = QDir::homePath() + QStringLiteral("/docs");
+    QDir().mkpath(docs);
+    QFile file(docs + QStringLiteral("/a.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    module.contents.filesDropped({docs});
+    ASSERT_EQ(module.job.contents().count(), 1);
     EXPECT_TRUE(estimate->isEnabled());
     EXPECT_TRUE(run.window().saveJobButton()->isEnabled());
 
+    // The estimate plans the job in the add-data window, shows the discs needed below the
+    // grid and opens the disc analysis.
     MessageBoxAnswers answers;
-    answers.script = {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Yes};
+    answers.script = {QMessageBox::Yes};
+    NextDialog analysis([](QDialog&) {}, QStringLiteral("Disc Analysis"));
     estimate->click();
+    EXPECT_TRUE(analysis.done);
+    QLabel* summary = run.program->backupSteps().estimateSummary();
+    EXPECT_FALSE(summary->isHidden());
+    // Without a DVD recorder the new job is on CDs, the smallest type: nothing is offered.
+    EXPECT_EQ(summary->text(), QStringLiteral("CD 700MB x 1  (Total:  1 KB, 1 file)"));
+    EXPECT_FALSE(run.program->backupSteps().estimateInfoButton()->isHidden());
+
+    NextDialog selector([](QDialog&) {}, QStringLiteral("Hoardwell to DVD - Backup Item Selector"));
     run.shell().commands.backupMenuChosen(BackupMenuItem::SelectItem);
+    EXPECT_TRUE(selector.done);
     EXPECT_FALSE(run.shell().commands.backupMenuOpening().count(BackupMenuItem::ClearAll));
     EXPECT_TRUE(run.shell().commands.backupMenuOpening().count(BackupMenuItem::Randomize));
     run.shell().commands.backupMenuChosen(BackupMenuItem::ClearAll);
     EXPECT_TRUE(module.job.contents().isEmpty());
+    EXPECT_TRUE(summary->isHidden());
     EXPECT_EQ(answers.texts,
-              (QStringList{QStringLiteral("Estimating the discs required is not available yet."),
-                           QStringLiteral("The item selector is not available yet."),
-                           QStringLiteral("Are you sure you want to clear all items in current "
-                                          "backup contents?")}));
+              QStringList{QStringLiteral(
+                  "Are you sure you want to clear all items in current backup contents?")});
 }
 
 TEST_F(ProgramTest, TheTaskPaneOpensEachTaskAndItsOptionsWork) {

@@ -85,15 +85,17 @@ inline void saveScreenshot(QWidget& widget, const QString& name) {
     widget.grab().save(QString::fromLocal8Bit(folder) + u'/' + name + QStringLiteral(".png"));
 }
 
-// Runs `act` on the next modal dialog that comes up, inside the dialog's own event loop;
-// a dialog still open afterwards is rejected. True once it has run.
+// Runs `act` on the next modal dialog that comes up (the next whose title begins with
+// `title` when one is given), inside the dialog's own event loop; a dialog still open
+// afterwards is rejected. True once it has run.
 class NextDialog final : public QObject {
 public:
-    explicit NextDialog(std::function<void(QDialog&)> act) : act_(std::move(act)) {
+    explicit NextDialog(std::function<void(QDialog&)> act, const QString& title = {})
+        : act_(std::move(act)) {
         timer_.setInterval(20);
-        connect(&timer_, &QTimer::timeout, this, [this] {
+        connect(&timer_, &QTimer::timeout, this, [this, title] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || done)
+            if (!dialog || !dialog->isVisible() || done || !dialog->windowTitle().startsWith(title))
                 return;
             done = true;
             timer_.stop();

@@ -235,6 +235,18 @@ TEST_F(WindowLayoutTest, TheDialogsFitTheSmallestScreenAndShowEveryControl) {
          [&] {
              run.shell().services.dialogs.runNoticeDialog();
          }},
+        {QStringLiteral("item-selector"),
+         [&] {
+             run.shell().commands.backupMenuChosen(BackupMenuItem::SelectItem);
+         }},
+        {QStringLiteral("create-item"),
+         [&] {
+             run.shell().commands.backupMenuChosen(BackupMenuItem::CreateItem);
+         }},
+        {QStringLiteral("disc-analysis"),
+         [&] {
+             run.program->backupSteps().estimateInfoButton()->click();
+         }},
     };
     for (const auto& [name, open] : dialogs) {
         NextDialog look([&name = name](QDialog& dialog) {
