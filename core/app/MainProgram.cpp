@@ -44,13 +44,15 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
       job_(jobServices(state, prompt_, pump_, backupHost_, driveCheck_, fileDialogs_, jobWindows_)),
       estimate_(job_, jobWindows_), jobPage_(job_), jobOpener_(job_),
       recordCommands_(recentBackups_, discRecords_, printExport_, prompt_, jobOpener_),
-      backupSteps_(job_, state.InvalidNameChars, estimate_),
+      backupSteps_(job_, state.InvalidNameChars, estimate_), restoreJobName_(job_),
+      restorePage_(
+          {state, actions_, prompt_, pump_, &busy_, folderPicker_, restoreJobName_, findPrompt_}),
+      restoreSteps_(restorePage_),
       window_(MainWindowParts{state, grids_, gridCommands_, verifyReports_, recentBackups_,
                               discRecords_, recordCommands_, scheduleList_, busy_, backupSteps_,
                               restoreSteps_}),
       trayHost_(QIcon(state.ResourceFolder + QStringLiteral("/icons/vorkan2.svg"))),
       actions_(state, window_, grids_, verifyReports_, eventLog_, prompt_),
-      restorePage_(state, actions_, prompt_),
       dialogs_(state, launcher_, busy_, window_, state.ResourceFolder + QStringLiteral("/icons")) {
     shell_ = std::make_unique<MainShell>(ShellServices{
         state, window_, pump_, &busy_, eventLog_, prompt_, launcher_, jobPage_, restorePage_,

@@ -1,8 +1,8 @@
 #pragma once
 // The VORKAN2 program put together: the core's records and lists, the job page, the
-// stand-ins of the subsystems still to come, the main window and its rules, and the tray
-// host. Made once by main() (and by the tests that start the program in-process), after
-// the single-instance lock is held and the program's paths are set.
+// restore page, the stand-ins of the subsystems still to come, the main window and its
+// rules, and the tray host. Made once by main() (and by the tests that start the program
+// in-process), after the single-instance lock is held and the program's paths are set.
 
 #include "core/ActionEventLog.h"
 #include "core/ActionGridCommands.h"
@@ -18,25 +18,28 @@
 #include "core/app/JobPageAdapter.h"
 #include "core/app/JobPageWidgets.h"
 #include "core/app/RecentJobOpener.h"
+#include "core/app/RestoreJobName.h"
 #include "core/app/ShellDriveCheck.h"
 #include "core/shell/ScheduleList.h"
 #include "core/shell/UnavailableActions.h"
 #include "core/shell/UnavailableDrives.h"
-#include "core/shell/UnavailableRestorePage.h"
 #include "core/ui/DesktopLauncher.h"
 #include "core/ui/QtBusyPointer.h"
 #include "core/ui/QtCompletionSound.h"
 #include "core/ui/QtExportFilePicker.h"
+#include "core/ui/QtFolderPicker.h"
 #include "core/ui/QtGridPrinter.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "core/ui/shell/MainWindow.h"
 #include "core/ui/shell/QtCoreDialogs.h"
 #include "core/ui/shell/TrayHost.h"
-#include "core/ui/shell/UnavailableRestoreWidgets.h"
 #include "job/EstimateController.h"
 #include "job/JobModule.h"
 #include "job/ui/JobWindows.h"
 #include "job/ui/QtFileDialogs.h"
+#include "restore/RestorePageModel.h"
+#include "restore/ui/FindDialog.h"
+#include "restore/ui/RestorePageWidgets.h"
 
 #include <QObject>
 
@@ -65,6 +68,8 @@ public:
 
     MainWindow& window() { return window_; }
     JobPageWidgets& backupSteps() { return backupSteps_; }
+    restore::RestorePageModel& restorePage() { return restorePage_; }
+    restore::ui::RestorePageWidgets& restoreSteps() { return restoreSteps_; }
     CompletionSound& completionSound() { return sound_; }
     MainShell& shell() { return *shell_; }
     TrayHost& trayHost() { return trayHost_; }
@@ -115,13 +120,18 @@ private:
     RecentJobOpener jobOpener_;
     RecordCommands recordCommands_;
     JobPageWidgets backupSteps_;
-    UnavailableRestoreWidgets restoreSteps_;
+
+    // The restore page.
+    QtFolderPicker folderPicker_;
+    restore::ui::DialogFindPrompt findPrompt_;
+    RestoreJobName restoreJobName_;
+    restore::RestorePageModel restorePage_;
+    restore::ui::RestorePageWidgets restoreSteps_;
 
     // The windows and the rules.
     MainWindow window_;
     TrayHost trayHost_;
     UnavailableActions actions_;
-    UnavailableRestorePage restorePage_;
     QtCoreDialogs dialogs_;
     std::unique_ptr<MainShell> shell_;
     std::unique_ptr<TerminationSignals> termination_;

@@ -9,6 +9,9 @@
 #include "core/ui/shell/StartOptionsPanel.h"
 #include "core/ui/shell/StartPage.h"
 #include "job/JobModule.h"
+#include "restore/RestorePageModel.h"
+#include "restore/ui/RestoreIndexPanel.h"
+#include "restore/ui/RestoreTreeView.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -212,6 +215,47 @@ TEST_F(ProgramTest, TheBackupPageAddsItemsAndEstimatesTheDiscs) {
     EXPECT_EQ(answers.texts,
               QStringList{QStringLiteral(
                   "Are you sure you want to clear all items in current backup contents?")});
+}
+
+TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndSaysWhatIsNotAvailableYet) {
+    RunningProgram run(runtimeFolder());
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    run.choose(CommandButton::Action, kTaskRestore);
+    restore::RestorePageModel& page = run.program->restorePage();
+    restore::ui::RestoreIndexPanel* panel = run.program->restoreSteps().panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(run.shell().commands.restoreMenuOpening().count(RestoreMenuItem::Find));
+
+    // An index as the index search will load it.
+    for (const char* line : {"VORKAN2.0\tHoliday\t2\t3072\t0\t20070315140509\t0\t0\t3\t1",
+                             "1\tPhotos\\\t\t0\t1\t20070315140509\t0\t0\t0\t1",
+                             "2\tPhotos\\a.jpg\t\t1024\t2\t20070315140509\t0\t0\t0\t1",
+                             "2\tPhotos\\b.jpg\t\t2048\t2\t20070315140509\t0\t0\t0\t1"})
+        page.indexTable().appendLine(QString::fromLatin1(line));
+    page.BuildRestoreTree();
+    EXPECT_EQ(run.program->jobModule().job.options().jobName, QStringLiteral("Holiday"));
+    EXPECT_EQ(panel->treeView()->model()->rowCount(), 1);
+    EXPECT_FALSE(run.shell().commands.restoreMenuOpening().count(RestoreMenuItem::Find));
+    run.shell().commands.restoreMenuChosen(RestoreMenuItem::SelectAll);
+    EXPECT_EQ(page.tree().totals.SelectedBytes, 3072);
+    page.pbExpand_Click();
+    saveScreenshot(run.window(), QStringLiteral("restore-step1-index"));
+
+    MessageBoxAnswers answers;
+    run.shell().commands.restoreMenuChosen(RestoreMenuItem::LoadDisc);
+    run.shell().commands.restoreMenuChosen(RestoreMenuItem::ReadIndex);
+    run.click(ActionPage::Restore, &ActionPageView::nextButton);
+    EXPECT_EQ(run.lastEvent(ActionPage::Restore),
+              QStringLiteral("Restoring from disc is not available yet."));
+    run.click(ActionPage::Restore, &ActionPageView::nextButton);
+    EXPECT_EQ(answers.texts,
+              (QStringList{QStringLiteral("The load-disc dialog is not available yet."),
+                           QStringLiteral("Reading the backup index is not available yet."),
+                           QStringLiteral("Restoring from disc is not available yet.")}));
+    // Back on the first step the tree is as it was.
+    run.click(ActionPage::Restore, &ActionPageView::backButton);
+    EXPECT_EQ(page.tree().totals.CheckedRowCount, 3);
 }
 
 TEST_F(ProgramTest, TheTaskPaneOpensEachTaskAndItsOptionsWork) {
