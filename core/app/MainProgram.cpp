@@ -34,8 +34,12 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
       recentBackups_(state.RecentBackupFile), verifyReports_(state, grids_),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(state, grids_, verifyReports_, printExport_),
-      sound_(QtCompletionSound::ChimeFile(state.ResourceFolder)), drives_(state, prompt_),
-      driveCheck_(drives_), fileDialogs_(nullptr, prompt_),
+      sound_(QtCompletionSound::ChimeFile(state.ResourceFolder)), engine_(engineBinding_),
+      selectedDisc_(engine_), recorders_(engine_),
+      deviceDialog_({state, recorders_, prompt_, pump_, &busy_, launcher_}, window_,
+                    state.ResourceFolder),
+      drives_(state, recorders_, prompt_, &busy_, deviceDialog_), driveCheck_(drives_),
+      fileDialogs_(nullptr, prompt_),
       jobWindows_({state, prompt_, pump_, eventLog_, launcher_,
                    [this] {
                        return archive_.get();
@@ -110,6 +114,7 @@ void MainProgram::load() {
 void MainProgram::loadSteps() {
     // Drive paths "X:\..." read the discs in this machine's (and the emulated) drives.
     installDiscAccess();
+    selectedDisc_.install();
     RegisterShellEntries(state_, QCoreApplication::applicationFilePath(), launcher_);
     state_.MainObject = &window_;
     recentBackups_.LoadRecentBackups(prompt_);

@@ -1,6 +1,7 @@
 #pragma once
-// The VORKAN2 program put together: the core's records and lists, the job page, the
-// restore page, the stand-ins of the subsystems still to come, the main window and its
+// The VORKAN2 program put together: the core's records and lists, the engine and the
+// drives, the job page, the restore page, the stand-ins of the subsystems still to come, the
+// main window and its
 // rules, and the tray host. Made once by main() (and by the tests that start the program
 // in-process), after the single-instance lock is held and the program's paths are set.
 
@@ -22,7 +23,6 @@
 #include "core/app/ShellDriveCheck.h"
 #include "core/shell/ScheduleList.h"
 #include "core/shell/UnavailableActions.h"
-#include "core/shell/UnavailableDrives.h"
 #include "core/ui/DesktopLauncher.h"
 #include "core/ui/QtBusyPointer.h"
 #include "core/ui/QtCompletionSound.h"
@@ -33,6 +33,12 @@
 #include "core/ui/shell/MainWindow.h"
 #include "core/ui/shell/QtCoreDialogs.h"
 #include "core/ui/shell/TrayHost.h"
+#include "drives/BoundEngine.h"
+#include "drives/DeviceServices.h"
+#include "drives/Recorders.h"
+#include "drives/SelectedDiscHost.h"
+#include "drives/ui/QtDeviceDialogRunner.h"
+#include "engine/binding/EngineBinding.h"
 #include "job/EstimateController.h"
 #include "job/JobModule.h"
 #include "job/ui/JobWindows.h"
@@ -106,8 +112,14 @@ private:
     QtCompletionSound sound_;
     std::unique_ptr<ArchiveState> archive_;
 
-    // The device settings and recorders, until the drives subsystem comes.
-    UnavailableDrives drives_;
+    // The engine library, loaded at the first call into it, and the device settings and
+    // recorders over it.
+    binding::EngineBinding engineBinding_;
+    drives::BoundEngine engine_;
+    drives::SelectedDiscHost selectedDisc_;
+    drives::Recorders recorders_;
+    drives::ui::QtDeviceDialogRunner deviceDialog_;
+    drives::DeviceServices drives_;
     ShellDriveCheck driveCheck_;
 
     // The backup page's job.

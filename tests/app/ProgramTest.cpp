@@ -14,6 +14,7 @@
 #include "restore/ui/RestoreTreeView.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLocalServer>
 #include <QLockFile>
@@ -306,10 +307,50 @@ TEST_F(ProgramTest, TheTaskPaneOpensEachTaskAndItsOptionsWork) {
     EXPECT_FALSE(options->optionBox(1)->isChecked());
     options->optionBox(0)->click();
     EXPECT_FALSE(run.state.Settings.PlaySound);
-    EXPECT_EQ(options->deviceCaption()->text(), QStringLiteral("Single-drive"));
+    EXPECT_EQ(options->deviceCaption()->text(), QStringLiteral("Single-drive (E:)"));
+    NextDialog devices(
+        [&](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Device Settings"));
+            EXPECT_TRUE(run.state.TaskInProgress);
+            EXPECT_TRUE(run.state.ModalDialogOpen);
+        },
+        DriveListsFilled);
     QTest::mouseClick(options->deviceCaption(), Qt::LeftButton);
-    EXPECT_EQ(answers.texts,
-              QStringList{QStringLiteral("The device settings dialog is not available yet.")});
+    EXPECT_TRUE(devices.done);
+    EXPECT_TRUE(answers.texts.isEmpty());
+    EXPECT_EQ(options->deviceCaption()->text(), QStringLiteral("Single-drive (E:)"));
+}
+
+TEST_F(ProgramTest, WithoutAConfiguredRecorderTheStartOpensTheDeviceSettingsToChooseOne) {
+    addRecorder('F', "cd-rw");
+    addRecorder('G', "dvd-rom"); // a reader: not offered
+    RunningProgram run(runtimeFolder(), false);
+    int dialogs = 0;
+    NextDialog devices(
+        [&](QDialog& dialog) {
+            ++dialogs;
+            auto& settings = static_cast<drives::ui::DeviceDialog&>(dialog);
+            QComboBox* single = settings.driveList(drives::DriveListId::Single);
+            ASSERT_EQ(single->count(), 2);
+            EXPECT_EQ(single->itemText(0), QStringLiteral("E: DWEMU DVD-RW RECORDER"));
+            EXPECT_EQ(single->itemText(1), QStringLiteral("F: DWEMU CD-RW RECORDER"));
+            single->setCurrentIndex(1);
+            settings.okButton()->click();
+            EXPECT_FALSE(dialog.isVisible());
+        },
+        DriveListsFilled);
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible() && devices.done; }));
+    QTest::qWait(100); // the tray host's own check after the window's
+    EXPECT_EQ(dialogs, 1) << "the tray host finds a drive configured";
+    EXPECT_EQ(run.state.DeviceLetters, QStringLiteral("F:"));
+    EXPECT_EQ(run.window().startPage()->optionsPanel()->deviceCaption()->text(),
+              QStringLiteral("Single-drive (F:)"));
+    EXPECT_EQ(
+        IniFile::load(settingsFile()).value(QStringLiteral("Devices"), QStringLiteral("dvcS_Name")),
+        QStringLiteral("F"));
+    EXPECT_FALSE(run.state.TaskInProgress);
+    EXPECT_FALSE(run.state.ModalDialogOpen);
+    EXPECT_FALSE(run.state.ActionBusy);
 }
 
 QProcess* startProgram(const QProcessEnvironment& environment, QObject* parent) {
@@ -343,6 +384,7 @@ TEST_F(ProgramTest, ASecondStartEndsAtOnceAndSendsNothing) {
 }
 
 TEST_F(ProgramTest, TheLockOfAKilledProgramIsTakenOverAndTerminationEndsCleanly) {
+    ConfigureRecorder(settingsFile());
     QObject owner;
     QProcess* first = startProgram(childEnvironment(), &owner);
     ASSERT_TRUE(first->waitForStarted(10000));
