@@ -89,18 +89,24 @@ int runPaced(const std::string& work, PacedDisc which) {
         return 1;
     }
     // The fill the engine reads from the drive (READ BUFFER CAPACITY after the third chunk and
-    // every sixth after it; the reading before the first write finds it empty) until the data
-    // is written.
-    constexpr int kFirstReading = 3 * 32;
+    // every sixth after it) until the data is written, from the time the buffer was first
+    // nearly full: before, it fills up from empty. The cache's fill, while the reader has more
+    // to read than the cache holds.
     int lowest = -1;
+    int lowestCache = -1;
     int bufferSize = 0;
     int readings = 0;
     int last = -1;
+    bool filled = false;
     while (do_GetBlocksWritten() < do_GetImageSize() && do_GetState() != 0) {
         const int position = do_GetDeviceBufferPosition();
-        if (do_GetBlocksWritten() >= kFirstReading && position != last) {
+        const int cached = do_GetCachePosition();
+        if (do_GetBlocksWritten() < do_GetImageSize() - do_GetCacheSize() / 2048)
+            lowestCache = lowestCache < 0 ? cached : std::min(lowestCache, cached);
+        bufferSize = std::max(bufferSize, do_GetDeviceBufferSize());
+        filled = filled || (bufferSize > 0 && position >= bufferSize * 9 / 10);
+        if (filled && position != last) {
             lowest = lowest < 0 ? position : std::min(lowest, position);
-            bufferSize = std::max(bufferSize, do_GetDeviceBufferSize());
             ++readings;
             last = position;
         }
@@ -121,10 +127,12 @@ int runPaced(const std::string& work, PacedDisc which) {
                 "whole burn %.3f x ideal\n",
                 seconds(dataDone - start), seconds(whole - start), setup.speedName, ideal,
                 seconds(whole - start) / ideal);
-    std::printf("drive buffer: lowest fill read %d bytes (%.0f%% of %d) over %d readings; "
-                "underruns %u\n",
+    std::printf("drive buffer: lowest fill read %d bytes (%.0f%% of %d) over %d readings once "
+                "it was full; underruns %u\n",
                 lowest, bufferSize > 0 ? 100.0 * lowest / bufferSize : 0.0, bufferSize, readings,
                 underruns);
+    std::printf("cache: lowest fill %d bytes before the last cache-full of the image\n",
+                lowestCache);
     return underruns == 0 ? 0 : 3;
 }
 
