@@ -120,6 +120,10 @@ std::optional<base::FileStamp> ArchiveState::currentState(const QByteArray& path
 bool ArchiveState::changedSinceCleared(const QByteArray& key, const base::FileStamp& now) {
     if (!db_)
         return true;
+    // One read transaction for a whole scan: outside one, SQLite checks its file again for
+    // every question (a stat of its own for each file asked about). The next commit ends it.
+    if (!inTransaction_ && execute("BEGIN"))
+        inTransaction_ = true;
     sqlite3_stmt* find = find_.get();
     sqlite3_reset(find);
     sqlite3_bind_blob(find, 1, key.constData(), static_cast<int>(key.size()), SQLITE_STATIC);

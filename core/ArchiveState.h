@@ -41,7 +41,8 @@ public:
     // True when the file's attributes can be read and it changed since it was last
     // cleared (or never was); false when the file cannot be read.
     bool HasArchiveAttribute(const QString& path);
-    // The same for a file whose attributes the caller has just read (`now`).
+    // The same for a file whose attributes the caller has just read (`now`). The questions
+    // of a scan share one transaction, which the next commit() ends.
     bool HasArchiveAttribute(const QByteArray& path, const base::FileStamp& now);
 
     // When the file exists and its archive attribute is set, records its current state.
