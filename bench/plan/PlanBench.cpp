@@ -31,6 +31,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,18 +112,19 @@ double timeFind(const std::string& root) {
 
 // Collects `root`; a differential collection asks the archive store in `store` about every
 // file (an empty store: every file is to be backed up).
-double timeCollection(const std::string& root, const std::string& store, std::string& note) {
+double collectOnce(const std::string& root, const std::string& store, std::string& note) {
     bench::QuietHost quiet;
     std::optional<core::ArchiveState> archive;
     std::optional<job::StoreArchiveAttributes> attributes;
-    job::PlannerHost host = quiet.host;
     job::PlanJob job = syntheticJob();
     if (!store.empty()) {
         archive.emplace(QString::fromStdString(store));
         attributes.emplace(*archive);
-        host.archive = *attributes;
         job.differential = true;
     }
+    job::ArchiveAttributes& asked = attributes ? static_cast<job::ArchiveAttributes&>(*attributes)
+                                               : static_cast<job::ArchiveAttributes&>(quiet);
+    const job::PlannerHost host{quiet, quiet, quiet, quiet, quiet, asked};
     job::DiskLister lister;
     job.items = {{root, true}};
     const job::PlanSettings settings = benchSettings("/nonexistent");
@@ -133,6 +135,21 @@ double timeCollection(const std::string& root, const std::string& store, std::st
     const double seconds = since(start);
     note = std::to_string(collected.rows.size()) + " rows";
     return seconds;
+}
+
+// Collects `root` twice in this process and answers the time of the second: the first also
+// pays for the fresh memory its rows take (see the first-touch reference), the second finds
+// the memory the first gave back.
+double timeCollection(const std::string& root, const std::string& store, std::string& note) {
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    std::string rows;
+    const double first = collectOnce(root, store, rows);
+    const double second = collectOnce(root, store, rows);
+    char text[120];
+    std::snprintf(text, sizeof text, "%s; first in a fresh process %.3f s", rows.c_str(), first);
+    note = text;
+    return second;
 }
 
 // The best of three collections of `root`, each in a child process of its own.
