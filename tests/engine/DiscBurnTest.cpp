@@ -72,7 +72,7 @@ TEST_F(DiscBurn, APacedBurnTakesAsLongAsItsWriteSpeedNeeds) {
     ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
     ASSERT_EQ(engine.device().setDeviceSpeed(0, 4 * 1385), 1);
     rig.addSmallTree();
-    rig.addFile("", "large.bin", testing_support::patternBytes(8 * 1024 * 1024, 9));
+    rig.addFile("", "large.bin", testing_support::patternBytes(3 * 1024 * 1024, 9));
     const auto before = rig.clock().elapsed();
     EXPECT_EQ(rig.burn(), 0);
     const double seconds = std::chrono::duration<double>(rig.clock().elapsed() - before).count();
