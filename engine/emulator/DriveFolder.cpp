@@ -59,14 +59,16 @@ void replaceTextFile(const fs::path& file, const std::string& text) {
 namespace {
 
 // Writes `text` over a drive file that every reader reads under the drive's lock, which the
-// writer holds: a text of the old length goes over the old one in place, any other through
-// replaceTextFile. During a burn each WRITE changes only the digits of a sector count, and a
-// new file and a rename for each would cost more than the write itself.
+// writer holds: a text at least as long as the old one goes over it in place (one write, so
+// nothing of the old text is left even if the process dies right after it), a shorter one
+// through replaceTextFile. During a burn each WRITE only raises a sector count, and a new file
+// and a rename for each would cost more than the write itself (on a busy disk, more than the
+// time the drive buffer lasts).
 void updateTextFile(const fs::path& file, const std::string& text) {
     base::UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
     struct stat st {};
     if (fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<std::size_t>(st.st_size) == text.size()) {
+        static_cast<std::size_t>(st.st_size) <= text.size()) {
         std::size_t done = 0;
         while (done < text.size()) {
             const ssize_t n = ::pwrite(fd.get(), text.data() + done, text.size() - done,

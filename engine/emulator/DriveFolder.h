@@ -51,7 +51,7 @@ public:
     void writeConfig(const DriveConfig& config) const;
 
     // The state and the medium are written while the drive's lock is held, and read under it:
-    // a text of the file's length is written over it in place (see MediumFormat.h).
+    // a text no shorter than the file's is written over it in place (see MediumFormat.h).
     std::string readStateText() const; // "" when the drive has no state file yet
     void writeStateText(const std::string& text) const;
 
