@@ -4,16 +4,13 @@
 // disc that is not erasable, of a CD-only recorder holding a DVD and of an engine still busy
 // with another erase.
 
+#include "EmulatedEngine.h"
 #include "FakeDrivesRig.h"
 
-#include "core/testing/ScopedEnvironment.h"
 #include "core/testing/ScopedHelperHosts.h"
-#include "drives/BoundEngine.h"
 #include "drives/DiscChecks.h"
 #include "drives/EngineCallbacks.h"
 #include "drives/EraseAction.h"
-#include "engine/binding/EngineBinding.h"
-#include "engine/emulator/Emulator.h"
 #include "engine/emulator/MediumState.h"
 
 #include <gtest/gtest.h>
@@ -27,30 +24,6 @@ using drives::LoadDiscController;
 using emu::MediumKind;
 using emu::MediumState;
 
-// Emulated recorders E and F (DVD) and G (CD only), and the engine library bound by name as
-// the program binds it. The library is loaded at the first call.
-struct EmulatedEngine {
-    EmulatedEngine() {
-        emu::Emulator emulator(folder / "emu");
-        for (const auto& [letter, model] :
-             {std::pair{'E', "dvd-rw"}, std::pair{'F', "dvd-rw"}, std::pair{'G', "cd-rw"}}) {
-            emu::DriveConfig config;
-            config.letter = letter;
-            config.model = model;
-            emulator.addDrive(config);
-        }
-    }
-
-    testsupport::TempDir folder;
-    core::ScopedEnvironment virtualTime{"DISCWRIGHT_TEST_VIRTUAL_TIME", "1"};
-    core::ScopedEnvironment commandLog{
-        "DISCWRIGHT_COMMAND_LOG", QByteArray::fromStdString((folder / "command.log").string())};
-    core::ScopedEnvironment emulatorFolder{emu::kEmulatorEnvironmentVariable,
-                                           QByteArray::fromStdString((folder / "emu").string())};
-    binding::EngineBinding binding{std::vector<std::string>{DISCWRIGHT_LIBRARY_PATH}};
-    drives::BoundEngine engine{binding};
-};
-
 class EmulatedErase : public ::testing::Test, protected EmulatedEngine, protected DrivesRig {
 protected:
     EmulatedErase() : DrivesRig(EmulatedEngine::engine) {
@@ -61,10 +34,6 @@ protected:
         pump.onPass = [](int) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         };
-    }
-
-    std::unique_ptr<emu::EmulatedDrive> drive(char letter) {
-        return emu::Emulator(folder / "emu").open(letter);
     }
 
     // A disc with a closed session of data.
@@ -214,6 +183,20 @@ TEST_F(EmulatedErase, ACdRInADvdRecorderIsNotErasable) {
     EXPECT_TRUE(drive('E')->snapshot().state.trayOpen);
 }
 
+TEST_F(EmulatedErase, AFailedEraseNamesItsCause) {
+    emu::FaultRule blank;
+    blank.opcode = 0xA1; // BLANK, answered with a write error (3/0C/00)
+    drive('E')->addFault(blank);
+    dialog.script = {load({{'E', withData(MediumKind::CdRw)}})};
+    erase.RunErase();
+    ASSERT_EQ(outputRows().size(), 1);
+    EXPECT_TRUE(
+        outputRows()[0].endsWith(QStringLiteral("|CD-RW 700MB|Error: Hardware error 3072.")))
+        << outputRows()[0].toStdString();
+    EXPECT_EQ(events().mid(events().size() - 3, 1), QStringList{"*Error: Hardware error 3072."});
+    EXPECT_TRUE(drive('E')->snapshot().state.trayOpen);
+}
+
 TEST_F(EmulatedErase, ACdOnlyRecorderRefusesADvdInThePromptAndEjectsIt) {
     configure(0, "G:");
     dialog.script = {[this](LoadDiscController& prompt) {
@@ -234,7 +217,7 @@ TEST_F(EmulatedErase, ACdOnlyRecorderRefusesADvdInThePromptAndEjectsIt) {
 
 TEST_F(EmulatedErase, AnEraseRefusedWhileAnotherRunsFailsAtOnce) {
     // Another erase of the disc starts just before the action's, and lasts.
-    drive('E')->setImmediateBusyPolls(300);
+    drive('E')->setImmediateBusyPolls(1000);
     bool started = false;
     pump.onPass = [&](int) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

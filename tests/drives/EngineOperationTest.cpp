@@ -1,11 +1,14 @@
 // The program's side of the engine's operations: the callbacks from engine threads, the
 // erase start and the waits, the day's file-error log name, and the progress timer of a burn
-// with its lines for a burn that succeeds, fails early or is stopped.
+// with its lines for a burn that succeeds, fails early or is stopped, on the fake engine and
+// on the real one writing to a paced emulated recorder in real time.
 
+#include "EmulatedEngine.h"
 #include "FakeDrivesRig.h"
 
 #include "core/testing/RecordingMainView.h"
 #include "drives/BurnProgress.h"
+#include "drives/DriveErrorText.h"
 #include "drives/EngineCallbacks.h"
 #include "drives/EngineOperation.h"
 #include "tests/support/TempDir.h"
@@ -14,8 +17,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace drivestest {
@@ -228,6 +233,76 @@ TEST_F(BurnTimer, ABurnThatDoesNotStartIsAFailureAtOnce) {
     EXPECT_FALSE(state.OperationDone);
     EXPECT_FALSE(progress.EngineErrorLogPath.isEmpty()) << "the log was named beforehand";
     EXPECT_TRUE(events().isEmpty());
+}
+
+// The real engine burning to the CD recorder G, paced at 4x through its drive buffer, while
+// the timer ticks in real time as the window's does.
+class PacedBurn : public ::testing::Test, protected EmulatedEngine, protected DrivesRig {
+protected:
+    PacedBurn() : EmulatedEngine(false), DrivesRig(EmulatedEngine::engine) {
+        pump.onPass = [](int) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100)); // one wait slice
+        };
+    }
+
+    // One file of `mebibytes` laid out and prepared for a blank CD-R in G; the image size.
+    std::int32_t prepare(int mebibytes) {
+        const auto source = dir / "data.bin";
+        {
+            std::ofstream out(source, std::ios::binary);
+            const std::string block(1 << 20, 'x');
+            for (int i = 0; i < mebibytes; ++i)
+                out << block;
+        }
+        const auto g = drive('G');
+        g->insert(emu::MediumSource::blank(emu::MediumKind::CdR));
+        g->setPaced(true);
+        EXPECT_EQ(binding.selectDeviceByLetter('G'), 1);
+        binding.clearAll();
+        EXPECT_NE(binding.insertFileWithName("\\", source.c_str(), "data.bin", "", 0, 0, 0, 0), 0);
+        EXPECT_GT(binding.prepare(), 0);
+        binding.setDeviceSpeed(0, 706);
+        return binding.getImageSize();
+    }
+
+    // The captions that are percentages, as numbers.
+    std::vector<int> percentages() const {
+        std::vector<int> out;
+        static const QRegularExpression percent(QStringLiteral("^(\\d+)%$"));
+        for (const QString& caption : view.captions.at(ActionPage::Backup)) {
+            const QRegularExpressionMatch match = percent.match(caption);
+            if (match.hasMatch())
+                out.push_back(match.captured(1).toInt());
+        }
+        return out;
+    }
+
+    drives::EngineCallbackTarget target{state};
+    drives::BurnProgress progress{{state, EmulatedEngine::engine, view, eventLog, pump, clock}};
+};
+
+// The session's close waits for the drive in steps of seconds on the real clock, so the
+// burn is stopped before it: the fake engine's tests cover the close.
+TEST_F(PacedBurn, TheCaptionCountsUpAsTheDriveWritesUntilAStopAbortsTheBurn) {
+    const std::int32_t size = prepare(8);
+    const int before = pump.passes();
+    pump.onPass = [&](int pass) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (pass - before == 17)
+            state.StopRequested = true; // the Stop button, after the third tick
+    };
+    ASSERT_TRUE(progress.BurnAndWait(size));
+    QStringList lines = events();
+    lines.removeAll(QStringLiteral("Setting up disc track...")); // only when a tick came early
+    EXPECT_EQ(lines, (QStringList{"Start writing data to disc...", "Stop action..."}));
+    const std::vector<int> shown = percentages();
+    EXPECT_GE(shown.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_LT(shown.back(), 100);
+    EXPECT_EQ(view.progress.at(ActionPage::Backup), QStringLiteral("Stop action, please wait..."));
+    EXPECT_EQ(state.stepResult(), std::optional<std::int16_t>(1));
+    EXPECT_EQ(drives::DriveErrorText(EmulatedEngine::engine), QStringLiteral("Aborted by user."));
+    drives::WaitForEngineIdle(EmulatedEngine::engine, pump);
 }
 
 } // namespace
