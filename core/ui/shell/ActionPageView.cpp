@@ -94,6 +94,21 @@ QWidget* ActionPageView::buildBottomPanel(Buttons buttons) {
     return panel;
 }
 
+QWidget* ActionPageView::stepPage(const QString& caption, QWidget* content) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (!caption.isEmpty()) {
+        auto* label = new QLabel(QString(caption).remove(u'&'));
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+        layout->addWidget(label);
+    }
+    layout->addWidget(content ? content : new QWidget, 1);
+    return page;
+}
+
 void ActionPageView::setContent(QWidget* content) {
     contentSlot_->layout()->addWidget(content);
 }

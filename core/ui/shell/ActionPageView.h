@@ -28,6 +28,10 @@ public:
 
     ActionPageView(const QString& title, Buttons buttons, QWidget* parent = nullptr);
 
+    // A wizard step under its caption ("Step &1. ..." shown without the access key); an
+    // empty caption shows none, a null content an empty step.
+    static QWidget* stepPage(const QString& caption, QWidget* content);
+
     void setContent(QWidget* content);
     // Widgets at the left end of the bottom panel (the erase mode).
     void addToBottomPanel(QWidget* widget);

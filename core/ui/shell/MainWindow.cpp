@@ -14,6 +14,7 @@
 #include "core/ui/shell/MenuFill.h"
 #include "core/ui/shell/StartOptionsPanel.h"
 #include "core/ui/shell/StartPage.h"
+#include "core/ui/shell/WindowOnScreen.h"
 #include "core/ui/shell/WizardPageWidgets.h"
 
 #include <QCloseEvent>
@@ -28,7 +29,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -47,27 +47,6 @@ std::size_t index(ActionPage page) {
 
 QString iconPath(const AppState& state, const char* name) {
     return state.ResourceFolder + QStringLiteral("/icons/") + QString::fromLatin1(name);
-}
-
-// A wizard step under its caption ("Step &1. ..." without the access key).
-QWidget* stepPage(const QString& caption, QWidget* content) {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (!caption.isEmpty()) {
-        auto* label = new QLabel(QString(caption).remove(u'&'));
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-        layout->addWidget(label);
-    }
-    layout->addWidget(content ? content : new QWidget, 1);
-    return page;
-}
-
-// Only where the platform lets a program place its windows (not on Wayland).
-bool canPlaceWindows() {
-    return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
 }
 
 } // namespace
@@ -161,12 +140,13 @@ ActionPageView* MainWindow::buildWizardPage(Wizard wizard, WizardPageWidgets& st
                           QStringLiteral("Step &2. Option"), QStringLiteral("Step &2. Burn Backup")}
             : QStringList{QStringLiteral("Step &1. Read Index and Select Files"), QString(),
                           QStringLiteral("Step &2. Restore")};
-    stack->addWidget(stepPage(captions[kEditStep], steps.stepWidget(kEditStep)));
-    stack->addWidget(stepPage(captions[kHiddenStep], steps.stepWidget(kHiddenStep)));
+    stack->addWidget(ActionPageView::stepPage(captions[kEditStep], steps.stepWidget(kEditStep)));
+    stack->addWidget(
+        ActionPageView::stepPage(captions[kHiddenStep], steps.stepWidget(kHiddenStep)));
     auto* lists = new ActionListsPanel(page, parts_.grids, parts_.gridCommands,
                                        parts_.verifyReports, parts_.busy);
     actionLists_[index(page)] = lists;
-    stack->addWidget(stepPage(captions[kReadyStep], lists));
+    stack->addWidget(ActionPageView::stepPage(captions[kReadyStep], lists));
     view->setContent(stack);
     if (backup) {
         backupSteps_ = stack;
@@ -320,56 +300,19 @@ void MainWindow::endProgram() {
 }
 
 double MainWindow::twipsPerPixel() const {
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    return TwipsPerPixel(shown ? shown->logicalDotsPerInchX() : 96.0);
+    return WindowTwipsPerPixel(*this);
 }
 
 QSizeF MainWindow::screenSizeTwips() const {
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!shown)
-        return {};
-    return QSizeF(shown->geometry().size()) * twipsPerPixel();
-}
-
-QMargins MainWindow::frameMargins() const {
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
+    return ScreenSizeTwips(*this);
 }
 
 void MainWindow::placeWindow(const PlacementOnScreen& placement) {
-    const double perPixel = twipsPerPixel();
-    const QRectF& twips = placement.boundsTwips;
-    const QRect outer(qRound(twips.x() / perPixel), qRound(twips.y() / perPixel),
-                      qRound(twips.width() / perPixel), qRound(twips.height() / perPixel));
-    const QMargins frame = frameMargins();
-    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-    resize(outer.size().shrunkBy(frame));
-    if (canPlaceWindows()) {
-        const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-        move(outer.topLeft() + (shown ? shown->geometry().topLeft() : QPoint()));
-    }
-    if (placement.maximised)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    PlaceWindowOnScreen(*this, placement);
 }
 
 WindowPlacement MainWindow::currentPlacement() const {
-    WindowPlacement placement;
-    const Qt::WindowStates states = windowState();
-    placement.State = states & Qt::WindowMinimized ? 1 : states & Qt::WindowMaximized ? 2 : 0;
-    QRect inner = placement.State == 0 ? geometry() : normalGeometry();
-    if (inner.isEmpty())
-        inner = geometry();
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect outer = inner.marginsAdded(frameMargins())
-                            .translated(shown ? -shown->geometry().topLeft() : QPoint());
-    const double perPixel = twipsPerPixel();
-    placement.Left = outer.x() * perPixel;
-    placement.Top = outer.y() * perPixel;
-    placement.Width = outer.width() * perPixel;
-    placement.Height = outer.height() * perPixel;
-    return placement;
+    return WindowPlacementOnScreen(*this);
 }
 
 void MainWindow::LayoutMainWindow() {

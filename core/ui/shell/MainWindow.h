@@ -114,7 +114,6 @@ private:
     ActionPageView* buildSchedulePage();
     QStackedWidget* wizardSteps(Wizard wizard) const;
     double twipsPerPixel() const;
-    QMargins frameMargins() const;
     void bindCommandButtons(MainShell& shell);
     void bindPageButtons(MainShell& shell);
     void bindContextMenus(MainShell& shell);
