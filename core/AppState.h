@@ -76,7 +76,6 @@ public:
     int RecorderCount = 0;
     int BurnFromDisc = 0;
 
-    QString FoundIndexList; // index files found by the last index search
     QStringList DroppedFiles;
 
     // Fields of the main window that several subsystems read and write.
