@@ -1,0 +1,188 @@
+// The index reading over emulated drives, as the programs read discs: images our engine builds
+// put into the drives, and a disc burnt through the engine, each holding index files the
+// backup's writer made. The indexes are found, chosen and loaded.
+
+#include "IndexFixtures.h"
+#include "IndexReadingFakes.h"
+
+#include "tests/engine/BurnRig.h"
+#include "tests/engine/ProducedImage.h"
+#include "tests/engine/TempFolder.h"
+
+#include "core/DiscfsAccess.h"
+#include "core/testing/QtPrinters.h"
+#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScriptedEventPump.h"
+#include "core/testing/ScriptedMessagePrompt.h"
+#include "engine/emulator/Emulator.h"
+#include "engine/object/ImageEngine.h"
+#include "job/plan/BackupIndexWriter.h"
+#include "restore/IndexReading.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using namespace restoretest;
+using testing_support::TempFolder;
+
+constexpr std::time_t kNov9 = 1'257'799'200; // 2009-11-09 20:40 UTC
+constexpr std::time_t kDec1 = 1'259'663'400; // 2009-12-01 10:30 UTC
+
+// The index of a small backup of `jobName`, as the backup's writer leaves it in `work`: its
+// name on disc and its bytes.
+std::pair<std::string, std::string> writtenIndex(const TempFolder& temp, const std::string& jobName,
+                                                 std::time_t when, bool differential) {
+    std::vector<job::PlanRow> rows(2);
+    rows[0].name = "Photos\\";
+    rows[0].type = job::PlanRowType::Folder;
+    rows[0].disc = 1;
+    rows[1].flag = job::RowFlag::Nested;
+    rows[1].name = "Photos\\a.jpg";
+    rows[1].size = 3;
+    rows[1].modified = 20091109204000;
+    rows[1].disc = 1;
+    const job::IndexHeaderRow header{jobName, 1, 3, 20091109204000, 0, 0, 2, 1};
+    const std::string work = temp / ("work-" + std::to_string(when) + jobName);
+    std::filesystem::create_directories(work);
+    const auto names = job::IndexNames::make(jobName, when, differential, work);
+    const job::IndexWriteResult written =
+        job::BackupIndexWriter().write({names, rows, &header, kPassword});
+    EXPECT_TRUE(written.complete && written.compressed) << written.failure;
+    return {names.indexName, readBytes(names.indexTextPath)};
+}
+
+class EmulatedIndexSearch : public ::testing::Test {
+protected:
+    EmulatedIndexSearch() {
+        for (const char letter : {'D', 'E'}) {
+            emu::DriveConfig config;
+            config.letter = letter;
+            config.model = "dvd-rw";
+            drives[letter] = std::make_unique<emu::EmulatedDrive>(
+                emu::Emulator(temp.path() / "emu").addDrive(config).folder);
+        }
+        core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
+        withDiscs.discs = std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
+            {temp.path() / "no-sys", temp.path() / "no-dev"}, temp.path() / "emu"));
+        hosts = std::make_unique<core::ScopedHelperHosts>(withDiscs);
+        state.DeviceLetters = QStringLiteral("D:E:");
+        state.SettingsFile = QString::fromStdString(temp / "VORKAN2.dat");
+    }
+
+    // Builds an image of `files` (name -> content) with our engine and loads it into the drive.
+    void insertDisc(char letter, const std::map<std::string, std::string>& files) {
+        const std::string name = std::string("disc-") + letter + std::to_string(discs_++);
+        for (const auto& [file, content] : files)
+            temp.writeFile(name + "/" + file, content);
+        temp.makeFolder(name);
+        dw::ImageEngine engine;
+        engine.setUdfBridge(false);
+        engine.volumeId().set("Backup #1");
+        ASSERT_NE(engine.insertFolder(u"\\", {temp / name + "/", false}, u"*.*", true, false), 0);
+        ASSERT_NE(engine.prepare(), 0);
+        const std::string image = temp / (name + ".iso");
+        testing_support::produceIntoFile(engine, {0, 0}, image);
+        drives[letter]->insert(emu::MediumSource::image(image, emu::MediumKind::DvdRom));
+    }
+
+    QStringList messages() const {
+        QStringList texts;
+        for (const core::MessageRequest& request : prompt.requests())
+            texts << request.text;
+        return texts;
+    }
+
+    TempFolder temp;
+    std::map<char, std::unique_ptr<emu::EmulatedDrive>> drives;
+    std::unique_ptr<core::ScopedHelperHosts> hosts;
+    core::AppState state;
+    QStringList log;
+    core::ScriptedMessagePrompt prompt;
+    core::ScriptedEventPump pump;
+    FakeIndexPage page{log, state};
+    FakeDriveServices drivesCheck{log};
+    ScriptedFirstDiscPrompt firstDisc{log, state};
+    ScriptedIndexChooser chooser{log, state};
+    restore::IndexReading reading{
+        {state, prompt, pump, nullptr, drivesCheck, {}, firstDisc, chooser, page}};
+
+private:
+    int discs_ = 0;
+};
+
+TEST_F(EmulatedIndexSearch, AnIndexOnTheSecondDriveOnlyIsOpenedDirectly) {
+    const auto [name, bytes] = writtenIndex(temp, "Weekly", kNov9, false);
+    insertDisc('D', {{"Photos/a.jpg", "abc"}});
+    insertDisc('E', {{name, bytes}, {"Photos/a.jpg", "abc"}});
+    reading.pbReadIndex_Click();
+    EXPECT_EQ(page.titleWhileLoading, QStringLiteral("Open backup index in (E:)..."));
+    EXPECT_EQ(reading.LastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(name));
+    EXPECT_TRUE(log.contains(QStringLiteral("build tree of 3 lines")))
+        << log.join(u'|').toStdString();
+    EXPECT_TRUE(messages().contains(QStringLiteral("Do you want to restore all backup items?")));
+}
+
+TEST_F(EmulatedIndexSearch, SeveralIndexesAreChosenNewestFirstSelected) {
+    const auto [nov, novBytes] = writtenIndex(temp, "Weekly", kNov9, false);
+    const auto [dec, decBytes] = writtenIndex(temp, " A;B (x)", kDec1, true);
+    insertDisc('D', {{nov, novBytes}, {nov.substr(1), novBytes}});
+    insertDisc('E', {{dec, decBytes}});
+    chooser.pick = -1;
+    reading.pbReadIndex_Click();
+    ASSERT_EQ(chooser.rows.size(), 3u);
+    EXPECT_EQ(chooser.rows[0].drive, QStringLiteral("D:"));
+    EXPECT_EQ(chooser.rows[2].jobName, QStringLiteral("A;B (x)"));
+    EXPECT_EQ(chooser.rows[2].type, QStringLiteral("Differential"));
+    EXPECT_TRUE(messages().isEmpty()) << "Cancel opens nothing";
+
+    chooser.pick = 2;
+    reading.pbReadIndex_Click();
+    EXPECT_EQ(reading.LastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(dec));
+    EXPECT_TRUE(page.differential);
+    EXPECT_EQ(page.headerLine.section(u'\t', 1, 1), QStringLiteral("A;B (x)"));
+
+    // Both names of the November index: the file without the underscore is opened. Its entry
+    // keeps the writer's name, so the index is not usable under the other name.
+    chooser.pick = 0;
+    reading.pbReadIndex_Click();
+    EXPECT_EQ(reading.LastIndexPath(),
+              QStringLiteral("D:\\") + QString::fromStdString(nov.substr(1)));
+    EXPECT_EQ(messages().back(), QStringLiteral("Backup index file format error."));
+}
+
+TEST_F(EmulatedIndexSearch, NoIndexAsksForTheDiscThenNamesTheDrives) {
+    insertDisc('D', {{"Photos/a.jpg", "abc"}});
+    insertDisc('E', {{"VORKAN{folder(2009-11-09-20-40-F)}.bdx/inside", "x"}});
+    reading.pbReadIndex_Click();
+    EXPECT_EQ(log, (QStringList{QStringLiteral("check drives 0"),
+                                QStringLiteral("prompt first disc, mode 3, stop 0"),
+                                QStringLiteral("focus tree"), QStringLiteral("focus tree")}));
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("Backup index file not found in drive (D:E:).")});
+}
+
+TEST_F(EmulatedIndexSearch, ADiscBurntThroughTheEngineIsReadBack) {
+    testing_support::BurnRig rig;
+    rig.addDrive('E', "dvd-rw").insert(emu::MediumSource::blank(emu::MediumKind::DvdR));
+    ASSERT_EQ(rig.engine().device().selectDeviceByLetter('E'), 1);
+    const auto [name, bytes] = writtenIndex(temp, "Weekly", kNov9, false);
+    rig.addFile("", name, bytes);
+    rig.addFile("Photos", "a.jpg", "abc");
+    ASSERT_EQ(rig.burn(), 0);
+
+    core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
+    withDiscs.discs = std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
+        {temp.path() / "no-sys", temp.path() / "no-dev"}, rig.dir().path() / "emu"));
+    const core::ScopedHelperHosts burnt(withDiscs);
+    state.DeviceLetters = QStringLiteral("E:");
+    prompt.answerNext(core::MessageAnswer::Yes);
+    reading.pbReadIndex_Click();
+    EXPECT_EQ(reading.LastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(name));
+    EXPECT_TRUE(log.contains(QStringLiteral("build tree of 3 lines")));
+    EXPECT_TRUE(log.contains(QStringLiteral("select all")));
+}
+
+} // namespace
