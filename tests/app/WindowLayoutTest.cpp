@@ -247,14 +247,23 @@ TEST_F(WindowLayoutTest, TheDialogsFitTheSmallestScreenAndShowEveryControl) {
          [&] {
              run.program->backupSteps().estimateInfoButton()->click();
          }},
+        {QStringLiteral("device-settings"),
+         [&] {
+             run.choose(CommandButton::Options, kOptionsDevice);
+         }},
     };
     for (const auto& [name, open] : dialogs) {
-        NextDialog look([&name = name](QDialog& dialog) {
-            EXPECT_LE(dialog.width(), 860) << name.toStdString();
-            EXPECT_LE(dialog.height(), 660) << name.toStdString();
-            expectLaidOut(dialog, name);
-            saveScreenshot(dialog, name);
-        });
+        NextDialog look(
+            [&name = name](QDialog& dialog) {
+                EXPECT_LE(dialog.width(), 860) << name.toStdString();
+                EXPECT_LE(dialog.height(), 660) << name.toStdString();
+                expectLaidOut(dialog, name);
+                saveScreenshot(dialog, name);
+            },
+            [](QDialog& dialog) {
+                return !qobject_cast<drives::ui::DeviceDialog*>(&dialog) ||
+                       DriveListsFilled(dialog);
+            });
         open();
         EXPECT_TRUE(look.done) << name.toStdString();
     }
