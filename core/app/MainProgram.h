@@ -44,7 +44,9 @@
 #include "job/ui/JobWindows.h"
 #include "job/ui/QtFileDialogs.h"
 #include "restore/RestorePageModel.h"
+#include "restore/UnavailableFirstDiscPrompt.h"
 #include "restore/ui/FindDialog.h"
+#include "restore/ui/QtIndexChooserPrompt.h"
 #include "restore/ui/RestorePageWidgets.h"
 
 #include <QObject>
@@ -136,6 +138,8 @@ private:
     // The restore page.
     QtFolderPicker folderPicker_;
     restore::ui::DialogFindPrompt findPrompt_;
+    restore::UnavailableFirstDiscPrompt firstDiscPrompt_;
+    restore::ui::QtIndexChooserPrompt indexChooser_;
     RestoreJobName restoreJobName_;
     restore::RestorePageModel restorePage_;
     restore::ui::RestorePageWidgets restoreSteps_;

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QToolButton>
 
 #include <csignal>
@@ -218,6 +219,46 @@ TEST_F(ProgramTest, TheBackupPageAddsItemsAndEstimatesTheDiscs) {
                   "Are you sure you want to clear all items in current backup contents?")});
 }
 
+// The index of the disc in drive E, read by the restore page's "Read Index".
+TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
+    if (QStandardPaths::findExecutable(QStringLiteral("genisoimage")).isEmpty())
+        GTEST_SKIP() << "genisoimage is not installed; it writes the disc";
+    const QString discFolder = QString::fromStdString((dir.path() / "disc").string());
+    QDir().mkpath(discFolder);
+    QFile index(discFolder + QStringLiteral("/_VORKAN{Holiday(2007-03-15-14-05-F)}.bdx"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("VORKAN2.0\tHoliday\t2\t3072\t0\t20070315140509\t0\t0\t3\t1\r\n"
+                "1\tPhotos\\\t\t0\t1\t20070315140509\t\t\t\t1\r\n"
+                "2\tPhotos\\a.jpg\t\t1024\t2\t20070315140509\t\t\t\t1\r\n"
+                "2\tPhotos\\b.jpg\t\t2048\t2\t20070315140509\t\t\t\t1\r\n");
+    index.close();
+    const QString image = QString::fromStdString((dir.path() / "disc.iso").string());
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("genisoimage"),
+                          {QStringLiteral("-quiet"), QStringLiteral("-J"), QStringLiteral("-V"),
+                           QStringLiteral("Backup #1"), QStringLiteral("-o"), image, discFolder}),
+        0);
+    emu::Emulator(dir.path() / "emulator")
+        .open('E')
+        ->insert(emu::MediumSource::image(image.toStdString(), emu::MediumKind::DvdRom));
+
+    RunningProgram run(runtimeFolder());
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    run.choose(CommandButton::Action, kTaskRestore);
+    restore::RestorePageModel& page = run.program->restorePage();
+    page.setRestoreTarget(QString::fromStdString(dir.path().string()));
+    MessageBoxAnswers answers;
+    answers.script = {QMessageBox::Yes};
+    run.shell().commands.restoreMenuChosen(RestoreMenuItem::ReadIndex);
+    EXPECT_EQ(answers.texts,
+              QStringList{QStringLiteral("Do you want to restore all backup items?")});
+    EXPECT_EQ(page.indexReading().LastIndexPath(),
+              QStringLiteral("E:\\_VORKAN{Holiday(2007-03-15-14-05-F)}.bdx"));
+    EXPECT_EQ(page.tree().rowCount(), 3);
+    EXPECT_EQ(page.tree().totals.SelectedBytes, 3072);
+    EXPECT_EQ(page.title(), QStringLiteral("Backup index of \"Holiday\""));
+}
+
 TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndSaysWhatIsNotAvailableYet) {
     RunningProgram run(runtimeFolder());
     ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
@@ -243,6 +284,7 @@ TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndSaysWhatIsNotAvailableYet) {
     page.pbExpand_Click();
     saveScreenshot(run.window(), QStringLiteral("restore-step1-index"));
 
+    // Drive E is empty: Read Index asks for the first disc, whose dialog is still to come.
     MessageBoxAnswers answers;
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::LoadDisc);
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::ReadIndex);
@@ -252,7 +294,7 @@ TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndSaysWhatIsNotAvailableYet) {
     run.click(ActionPage::Restore, &ActionPageView::nextButton);
     EXPECT_EQ(answers.texts,
               (QStringList{QStringLiteral("The load-disc dialog is not available yet."),
-                           QStringLiteral("Reading the backup index is not available yet."),
+                           QStringLiteral("The load-disc dialog is not available yet."),
                            QStringLiteral("Restoring from disc is not available yet.")}));
     // Back on the first step the tree is as it was.
     run.click(ActionPage::Restore, &ActionPageView::backButton);
