@@ -194,16 +194,19 @@ TEST_F(ProgramTest, TheBackupPageAddsItemsAndEstimatesTheDiscs) {
     EXPECT_TRUE(run.window().saveJobButton()->isEnabled());
 
     // The estimate plans the job in the add-data window, shows the discs needed below the
-    // grid and opens the disc analysis.
+    // grid and opens the disc analysis. The emulated DVD recorder gives the new job DVDs; so
+    // little data is offered CDs, and after Yes the job is estimated again on them.
     MessageBoxAnswers answers;
-    answers.script = {QMessageBox::Yes};
+    answers.script = {QMessageBox::Yes, QMessageBox::Yes};
     NextDialog analysis([](QDialog&) {}, QStringLiteral("Disc Analysis"));
     estimate->click();
     EXPECT_TRUE(analysis.done);
     QLabel* summary = run.program->backupSteps().estimateSummary();
     EXPECT_FALSE(summary->isHidden());
-    // Without a DVD recorder the new job is on CDs, the smallest type: nothing is offered.
     EXPECT_EQ(summary->text(), QStringLiteral("CD 700MB x 1  (Total:  1 KB, 1 file)"));
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts.first().contains(QStringLiteral("'CD 700MB'")));
+    answers.texts.clear();
     EXPECT_FALSE(run.program->backupSteps().estimateInfoButton()->isHidden());
 
     NextDialog selector([](QDialog&) {}, QStringLiteral("Hoardwell to DVD - Backup Item Selector"));
