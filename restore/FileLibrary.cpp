@@ -99,15 +99,28 @@ int FileLibrary::copyBlocks(const SourceFile& from, int fd, const CopyProgress& 
     }
 }
 
+std::optional<SourceFile> FileLibrary::openForCopy(const QString& source, const QString& target,
+                                                   QByteArray& targetPath) {
+    int error = 0;
+    std::optional<SourceFile> from = SourceFile::open(source, error);
+    if (!from) {
+        fail(error);
+    } else if (target.isEmpty() || core::DriveLetterPath::parse(target)) {
+        fail(EROFS); // a disc is never written
+        from.reset();
+    } else {
+        targetPath = native(target);
+    }
+    return from;
+}
+
 int FileLibrary::CopyFileWithProgress(const QString& source, const QString& target,
                                       const CopyProgress& progress) {
-    int error = 0;
-    const std::optional<SourceFile> from = SourceFile::open(source, error);
+    QByteArray targetPath;
+    const std::optional<SourceFile> from = openForCopy(source, target, targetPath);
     if (!from)
-        return fail(error);
-    if (target.isEmpty() || core::DriveLetterPath::parse(target))
-        return fail(EROFS);
-    const QByteArray targetPath = native(target);
+        return -1;
+    int error = 0;
     QByteArray temporary;
     base::UniqueFd fd = createTemporaryBeside(targetPath, temporary, error);
     if (!fd)
@@ -133,13 +146,11 @@ int FileLibrary::CopyFileWithProgress(const QString& source, const QString& targ
 
 int FileLibrary::AppendFileWithProgress(const QString& source, const QString& target,
                                         const CopyProgress& progress) {
-    int error = 0;
-    const std::optional<SourceFile> from = SourceFile::open(source, error);
+    QByteArray targetPath;
+    const std::optional<SourceFile> from = openForCopy(source, target, targetPath);
     if (!from)
-        return fail(error);
-    if (target.isEmpty() || core::DriveLetterPath::parse(target))
-        return fail(EROFS);
-    const QByteArray targetPath = native(target);
+        return -1;
+    int error = 0;
     // Never through a link, and never blocking on something that is not a file.
     constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     bool created = false;

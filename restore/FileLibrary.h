@@ -8,6 +8,7 @@
 // target's folder and renames it over the target only when it is whole; an append cuts the
 // target back to its length before the call, or removes it when the call created it.
 
+#include <QByteArray>
 #include <QString>
 
 #include <sys/types.h>
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace restore {
 
@@ -66,6 +68,10 @@ public:
 
 private:
     int fail(int sysErrno);
+    // The source of a copy or append and the target's native path; nothing (the error kept)
+    // when either cannot be used.
+    std::optional<SourceFile> openForCopy(const QString& source, const QString& target,
+                                          QByteArray& targetPath);
     // Writes the source into `fd` block by block: 0, or the errno (ECANCELED: stopped).
     int copyBlocks(const SourceFile& from, int fd, const CopyProgress& progress);
     bool writeAll(int fd, const char* data, std::size_t size, int& sysErrno);

@@ -12,8 +12,6 @@
 #include "core/DiscfsAccess.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedHelperHosts.h"
-#include "core/testing/ScriptedEventPump.h"
-#include "core/testing/ScriptedMessagePrompt.h"
 #include "engine/emulator/Emulator.h"
 #include "engine/object/ImageEngine.h"
 #include "job/plan/BackupIndexWriter.h"
@@ -54,14 +52,14 @@ std::pair<std::string, std::string> writtenIndex(const TempFolder& temp, const s
     return {names.indexName, readBytes(names.indexTextPath)};
 }
 
-class EmulatedIndexSearch : public ::testing::Test {
+class EmulatedIndexSearch : public ::testing::Test, protected IndexReadingRig {
 protected:
     EmulatedIndexSearch() {
         for (const char letter : {'D', 'E'}) {
             emu::DriveConfig config;
             config.letter = letter;
             config.model = "dvd-rw";
-            drives[letter] = std::make_unique<emu::EmulatedDrive>(
+            recorders[letter] = std::make_unique<emu::EmulatedDrive>(
                 emu::Emulator(temp.path() / "emu").addDrive(config).folder);
         }
         core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
@@ -85,29 +83,12 @@ protected:
         ASSERT_NE(engine.prepare(), 0);
         const std::string image = temp / (name + ".iso");
         testing_support::produceIntoFile(engine, {0, 0}, image);
-        drives[letter]->insert(emu::MediumSource::image(image, emu::MediumKind::DvdRom));
-    }
-
-    QStringList messages() const {
-        QStringList texts;
-        for (const core::MessageRequest& request : prompt.requests())
-            texts << request.text;
-        return texts;
+        recorders[letter]->insert(emu::MediumSource::image(image, emu::MediumKind::DvdRom));
     }
 
     TempFolder temp;
-    std::map<char, std::unique_ptr<emu::EmulatedDrive>> drives;
+    std::map<char, std::unique_ptr<emu::EmulatedDrive>> recorders;
     std::unique_ptr<core::ScopedHelperHosts> hosts;
-    core::AppState state;
-    QStringList log;
-    core::ScriptedMessagePrompt prompt;
-    core::ScriptedEventPump pump;
-    FakeIndexPage page{log, state};
-    FakeDriveServices drivesCheck{log};
-    ScriptedFirstDiscPrompt firstDisc{log, state};
-    ScriptedIndexChooser chooser{log, state};
-    restore::IndexReading reading{
-        {state, prompt, pump, nullptr, drivesCheck, {}, firstDisc, chooser, page}};
 
 private:
     int discs_ = 0;
@@ -122,7 +103,8 @@ TEST_F(EmulatedIndexSearch, AnIndexOnTheSecondDriveOnlyIsOpenedDirectly) {
     EXPECT_EQ(reading.LastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(name));
     EXPECT_TRUE(log.contains(QStringLiteral("build tree of 3 lines")))
         << log.join(u'|').toStdString();
-    EXPECT_TRUE(messages().contains(QStringLiteral("Do you want to restore all backup items?")));
+    EXPECT_TRUE(messages().contains(
+        QStringLiteral("Select All ?: Do you want to restore all backup items?")));
 }
 
 TEST_F(EmulatedIndexSearch, SeveralIndexesAreChosenNewestFirstSelected) {
@@ -150,7 +132,7 @@ TEST_F(EmulatedIndexSearch, SeveralIndexesAreChosenNewestFirstSelected) {
     reading.pbReadIndex_Click();
     EXPECT_EQ(reading.LastIndexPath(),
               QStringLiteral("D:\\") + QString::fromStdString(nov.substr(1)));
-    EXPECT_EQ(messages().back(), QStringLiteral("Backup index file format error."));
+    EXPECT_EQ(messages().back(), QStringLiteral("Error: Backup index file format error."));
 }
 
 TEST_F(EmulatedIndexSearch, NoIndexAsksForTheDiscThenNamesTheDrives) {
@@ -160,8 +142,8 @@ TEST_F(EmulatedIndexSearch, NoIndexAsksForTheDiscThenNamesTheDrives) {
     EXPECT_EQ(log, (QStringList{QStringLiteral("check drives 0"),
                                 QStringLiteral("prompt first disc, mode 3, stop 0"),
                                 QStringLiteral("focus tree"), QStringLiteral("focus tree")}));
-    EXPECT_EQ(messages(),
-              QStringList{QStringLiteral("Backup index file not found in drive (D:E:).")});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral(
+                              "Read Index: Backup index file not found in drive (D:E:).")});
 }
 
 TEST_F(EmulatedIndexSearch, ADiscBurntThroughTheEngineIsReadBack) {

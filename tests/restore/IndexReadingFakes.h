@@ -4,10 +4,13 @@
 
 #include "core/AppState.h"
 #include "core/shell/DriveServices.h"
+#include "core/testing/ScriptedEventPump.h"
+#include "core/testing/ScriptedMessagePrompt.h"
 #include "restore/FirstDiscPrompt.h"
 #include "restore/IndexChoice.h"
 #include "restore/IndexChooserPrompt.h"
 #include "restore/IndexPage.h"
+#include "restore/IndexReading.h"
 
 #include <QStringList>
 
@@ -120,6 +123,30 @@ public:
 private:
     QStringList& log_;
     core::AppState& state_;
+};
+
+// The index reading over these fakes, with its own process state; the device settings only
+// write "device settings" to the log.
+struct IndexReadingRig {
+    // The texts of the messages shown, each after its title and ": ".
+    QStringList messages() const {
+        QStringList texts;
+        for (const core::MessageRequest& request : prompt.requests())
+            texts << request.title + QStringLiteral(": ") + request.text;
+        return texts;
+    }
+
+    core::AppState state;
+    QStringList log;
+    core::ScriptedMessagePrompt prompt;
+    core::ScriptedEventPump pump;
+    FakeIndexPage page{log, state};
+    FakeDriveServices drives{log};
+    ScriptedFirstDiscPrompt firstDisc{log, state};
+    ScriptedIndexChooser chooser{log, state};
+    restore::IndexReading reading{{state, prompt, pump, nullptr, drives,
+                                   [this] { log << QStringLiteral("device settings"); }, firstDisc,
+                                   chooser, page}};
 };
 
 } // namespace restoretest

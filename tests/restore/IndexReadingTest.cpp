@@ -8,8 +8,6 @@
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedHelperHosts.h"
-#include "core/testing/ScriptedEventPump.h"
-#include "core/testing/ScriptedMessagePrompt.h"
 #include "restore/IndexReading.h"
 #include "restore/IndexSearch.h"
 #include "tests/support/TempDir.h"
@@ -24,7 +22,7 @@ using core::MessageAnswer;
 const QString kWeeklyNov = QStringLiteral("Weekly(2009-11-09-20-40-F)");
 const QString kWeeklyDec = QStringLiteral("Weekly(2009-12-01-10-30-D)");
 
-class IndexReadingTest : public ::testing::Test {
+class IndexReadingTest : public ::testing::Test, protected IndexReadingRig {
 protected:
     IndexReadingTest() {
         state.DeviceLetters = QStringLiteral("D:E:");
@@ -47,31 +45,9 @@ protected:
         }
     }
 
-    QStringList messages() const {
-        QStringList texts;
-        for (const core::MessageRequest& request : prompt.requests())
-            texts << request.title + QStringLiteral(": ") + request.text;
-        return texts;
-    }
-
     testsupport::TempDir dir;
-    core::AppState state;
     std::shared_ptr<core::FakeDiscAccess> discs = std::make_shared<core::FakeDiscAccess>();
     std::unique_ptr<core::ScopedHelperHosts> hosts;
-    QStringList log;
-    core::ScriptedMessagePrompt prompt;
-    core::ScriptedEventPump pump;
-    FakeIndexPage page{log, state};
-    FakeDriveServices drives{log};
-    ScriptedFirstDiscPrompt firstDisc{log, state};
-    ScriptedIndexChooser chooser{log, state};
-    int deviceDialogs = 0;
-    restore::IndexReading reading{{state, prompt, pump, nullptr, drives,
-                                   [this] {
-                                       ++deviceDialogs;
-                                       log << QStringLiteral("device settings");
-                                   },
-                                   firstDisc, chooser, page}};
 };
 
 TEST_F(IndexReadingTest, OneIndexOnTheSecondDriveOpensWithoutTheChooser) {
