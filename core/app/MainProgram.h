@@ -20,6 +20,7 @@
 #include "core/app/JobPageWidgets.h"
 #include "core/app/RecentJobOpener.h"
 #include "core/app/RestoreJobName.h"
+#include "core/app/RestoreSummary.h"
 #include "core/app/ShellDriveCheck.h"
 #include "core/shell/ScheduleList.h"
 #include "core/shell/UnavailableActions.h"
@@ -35,16 +36,18 @@
 #include "core/ui/shell/TrayHost.h"
 #include "drives/BoundEngine.h"
 #include "drives/DeviceServices.h"
+#include "drives/DriveActions.h"
+#include "drives/LoadDiscPrompt.h"
 #include "drives/Recorders.h"
 #include "drives/SelectedDiscHost.h"
 #include "drives/ui/QtDeviceDialogRunner.h"
+#include "drives/ui/QtLoadDiscDialogRunner.h"
 #include "engine/binding/EngineBinding.h"
 #include "job/EstimateController.h"
 #include "job/JobModule.h"
 #include "job/ui/JobWindows.h"
 #include "job/ui/QtFileDialogs.h"
 #include "restore/RestorePageModel.h"
-#include "restore/UnavailableFirstDiscPrompt.h"
 #include "restore/ui/FindDialog.h"
 #include "restore/ui/QtIndexChooserPrompt.h"
 #include "restore/ui/RestorePageWidgets.h"
@@ -138,16 +141,20 @@ private:
     // The restore page.
     QtFolderPicker folderPicker_;
     restore::ui::DialogFindPrompt findPrompt_;
-    restore::UnavailableFirstDiscPrompt firstDiscPrompt_;
     restore::ui::QtIndexChooserPrompt indexChooser_;
     RestoreJobName restoreJobName_;
     restore::RestorePageModel restorePage_;
     restore::ui::RestorePageWidgets restoreSteps_;
+    RestoreSummary restoreSummary_;
 
     // The windows and the rules.
     MainWindow window_;
     TrayHost trayHost_;
-    UnavailableActions actions_;
+    // The load-disc dialog and the action drivers; the backup is still a stand-in.
+    drives::ui::QtLoadDiscDialogRunner loadDiscDialog_;
+    drives::LoadDiscPrompt discPrompt_;
+    UnavailableActions backupStandIn_;
+    drives::DriveActions actions_;
     QtCoreDialogs dialogs_;
     std::unique_ptr<MainShell> shell_;
     std::unique_ptr<TerminationSignals> termination_;
