@@ -16,7 +16,15 @@ RestoreKit::RestoreKit(core::AppState& state, QObject* parent)
       deviceDialog_({state, recorders_, prompt_, pump_, &busy_, launcher_}, window_,
                     state.ResourceFolder),
       drives_(state, recorders_, prompt_, &busy_, deviceDialog_),
-      restorePage_({state, actions_, prompt_, pump_, &busy_, folderPicker_, jobName_, findPrompt_}),
+      loadDiscDialog_(window_, state.ResourceFolder),
+      discPrompt_({state, recorders_, prompt_, eventLog_, pump_, &busy_,
+                   [this] {
+                       doDevice();
+                   }},
+                  loadDiscDialog_),
+      indexChooser_(nullptr, state.ResourceFolder + QStringLiteral("/icons")),
+      restorePage_({state, actions_, prompt_, pump_, &busy_, folderPicker_, jobName_, findPrompt_,
+                    drives_, [this] { doDevice(); }, discPrompt_, indexChooser_}),
       restoreSteps_(restorePage_), restoreSummary_(restorePage_),
       actions_(
           {state, window_, grids_, verifyReports_, eventLog_, pump_, nullptr, &restoreSummary_}),
@@ -40,6 +48,10 @@ void RestoreKit::load() {
     selectedDisc_.install();
     state_.MainObject = &window_;
     rules_.Form_Load();
+}
+
+void RestoreKit::doDevice() {
+    rules_.doDevice();
 }
 
 void RestoreKit::runAboutDialog() {

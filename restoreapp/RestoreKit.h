@@ -20,13 +20,16 @@
 #include "core/ui/QtMessagePrompt.h"
 #include "drives/BoundEngine.h"
 #include "drives/DeviceServices.h"
+#include "drives/LoadDiscPrompt.h"
 #include "drives/Recorders.h"
 #include "drives/SelectedDiscHost.h"
 #include "drives/ui/QtDeviceDialogRunner.h"
+#include "drives/ui/QtLoadDiscDialogRunner.h"
 #include "engine/binding/EngineBinding.h"
 #include "restore/JobNameBox.h"
 #include "restore/RestorePageModel.h"
 #include "restore/ui/FindDialog.h"
+#include "restore/ui/QtIndexChooserPrompt.h"
 #include "restore/ui/RestorePageWidgets.h"
 #include "restoreapp/KitActions.h"
 #include "restoreapp/KitWindowRules.h"
@@ -60,6 +63,8 @@ public:
     restore::ui::RestorePageWidgets& restoreSteps() { return restoreSteps_; }
 
 private:
+    // The window's device settings command, for the load-disc dialog and the index reading.
+    void doDevice();
     void runAboutDialog();
 
     core::AppState& state_;
@@ -87,9 +92,14 @@ private:
     drives::ui::QtDeviceDialogRunner deviceDialog_;
     drives::DeviceServices drives_;
 
+    // The load-disc dialog.
+    drives::ui::QtLoadDiscDialogRunner loadDiscDialog_;
+    drives::LoadDiscPrompt discPrompt_;
+
     // The restore page, with the job name of a loaded index kept by the page itself.
     core::QtFolderPicker folderPicker_;
     restore::ui::DialogFindPrompt findPrompt_;
+    restore::ui::QtIndexChooserPrompt indexChooser_;
     restore::KeptJobName jobName_;
     restore::RestorePageModel restorePage_;
     restore::ui::RestorePageWidgets restoreSteps_;

@@ -10,6 +10,7 @@
 #include "core/ui/shell/WindowOnScreen.h"
 #include "drives/ui/DeviceDialog.h"
 #include "restore/RestoreOptions.h"
+#include "restore/ui/RestoreIndexPanel.h"
 #include "tests/app/RunningProgram.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,49 @@ TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns
               QStringLiteral("E"));
     EXPECT_FALSE(after.value(QStringLiteral("Devices"), QStringLiteral("dvcAL_Name")));
     EXPECT_FALSE(after.value(QStringLiteral("MainWin"), QStringLiteral("State")));
+}
+
+TEST_F(KitTest, InTheAutoloaderModeReadIndexOpensTheDeviceSettingsAndReadsNothing) {
+    // The main program's autoloader on an emulated recorder: the kit configures no drive.
+    // (With two recorders the device settings keep the mode they show.)
+    addRecorder('F', "dvd-rw");
+    QDir().mkpath(kitDataFolder());
+    core::IniFile ini = core::IniFile::load(kitSettingsFile());
+    ini.setValue(QStringLiteral("Devices"), QStringLiteral("dvcType"), QStringLiteral("2"));
+    ini.setValue(QStringLiteral("Devices"), QStringLiteral("dvcAL_Name"), QStringLiteral("E"));
+    ASSERT_TRUE(ini.save(kitSettingsFile()));
+
+    RunningKit run(runtimeFolder());
+    int dialogs = 0;
+    const auto keepTheMode = [&](QDialog& dialog) {
+        ++dialogs;
+        auto& settings = static_cast<drives::ui::DeviceDialog&>(dialog);
+        EXPECT_EQ(settings.pages()->currentIndex(), 2);
+        settings.okButton()->click();
+    };
+    NextDialog atStart(keepTheMode, apptest::DriveListsFilled);
+    apptest::MessageBoxAnswers answers;
+    QTimer script;
+    script.setInterval(20);
+    QObject::connect(&script, &QTimer::timeout, [&] {
+        if (!atStart.done || run.state.TaskInProgress)
+            return;
+        script.stop();
+        EXPECT_EQ(run.state.Devices.dvcType, 2);
+        EXPECT_TRUE(run.state.DeviceLetters.isEmpty());
+        NextDialog again(keepTheMode, apptest::DriveListsFilled);
+        run.kit->restoreSteps()
+            .panel()
+            ->button(restore::ui::RestoreIndexPanel::Button::ReadIndex)
+            ->click();
+        EXPECT_TRUE(again.done);
+        EXPECT_EQ(run.kit->restorePage().tree().rowCount(), 0);
+        run.window().close();
+    });
+    script.start();
+    EXPECT_EQ(apptest::runEventLoop(), 0);
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'|').toStdString();
 }
 
 } // namespace
