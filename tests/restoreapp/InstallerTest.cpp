@@ -107,5 +107,46 @@ TEST_F(InstallerTest, UnpacksTheKitIntoItsFolderOnlyAndTheKitStarts) {
     EXPECT_TRUE(kit->waitForFinished(10000));
 }
 
+// An installer whose archive was tampered with to hold a name that climbs out of the folder
+// (the installer's own script, another archive): nothing lands outside the folder.
+TEST_F(InstallerTest, AnArchiveNameOutsideTheFolderIsNotWritten) {
+    QFile original(kInstaller);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    // The script: every line up to its last, "exit 0"; the archive follows.
+    QByteArray header;
+    while (!original.atEnd()) {
+        const QByteArray line = original.readLine();
+        header += line;
+        if (line.trimmed() == "exit 0")
+            break;
+    }
+    const QString source = base() + QStringLiteral("/source");
+    QDir().mkpath(source);
+    QFile payload(source + QStringLiteral("/escaped.txt"));
+    ASSERT_TRUE(payload.open(QIODevice::WriteOnly));
+    payload.write("outside\n");
+    payload.close();
+    QProcess tar;
+    tar.start(QStringLiteral("tar"),
+              {QStringLiteral("-czf"), QStringLiteral("-"), QStringLiteral("--transform=s,^,../,"),
+               QStringLiteral("-C"), source, QStringLiteral("escaped.txt")});
+    ASSERT_TRUE(tar.waitForFinished(30000));
+    ASSERT_EQ(tar.exitCode(), 0);
+    const QString tampered = base() + QStringLiteral("/tampered.exe");
+    QFile out(tampered);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(header + tar.readAllStandardOutput());
+    out.close();
+
+    const QString folder = base() + QStringLiteral("/kit/inner");
+    QProcess installer;
+    installer.setProcessEnvironment(childEnvironment());
+    installer.start(QStringLiteral("sh"), {tampered, folder});
+    ASSERT_TRUE(installer.waitForFinished(60000));
+    EXPECT_FALSE(QFileInfo::exists(base() + QStringLiteral("/kit/escaped.txt")));
+    EXPECT_FALSE(QFileInfo::exists(base() + QStringLiteral("/escaped.txt")));
+    EXPECT_NE(installer.exitCode(), 0) << "the refused name is reported";
+}
+
 } // namespace
 } // namespace kittest
