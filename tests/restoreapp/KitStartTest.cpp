@@ -4,8 +4,6 @@
 
 #include "RunningKit.h"
 
-#include "tests/app/RunningProgram.h"
-
 #include <gtest/gtest.h>
 
 #include <QFileInfo>

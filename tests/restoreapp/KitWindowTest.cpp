@@ -11,7 +11,6 @@
 #include "drives/ui/DeviceDialog.h"
 #include "restore/RestoreOptions.h"
 #include "restore/ui/RestoreIndexPanel.h"
-#include "tests/app/RunningProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -69,13 +68,7 @@ TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns
         },
         apptest::DriveListsFilled);
     QByteArray savedSettings;
-    // Once the first activation has closed the device settings.
-    QTimer script;
-    script.setInterval(20);
-    QObject::connect(&script, &QTimer::timeout, [&] {
-        if (!devices.done || run.state.TaskInProgress)
-            return;
-        script.stop();
+    run.afterDeviceSettings(devices, [&] {
         EXPECT_FALSE(autoloaderControlsShown);
         EXPECT_EQ(run.state.DeviceLetters, QStringLiteral("E:"));
         EXPECT_FALSE(run.state.TaskInProgress || run.state.ModalDialogOpen);
@@ -113,7 +106,6 @@ TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns
         }
         EXPECT_TRUE(window.close());
     });
-    script.start();
     EXPECT_EQ(apptest::runEventLoop(), 0);
     EXPECT_EQ(dialogs, 1);
     EXPECT_FALSE(window.isVisible());
@@ -148,12 +140,7 @@ TEST_F(KitTest, InTheAutoloaderModeReadIndexOpensTheDeviceSettingsAndReadsNothin
     };
     NextDialog atStart(keepTheMode, apptest::DriveListsFilled);
     apptest::MessageBoxAnswers answers;
-    QTimer script;
-    script.setInterval(20);
-    QObject::connect(&script, &QTimer::timeout, [&] {
-        if (!atStart.done || run.state.TaskInProgress)
-            return;
-        script.stop();
+    run.afterDeviceSettings(atStart, [&] {
         EXPECT_EQ(run.state.Devices.dvcType, 2);
         EXPECT_TRUE(run.state.DeviceLetters.isEmpty());
         NextDialog again(keepTheMode, apptest::DriveListsFilled);
@@ -165,7 +152,6 @@ TEST_F(KitTest, InTheAutoloaderModeReadIndexOpensTheDeviceSettingsAndReadsNothin
         EXPECT_EQ(run.kit->restorePage().tree().rowCount(), 0);
         run.window().close();
     });
-    script.start();
     EXPECT_EQ(apptest::runEventLoop(), 0);
     EXPECT_EQ(dialogs, 2);
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'|').toStdString();

@@ -3,6 +3,7 @@
 // apptest::ProgramTest (whose emulated recorder E it finds).
 
 #include "tests/app/ProgramFixture.h"
+#include "tests/app/RunningProgram.h"
 
 #include "core/ActionGrids.h"
 #include "core/AppState.h"
@@ -13,6 +14,9 @@
 #include "restoreapp/KitStart.h"
 #include "restoreapp/RestoreKit.h"
 
+#include <QTimer>
+
+#include <functional>
 #include <memory>
 
 namespace kittest {
@@ -58,7 +62,25 @@ public:
         return texts;
     }
 
+    // Runs `script` once, in the event loop, when the first activation's device settings
+    // (answered by `devices`) have closed.
+    void afterDeviceSettings(const apptest::NextDialog& devices, std::function<void()> script) {
+        script_ = std::move(script);
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this, &devices] {
+            if (!devices.done || state.TaskInProgress)
+                return;
+            timer_.stop();
+            script_();
+        });
+        timer_.start();
+    }
+
     std::unique_ptr<restoreapp::RestoreKit> kit;
+
+private:
+    QTimer timer_;
+    std::function<void()> script_;
 };
 
 } // namespace kittest
