@@ -1,6 +1,6 @@
 // The restore kit's start beside a running main program (started as a process with its own
-// runtime and data folders), beside a running kit, and beside a main program's socket with
-// no program behind it.
+// runtime and data folders), beside a running kit, after a killed kit, and beside a main
+// program's socket with no program behind it.
 
 #include "RunningKit.h"
 
@@ -77,6 +77,22 @@ TEST_F(KitTest, AKitStartedBesideARunningKitEndsSilently) {
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(kitDataFolder())); // it ended before setting anything up
     EXPECT_TRUE(running.instance.isHeld());
+}
+
+TEST_F(KitTest, TheLockOfAKilledKitIsTakenOver) {
+    QObject owner;
+    QProcess* killed =
+        apptest::StartProcess(QStringLiteral(MENDLOFT_EXECUTABLE), childEnvironment(), &owner);
+    ASSERT_TRUE(killed->waitForStarted(10000));
+    const QString lock = runtimeFolder() + QStringLiteral("/Mendloft.lock");
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(lock); }));
+    ::kill(static_cast<pid_t>(killed->processId()), SIGKILL);
+    ASSERT_TRUE(killed->waitForFinished(10000));
+    ASSERT_TRUE(QFileInfo::exists(lock));
+
+    const KitStartRun next(runtimeFolder());
+    EXPECT_EQ(next.result, KitStart::Run);
+    EXPECT_TRUE(next.instance.isHeld());
 }
 
 TEST_F(KitTest, AMainProgramsSocketWithNoProgramBehindItDoesNotRefuseTheStart) {
