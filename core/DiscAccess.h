@@ -32,12 +32,16 @@ public:
     // The entry at `pathOnDisc` (beginning with "\", the root being "\"), looked up
     // case-insensitively; nothing when the drive is not ready or the entry is missing.
     virtual std::optional<DiscEntry> entry(QChar letter, const QString& pathOnDisc) = 0;
+
+    // The next look-up on drive `letter` reads its disc anew, past any cache of the system.
+    virtual void forgetVolume(QChar letter) = 0;
 };
 
 class NoDiscAccess final : public DiscAccess {
 public:
     std::optional<VolumeInfo> volumeInfo(QChar) override { return std::nullopt; }
     std::optional<DiscEntry> entry(QChar, const QString&) override { return std::nullopt; }
+    void forgetVolume(QChar) override {}
 };
 
 } // namespace core

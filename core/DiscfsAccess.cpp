@@ -29,6 +29,11 @@ std::optional<DiscEntry> DiscfsAccess::entry(QChar letter, const QString& pathOn
     return DiscEntry{found->isFolder, static_cast<std::int64_t>(found->size)};
 }
 
+void DiscfsAccess::forgetVolume(QChar letter) {
+    if (letter.unicode() <= 0x7F)
+        volumes_.forget(static_cast<char>(letter.unicode()));
+}
+
 void installDiscAccess() {
     HelperHosts hosts = helperHosts();
     hosts.discs = std::make_shared<DiscfsAccess>(discfs::DriveLetterMap::ofSystem());

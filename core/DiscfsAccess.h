@@ -14,6 +14,7 @@ public:
 
     std::optional<VolumeInfo> volumeInfo(QChar letter) override;
     std::optional<DiscEntry> entry(QChar letter, const QString& pathOnDisc) override;
+    void forgetVolume(QChar letter) override;
 
     // The volumes behind the letters, for reading files from the discs.
     discfs::DriveVolumes& volumes() { return volumes_; }

@@ -17,6 +17,10 @@ public:
 
     std::optional<VolumeInfo> volumeInfo(QChar letter) override;
     std::optional<DiscEntry> entry(QChar letter, const QString& pathOnDisc) override;
+    // Counted per drive letter.
+    void forgetVolume(QChar letter) override { ++forgotten[letter]; }
+
+    QHash<QChar, int> forgotten;
 
 private:
     struct Disc {
