@@ -18,6 +18,7 @@ public:
     std::int32_t selectDeviceByLetter(std::int32_t driveLetter) override;
     std::int32_t deviceCan(std::int32_t capabilityCode) override;
     std::int32_t deviceIsBurner() override;
+    std::int32_t testUnitReady() override;
     std::int32_t unlockMedium() override;
     std::int32_t loadMedium() override;
     std::int32_t ejectMedium() override;
@@ -29,7 +30,22 @@ public:
     std::int32_t sessionsOnDisc() override;
     std::int32_t getTotalBlocksOnDisc() override;
     std::int32_t getFreeBlocksOnDisc() override;
+    std::int32_t createDir(const char* layoutParent, const char* name) override;
+    std::int32_t insertFileWithName(const char* layoutDir, const char* sourceFile,
+                                    const char* longName, const char* shortName,
+                                    std::int32_t partial, std::int32_t startBlock,
+                                    std::int32_t sizeBytes, std::int32_t sizeGiB) override;
+    std::int32_t importSession(std::int32_t session, const char* layoutDir) override;
+    std::int32_t setJolietFs(std::int32_t on) override;
+    std::int32_t setUdfBridge(std::int32_t on) override;
+    void setVolumeId(const char* id) override;
+    std::int32_t setReplaceFile(std::int32_t on) override;
+    std::int32_t setTestWrite(std::int32_t on) override;
+    std::int32_t setFinalizeDisc(std::int32_t on) override;
     std::int32_t setCacheSize(std::int32_t bytes) override;
+    std::int32_t setSkipFileOnError(std::int32_t on) override;
+    std::int32_t setFileErrorSkip(std::int32_t skip) override;
+    std::int32_t prepare() override;
     std::int32_t getErrorNumber() override;
 
 private:

@@ -30,6 +30,8 @@ public:
     virtual void setBackEnabled(ActionPage page, bool enabled) = 0;
     virtual void setStopEnabled(ActionPage page, bool enabled) = 0;
     virtual void setProgressCaption(ActionPage page, const QString& caption) = 0;
+    // The progress bar, 0 to 100.
+    virtual void setProgressBar(ActionPage page, int percent) = 0;
 
     // The erase page's mode.
     virtual bool quickEraseSelected() const = 0;

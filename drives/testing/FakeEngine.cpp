@@ -12,6 +12,12 @@ std::string withArgs(std::string name, std::initializer_list<std::int32_t> args)
     return name;
 }
 
+std::string withTexts(std::string name, std::initializer_list<const char*> texts) {
+    for (const char* text : texts)
+        name += std::string(" \"") + (text ? text : "") + '"';
+    return name;
+}
+
 // 0 asks for the drive's maximum; a drive takes no more than its maximum.
 int takenSpeed(std::int32_t requested, int maximum) {
     return requested == 0 ? maximum : std::min<int>(requested, maximum);
@@ -64,16 +70,27 @@ std::int32_t FakeEngine::deviceIsBurner() {
     return log("DeviceIsBurner", d && d->burner ? 1 : 0);
 }
 
+std::int32_t FakeEngine::testUnitReady() {
+    const FakeDrive* d = drive();
+    return log("TestUnitReady", d && !d->trayOpen && (d->media != 0 || d->unknownDisc) ? 1 : 0);
+}
+
 std::int32_t FakeEngine::unlockMedium() {
     return log("UnlockMedium", drive() ? 1 : 0);
 }
 
 std::int32_t FakeEngine::loadMedium() {
-    return log("LoadMedium", drive() ? 1 : 0);
+    FakeDrive* d = drive();
+    if (d)
+        d->trayOpen = false;
+    return log("LoadMedium", d ? 1 : 0);
 }
 
 std::int32_t FakeEngine::ejectMedium() {
-    return log("EjectMedium", drive() ? 1 : 0);
+    FakeDrive* d = drive();
+    if (d)
+        d->trayOpen = true;
+    return log("EjectMedium", d ? 1 : 0);
 }
 
 std::int32_t FakeEngine::setDeviceSpeed(std::int32_t readSpeed, std::int32_t writeSpeed) {
@@ -120,8 +137,62 @@ std::int32_t FakeEngine::getFreeBlocksOnDisc() {
     return log("GetFreeBlocksOnDisc", d ? d->freeBlocks : 0);
 }
 
+std::int32_t FakeEngine::createDir(const char* layoutParent, const char* name) {
+    return log(withTexts("CreateDir", {layoutParent, name}), 1);
+}
+
+std::int32_t FakeEngine::insertFileWithName(const char* layoutDir, const char* sourceFile,
+                                            const char* longName, const char* shortName,
+                                            std::int32_t partial, std::int32_t startBlock,
+                                            std::int32_t sizeBytes, std::int32_t sizeGiB) {
+    return log(
+        withArgs(withTexts("InsertFileWithName", {layoutDir, sourceFile, longName, shortName}),
+                 {partial, startBlock, sizeBytes, sizeGiB}),
+        1);
+}
+
+std::int32_t FakeEngine::importSession(std::int32_t session, const char* layoutDir) {
+    return log(withTexts(withArgs("ImportSession", {session}), {layoutDir}), importResult);
+}
+
+std::int32_t FakeEngine::setJolietFs(std::int32_t on) {
+    return log(withArgs("SetJolietFS", {on}), on != 0);
+}
+
+std::int32_t FakeEngine::setUdfBridge(std::int32_t on) {
+    return log(withArgs("SetUDFBridge", {on}), on != 0);
+}
+
+void FakeEngine::setVolumeId(const char* id) {
+    log(withTexts("SetVolumeID", {id}), 0);
+}
+
+std::int32_t FakeEngine::setReplaceFile(std::int32_t on) {
+    return log(withArgs("SetReplaceFile", {on}), on != 0);
+}
+
+std::int32_t FakeEngine::setTestWrite(std::int32_t on) {
+    return log(withArgs("SetTestWrite", {on}), on != 0);
+}
+
+std::int32_t FakeEngine::setFinalizeDisc(std::int32_t on) {
+    return log(withArgs("SetFinalizeDisc", {on}), on != 0);
+}
+
 std::int32_t FakeEngine::setCacheSize(std::int32_t bytes) {
     return log(withArgs("SetCacheSize", {bytes}), std::max<std::int32_t>(bytes, 2'097'152));
+}
+
+std::int32_t FakeEngine::setSkipFileOnError(std::int32_t on) {
+    return log(withArgs("SetSkipFileOnError", {on}), on != 0);
+}
+
+std::int32_t FakeEngine::setFileErrorSkip(std::int32_t skip) {
+    return log(withArgs("SetFileError_Skip", {skip}), skip != 0);
+}
+
+std::int32_t FakeEngine::prepare() {
+    return log("Prepare", prepareResult);
 }
 
 std::int32_t FakeEngine::getErrorNumber() {

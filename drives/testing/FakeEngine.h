@@ -17,6 +17,8 @@ struct FakeDrive {
     bool burner = true;
     std::set<int> capabilities; // do_DeviceCan codes that answer 1
     int media = 0;              // MediaCode
+    bool unknownDisc = false;   // a disc the engine cannot name (media 0) is loaded
+    bool trayOpen = false;      // ready when the tray is closed on a disc
     int sessions = 0;
     int totalBlocks = 0;
     int freeBlocks = 0;
@@ -33,6 +35,7 @@ public:
     std::int32_t selectDeviceByLetter(std::int32_t driveLetter) override;
     std::int32_t deviceCan(std::int32_t capabilityCode) override;
     std::int32_t deviceIsBurner() override;
+    std::int32_t testUnitReady() override;
     std::int32_t unlockMedium() override;
     std::int32_t loadMedium() override;
     std::int32_t ejectMedium() override;
@@ -44,7 +47,22 @@ public:
     std::int32_t sessionsOnDisc() override;
     std::int32_t getTotalBlocksOnDisc() override;
     std::int32_t getFreeBlocksOnDisc() override;
+    std::int32_t createDir(const char* layoutParent, const char* name) override;
+    std::int32_t insertFileWithName(const char* layoutDir, const char* sourceFile,
+                                    const char* longName, const char* shortName,
+                                    std::int32_t partial, std::int32_t startBlock,
+                                    std::int32_t sizeBytes, std::int32_t sizeGiB) override;
+    std::int32_t importSession(std::int32_t session, const char* layoutDir) override;
+    std::int32_t setJolietFs(std::int32_t on) override;
+    std::int32_t setUdfBridge(std::int32_t on) override;
+    void setVolumeId(const char* id) override;
+    std::int32_t setReplaceFile(std::int32_t on) override;
+    std::int32_t setTestWrite(std::int32_t on) override;
+    std::int32_t setFinalizeDisc(std::int32_t on) override;
     std::int32_t setCacheSize(std::int32_t bytes) override;
+    std::int32_t setSkipFileOnError(std::int32_t on) override;
+    std::int32_t setFileErrorSkip(std::int32_t skip) override;
+    std::int32_t prepare() override;
     std::int32_t getErrorNumber() override;
 
     // The drives of the engine's device table by letter.
@@ -53,9 +71,13 @@ public:
     std::int32_t initializeResult = 1;
     // Pending errors, taken front first.
     std::deque<std::int32_t> pendingErrors;
+    // The answers of the session import (the session used) and of the image plan (sectors).
+    std::int32_t importResult = 1;
+    std::int32_t prepareResult = 1;
 
     // Every call in order: its name without "do_" and its arguments, e.g. "SetDeviceSpeed 0 0";
-    // a drive letter as its character, "SelectDeviceByLetter E".
+    // a drive letter as its character, "SelectDeviceByLetter E"; a text in double quotes,
+    // "CreateDir "\" "Docs"".
     std::vector<std::string> calls;
     // The calls whose name begins with `name`.
     std::vector<std::string> callsOf(const std::string& name) const;

@@ -58,6 +58,7 @@ public:
     void setProgressCaption(ActionPage p, const QString& caption) override {
         progress[p] = caption;
     }
+    void setProgressBar(ActionPage p, int percent) override { bars[p] = percent; }
     bool quickEraseSelected() const override { return quickErase; }
     void selectQuickErase() override { quickErase = true; }
     void setCaption(const QString& text) override { caption = text; }
@@ -99,6 +100,7 @@ public:
     std::map<ActionPage, bool> backEnabled;
     std::map<ActionPage, bool> stopEnabled;
     std::map<ActionPage, QString> progress;
+    std::map<ActionPage, int> bars;
     bool quickErase = false;
     QString caption;
     bool shown = false;

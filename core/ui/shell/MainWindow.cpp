@@ -25,6 +25,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -269,6 +270,10 @@ void MainWindow::setStopEnabled(ActionPage page, bool enabled) {
 
 void MainWindow::setProgressCaption(ActionPage page, const QString& caption) {
     actionPage(page)->progressCaption()->setText(caption);
+}
+
+void MainWindow::setProgressBar(ActionPage page, int percent) {
+    actionPage(page)->progressBar()->setValue(percent);
 }
 
 bool MainWindow::quickEraseSelected() const {

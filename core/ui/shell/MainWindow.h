@@ -77,6 +77,7 @@ public:
     void setBackEnabled(ActionPage page, bool enabled) override;
     void setStopEnabled(ActionPage page, bool enabled) override;
     void setProgressCaption(ActionPage page, const QString& caption) override;
+    void setProgressBar(ActionPage page, int percent) override;
     bool quickEraseSelected() const override;
     void selectQuickErase() override;
     void setCaption(const QString& caption) override;
