@@ -251,6 +251,11 @@ TEST_F(WindowLayoutTest, TheDialogsFitTheSmallestScreenAndShowEveryControl) {
          [&] {
              run.choose(CommandButton::Options, kOptionsDevice);
          }},
+        {QStringLiteral("load-disc"),
+         [&] {
+             run.choose(CommandButton::Action, kTaskErase);
+             run.click(ActionPage::Erase, &ActionPageView::nextButton);
+         }},
     };
     for (const auto& [name, open] : dialogs) {
         NextDialog look(
@@ -261,6 +266,8 @@ TEST_F(WindowLayoutTest, TheDialogsFitTheSmallestScreenAndShowEveryControl) {
                 saveScreenshot(dialog, name);
             },
             [](QDialog& dialog) {
+                if (qobject_cast<drives::ui::LoadDiscDialog*>(&dialog))
+                    return LoadDiscListed(dialog);
                 return !qobject_cast<drives::ui::DeviceDialog*>(&dialog) ||
                        DriveListsFilled(dialog);
             });

@@ -8,13 +8,13 @@
 #include "core/ArchiveState.h"
 #include "core/VerifyReports.h"
 #include "core/testing/FakeDiscAccess.h"
+#include "core/testing/RecordingMainView.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "drives/WrittenPlan.h"
 #include "drives/testing/FakeEngine.h"
 #include "job/plan/DiscPlan.h"
-#include "tests/app/ShellFakes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +121,7 @@ protected:
     core::AppState state;
     drives::FakeEngine engine;
     QStringList windowLog;
-    apptest::RecordingMainView view{windowLog, state};
+    core::RecordingMainView view{windowLog, state};
     core::ScriptedEventPump pump;
     core::RecordingEventLog eventLog{&state};
     core::ActionGrids grids;
@@ -180,7 +180,7 @@ TEST_F(DiscWalks, TheLayoutShowsItsPercentageEveryTenRowsAndLetsEventsThroughAft
     pump.onPass = [&](int) {
         shown << view.progress[ActionPage::Backup] + u' ' +
                      QString::number(
-                         view.bars.count(ActionPage::Backup) ? view.bars[ActionPage::Backup] : -1);
+                         view.bar.count(ActionPage::Backup) ? view.bar[ActionPage::Backup] : -1);
     };
     EXPECT_EQ(drives::LayoutDiscRows(services, plan, 1), 25);
     ASSERT_EQ(shown.size(), 25);
