@@ -1,5 +1,7 @@
 #include "drives/WrittenPlan.h"
 
+#include <algorithm>
+
 namespace drives {
 
 void WrittenPlan::clear() {
@@ -11,8 +13,8 @@ bool WrittenPlan::complete(int discCount) const {
     return discCount > 0 && firstUnwritten(discCount) > discCount;
 }
 
-int WrittenPlan::firstUnwritten(int discCount) const {
-    int disc = 1;
+int WrittenPlan::firstUnwritten(int discCount, int from) const {
+    int disc = std::max(from, 1);
     while (disc <= discCount && written(disc))
         ++disc;
     return disc;

@@ -19,8 +19,8 @@ public:
     bool written(int disc) const { return discs_.count(disc) != 0; }
     // Every disc 1 to discCount is written (a plan of no disc never is).
     bool complete(int discCount) const;
-    // The lowest disc of 1 to discCount not written yet; discCount + 1 when all are.
-    int firstUnwritten(int discCount) const;
+    // The lowest disc of `from` to discCount not written yet; discCount + 1 when all are.
+    int firstUnwritten(int discCount, int from = 1) const;
 
     // Piece `number` of the split file whose pieces lie in the folder `splitFolder` (its
     // name on disc) passed; true when all `pieceCount` pieces of that file now have.
