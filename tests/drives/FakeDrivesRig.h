@@ -81,7 +81,8 @@ public:
                 }};
     }
 
-    drives::ActionServices actionServices() {
+    // backupJob: the backup page's job, the rig's own unless given.
+    drives::ActionServices actionServices(const job::BackupJob* backupJob = nullptr) {
         return {state,         recorders.engine(),
                 view,          eventLog,
                 pump,          prompt,
@@ -89,7 +90,8 @@ public:
                 verifyReports, sound,
                 clock,         drives,
                 discPrompt,    [this] { doDevice(); },
-                &job,          nullptr};
+                backupJob ? backupJob : &job,
+                nullptr};
     }
 
     // The main window's device command: the dialog with ModalDialogOpen and TaskInProgress.
