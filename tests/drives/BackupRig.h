@@ -8,10 +8,10 @@
 #include "FakeDrivesRig.h"
 
 #include "core/ArchiveState.h"
-#include "core/shell/CoreDialogs.h"
 #include "core/DiscfsAccess.h"
 #include "core/FlagGuard.h"
 #include "core/RecentBackups.h"
+#include "core/shell/CoreDialogs.h"
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "drives/BackupAction.h"
@@ -19,10 +19,10 @@
 #include "drives/SelectedDiscHost.h"
 #include "engine/emulator/MediumState.h"
 #include "job/ContentsRowFill.h"
-#include "job/plan/SplitPrompt.h"
 #include "job/ItemAdding.h"
 #include "job/JobModule.h"
 #include "job/PlanScan.h"
+#include "job/plan/SplitPrompt.h"
 #include "job/testing/FakeDriveCheck.h"
 #include "job/testing/RecordingBackupPageHost.h"
 #include "job/testing/RecordingProgress.h"
@@ -132,6 +132,13 @@ protected:
             prompt.pbOK_Click();
         };
     }
+    // A prompt step: the user does `putIn` (puts discs into drives) and presses OK.
+    static drives::ScriptedLoadDiscDialog::Step loadWith(std::function<void()> putIn) {
+        return [putIn](drives::LoadDiscController& prompt) {
+            putIn();
+            prompt.pbOK_Click();
+        };
+    }
     static emu::MediumSource blank(emu::MediumKind kind) { return emu::MediumSource::blank(kind); }
 
     // The disc in the drive taken out and kept: its image is the disc's sectors.
@@ -183,14 +190,18 @@ protected:
     job::RecordingBackupPageHost pageHost;
     job::FakeDriveCheck driveCheck{state};
     job::ScriptedFileDialogs fileDialogs;
-    PlannerWindow planner{state, prompt, eventLog, [this] { return &archive; }};
+    PlannerWindow planner{state, prompt, eventLog, [this] {
+                              return &archive;
+                          }};
     job::JobModule module{{state, prompt, pump, pageHost, driveCheck, fileDialogs, planner}};
     int firstStepShown = 0;
-    drives::BackupAction backup{
-        actionServices(&module.job),
-        {module, notice, launcher, recentBackups, [this] { return &archive; },
-         [this] { ++firstStepShown; }},
-        actions};
+    drives::BackupAction backup{actionServices(&module.job),
+                                {module, notice, launcher, recentBackups,
+                                 [this] { return &archive; },
+                                 [this] {
+                                     ++firstStepShown;
+                                 }},
+                                actions};
 };
 
 } // namespace drivestest

@@ -83,13 +83,20 @@ public:
 
     // backupJob: the backup page's job, the rig's own unless given.
     drives::ActionServices actionServices(const job::BackupJob* backupJob = nullptr) {
-        return {state,         recorders.engine(),
-                view,          eventLog,
-                pump,          prompt,
-                grids,         discRecords,
-                verifyReports, sound,
-                clock,         drives,
-                discPrompt,    [this] { doDevice(); },
+        return {state,
+                recorders.engine(),
+                view,
+                eventLog,
+                pump,
+                prompt,
+                grids,
+                discRecords,
+                verifyReports,
+                sound,
+                clock,
+                drives,
+                discPrompt,
+                [this] { doDevice(); },
                 backupJob ? backupJob : &job,
                 nullptr};
     }
