@@ -55,8 +55,8 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
         // The summary of a job without items: the backup cannot start.
         EXPECT_EQ(run.lastEvent(ActionPage::Backup),
                   QStringLiteral("Burn Mendloft Installer:  NO"));
-        run.click(ActionPage::Backup, &ActionPageView::nextButton); // Backup: not available
-        run.click(ActionPage::Backup, &ActionPageView::backButton);
+        // Backup: refused for the empty job, which goes back to the first step.
+        run.click(ActionPage::Backup, &ActionPageView::nextButton);
         EXPECT_EQ(window.wizardStep(Wizard::Backup), kEditStep);
 
         run.choose(CommandButton::Action, kTaskRestore);
@@ -90,7 +90,7 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
     EXPECT_TRUE(run.shell().main.isUnloaded());
     EXPECT_TRUE(run.shell().tray.isUnloaded());
     EXPECT_EQ(answers.texts,
-              (QStringList{QStringLiteral("Burning a backup to disc is not available yet."),
+              (QStringList{QStringLiteral("Backup data contents is empty, unable to backup."),
                            QStringLiteral("Restoring from disc is not available yet.")}));
     const IniFile settings = IniFile::load(settingsFile());
     EXPECT_TRUE(settings.value(QStringLiteral("MainWin"), QStringLiteral("State")).has_value());
