@@ -25,6 +25,7 @@
 #include "job/plan/SplitPrompt.h"
 #include "job/testing/FakeDriveCheck.h"
 #include "job/testing/RecordingBackupPageHost.h"
+#include "job/testing/RecordingItemAdding.h"
 #include "job/testing/RecordingProgress.h"
 #include "job/testing/ScriptedFileDialogs.h"
 
