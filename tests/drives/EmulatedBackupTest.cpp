@@ -132,10 +132,10 @@ TEST_F(EmulatedBackup, AOneDiscBackupIsWrittenVerifiedAndRecorded) {
     EXPECT_FALSE(state.TaskInProgress || state.ActionBusy);
 }
 
-// Three CDs with a file split over all of them, written out of order on two recorders: disc 3
-// first, then discs 1 and 2 in one pass. The backup is finished only once all three are
-// written; each disc is an ISO image that an independent reader extracts, and the pieces
-// joined give the file.
+// A differential backup on three CDs with a file split over all of them, written out of order
+// on two recorders: disc 3 first, then discs 1 and 2 in one pass. The backup is finished only
+// once all three are written, and the split file loses its archive state only then; each disc
+// is an ISO image that an independent reader extracts, and the pieces joined give the file.
 TEST_F(EmulatedBackup, AFileSplitOverThreeDiscsWrittenOutOfOrderReadsBackWhole) {
     if (!haveTools())
         GTEST_SKIP() << "bsdtar, isoinfo or sha256sum is not installed";
@@ -145,13 +145,23 @@ TEST_F(EmulatedBackup, AFileSplitOverThreeDiscsWrittenOutOfOrderReadsBackWhole) 
     const std::int64_t bigSize = 1'450'000'000;
     const std::string big = sparseWithMarks(
         "big.bin", bigSize, {0, 703'000'000, 703'500'000, 1'406'000'000, bigSize - 20});
-    jobOf([](job::JobOptions& options) { options.splitAndSpan = true; });
+    jobOf([](job::JobOptions& options) {
+        options.splitAndSpan = true;
+        options.backupType = job::BackupType::Differential;
+    });
+    const auto archived = [this](const std::string& file) {
+        return archive.HasArchiveAttribute(QString::fromStdString(file));
+    };
+    const std::string a = (source / "a.txt").string();
 
     QString noteAfterFirstBatch;
+    bool bigArchivedAfterFirstBatch = false;
     dialog.script = {
         load({{'E', blank(MediumKind::CdR)}}, 3),
         [&](drives::LoadDiscController& prompt) {
             noteAfterFirstBatch = recentBackups.row(1).note;
+            // The last piece passed, the first two are still to be written.
+            bigArchivedAfterFirstBatch = archived(big);
             keepDisc('E', "disc3");
             load({{'E', blank(MediumKind::CdR)}, {'F', blank(MediumKind::CdR)}})(prompt);
         },
@@ -177,8 +187,11 @@ TEST_F(EmulatedBackup, AFileSplitOverThreeDiscsWrittenOutOfOrderReadsBackWhole) 
     ASSERT_EQ(dialog.shown.size(), 2u);
     EXPECT_EQ(dialog.shown[1].fromDisc, 1);
     EXPECT_EQ(noteAfterFirstBatch, core::kNoteUncompleted);
+    EXPECT_TRUE(bigArchivedAfterFirstBatch);
+    EXPECT_FALSE(archived(big));
+    EXPECT_FALSE(archived(a));
     ASSERT_EQ(recentBackups.dataRows(), 1);
-    EXPECT_EQ(recentBackups.row(1).note, QStringLiteral("Full backup."));
+    EXPECT_EQ(recentBackups.row(1).note, QStringLiteral("Differential backup."));
     EXPECT_EQ(recentBackups.row(1).discs, QStringLiteral("3"));
     EXPECT_EQ(events().count(QStringLiteral("Backup action finished.")), 1);
     EXPECT_EQ(events().last(), QStringLiteral("Backup action finished."));
@@ -274,8 +287,8 @@ TEST_F(EmulatedBackup, FailedDiscsCountAgainstTheMaximumOfTheDeviceMode) {
             drives << row.section(u'|', 0, 0);
             EXPECT_TRUE(row.contains(QStringLiteral("|Backup #1|CD-R 700MB|Error: ")))
                 << row.toStdString();
-            // The engine's own cause, not an empty text.
-            EXPECT_GT(row.section(u'|', 7).size(), 10) << row.toStdString();
+            // The engine's own cause: the drive's write error (sense 3/0C/00).
+            EXPECT_EQ(row.section(u'|', 7), QStringLiteral("Error: Hardware error 3072."));
         }
         EXPECT_EQ(drives, c.failedDrives);
         const QStringList lines = events().mid(before);
