@@ -79,7 +79,6 @@ public:
     int BurnFromDisc = 0;
     int BurnToDisc = 0;
 
-    QString FoundIndexList; // index files found by the last index search
     QStringList DroppedFiles;
 
     // Fields of the main window that several subsystems read and write.

@@ -1,13 +1,17 @@
 #pragma once
-// Reading the disc in a drive by its letter: paths "X:\folder\file" and the volume's
-// label and file system. DiscfsAccess implements it over the disc reader; NoDiscAccess,
-// the helpers' host until installDiscAccess runs, answers that nothing is there.
+// Reading the disc in a drive by its letter: paths "X:\folder\file", their folders and
+// bytes, and the volume's label and file system. DiscfsAccess implements it over the disc
+// reader; NoDiscAccess, the helpers' host until installDiscAccess runs, answers that nothing
+// is there.
 
 #include <QChar>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace core {
 
@@ -18,7 +22,13 @@ struct VolumeInfo {
 
 struct DiscEntry {
     bool isFolder = false;
-    std::int64_t size = 0; // bytes; 0 for a folder
+    std::int64_t size = 0;        // bytes; 0 for a folder
+    std::int64_t modifiedUtc = 0; // seconds since 1970 UTC; 0 when the disc records none
+};
+
+struct NamedDiscEntry {
+    QString name;
+    DiscEntry entry;
 };
 
 class DiscAccess {
@@ -35,6 +45,16 @@ public:
 
     // The next look-up on drive `letter` reads its disc anew, past any cache of the system.
     virtual void forgetVolume(QChar letter) = 0;
+
+    // The entries of the folder at `folderOnDisc` (as for entry), in the order of the disc;
+    // nothing when the drive is not ready or the folder is missing.
+    virtual std::optional<std::vector<NamedDiscEntry>> list(QChar letter,
+                                                            const QString& folderOnDisc) = 0;
+
+    // Reads up to out.size() bytes of the file at `pathOnDisc` from byte `offset` on: the
+    // count read, smaller only at the file's end; nothing when the file cannot be read.
+    virtual std::optional<std::size_t> read(QChar letter, const QString& pathOnDisc,
+                                            std::int64_t offset, std::span<char> out) = 0;
 };
 
 class NoDiscAccess final : public DiscAccess {
@@ -42,6 +62,13 @@ public:
     std::optional<VolumeInfo> volumeInfo(QChar) override { return std::nullopt; }
     std::optional<DiscEntry> entry(QChar, const QString&) override { return std::nullopt; }
     void forgetVolume(QChar) override {}
+
+    std::optional<std::vector<NamedDiscEntry>> list(QChar, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<std::size_t> read(QChar, const QString&, std::int64_t, std::span<char>) override {
+        return std::nullopt;
+    }
 };
 
 } // namespace core

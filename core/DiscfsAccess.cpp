@@ -11,6 +11,14 @@ std::shared_ptr<discfs::IsoVolume> DiscfsAccess::volume(QChar letter) {
     return opened ? *opened : nullptr;
 }
 
+namespace {
+
+DiscEntry entryOf(const discfs::DirectoryEntry& found) {
+    return DiscEntry{found.isFolder, static_cast<std::int64_t>(found.size), found.modifiedUtc};
+}
+
+} // namespace
+
 std::optional<VolumeInfo> DiscfsAccess::volumeInfo(QChar letter) {
     const auto disc = volume(letter);
     if (!disc)
@@ -26,7 +34,37 @@ std::optional<DiscEntry> DiscfsAccess::entry(QChar letter, const QString& pathOn
     const auto found = disc->stat(pathOnDisc.toStdString());
     if (!found)
         return std::nullopt;
-    return DiscEntry{found->isFolder, static_cast<std::int64_t>(found->size)};
+    return entryOf(*found);
+}
+
+std::optional<std::vector<NamedDiscEntry>> DiscfsAccess::list(QChar letter,
+                                                              const QString& folderOnDisc) {
+    const auto disc = volume(letter);
+    if (!disc)
+        return std::nullopt;
+    const auto listed = disc->list(folderOnDisc.toStdString());
+    if (!listed)
+        return std::nullopt;
+    std::vector<NamedDiscEntry> entries;
+    entries.reserve(listed->size());
+    for (const discfs::DirectoryEntry& found : *listed)
+        entries.push_back({QString::fromStdString(found.name), entryOf(found)});
+    return entries;
+}
+
+std::optional<std::size_t> DiscfsAccess::read(QChar letter, const QString& pathOnDisc,
+                                              std::int64_t offset, std::span<char> out) {
+    const auto disc = volume(letter);
+    if (!disc || offset < 0)
+        return std::nullopt;
+    const auto file = disc->stat(pathOnDisc.toStdString());
+    if (!file || file->isFolder)
+        return std::nullopt;
+    const auto count = disc->read(*file, static_cast<std::uint64_t>(offset),
+                                  {reinterpret_cast<std::uint8_t*>(out.data()), out.size()});
+    if (!count)
+        return std::nullopt;
+    return *count;
 }
 
 void DiscfsAccess::forgetVolume(QChar letter) {

@@ -15,6 +15,10 @@ public:
     std::optional<VolumeInfo> volumeInfo(QChar letter) override;
     std::optional<DiscEntry> entry(QChar letter, const QString& pathOnDisc) override;
     void forgetVolume(QChar letter) override;
+    std::optional<std::vector<NamedDiscEntry>> list(QChar letter,
+                                                    const QString& folderOnDisc) override;
+    std::optional<std::size_t> read(QChar letter, const QString& pathOnDisc, std::int64_t offset,
+                                    std::span<char> out) override;
 
     // The volumes behind the letters, for reading files from the discs.
     discfs::DriveVolumes& volumes() { return volumes_; }

@@ -28,7 +28,9 @@ constexpr int kInfoSelection = 2;
 
 RestorePageModel::RestorePageModel(const RestorePageServices& services, QObject* parent)
     : QObject(parent), s_(services), target_(services.state, services.prompt, services.folders),
-      title_(kBackupIndexTitle) {
+      title_(kBackupIndexTitle),
+      reading_({services.state, services.prompt, services.pump, services.busy, services.drives,
+                services.doDevice, services.discPrompt, services.indexChooser, *this}) {
     UpdateRestoreButtons();
 }
 
@@ -122,19 +124,6 @@ void RestorePageModel::RestoreTab_Switch(int step) {
 
 void RestorePageModel::StartRestore() {
     core::TellNotAvailable(s_.prompt, s_.state.AppTitle, QStringLiteral("Restoring from disc"));
-}
-
-void RestorePageModel::pbLoaddisc_Click() {
-    if (s_.state.ActionBusy || s_.state.ModalDialogOpen)
-        return;
-    core::TellNotAvailable(s_.prompt, s_.state.AppTitle, QStringLiteral("The load-disc dialog"));
-}
-
-void RestorePageModel::pbReadIndex_Click() {
-    if (s_.state.ActionBusy || s_.state.ModalDialogOpen)
-        return;
-    core::TellNotAvailable(s_.prompt, s_.state.AppTitle,
-                           QStringLiteral("Reading the backup index"));
 }
 
 void RestorePageModel::clearIndexAndTree() {

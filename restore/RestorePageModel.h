@@ -1,14 +1,16 @@
 #pragma once
-// The restore page's first step without its widgets: the loaded index text, the restore
-// tree with its selection, the title and information lines around it, the target folder
-// and the restore options, the tree commands and find. It is the restore page the main
-// window's rules drive (core::RestorePage); the widgets show it and pass the user's
-// clicks back. The restore kit uses the same page in its own window.
+// The restore page's first step without its widgets: the index read from the drives and its
+// loaded text, the restore tree with its selection, the title and information lines around
+// it, the target folder and the restore options, the tree commands and find. It is the
+// restore page the main window's rules drive (core::RestorePage); the widgets show it and
+// pass the user's clicks back. The restore kit uses the same page in its own window.
 //
 // What the restore and the action summary read is plain here: the tree and its totals,
 // ShowRestoreSelectionSummary, options(), target().text() and the job name box.
 
 #include "core/shell/RestorePage.h"
+#include "restore/IndexPage.h"
+#include "restore/IndexReading.h"
 #include "restore/IndexTable.h"
 #include "restore/RestoreButtons.h"
 #include "restore/RestoreFind.h"
@@ -20,19 +22,26 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace core {
 class ActionDrivers;
 class AppState;
 class BusyPointer;
+class DriveServices;
 class EventPump;
 class FolderPicker;
 class MessagePrompt;
 } // namespace core
 
+namespace drives {
+class DiscPrompt;
+}
+
 namespace restore {
 
 class FindNamePrompt;
+class IndexChooserPrompt;
 class JobNameBox;
 
 struct RestorePageServices {
@@ -44,9 +53,15 @@ struct RestorePageServices {
     core::FolderPicker& folders;
     JobNameBox& jobName;
     FindNamePrompt& findDialog;
+    // The index reading's: the drive check and the device settings dialog of the main window,
+    // the load-disc prompt and the index chooser.
+    core::DriveServices& drives;
+    std::function<void()> doDevice;
+    drives::DiscPrompt& discPrompt;
+    IndexChooserPrompt& indexChooser;
 };
 
-class RestorePageModel final : public QObject, public core::RestorePage {
+class RestorePageModel final : public QObject, public core::RestorePage, private IndexPage {
     Q_OBJECT
 
 public:
@@ -73,7 +88,7 @@ public:
     // Builds the tree from the loaded index text (an index with no entry lines leaves the
     // page as a reset makes it) and empties the text. Holds ActionBusy meanwhile and lets
     // events through at each progress step.
-    void BuildRestoreTree();
+    void BuildRestoreTree() override;
 
     RestoreTree& tree() { return tree_; }
     const RestoreTree& tree() const { return tree_; }
@@ -96,7 +111,7 @@ public:
     // which is written into the third information line and returned (with the target's
     // free space when showTarget is on).
     void CheckBoxClicked(int row, RestoreCheckState offered);
-    void SelectAllRestoreItems();
+    void SelectAllRestoreItems() override;
     void pbInvertSelection_Click();
     void pbExpand_Click();
     void CollapseRestoreTree();
@@ -111,10 +126,11 @@ public:
     void pbFindNext_Click();
     const FindState& findState() const { return find_; }
 
-    // The first two buttons of the page; the load-disc dialog and the index search come
-    // with the restore's disc reading.
-    void pbLoaddisc_Click();
-    void pbReadIndex_Click();
+    // The first two buttons of the page: the backup index read from the drives, after the
+    // first disc was asked for (Load Disc) or at once (Read Index).
+    void pbLoaddisc_Click() { reading_.pbLoaddisc_Click(); }
+    void pbReadIndex_Click() { reading_.pbReadIndex_Click(); }
+    IndexReading& indexReading() { return reading_; }
 
 signals:
     void titleChanged();
@@ -130,6 +146,18 @@ signals:
     void loadDiscFocusRequested();
 
 private:
+    // IndexPage: what the index reading fills and asks of the page.
+    void clearIndexText() override { index_.clear(); }
+    void appendIndexLine(QStringView line) override { index_.appendLine(line); }
+    int indexTextRows() const override { return index_.rows(); }
+    void setIndexIsDifferential(bool differential) override { IndexIsDifferential = differential; }
+    QString titleText() const override { return title_; }
+    void setTitleText(const QString& text) override { setTitle(text, flood_); }
+    int restoreTreeRows() const override { return tree_.rowCount(); }
+    bool restoreTargetEmpty() const override { return target_.text().isEmpty(); }
+    void ChooseRestoreFolder() override { target_.ChooseRestoreFolder(); }
+    void focusRestoreTree() override { emit treeFocusRequested(); }
+
     void setTitle(const QString& text, int flood);
     void setInfo(int row, const QString& text);
     void showIndexHeader(int installerCount);
@@ -146,6 +174,7 @@ private:
     int flood_ = 0;
     std::array<QString, 3> info_;
     bool infoIcons_ = false;
+    IndexReading reading_;
 };
 
 } // namespace restore

@@ -11,7 +11,10 @@
 #include "core/FolderPicker.h"
 #include "core/MessagePrompt.h"
 #include "core/shell/ActionDrivers.h"
+#include "core/shell/DriveServices.h"
+#include "drives/DiscPrompt.h"
 #include "restore/FindNameForm.h"
+#include "restore/IndexChooserPrompt.h"
 #include "restore/JobNameBox.h"
 #include "restore/RestorePageModel.h"
 #include "restore/ui/RestoreTreeModel.h"
@@ -51,6 +54,21 @@ struct NoFolders final : core::FolderPicker {
 };
 struct NoFindDialog final : restore::FindNamePrompt {
     void runFindDialog(restore::FindNameForm&) override {}
+};
+// The index is loaded by the bench itself, never read from a drive.
+struct NoDrives final : core::DriveServices {
+    void doReadDvcData() override {}
+    QString DeviceCaption() const override { return {}; }
+    bool CheckDrivesForDiscType(int) override { return false; }
+    void showDeviceDialog(core::DeviceDialogCause) override {}
+    void unlockMedium() override {}
+};
+struct NoDiscPrompt final : drives::DiscPrompt {
+    void PromptLoadDisc(const drives::LoadDiscRequest&) override {}
+};
+struct NoIndexChooser final : restore::IndexChooserPrompt {
+    void chooseIndex(const std::vector<job::FoundIndex>&,
+                     const std::function<void(const QString&)>&) override {}
 };
 
 double seconds(const QElapsedTimer& timer) {
@@ -126,8 +144,21 @@ int main(int argc, char** argv) {
     NoFolders folders;
     restore::KeptJobName jobName;
     NoFindDialog findDialog;
-    restore::RestorePageModel page(
-        {state, actions, prompt, pump, nullptr, folders, jobName, findDialog});
+    NoDrives drives;
+    NoDiscPrompt discPrompt;
+    NoIndexChooser chooser;
+    restore::RestorePageModel page({state,
+                                    actions,
+                                    prompt,
+                                    pump,
+                                    nullptr,
+                                    folders,
+                                    jobName,
+                                    findDialog,
+                                    drives,
+                                    {},
+                                    discPrompt,
+                                    chooser});
     restore::ui::RestoreTreeView view(page);
     view.resize(900, 600);
     view.show();

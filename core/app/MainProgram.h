@@ -47,6 +47,7 @@
 #include "job/ui/QtFileDialogs.h"
 #include "restore/RestorePageModel.h"
 #include "restore/ui/FindDialog.h"
+#include "restore/ui/QtIndexChooserPrompt.h"
 #include "restore/ui/RestorePageWidgets.h"
 
 #include <QObject>
@@ -138,6 +139,7 @@ private:
     // The restore page.
     QtFolderPicker folderPicker_;
     restore::ui::DialogFindPrompt findPrompt_;
+    restore::ui::QtIndexChooserPrompt indexChooser_;
     RestoreJobName restoreJobName_;
     restore::RestorePageModel restorePage_;
     restore::ui::RestorePageWidgets restoreSteps_;

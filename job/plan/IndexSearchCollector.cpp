@@ -4,7 +4,8 @@
 
 namespace job {
 
-IndexSearchCollector::IndexSearchCollector(std::string drive, std::string& foundIndexList,
+IndexSearchCollector::IndexSearchCollector(std::string drive,
+                                           std::vector<FoundIndex>& foundIndexList,
                                            PlanProgress& progress, RunFlags& flags)
     : drive_(std::move(drive)), foundIndexList_(foundIndexList), progress_(progress),
       flags_(flags) {}
@@ -31,13 +32,8 @@ std::optional<std::string> IndexSearchCollector::indexId(std::string_view fileNa
 ListControl IndexSearchCollector::onEntry(const ListedEntry& entry) {
     // A listing reports folders as well; only a file can be an index.
     if (!entry.excluded && !entry.folder) {
-        if (const std::optional<std::string> id = indexId(entry.name)) {
-            if (!foundIndexList_.empty())
-                foundIndexList_ += ';';
-            foundIndexList_ += drive_;
-            foundIndexList_ += ' ';
-            foundIndexList_ += *id;
-        }
+        if (std::optional<std::string> id = indexId(entry.name))
+            foundIndexList_.push_back({drive_, std::string(entry.name), std::move(*id)});
     }
     progress_.letEventsThrough();
     return flags_.stopRequested() ? ListControl::Abort : ListControl::Continue;

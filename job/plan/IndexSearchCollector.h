@@ -1,8 +1,9 @@
 #pragma once
 // The listing handler of the restore's index search: every backup index file found on a
-// drive adds "X: " + the index's job-and-stamp text to the found-index list; folders are
-// passed over.
+// drive adds its record (drive, file name and the index's job-and-stamp text) to the
+// found-index list; folders are passed over.
 
+#include "job/plan/FoundIndex.h"
 #include "job/plan/PlanProgress.h"
 #include "job/plan/RunFlags.h"
 #include "job/plan/SourceLister.h"
@@ -10,15 +11,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace job {
 
 class IndexSearchCollector final : public ListSink {
 public:
     // `drive`: the drive being searched, its letter and ":". Found entries are appended to
-    // `foundIndexList`, ";"-separated.
-    IndexSearchCollector(std::string drive, std::string& foundIndexList, PlanProgress& progress,
-                         RunFlags& flags);
+    // `foundIndexList`.
+    IndexSearchCollector(std::string drive, std::vector<FoundIndex>& foundIndexList,
+                         PlanProgress& progress, RunFlags& flags);
 
     ListControl onEntry(const ListedEntry& entry) override;
     void onUnreadableFolder(std::string_view, int) override {}
@@ -29,7 +31,7 @@ public:
 
 private:
     std::string drive_;
-    std::string& foundIndexList_;
+    std::vector<FoundIndex>& foundIndexList_;
     PlanProgress& progress_;
     RunFlags& flags_;
 };

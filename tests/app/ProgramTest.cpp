@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QToolButton>
 
 #include <csignal>
@@ -230,6 +231,57 @@ TEST_F(ProgramTest, TheBackupPageAddsItemsAndEstimatesTheDiscs) {
                   "Are you sure you want to clear all items in current backup contents?")});
 }
 
+const QString kFirstDiscPrompt =
+    QStringLiteral("Please load the first backup disc (Backup #1) into drive, then press [OK] "
+                   "button to read backup index.");
+
+// The index of the disc in drive E, read by the restore page's "Read Index" at once and by
+// "Load Disc..." after the load-disc dialog's OK.
+TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
+    if (QStandardPaths::findExecutable(QStringLiteral("genisoimage")).isEmpty())
+        GTEST_SKIP() << "genisoimage is not installed; it writes the disc";
+    const QString discFolder = QString::fromStdString((dir.path() / "disc").string());
+    QDir().mkpath(discFolder);
+    QFile index(discFolder + QStringLiteral("/_VORKAN{Holiday(2007-03-15-14-05-F)}.bdx"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("VORKAN2.0\tHoliday\t2\t3072\t0\t20070315140509\t0\t0\t3\t1\r\n"
+                "1\tPhotos\\\t\t0\t1\t20070315140509\t\t\t\t1\r\n"
+                "2\tPhotos\\a.jpg\t\t1024\t2\t20070315140509\t\t\t\t1\r\n"
+                "2\tPhotos\\b.jpg\t\t2048\t2\t20070315140509\t\t\t\t1\r\n");
+    index.close();
+    const QString image = QString::fromStdString((dir.path() / "disc.iso").string());
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("genisoimage"),
+                          {QStringLiteral("-quiet"), QStringLiteral("-J"), QStringLiteral("-V"),
+                           QStringLiteral("Backup #1"), QStringLiteral("-o"), image, discFolder}),
+        0);
+    emu::Emulator(dir.path() / "emulator")
+        .open('E')
+        ->insert(emu::MediumSource::image(image.toStdString(), emu::MediumKind::DvdRom));
+
+    RunningProgram run(runtimeFolder());
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    run.choose(CommandButton::Action, kTaskRestore);
+    restore::RestorePageModel& page = run.program->restorePage();
+    page.setRestoreTarget(QString::fromStdString(dir.path().string()));
+    MessageBoxAnswers answers;
+    answers.script = {QMessageBox::Yes, QMessageBox::No};
+    run.shell().commands.restoreMenuChosen(RestoreMenuItem::ReadIndex);
+    EXPECT_EQ(page.indexReading().LastIndexPath(),
+              QStringLiteral("E:\\_VORKAN{Holiday(2007-03-15-14-05-F)}.bdx"));
+    EXPECT_EQ(page.tree().rowCount(), 3);
+    EXPECT_EQ(page.tree().totals.SelectedBytes, 3072);
+    EXPECT_EQ(page.title(), QStringLiteral("Backup index of \"Holiday\""));
+
+    LoadDiscUser user(run.state, 1);
+    run.shell().commands.restoreMenuChosen(RestoreMenuItem::LoadDisc);
+    EXPECT_EQ(user.prompts, QStringList{kFirstDiscPrompt});
+    EXPECT_EQ(page.tree().rowCount(), 3) << "built again";
+    EXPECT_EQ(page.tree().totals.SelectedBytes, 0) << "nothing selected this time";
+    EXPECT_EQ(answers.texts, QStringList(2, QStringLiteral("Do you want to restore all backup "
+                                                           "items?")));
+}
+
 TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndSaysWhatIsNotAvailableYet) {
     RunningProgram run(runtimeFolder());
     ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
@@ -255,17 +307,18 @@ TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndSaysWhatIsNotAvailableYet) {
     page.pbExpand_Click();
     saveScreenshot(run.window(), QStringLiteral("restore-step1-index"));
 
+    // Drive E is empty: Load Disc and Read Index ask for the first disc; the user stops.
     MessageBoxAnswers answers;
+    LoadDiscUser user(run.state, 0);
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::LoadDisc);
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::ReadIndex);
+    EXPECT_EQ(user.prompts, QStringList(2, kFirstDiscPrompt));
     run.click(ActionPage::Restore, &ActionPageView::nextButton);
     // The summary of the selection: without a target folder the restore cannot start.
     EXPECT_EQ(run.lastEvent(ActionPage::Restore), QStringLiteral("Restore to:  <Not defined>"));
     run.click(ActionPage::Restore, &ActionPageView::nextButton);
     EXPECT_EQ(answers.texts,
-              (QStringList{QStringLiteral("The load-disc dialog is not available yet."),
-                           QStringLiteral("Reading the backup index is not available yet."),
-                           QStringLiteral("Restoring from disc is not available yet.")}));
+              QStringList{QStringLiteral("Restoring from disc is not available yet.")});
     // Back on the first step the tree is as it was.
     run.click(ActionPage::Restore, &ActionPageView::backButton);
     EXPECT_EQ(page.tree().totals.CheckedRowCount, 3);
@@ -286,31 +339,15 @@ TEST_F(ProgramTest, TheErasePageErasesTheRewritableDiscInTheEmulatedRecorder) {
 
     // The user presses OK at the first prompt, with the disc in the drive, and Stop at the
     // next one.
-    QStringList prompts;
-    QTimer user;
-    user.setInterval(20);
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<drives::ui::LoadDiscDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool() ||
-            !LoadDiscListed(*dialog))
-            return;
-        dialog->setProperty("answered", true);
-        prompts << dialog->promptLabel()->text();
-        EXPECT_TRUE(run.state.ModalDialogOpen);
-        if (prompts.size() == 1)
-            dialog->okButton()->click();
-        else
-            dialog->stopButton()->click();
-    });
-    user.start();
+    LoadDiscUser user(run.state, 1);
     run.click(ActionPage::Erase, &ActionPageView::nextButton);
-    user.stop();
 
-    EXPECT_EQ(prompts, (QStringList{QStringLiteral("Please load rewritable disc into drive, then "
-                                                   "press [OK] button to start erasing."),
-                                    QStringLiteral("Please unload disc and reload rewritable "
-                                                   "disc into drive, then press [OK] button to "
-                                                   "continue erasing.")}));
+    EXPECT_EQ(user.prompts,
+              (QStringList{QStringLiteral("Please load rewritable disc into drive, then "
+                                          "press [OK] button to start erasing."),
+                           QStringLiteral("Please unload disc and reload rewritable "
+                                          "disc into drive, then press [OK] button to "
+                                          "continue erasing.")}));
     const core::TextGrid& output =
         run.window().actionLists(ActionPage::Erase)->outputView()->grid();
     ASSERT_EQ(output.rows(), 2);

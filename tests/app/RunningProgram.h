@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -146,6 +147,32 @@ inline bool LoadDiscListed(QDialog& dialog) {
     auto* prompt = qobject_cast<drives::ui::LoadDiscDialog*>(&dialog);
     return prompt && prompt->driveGrid()->isEnabled();
 }
+
+// A user who answers every load-disc dialog once it has listed the drives: OK for as many
+// prompts as `okCount` says, Stop for the ones after; keeps the prompts shown.
+class LoadDiscUser {
+public:
+    LoadDiscUser(const core::AppState& state, int okCount) {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this, &state, okCount] {
+            auto* dialog =
+                qobject_cast<drives::ui::LoadDiscDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool() ||
+                !LoadDiscListed(*dialog))
+                return;
+            dialog->setProperty("answered", true);
+            prompts << dialog->promptLabel()->text();
+            EXPECT_TRUE(state.ModalDialogOpen);
+            (prompts.size() <= okCount ? dialog->okButton() : dialog->stopButton())->click();
+        });
+        timer_.start();
+    }
+
+    QStringList prompts;
+
+private:
+    QTimer timer_;
+};
 
 // The device settings dialog is ready once its first activation has listed the recorders.
 inline bool DriveListsFilled(QDialog& dialog) {

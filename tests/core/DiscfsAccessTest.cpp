@@ -4,6 +4,7 @@
 #include "core/DiscfsAccess.h"
 #include "core/DriveInfo.h"
 #include "core/FileHelpers.h"
+#include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedEnvironment.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "engine/emulator/Emulator.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 
 namespace {
@@ -115,6 +117,35 @@ TEST_F(DiscfsAccessTest, DrivePathsAreLookedUpOnTheDisc) {
     QString label = QStringLiteral("old"), fileSystem = QStringLiteral("old");
     EXPECT_FALSE(core::GetVolumeInfo(QStringLiteral("F:"), label, fileSystem));
     EXPECT_TRUE(label.isEmpty() && fileSystem.isEmpty());
+}
+
+TEST_F(DiscfsAccessTest, FoldersAreListedAndFilesReadByOffset) {
+    insertDisc(QStringLiteral("Backup #1"));
+    const auto discs = access();
+    const auto root = discs->list(u'E', QStringLiteral("\\"));
+    ASSERT_TRUE(root);
+    QStringList names;
+    for (const core::NamedDiscEntry& entry : *root)
+        names << entry.name + (entry.entry.isFolder ? QStringLiteral("\\") : QString());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Makefile"), QStringLiteral("Photos\\")}));
+    const auto photos = discs->list(u'E', QStringLiteral("\\photos"));
+    ASSERT_TRUE(photos);
+    ASSERT_EQ(photos->size(), 2u);
+    EXPECT_FALSE(discs->list(u'E', QStringLiteral("\\Makefile")));
+    EXPECT_FALSE(discs->list(u'F', QStringLiteral("\\")));
+
+    const auto file = discs->entry(u'E', QStringLiteral("\\Photos\\a.jpg"));
+    ASSERT_TRUE(file);
+    EXPECT_GT(file->modifiedUtc, 0) << "the disc records the file's time";
+    std::array<char, 10> bytes{};
+    EXPECT_EQ(discs->read(u'E', QStringLiteral("\\PHOTOS\\A.JPG"), 123'450, bytes),
+              std::optional<std::size_t>(6));
+    EXPECT_EQ(std::string(bytes.data(), 6), "jjjjjj");
+    EXPECT_EQ(discs->read(u'E', QStringLiteral("\\Makefile"), 0, bytes),
+              std::optional<std::size_t>(5));
+    EXPECT_EQ(std::string(bytes.data(), 5), "all:\n");
+    EXPECT_FALSE(discs->read(u'E', QStringLiteral("\\Photos"), 0, bytes)) << "a folder";
+    EXPECT_FALSE(discs->read(u'E', QStringLiteral("\\none"), 0, bytes));
 }
 
 TEST_F(DiscfsAccessTest, AnotherDiscInTheDriveIsSeen) {

@@ -1,4 +1,5 @@
-// The index search's listing handler: found index files become "X: job(stamp)" entries.
+// The index search's listing handler: found index files become records of drive, file name
+// and job(stamp).
 
 #include "FakeHost.h"
 #include "TempFolder.h"
@@ -21,7 +22,7 @@ job::ListControl report(job::IndexSearchCollector& collector, const std::string&
 
 TEST(IndexSearch, FoundIndexesAreListedByDriveAndId) {
     FakeHost host;
-    std::string found;
+    std::vector<job::FoundIndex> found;
     job::IndexSearchCollector collector("X:", found, host, host);
     report(collector, "_VORKAN{Weekly(2009-12-01-10-30-F)}.bdx");
     report(collector, "VORKAN{Weekly(2009-12-01-10-30-F)}.bdx");
@@ -29,23 +30,31 @@ TEST(IndexSearch, FoundIndexesAreListedByDriveAndId) {
     report(collector, "_VORKAN{x}.bd"); // 13 characters: taken, though its id is empty
     report(collector, "VORKAN{}.bdx");  // 12 characters: ignored
     report(collector, "_VORKAN{Skip(2009-12-01-10-30-F)}.bdx", true);
-    EXPECT_EQ(found, "X: Weekly(2009-12-01-10-30-F);X: Weekly(2009-12-01-10-30-F);"
-                     "X: Ärger(2010-01-02-03-04-D);X: ");
-    EXPECT_EQ(host.yields, 6);
+    // A ";" and blanks at the ends of a job name stay inside their one record.
+    report(collector, "_VORKAN{ A;B (2009-12-01-10-30-F)}.bdx");
+    const std::vector<job::FoundIndex> expected{
+        {"X:", "_VORKAN{Weekly(2009-12-01-10-30-F)}.bdx", "Weekly(2009-12-01-10-30-F)"},
+        {"X:", "VORKAN{Weekly(2009-12-01-10-30-F)}.bdx", "Weekly(2009-12-01-10-30-F)"},
+        {"X:", "_VORKAN{Ärger(2010-01-02-03-04-D)}.bdx", "Ärger(2010-01-02-03-04-D)"},
+        {"X:", "_VORKAN{x}.bd", ""},
+        {"X:", "_VORKAN{ A;B (2009-12-01-10-30-F)}.bdx", " A;B (2009-12-01-10-30-F)"},
+    };
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(host.yields, 7);
 }
 
 // The listing of a disc root reports its folders too (masks choose files only); a folder is
 // never an index, however long its name.
 TEST(IndexSearch, FoldersAreNotIndexes) {
     FakeHost host;
-    std::string found;
+    std::vector<job::FoundIndex> found;
     job::IndexSearchCollector collector("X:", found, host, host);
     job::ListedEntry folder;
     folder.name = "_VORKAN{Weekly(2009-12-01-10-30-F)}.bdx\\";
     folder.sourcePath = "/media/cd/_VORKAN{Weekly(2009-12-01-10-30-F)}.bdx/";
     folder.folder = true;
     collector.onEntry(folder);
-    EXPECT_EQ(found, "");
+    EXPECT_TRUE(found.empty());
 
     TempFolder root;
     root.folder("Photos of the summer");
@@ -54,18 +63,20 @@ TEST(IndexSearch, FoldersAreNotIndexes) {
     request.baseFolder = root.path();
     request.includeMasks = {"_VORKAN{*}.bdx", "VORKAN{*}.bdx"};
     job::DiskLister().list(request, collector);
-    EXPECT_EQ(found, "X: Weekly(2009-12-01-10-30-F)");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].id, "Weekly(2009-12-01-10-30-F)");
 }
 
 TEST(IndexSearch, StopAbortsTheListing) {
     FakeHost host;
-    std::string found = "D: Old(2009-01-01-00-00-F)";
+    std::vector<job::FoundIndex> found{{"D:", "VORKAN{Old(2009-01-01-00-00-F)}.bdx", "Old"}};
     job::IndexSearchCollector collector("E:", found, host, host);
     EXPECT_EQ(report(collector, "_VORKAN{A(2009-12-01-10-30-F)}.bdx"), job::ListControl::Continue);
     host.stopAtYield = 2;
     EXPECT_EQ(report(collector, "_VORKAN{B(2009-12-01-10-30-F)}.bdx"), job::ListControl::Abort);
-    EXPECT_EQ(found,
-              "D: Old(2009-01-01-00-00-F);E: A(2009-12-01-10-30-F);E: B(2009-12-01-10-30-F)");
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[1].id, "A(2009-12-01-10-30-F)");
+    EXPECT_EQ(found[2].id, "B(2009-12-01-10-30-F)");
 }
 
 } // namespace

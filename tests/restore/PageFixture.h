@@ -1,8 +1,10 @@
 #pragma once
 // The restore page over fakes: scripted messages, folder dialog, find dialog and event
-// pump, a recording of the action summaries, and the United States English locale.
+// pump, a recording of the action summaries, the drives and prompts of the index reading,
+// and the United States English locale.
 
 #include "IndexLines.h"
+#include "IndexReadingFakes.h"
 
 #include "core/AppState.h"
 #include "core/shell/ActionDrivers.h"
@@ -72,8 +74,22 @@ struct PageFixture {
     core::ScriptedFolderPicker folders;
     restore::KeptJobName jobName;
     ScriptedFindDialog findDialog;
-    restore::RestorePageModel page{
-        {state, actions, prompt, pump, nullptr, folders, jobName, findDialog}};
+    QStringList indexLog; // what the index reading asked of the drives and prompts
+    FakeDriveServices drives{indexLog};
+    ScriptedDiscPrompt discPrompt{indexLog, state};
+    ScriptedIndexChooser indexChooser{indexLog, state};
+    restore::RestorePageModel page{{state,
+                                    actions,
+                                    prompt,
+                                    pump,
+                                    nullptr,
+                                    folders,
+                                    jobName,
+                                    findDialog,
+                                    drives,
+                                    {},
+                                    discPrompt,
+                                    indexChooser}};
 };
 
 } // namespace restoretest

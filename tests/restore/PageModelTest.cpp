@@ -1,12 +1,13 @@
 // The restore page around its tree: the build's texts, flags and progress, the reset, the
-// buttons and the menu, the selection summary, the options and the commands that are
-// not available yet.
+// buttons and the menu, the selection summary, the options, the index read from the drives
+// and the restore, which is not available yet.
 
 #include "PageFixture.h"
 
 #include "core/DateTexts.h"
 #include "core/DriveInfo.h"
 #include "core/shell/MainPage.h"
+#include "core/testing/FakeDiscAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -146,21 +147,53 @@ TEST_F(RestorePage, TheMenuFollowsTheButtons) {
               (core::DisabledRestoreItems{Item::InvertSelect, Item::FindNext}));
 }
 
-TEST_F(RestorePage, DiscReadingAndRestoringAreNotAvailableYet) {
+// The menu's "Read Index" and "Load Disc..." read the index of the disc in a drive into the
+// page: the title shows the drive while it loads, the tree is built and Select All asked.
+TEST_F(RestorePage, TheMenuReadsTheIndexFromTheDrives) {
     using Item = core::RestoreMenuItem;
-    page.menuCommand(Item::LoadDisc);
+    auto discs = std::make_shared<core::FakeDiscAccess>();
+    core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
+    withDiscs.discs = discs;
+    const core::ScopedHelperHosts installed(withDiscs);
+    discs->insertDisc(u'E', {});
+    const IndexLines lines = nested();
+    discs->addFile(u'E', QStringLiteral("\\VORKAN{Photos(2007-03-15-14-05-D)}.bdx"),
+                   (lines.lines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    state.DeviceLetters = QStringLiteral("E:");
+    QStringList titles;
+    QObject::connect(&page, &restore::RestorePageModel::titleChanged,
+                     [&] { titles << page.title(); });
+    prompt.answerNext(core::MessageAnswer::Yes);
     page.menuCommand(Item::ReadIndex);
-    page.StartRestore();
-    ASSERT_EQ(prompt.requests().size(), 3u);
-    EXPECT_EQ(prompt.requests()[0].text, "The load-disc dialog is not available yet.");
-    EXPECT_EQ(prompt.requests()[1].text, "Reading the backup index is not available yet.");
-    EXPECT_EQ(prompt.requests()[2].text, "Restoring from disc is not available yet.");
-    EXPECT_EQ(prompt.requests()[0].title, state.AppTitle);
+    EXPECT_TRUE(titles.contains(QStringLiteral("Open backup index in (E:)...")));
+    EXPECT_EQ(page.tree().rowCount(), 4);
+    EXPECT_EQ(page.tree().totals.CheckedRowCount, 4);
+    EXPECT_EQ(page.indexReading().LastIndexPath(),
+              QStringLiteral("E:\\VORKAN{Photos(2007-03-15-14-05-D)}.bdx"));
+    EXPECT_TRUE(page.IndexIsDifferential);
+    EXPECT_TRUE(page.infoLine(1).startsWith(QStringLiteral("Differential backup:")));
+    ASSERT_FALSE(prompt.requests().empty());
+    EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Select All ?"));
+    EXPECT_EQ(folders.titles.size(), 1) << "no target yet: the folder dialog";
+
+    indexLog.clear();
+    discPrompt.cancel = true;
+    page.menuCommand(Item::LoadDisc);
+    EXPECT_EQ(indexLog, (QStringList{QStringLiteral("check drives 0"),
+                                     QStringLiteral("prompt kind 3 variant 0 first, stop 0")}));
     // The two buttons do nothing while an action or a dialog holds the window.
+    indexLog.clear();
     state.ModalDialogOpen = true;
     page.pbLoaddisc_Click();
     page.pbReadIndex_Click();
-    EXPECT_EQ(prompt.requests().size(), 3u);
+    EXPECT_TRUE(indexLog.isEmpty());
+}
+
+TEST_F(RestorePage, RestoringIsNotAvailableYet) {
+    page.StartRestore();
+    ASSERT_EQ(prompt.requests().size(), 1u);
+    EXPECT_EQ(prompt.requests()[0].text, "Restoring from disc is not available yet.");
+    EXPECT_EQ(prompt.requests()[0].title, state.AppTitle);
 }
 
 TEST_F(RestorePage, TheReadyStepShowsTheSummary) {

@@ -1,0 +1,66 @@
+#include "restore/BackupIndexFile.h"
+
+#include "core/FileHelpers.h"
+#include "restore/FileLibrary.h"
+#include "restore/IndexArchive.h"
+#include "restore/SourceFile.h"
+
+#include <vector>
+
+namespace restore {
+
+namespace {
+
+// The file name at the end of a disc path or a native path.
+QString fileNameOf(const QString& path) {
+    const qsizetype separator = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    return path.mid(separator + 1);
+}
+
+bool readPlainText(const SourceFile& file, IndexTextParser& parser) {
+    std::vector<char> buffer(static_cast<std::size_t>(kCopyBlockSize));
+    int error = 0;
+    for (std::int64_t offset = 0;;) {
+        const std::int64_t n = file.read(offset, buffer, error);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (!parser.feed({buffer.data(), static_cast<std::size_t>(n)}))
+            return false;
+        offset += n;
+    }
+}
+
+} // namespace
+
+bool IsDifferentialIndexName(const QString& path) {
+    return path.size() >= 7 && path[path.size() - 7] == u'D';
+}
+
+IndexFileLoad LoadBackupIndexFile(const QString& path, const QString& password,
+                                  const IndexTextParser::LineSink& appendLine) {
+    IndexFileLoad load;
+    if (!core::FileExists(path))
+        return load;
+    load.exists = true;
+    int error = 0;
+    const std::optional<SourceFile> file = SourceFile::open(path, error);
+    IndexTextParser parser(appendLine);
+    bool read = false;
+    if (file && FileLibrary::IsZipArchive(path)) {
+        read = ReadIndexEntry(*file, fileNameOf(path), password,
+                              [&](std::span<const char> bytes) { return parser.feed(bytes); });
+    } else if (file) {
+        read = readPlainText(*file, parser);
+    }
+    if (!read) {
+        load.formatError = true;
+        return load;
+    }
+    load.differential = IsDifferentialIndexName(path);
+    load.formatError = !parser.finish();
+    return load;
+}
+
+} // namespace restore

@@ -1,0 +1,30 @@
+#pragma once
+// Loading one backup index file into the index table: the archive unpacked with the archive
+// password (or a plain text index read as it is), its lines handed over one by one and the
+// format checked (IndexTextParser). Nothing is written to disk.
+
+#include "restore/IndexTextParser.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace restore {
+
+struct IndexFileLoad {
+    bool exists = false;      // the path names a file; a missing one is read silently
+    bool formatError = false; // "Backup index file format error."
+    // From the type letter of the file's name, once its text could be read.
+    std::optional<bool> differential;
+};
+
+// Reads the index file at `path` (on a disc, "X:\...", or native) and hands its lines to
+// `appendLine`. On a format error some lines may have gone to it already.
+IndexFileLoad LoadBackupIndexFile(const QString& path, const QString& password,
+                                  const IndexTextParser::LineSink& appendLine);
+
+// True for the name of a differential backup's index: its seventh character from the end,
+// the type letter before ")}.bdx", is "D".
+bool IsDifferentialIndexName(const QString& path);
+
+} // namespace restore

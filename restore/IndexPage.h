@@ -1,0 +1,35 @@
+#pragma once
+// The restore page as the index reading uses it: the loaded index text (the hidden grid
+// vsTXT) and the flag of a differential index, the title cell above the tree, the tree build
+// with its selection and the target folder.
+
+#include <QString>
+#include <QStringView>
+
+namespace restore {
+
+class IndexPage {
+public:
+    virtual ~IndexPage() = default;
+
+    virtual void clearIndexText() = 0;
+    virtual void appendIndexLine(QStringView line) = 0;
+    virtual int indexTextRows() const = 0;
+    virtual void setIndexIsDifferential(bool differential) = 0;
+
+    virtual QString titleText() const = 0;
+    virtual void setTitleText(const QString& text) = 0;
+
+    // Builds the restore tree from the index text, which it empties.
+    virtual void BuildRestoreTree() = 0;
+    // The tree's rows below its header.
+    virtual int restoreTreeRows() const = 0;
+    virtual void SelectAllRestoreItems() = 0;
+
+    virtual bool restoreTargetEmpty() const = 0;
+    virtual void ChooseRestoreFolder() = 0;
+
+    virtual void focusRestoreTree() = 0;
+};
+
+} // namespace restore

@@ -1,0 +1,138 @@
+#include "restore/IndexReading.h"
+
+#include "core/AppState.h"
+#include "core/BusyPointer.h"
+#include "core/EventPump.h"
+#include "core/FileHelpers.h"
+#include "core/FlagGuard.h"
+#include "core/MessagePrompt.h"
+#include "core/ProgramSettings.h"
+#include "core/shell/DriveServices.h"
+#include "drives/DiscPrompt.h"
+#include "restore/BackupIndexFile.h"
+#include "restore/IndexChooserPrompt.h"
+#include "restore/IndexPage.h"
+#include "restore/IndexSearch.h"
+
+namespace restore {
+
+bool IndexReading::checkDrives() {
+    if (!s_.drives.CheckDrivesForDiscType(0) && s_.doDevice)
+        s_.doDevice();
+    return !s_.state.DeviceLetters.isEmpty();
+}
+
+void IndexReading::pbLoaddisc_Click() {
+    if (s_.state.ActionBusy || s_.state.ModalDialogOpen)
+        return;
+    s_.pump.processEvents();
+    if (checkDrives())
+        LoadDiscAndReadIndex();
+}
+
+void IndexReading::pbReadIndex_Click() {
+    if (s_.state.ActionBusy || s_.state.ModalDialogOpen)
+        return;
+    if (!checkDrives())
+        return;
+    s_.page.clearIndexText();
+    doReadBackupIndex(true);
+}
+
+void IndexReading::LoadDiscAndReadIndex() {
+    if (s_.state.ModalDialogOpen)
+        return;
+    s_.state.StopRequested = false;
+    drives::LoadDiscRequest request;
+    request.kind = drives::LoadKind::ReadIndex;
+    request.variant = drives::PromptVariant::FirstDisc;
+    request.firstOfAction = true;
+    s_.discPrompt.PromptLoadDisc(request);
+    if (s_.state.StopRequested)
+        return;
+    s_.pump.processEvents();
+    s_.page.clearIndexText();
+    doReadBackupIndex(false);
+}
+
+void IndexReading::doReadBackupIndex(bool askForDisc) {
+    FindAndOpenBackupIndex(askForDisc);
+    s_.pump.processEvents();
+    // A nested read (no index found, the first disc asked for) has built the tree already
+    // and emptied the text.
+    if (s_.page.indexTextRows() > 1) {
+        s_.page.BuildRestoreTree();
+        if (s_.page.restoreTreeRows() > 0) {
+            const core::MessageAnswer answer =
+                s_.prompt.ask({QStringLiteral("Do you want to restore all backup items?"),
+                               QStringLiteral("Select All ?"), core::MessageButtons::YesNo,
+                               core::MessageIcon::Question});
+            if (answer == core::MessageAnswer::Yes)
+                s_.page.SelectAllRestoreItems();
+            if (s_.page.restoreTargetEmpty())
+                s_.page.ChooseRestoreFolder();
+        }
+    }
+    s_.pump.processEvents();
+    s_.page.focusRestoreTree();
+}
+
+void IndexReading::FindAndOpenBackupIndex(bool askForDisc) {
+    const core::FlagGuard busy(s_.state.ActionBusy);
+    foundIndexList_.clear();
+    {
+        const core::BusyPointerScope pointer(s_.busy);
+        foundIndexList_ =
+            SearchBackupIndexFiles(s_.state.DeviceLetters, s_.pump, s_.state.StopRequested);
+    }
+    if (foundIndexList_.size() == 1) {
+        const job::FoundIndex found = foundIndexList_.front();
+        const QString title = s_.page.titleText();
+        s_.page.setTitleText(QStringLiteral("Open backup index in (") +
+                             QString::fromStdString(found.drive) + QStringLiteral(")..."));
+        s_.pump.processEvents();
+        doReadLOG2(IndexFilePath(found));
+        s_.page.setTitleText(title);
+    } else if (foundIndexList_.size() > 1) {
+        const core::FlagGuard modal(s_.state.ModalDialogOpen);
+        // The chooser takes the list over.
+        const std::vector<job::FoundIndex> found = std::move(foundIndexList_);
+        foundIndexList_.clear();
+        s_.chooser.chooseIndex(found, [this](const QString& path) { doReadLOG2(path); });
+        s_.pump.processEvents();
+    } else if (askForDisc) {
+        // The prompt and the second search run as a command of their own.
+        const core::FlagGuard idle(s_.state.ActionBusy, false);
+        LoadDiscAndReadIndex();
+    } else {
+        s_.prompt.ask({QStringLiteral("Backup index file not found in drive (") +
+                           s_.state.DeviceLetters + QStringLiteral(")."),
+                       QStringLiteral("Read Index"), core::MessageButtons::Ok,
+                       core::MessageIcon::Critical});
+    }
+    foundIndexList_.clear();
+}
+
+void IndexReading::doReadLOG2(const QString& path) {
+    lastIndexPath_ = path;
+    if (!core::FileExists(path))
+        return;
+    bool formatError = false;
+    {
+        const core::BusyPointerScope pointer(s_.busy);
+        s_.page.clearIndexText();
+        const IndexFileLoad load =
+            LoadBackupIndexFile(path, core::ReadArchivePassword(s_.state.SettingsFile),
+                                [this](QStringView line) { s_.page.appendIndexLine(line); });
+        if (load.differential)
+            s_.page.setIndexIsDifferential(*load.differential);
+        formatError = load.formatError;
+        if (formatError)
+            s_.page.clearIndexText();
+    }
+    if (formatError)
+        s_.prompt.ask({QStringLiteral("Backup index file format error."), core::kTitleError,
+                       core::MessageButtons::Ok, core::MessageIcon::Critical});
+}
+
+} // namespace restore

@@ -1,0 +1,74 @@
+#pragma once
+// Reading the backup index from the configured drives: the restore page's "Load Backup
+// Disc..." and "Read Backup Index", the search of the drives' roots, the one index opened
+// directly or the chooser for several, the load with its format check, and the restore tree
+// built from it with the question to select everything and the target folder asked for.
+
+#include "job/plan/FoundIndex.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace core {
+class AppState;
+class BusyPointer;
+class DriveServices;
+class EventPump;
+class MessagePrompt;
+} // namespace core
+
+namespace drives {
+class DiscPrompt;
+}
+
+namespace restore {
+
+class IndexChooserPrompt;
+class IndexPage;
+
+struct IndexReadingServices {
+    core::AppState& state;
+    core::MessagePrompt& prompt;
+    core::EventPump& pump;
+    core::BusyPointer* busy; // may be null
+    core::DriveServices& drives;
+    std::function<void()> doDevice; // the device settings dialog of the main window
+    drives::DiscPrompt& discPrompt; // the load-disc dialog
+    IndexChooserPrompt& chooser;
+    IndexPage& page;
+};
+
+class IndexReading {
+public:
+    explicit IndexReading(const IndexReadingServices& services) : s_(services) {}
+
+    void pbLoaddisc_Click();
+    void pbReadIndex_Click();
+    void LoadDiscAndReadIndex();
+
+    // Finds, loads and shows the index. askForDisc: when no index file is found, the user is
+    // asked for the first disc instead of being told.
+    void doReadBackupIndex(bool askForDisc);
+
+    // Loads one index file into the index text and checks its format, telling the user of a
+    // format error; a path that does not exist loads nothing and says nothing.
+    void doReadLOG2(const QString& path);
+
+    // The path last given to doReadLOG2 (the restore skips its first prompt while it exists).
+    const QString& LastIndexPath() const { return lastIndexPath_; }
+    // The index files of the search running now; empty between searches.
+    const std::vector<job::FoundIndex>& FoundIndexList() const { return foundIndexList_; }
+
+private:
+    void FindAndOpenBackupIndex(bool askForDisc);
+    // The device check of both buttons; false when no drive is configured afterwards.
+    bool checkDrives();
+
+    IndexReadingServices s_;
+    QString lastIndexPath_;
+    std::vector<job::FoundIndex> foundIndexList_;
+};
+
+} // namespace restore

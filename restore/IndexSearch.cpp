@@ -1,0 +1,100 @@
+#include "restore/IndexSearch.h"
+
+#include "base/MaskMatcher.h"
+#include "core/DriveLetterPath.h"
+#include "core/EventPump.h"
+#include "core/FileHelpers.h"
+#include "core/HelperHosts.h"
+#include "job/plan/IndexSearchCollector.h"
+
+namespace restore {
+
+namespace {
+
+// The collector lets events through and asks for a stop through the planner's interfaces.
+class SearchHost final : public job::PlanProgress, public job::RunFlags {
+public:
+    SearchHost(core::EventPump& pump, const bool& stopRequested)
+        : pump_(pump), stopRequested_(stopRequested) {}
+
+    void setPhase(const std::string&) override {}
+    void setItem(const std::string&) override {}
+    void letEventsThrough() override { pump_.processEvents(); }
+    bool ignoreUnsupportedName(const std::string&) override { return true; }
+
+    bool stopRequested() const override { return stopRequested_; }
+    void requestStop() override {}
+    bool limitExceeded() const override { return false; }
+    void setLimitExceeded() override {}
+    void setOperationDone() override {}
+
+private:
+    core::EventPump& pump_;
+    const bool& stopRequested_;
+};
+
+bool matchesIndexPattern(std::string_view name) {
+    std::string_view patterns = kIndexFilePatterns;
+    while (!patterns.empty()) {
+        const std::size_t bar = patterns.find('|');
+        if (base::matchesMask(name, patterns.substr(0, bar)))
+            return true;
+        patterns.remove_prefix(bar == std::string_view::npos ? patterns.size() : bar + 1);
+    }
+    return false;
+}
+
+// Lists the root of `drive` ("X:") into the collector; false when the listing was stopped.
+bool listDriveRoot(const QString& drive, job::IndexSearchCollector& collector) {
+    const auto root = core::helperHosts().discs->list(drive[0].toUpper(), QStringLiteral("\\"));
+    if (!root)
+        return true;
+    for (const core::NamedDiscEntry& found : *root) {
+        const std::string name = found.name.toStdString();
+        const std::string sourcePath = (drive + u'\\' + found.name).toStdString();
+        job::ListedEntry entry;
+        entry.name = name;
+        entry.sourcePath = sourcePath;
+        entry.size = found.entry.size;
+        entry.modified = static_cast<std::time_t>(found.entry.modifiedUtc);
+        entry.folder = found.entry.isFolder;
+        // Plain files matching a pattern; folders never are index files.
+        entry.excluded = entry.folder || !matchesIndexPattern(name);
+        if (collector.onEntry(entry) == job::ListControl::Abort)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<job::FoundIndex> SearchBackupIndexFiles(const QString& deviceLetters,
+                                                    core::EventPump& pump,
+                                                    const bool& stopRequested) {
+    std::vector<job::FoundIndex> found;
+    pump.processEvents();
+    SearchHost host(pump, stopRequested);
+    for (qsizetype at = 0; at < deviceLetters.size(); at += 2) {
+        const QString drive = deviceLetters.mid(at, 2);
+        const auto letter = core::DriveLetterPath::parse(drive);
+        if (!letter || drive.size() != 2 || !core::FolderExists(drive))
+            continue;
+        job::IndexSearchCollector collector(drive.toStdString(), found, host, host);
+        const bool complete = listDriveRoot(drive, collector);
+        pump.processEvents();
+        if (!complete)
+            break;
+    }
+    return found;
+}
+
+QString IndexFilePath(const job::FoundIndex& found) {
+    const QString root = QString::fromStdString(found.drive) + u'\\';
+    const QString id = QString::fromStdString(found.id);
+    const QString plain = root + QStringLiteral("VORKAN{") + id + QStringLiteral("}.bdx");
+    if (core::FileExists(plain))
+        return plain;
+    return root + QStringLiteral("_VORKAN{") + id + QStringLiteral("}.bdx");
+}
+
+} // namespace restore

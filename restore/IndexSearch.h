@@ -1,0 +1,35 @@
+#pragma once
+// The search for backup index files: the root of every configured drive, in the order of the
+// device letters, listed without its folders for the two index name patterns. Discs are read
+// through the installed disc access.
+
+#include "job/plan/FoundIndex.h"
+
+#include <QString>
+
+#include <string_view>
+#include <vector>
+
+namespace core {
+class EventPump;
+}
+
+namespace restore {
+
+// The names an index file may have on a disc ("*" any run of characters, "?" one).
+inline constexpr std::string_view kIndexFilePatterns =
+    R"(_VORKAN{*(????-??-??-??-??-?)}.bdx|VORKAN{*(????-??-??-??-??-?)}.bdx)";
+
+// The index files in the roots of the drives of `deviceLetters` ("D:E:"), drive by drive in
+// the order of the listing. Events are let through after every entry and every drive; once
+// `stopRequested` is set, the search ends with what it found so far. A drive that is not
+// ready is passed over.
+std::vector<job::FoundIndex> SearchBackupIndexFiles(const QString& deviceLetters,
+                                                    core::EventPump& pump,
+                                                    const bool& stopRequested);
+
+// The path of the index file a found record names: the drive's root and "VORKAN{" + id +
+// "}.bdx" when that file exists, else the name with a leading "_".
+QString IndexFilePath(const job::FoundIndex& found);
+
+} // namespace restore

@@ -1,0 +1,71 @@
+#pragma once
+// The backup index text as the restore loads it: lines ended by LF (a CR before it dropped),
+// fields separated by TAB, UTF-8. The text arrives in pieces and goes to the index table line
+// by line, so only the table grows with the index.
+//
+// The format check: ten fields in the widest line, more than one line (counted before an
+// empty last line is dropped), a header whose first field begins with "VORKAN", and entry
+// names that stay inside the restore's target folder (IsRestorableIndexPath).
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace restore {
+
+inline constexpr int kIndexFieldCount = 10;
+
+// Limits of what is read at all, well beyond any index a backup writes (a plan holds at most
+// a million entries, which take some 100 to 300 MiB of text): a longer text, a longer line or
+// more lines are refused as a format error, so a damaged or hostile disc cannot exhaust the
+// memory.
+inline constexpr std::int64_t kMaxIndexTextBytes = std::int64_t{512} << 20;
+inline constexpr std::int64_t kMaxIndexLineBytes = std::int64_t{1} << 20;
+inline constexpr int kMaxIndexLines = 2'000'000;
+
+struct IndexTextLimits {
+    std::int64_t textBytes = kMaxIndexTextBytes;
+    std::int64_t lineBytes = kMaxIndexLineBytes; // without its line break
+    int lines = kMaxIndexLines;
+};
+
+class IndexTextParser {
+public:
+    using LineSink = std::function<void(QStringView line)>;
+
+    explicit IndexTextParser(LineSink sink, IndexTextLimits limits = {})
+        : sink_(std::move(sink)), limits_(limits) {}
+
+    // Takes the next bytes of the text. False once the text is beyond a limit; what follows
+    // need not be fed.
+    bool feed(std::span<const char> bytes);
+
+    // The text has ended: true when it passes the format check. Every line but a dropped
+    // empty last one went to the sink (also when the check failed).
+    bool finish();
+
+    int linesGiven() const { return given_; }
+
+private:
+    void takeLine(QByteArray bytes);
+    void give(const QString& line);
+
+    LineSink sink_;
+    IndexTextLimits limits_;
+    QByteArray partial_;
+    std::optional<QString> held_; // the last complete line: it may yet be dropped
+    std::int64_t bytes_ = 0;
+    int lines_ = 0;
+    int given_ = 0;
+    int widest_ = 0;
+    bool overLimit_ = false;
+    bool headerTagged_ = false;
+    bool namesRestorable_ = true;
+};
+
+} // namespace restore

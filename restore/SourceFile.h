@@ -1,0 +1,40 @@
+#pragma once
+// A file the restore reads: a native path, or a path on the disc in a drive ("X:\...") read
+// through the installed disc access, so discs are read without being mounted.
+
+#include "base/UniqueFd.h"
+#include "core/DriveLetterPath.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <span>
+
+namespace restore {
+
+class SourceFile {
+public:
+    // The file at `path`; nothing, with the errno in `error`, when it is missing, a folder or
+    // cannot be opened.
+    static std::optional<SourceFile> open(const QString& path, int& error);
+
+    std::int64_t size() const { return size_; }
+    // The last-modified time; nothing when a disc records none.
+    const std::optional<timespec>& modified() const { return modified_; }
+
+    // Reads up to out.size() bytes from `offset` on: the count, smaller only at the file's
+    // end; -1 with the errno in `error` when the read fails.
+    std::int64_t read(std::int64_t offset, std::span<char> out, int& error) const;
+
+private:
+    SourceFile() = default;
+
+    base::UniqueFd fd_;                         // a native file
+    std::optional<core::DriveLetterPath> disc_; // or a file on a disc
+    std::int64_t size_ = 0;
+    std::optional<timespec> modified_;
+};
+
+} // namespace restore

@@ -1,0 +1,336 @@
+// Loading backup index files: archives in every encryption and plain texts are read into the
+// index lines; every malformed or hostile index is a format error, nothing is ever written,
+// and input beyond the limits is refused without reading it whole.
+
+#include "IndexFixtures.h"
+
+#include "core/testing/QtPrinters.h"
+#include "core/testing/ScopedHelperHosts.h"
+#include "job/plan/BackupIndexWriter.h"
+#include "restore/BackupIndexFile.h"
+#include "restore/IndexArchive.h"
+#include "restore/IndexEntryNames.h"
+#include "restore/SourceFile.h"
+#include "tests/support/TempDir.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace restoretest;
+using restore::IndexFileLoad;
+
+const std::string kFullName = "_VORKAN{Photos(2009-12-01-10-30-F)}.bdx";
+
+QString q(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+struct Loaded {
+    IndexFileLoad load;
+    QStringList lines;
+};
+
+Loaded load(const fs::path& path, const std::string& password = kPassword) {
+    Loaded loaded;
+    loaded.load = restore::LoadBackupIndexFile(
+        q(path), QString::fromStdString(password),
+        [&](QStringView line) { loaded.lines.append(line.toString()); });
+    return loaded;
+}
+
+QStringList linesOf(const std::string& text) {
+    QStringList lines = QString::fromStdString(text).split(QStringLiteral("\r\n"));
+    if (lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+class IndexFileTest : public ::testing::Test {
+protected:
+    // The work folder, which loading must never write to.
+    void expectWorkFolderEmpty() const { EXPECT_TRUE(fs::is_empty(dir / "work")); }
+
+    void SetUp() override { fs::create_directory(dir / "work"); }
+
+    testsupport::TempDir dir;
+    core::ScopedHelperHosts hosts;
+};
+
+TEST_F(IndexFileTest, ArchivesAndPlainTextsLoadTheirLines) {
+    const std::string text = indexText();
+    struct Case {
+        const char* name;
+        std::string fileName;
+        std::function<void(const std::string& path)> write;
+        QStringList lines;
+        bool differential;
+    };
+    const Case cases[] = {
+        {"AES archive", kFullName,
+         [&](const std::string& path) { writeArchive(path, kFullName, text); }, linesOf(text),
+         false},
+        {"traditional encryption", kFullName,
+         [&](const std::string& path) {
+             writeArchive(path, kFullName, text, Encryption::Traditional);
+         },
+         linesOf(text), false},
+        {"archive without encryption", kFullName,
+         [&](const std::string& path) { writeArchive(path, kFullName, text, Encryption::None); },
+         linesOf(text), false},
+        {"entry name in other letter case", kFullName,
+         [&](const std::string& path) {
+             writeArchive(path, "_vorkan{PHOTOS(2009-12-01-10-30-f)}.BDX", text);
+         },
+         linesOf(text), false},
+        {"differential", "_VORKAN{Photos(2009-12-01-10-30-D)}.bdx",
+         [&](const std::string& path) {
+             writeArchive(path, "_VORKAN{Photos(2009-12-01-10-30-D)}.bdx", text);
+         },
+         linesOf(text), true},
+        {"plain text", kFullName, [&](const std::string& path) { writeBytes(path, text); },
+         linesOf(text), false},
+        {"plain text with LF only", kFullName,
+         [&](const std::string& path) {
+             std::string lf = text;
+             std::erase(lf, '\r');
+             writeBytes(path, lf);
+         },
+         linesOf(text), false},
+        {"no line break after the last entry", kFullName,
+         [&](const std::string& path) { writeBytes(path, text.substr(0, text.size() - 2)); },
+         linesOf(text), false},
+        {"header and line break only",
+         kFullName,
+         [&](const std::string& path) {
+             writeBytes(path, "VORKAN2.0\tPhotos\t0\t0\t0\t20091201103000\t0\t0\t0\t1\r\n");
+         },
+         {QStringLiteral("VORKAN2.0\tPhotos\t0\t0\t0\t20091201103000\t0\t0\t0\t1")},
+         false},
+        {"colons and a single trailing backslash", kFullName,
+         [&](const std::string& path) {
+             writeBytes(path, indexText("Photos", {"a:b\\", "a:b\\c:d.txt", "x\\y\\"}));
+         },
+         linesOf(indexText("Photos", {"a:b\\", "a:b\\c:d.txt", "x\\y\\"})), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / c.fileName;
+        c.write(path.string());
+        const Loaded loaded = load(path);
+        EXPECT_TRUE(loaded.load.exists);
+        EXPECT_FALSE(loaded.load.formatError);
+        EXPECT_EQ(loaded.lines, c.lines);
+        EXPECT_EQ(loaded.load.differential, std::optional<bool>(c.differential));
+        expectWorkFolderEmpty();
+        fs::remove(path);
+    }
+}
+
+TEST_F(IndexFileTest, MalformedIndexesAreFormatErrors) {
+    const std::string text = indexText();
+    // Every line ends in its disc field "1": without it each has nine.
+    std::string nineFields = text;
+    for (std::size_t at; (at = nineFields.find("\t1\r\n")) != std::string::npos;)
+        nineFields.replace(at, 2, "");
+    std::string elevenFields = text;
+    elevenFields.insert(elevenFields.find("\r\n"), "\textra");
+    const auto withEntry = [](const std::string& name, const std::string& origin = "") {
+        return indexText("Photos", {"Photos\\"}) + entryLine(name, origin);
+    };
+    std::string archive;
+    {
+        const fs::path full = dir / "full.zip";
+        writeArchive(full.string(), kFullName, text);
+        archive = readBytes(full.string());
+    }
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> write;
+    };
+    const auto plain = [](std::string content) {
+        return [content](const std::string& path) {
+            writeBytes(path, content);
+        };
+    };
+    const Case cases[] = {
+        {"nine fields", plain(nineFields)},
+        {"eleven fields", plain(elevenFields)},
+        {"lower-case tag", plain("vorkan2.0" + text.substr(9))},
+        {"header only, no line break",
+         plain("VORKAN2.0\tPhotos\t0\t0\t0\t20091201103000\t0\t0\t0\t1")},
+        {"empty file", plain("")},
+        {"binary", plain(std::string("\x00\x01\x02PK\xff\xfe", 8))},
+        {"entry of another name",
+         [&](const std::string& path) {
+             writeArchive(path, "index.txt", text);
+         }},
+        {"entry named ..\\..\\x",
+         [&](const std::string& path) {
+             writeArchive(path, "..\\..\\x", text);
+         }},
+        {"entry below a folder",
+         [&](const std::string& path) {
+             writeArchive(path, "sub/" + kFullName, text);
+         }},
+        {"wrong password (AES)",
+         [&](const std::string& path) {
+             writeArchive(path, kFullName, text, Encryption::Aes256, "other");
+         }},
+        {"wrong password (traditional)",
+         [&](const std::string& path) {
+             writeArchive(path, kFullName, text, Encryption::Traditional, "other");
+         }},
+        {"truncated archive", plain(archive.substr(0, archive.size() / 2))},
+        {"archive cut before its directory", plain(archive.substr(0, archive.size() - 30))},
+        {"a name beginning with a backslash", plain(withEntry("\\etc\\passwd"))},
+        {"a name beginning with a slash", plain(withEntry("/etc/passwd"))},
+        {"a \"..\" component", plain(withEntry("Photos\\..\\..\\x"))},
+        {"a \".\" component", plain(withEntry("Photos\\.\\x"))},
+        {"\"..\" alone", plain(withEntry(".."))},
+        {"an empty inner component", plain(withEntry("Photos\\\\x"))},
+        {"two trailing backslashes", plain(withEntry("Photos\\x\\\\"))},
+        {"an empty name", plain(withEntry(""))},
+        {"a slash inside a component", plain(withEntry("Photos\\a/../../x"))},
+        {"a NUL inside a component", plain(withEntry(std::string("Photos\\a\0b", 10)))},
+        {"a bad origin name", plain(withEntry("Photos\\a-000001-b", "..\\x"))},
+        {"an absolute origin name", plain(withEntry("Photos\\a-000001-b", "\\x"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / kFullName;
+        c.write(path.string());
+        const Loaded loaded = load(path);
+        EXPECT_TRUE(loaded.load.exists);
+        EXPECT_TRUE(loaded.load.formatError);
+        expectWorkFolderEmpty();
+        fs::remove(path);
+    }
+}
+
+TEST_F(IndexFileTest, AMissingPathLoadsNothing) {
+    const Loaded loaded = load(dir / kFullName);
+    EXPECT_FALSE(loaded.load.exists);
+    EXPECT_FALSE(loaded.load.formatError);
+    EXPECT_FALSE(loaded.load.differential);
+    EXPECT_TRUE(loaded.lines.isEmpty());
+}
+
+TEST_F(IndexFileTest, IndexesOfTheBackupWriterRoundTrip) {
+    std::vector<job::PlanRow> rows(3);
+    rows[0].name = "Data\\";
+    rows[0].type = job::PlanRowType::Folder;
+    rows[0].modified = 20091130080000;
+    rows[0].disc = 1;
+    rows[1].flag = job::RowFlag::Nested;
+    rows[1].name = "Data\\Ärger; (1).txt";
+    rows[1].originName = "Data\\Ärger; (1) with a long name.txt";
+    rows[1].size = 5;
+    rows[1].modified = 20091130080200;
+    rows[1].disc = 1;
+    rows[2].name = "_Mendloft_Installer.exe";
+    rows[2].size = 9;
+    rows[2].disc = 1;
+    const job::IndexHeaderRow header{" Weekly; job ", 2, 14, 20091201103000, 0, 0, 3, 1};
+    const std::string expected = "VORKAN2.0\tWeekly; job\t2\t14\t0\t20091201103000\t0\t0\t3\t1\r\n"
+                                 "1\tData\\\t\t0\t1\t20091130080000\t\t\t\t1\r\n"
+                                 "2\tData\\Ärger; (1).txt\tData\\Ärger; (1) with a long name.txt"
+                                 "\t5\t2\t20091130080200\t\t\t\t1\r\n"
+                                 "1\t_Mendloft_Installer.exe\t\t9\t2\t\t\t\t\t1\r\n";
+    for (const bool compressed : {true, false}) {
+        SCOPED_TRACE(compressed ? "archive" : "plain text");
+        const fs::path work = dir / (compressed ? "w1" : "w2");
+        fs::create_directory(work);
+        const auto names =
+            job::IndexNames::make(" Weekly; job ", 1'259'663'400, true, work.string());
+        if (!compressed) // the archive cannot be made: the writer keeps the plain text
+            fs::create_directory(names.indexArchivePath);
+        const job::IndexWriteResult written =
+            job::BackupIndexWriter().write({names, rows, &header, kPassword});
+        ASSERT_TRUE(written.complete) << written.failure;
+        ASSERT_EQ(written.compressed, compressed);
+        const Loaded loaded = load(names.indexTextPath);
+        EXPECT_FALSE(loaded.load.formatError);
+        EXPECT_EQ(loaded.lines, linesOf(expected));
+        EXPECT_EQ(loaded.load.differential, std::optional<bool>(true));
+    }
+}
+
+TEST(IndexEntryNames, OnlyPathsThatStayBelowTheTargetPass) {
+    const struct {
+        const char16_t* path;
+        bool restorable;
+    } cases[] = {
+        {u"a.txt", true},    {u"Photos\\", true}, {u"Photos\\2020\\a b.jpg", true},
+        {u"c:\\x", true},    {u"...", true},      {u"a..b\\.c", true},
+        {u"", false},        {u"\\", false},      {u"\\a", false},
+        {u"/a", false},      {u"a\\\\", false},   {u"a\\\\b", false},
+        {u".", false},       {u"..\\a", false},   {u"a\\..", false},
+        {u"a\\.\\b", false}, {u"a/b", false},     {u"a\\b/", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(restore::IsRestorableIndexPath(QStringView(c.path)), c.restorable)
+            << QString::fromUtf16(c.path).toStdString();
+    EXPECT_FALSE(restore::IsRestorableIndexPath(QStringLiteral("a\\b") + QChar(u'\0')));
+}
+
+// The limits of the text stop the reading early: a hostile archive that inflates without end
+// is read only up to the limit.
+TEST_F(IndexFileTest, InputBeyondTheLimitsIsRefusedEarly) {
+    struct Case {
+        const char* name;
+        std::string text;
+        restore::IndexTextLimits limits;
+        bool accepted;
+    };
+    const std::string text = indexText(); // 4 lines
+    const auto limits = [](std::int64_t bytes, std::int64_t lineBytes, int lines) {
+        return restore::IndexTextLimits{bytes, lineBytes, lines};
+    };
+    const std::int64_t size = static_cast<std::int64_t>(text.size());
+    const std::int64_t longest = static_cast<std::int64_t>(text.find("\r\n"));
+    const Case cases[] = {
+        {"at the text limit", text, limits(size, 1000, 100), true},
+        {"one byte beyond it", text, limits(size - 1, 1000, 100), false},
+        {"at the line limit", text, limits(1000, longest, 100), true},
+        {"a line one byte longer", text, limits(1000, longest - 1, 100), false},
+        // The line break after the last entry leaves a fifth, empty line.
+        {"at the line count", text, limits(1000, 1000, 5), true},
+        {"one line more", text, limits(1000, 1000, 4), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int given = 0;
+        restore::IndexTextParser parser([&](QStringView) { ++given; }, c.limits);
+        // In pieces of 7 bytes, as an archive hands them over.
+        bool fed = true;
+        for (std::size_t at = 0; at < c.text.size() && fed; at += 7)
+            fed = parser.feed(
+                std::span(c.text).subspan(at, std::min<std::size_t>(7, c.text.size() - at)));
+        EXPECT_EQ(parser.finish(), c.accepted);
+    }
+
+    // An entry of 64 MiB of blanks (some 64 KiB packed) is read no further than the limit.
+    const fs::path bomb = dir / kFullName;
+    writeArchive(bomb.string(), kFullName, std::string(64 << 20, ' '));
+    int error = 0;
+    const auto file = restore::SourceFile::open(q(bomb), error);
+    ASSERT_TRUE(file);
+    std::int64_t inflated = 0;
+    restore::IndexTextParser parser([](QStringView) {}, limits(1 << 20, 1 << 20, 100));
+    EXPECT_FALSE(restore::ReadIndexEntry(*file, q(bomb.filename()),
+                                         QString::fromStdString(kPassword),
+                                         [&](std::span<const char> bytes) {
+                                             inflated += static_cast<std::int64_t>(bytes.size());
+                                             return parser.feed(bytes);
+                                         }));
+    EXPECT_LE(inflated, 2 << 20);
+    EXPECT_FALSE(parser.finish());
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#pragma once
+// The restore page, the drives, the load-disc dialog and the index chooser as the index
+// reading sees them, each writing what happens to one shared log.
+
+#include "core/AppState.h"
+#include "core/shell/DriveServices.h"
+#include "core/testing/ScriptedEventPump.h"
+#include "core/testing/ScriptedMessagePrompt.h"
+#include "drives/DiscPrompt.h"
+#include "restore/IndexChoice.h"
+#include "restore/IndexChooserPrompt.h"
+#include "restore/IndexPage.h"
+#include "restore/IndexReading.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace restoretest {
+
+class FakeIndexPage final : public restore::IndexPage {
+public:
+    FakeIndexPage(QStringList& log, core::AppState& state) : log_(log), state_(state) {}
+
+    void clearIndexText() override { lines.clear(); }
+    void appendIndexLine(QStringView line) override {
+        if (lines.isEmpty()) {
+            titleWhileLoading = title;
+            headerLine = line.toString();
+        }
+        busyWhileLoading = state_.ActionBusy;
+        lines.append(line.toString());
+    }
+    int indexTextRows() const override { return static_cast<int>(lines.size()); }
+    void setIndexIsDifferential(bool value) override { differential = value; }
+    QString titleText() const override { return title; }
+    void setTitleText(const QString& text) override { title = text; }
+    void BuildRestoreTree() override {
+        log_ << QStringLiteral("build tree of %1 lines").arg(lines.size());
+        treeRows = static_cast<int>(lines.size()) - 1;
+        lines.clear();
+    }
+    int restoreTreeRows() const override { return treeRows; }
+    void SelectAllRestoreItems() override { log_ << QStringLiteral("select all"); }
+    bool restoreTargetEmpty() const override { return target.isEmpty(); }
+    void ChooseRestoreFolder() override { log_ << QStringLiteral("choose folder"); }
+    void focusRestoreTree() override { log_ << QStringLiteral("focus tree"); }
+
+    QStringList lines;
+    QString title = QStringLiteral("Backup Index");
+    QString titleWhileLoading;
+    QString headerLine; // the first line of the index loaded last
+    bool busyWhileLoading = false;
+    bool differential = false;
+    int treeRows = 0;
+    QString target;
+
+private:
+    QStringList& log_;
+    core::AppState& state_;
+};
+
+class FakeDriveServices final : public core::DriveServices {
+public:
+    explicit FakeDriveServices(QStringList& log) : log_(log) {}
+
+    void doReadDvcData() override {}
+    QString DeviceCaption() const override { return {}; }
+    bool CheckDrivesForDiscType(int discType) override {
+        log_ << QStringLiteral("check drives %1").arg(discType);
+        return drivesFit;
+    }
+    void showDeviceDialog(core::DeviceDialogCause) override {}
+    void unlockMedium() override {}
+
+    bool drivesFit = true;
+
+private:
+    QStringList& log_;
+};
+
+// The load-disc dialog: logs the request; the user loads a disc, then presses OK or Stop.
+class ScriptedDiscPrompt final : public drives::DiscPrompt {
+public:
+    ScriptedDiscPrompt(QStringList& log, core::AppState& state) : log_(log), state_(state) {}
+
+    void PromptLoadDisc(const drives::LoadDiscRequest& request) override {
+        log_ << QStringLiteral("prompt kind %1 variant %2%3, stop %4")
+                    .arg(static_cast<int>(request.kind))
+                    .arg(static_cast<int>(request.variant))
+                    .arg(request.firstOfAction ? QStringLiteral(" first") : QString())
+                    .arg(state_.StopRequested);
+        if (onPrompt)
+            onPrompt();
+        if (cancel)
+            state_.StopRequested = true;
+    }
+
+    bool cancel = false;
+    std::function<void()> onPrompt; // the user loads a disc
+
+private:
+    QStringList& log_;
+    core::AppState& state_;
+};
+
+// Opens the row `pick` (of the sorted rows), or cancels for -1.
+class ScriptedIndexChooser final : public restore::IndexChooserPrompt {
+public:
+    ScriptedIndexChooser(QStringList& log, core::AppState& state) : log_(log), state_(state) {}
+
+    void chooseIndex(const std::vector<job::FoundIndex>& found,
+                     const std::function<void(const QString&)>& readIndex) override {
+        log_ << QStringLiteral("chooser with %1 rows, modal %2")
+                    .arg(found.size())
+                    .arg(state_.ModalDialogOpen);
+        restore::IndexChoice choice(found, readIndex);
+        rows = choice.rows();
+        if (pick >= 0)
+            choice.OpenSelectedIndex(pick);
+    }
+
+    int pick = -1;
+    std::vector<restore::IndexChoiceRow> rows;
+
+private:
+    QStringList& log_;
+    core::AppState& state_;
+};
+
+// The index reading over these fakes, with its own process state; the device settings only
+// write "device settings" to the log.
+struct IndexReadingRig {
+    // The texts of the messages shown, each after its title and ": ".
+    QStringList messages() const {
+        QStringList texts;
+        for (const core::MessageRequest& request : prompt.requests())
+            texts << request.title + QStringLiteral(": ") + request.text;
+        return texts;
+    }
+
+    core::AppState state;
+    QStringList log;
+    core::ScriptedMessagePrompt prompt;
+    core::ScriptedEventPump pump;
+    FakeIndexPage page{log, state};
+    FakeDriveServices drives{log};
+    ScriptedDiscPrompt discPrompt{log, state};
+    ScriptedIndexChooser chooser{log, state};
+    restore::IndexReading reading{{state, prompt, pump, nullptr, drives,
+                                   [this] { log << QStringLiteral("device settings"); }, discPrompt,
+                                   chooser, page}};
+};
+
+} // namespace restoretest
