@@ -67,6 +67,11 @@ std::optional<std::size_t> DiscfsAccess::read(QChar letter, const QString& pathO
     return *count;
 }
 
+void DiscfsAccess::forgetVolume(QChar letter) {
+    if (letter.unicode() <= 0x7F)
+        volumes_.forget(static_cast<char>(letter.unicode()));
+}
+
 void installDiscAccess() {
     HelperHosts hosts = helperHosts();
     hosts.discs = std::make_shared<DiscfsAccess>(discfs::DriveLetterMap::ofSystem());

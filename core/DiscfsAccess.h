@@ -14,6 +14,7 @@ public:
 
     std::optional<VolumeInfo> volumeInfo(QChar letter) override;
     std::optional<DiscEntry> entry(QChar letter, const QString& pathOnDisc) override;
+    void forgetVolume(QChar letter) override;
     std::optional<std::vector<NamedDiscEntry>> list(QChar letter,
                                                     const QString& folderOnDisc) override;
     std::optional<std::size_t> read(QChar letter, const QString& pathOnDisc, std::int64_t offset,

@@ -63,11 +63,11 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
       discPrompt_({state, recorders_, prompt_, eventLog_, pump_, &busy_,
                    [this] { shell_->pages.doDevice(); }},
                   loadDiscDialog_),
-      backupStandIn_(state, prompt_),
       actions_({state, engine_, window_, eventLog_, pump_, prompt_, grids_, discRecords_,
                 verifyReports_, sound_, clock_, drives_, discPrompt_,
                 [this] { shell_->pages.doDevice(); }, &job_.job, &restoreSummary_},
-               backupStandIn_),
+               {job_, dialogs_, launcher_, recentBackups_, [this] { return archive_.get(); },
+                [this] { shell_->pages.setWizardStep(Wizard::Backup, kEditStep); }}),
       dialogs_(state, launcher_, busy_, window_, state.ResourceFolder + QStringLiteral("/icons")) {
     shell_ = std::make_unique<MainShell>(ShellServices{
         state, window_, pump_, &busy_, eventLog_, prompt_, launcher_, jobPage_, restorePage_,

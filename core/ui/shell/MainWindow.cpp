@@ -278,6 +278,21 @@ void MainWindow::setStartPageEnabled(ActionPage page, bool enabled) {
     actionPage(page)->startPageButton()->setEnabled(enabled);
 }
 
+void MainWindow::setWizardButtonsVisible(ActionPage page, bool visible) {
+    ActionPageView* view = actionPage(page);
+    view->startPageButton()->setVisible(visible);
+    for (QPushButton* button : {view->backButton(), view->nextButton()}) {
+        if (button)
+            button->setVisible(visible);
+    }
+    if (page == ActionPage::Backup)
+        saveJob_->setVisible(visible);
+}
+
+void MainWindow::setProgressVisible(ActionPage page, bool visible) {
+    actionPage(page)->progressPanel()->setVisible(visible);
+}
+
 void MainWindow::setProgressCaption(ActionPage page, const QString& caption) {
     actionPage(page)->progressCaption()->setText(caption);
 }

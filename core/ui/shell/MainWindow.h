@@ -78,6 +78,8 @@ public:
     void setStopEnabled(ActionPage page, bool enabled) override;
     void setStopVisible(ActionPage page, bool visible) override;
     void setStartPageEnabled(ActionPage page, bool enabled) override;
+    void setWizardButtonsVisible(ActionPage page, bool visible) override;
+    void setProgressVisible(ActionPage page, bool visible) override;
     void setProgressCaption(ActionPage page, const QString& caption) override;
     void setProgressBar(ActionPage page, int percent) override;
     bool quickEraseSelected() const override;
