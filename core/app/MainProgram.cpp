@@ -48,6 +48,9 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
       actions_(state, window_, grids_, verifyReports_, eventLog_, prompt_),
       restorePage_(state, actions_, prompt_),
       dialogs_(state, launcher_, busy_, window_, state.ResourceFolder + QStringLiteral("/icons")) {
+    // Every window of the program, its message boxes too, carries the program's icon.
+    QGuiApplication::setWindowIcon(
+        QIcon(state.ResourceFolder + QStringLiteral("/icons/vorkan2.svg")));
     shell_ = std::make_unique<MainShell>(ShellServices{
         state, window_, pump_, &busy_, eventLog_, prompt_, launcher_, jobPage_, restorePage_,
         actions_, drives_, dialogs_, trayHost_, verifyReports_, scheduleList_, sound_});

@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -324,15 +325,32 @@ void MainWindow::placeWindow(const PlacementOnScreen& placement) {
     const QRectF& twips = placement.boundsTwips;
     const QRect outer(qRound(twips.x() / perPixel), qRound(twips.y() / perPixel),
                       qRound(twips.width() / perPixel), qRound(twips.height() / perPixel));
-    const QMargins frame = frameMargins();
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect onScreen = outer.translated(shown ? shown->geometry().topLeft() : QPoint());
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-    resize(outer.size().shrunkBy(frame));
-    if (canPlaceWindows()) {
-        const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-        move(outer.topLeft() + (shown ? shown->geometry().topLeft() : QPoint()));
-    }
+    placeOuter(onScreen);
+    // Until the window manager has framed the window, its frame is not known and the window
+    // would open larger and higher by it at every start: placed again once it is known.
+    pendingOuter_ = frameMargins().isNull() && !placement.maximised ? onScreen : QRect();
+    // The window manager frames a window without moving it: look for the frame a while.
+    for (int ms = 50; !pendingOuter_.isNull() && ms <= 2000; ms *= 2)
+        QTimer::singleShot(ms, this, [this] { placeAgainOnceFramed(); });
     if (placement.maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::placeOuter(const QRect& outer) {
+    resize(outer.size().shrunkBy(frameMargins()));
+    if (canPlaceWindows())
+        move(outer.topLeft()); // a window's position is its frame's
+}
+
+void MainWindow::placeAgainOnceFramed() {
+    if (pendingOuter_.isNull() || frameMargins().isNull() || windowState() != Qt::WindowNoState)
+        return;
+    const QRect outer = pendingOuter_;
+    pendingOuter_ = QRect();
+    placeOuter(outer);
 }
 
 WindowPlacement MainWindow::currentPlacement() const {
@@ -392,7 +410,27 @@ void MainWindow::setDeviceCaption(const QString& caption) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    placeAgainOnceFramed();
     LayoutMainWindow();
+}
+
+bool MainWindow::event(QEvent* event) {
+    // Never smaller than 860 x 660, nor than its pages need under the desktop's fonts.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::LayoutRequest || type == QEvent::FontChange ||
+        type == QEvent::StyleChange || type == QEvent::Show) {
+        const bool handled = QMainWindow::event(event);
+        const QSize minimum = kMinimumSize.expandedTo(QMainWindow::minimumSizeHint());
+        if (minimum != minimumSize())
+            setMinimumSize(minimum);
+        return handled;
+    }
+    return QMainWindow::event(event);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    placeAgainOnceFramed();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
