@@ -1,0 +1,89 @@
+// The main window's size and position as the user left them: they round-trip exactly over
+// restarts, on a desktop whose window manager frames the window only after it is shown, and
+// the window hidden (to the tray) and shown again comes back where it was. Runs offscreen
+// and on a real X server with a window manager.
+
+#include "ProgramFixture.h"
+#include "RunningProgram.h"
+
+#include "core/IniFile.h"
+#include "core/shell/CommandMenus.h"
+
+#include <QScreen>
+
+namespace apptest {
+namespace {
+
+using namespace core;
+
+class WindowPlacementTest : public ProgramTest {
+protected:
+    std::string storedPlacement() const {
+        const IniFile settings = IniFile::load(settingsFile());
+        QStringList values;
+        for (const char* key : {"State", "Left", "Top", "Width", "Height"})
+            values << settings.value(QStringLiteral("MainWin"), QString::fromLatin1(key))
+                          .value_or(QString());
+        return values.join(u',').toStdString();
+    }
+
+    // The frame's place on the screen, as "x,y wxh".
+    static std::string outerPlace(const QWidget& window) {
+        const QRect outer =
+            window.frameGeometry().translated(-window.screen()->geometry().topLeft());
+        return QStringLiteral("%1,%2 %3x%4")
+            .arg(outer.x())
+            .arg(outer.y())
+            .arg(outer.width())
+            .arg(outer.height())
+            .toStdString();
+    }
+
+    // Once the window has its frame (at once where there is none to wait for).
+    static void waitForFrame(QWidget& window) {
+        waitUntil([&] { return window.frameGeometry() != window.geometry(); }, 1500);
+        QTest::qWait(100);
+    }
+};
+
+TEST_F(WindowPlacementTest, SizeAndPositionRoundTripOverRestarts) {
+    QDir().mkpath(dataFolder());
+    IniFile ini = IniFile::load(settingsFile());
+    // 1000 x 700 at (150, 90), in twips at 96 dots per inch.
+    for (const auto& [key, value] : {std::pair{"State", "0"},
+                                     {"Left", "2250"},
+                                     {"Top", "1350"},
+                                     {"Width", "15000"},
+                                     {"Height", "10500"}})
+        ini.setValue(QStringLiteral("MainWin"), QString::fromLatin1(key),
+                     QString::fromLatin1(value));
+    ASSERT_TRUE(ini.save(settingsFile()));
+    const std::string first = storedPlacement();
+
+    for (int start = 1; start <= 3; ++start) {
+        RunningProgram run(runtimeFolder());
+        ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+        MainWindow& window = run.window();
+        waitForFrame(window);
+        const QRect outer =
+            window.frameGeometry().translated(-window.screen()->geometry().topLeft());
+        EXPECT_EQ(outer, QRect(150, 90, 1000, 700)) << "start " << start;
+
+        // Hidden as the tray hides it, and shown again as the tray shows it.
+        run.shell().tray.HideMainWindow();
+        ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }));
+        QTest::qWait(100);
+        run.shell().tray.ShowMainWindow();
+        ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }));
+        waitForFrame(window);
+        EXPECT_EQ(window.frameGeometry().translated(-window.screen()->geometry().topLeft()), outer)
+            << "start " << start;
+
+        QTimer::singleShot(0, [&] { run.choose(CommandButton::File, kFileExit); });
+        ASSERT_EQ(runEventLoop(), 0);
+        EXPECT_EQ(storedPlacement(), first) << "start " << start;
+    }
+}
+
+} // namespace
+} // namespace apptest
