@@ -481,6 +481,17 @@ void MainWindow::bindCommandButtons(MainShell& shell) {
         });
         connect(dropDown, &DropDownButton::itemChosen, this,
                 [button, &shell](int id) { shell.commands.itemChosen(button, id); });
+        // A shortcut shown beside an item acts while the window has the focus, under the
+        // item's own rule; a text box with the focus keeps its editing keys (Ctrl+X cuts).
+        for (const MenuItem& item : CommandButtonItems(button)) {
+            if (item.shortcut.isEmpty())
+                continue;
+            auto* shortcut = new QShortcut(QKeySequence(item.shortcut), this);
+            connect(shortcut, &QShortcut::activated, this, [button, id = item.id, &shell] {
+                if (shell.commands.itemState(button, id).enabled)
+                    shell.commands.itemChosen(button, id);
+            });
+        }
     }
 }
 
