@@ -2,6 +2,8 @@
 
 #include "job/JobModule.h"
 
+#include <QFileInfo>
+
 namespace core {
 
 void JobPageAdapter::doTask01(bool force) {
@@ -45,6 +47,13 @@ DisabledBackupItems JobPageAdapter::disabledMenuItems() const {
     if (!buttons.randomize)
         disabled.insert(BackupMenuItem::Randomize);
     return disabled;
+}
+
+QString JobPageAdapter::selectedItemFolder() const {
+    const job::JobContents& contents = module_.job.contents();
+    if (contents.current() < 0)
+        return {};
+    return QFileInfo(contents.row(contents.current()).sourcePath).absolutePath();
 }
 
 void JobPageAdapter::menuCommand(BackupMenuItem item) {

@@ -26,6 +26,7 @@ public:
     void DeleteTempIndexFiles() override {}
     DisabledBackupItems disabledMenuItems() const override;
     void menuCommand(BackupMenuItem item) override;
+    QString selectedItemFolder() const override;
 
 private:
     job::JobModule& module_;

@@ -95,7 +95,7 @@ DisabledBackupItems CommandController::backupMenuOpening() const {
 void CommandController::backupMenuChosen(BackupMenuItem item) {
     switch (item) {
     case BackupMenuItem::LaunchExplorer:
-        OpenExplorer(s_.state, s_.launcher, s_.prompt);
+        OpenExplorer(s_.job.selectedItemFolder(), s_.launcher, s_.prompt);
         break;
     case BackupMenuItem::DeviceSettings:
         pages_.doDevice();
@@ -116,7 +116,8 @@ DisabledRestoreItems CommandController::restoreMenuOpening() const {
 void CommandController::restoreMenuChosen(RestoreMenuItem item) {
     switch (item) {
     case RestoreMenuItem::LaunchExplorer:
-        OpenExplorer(s_.state, s_.launcher, s_.prompt);
+        // The restore tree's items are on the disc, where no file manager reaches.
+        OpenExplorer(QString(), s_.launcher, s_.prompt);
         break;
     case RestoreMenuItem::DeviceSettings:
         pages_.doDevice();

@@ -34,6 +34,9 @@ public:
     // (every item but the explorer, device and default-options items).
     virtual DisabledBackupItems disabledMenuItems() const = 0;
     virtual void menuCommand(BackupMenuItem item) = 0;
+    // The folder that holds the selected item's source, for the file manager; "" when no
+    // item is selected.
+    virtual QString selectedItemFolder() const = 0;
 };
 
 } // namespace core

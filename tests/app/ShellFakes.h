@@ -144,8 +144,10 @@ public:
     void menuCommand(BackupMenuItem item) override {
         log_ << QStringLiteral("job menu %1").arg(static_cast<int>(item));
     }
+    QString selectedItemFolder() const override { return selectedFolder; }
 
     std::deque<bool> confirmAnswers; // then true
+    QString selectedFolder;
     std::function<void(bool)> onTask01;
     DisabledBackupItems disabled;
 
