@@ -29,7 +29,8 @@ job::JobServices jobServices(AppState& state, MessagePrompt& prompt, EventPump& 
 } // namespace
 
 MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* parent)
-    : QObject(parent), state_(state), instance_(instance), eventLog_(state, grids_, clock_, pump_),
+    : QObject(parent), state_(state), instance_(instance), launcher_(prompt_),
+      eventLog_(state, grids_, clock_, pump_),
       discRecords_(state.DiscLogFile, DiscRecords::BackgroundPictureFile(state.ResourceFolder)),
       recentBackups_(state.RecentBackupFile), verifyReports_(state, grids_),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
