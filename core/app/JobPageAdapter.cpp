@@ -49,6 +49,10 @@ DisabledBackupItems JobPageAdapter::disabledMenuItems() const {
     return disabled;
 }
 
+bool JobPageAdapter::saveJobEnabled() const {
+    return module_.job.jobButtons().saveJob;
+}
+
 QString JobPageAdapter::selectedItemFolder() const {
     const job::JobContents& contents = module_.job.contents();
     if (contents.current() < 0)

@@ -27,6 +27,7 @@ public:
     DisabledBackupItems disabledMenuItems() const override;
     void menuCommand(BackupMenuItem item) override;
     QString selectedItemFolder() const override;
+    bool saveJobEnabled() const override;
 
 private:
     job::JobModule& module_;

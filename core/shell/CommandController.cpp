@@ -23,6 +23,7 @@ CommandContext CommandController::context() const {
     context.page = s_.view.currentPage();
     context.trayOffered = state.Settings.SystemTray && tray_.iconShown();
     context.scheduleRows = s_.scheduleList.rows();
+    context.saveJobEnabled = s_.job.saveJobEnabled();
     return context;
 }
 
