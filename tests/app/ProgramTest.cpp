@@ -37,6 +37,7 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
         EXPECT_TRUE(window.isVisible());
         EXPECT_TRUE(run.state.MainActivated);
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Hoardwell to DVD 2.0"));
+        EXPECT_FALSE(QGuiApplication::windowIcon().isNull()) << "message boxes carry it too";
         EXPECT_GE(window.minimumSize().width(), 860);
         EXPECT_EQ(window.currentPage(), MainPage::Start);
 
