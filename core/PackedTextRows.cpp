@@ -2,7 +2,7 @@
 
 namespace core {
 
-void PackedTextRows::append(std::initializer_list<QStringView> cells) {
+void PackedTextRows::append(std::span<const QStringView> cells) {
     starts_.push_back(text_.size());
     std::uint32_t end = 0;
     auto cell = cells.begin();

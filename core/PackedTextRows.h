@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace core {
@@ -22,7 +23,10 @@ public:
     std::size_t size() const { return starts_.size(); }
 
     // Appends a row; missing cells are empty, extra cells are dropped.
-    void append(std::initializer_list<QStringView> cells);
+    void append(std::initializer_list<QStringView> cells) {
+        append(std::span<const QStringView>(cells.begin(), cells.size()));
+    }
+    void append(std::span<const QStringView> cells);
 
     QStringView cellView(std::size_t row, int column) const;
     QString cell(std::size_t row, int column) const { return cellView(row, column).toString(); }

@@ -50,6 +50,10 @@ QString oneDecimal(const QLocale& locale, std::uint64_t tenthsValue, const char*
 
 } // namespace
 
+QString FormatGroupedNumber(std::int64_t value) {
+    return groupingLocale().toString(static_cast<qlonglong>(value));
+}
+
 QString FormatByteSize(int mode, bool useUnits, std::int64_t bytes) {
     const std::uint64_t u = bytes > 0 ? static_cast<std::uint64_t>(bytes) : discBytes(mode);
     const QLocale locale = groupingLocale();

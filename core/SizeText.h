@@ -15,6 +15,9 @@ namespace core {
 // disc in the engine's selected drive instead; any other mode keeps 0.
 QString FormatByteSize(int mode, bool useUnits, std::int64_t bytes);
 
+// A whole number in the installed locale's digit grouping ("8,400"), as "###,###,##0" gives it.
+QString FormatGroupedNumber(std::int64_t value);
+
 // A 64-bit count delivered as two 32-bit halves, each read as unsigned.
 double UnsignedFrom32Pair(std::int32_t high, std::int32_t low);
 

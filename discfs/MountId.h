@@ -9,7 +9,8 @@
 namespace discfs {
 
 // Blanks at both ends are dropped and inner blanks become "_"; "#" and "&", which separate the
-// identifier's parts, become "_" too. `instance` is the last part (the SCSI address).
+// identifier's parts, become "_" too. The revision is made one word: its blanks, "_", "#" and
+// "&" are left out, and an empty one reads "0". `instance` is the last part (the SCSI address).
 std::string synthesizeMountId(std::string_view vendor, std::string_view product,
                               std::string_view revision, std::string_view instance);
 

@@ -47,6 +47,13 @@ void BackupJob::ShowEstimateIndicator(bool visible) {
     emit estimateIndicatorChanged(visible);
 }
 
+void BackupJob::setEstimateSummary(const QString& text) {
+    if (text == estimateSummary_)
+        return;
+    estimateSummary_ = text;
+    emit estimateSummaryChanged(text);
+}
+
 void BackupJob::UpdateJobButtons() {
     buttons_ = JobButtonStatesFor(contents_.count(), contents_.current());
     emit jobButtonsChanged(buttons_);

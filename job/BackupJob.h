@@ -49,11 +49,21 @@ public:
 
     // Asks the page's widgets for something (row: for the row requests).
     void requestView(JobViewRequest request, int row = -1) { emit viewRequested(request, row); }
+    // Makes the item row current and has the grid scroll it into view.
+    void selectRow(int row) {
+        contents_.setCurrent(row);
+        requestView(JobViewRequest::ScrollToRow, row);
+    }
+
+    // The estimate's one-line result, shown while the estimate indicator is.
+    const QString& estimateSummary() const { return estimateSummary_; }
+    void setEstimateSummary(const QString& text);
 
 signals:
     void optionsChanged();
     void jobChangedChanged(bool changed);
     void estimateIndicatorChanged(bool visible);
+    void estimateSummaryChanged(const QString& text);
     void jobButtonsChanged(const job::JobButtonStates& states);
     void viewRequested(job::JobViewRequest request, int row);
 
@@ -64,6 +74,7 @@ private:
     JobOptions options_;
     bool jobChanged_ = false;
     bool estimateShown_ = false;
+    QString estimateSummary_;
     QString jobFilePath_;
     JobButtonStates buttons_;
 };

@@ -19,11 +19,6 @@ constexpr std::int32_t kAddDroppedFilesMode = 1;
 ContentsCommands::ContentsCommands(const JobServices& services, BackupJob& job)
     : services_(services), job_(job) {}
 
-void ContentsCommands::selectRow(int row) {
-    job_.contents().setCurrent(row);
-    job_.requestView(JobViewRequest::ScrollToRow, row);
-}
-
 void ContentsCommands::addItems() {
     if (services_.state.ActionBusy)
         return;
@@ -62,7 +57,7 @@ ItemKind ContentsCommands::doCreateItem(ItemKind kind, const QString& nameOnDisc
     ContentsRow row = FillNewItemRow(kind, nameOnDisc, sourcePath);
     const ItemKind made = row.kind;
     job_.contents().append(std::move(row));
-    selectRow(job_.contents().count() - 1);
+    job_.selectRow(job_.contents().count() - 1);
     // Unlike the row filling the job-file reader shares, a created item is an edit:
     // closing without the save question would lose it.
     job_.SetJobChanged(true);
@@ -76,7 +71,7 @@ void ContentsCommands::deleteItem() {
         return;
     contents.remove(row);
     if (contents.current() >= 0)
-        selectRow(contents.current());
+        job_.selectRow(contents.current());
     if (contents.isEmpty())
         job_.ShowEstimateIndicator(false);
     job_.requestView(JobViewRequest::FocusContents);
@@ -114,7 +109,7 @@ void ContentsCommands::moveUp() {
     if (row < 1)
         return;
     contents.move(row, row - 1);
-    selectRow(row - 1);
+    job_.selectRow(row - 1);
     job_.setJobChangedFlag(true);
     job_.UpdateJobButtons();
 }
@@ -125,7 +120,7 @@ void ContentsCommands::moveDown() {
     if (row < 0 || row >= contents.count() - 1)
         return;
     contents.move(row, row + 1);
-    selectRow(row + 1);
+    job_.selectRow(row + 1);
     job_.setJobChangedFlag(true);
     job_.UpdateJobButtons();
 }

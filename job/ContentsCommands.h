@@ -50,8 +50,6 @@ public:
     void setIncludeSubfolders(int row, bool ticked) override;
 
 private:
-    void selectRow(int row);
-
     JobServices services_;
     BackupJob& job_;
     ContentsSort sort_;

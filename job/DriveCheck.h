@@ -13,10 +13,4 @@ public:
     virtual bool CheckDrivesForDiscType(int discType) = 0;
 };
 
-// The answer while no recorder is configured: no disc type can be written.
-class NoConfiguredDrives final : public DriveCheck {
-public:
-    bool CheckDrivesForDiscType(int) override { return false; }
-};
-
 } // namespace job

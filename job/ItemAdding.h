@@ -1,15 +1,17 @@
 #pragma once
-// The windows that add items to the job: the item selector, the create-item dialog
-// and the add-data progress window for dropped files. The contents commands open
-// them; they come with their own windows.
-
-#include <QString>
-
-namespace core {
-class MessagePrompt;
-}
+// The windows that add items to the job: the item selector, the create-item dialog and
+// the add-data progress window. The contents commands, the estimate and the disc writer
+// open them.
 
 namespace job {
+
+// The add-data window's modes (AppState::DialogMode when it opens).
+enum class AddDataMode {
+    AddTicked = 0,  // the selector's ticked items
+    AddDropped = 1, // AppState::DroppedFiles
+    Estimate = 2,   // a planner run for the estimate
+    Collect = 3,    // a planner run that collects a backup
+};
 
 class ItemAdding {
 public:
@@ -19,26 +21,9 @@ public:
     virtual void openItemSelector() = 0;
     // The create-item dialog, modal.
     virtual void openCreateItemDialog() = 0;
-    // The add-data window in the mode of AppState::DialogMode, over
-    // AppState::DroppedFiles, modal.
+    // The add-data window in the mode of AppState::DialogMode, modal; it sets DialogMode
+    // back to 0.
     virtual void openAddFilesWindow() = 0;
-};
-
-// Until those windows exist: each says that it is not available yet.
-class UnavailableItemAdding final : public ItemAdding {
-public:
-    UnavailableItemAdding(core::MessagePrompt& prompt, const QString& title)
-        : prompt_(prompt), title_(title) {}
-
-    void openItemSelector() override;
-    void openCreateItemDialog() override;
-    void openAddFilesWindow() override;
-
-private:
-    void tell(const QString& what);
-
-    core::MessagePrompt& prompt_;
-    QString title_;
 };
 
 } // namespace job

@@ -10,6 +10,7 @@
 #include "Measure.h"
 #include "QuietHost.h"
 #include "StubIndexWriter.h"
+#include "SyntheticJob.h"
 #include "SyntheticLister.h"
 #include "job/plan/BackupIndexWriter.h"
 #include "job/plan/BackupPlanner.h"
@@ -35,30 +36,13 @@ double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-job::PlanJob syntheticJob() {
-    job::PlanJob job;
-    job.jobName = "Bench";
-    job.items = {{"/synthetic", true}};
-    job.discType = 1;
-    job.splitAndSpan = true;
-    return job;
-}
-
-job::PlanSettings benchSettings(const std::string& workFolder) {
-    job::PlanSettings settings;
-    settings.excludeTopFolder = false;
-    settings.workFolder = workFolder;
-    settings.archivePassword = "QX5RTM";
-    return settings;
-}
-
 // Plans `rows` rows (the folder item's own row and its listed entries).
 double planSynthetic(long rows, std::string& note, job::DiscPlan& plan) {
     bench::QuietHost host;
     bench::SyntheticLister lister(rows - 1);
     bench::StubIndexWriter writer(30'000'000);
-    const job::PlanJob job = syntheticJob();
-    const job::PlanSettings settings = benchSettings("/nonexistent");
+    const job::PlanJob job = bench::syntheticJob();
+    const job::PlanSettings settings = bench::benchSettings("/nonexistent");
     const auto start = Clock::now();
     const job::PlanOutcome outcome = job::BackupPlanner(lister, writer, host.host)
                                          .run(job, settings, job::ScanMode::Backup, plan);
@@ -110,9 +94,9 @@ double timeFind(const std::string& root) {
 double timeCollection(const std::string& root, std::string& note) {
     bench::QuietHost host;
     job::DiskLister lister;
-    job::PlanJob job = syntheticJob();
+    job::PlanJob job = bench::syntheticJob();
     job.items = {{root, true}};
-    const job::PlanSettings settings = benchSettings("/nonexistent");
+    const job::PlanSettings settings = bench::benchSettings("/nonexistent");
     job::CollectedSources collected;
     job::SourceCollector collector(lister, host.host, job::ScanMode::Backup);
     const auto start = Clock::now();

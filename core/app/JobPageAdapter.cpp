@@ -1,6 +1,7 @@
 #include "core/app/JobPageAdapter.h"
 
 #include "job/JobModule.h"
+#include "job/plan/BackupIndexWriter.h"
 
 #include <QFileInfo>
 
@@ -33,6 +34,11 @@ void JobPageAdapter::saveJobButton() {
 void JobPageAdapter::clearContentsAndPlan() {
     module_.job.contents().clear();
     module_.job.UpdateJobButtons();
+    module_.plan = job::DiscPlan{};
+}
+
+void JobPageAdapter::DeleteTempIndexFiles() {
+    job::BackupIndexWriter().deleteTempFiles(module_.plan.names);
 }
 
 DisabledBackupItems JobPageAdapter::disabledMenuItems() const {

@@ -21,9 +21,8 @@ public:
     void SaveJobCommand() override;
     void saveJobButton() override;
     void clearContentsAndPlan() override;
-    // The plan and its temporary index files come with the backup driver; until then no
-    // planner run leaves any behind.
-    void DeleteTempIndexFiles() override {}
+    // The backup index files of the last planner run, in the work folder.
+    void DeleteTempIndexFiles() override;
     DisabledBackupItems disabledMenuItems() const override;
     void menuCommand(BackupMenuItem item) override;
     QString selectedItemFolder() const override;

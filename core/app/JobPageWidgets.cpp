@@ -1,8 +1,8 @@
 #include "core/app/JobPageWidgets.h"
 
-#include "core/app/EstimateCommand.h"
 #include "core/shell/MainPage.h"
 #include "job/ContentsColumn.h"
+#include "job/EstimateController.h"
 #include "job/JobModule.h"
 #include "job/ui/BackupJobPanel.h"
 #include "job/ui/BackupOptionsStep.h"
@@ -10,25 +10,46 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 
 namespace core {
 
 JobPageWidgets::JobPageWidgets(job::JobModule& module, const QString& invalidNameChars,
-                               EstimateCommand& estimate, QObject* parent)
+                               job::EstimateController& estimate, QObject* parent)
     : WizardPageWidgets(parent), panel_(new job::ui::BackupJobPanel(module, invalidNameChars)),
       options_(new job::ui::BackupOptionsStep(module.job, module.editor)),
-      estimate_(new QPushButton(QStringLiteral("E&stimate Disc Required..."))) {
+      estimate_(new QPushButton(QStringLiteral("E&stimate Disc Required..."))),
+      estimateSummary_(new QLabel), estimateInfo_(new QPushButton) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(estimate_);
+    layout->addWidget(estimateSummary_);
+    layout->addWidget(estimateInfo_);
     layout->addStretch(1);
     panel_->addBelowContents(row);
-    estimate_->setEnabled(module.job.jobButtons().estimate);
-    connect(&module.job, &job::BackupJob::jobButtonsChanged, estimate_,
+    estimateSummary_->setObjectName(QStringLiteral("EstimateDisc"));
+    estimateInfo_->setObjectName(QStringLiteral("pbEstimateInfo"));
+    // The information picture opens the disc analysis again.
+    estimateInfo_->setIcon(estimateInfo_->style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    estimateInfo_->setToolTip(QStringLiteral("Disc Analysis"));
+    job::BackupJob& job = module.job;
+    const auto showIndicator = [this](bool visible) {
+        estimateSummary_->setVisible(visible);
+        estimateInfo_->setVisible(visible);
+    };
+    showIndicator(job.estimateIndicatorShown());
+    estimateSummary_->setText(job.estimateSummary());
+    connect(&job, &job::BackupJob::estimateIndicatorChanged, this, showIndicator);
+    connect(&job, &job::BackupJob::estimateSummaryChanged, estimateSummary_, &QLabel::setText);
+    estimate_->setEnabled(job.jobButtons().estimate);
+    connect(&job, &job::BackupJob::jobButtonsChanged, estimate_,
             [this](const job::JobButtonStates& states) { estimate_->setEnabled(states.estimate); });
     connect(estimate_, &QPushButton::clicked, this, [&estimate] { estimate.pbEstimate_Click(); });
+    connect(estimateInfo_, &QPushButton::clicked, this,
+            [&estimate] { estimate.ShowEstimateInfo(); });
     connect(panel_, &job::ui::BackupJobPanel::contentsContextMenuRequested, this,
             &WizardPageWidgets::contextMenuRequested);
     connect(panel_, &job::ui::BackupJobPanel::helpRequested, this,

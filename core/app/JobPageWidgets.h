@@ -1,7 +1,7 @@
 #pragma once
 // The backup page's steps from the job's widgets: the job panel (step 0) with the estimate
-// command below its grid, and the options step (step 1, never shown) with the window's
-// device button.
+// command, its result and the button that reopens the disc analysis below its grid, and the
+// options step (step 1, never shown) with the window's device button.
 
 #include "core/ui/shell/WizardPageWidgets.h"
 #include "job/ui/BackupJobPanel.h"
@@ -10,21 +10,21 @@
 #include <QPointer>
 
 namespace job {
+class EstimateController;
 struct JobModule;
 } // namespace job
 
+class QLabel;
 class QPushButton;
 
 namespace core {
-
-class EstimateCommand;
 
 class JobPageWidgets final : public WizardPageWidgets {
     Q_OBJECT
 
 public:
     JobPageWidgets(job::JobModule& module, const QString& invalidNameChars,
-                   EstimateCommand& estimate, QObject* parent = nullptr);
+                   job::EstimateController& estimate, QObject* parent = nullptr);
     ~JobPageWidgets() override;
 
     QWidget* stepWidget(int step) override;
@@ -33,12 +33,17 @@ public:
 
     job::ui::BackupJobPanel* panel() const { return panel_; }
     QPushButton* estimateButton() const { return estimate_; }
+    // EstimateDisc and pbEstimateInfo: shown together while the estimate indicator is.
+    QLabel* estimateSummary() const { return estimateSummary_; }
+    QPushButton* estimateInfoButton() const { return estimateInfo_; }
 
 private:
     // Until the window takes them in, the widgets are this object's.
     QPointer<job::ui::BackupJobPanel> panel_;
     QPointer<job::ui::BackupOptionsStep> options_;
     QPushButton* estimate_;
+    QLabel* estimateSummary_;
+    QPushButton* estimateInfo_;
     bool panelTaken_ = false;
     bool optionsTaken_ = false;
 };

@@ -35,19 +35,29 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
       recentBackups_(state.RecentBackupFile), verifyReports_(state, grids_),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(state, grids_, verifyReports_, printExport_),
-      sound_(QtCompletionSound::ChimeFile(state.ResourceFolder)), drives_(state, prompt_),
-      driveCheck_(drives_), fileDialogs_(nullptr, prompt_), itemAdding_(prompt_, state.AppTitle),
-      estimate_(prompt_, state.AppTitle), backupHost_(grids_, verifyReports_),
-      job_(jobServices(state, prompt_, pump_, backupHost_, driveCheck_, fileDialogs_, itemAdding_)),
-      jobPage_(job_), jobOpener_(job_),
+      sound_(QtCompletionSound::ChimeFile(state.ResourceFolder)), engine_(engineBinding_),
+      selectedDisc_(engine_), recorders_(engine_),
+      deviceDialog_({state, recorders_, prompt_, pump_, &busy_, launcher_}, window_,
+                    state.ResourceFolder),
+      drives_(state, recorders_, prompt_, &busy_, deviceDialog_), driveCheck_(drives_),
+      fileDialogs_(nullptr, prompt_),
+      jobWindows_({state, prompt_, pump_, eventLog_, launcher_,
+                   [this] {
+                       return archive_.get();
+                   }}),
+      backupHost_(grids_, verifyReports_),
+      job_(jobServices(state, prompt_, pump_, backupHost_, driveCheck_, fileDialogs_, jobWindows_)),
+      estimate_(job_, jobWindows_), jobPage_(job_), jobOpener_(job_),
       recordCommands_(recentBackups_, discRecords_, printExport_, prompt_, jobOpener_),
-      backupSteps_(job_, state.InvalidNameChars, estimate_),
+      backupSteps_(job_, state.InvalidNameChars, estimate_), restoreJobName_(job_),
+      restorePage_(
+          {state, actions_, prompt_, pump_, &busy_, folderPicker_, restoreJobName_, findPrompt_}),
+      restoreSteps_(restorePage_),
       window_(MainWindowParts{state, grids_, gridCommands_, verifyReports_, recentBackups_,
                               discRecords_, recordCommands_, scheduleList_, busy_, backupSteps_,
                               restoreSteps_}),
       trayHost_(QIcon(state.ResourceFolder + QStringLiteral("/icons/vorkan2.svg"))),
       actions_(state, window_, grids_, verifyReports_, eventLog_, prompt_),
-      restorePage_(state, actions_, prompt_),
       dialogs_(state, launcher_, busy_, window_, state.ResourceFolder + QStringLiteral("/icons")) {
     // Every window of the program, its message boxes too, carries the program's icon.
     QGuiApplication::setWindowIcon(
@@ -56,6 +66,7 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
         state, window_, pump_, &busy_, eventLog_, prompt_, launcher_, jobPage_, restorePage_,
         actions_, drives_, dialogs_, trayHost_, verifyReports_, scheduleList_, sound_});
     backupHost_.attach(*shell_);
+    jobWindows_.attach(job_);
     dialogs_.attach(shell_->main);
     window_.bind(*shell_);
     trayHost_.bind(shell_->tray);
@@ -107,6 +118,7 @@ void MainProgram::load() {
 void MainProgram::loadSteps() {
     // Drive paths "X:\..." read the discs in this machine's (and the emulated) drives.
     installDiscAccess();
+    selectedDisc_.install();
     RegisterShellEntries(state_, QCoreApplication::applicationFilePath(), launcher_);
     state_.MainObject = &window_;
     recentBackups_.LoadRecentBackups(prompt_);

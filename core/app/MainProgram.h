@@ -1,8 +1,9 @@
 #pragma once
-// The VORKAN2 program put together: the core's records and lists, the job page, the
-// stand-ins of the subsystems still to come, the main window and its rules, and the tray
-// host. Made once by main() (and by the tests that start the program in-process), after
-// the single-instance lock is held and the program's paths are set.
+// The VORKAN2 program put together: the core's records and lists, the engine and the
+// drives, the job page, the restore page, the stand-ins of the subsystems still to come, the
+// main window and its
+// rules, and the tray host. Made once by main() (and by the tests that start the program
+// in-process), after the single-instance lock is held and the program's paths are set.
 
 #include "core/ActionEventLog.h"
 #include "core/ActionGridCommands.h"
@@ -15,29 +16,37 @@
 #include "core/RecordCommands.h"
 #include "core/VerifyReports.h"
 #include "core/app/BackupPageHostAdapter.h"
-#include "core/app/EstimateCommand.h"
 #include "core/app/JobPageAdapter.h"
 #include "core/app/JobPageWidgets.h"
 #include "core/app/RecentJobOpener.h"
+#include "core/app/RestoreJobName.h"
 #include "core/app/ShellDriveCheck.h"
 #include "core/shell/ScheduleList.h"
 #include "core/shell/UnavailableActions.h"
-#include "core/shell/UnavailableDrives.h"
-#include "core/shell/UnavailableRestorePage.h"
 #include "core/ui/DesktopLauncher.h"
 #include "core/ui/QtBusyPointer.h"
 #include "core/ui/QtCompletionSound.h"
 #include "core/ui/QtExportFilePicker.h"
+#include "core/ui/QtFolderPicker.h"
 #include "core/ui/QtGridPrinter.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "core/ui/WindowMinimumSize.h"
 #include "core/ui/shell/MainWindow.h"
 #include "core/ui/shell/QtCoreDialogs.h"
 #include "core/ui/shell/TrayHost.h"
-#include "core/ui/shell/UnavailableRestoreWidgets.h"
-#include "job/ItemAdding.h"
+#include "drives/BoundEngine.h"
+#include "drives/DeviceServices.h"
+#include "drives/Recorders.h"
+#include "drives/SelectedDiscHost.h"
+#include "drives/ui/QtDeviceDialogRunner.h"
+#include "engine/binding/EngineBinding.h"
+#include "job/EstimateController.h"
 #include "job/JobModule.h"
+#include "job/ui/JobWindows.h"
 #include "job/ui/QtFileDialogs.h"
+#include "restore/RestorePageModel.h"
+#include "restore/ui/FindDialog.h"
+#include "restore/ui/RestorePageWidgets.h"
 
 #include <QObject>
 
@@ -66,6 +75,8 @@ public:
 
     MainWindow& window() { return window_; }
     JobPageWidgets& backupSteps() { return backupSteps_; }
+    restore::RestorePageModel& restorePage() { return restorePage_; }
+    restore::ui::RestorePageWidgets& restoreSteps() { return restoreSteps_; }
     CompletionSound& completionSound() { return sound_; }
     MainShell& shell() { return *shell_; }
     TrayHost& trayHost() { return trayHost_; }
@@ -103,27 +114,38 @@ private:
     QtCompletionSound sound_;
     std::unique_ptr<ArchiveState> archive_;
 
-    // The device settings and recorders, until the drives subsystem comes.
-    UnavailableDrives drives_;
+    // The engine library, loaded at the first call into it, and the device settings and
+    // recorders over it.
+    binding::EngineBinding engineBinding_;
+    drives::BoundEngine engine_;
+    drives::SelectedDiscHost selectedDisc_;
+    drives::Recorders recorders_;
+    drives::ui::QtDeviceDialogRunner deviceDialog_;
+    drives::DeviceServices drives_;
     ShellDriveCheck driveCheck_;
 
     // The backup page's job.
     job::ui::QtFileDialogs fileDialogs_;
-    job::UnavailableItemAdding itemAdding_;
-    UnavailableEstimate estimate_;
+    job::ui::JobWindows jobWindows_;
     BackupPageHostAdapter backupHost_;
     job::JobModule job_;
+    job::EstimateController estimate_;
     JobPageAdapter jobPage_;
     RecentJobOpener jobOpener_;
     RecordCommands recordCommands_;
     JobPageWidgets backupSteps_;
-    UnavailableRestoreWidgets restoreSteps_;
+
+    // The restore page.
+    QtFolderPicker folderPicker_;
+    restore::ui::DialogFindPrompt findPrompt_;
+    RestoreJobName restoreJobName_;
+    restore::RestorePageModel restorePage_;
+    restore::ui::RestorePageWidgets restoreSteps_;
 
     // The windows and the rules.
     MainWindow window_;
     TrayHost trayHost_;
     UnavailableActions actions_;
-    UnavailableRestorePage restorePage_;
     QtCoreDialogs dialogs_;
     std::unique_ptr<MainShell> shell_;
     std::unique_ptr<TerminationSignals> termination_;

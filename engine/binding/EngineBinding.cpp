@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <utility>
 
 namespace binding {
@@ -113,16 +114,29 @@ void* EngineBinding::resolve(Procedure procedure) {
     std::lock_guard lock(mutex_);
     if (!loadTried_) {
         loadTried_ = true;
+        std::string causes;
         for (const auto& candidate : candidates_) {
             library_ = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
             if (library_ != nullptr)
                 break;
+            const char* cause = dlerror();
+            causes += "\n  " + (cause ? std::string(cause) : candidate);
         }
+        // Said once: every later call of the program answers as a failed engine call.
+        if (library_ == nullptr)
+            std::fprintf(stderr, "The engine library %s cannot be loaded:%s\n", kEngineLibraryName,
+                         causes.c_str());
     }
     const auto index = static_cast<std::size_t>(procedure);
     if (library_ != nullptr && !looked_[index]) {
         looked_[index] = true;
+        dlerror();
         procedures_[index] = dlsym(library_, kProcedureNames[index]);
+        if (procedures_[index] == nullptr) {
+            const char* cause = dlerror();
+            std::fprintf(stderr, "The engine library lacks the procedure %s: %s\n",
+                         kProcedureNames[index], cause ? cause : "no address");
+        }
     }
     return procedures_[index];
 }

@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace job::ui {
 
 BackupJobPanel::BackupJobPanel(JobModule& module, const QString& invalidNameChars, QWidget* parent)
@@ -34,16 +32,8 @@ BackupJobPanel::BackupJobPanel(JobModule& module, const QString& invalidNameChar
     jobNameLabel_->setBuddy(jobName_);
     jobNameLabel_->installEventFilter(this); // a click on the caption focuses the box
     connect(jobName_, &QLineEdit::textEdited, this, [this, invalidNameChars](const QString& text) {
-        // A paste passes the key filter; what it brings in that a name may not hold is
-        // dropped here as typing would have refused it.
-        const QString kept = WithoutRefusedCharacters(text, invalidNameChars);
-        if (kept != text) {
-            const int cursor =
-                jobName_->cursorPosition() - static_cast<int>(text.size() - kept.size());
-            jobName_->setText(kept);
-            jobName_->setCursorPosition(std::max(0, cursor));
-        }
-        module_.editor.setJobName(kept);
+        // A paste passes the key filter: what typing would have refused is dropped here.
+        module_.editor.setJobName(DropRefusedCharacters(*jobName_, text, invalidNameChars));
         showJobName();
     });
     connect(newJob_, &QPushButton::clicked, this, [this] { module_.commands.newJobButton(); });

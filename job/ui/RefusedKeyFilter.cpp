@@ -3,6 +3,9 @@
 #include "job/JobOptionRules.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
 
 namespace job::ui {
 
@@ -21,6 +24,16 @@ bool RefusedKeyFilter::eventFilter(QObject* watched, QEvent* event) {
             return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+QString DropRefusedCharacters(QLineEdit& box, const QString& text, const QString& refused) {
+    const QString kept = WithoutRefusedCharacters(text, refused);
+    if (kept != text) {
+        const int cursor = box.cursorPosition() - static_cast<int>(text.size() - kept.size());
+        box.setText(kept);
+        box.setCursorPosition(std::max(0, cursor));
+    }
+    return kept;
 }
 
 } // namespace job::ui

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+class QLineEdit;
+
 namespace job::ui {
 
 class RefusedKeyFilter final : public QObject {
@@ -21,5 +23,9 @@ private:
     QString refused_;
     bool refuseEnter_;
 };
+
+// What a paste (which passes the key filter) brought into the box that typing would have
+// refused is dropped again, the cursor kept where it was; returns the text kept.
+QString DropRefusedCharacters(QLineEdit& box, const QString& text, const QString& refused);
 
 } // namespace job::ui

@@ -3,8 +3,6 @@
 
 #include "ShellFixture.h"
 
-#include "core/shell/UnavailableDrives.h"
-
 namespace apptest {
 namespace {
 
@@ -47,24 +45,6 @@ TEST_F(LifecycleTest, AConfiguredRecorderAsksForNothingAndTheTrayOptionAddsTheIc
     ASSERT_TRUE(view.placed.has_value());
     EXPECT_FALSE(view.placed->maximised);
     EXPECT_EQ(view.placed->boundsTwips, QRectF(0, 0, 12000, 9000));
-}
-
-TEST_F(LifecycleTest, TheStandInDeviceDialogKeepsStartUpQuietButAnswersTheUser) {
-    // The real composition: the drives' stand-in behind the same rules.
-    UnavailableDrives standIn(state, prompt);
-    MainShell program(ShellServices{state, view, pump, nullptr, eventLog, prompt, launcher, job,
-                                    restore, actions, standIn, dialogs, trayIcon, verifyReports,
-                                    schedule, sound});
-    program.main.Form_Load([&] { standIn.doReadDvcData(); });
-    program.tray.Form_Activate();
-    EXPECT_TRUE(prompt.requests().empty());
-    EXPECT_TRUE(state.DeviceLetters.isEmpty());
-    EXPECT_EQ(standIn.DeviceCaption(), QStringLiteral("Single-drive"));
-    program.commands.itemChosen(CommandButton::Options, kOptionsDevice);
-    ASSERT_EQ(prompt.requests().size(), 1u);
-    EXPECT_EQ(prompt.requests()[0].text,
-              QStringLiteral("The device settings dialog is not available yet."));
-    EXPECT_FALSE(state.TaskInProgress);
 }
 
 TEST_F(LifecycleTest, WithTheTrayIconClosingHidesAndTheIconBringsTheWindowBack) {

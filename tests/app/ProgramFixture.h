@@ -1,8 +1,10 @@
 #pragma once
 // A private home for the program: HOME and the XDG folders in a temporary folder, set for
-// this process (the program started in-process) and for the programs it starts.
+// this process (the program started in-process) and for the programs it starts, with an
+// emulated recorder E (a DVD recorder) beside them.
 
 #include "core/testing/ScopedEnvironment.h"
+#include "engine/emulator/Emulator.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +42,19 @@ protected:
         set("XDG_CACHE_HOME", base + QStringLiteral("/cache"));
         set("XDG_CONFIG_HOME", base + QStringLiteral("/config"));
         child_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        child_.remove(QStringLiteral("DISCWRIGHT_EMULATOR"));
+        set(emu::kEmulatorEnvironmentVariable, base + QStringLiteral("/emulator"));
+        environment_.push_back(
+            std::make_unique<core::ScopedEnvironment>("DISCWRIGHT_TEST_VIRTUAL_TIME", "1"));
+        child_.insert(QStringLiteral("DISCWRIGHT_TEST_VIRTUAL_TIME"), QStringLiteral("1"));
+        addRecorder('E', "dvd-rw");
+    }
+
+    // Another emulated recorder.
+    void addRecorder(char letter, const char* model) {
+        emu::DriveConfig config;
+        config.letter = letter;
+        config.model = model;
+        emu::Emulator(dir.path() / "emulator").addDrive(config);
     }
 
     void SetUp() override {

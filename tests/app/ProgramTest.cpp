@@ -9,8 +9,12 @@
 #include "core/ui/shell/StartOptionsPanel.h"
 #include "core/ui/shell/StartPage.h"
 #include "job/JobModule.h"
+#include "restore/RestorePageModel.h"
+#include "restore/ui/RestoreIndexPanel.h"
+#include "restore/ui/RestoreTreeView.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLocalServer>
 #include <QLockFile>
@@ -172,7 +176,7 @@ TEST_F(ProgramTest, TheSessionManagersQuitEndsTheProgramLikeTheSessionEnding) {
                     .has_value());
 }
 
-TEST_F(ProgramTest, TheBackupPageHostsTheJobWithTheStandInsOfItsLaterWindows) {
+TEST_F(ProgramTest, TheBackupPageAddsItemsAndEstimatesTheDiscs) {
     RunningProgram run(runtimeFolder());
     ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
     run.choose(CommandButton::Action, kTaskBackup);
@@ -180,23 +184,84 @@ TEST_F(ProgramTest, TheBackupPageHostsTheJobWithTheStandInsOfItsLaterWindows) {
     QPushButton* estimate = run.program->backupSteps().estimateButton();
     EXPECT_FALSE(estimate->isEnabled());
     EXPECT_FALSE(run.window().saveJobButton()->isEnabled());
-    module.contents.doCreateItem(job::ItemKind::Folder, QStringLiteral("Home"), QDir::homePath());
+
+    // A drop adds its folder through the add-data window.
+    const QString docs = QDir::homePath() + QStringLiteral("/docs");
+    QDir().mkpath(docs);
+    QFile file(docs + QStringLiteral("/a.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    module.contents.filesDropped({docs});
+    ASSERT_EQ(module.job.contents().count(), 1);
     EXPECT_TRUE(estimate->isEnabled());
     EXPECT_TRUE(run.window().saveJobButton()->isEnabled());
 
+    // The estimate plans the job in the add-data window, shows the discs needed below the
+    // grid and opens the disc analysis.
     MessageBoxAnswers answers;
-    answers.script = {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Yes};
+    answers.script = {QMessageBox::Yes};
+    NextDialog analysis([](QDialog&) {}, QStringLiteral("Disc Analysis"));
     estimate->click();
+    EXPECT_TRUE(analysis.done);
+    QLabel* summary = run.program->backupSteps().estimateSummary();
+    EXPECT_FALSE(summary->isHidden());
+    // Without a DVD recorder the new job is on CDs, the smallest type: nothing is offered.
+    EXPECT_EQ(summary->text(), QStringLiteral("CD 700MB x 1  (Total:  1 KB, 1 file)"));
+    EXPECT_FALSE(run.program->backupSteps().estimateInfoButton()->isHidden());
+
+    NextDialog selector([](QDialog&) {}, QStringLiteral("Hoardwell to DVD - Backup Item Selector"));
     run.shell().commands.backupMenuChosen(BackupMenuItem::SelectItem);
+    EXPECT_TRUE(selector.done);
     EXPECT_FALSE(run.shell().commands.backupMenuOpening().count(BackupMenuItem::ClearAll));
     EXPECT_TRUE(run.shell().commands.backupMenuOpening().count(BackupMenuItem::Randomize));
     run.shell().commands.backupMenuChosen(BackupMenuItem::ClearAll);
     EXPECT_TRUE(module.job.contents().isEmpty());
+    EXPECT_TRUE(summary->isHidden());
     EXPECT_EQ(answers.texts,
-              (QStringList{QStringLiteral("Estimating the discs required is not available yet."),
-                           QStringLiteral("The item selector is not available yet."),
-                           QStringLiteral("Are you sure you want to clear all items in current "
-                                          "backup contents?")}));
+              QStringList{QStringLiteral(
+                  "Are you sure you want to clear all items in current backup contents?")});
+}
+
+TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndSaysWhatIsNotAvailableYet) {
+    RunningProgram run(runtimeFolder());
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    run.choose(CommandButton::Action, kTaskRestore);
+    restore::RestorePageModel& page = run.program->restorePage();
+    restore::ui::RestoreIndexPanel* panel = run.program->restoreSteps().panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(run.shell().commands.restoreMenuOpening().count(RestoreMenuItem::Find));
+
+    // An index as the index search will load it.
+    for (const char* line : {"VORKAN2.0\tHoliday\t2\t3072\t0\t20070315140509\t0\t0\t3\t1",
+                             "1\tPhotos\\\t\t0\t1\t20070315140509\t0\t0\t0\t1",
+                             "2\tPhotos\\a.jpg\t\t1024\t2\t20070315140509\t0\t0\t0\t1",
+                             "2\tPhotos\\b.jpg\t\t2048\t2\t20070315140509\t0\t0\t0\t1"})
+        page.indexTable().appendLine(QString::fromLatin1(line));
+    page.BuildRestoreTree();
+    EXPECT_EQ(run.program->jobModule().job.options().jobName, QStringLiteral("Holiday"));
+    EXPECT_EQ(panel->treeView()->model()->rowCount(), 1);
+    EXPECT_FALSE(run.shell().commands.restoreMenuOpening().count(RestoreMenuItem::Find));
+    run.shell().commands.restoreMenuChosen(RestoreMenuItem::SelectAll);
+    EXPECT_EQ(page.tree().totals.SelectedBytes, 3072);
+    page.pbExpand_Click();
+    saveScreenshot(run.window(), QStringLiteral("restore-step1-index"));
+
+    MessageBoxAnswers answers;
+    run.shell().commands.restoreMenuChosen(RestoreMenuItem::LoadDisc);
+    run.shell().commands.restoreMenuChosen(RestoreMenuItem::ReadIndex);
+    run.click(ActionPage::Restore, &ActionPageView::nextButton);
+    EXPECT_EQ(run.lastEvent(ActionPage::Restore),
+              QStringLiteral("Restoring from disc is not available yet."));
+    run.click(ActionPage::Restore, &ActionPageView::nextButton);
+    EXPECT_EQ(answers.texts,
+              (QStringList{QStringLiteral("The load-disc dialog is not available yet."),
+                           QStringLiteral("Reading the backup index is not available yet."),
+                           QStringLiteral("Restoring from disc is not available yet.")}));
+    // Back on the first step the tree is as it was.
+    run.click(ActionPage::Restore, &ActionPageView::backButton);
+    EXPECT_EQ(page.tree().totals.CheckedRowCount, 3);
 }
 
 TEST_F(ProgramTest, TheTaskPaneOpensEachTaskAndItsOptionsWork) {
@@ -247,10 +312,50 @@ TEST_F(ProgramTest, TheTaskPaneOpensEachTaskAndItsOptionsWork) {
     EXPECT_FALSE(options->optionBox(1)->isChecked());
     options->optionBox(0)->click();
     EXPECT_FALSE(run.state.Settings.PlaySound);
-    EXPECT_EQ(options->deviceCaption()->text(), QStringLiteral("Single-drive"));
+    EXPECT_EQ(options->deviceCaption()->text(), QStringLiteral("Single-drive (E:)"));
+    NextDialog devices(
+        [&](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Device Settings"));
+            EXPECT_TRUE(run.state.TaskInProgress);
+            EXPECT_TRUE(run.state.ModalDialogOpen);
+        },
+        DriveListsFilled);
     QTest::mouseClick(options->deviceCaption(), Qt::LeftButton);
-    EXPECT_EQ(answers.texts,
-              QStringList{QStringLiteral("The device settings dialog is not available yet.")});
+    EXPECT_TRUE(devices.done);
+    EXPECT_TRUE(answers.texts.isEmpty());
+    EXPECT_EQ(options->deviceCaption()->text(), QStringLiteral("Single-drive (E:)"));
+}
+
+TEST_F(ProgramTest, WithoutAConfiguredRecorderTheStartOpensTheDeviceSettingsToChooseOne) {
+    addRecorder('F', "cd-rw");
+    addRecorder('G', "dvd-rom"); // a reader: not offered
+    RunningProgram run(runtimeFolder(), false);
+    int dialogs = 0;
+    NextDialog devices(
+        [&](QDialog& dialog) {
+            ++dialogs;
+            auto& settings = static_cast<drives::ui::DeviceDialog&>(dialog);
+            QComboBox* single = settings.driveList(drives::DriveListId::Single);
+            ASSERT_EQ(single->count(), 2);
+            EXPECT_EQ(single->itemText(0), QStringLiteral("E: DWEMU DVD-RW RECORDER"));
+            EXPECT_EQ(single->itemText(1), QStringLiteral("F: DWEMU CD-RW RECORDER"));
+            single->setCurrentIndex(1);
+            settings.okButton()->click();
+            EXPECT_FALSE(dialog.isVisible());
+        },
+        DriveListsFilled);
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible() && devices.done; }));
+    QTest::qWait(100); // the tray host's own check after the window's
+    EXPECT_EQ(dialogs, 1) << "the tray host finds a drive configured";
+    EXPECT_EQ(run.state.DeviceLetters, QStringLiteral("F:"));
+    EXPECT_EQ(run.window().startPage()->optionsPanel()->deviceCaption()->text(),
+              QStringLiteral("Single-drive (F:)"));
+    EXPECT_EQ(
+        IniFile::load(settingsFile()).value(QStringLiteral("Devices"), QStringLiteral("dvcS_Name")),
+        QStringLiteral("F"));
+    EXPECT_FALSE(run.state.TaskInProgress);
+    EXPECT_FALSE(run.state.ModalDialogOpen);
+    EXPECT_FALSE(run.state.ActionBusy);
 }
 
 QProcess* startProgram(const QProcessEnvironment& environment, QObject* parent) {
@@ -284,6 +389,7 @@ TEST_F(ProgramTest, ASecondStartEndsAtOnceAndSendsNothing) {
 }
 
 TEST_F(ProgramTest, TheLockOfAKilledProgramIsTakenOverAndTerminationEndsCleanly) {
+    ConfigureRecorder(settingsFile());
     QObject owner;
     QProcess* first = startProgram(childEnvironment(), &owner);
     ASSERT_TRUE(first->waitForStarted(10000));

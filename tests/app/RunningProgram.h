@@ -3,6 +3,7 @@
 // drive its window and to answer the dialogs it opens.
 
 #include "core/ActionGrids.h"
+#include "core/IniValues.h"
 #include "core/ProgramPaths.h"
 #include "core/app/MainProgram.h"
 #include "core/shell/CommandMenus.h"
@@ -12,11 +13,15 @@
 #include "core/ui/GridView.h"
 #include "core/ui/shell/ActionListsPanel.h"
 #include "core/ui/shell/ActionPageView.h"
+#include "drives/ui/DeviceDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -27,13 +32,29 @@
 
 namespace apptest {
 
+// Configures the emulated recorder E in single-drive mode, as the device settings save it,
+// unless the settings name a drive already; the start-up's recorder check then passes
+// without opening the device settings.
+inline void ConfigureRecorder(const QString& settingsFile) {
+    const QString section = QStringLiteral("Devices");
+    if (!core::ReadIniValue(section, QStringLiteral("dvcS_Name"), QString(), settingsFile)
+             .isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(settingsFile).absolutePath());
+    core::WriteIniValue(section, QStringLiteral("dvcS_Name"), QStringLiteral("E"), settingsFile);
+}
+
 class RunningProgram {
 public:
-    explicit RunningProgram(const QString& runtimeFolder)
+    // withRecorder: the emulated recorder E is configured; without it the start-up opens the
+    // device settings, which the test must answer.
+    explicit RunningProgram(const QString& runtimeFolder, bool withRecorder = true)
         : instance(core::ProgramName(core::Program::Main), runtimeFolder) {
         state.AppTitle = core::ProgramTitle(state.program);
         EXPECT_TRUE(instance.acquire());
         core::SetProgramPaths(state, QStringLiteral(CORE_RESOURCE_DIR));
+        if (withRecorder)
+            ConfigureRecorder(state.SettingsFile);
         program = std::make_unique<core::MainProgram>(state, instance);
         program->load();
         program->start();
@@ -85,15 +106,21 @@ inline void saveScreenshot(QWidget& widget, const QString& name) {
     widget.grab().save(QString::fromLocal8Bit(folder) + u'/' + name + QStringLiteral(".png"));
 }
 
-// Runs `act` on the next modal dialog that comes up, inside the dialog's own event loop;
-// a dialog still open afterwards is rejected. True once it has run.
+// Runs `act` on the next modal dialog that comes up (the next whose title begins with
+// `title` when one is given), inside the dialog's own event loop, once `ready` says the
+// dialog is (when given); a dialog still open afterwards is rejected. True once it has run.
 class NextDialog final : public QObject {
 public:
-    explicit NextDialog(std::function<void(QDialog&)> act) : act_(std::move(act)) {
+    NextDialog(std::function<void(QDialog&)> act, std::function<bool(QDialog&)> ready)
+        : NextDialog(std::move(act), QString(), std::move(ready)) {}
+    explicit NextDialog(std::function<void(QDialog&)> act, const QString& title = {},
+                        std::function<bool(QDialog&)> ready = nullptr)
+        : act_(std::move(act)), ready_(std::move(ready)) {
         timer_.setInterval(20);
-        connect(&timer_, &QTimer::timeout, this, [this] {
+        connect(&timer_, &QTimer::timeout, this, [this, title] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || done)
+            if (!dialog || !dialog->isVisible() || done ||
+                !dialog->windowTitle().startsWith(title) || (ready_ && !ready_(*dialog)))
                 return;
             done = true;
             timer_.stop();
@@ -108,7 +135,14 @@ public:
 
 private:
     std::function<void(QDialog&)> act_;
+    std::function<bool(QDialog&)> ready_;
     QTimer timer_;
 };
+
+// The device settings dialog is ready once its first activation has listed the recorders.
+inline bool DriveListsFilled(QDialog& dialog) {
+    auto* settings = qobject_cast<drives::ui::DeviceDialog*>(&dialog);
+    return settings && settings->driveList(drives::DriveListId::Single)->count() > 0;
+}
 
 } // namespace apptest

@@ -5,7 +5,6 @@
 
 #include "core/EventGrid.h"
 #include "core/shell/UnavailableActions.h"
-#include "core/shell/UnavailableRestorePage.h"
 
 namespace apptest {
 namespace {
@@ -58,29 +57,6 @@ TEST_F(StandInsTest, TheSummaryFitsTheOutputPanelOfItsPage) {
     standIn.ShowActionSummary(ActionPage::Backup);
     EXPECT_EQ(log.filter(QStringLiteral("Fit")),
               (QStringList{"FitRestoreOutputPanel", "FitBackupOutputPanel"}));
-}
-
-TEST_F(StandInsTest, TheRestorePageStandInAnswersItsCommands) {
-    UnavailableRestorePage page(state, standIn, prompt);
-    view.page = MainPage::Restore;
-    state.StopRequested = true;
-    page.RestoreTab_Switch(kReadyStep);
-    EXPECT_FALSE(state.StopRequested);
-    ASSERT_EQ(eventLog.events().size(), 1u);
-    EXPECT_EQ(eventLog.events()[0].text,
-              QStringLiteral("?Restoring from disc is not available yet."));
-
-    page.StartRestore();
-    page.menuCommand(RestoreMenuItem::LoadDisc);
-    page.menuCommand(RestoreMenuItem::ReadIndex);
-    page.menuCommand(RestoreMenuItem::Find); // disabled: nothing
-    ASSERT_EQ(prompt.requests().size(), 3u);
-    EXPECT_EQ(prompt.requests()[1].text,
-              QStringLiteral("The load-disc dialog is not available yet."));
-    EXPECT_EQ(prompt.requests()[2].text,
-              QStringLiteral("Reading the backup index is not available yet."));
-    EXPECT_TRUE(page.disabledMenuItems().count(RestoreMenuItem::Find));
-    EXPECT_FALSE(page.disabledMenuItems().count(RestoreMenuItem::LoadDisc));
 }
 
 } // namespace

@@ -242,18 +242,39 @@ TEST_F(WindowLayoutTest, TheDialogsFitTheSmallestScreenAndShowEveryControl) {
          [&] {
              run.shell().services.dialogs.runNoticeDialog();
          }},
+        {QStringLiteral("item-selector"),
+         [&] {
+             run.shell().commands.backupMenuChosen(BackupMenuItem::SelectItem);
+         }},
+        {QStringLiteral("create-item"),
+         [&] {
+             run.shell().commands.backupMenuChosen(BackupMenuItem::CreateItem);
+         }},
+        {QStringLiteral("disc-analysis"),
+         [&] {
+             run.program->backupSteps().estimateInfoButton()->click();
+         }},
+        {QStringLiteral("device-settings"),
+         [&] {
+             run.choose(CommandButton::Options, kOptionsDevice);
+         }},
     };
     // Within the main window's smallest size, which grows with the fonts, and the screen.
     const double scale = std::max(1.0, qEnvironmentVariable("SUITE_FONT_SCALE").toDouble());
     const QSize limit =
         (QSize(860, 660) * scale).boundedTo(run.window().screen()->availableGeometry().size());
     for (const auto& [name, open] : dialogs) {
-        NextDialog look([&name = name, limit](QDialog& dialog) {
-            EXPECT_LE(dialog.width(), limit.width()) << name.toStdString();
-            EXPECT_LE(dialog.height(), limit.height()) << name.toStdString();
-            expectLaidOut(dialog, name);
-            saveScreenshot(dialog, name);
-        });
+        NextDialog look(
+            [&name = name, limit](QDialog& dialog) {
+                EXPECT_LE(dialog.width(), limit.width()) << name.toStdString();
+                EXPECT_LE(dialog.height(), limit.height()) << name.toStdString();
+                expectLaidOut(dialog, name);
+                saveScreenshot(dialog, name);
+            },
+            [](QDialog& dialog) {
+                return !qobject_cast<drives::ui::DeviceDialog*>(&dialog) ||
+                       DriveListsFilled(dialog);
+            });
         open();
         EXPECT_TRUE(look.done) << name.toStdString();
     }

@@ -102,6 +102,11 @@ TEST(DriveLetterMap, EmulatedDrivesKeepTheirLettersAndRealOnesMoveOn) {
 TEST(DriveLetterMap, MountIdKeepsItsSeparatorsOutOfTheFields) {
     EXPECT_EQ(discfs::synthesizeMountId("  A&B ", "X#Y  Z", "1.0 ", "0:0:0:0"),
               "\\??\\SCSI#CdRom&Ven_A_B&Prod_X_Y__Z&Rev_1.0#0:0:0:0");
+    // The revision stays one word, so that a reader dropping the last word drops it whole.
+    EXPECT_EQ(discfs::synthesizeMountId("V", "P", "1.0 B_2", "x"),
+              "\\??\\SCSI#CdRom&Ven_V&Prod_P&Rev_1.0B2#x");
+    EXPECT_EQ(discfs::synthesizeMountId("V", "P", "    ", "x"),
+              "\\??\\SCSI#CdRom&Ven_V&Prod_P&Rev_0#x");
 }
 
 TEST(DriveLetterMap, NoSysfsAndNoEmulatorMeansNoDrives) {

@@ -11,7 +11,14 @@ using binding::EngineBinding;
 
 TEST(EngineBinding, MissingLibraryAnswersLikeFailedCalls) {
     EngineBinding engine({"/nonexistent/libdiscwright.so", "libdiscwright-none.so"});
+    testing::internal::CaptureStderr();
     EXPECT_EQ(engine.initializeAspi(0, nullptr), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("The engine library libdiscwright.so cannot be loaded:"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("/nonexistent/libdiscwright.so"), std::string::npos) << said;
+    EXPECT_NE(said.find("libdiscwright-none.so"), std::string::npos) << said;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(engine.selectDeviceByLetter('D'), 0);
     EXPECT_EQ(engine.testUnitReady(), 0);
     EXPECT_EQ(engine.createDir("\\", "folder"), 0);
@@ -22,14 +29,24 @@ TEST(EngineBinding, MissingLibraryAnswersLikeFailedCalls) {
     EXPECT_EQ(engine.eraseDisc(1, nullptr), 0);
     EXPECT_EQ(engine.getErrorString(), nullptr);
     engine.setVolumeId("label"); // nothing to call, nothing happens
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the cause is told once";
 }
 
 TEST(EngineBinding, MissingProcedureAnswersLikeAFailedCall) {
     EngineBinding engine({FAKE_ENGINE_PATH});
+    testing::internal::CaptureStderr();
     EXPECT_EQ(engine.getState(), 7) << "the procedure that exists is called";
     EXPECT_EQ(engine.setCacheSize(1), 0);
+    EXPECT_EQ(engine.setCacheSize(2), 0);
     EXPECT_EQ(engine.getErrorString(), nullptr);
     EXPECT_EQ(engine.getState(), 7);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string cacheSize = "The engine library lacks the procedure do_SetCacheSize: ";
+    ASSERT_NE(said.find(cacheSize), std::string::npos) << said;
+    EXPECT_EQ(said.find(cacheSize, said.find(cacheSize) + 1), std::string::npos)
+        << "once: " << said;
+    EXPECT_NE(said.find("do_GetErrorString"), std::string::npos) << said;
+    EXPECT_EQ(said.find("do_GetState"), std::string::npos) << said;
 }
 
 TEST(EngineBinding, BindsTheRealEngineByName) {

@@ -1,0 +1,75 @@
+#include "drives/BoundEngine.h"
+
+#include "engine/binding/EngineBinding.h"
+
+namespace drives {
+
+std::int32_t BoundEngine::initializeAspi(std::int32_t useAspi, const char* aspiLibrary) {
+    return binding_.initializeAspi(useAspi, aspiLibrary);
+}
+
+std::int32_t BoundEngine::selectDeviceByLetter(std::int32_t driveLetter) {
+    return binding_.selectDeviceByLetter(driveLetter);
+}
+
+std::int32_t BoundEngine::deviceCan(std::int32_t capabilityCode) {
+    return binding_.deviceCan(capabilityCode);
+}
+
+std::int32_t BoundEngine::deviceIsBurner() {
+    return binding_.deviceIsBurner();
+}
+
+std::int32_t BoundEngine::unlockMedium() {
+    return binding_.unlockMedium();
+}
+
+std::int32_t BoundEngine::loadMedium() {
+    return binding_.loadMedium();
+}
+
+std::int32_t BoundEngine::ejectMedium() {
+    return binding_.ejectMedium();
+}
+
+std::int32_t BoundEngine::setDeviceSpeed(std::int32_t readSpeed, std::int32_t writeSpeed) {
+    return binding_.setDeviceSpeed(readSpeed, writeSpeed);
+}
+
+std::int32_t BoundEngine::getReadSpeed() {
+    return binding_.getReadSpeed();
+}
+
+std::int32_t BoundEngine::getWriteSpeed() {
+    return binding_.getWriteSpeed();
+}
+
+std::int32_t BoundEngine::discIs() {
+    return binding_.discIs() & 0xFF;
+}
+
+std::int32_t BoundEngine::writable() {
+    return binding_.writable();
+}
+
+std::int32_t BoundEngine::sessionsOnDisc() {
+    return binding_.sessionsOnDisc();
+}
+
+std::int32_t BoundEngine::getTotalBlocksOnDisc() {
+    return binding_.getTotalBlocksOnDisc();
+}
+
+std::int32_t BoundEngine::getFreeBlocksOnDisc() {
+    return binding_.getFreeBlocksOnDisc();
+}
+
+std::int32_t BoundEngine::setCacheSize(std::int32_t bytes) {
+    return binding_.setCacheSize(bytes);
+}
+
+std::int32_t BoundEngine::getErrorNumber() {
+    return binding_.getErrorNumber();
+}
+
+} // namespace drives

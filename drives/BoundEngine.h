@@ -1,0 +1,39 @@
+#pragma once
+// The drives' engine calls over the program's binding of the engine library. A missing
+// library or procedure answers 0, as a failed engine call does.
+
+#include "drives/Engine.h"
+
+namespace binding {
+class EngineBinding;
+}
+
+namespace drives {
+
+class BoundEngine final : public Engine {
+public:
+    explicit BoundEngine(binding::EngineBinding& binding) : binding_(binding) {}
+
+    std::int32_t initializeAspi(std::int32_t useAspi, const char* aspiLibrary) override;
+    std::int32_t selectDeviceByLetter(std::int32_t driveLetter) override;
+    std::int32_t deviceCan(std::int32_t capabilityCode) override;
+    std::int32_t deviceIsBurner() override;
+    std::int32_t unlockMedium() override;
+    std::int32_t loadMedium() override;
+    std::int32_t ejectMedium() override;
+    std::int32_t setDeviceSpeed(std::int32_t readSpeed, std::int32_t writeSpeed) override;
+    std::int32_t getReadSpeed() override;
+    std::int32_t getWriteSpeed() override;
+    std::int32_t discIs() override;
+    std::int32_t writable() override;
+    std::int32_t sessionsOnDisc() override;
+    std::int32_t getTotalBlocksOnDisc() override;
+    std::int32_t getFreeBlocksOnDisc() override;
+    std::int32_t setCacheSize(std::int32_t bytes) override;
+    std::int32_t getErrorNumber() override;
+
+private:
+    binding::EngineBinding& binding_;
+};
+
+} // namespace drives

@@ -1,0 +1,352 @@
+#include "drives/DeviceDialogModel.h"
+
+#include "core/AppState.h"
+#include "core/BusyPointer.h"
+#include "core/EventPump.h"
+#include "core/FlagGuard.h"
+#include "core/HelpTopics.h"
+#include "core/IniFile.h"
+#include "core/MessagePrompt.h"
+#include "drives/DeviceSettingsFile.h"
+#include "drives/Engine.h"
+#include "drives/Recorders.h"
+
+#include <algorithm>
+
+namespace drives {
+
+namespace {
+
+constexpr std::array<DriveListId, 5> kMultiLists{DriveListId::Multi1, DriveListId::Multi2,
+                                                 DriveListId::Multi3, DriveListId::Multi4,
+                                                 DriveListId::Multi5};
+
+// The lists that offer recorders only once any was found; the others keep "Nil" first.
+bool recordersOnly(DriveListId list) {
+    return list == DriveListId::Single || list == DriveListId::Multi1 ||
+           list == DriveListId::Autoloader;
+}
+
+// The tray buttons of a list: the single-drive page's pair, then one pair per several-drives
+// row; the autoloader page has none.
+std::optional<std::size_t> trayButtonsOf(DriveListId list) {
+    if (list == DriveListId::Autoloader)
+        return std::nullopt;
+    return static_cast<std::size_t>(list);
+}
+
+bool showsRecorder(const DriveChoice& choice) {
+    const QString shown = choice.shown();
+    return !shown.isEmpty() && shown != kNoDrive;
+}
+
+// A stored drive is its letter alone; "Nil" stores none.
+QString storedDrive(const DriveChoice& choice) {
+    const QString shown = choice.shown();
+    return shown == kNoDrive ? QString() : shown.left(1);
+}
+
+int yesNo(bool checked) {
+    return checked ? 1 : 0;
+}
+
+} // namespace
+
+QString DriveChoice::shown() const {
+    return chosen >= 0 && chosen < entries.size() ? entries[chosen] : QString();
+}
+
+DeviceDialogModel::DeviceDialogModel(const DeviceDialogServices& services) : s_(services) {}
+
+void DeviceDialogModel::changed() {
+    if (onChanged)
+        onChanged();
+}
+
+void DeviceDialogModel::focus(DriveListId list) {
+    if (onFocus)
+        onFocus(list);
+}
+
+void DeviceDialogModel::LoadSettingsIntoForm() {
+    const core::DeviceSettings& d = s_.state.Devices;
+    form_.mode = d.dvcType;
+    form_.page = d.dvcType;
+    // A negative choice (two characters read from "-5") shows "Max.".
+    const auto speed = [](int index) {
+        return std::max(index, 0);
+    };
+    form_.speeds[static_cast<std::size_t>(SpeedListId::WriteDvd)] = speed(d.dvcWriteDVD);
+    form_.speeds[static_cast<std::size_t>(SpeedListId::WriteCd)] = speed(d.dvcWriteCD);
+    form_.speeds[static_cast<std::size_t>(SpeedListId::ReadDvd)] = speed(d.dvcReadDVD);
+    form_.speeds[static_cast<std::size_t>(SpeedListId::ReadCd)] = speed(d.dvcReadCD);
+    form_.errorMax = {d.dvcM_ErrorMax - 1, d.dvcAL_ErrorMax - 1};
+    form_.checks = {d.dvcS_Eject != 0, d.dvcS_SkipEjectFirst != 0, d.dvcM_Eject != 0,
+                    d.dvcM_SkipEjectFirst != 0, d.dvcAL_BadDisc != 0};
+    rememberStoredDrives();
+    form_.commands = d.dvcAL_Command;
+    changed();
+}
+
+void DeviceDialogModel::rememberStoredDrives() {
+    const core::DeviceSettings& d = s_.state.Devices;
+    remembered_ = {d.dvcS_Name,    d.dvcM_Name[0], d.dvcM_Name[1], d.dvcM_Name[2],
+                   d.dvcM_Name[3], d.dvcM_Name[4], d.dvcAL_Name};
+}
+
+void DeviceDialogModel::Form_Activate() {
+    if (activated_)
+        return;
+    core::BusyPointerScope pointer(s_.busy);
+    activated_ = true;
+    s_.pump.processEvents();
+    RefreshDriveLists(false);
+    scanned_ = true;
+}
+
+void DeviceDialogModel::RefreshDriveLists(bool keepMode) {
+    {
+        // The scan holds the window; the dialog's own buttons look at its own scan, since the
+        // dialog also opens while an action holds ActionBusy.
+        core::FlagGuard busy(s_.state.ActionBusy);
+        core::FlagGuard scanning(scanning_);
+        for (DriveChoice& choice : form_.drives)
+            choice = DriveChoice{{kNoDrive}, 0};
+        changed();
+
+        s_.recorders.InitializeEngine();
+        const int count = s_.recorders.EnumerateRecorders(s_.state.DriveList);
+        s_.state.RecorderCount = count;
+        found_ = count;
+        if (count > 0) {
+            for (int i = 0; i < kDriveListCount; ++i) {
+                const auto list = static_cast<DriveListId>(i);
+                DriveChoice& choice = drive(list);
+                if (recordersOnly(list))
+                    choice.entries.clear();
+                for (int r = 1; r <= count; ++r)
+                    choice.entries << s_.state.DriveList[static_cast<std::size_t>(r)];
+                choice.chosen = FindDriveListIndex(remembered_[static_cast<std::size_t>(i)],
+                                                   recordersOnly(list) ? 1 : 0);
+            }
+            if (!keepMode && count == 1)
+                chooseMode(0);
+            changed();
+        }
+    }
+    UpdateTrayButtons();
+}
+
+int DeviceDialogModel::FindDriveListIndex(const QString& storedDrive, int offset) const {
+    if (storedDrive.isEmpty())
+        return 0;
+    for (int i = 1; i <= s_.state.RecorderCount; ++i)
+        if (s_.state.DriveList[static_cast<std::size_t>(i)].left(1) == storedDrive.left(1))
+            return i - offset;
+    return 0;
+}
+
+void DeviceDialogModel::UpdateTrayButtons() {
+    if (scanning_)
+        return;
+    form_.trayButtons[0] = showsRecorder(drive(DriveListId::Single));
+    for (std::size_t row = 0; row < kMultiLists.size(); ++row)
+        form_.trayButtons[row + 1] = showsRecorder(drive(kMultiLists[row]));
+    changed();
+}
+
+void DeviceDialogModel::EjectOrCloseTray(QChar letter, bool close) {
+    core::BusyPointerScope pointer(s_.busy);
+    Engine& engine = s_.recorders.engine();
+    if (engine.selectDeviceByLetter(letter.unicode()) == 0)
+        return;
+    if (close) {
+        engine.loadMedium();
+    } else {
+        engine.unlockMedium();
+        engine.ejectMedium();
+    }
+}
+
+void DeviceDialogModel::trayAction(DriveListId list, bool close) {
+    const auto buttons = trayButtonsOf(list);
+    const QString shown = drive(list).shown();
+    if (!buttons || !form_.trayButtons[*buttons] || shown.isEmpty())
+        return;
+    EjectOrCloseTray(shown.front(), close);
+    focus(list);
+}
+
+void DeviceDialogModel::ejectTray(DriveListId list) {
+    trayAction(list, false);
+}
+
+void DeviceDialogModel::closeTray(DriveListId list) {
+    trayAction(list, true);
+}
+
+void DeviceDialogModel::chooseMode(int mode) {
+    form_.mode = mode;
+    form_.page = mode;
+    changed();
+}
+
+void DeviceDialogModel::showPage(int page) {
+    form_.page = page;
+    changed();
+}
+
+void DeviceDialogModel::chooseDrive(DriveListId list, int index) {
+    drive(list).chosen = index;
+    UpdateTrayButtons();
+}
+
+void DeviceDialogModel::chooseSpeed(SpeedListId list, int index) {
+    form_.speeds[static_cast<std::size_t>(list)] = index;
+}
+
+void DeviceDialogModel::chooseErrorMax(int list, int index) {
+    form_.errorMax[static_cast<std::size_t>(list)] = index;
+}
+
+void DeviceDialogModel::setChecked(DeviceCheck box, bool checked) {
+    auto& checks = form_.checks;
+    checks[static_cast<std::size_t>(box)] = checked;
+    // Skipping the first eject needs the eject; without the eject there is nothing to skip.
+    const auto couple = [&](DeviceCheck eject, DeviceCheck skipFirst) {
+        if (box == skipFirst && checked)
+            checks[static_cast<std::size_t>(eject)] = true;
+        if (box == eject && !checked)
+            checks[static_cast<std::size_t>(skipFirst)] = false;
+    };
+    couple(DeviceCheck::SingleEject, DeviceCheck::SingleSkipEjectFirst);
+    couple(DeviceCheck::MultiEject, DeviceCheck::MultiSkipEjectFirst);
+    changed();
+}
+
+void DeviceDialogModel::setCommand(int line, const QString& text) {
+    form_.commands[static_cast<std::size_t>(line)] = text;
+}
+
+void DeviceDialogModel::pbRefresh_Click() {
+    if (scanning_ || rescanning_)
+        return;
+    {
+        core::FlagGuard rescanning(rescanning_);
+        core::FlagGuard busy(s_.state.ActionBusy);
+        core::BusyPointerScope pointer(s_.busy);
+        form_.rescanEnabled = false;
+        changed();
+        rememberStoredDrives(); // drive choices not saved yet are given up
+        RefreshDriveLists(true);
+        form_.rescanEnabled = true;
+        changed();
+    }
+    QString text;
+    if (found_ == 0) {
+        text = QStringLiteral("No CD/DVD drive connected.");
+    } else {
+        text = QStringLiteral("This system has %1 CD/DVD drive%2 connected.\n")
+                   .arg(found_)
+                   .arg(found_ > 1 ? QStringLiteral("s") : QString());
+        for (const QString& entry : drive(DriveListId::Single).entries)
+            text += u'\n' + entry;
+    }
+    s_.prompt.ask({text, QStringLiteral("Drive Information"), core::MessageButtons::Ok,
+                   core::MessageIcon::Information});
+}
+
+bool DeviceDialogModel::validate() {
+    if (form_.mode != 1)
+        return true;
+    int chosen = 0;
+    for (DriveListId list : kMultiLists)
+        chosen += drive(list).shown() == kNoDrive ? 0 : 1;
+    if (chosen < 2) {
+        for (DriveListId list : kMultiLists) {
+            if (drive(list).shown() == kNoDrive) {
+                focus(list);
+                break;
+            }
+        }
+        const core::MessageAnswer answer = s_.prompt.ask(
+            {QStringLiteral("Please select at least two drives in \"Multiple-drive\" mode.\n"
+                            "Do you want to change to \"Single-drive\" mode?"),
+             core::kTitleError, core::MessageButtons::YesNo, core::MessageIcon::Exclamation});
+        if (answer == core::MessageAnswer::Yes)
+            chooseMode(0);
+        return false;
+    }
+    for (std::size_t i = 0; i + 1 < kMultiLists.size(); ++i) {
+        const QString shown = drive(kMultiLists[i]).shown();
+        if (shown == kNoDrive || shown.isEmpty())
+            continue;
+        for (std::size_t later = i + 1; later < kMultiLists.size(); ++later) {
+            if (drive(kMultiLists[later]).shown() != shown)
+                continue;
+            focus(kMultiLists[later]);
+            s_.prompt.ask({QStringLiteral("Drive name duplicated."), core::kTitleError,
+                           core::MessageButtons::Ok, core::MessageIcon::Critical});
+            return false;
+        }
+    }
+    return true;
+}
+
+core::DeviceSettings DeviceDialogModel::settingsFromForm() const {
+    const auto stored = [this](DriveListId list) {
+        return storedDrive(form_.drives[static_cast<std::size_t>(list)]);
+    };
+    const auto checked = [this](DeviceCheck box) {
+        return yesNo(form_.checks[static_cast<std::size_t>(box)]);
+    };
+    const auto speed = [this](SpeedListId list) {
+        return form_.speeds[static_cast<std::size_t>(list)];
+    };
+    core::DeviceSettings s;
+    s.dvcType = form_.mode;
+    s.dvcReadCD = speed(SpeedListId::ReadCd);
+    s.dvcReadDVD = speed(SpeedListId::ReadDvd);
+    s.dvcWriteCD = speed(SpeedListId::WriteCd);
+    s.dvcWriteDVD = speed(SpeedListId::WriteDvd);
+    s.dvcS_Name = stored(DriveListId::Single);
+    s.dvcS_Eject = checked(DeviceCheck::SingleEject);
+    s.dvcS_SkipEjectFirst = checked(DeviceCheck::SingleSkipEjectFirst);
+    for (std::size_t i = 0; i < kMultiLists.size(); ++i)
+        s.dvcM_Name[i] = stored(kMultiLists[i]);
+    s.dvcM_Eject = checked(DeviceCheck::MultiEject);
+    s.dvcM_SkipEjectFirst = checked(DeviceCheck::MultiSkipEjectFirst);
+    s.dvcM_ErrorMax = form_.errorMax[0] + 1;
+    s.dvcAL_Name = stored(DriveListId::Autoloader);
+    s.dvcAL_ErrorMax = form_.errorMax[1] + 1;
+    s.dvcAL_BadDisc = checked(DeviceCheck::AutoloaderBadDisc);
+    s.dvcAL_Command = form_.commands;
+    return s;
+}
+
+bool DeviceDialogModel::SaveDeviceSettings() {
+    // The drive lists show the stored drives only once the first activation has scanned:
+    // a save before would write them empty. Closing while that scan lets events through
+    // waits for it; a close before the activation runs it first.
+    if (!scanned_) {
+        if (activated_)
+            return false;
+        Form_Activate();
+    }
+    if (!validate())
+        return false;
+    core::BusyPointerScope pointer(s_.busy);
+    core::IniFile ini = core::IniFile::load(s_.state.SettingsFile);
+    if (!ini.readFailed()) { // never written over a settings file that could not be read
+        WriteDeviceSettings(ini, settingsFromForm());
+        ini.save(s_.state.SettingsFile);
+    }
+    doReadDvcData(s_.state);
+    return true;
+}
+
+void DeviceDialogModel::helpRequested() {
+    core::ShowHelpTopic(s_.state, core::kHelpDeviceMode, s_.launcher);
+}
+
+} // namespace drives

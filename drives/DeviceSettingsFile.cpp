@@ -1,0 +1,137 @@
+#include "drives/DeviceSettingsFile.h"
+
+#include "core/AppState.h"
+#include "core/IniFile.h"
+#include "drives/DeviceKeys.h"
+
+namespace drives {
+
+namespace {
+
+// Yes/no keys are read from one character, which cannot give a negative number.
+int yesNo(const core::IniFile& ini, const core::SettingKey& key) {
+    const int value = ini.readNumber(key);
+    return value > 1 ? 1 : value;
+}
+
+int errorMax(const core::IniFile& ini, const core::SettingKey& key) {
+    const int value = ini.readNumber(key);
+    return value < 1 || value > 5 ? 1 : value;
+}
+
+// A speed choice above its list gets a fixed replacement; a negative one (two characters
+// read from "-5") stays as it is and counts as "Max." where it is used.
+int speedChoice(int value, int last, int replacement) {
+    return value > last ? replacement : value;
+}
+
+void appendLetter(QString& letters, const QString& drive) {
+    if (!drive.isEmpty())
+        letters += drive.front() + QStringLiteral(":");
+}
+
+} // namespace
+
+core::DeviceSettings ReadDeviceSettings(const core::IniFile& ini) {
+    core::DeviceSettings s;
+    s.dvcType = ini.readNumber(kKeyDvcType);
+    if (s.dvcType > 2)
+        s.dvcType = 0;
+    s.dvcReadCD = ini.readNumber(kKeyDvcReadCD);
+    s.dvcWriteCD = ini.readNumber(kKeyDvcWriteCD);
+    s.dvcReadDVD = ini.readNumber(kKeyDvcReadDVD);
+    s.dvcWriteDVD = ini.readNumber(kKeyDvcWriteDVD);
+    s.dvcReadCD = speedChoice(s.dvcReadCD, 29, 0);
+    s.dvcWriteCD = speedChoice(s.dvcWriteCD, 29, 1);
+    s.dvcReadDVD = speedChoice(s.dvcReadDVD, 13, 0);
+    s.dvcWriteDVD = speedChoice(s.dvcWriteDVD, 13, 1);
+
+    s.dvcS_Name = ini.readText(kKeyDvcSName);
+    s.dvcS_Eject = yesNo(ini, kKeyDvcSEject);
+    s.dvcS_SkipEjectFirst = yesNo(ini, kKeyDvcSSkipEjectFirst);
+
+    for (std::size_t i = 0; i < s.dvcM_Name.size(); ++i)
+        s.dvcM_Name[i] = ini.readText(kKeyDvcMName[i]);
+    s.dvcM_ErrorMax = errorMax(ini, kKeyDvcMErrorMax);
+    s.dvcM_Eject = yesNo(ini, kKeyDvcMEject);
+    s.dvcM_SkipEjectFirst = yesNo(ini, kKeyDvcMSkipEjectFirst);
+
+    s.dvcAL_Name = ini.readText(kKeyDvcALName);
+    s.dvcAL_ErrorMax = errorMax(ini, kKeyDvcALErrorMax);
+    s.dvcAL_BadDisc = yesNo(ini, kKeyDvcALBadDisc);
+    for (std::size_t i = 0; i < s.dvcAL_Command.size(); ++i)
+        s.dvcAL_Command[i] = ini.readText(kKeyDvcALCommand[i]);
+    return s;
+}
+
+void WriteDeviceSettings(core::IniFile& ini, const core::DeviceSettings& s) {
+    const auto write = [&ini](const core::SettingKey& key, const QString& value) {
+        ini.setValue(key, value); // a value the file cannot hold leaves the key as it was
+    };
+    const auto number = [](int value) {
+        return QString::number(value);
+    };
+    write(kKeyDvcType, number(s.dvcType));
+    write(kKeyDvcReadCD, number(s.dvcReadCD));
+    write(kKeyDvcReadDVD, number(s.dvcReadDVD));
+    write(kKeyDvcWriteCD, number(s.dvcWriteCD));
+    write(kKeyDvcWriteDVD, number(s.dvcWriteDVD));
+
+    write(kKeyDvcSName, s.dvcS_Name);
+    write(kKeyDvcSEject, number(s.dvcS_Eject));
+    write(kKeyDvcSSkipEjectFirst, number(s.dvcS_SkipEjectFirst));
+
+    for (std::size_t i = 0; i < s.dvcM_Name.size(); ++i)
+        write(kKeyDvcMName[i], s.dvcM_Name[i]);
+    write(kKeyDvcMEject, number(s.dvcM_Eject));
+    write(kKeyDvcMSkipEjectFirst, number(s.dvcM_SkipEjectFirst));
+    write(kKeyDvcMErrorMax, number(s.dvcM_ErrorMax));
+
+    write(kKeyDvcALName, s.dvcAL_Name);
+    write(kKeyDvcALErrorMax, number(s.dvcAL_ErrorMax));
+    write(kKeyDvcALBadDisc, number(s.dvcAL_BadDisc));
+    for (std::size_t i = 0; i < s.dvcAL_Command.size(); ++i)
+        write(kKeyDvcALCommand[i], s.dvcAL_Command[i]);
+}
+
+QString DeviceLettersOf(const core::DeviceSettings& s) {
+    QString letters;
+    switch (s.dvcType) {
+    case 0:
+        appendLetter(letters, s.dvcS_Name);
+        break;
+    case 1:
+        for (const QString& name : s.dvcM_Name)
+            appendLetter(letters, name); // the same letter twice stays; the dialog refuses it
+        break;
+    case 2:
+        appendLetter(letters, s.dvcAL_Name);
+        break;
+    default:
+        break;
+    }
+    return letters;
+}
+
+QString DeviceModeWord(int mode) {
+    switch (mode) {
+    case 1:
+        return QStringLiteral("Multiple-drive");
+    case 2:
+        return QStringLiteral("Autoloader");
+    default:
+        return QStringLiteral("Single-drive");
+    }
+}
+
+QString DeviceCaptionOf(int mode, const QString& letters) {
+    const QString word = DeviceModeWord(mode);
+    return letters.isEmpty() ? word : word + QStringLiteral(" (") + letters + QStringLiteral(")");
+}
+
+void doReadDvcData(core::AppState& state) {
+    state.Devices = ReadDeviceSettings(core::IniFile::load(state.SettingsFile));
+    state.DeviceLetters = DeviceLettersOf(state.Devices);
+}
+
+} // namespace drives

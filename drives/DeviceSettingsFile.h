@@ -1,0 +1,38 @@
+#pragma once
+// The device settings in the settings file: read with each key's replacement of an
+// out-of-range value, the configured drive letters and the caption they give, and written
+// back key by key. The autoloader's command lines and its bad-disc option are only kept
+// here and shown by the device settings dialog; nothing ever runs a command line.
+
+#include "core/DeviceSettings.h"
+
+#include <QString>
+
+namespace core {
+class AppState;
+class IniFile;
+} // namespace core
+
+namespace drives {
+
+// Every key in its reading order; a missing or empty value gives the key's default.
+core::DeviceSettings ReadDeviceSettings(const core::IniFile& ini);
+
+// Every key, whatever the mode, in the order the dialog saves them.
+void WriteDeviceSettings(core::IniFile& ini, const core::DeviceSettings& settings);
+
+// The configured drives of the settings' mode in their order of use, "E:F:"; "" for none.
+// Only the first character of a stored drive counts.
+QString DeviceLettersOf(const core::DeviceSettings& settings);
+
+// "Single-drive", "Multiple-drive" or "Autoloader".
+QString DeviceModeWord(int mode);
+
+// The mode word, with the configured drives in brackets when there are any.
+QString DeviceCaptionOf(int mode, const QString& letters);
+
+// Reads section Devices of the program's settings file into AppState::Devices and
+// DeviceLetters.
+void doReadDvcData(core::AppState& state);
+
+} // namespace drives

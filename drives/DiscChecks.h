@@ -1,0 +1,26 @@
+#pragma once
+// The disc in the engine's selected drive in the program's terms: whether it is blank or can
+// take data, its kind and its size as the user is shown them. The caller selects the drive
+// first and passes the MediaCode it has just read.
+
+#include <QString>
+
+namespace drives {
+
+class Engine;
+
+// No session on the disc; a DVD+RW is blank when formatted and empty (one session whose free
+// space is the whole disc). Any failing answer counts as not blank.
+bool IsDiscBlank(Engine& engine, int mediaCode);
+
+// Pressed discs never; any other disc as the engine says.
+bool IsDiscWritable(Engine& engine, int mediaCode);
+
+// "700MB" below 740,000,000 bytes of capacity, "4.7GB" below 4,800,000,000, else "";
+// "" for pressed discs. withBlank puts a blank before a label.
+QString DiscCapacityLabel(Engine& engine, int mediaCode, bool withBlank);
+
+// "CD-R", "DVD+RW", ...; "" for no disc or an unknown code.
+QString DiscTypeName(int mediaCode);
+
+} // namespace drives

@@ -1,0 +1,48 @@
+#pragma once
+// The burning engine as the drives subsystem calls it: one procedure per engine call it uses,
+// each answering as the engine's export does (1/0, counts, codes), on the device the engine
+// selected last. The program binds the one engine library it loads (BoundEngine); tests of
+// pure logic use a fake that records the calls. Actions that need further engine calls add
+// them here.
+
+#include <cstdint>
+
+namespace drives {
+
+class Engine {
+public:
+    virtual ~Engine() = default;
+
+    // Recorders.
+    // Lists the recorders anew; no device is selected afterwards. 1 when any was found.
+    virtual std::int32_t initializeAspi(std::int32_t useAspi, const char* aspiLibrary) = 0;
+    // Selects the device with that drive letter (the character code); 0 when there is none.
+    virtual std::int32_t selectDeviceByLetter(std::int32_t driveLetter) = 0;
+
+    // Drive control on the selected device.
+    virtual std::int32_t deviceCan(std::int32_t capabilityCode) = 0;
+    virtual std::int32_t deviceIsBurner() = 0;
+    virtual std::int32_t unlockMedium() = 0;
+    virtual std::int32_t loadMedium() = 0;
+    virtual std::int32_t ejectMedium() = 0;
+    // kB/s; 0 for the drive's maximum.
+    virtual std::int32_t setDeviceSpeed(std::int32_t readSpeed, std::int32_t writeSpeed) = 0;
+    virtual std::int32_t getReadSpeed() = 0;
+    virtual std::int32_t getWriteSpeed() = 0;
+
+    // Disc information on the selected device.
+    // The MediaCode of the disc (only the low byte of the engine's answer means anything).
+    virtual std::int32_t discIs() = 0;
+    virtual std::int32_t writable() = 0;
+    virtual std::int32_t sessionsOnDisc() = 0;
+    virtual std::int32_t getTotalBlocksOnDisc() = 0;
+    virtual std::int32_t getFreeBlocksOnDisc() = 0;
+
+    // Image and write options.
+    virtual std::int32_t setCacheSize(std::int32_t bytes) = 0;
+
+    // Errors: takes the pending error and clears it (the engine's own before the drive's).
+    virtual std::int32_t getErrorNumber() = 0;
+};
+
+} // namespace drives

@@ -1,0 +1,84 @@
+#include "drives/RecorderList.h"
+
+#include "discfs/DriveLetterMap.h"
+#include "drives/Engine.h"
+
+#include <memory>
+
+namespace drives {
+
+namespace {
+
+constexpr const char* kRecorderLetters = "CDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// Blanks at both ends go; other white space is part of the text.
+QString trimBlanks(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace
+
+MountIdLookup SystemMountIds() {
+    auto map = std::make_shared<discfs::DriveLetterMap>(discfs::DriveLetterMap::ofSystem());
+    return [map](char letter) {
+        return map->mountIdFor(letter);
+    };
+}
+
+int EnumerateRecorders(Engine& engine, const MountIdLookup& mountIdOf, DriveList& list) {
+    list.fill(QString());
+    int count = 0;
+    for (const char* letter = kRecorderLetters; *letter != 0; ++letter) {
+        // The identifier's bytes as characters, as the registry's low bytes were taken.
+        const QString mountId = QString::fromLatin1(mountIdOf(*letter));
+        if (mountId.isEmpty() || !mountId.toUpper().contains(QStringLiteral("CDROM")))
+            continue;
+        if (engine.selectDeviceByLetter(static_cast<unsigned char>(*letter)) == 0 ||
+            engine.deviceIsBurner() == 0)
+            continue;
+        engine.unlockMedium();
+        ++count;
+        list[static_cast<std::size_t>(count)] =
+            QChar::fromLatin1(*letter) + QStringLiteral(": ") + DeviceNameFromMountId(mountId);
+    }
+    return count;
+}
+
+QString DeviceNameFromMountId(const QString& mountId) {
+    QString text = mountId.toUpper();
+    const qsizetype firstHash = text.indexOf(u'#');
+    if (firstHash >= 0) {
+        text = text.mid(firstHash + 1);
+        const qsizetype nextHash = text.indexOf(u'#');
+        if (nextHash >= 0)
+            text = text.left(nextHash);
+    }
+    text.remove(QStringLiteral("CDROM"));
+    const bool hasVendor = text.contains(QStringLiteral("VEN_"));
+    for (const char* marker : {"VEN_", "PROD_", "REV_", "&"})
+        text.replace(QLatin1String(marker), QStringLiteral(" "));
+    text.replace(u'_', u' ');
+    text = trimBlanks(text);
+    for (int pass = 0; pass < 3; ++pass)
+        text.replace(QStringLiteral("  "), QStringLiteral(" "));
+    return hasVendor ? DropLastWord(text) : text;
+}
+
+QString DropLastWord(const QString& text) {
+    QString cut = text;
+    const qsizetype nul = cut.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        cut = trimBlanks(cut.left(nul));
+    for (qsizetype i = cut.size() - 1; i >= 1; --i)
+        if (cut[i] == u' ')
+            return cut.left(i);
+    return cut;
+}
+
+} // namespace drives

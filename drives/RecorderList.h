@@ -1,0 +1,39 @@
+#pragma once
+// The recorders of the machine by drive letter, each with a readable name taken from the
+// drive's mount identifier: the letters C to Z of the shared drive-letter map that the
+// engine confirms as recorders.
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace drives {
+
+class Engine;
+
+// Entries 1 to the count of the last scan: the drive letter, ":", a blank and the name.
+using DriveList = std::array<QString, 27>;
+
+// The mount identifier of a drive letter; "" when no CD/DVD drive has it.
+using MountIdLookup = std::function<std::string(char letter)>;
+
+// The identifiers of the drive-letter map of this machine as it is now (its CD/DVD devices
+// and the emulated drives), read afresh at each call as the engine does when it lists them.
+MountIdLookup SystemMountIds();
+
+// Empties `list`, then enters every letter whose identifier names a CD-ROM device and which
+// the engine selects and reports as a recorder (its tray is unlocked on the way). Returns the
+// count. A letter without an identifier costs no engine call.
+int EnumerateRecorders(Engine& engine, const MountIdLookup& mountIdOf, DriveList& list);
+
+// The readable name in a mount identifier: its middle part without the "CdRom" and field
+// markers, in upper case; the revision is dropped when the identifier has a vendor field.
+QString DeviceNameFromMountId(const QString& mountId);
+
+// The text before its last blank (the text up to a NUL, trimmed, when it holds one); the
+// text itself when its only blank is the first character or it has none.
+QString DropLastWord(const QString& text);
+
+} // namespace drives

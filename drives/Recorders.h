@@ -1,0 +1,32 @@
+#pragma once
+// The machine's recorders as the engine and the drive-letter map give them: starting the
+// engine's listing anew and scanning its recorders into a drive list.
+
+#include "drives/RecorderList.h"
+
+namespace drives {
+
+class Engine;
+
+class Recorders {
+public:
+    // mountIds: gives the identifiers of the drive letters as they are at each scan.
+    explicit Recorders(Engine& engine, std::function<MountIdLookup()> mountIds = SystemMountIds)
+        : engine_(engine), mountIds_(std::move(mountIds)) {}
+
+    Engine& engine() { return engine_; }
+
+    // Lists the recorders anew in the engine (its own transport, no ASPI library) and, when
+    // it found any, sets its read-ahead cache to 64 MiB. The engine's answer, 1 or 0; callers
+    // decide on the drive list scanned next, not on this.
+    int InitializeEngine();
+
+    // Fills `list` from the engine's current device table; the count.
+    int EnumerateRecorders(DriveList& list);
+
+private:
+    Engine& engine_;
+    std::function<MountIdLookup()> mountIds_;
+};
+
+} // namespace drives

@@ -1,0 +1,120 @@
+#include "job/EstimateController.h"
+
+#include "core/AppState.h"
+#include "core/FlagGuard.h"
+#include "core/IniFile.h"
+#include "core/MessagePrompt.h"
+#include "core/SettingKey.h"
+#include "core/SizeText.h"
+#include "job/DriveCheck.h"
+#include "job/ItemAdding.h"
+#include "job/JobModule.h"
+
+namespace job {
+
+namespace {
+
+constexpr std::int32_t kEstimateMode = 2;
+
+QString counted(std::int64_t count) {
+    return QString::number(count) +
+           (count > 1 ? QStringLiteral(" files") : QStringLiteral(" file"));
+}
+
+} // namespace
+
+QString FormatEstimateSummary(DiscType type, const DiscPlan& plan) {
+    QString text = DiscTypeName(type) + QStringLiteral(" x ") +
+                   QString::number(plan.nTotalSize > 0 ? plan.DiscNR : 0) +
+                   QStringLiteral("  (Total:  ") + core::FormatByteSize(3, true, plan.nTotalSize) +
+                   QStringLiteral(", ") + counted(plan.nTotalFiles);
+    if (plan.nSplitted > 0)
+        text += QStringLiteral(", ") + counted(plan.nSplitted) + QStringLiteral(" split");
+    return text + u')';
+}
+
+void EstimateController::pbEstimate_Click() {
+    bool cdOffered = false;
+    bool dvdOffered = false;
+    while (estimateOnce() && offerOtherDiscType(cdOffered, dvdOffered) == Offer::EstimateAgain) {
+    }
+    const core::AppState& state = module_.services.state;
+    if (state.StopRequested || state.LimitExceeded)
+        return;
+    if (core::IniFile::load(state.SettingsFile).readNumber(core::kKeyEstimateInfo) == 1)
+        ShowEstimateInfo();
+}
+
+bool EstimateController::estimateOnce() {
+    core::AppState& state = module_.services.state;
+    BackupJob& job = module_.job;
+    job.ShowEstimateIndicator(false);
+    DiscPlan& plan = module_.plan;
+    plan.nTotalFiles = 0;
+    plan.nSplitted = 0;
+    plan.DiscNR = 0;
+    plan.nTotalSize = 0;
+    state.StopRequested = false;
+    state.ActionAborted = 0;
+    state.LimitExceeded = false;
+    state.DialogMode = kEstimateMode;
+    {
+        core::FlagGuard modal(state.ModalDialogOpen);
+        module_.services.adding.openAddFilesWindow();
+    }
+    if (state.StopRequested || state.LimitExceeded)
+        return false;
+    job.setEstimateSummary(FormatEstimateSummary(job.options().discType, plan));
+    job.ShowEstimateIndicator(true);
+    job.requestView(JobViewRequest::NormalPointer);
+    return true;
+}
+
+EstimateController::Offer EstimateController::offerOtherDiscType(bool& cdOffered,
+                                                                 bool& dvdOffered) {
+    const DiscPlan& plan = module_.plan;
+    const DiscType type = module_.job.options().discType;
+    if (type != DiscType::Cd700 && plan.nTotalSize > 0 && plan.nTotalSize <= kCdOfferBound) {
+        if (cdOffered)
+            return Offer::None;
+        cdOffered = true;
+        if (!askChangeDiscType(QStringLiteral(
+                "According to the estimated backup data size, you can select a lower capacity "
+                "disc type.\nDo you want to change the disc type to 'CD 700MB'?")))
+            return Offer::None;
+        module_.editor.setDiscType(DiscType::Cd700);
+        return Offer::EstimateAgain;
+    }
+    if (type != DiscType::Cd700 || plan.DiscNR <= kDvdOfferDiscs || dvdOffered)
+        return Offer::None;
+    // The recorder check and the list's change handling stay silent meanwhile.
+    core::FlagGuard modal(module_.services.state.ModalDialogOpen);
+    if (!module_.services.drives.CheckDrivesForDiscType(static_cast<int>(DiscType::Dvd47)))
+        return Offer::None;
+    dvdOffered = true;
+    if (!askChangeDiscType(QStringLiteral(
+            "According to the estimated backup size, you can select a higher capacity disc "
+            "type.\nDo you want to change the disc type to 'DVD 4.7GB' and estimate required "
+            "disc again?")))
+        return Offer::None;
+    module_.editor.setDiscType(DiscType::Dvd47);
+    return Offer::EstimateAgain;
+}
+
+bool EstimateController::askChangeDiscType(const QString& text) {
+    return module_.services.prompt.ask({text, QStringLiteral("Change Disc Type"),
+                                        core::MessageButtons::YesNo,
+                                        core::MessageIcon::Question}) == core::MessageAnswer::Yes;
+}
+
+void EstimateController::ShowEstimateInfo() {
+    BackupJob& job = module_.job;
+    job.requestView(JobViewRequest::BusyPointer);
+    {
+        core::FlagGuard modal(module_.services.state.ModalDialogOpen);
+        analysis_.openDiscAnalysis();
+    }
+    job.requestView(JobViewRequest::NormalPointer);
+}
+
+} // namespace job

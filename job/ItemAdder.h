@@ -1,0 +1,52 @@
+#pragma once
+// Adding items to the job from the item selector's ticked items (doGetFiles) and from paths
+// dropped onto the contents grid (doGetFiles2). Both run inside the add-data window: they
+// write the path at hand into its second line and end at the stop tests when Stop was
+// pressed. Every end marks the step done and updates the job buttons; the job is marked
+// changed at the start even when nothing is added.
+
+#include "job/ContentsRow.h"
+#include "job/JobServices.h"
+
+#include <QStringList>
+
+namespace job {
+
+class BackupJob;
+class PlanProgress;
+class TickableItemList;
+
+// The most item rows the contents grid takes.
+inline constexpr int kContentsRowLimit = 10'000;
+
+// The first line of every message about a name the backup cannot take.
+inline const QString kUnsupportedNameText =
+    QStringLiteral("Item name contains unsupported unicode character. It will be excluded.");
+
+class ItemAdder {
+public:
+    ItemAdder(const JobServices& services, BackupJob& job) : services_(services), job_(job) {}
+
+    // The ticked items of the list, first to last: each is unticked and made untickable
+    // before it is looked at, so it cannot be added twice.
+    void doGetFiles(TickableItemList& list, PlanProgress& progress);
+
+    // The dropped paths, in order.
+    void doGetFiles2(const QStringList& paths, PlanProgress& progress);
+
+private:
+    enum class Step { Next, End };
+    enum class Source { Selector, Drop };
+
+    // Shows the path in the window; the limit message and Stop when the grid is full.
+    Step startPath(const QString& path, PlanProgress& progress);
+    // The name, duplicate and stop tests, then the new row. kindHint: the kind of a source
+    // that is gone by the time its row is filled (an existing source decides itself).
+    Step addPath(const QString& path, Source source, ItemKind kindHint);
+    void finish();
+
+    JobServices services_;
+    BackupJob& job_;
+};
+
+} // namespace job

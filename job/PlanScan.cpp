@@ -1,0 +1,42 @@
+#include "job/PlanScan.h"
+
+#include "job/BackupJob.h"
+#include "job/CorePlanHost.h"
+#include "job/PlanInputs.h"
+#include "job/plan/BackupIndexWriter.h"
+#include "job/plan/BackupPlanner.h"
+#include "job/plan/DiskLister.h"
+
+#include <memory>
+
+namespace job {
+
+namespace {
+
+// Before the store is open no file has a record of a backup: every file counts as changed,
+// so a differential plan takes too much rather than too little.
+class NoArchiveRecords final : public ArchiveAttributes {
+public:
+    bool hasArchiveAttribute(const std::string&) override { return true; }
+};
+
+} // namespace
+
+PlanOutcome PlanScan::doScanFiles(ScanMode mode, PlanProgress& progress) {
+    CorePlanEventLog events{services_.events};
+    CorePlanMessages messages{services_.prompt};
+    AppStateRunFlags flags{services_.state};
+    core::ArchiveState* store = services_.archive ? services_.archive() : nullptr;
+    std::unique_ptr<ArchiveAttributes> archive;
+    if (store)
+        archive = std::make_unique<StoreArchiveAttributes>(*store);
+    else
+        archive = std::make_unique<NoArchiveRecords>();
+    const PlannerHost host{progress, flags, events, messages, services_.splitPrompt, *archive};
+    DiskLister lister;
+    BackupIndexWriter writer;
+    return BackupPlanner(lister, writer, host)
+        .run(ToPlanJob(job_.snapshot()), ToPlanSettings(services_.state), mode, plan_);
+}
+
+} // namespace job

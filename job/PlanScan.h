@@ -1,0 +1,48 @@
+#pragma once
+// doScanFiles: one planner run over the job on the backup page, into the plan the job module
+// keeps for the estimate and the disc writer. It runs inside the add-data window, which is
+// its progress; its events, messages and flags are the program's.
+
+#include "job/plan/PlanOutcome.h"
+#include "job/plan/ScanMode.h"
+
+#include <functional>
+
+namespace core {
+class AppState;
+class ArchiveState;
+class EventLog;
+class MessagePrompt;
+} // namespace core
+
+namespace job {
+
+class BackupJob;
+class PlanProgress;
+class SplitPrompt;
+struct DiscPlan;
+
+struct PlanScanServices {
+    core::AppState& state;
+    core::MessagePrompt& prompt;
+    core::EventLog& events;
+    SplitPrompt& splitPrompt;
+    // The archive-state store, once the program has opened it.
+    std::function<core::ArchiveState*()> archive;
+};
+
+class PlanScan {
+public:
+    PlanScan(const PlanScanServices& services, const BackupJob& job, DiscPlan& plan)
+        : services_(services), job_(job), plan_(plan) {}
+
+    // mode: Estimate for the estimate, Backup to collect a backup.
+    PlanOutcome doScanFiles(ScanMode mode, PlanProgress& progress);
+
+private:
+    PlanScanServices services_;
+    const BackupJob& job_;
+    DiscPlan& plan_;
+};
+
+} // namespace job

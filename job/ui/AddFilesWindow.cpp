@@ -1,0 +1,191 @@
+#include "job/ui/AddFilesWindow.h"
+
+#include "core/AppState.h"
+#include "core/EventPump.h"
+#include "core/MessagePrompt.h"
+#include "core/ui/DialogPlacement.h"
+#include "job/ItemAdder.h"
+#include "job/ItemAdding.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <time.h>
+
+namespace job::ui {
+
+namespace {
+
+// The planner asks once per entry, millions of times: a coarse clock (a few milliseconds'
+// resolution) costs a sixth of a precise one there.
+std::int64_t coarseMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// The coarse clock's step in whole milliseconds, rounded up, so that a slice measured with it
+// is never shorter than it should be.
+std::int64_t coarseStep() {
+    static const std::int64_t step = [] {
+        timespec resolution{};
+        clock_getres(CLOCK_MONOTONIC_COARSE, &resolution);
+        return static_cast<std::int64_t>(resolution.tv_sec) * 1000 +
+               (resolution.tv_nsec + 999'999) / 1'000'000;
+    }();
+    return step;
+}
+
+// Offsets from the screen centre, in twips: right and up.
+constexpr double kRightTwips = 100;
+constexpr double kUpTwips = 650;
+constexpr int kLineWidth = 420; // pixels
+
+QString titleOf(std::int32_t mode) {
+    switch (static_cast<AddDataMode>(mode)) {
+    case AddDataMode::Estimate:
+        return QStringLiteral("Estimate Disc Required");
+    case AddDataMode::Collect:
+        return QStringLiteral("Collect Information");
+    default:
+        return QStringLiteral("Add Backup Data");
+    }
+}
+
+// Adding stays above the item selector and the file manager it was dropped from.
+Qt::WindowFlags flagsOf(std::int32_t mode) {
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (mode == static_cast<std::int32_t>(AddDataMode::AddTicked) ||
+        mode == static_cast<std::int32_t>(AddDataMode::AddDropped))
+        flags |= Qt::WindowStaysOnTopHint;
+    return flags;
+}
+
+} // namespace
+
+AddFilesWindow::AddFilesWindow(core::AppState& state, core::MessagePrompt& prompt,
+                               core::EventPump& pump, Procedure procedure, QWidget* parent)
+    : QDialog(parent, flagsOf(state.DialogMode)), state_(state), prompt_(prompt), pump_(pump),
+      procedure_(std::move(procedure)), phase_(new QLabel(this)), item_(new QLabel(this)),
+      stop_(new QPushButton(QStringLiteral("&Stop"), this)),
+      phaseText_("Reading backup data information...") {
+    setWindowTitle(titleOf(state.DialogMode));
+    setModal(true);
+    for (QLabel* line : {phase_, item_}) {
+        line->setMinimumWidth(kLineWidth);
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        line->setTextFormat(Qt::PlainText);
+    }
+    phase_->setObjectName(QStringLiteral("MsgGridPhase"));
+    item_->setObjectName(QStringLiteral("MsgGridItem"));
+    auto* busy = new QProgressBar(this);
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    stop_->setEnabled(false);
+    stop_->setAutoDefault(false);
+    connect(stop_, &QPushButton::clicked, this, [this] { state_.StopRequested = true; });
+
+    auto* lines = new QVBoxLayout;
+    lines->addWidget(phase_);
+    lines->addWidget(item_);
+    lines->addWidget(busy);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(lines, 1);
+    layout->addWidget(stop_, 0, Qt::AlignTop);
+    showLines();
+    core::PlaceDialogOnScreen(*this, -kRightTwips, kUpTwips);
+}
+
+void AddFilesWindow::setPhase(const std::string& text) {
+    phaseText_ = text;
+    linesChanged_ = true;
+}
+
+void AddFilesWindow::setItem(const std::string& text) {
+    itemText_ = text;
+    linesChanged_ = true;
+}
+
+void AddFilesWindow::letEventsThrough() {
+    if (coarseMilliseconds() < nextPass_)
+        return;
+    showLines();
+    pump_.processEvents();
+    nextPass_ = coarseMilliseconds() + kEventSlice.count() + coarseStep();
+}
+
+bool AddFilesWindow::ignoreUnsupportedName(const std::string& displayPath) {
+    showLines();
+    pump_.processEvents();
+    raise();
+    activateWindow();
+    const core::MessageAnswer answer =
+        prompt_.ask({kUnsupportedNameText + u'\n' + QString::fromStdString(displayPath),
+                     QStringLiteral("Unsupported Format"), core::MessageButtons::OkCancel,
+                     core::MessageIcon::Critical});
+    return answer == core::MessageAnswer::Ok;
+}
+
+QString AddFilesWindow::phaseLine() const {
+    return QString::fromStdString(phaseText_);
+}
+
+QString AddFilesWindow::itemLine() const {
+    return QString::fromStdString(itemText_);
+}
+
+void AddFilesWindow::showLines() {
+    if (!linesChanged_)
+        return;
+    linesChanged_ = false;
+    const auto fit = [](QLabel* line, const std::string& text) {
+        const int width = std::max(line->width(), kLineWidth);
+        line->setText(
+            line->fontMetrics().elidedText(QString::fromStdString(text), Qt::ElideMiddle, width));
+    };
+    fit(phase_, phaseText_);
+    fit(item_, itemText_);
+}
+
+void AddFilesWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (started_)
+        return;
+    started_ = true;
+    // The work runs from the event loop of the shown window, as its first activation.
+    QTimer::singleShot(0, this, &AddFilesWindow::run);
+}
+
+void AddFilesWindow::run() {
+    state_.StopRequested = false;
+    state_.OperationDone = false;
+    stop_->setEnabled(true);
+    if (procedure_)
+        procedure_(*this);
+    state_.DialogMode = 0;
+    // Only a procedure that returns without saying it is done leaves the window waiting.
+    while (!state_.StopRequested && !state_.OperationDone)
+        pump_.waitFor(kEventSlice);
+    finished_ = true;
+    accept();
+}
+
+void AddFilesWindow::closeEvent(QCloseEvent* event) {
+    if (finished_)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+void AddFilesWindow::reject() {
+    // Escape or the window menu's close: only Stop ends the window early.
+    if (finished_)
+        QDialog::reject();
+}
+
+} // namespace job::ui

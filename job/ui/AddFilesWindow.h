@@ -1,0 +1,76 @@
+#pragma once
+// The add-data window: the small modal progress window in which items are added and the
+// planner runs. It runs its procedure once, when it is first shown, and closes itself when
+// the procedure is done or Stop was pressed; its title bar cannot close it. As the planner's
+// progress it shows the phase and the item at hand, lets window events through at most
+// every 30 ms (the planner calls it for every entry) and asks about names the backup cannot
+// take.
+
+#include "job/plan/PlanProgress.h"
+
+#include <QDialog>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QPushButton;
+
+namespace core {
+class AppState;
+class EventPump;
+class MessagePrompt;
+} // namespace core
+
+namespace job::ui {
+
+class AddFilesWindow final : public QDialog, public PlanProgress {
+    Q_OBJECT
+
+public:
+    using Procedure = std::function<void(PlanProgress& progress)>;
+
+    // The mode is AppState::DialogMode as it stands now; the window sets it back to 0 once
+    // the procedure has run.
+    AddFilesWindow(core::AppState& state, core::MessagePrompt& prompt, core::EventPump& pump,
+                   Procedure procedure, QWidget* parent = nullptr);
+
+    void setPhase(const std::string& text) override;
+    void setItem(const std::string& text) override;
+    void letEventsThrough() override;
+    bool ignoreUnsupportedName(const std::string& displayPath) override;
+
+    QPushButton* stopButton() const { return stop_; }
+    QString phaseLine() const;
+    QString itemLine() const;
+
+    // The longest the window keeps window events waiting while its procedure runs.
+    static constexpr std::chrono::milliseconds kEventSlice{30};
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void run();
+    void showLines();
+
+    core::AppState& state_;
+    core::MessagePrompt& prompt_;
+    core::EventPump& pump_;
+    Procedure procedure_;
+    QLabel* phase_;
+    QLabel* item_;
+    QPushButton* stop_;
+    std::string phaseText_;
+    std::string itemText_;
+    bool linesChanged_ = true;
+    bool started_ = false;
+    bool finished_ = false;
+    std::int64_t nextPass_ = 0; // milliseconds of the coarse monotonic clock
+};
+
+} // namespace job::ui

@@ -1,0 +1,57 @@
+#include "restore/IndexTable.h"
+
+#include <array>
+#include <limits>
+
+namespace restore {
+
+void IndexTable::appendLine(QStringView line) {
+    std::array<QStringView, kColumns> fields{};
+    int count = 0;
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype tab = line.indexOf(u'\t', start);
+        const QStringView field = line.mid(start, tab < 0 ? -1 : tab - start);
+        if (count < kColumns)
+            fields[static_cast<std::size_t>(count)] = field;
+        ++count;
+        if (tab < 0)
+            break;
+        start = tab + 1;
+    }
+    widest_ = std::max(widest_, count);
+    cells_.append(std::span<const QStringView>(fields.data(), std::min(count, kColumns)));
+}
+
+QStringView IndexTable::cell(int row, int column) const {
+    if (row < 0 || row >= rows() || column < 0 || column >= kColumns)
+        return {};
+    return cells_.cellView(static_cast<std::size_t>(row), column);
+}
+
+std::int64_t IndexTable::number(int row, int column) const {
+    return LeadingNumber64(cell(row, column));
+}
+
+void IndexTable::clear() {
+    cells_.clear();
+    widest_ = 0;
+}
+
+std::int64_t LeadingNumber64(QStringView text) {
+    qsizetype pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == u'-' || text[pos] == u'+')) {
+        negative = text[pos] == u'-';
+        ++pos;
+    }
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    std::int64_t number = 0;
+    for (; pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9'; ++pos) {
+        const int digit = text[pos].unicode() - u'0';
+        number = number > (kMax - digit) / 10 ? kMax : number * 10 + digit;
+    }
+    return negative ? -number : number;
+}
+
+} // namespace restore

@@ -1,0 +1,48 @@
+#pragma once
+// The loaded backup index text: one row per line, one cell per TAB-separated field (the
+// hidden grid vsTXT of the restore page). Row 0 is the header line, rows 1 and on the
+// entries. The index search fills it and the tree build reads and empties it. An index
+// may hold a million lines, so the cells are packed: the table costs little more than
+// its text.
+
+#include "core/PackedTextRows.h"
+
+#include <QStringView>
+
+#include <cstdint>
+
+namespace restore {
+
+class IndexTable {
+public:
+    // The fields of an index line; a line with more is kept with its first ten.
+    static constexpr int kColumns = 10;
+
+    int rows() const { return static_cast<int>(cells_.size()); }
+
+    // The field count of the widest line appended since the last clear.
+    int widestLine() const { return widest_; }
+
+    // Appends one line of the index text, split at every TAB.
+    void appendLine(QStringView line);
+
+    // The text of a cell as it stands; "" outside the table.
+    QStringView cell(int row, int column) const;
+
+    // The value of the leading decimal number of a cell (an optional sign, then digits);
+    // 0 when the text does not begin with one.
+    std::int64_t number(int row, int column) const;
+
+    // No rows; the memory is given back.
+    void clear();
+
+private:
+    core::PackedTextRows cells_{kColumns};
+    int widest_ = 0;
+};
+
+// The leading decimal number of a text, as IndexTable::number reads a cell; saturates
+// instead of overflowing.
+std::int64_t LeadingNumber64(QStringView text);
+
+} // namespace restore

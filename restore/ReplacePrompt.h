@@ -1,0 +1,45 @@
+#pragma once
+// The question the restore asks, in the replace mode "Ask before replacing existing file",
+// about a file whose target already exists: the existing file beside the one from the
+// backup disc, and four answers.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace restore {
+
+// The answer codes of the prompt (also left in DialogMode).
+enum class ReplaceAnswer {
+    Skip = 0,       // "&No", also when the prompt is closed without a button
+    Replace = 1,    // "&Yes"
+    Stop = 2,       // "Stop Action": skip this file and stop the action
+    ReplaceAll = 3, // "&Replace All": this file and every later existing file of the disc
+};
+
+// What one side of the prompt shows.
+struct ReplaceSide {
+    QString iconPath;           // the file whose icon is shown (native or "X:\...")
+    std::int64_t size = 0;      // shown as a size text
+    std::uint64_t modified = 0; // yyyymmddhhmmss, shown as a date
+};
+
+struct ReplaceQuestion {
+    QString targetPath; // the existing file; its name goes into the caption
+    ReplaceSide existing;
+    ReplaceSide backup; // a split file shows the target's icon on this side too
+};
+
+class ReplacePrompt {
+public:
+    virtual ~ReplacePrompt() = default;
+    virtual ReplaceAnswer ask(const ReplaceQuestion& question) = 0;
+};
+
+// "The file '<name>' is existing."
+QString ReplaceCaption(const QString& targetPath);
+
+// "Modified date:  " and the general date text of the stamp, read from its digits.
+QString ModifiedDateLine(std::uint64_t stamp);
+
+} // namespace restore

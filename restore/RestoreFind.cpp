@@ -1,0 +1,43 @@
+#include "restore/RestoreFind.h"
+
+#include "restore/RestoreTree.h"
+
+namespace restore {
+
+namespace {
+
+// The text a row's name is compared with.
+QString searchText(const QString& text, int matchCase) {
+    return matchCase == 0 ? text.toUpper() : text;
+}
+
+int firstMatchFrom(const RestoreTree& tree, int first, const QString& search, int matchCase) {
+    for (int r = first; r <= tree.rowCount(); ++r) {
+        const QString& name = tree.row(r).name;
+        if ((matchCase == 0 ? name.toUpper() : name).contains(search))
+            return r;
+    }
+    return 0;
+}
+
+} // namespace
+
+int FindFirstMatch(const RestoreTree& tree, FindState& state, const QString& text, int matchCase) {
+    state = {};
+    const int r = firstMatchFrom(tree, 1, searchText(text, matchCase), matchCase);
+    if (r > 0)
+        state = {text, r, matchCase};
+    return r;
+}
+
+int FindNextMatch(const RestoreTree& tree, FindState& state) {
+    if (state.FindRow > tree.rowCount())
+        state.FindRow = 0;
+    const int r =
+        firstMatchFrom(tree, state.FindRow + 1, searchText(state.FindString, state.FindMatchCase),
+                       state.FindMatchCase);
+    state.FindRow = r;
+    return r;
+}
+
+} // namespace restore

@@ -1,0 +1,264 @@
+#include "restore/RestorePageModel.h"
+
+#include "core/AppState.h"
+#include "core/BusyPointer.h"
+#include "core/EventPump.h"
+#include "core/FlagGuard.h"
+#include "core/MessagePrompt.h"
+#include "core/shell/ActionDrivers.h"
+#include "core/shell/MainPage.h"
+#include "core/shell/NotAvailable.h"
+#include "restore/FindNameForm.h"
+#include "restore/JobNameBox.h"
+#include "restore/RestoreSelection.h"
+#include "restore/RestoreTexts.h"
+#include "restore/RestoreTreeBuilder.h"
+
+#include <algorithm>
+
+namespace restore {
+
+namespace {
+
+constexpr int kInfoBackupTime = 0;
+constexpr int kInfoSummary = 1;
+constexpr int kInfoSelection = 2;
+
+} // namespace
+
+RestorePageModel::RestorePageModel(const RestorePageServices& services, QObject* parent)
+    : QObject(parent), s_(services), target_(services.state, services.prompt, services.folders),
+      title_(kBackupIndexTitle) {
+    UpdateRestoreButtons();
+}
+
+void RestorePageModel::applyRestoreDefaults(bool skipOpen, bool skipSystem, int replaceMode) {
+    RestoreOptions options = options_;
+    options.RestoreMode = static_cast<ReplaceMode>(std::clamp(replaceMode, 0, 3));
+    options.SkipOpen = skipOpen;
+    options.SkipSystem = skipSystem;
+    setOptions(options);
+}
+
+void RestorePageModel::setOptions(const RestoreOptions& options) {
+    if (options == options_)
+        return;
+    options_ = options;
+    emit optionsChanged();
+}
+
+void RestorePageModel::setTitle(const QString& text, int flood) {
+    title_ = text;
+    flood_ = flood;
+    emit titleChanged();
+}
+
+void RestorePageModel::setInfo(int row, const QString& text) {
+    info_[static_cast<std::size_t>(row)] = text;
+    emit infoChanged();
+}
+
+void RestorePageModel::ResetRestorePage() {
+    setTitle(kBackupIndexTitle, flood_);
+    tree_.clear();
+    info_ = {};
+    infoIcons_ = false;
+    emit infoChanged();
+    find_.FindString.clear();
+    find_.FindRow = 0;
+    s_.jobName.setJobName(QString());
+    s_.pump.processEvents();
+}
+
+void RestorePageModel::BuildRestoreTree() {
+    core::FlagGuard busy(s_.state.ActionBusy);
+    core::BusyPointerScope pointer(s_.busy);
+    ResetRestorePage();
+    UpdateRestoreButtons();
+    s_.pump.processEvents();
+    if (index_.rows() > 1) {
+        BuiltTree built = BuildTreeRows(index_, s_.state.MLoft, [this](int percent) {
+            setTitle(ReadingIndexTitle(percent), percent);
+            s_.pump.processEvents();
+        });
+        tree_.TreeRowCount = static_cast<std::int32_t>(built.rows.size());
+        tree_.MaxOutlineLevel = built.maxOutlineLevel;
+        tree_.setRows(std::move(built.rows));
+        showIndexHeader(built.installerCount);
+    }
+    index_.clear();
+    setTitle(title_, 0);
+    UpdateRestoreButtons();
+}
+
+void RestorePageModel::showIndexHeader(int installerCount) {
+    const QString jobName = index_.cell(0, 1).trimmed().toString();
+    s_.jobName.setJobName(jobName);
+    setTitle(BackupIndexTitle(jobName), flood_);
+    setInfo(kInfoSummary, BackupSummaryLine(index_, IndexIsDifferential, installerCount));
+    setInfo(kInfoBackupTime, BackupTimeLine(index_.cell(0, 5).toString()));
+    infoIcons_ = true;
+    tree_.totals.SelectedFileCount = 0;
+    tree_.totals.SelectedBytes = 0;
+    ShowRestoreSelectionSummary(true);
+}
+
+void RestorePageModel::UpdateRestoreButtons() {
+    const RestoreButtonStates states = RestoreButtonsFor(tree_, find_);
+    if (states == buttons_)
+        return;
+    buttons_ = states;
+    emit buttonsChanged();
+}
+
+void RestorePageModel::RestoreTab_Switch(int step) {
+    if (step != core::kReadyStep)
+        return;
+    s_.state.ActionAborted = 0;
+    s_.state.StopRequested = false;
+    s_.state.ActionPrepared = false;
+    s_.actions.ShowActionSummary(core::ActionPage::Restore);
+}
+
+void RestorePageModel::StartRestore() {
+    core::TellNotAvailable(s_.prompt, s_.state.AppTitle, QStringLiteral("Restoring from disc"));
+}
+
+void RestorePageModel::pbLoaddisc_Click() {
+    if (s_.state.ActionBusy || s_.state.ModalDialogOpen)
+        return;
+    core::TellNotAvailable(s_.prompt, s_.state.AppTitle, QStringLiteral("The load-disc dialog"));
+}
+
+void RestorePageModel::pbReadIndex_Click() {
+    if (s_.state.ActionBusy || s_.state.ModalDialogOpen)
+        return;
+    core::TellNotAvailable(s_.prompt, s_.state.AppTitle,
+                           QStringLiteral("Reading the backup index"));
+}
+
+void RestorePageModel::clearIndexAndTree() {
+    index_.clear();
+    tree_.clear();
+}
+
+core::DisabledRestoreItems RestorePageModel::disabledMenuItems() const {
+    using Item = core::RestoreMenuItem;
+    core::DisabledRestoreItems disabled;
+    const std::pair<bool, Item> items[] = {{buttons_.selectAll, Item::SelectAll},
+                                           {buttons_.invert, Item::InvertSelect},
+                                           {buttons_.find, Item::Find},
+                                           {buttons_.findNext, Item::FindNext}};
+    for (const auto& [enabled, item] : items) {
+        if (!enabled)
+            disabled.insert(item);
+    }
+    return disabled;
+}
+
+void RestorePageModel::menuCommand(core::RestoreMenuItem item) {
+    using Item = core::RestoreMenuItem;
+    switch (item) {
+    case Item::LoadDisc:
+        pbLoaddisc_Click();
+        break;
+    case Item::ReadIndex:
+        pbReadIndex_Click();
+        break;
+    case Item::SelectAll:
+        SelectAllRestoreItems();
+        break;
+    case Item::InvertSelect:
+        pbInvertSelection_Click();
+        break;
+    case Item::Find:
+        pbFind_Click();
+        break;
+    case Item::FindNext:
+        pbFindNext_Click();
+        break;
+    case Item::SelectFolder:
+        target_.pbBrowseRestore_Click();
+        break;
+    default:
+        break; // the explorer, device and default-options items are the window's
+    }
+}
+
+void RestorePageModel::selectionChanged(int first, int last) {
+    tree_.notifyChecksChanged(first, last);
+    UpdateRestoreButtons();
+    ShowRestoreSelectionSummary(true);
+}
+
+void RestorePageModel::CheckBoxClicked(int row, RestoreCheckState offered) {
+    core::BusyPointerScope pointer(s_.busy);
+    const ChangedRows changed = restore::CheckBoxClicked(tree_, row, offered);
+    if (changed.last > 0)
+        selectionChanged(changed.first, changed.last);
+}
+
+void RestorePageModel::SelectAllRestoreItems() {
+    core::BusyPointerScope pointer(s_.busy);
+    restore::SelectAllRestoreItems(tree_);
+    emit treeFocusRequested();
+    selectionChanged(1, tree_.rowCount());
+}
+
+void RestorePageModel::pbInvertSelection_Click() {
+    core::BusyPointerScope pointer(s_.busy);
+    InvertRestoreSelection(tree_);
+    emit treeFocusRequested();
+    selectionChanged(1, tree_.rowCount());
+}
+
+void RestorePageModel::pbExpand_Click() {
+    emit expandAllRequested();
+}
+
+void RestorePageModel::CollapseRestoreTree() {
+    emit collapseAllRequested();
+}
+
+QString RestorePageModel::ShowRestoreSelectionSummary(bool showTarget) {
+    QString text = SelectionSummaryLine(tree_.totals);
+    if (showTarget && !target_.toolTip().isEmpty())
+        text += QStringLiteral("  ") + target_.toolTip();
+    setInfo(kInfoSelection, text);
+    return text;
+}
+
+bool RestorePageModel::doFindString(const QString& text, int matchCase) {
+    const int row = FindFirstMatch(tree_, find_, text, matchCase);
+    if (row > 0)
+        emit rowRevealed(row);
+    UpdateRestoreButtons();
+    return row > 0;
+}
+
+void RestorePageModel::FindNextInRestoreTree() {
+    const int row = FindNextMatch(tree_, find_);
+    if (row == 0) {
+        s_.prompt.ask({QStringLiteral("No more matching item found."), QStringLiteral("Find Next"),
+                       core::MessageButtons::Ok, core::MessageIcon::Exclamation});
+        return;
+    }
+    emit rowRevealed(row);
+    UpdateRestoreButtons();
+}
+
+void RestorePageModel::pbFind_Click() {
+    {
+        core::FlagGuard modal(s_.state.ModalDialogOpen);
+        FindNameForm form(*this, s_.prompt);
+        s_.findDialog.runFindDialog(form);
+    }
+    emit treeFocusRequested();
+}
+
+void RestorePageModel::pbFindNext_Click() {
+    FindNextInRestoreTree();
+    emit treeFocusRequested();
+}
+
+} // namespace restore

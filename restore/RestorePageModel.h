@@ -1,0 +1,151 @@
+#pragma once
+// The restore page's first step without its widgets: the loaded index text, the restore
+// tree with its selection, the title and information lines around it, the target folder
+// and the restore options, the tree commands and find. It is the restore page the main
+// window's rules drive (core::RestorePage); the widgets show it and pass the user's
+// clicks back. The restore kit uses the same page in its own window.
+//
+// What the restore and the action summary read is plain here: the tree and its totals,
+// ShowRestoreSelectionSummary, options(), target().text() and the job name box.
+
+#include "core/shell/RestorePage.h"
+#include "restore/IndexTable.h"
+#include "restore/RestoreButtons.h"
+#include "restore/RestoreFind.h"
+#include "restore/RestoreOptions.h"
+#include "restore/RestoreTargetCell.h"
+#include "restore/RestoreTree.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+namespace core {
+class ActionDrivers;
+class AppState;
+class BusyPointer;
+class EventPump;
+class FolderPicker;
+class MessagePrompt;
+} // namespace core
+
+namespace restore {
+
+class FindNamePrompt;
+class JobNameBox;
+
+struct RestorePageServices {
+    core::AppState& state;
+    core::ActionDrivers& actions;
+    core::MessagePrompt& prompt;
+    core::EventPump& pump;
+    core::BusyPointer* busy; // may be null
+    core::FolderPicker& folders;
+    JobNameBox& jobName;
+    FindNamePrompt& findDialog;
+};
+
+class RestorePageModel final : public QObject, public core::RestorePage {
+    Q_OBJECT
+
+public:
+    explicit RestorePageModel(const RestorePageServices& services, QObject* parent = nullptr);
+
+    // core::RestorePage.
+    void setRestoreTarget(const QString& folder) override { target_.setText(folder); }
+    void ShowRestoreTargetFreeSpace() override { target_.ShowRestoreTargetFreeSpace(); }
+    void applyRestoreDefaults(bool skipOpen, bool skipSystem, int replaceMode) override;
+    void ResetRestorePage() override;
+    void focusLoadDisc() override { emit loadDiscFocusRequested(); }
+    void UpdateRestoreButtons() override;
+    void RestoreTab_Switch(int step) override;
+    void StartRestore() override;
+    void clearIndexAndTree() override;
+    core::DisabledRestoreItems disabledMenuItems() const override;
+    void menuCommand(core::RestoreMenuItem item) override;
+
+    // The loaded index text, which the index search fills and the tree build empties, and
+    // whether the loaded index is a differential one.
+    IndexTable& indexTable() { return index_; }
+    bool IndexIsDifferential = false;
+
+    // Builds the tree from the loaded index text (an index with no entry lines leaves the
+    // page as a reset makes it) and empties the text. Holds ActionBusy meanwhile and lets
+    // events through at each progress step.
+    void BuildRestoreTree();
+
+    RestoreTree& tree() { return tree_; }
+    const RestoreTree& tree() const { return tree_; }
+    QString GetRestoreRowPath(int row) const { return tree_.GetRestoreRowPath(row); }
+
+    // The title above the tree, with its flood bar (0 to 100), and the three information
+    // lines below it (backup time, backup summary, selection summary), each with the
+    // information picture once an index is shown.
+    QString title() const { return title_; }
+    int floodPercent() const { return flood_; }
+    QString infoLine(int row) const { return info_[static_cast<std::size_t>(row)]; }
+    bool infoIconsShown() const { return infoIcons_; }
+
+    RestoreTargetCell& target() { return target_; }
+    const RestoreTargetCell& target() const { return target_; }
+    const RestoreOptions& options() const { return options_; }
+    void setOptions(const RestoreOptions& options);
+
+    // The selection: the check handler, the tree's buttons and the selection summary,
+    // which is written into the third information line and returned (with the target's
+    // free space when showTarget is on).
+    void CheckBoxClicked(int row, RestoreCheckState offered);
+    void SelectAllRestoreItems();
+    void pbInvertSelection_Click();
+    void pbExpand_Click();
+    void CollapseRestoreTree();
+    QString ShowRestoreSelectionSummary(bool showTarget);
+    const RestoreButtonStates& buttons() const { return buttons_; }
+
+    // Find: the dialog's search (true when a row matched and is shown), Find Next, and the
+    // two buttons.
+    bool doFindString(const QString& text, int matchCase);
+    void FindNextInRestoreTree();
+    void pbFind_Click();
+    void pbFindNext_Click();
+    const FindState& findState() const { return find_; }
+
+    // The first two buttons of the page; the load-disc dialog and the index search come
+    // with the restore's disc reading.
+    void pbLoaddisc_Click();
+    void pbReadIndex_Click();
+
+signals:
+    void titleChanged();
+    void infoChanged();
+    void buttonsChanged();
+    void optionsChanged();
+    // The tree shows row r: its folders expanded, the row current and scrolled into view.
+    void rowRevealed(int row);
+    void expandAllRequested();
+    // Collapsed to the top level, row 1 current.
+    void collapseAllRequested();
+    void treeFocusRequested();
+    void loadDiscFocusRequested();
+
+private:
+    void setTitle(const QString& text, int flood);
+    void setInfo(int row, const QString& text);
+    void showIndexHeader(int installerCount);
+    void selectionChanged(int first, int last);
+
+    RestorePageServices s_;
+    IndexTable index_;
+    RestoreTree tree_;
+    RestoreTargetCell target_;
+    RestoreOptions options_;
+    FindState find_;
+    RestoreButtonStates buttons_;
+    QString title_;
+    int flood_ = 0;
+    std::array<QString, 3> info_;
+    bool infoIcons_ = false;
+};
+
+} // namespace restore

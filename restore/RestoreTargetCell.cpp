@@ -1,0 +1,75 @@
+#include "restore/RestoreTargetCell.h"
+
+#include "core/AppState.h"
+#include "core/DriveInfo.h"
+#include "core/FileHelpers.h"
+#include "core/FolderPicker.h"
+#include "core/IniValues.h"
+#include "core/MessagePrompt.h"
+#include "core/SettingKey.h"
+
+namespace restore {
+
+RestoreTargetCell::RestoreTargetCell(core::AppState& state, core::MessagePrompt& prompt,
+                                     core::FolderPicker& folders, QObject* parent)
+    : QObject(parent), state_(state), prompt_(prompt), folders_(folders) {}
+
+void RestoreTargetCell::setText(const QString& folder) {
+    text_ = folder;
+    emit changed();
+}
+
+void RestoreTargetCell::setTextAndSave(const QString& folder) {
+    setText(folder);
+    core::WriteIniValue(core::kKeyTarget.section.toString(), core::kKeyTarget.key.toString(),
+                        folder, state_.SettingsFile);
+}
+
+void RestoreTargetCell::pbBrowseRestore_Click() {
+    if (state_.ActionBusy)
+        return;
+    ChooseRestoreFolder();
+    ShowRestoreTargetFreeSpace();
+}
+
+void RestoreTargetCell::ChooseRestoreFolder() {
+    const QString path = folders_.BrowseForFolder(kChooseTargetTitle);
+    if (!path.isEmpty())
+        setTextAndSave(path);
+}
+
+void RestoreTargetCell::ShowRestoreTargetFreeSpace() {
+    toolTip_ = text_.isEmpty() ? QString() : core::FreeSpaceInDriveText(text_);
+    emit changed();
+}
+
+bool RestoreTargetCell::BeginRestoreTargetEdit() {
+    if (state_.ActionBusy)
+        return false;
+    oldText_ = text_;
+    return true;
+}
+
+bool RestoreTargetCell::AcceptRestoreTarget(const QString& typed) {
+    QString folder = typed.trimmed();
+    bool reopen = false;
+    if (folder.isEmpty()) {
+        setText(typed);
+    } else {
+        while (folder.size() > 1 && folder.endsWith(u'/'))
+            folder.chop(1);
+        // Only a folder: a file named as the target would fail every copy into it.
+        if (core::IsExistingDirectory(folder)) {
+            setTextAndSave(folder);
+        } else {
+            prompt_.ask({kInvalidTargetMessage, core::kTitleError, core::MessageButtons::Ok,
+                         core::MessageIcon::Critical});
+            setText(oldText_);
+            reopen = true;
+        }
+    }
+    ShowRestoreTargetFreeSpace();
+    return reopen;
+}
+
+} // namespace restore

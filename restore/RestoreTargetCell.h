@@ -1,0 +1,72 @@
+#pragma once
+// The restore target of the restore page: the folder the files are restored into, chosen
+// in the folder dialog or typed into its cell, remembered as the Target setting, with the
+// free space of its file system as the cell's tooltip. The restore reads the cell's text.
+
+#include <QObject>
+#include <QString>
+
+namespace core {
+class AppState;
+class FolderPicker;
+class MessagePrompt;
+} // namespace core
+
+namespace restore {
+
+inline const QString kChooseTargetTitle =
+    QStringLiteral("Select where you want the files to be restored to:");
+inline const QString kInvalidTargetMessage = QStringLiteral("Invalid restore folder name!");
+
+class RestoreTargetCell : public QObject {
+    Q_OBJECT
+
+public:
+    RestoreTargetCell(core::AppState& state, core::MessagePrompt& prompt,
+                      core::FolderPicker& folders, QObject* parent = nullptr);
+
+    // The cell's text; "" when no target is chosen.
+    QString text() const { return text_; }
+    // "Free space in drive <mount point>  <size>", or "".
+    QString toolTip() const { return toolTip_; }
+
+    // Puts a folder into the cell as it is (the page's entry, the saved target).
+    void setText(const QString& folder);
+
+    // The Browse button (and the menu's "Select Restoration Folder..."): nothing while an
+    // action runs; otherwise the folder dialog, then the free space.
+    void pbBrowseRestore_Click();
+
+    // The folder dialog: a chosen folder goes into the cell exactly as the dialog returns
+    // it and is saved as the Target setting; a cancelled dialog changes nothing.
+    void ChooseRestoreFolder();
+
+    // The tooltip from the free space of the file system that holds the cell's folder.
+    void ShowRestoreTargetFreeSpace();
+
+    // Before the user edits the cell: refused (false) while an action runs.
+    bool BeginRestoreTargetEdit();
+
+    // After the user typed `typed` into the cell. A text of blanks is kept as typed and
+    // neither checked nor saved. Otherwise it is trimmed and loses every trailing "/" (the
+    // root stays "/"); an existing folder is taken and saved, anything else is refused
+    // with "Invalid restore folder name!" and the text from before the edit comes back.
+    // True when the cell is to be opened for editing again.
+    bool AcceptRestoreTarget(const QString& typed);
+
+signals:
+    // The text or the tooltip changed.
+    void changed();
+
+private:
+    void setTextAndSave(const QString& folder);
+
+    core::AppState& state_;
+    core::MessagePrompt& prompt_;
+    core::FolderPicker& folders_;
+    QString text_;
+    QString toolTip_;
+    QString oldText_; // OldRestoreTarget: the text when the edit began
+};
+
+} // namespace restore

@@ -1,0 +1,82 @@
+#include "restore/RestoreTexts.h"
+
+#include "core/DateTexts.h"
+#include "core/SizeText.h"
+#include "restore/IndexTable.h"
+#include "restore/RestoreTree.h"
+
+namespace restore {
+
+namespace {
+
+// The header fields of the index that the summary reads.
+constexpr int kHeaderFiles = 2;
+constexpr int kHeaderBytes = 3;
+constexpr int kHeaderSplitFiles = 6;
+constexpr int kHeaderDiscs = 9;
+
+// " file" or " files", and the same for discs.
+QString counted(std::int64_t count, const QString& word) {
+    return u' ' + word + (count > 1 ? QStringLiteral("s") : QString());
+}
+
+} // namespace
+
+QString ReadingIndexTitle(int percent) {
+    return QStringLiteral("Reading backup index ") + QString::number(percent) +
+           QStringLiteral("%...");
+}
+
+QString BackupIndexTitle(const QString& jobName) {
+    return QStringLiteral("Backup index of \"") + jobName + u'"';
+}
+
+QString BackupTimeLine(const QString& stamp) {
+    return QStringLiteral("Backup time: ") + core::doGetFileDateString(stamp);
+}
+
+QString BackupSummaryLine(const IndexTable& index, bool differential, int installerCount) {
+    const QString file = QStringLiteral("file");
+    QString line = differential ? QStringLiteral("Differential") : QStringLiteral("Full");
+    line += QStringLiteral(" backup:  ") + index.cell(0, kHeaderDiscs).toString() +
+            counted(index.number(0, kHeaderDiscs), QStringLiteral("disc"));
+    const std::int64_t files = index.number(0, kHeaderFiles) - installerCount;
+    line += QStringLiteral(", ") + QString::number(files) + counted(files, file);
+    if (const std::int64_t split = index.number(0, kHeaderSplitFiles); split > 0) {
+        line += QStringLiteral(", ") + index.cell(0, kHeaderSplitFiles).toString() +
+                counted(split, file) + QStringLiteral(" split");
+    }
+    return line + QStringLiteral(", ") +
+           core::FormatByteSize(3, true, index.number(0, kHeaderBytes)) + u'.';
+}
+
+QString SelectionSummaryLine(const SelectionTotals& totals) {
+    return QStringLiteral("Restore selected:  ") + QString::number(totals.SelectedFileCount) +
+           counted(totals.SelectedFileCount, QStringLiteral("file")) + QStringLiteral(", ") +
+           core::FormatByteSize(3, true, totals.SelectedBytes) + u'.';
+}
+
+QString TreeToolTip(const RestoreTree& tree, int r, int column, bool textWider) {
+    if (r < 1 || r > tree.rowCount())
+        return {};
+    const auto framed = [](const QString& text) {
+        return u' ' + text + u' ';
+    };
+    switch (static_cast<TreeColumn>(column)) {
+    case TreeColumn::Name:
+        if (tree.row(r).level > 0) {
+            QString path = tree.GetRestoreRowPath(r);
+            if (path.endsWith(u'\\'))
+                path.chop(1);
+            return QStringLiteral(" \\") + path + u' ';
+        }
+        return textWider ? framed(tree.text(r, column)) : QString();
+    case TreeColumn::Type:
+    case TreeColumn::Modified:
+        return textWider ? framed(tree.text(r, column)) : QString();
+    default:
+        return {};
+    }
+}
+
+} // namespace restore

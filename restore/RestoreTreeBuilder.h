@@ -1,0 +1,40 @@
+#pragma once
+// The rows of the restore tree made from the lines of a loaded backup index: names,
+// levels and parents, disc texts widened over the folders, split files with the discs of
+// their pieces, type names and the pictures the size of the index allows. The page
+// (RestorePageModel::BuildRestoreTree) wraps it with the page's texts and flags.
+
+#include "restore/IndexTable.h"
+#include "restore/RestoreTreeRow.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace restore {
+
+// Pictures by the number of index lines (header included, the installer line left out):
+// the desktop's icon per extension below 1024 lines, the folder, file and program
+// pictures up to 4096, none above.
+enum class IconMode { ShellIcons, FixedIcons, NoIcons };
+IconMode IconModeFor(int lines);
+
+// How often the build reports its progress: every 100 rows, 200 above 2000 lines, 500
+// above 20000.
+int ProgressStepFor(int lines);
+
+struct BuiltTree {
+    std::vector<RestoreTreeRow> rows;
+    int installerCount = 0; // 1 when the first entry was the restore kit's installer
+    std::int16_t maxOutlineLevel = -1;
+};
+
+// The rows of every entry line of `index` (row 0 is its header line). An index whose
+// first entry's Name on Disc is exactly `installerName` leaves that line out. `progress`
+// receives the percent of the lines done at every progress step.
+BuiltTree BuildTreeRows(const IndexTable& index, const QString& installerName,
+                        const std::function<void(int percent)>& progress = {});
+
+} // namespace restore

@@ -1,0 +1,84 @@
+#pragma once
+// One row of the restore tree: a folder, file or split file of the loaded backup index,
+// with every column the restore reads. Texts that follow from a value (the size text, the
+// date text, the row numbers) are not kept twice: RestoreTree::text makes them.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace restore {
+
+// The columns of the tree; 5 to 10 are hidden.
+enum class TreeColumn {
+    Name = 0,       // text: leaf name; data: the Name on Disc as in the index
+    Disc = 1,       // text: disc text ("2", "2-3"); data: the Origin Name when it differs
+    Size = 2,       // text: size text of files; data: the size in bytes
+    Type = 3,       // text: type name
+    Modified = 4,   // text: date text; data: the stamp
+    Kind = 5,       // text: the index type; data: a split file's number of pieces
+    Parent = 6,     // text: the row number of the folder that holds the row, "0" at the top
+    OwnRow = 7,     // text: a folder's own row number, "" for files
+    DiscNumber = 8, // text: the disc number; data: a split file's piece discs, 3 digits each
+    FirstDisc = 9,
+    LastDisc = 10,
+};
+inline constexpr int kTreeColumns = 11;
+inline constexpr int kFirstHiddenColumn = 5;
+
+// The index types a row can carry in its Kind column. Piece rows exist only while a
+// restore runs; they stand right below their split file.
+inline constexpr int kKindFolder = 1;
+inline constexpr int kKindFile = 2;
+inline constexpr int kKindSplitFile = 3;
+inline constexpr int kKindPiece = 4;
+
+// The check box of a row. A click on a partly box makes the tree control offer one of
+// the three-state values 3, 4 or 5, which never stay in a row.
+enum class RestoreCheckState : std::uint8_t {
+    Checked = 1,
+    Unchecked = 2,
+    GreyChecked = 3,
+    GreyUnchecked = 4,
+    Partly = 5,
+};
+
+// The picture beside the name. Large indexes are built with the fixed pictures or none.
+enum class RowIcon : std::uint8_t {
+    None,
+    Folder,
+    File,
+    Program,
+    Shell, // the desktop's icon of a file named iconName
+};
+
+struct RestoreTreeRow {
+    QString name;       // column 0 text
+    QString pathOnDisc; // column 0 data: trimmed Name on Disc, folders keep their "\"
+    QString originName; // column 1 data: trimmed Origin Name when it differs, else ""
+    QString discText;   // column 1 text
+    QString typeName;   // column 3 text
+    QString pieceDiscs; // column 8 data of a split file: "001001002"
+    QString iconName;   // the name whose look a Shell icon shows
+    std::int64_t size = 0;
+    // Column 4 data: the Modified stamp as a number (yyyymmddhhmmss); a stamp that is not
+    // 14 digits keeps its leading number and shows no date.
+    std::uint64_t modified = 0;
+    bool modifiedIsStamp = false;
+    int kind = kKindFile;
+    int parent = 0;
+    int disc = 0;
+    int firstDisc = 0;
+    int lastDisc = 0;
+    int ownRow = 0;     // column 7: a folder's own row number; 0 for the others
+    int level = -1;     // outline level: -1 a top-level file, 0 a top-level folder
+    int pieceCount = 0; // column 5 data of a split file
+    RestoreCheckState check = RestoreCheckState::Unchecked;
+    RowIcon icon = RowIcon::None;
+
+    bool isFolder() const { return ownRow > 0; }
+    // Rows with a size text (files, split files) count in the selection's files and bytes.
+    bool hasSize() const { return !isFolder(); }
+};
+
+} // namespace restore

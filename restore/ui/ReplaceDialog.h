@@ -1,0 +1,55 @@
+#pragma once
+// The replace prompt ("Replace Existing File?"): the existing file beside the one from the
+// backup disc, each with its icon, size and modified date, and four answers. Every way
+// out gives an answer; closing the window counts as "&No".
+
+#include "restore/ReplacePrompt.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QPushButton;
+
+namespace core {
+class AppState;
+}
+
+namespace restore::ui {
+
+class ReplaceDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    ReplaceDialog(const ReplaceQuestion& question, QWidget* parent = nullptr);
+
+    ReplaceAnswer answer() const { return answer_; }
+    QPushButton* button(ReplaceAnswer answer) const;
+    void reject() override; // Escape: like closing the window
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* side(int index, const QString& question, const ReplaceSide& file);
+    void choose(ReplaceAnswer answer);
+
+    ReplaceAnswer answer_ = ReplaceAnswer::Skip;
+    std::array<QPushButton*, 4> buttons_{};
+};
+
+// Asks through the modal dialog. While it is up ModalDialogOpen keeps the tray and the
+// commands away; the answer is also left in DialogMode.
+class DialogReplacePrompt final : public ReplacePrompt {
+public:
+    DialogReplacePrompt(core::AppState& state, QWidget* parent = nullptr)
+        : state_(state), parent_(parent) {}
+
+    ReplaceAnswer ask(const ReplaceQuestion& question) override;
+
+private:
+    core::AppState& state_;
+    QWidget* parent_;
+};
+
+} // namespace restore::ui

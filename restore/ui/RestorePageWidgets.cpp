@@ -1,0 +1,38 @@
+#include "restore/ui/RestorePageWidgets.h"
+
+#include "core/shell/MainPage.h"
+#include "restore/RestoreTreeRow.h"
+#include "restore/ui/RestoreIndexPanel.h"
+#include "restore/ui/RestoreTreeView.h"
+
+#include <QHeaderView>
+
+namespace restore::ui {
+
+RestorePageWidgets::RestorePageWidgets(RestorePageModel& page, QObject* parent)
+    : core::WizardPageWidgets(parent), panel_(new RestoreIndexPanel(page)) {
+    RestoreTreeView* tree = panel_->treeView();
+    connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint& at) {
+        emit contextMenuRequested(tree->viewport()->mapToGlobal(at));
+    });
+}
+
+RestorePageWidgets::~RestorePageWidgets() {
+    if (!panelTaken_)
+        delete panel_;
+}
+
+QWidget* RestorePageWidgets::stepWidget(int step) {
+    if (step != core::kEditStep)
+        return nullptr;
+    panelTaken_ = true;
+    return panel_;
+}
+
+core::WizardPageWidgets::FittedGrid RestorePageWidgets::fittedGrid() {
+    if (!panel_)
+        return {};
+    return {panel_->treeView()->header(), static_cast<int>(TreeColumn::Name)};
+}
+
+} // namespace restore::ui

@@ -1,0 +1,45 @@
+#pragma once
+// The restore tree's view: check boxes, the hidden columns hidden, the page's expand,
+// collapse and reveal commands, and one tooltip for the whole tree that follows the
+// current cell (a nested row's path, or a text too wide for its column) and goes away
+// when the pointer moves to another row or the tree scrolls.
+
+#include <QTreeView>
+
+namespace restore {
+class RestorePageModel;
+}
+
+namespace restore::ui {
+
+class RestoreTreeModel;
+
+class RestoreTreeView final : public QTreeView {
+    Q_OBJECT
+
+public:
+    explicit RestoreTreeView(RestorePageModel& page, QWidget* parent = nullptr);
+
+    RestoreTreeModel& treeModel() const { return *model_; }
+    // The tooltip the current cell gives; "" for none.
+    QString currentToolTip() const { return toolTip_; }
+
+    void expandEverything();
+    void collapseToTop();
+    void reveal(int row);
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    bool wider(const QModelIndex& index) const;
+
+    RestorePageModel& page_;
+    RestoreTreeModel* model_;
+    QString toolTip_;
+};
+
+} // namespace restore::ui

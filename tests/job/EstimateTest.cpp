@@ -1,0 +1,324 @@
+// The estimate command over a scripted planner, its summary line, the disc labels and the
+// rows of the disc analysis.
+
+#include "JobTestFixture.h"
+
+#include "core/DateTexts.h"
+#include "core/IniValues.h"
+#include "job/DiscAnalysis.h"
+#include "job/DiscLabel.h"
+#include "job/EstimateController.h"
+#include "job/JobModule.h"
+
+#include <deque>
+
+namespace job {
+namespace {
+
+constexpr std::int64_t kGiB = 1'073'741'824;
+
+struct PlannedResult {
+    std::int64_t total = 0;
+    int discs = 0;
+    bool stop = false;
+    bool limit = false;
+};
+
+class CountingAnalysis final : public DiscAnalysisOpener {
+public:
+    explicit CountingAnalysis(const core::AppState& state) : state_(state) {}
+    void openDiscAnalysis() override {
+        ++opened;
+        modal = state_.ModalDialogOpen;
+    }
+    int opened = 0;
+    bool modal = false;
+
+private:
+    const core::AppState& state_;
+};
+
+class EstimateTest : public JobTest {
+public:
+    EstimateTest() {
+        module.contents.doCreateItem(ItemKind::Folder, QStringLiteral("Data"), path("data"));
+        // The add-data window in estimate mode: the planner leaves the next scripted result.
+        adding.whileOpen = [this] {
+            EXPECT_EQ(state.DialogMode, 2);
+            EXPECT_TRUE(state.ModalDialogOpen);
+            plannedTypes.push_back(module.job.options().discType);
+            ASSERT_FALSE(results.empty());
+            const PlannedResult result = results.front();
+            results.pop_front();
+            module.plan.nTotalSize = result.total;
+            module.plan.DiscNR = result.discs;
+            module.plan.nTotalFiles = 10;
+            state.StopRequested = result.stop;
+            state.LimitExceeded = result.limit;
+            state.DialogMode = 0;
+        };
+    }
+
+    void setDiscType(DiscType type) {
+        module.editor.setDiscType(type);
+        drives.calls.clear();
+    }
+
+    JobModule module{services};
+    CountingAnalysis analysis{state};
+    EstimateController estimate{module, analysis};
+    std::deque<PlannedResult> results;
+    std::vector<DiscType> plannedTypes;
+};
+
+TEST_F(EstimateTest, ASmallTotalOnADvdTypeOffersACdAndEstimatesAgain) {
+    struct Case {
+        DiscType type;
+        std::int64_t total;
+        bool offered;
+    };
+    const Case cases[] = {
+        {DiscType::Dvd47, 730'000'000, true},  {DiscType::DvdPlusRDl, 730'000'000, true},
+        {DiscType::Dvd47, 730'000'001, false}, {DiscType::Dvd47, 0, false},
+        {DiscType::Cd700, 730'000'000, false}, // already the smallest type
+    };
+    for (const Case& c : cases) {
+        setDiscType(c.type);
+        plannedTypes.clear();
+        prompt = core::ScriptedMessagePrompt();
+        prompt.answerNext(core::MessageAnswer::Yes);
+        analysis.opened = 0;
+        results = {{c.total, 1}, {c.total, 2}};
+        estimate.pbEstimate_Click();
+        const std::string what =
+            std::to_string(static_cast<int>(c.type)) + " " + std::to_string(c.total);
+        EXPECT_EQ(prompt.requests().size(), c.offered ? 1u : 0u) << what;
+        if (c.offered) {
+            EXPECT_EQ(prompt.requests()[0].text,
+                      QStringLiteral("According to the estimated backup data size, you can "
+                                     "select a lower capacity disc type.\nDo you want to change "
+                                     "the disc type to 'CD 700MB'?"));
+            EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Change Disc Type"));
+            EXPECT_EQ(prompt.requests()[0].buttons, core::MessageButtons::YesNo);
+            EXPECT_EQ(plannedTypes, (std::vector<DiscType>{c.type, DiscType::Cd700})) << what;
+        } else {
+            EXPECT_EQ(plannedTypes.size(), 1u) << what;
+        }
+        EXPECT_EQ(analysis.opened, 1) << what;
+        EXPECT_TRUE(analysis.modal);
+        EXPECT_TRUE(module.job.estimateIndicatorShown()) << what;
+        EXPECT_FALSE(state.ModalDialogOpen);
+    }
+}
+
+TEST_F(EstimateTest, ManyCdsWithADvdRecorderOfferADvdAndEstimateAgain) {
+    setDiscType(DiscType::Cd700);
+    prompt.answerNext(core::MessageAnswer::Yes);
+    results = {{6 * kGiB / 2, 6}, {6 * kGiB / 2, 1}};
+    estimate.pbEstimate_Click();
+    ASSERT_EQ(prompt.requests().size(), 1u);
+    EXPECT_EQ(prompt.requests()[0].text,
+              QStringLiteral("According to the estimated backup size, you can select a higher "
+                             "capacity disc type.\nDo you want to change the disc type to 'DVD "
+                             "4.7GB' and estimate required disc again?"));
+    EXPECT_EQ(plannedTypes, (std::vector<DiscType>{DiscType::Cd700, DiscType::Dvd47}));
+    EXPECT_EQ(module.job.options().discType, DiscType::Dvd47);
+    // The recorders were checked once for a DVD, silently.
+    ASSERT_EQ(drives.calls.size(), 1u);
+    EXPECT_EQ(drives.calls[0].discType, 1);
+    EXPECT_EQ(drives.loudChecks(), 0);
+    EXPECT_EQ(analysis.opened, 1);
+    EXPECT_EQ(module.job.estimateSummary(),
+              QStringLiteral("DVD 4.7GB x 1  (Total:  3.0 GB, 10 files)"));
+}
+
+TEST_F(EstimateTest, NoDvdOfferForFiveCdsOrWithoutADvdRecorder) {
+    setDiscType(DiscType::Cd700);
+    results = {{3 * kGiB, 5}};
+    estimate.pbEstimate_Click();
+    EXPECT_TRUE(drives.calls.empty());
+    drives.canWriteDvd = false;
+    results = {{4 * kGiB, 6}};
+    estimate.pbEstimate_Click();
+    EXPECT_EQ(drives.calls.size(), 1u);
+    EXPECT_TRUE(prompt.requests().empty());
+    EXPECT_EQ(plannedTypes.size(), 2u);
+    EXPECT_EQ(analysis.opened, 2);
+}
+
+TEST_F(EstimateTest, EachOfferComesOnceSoTheTwoCannotAlternate) {
+    setDiscType(DiscType::Dvd47);
+    for (int i = 0; i < 2; ++i)
+        prompt.answerNext(core::MessageAnswer::Yes);
+    // Many small files: on CDs the per-row cost makes them 6 discs under the CD bound.
+    results = {{700'000'000, 1}, {700'000'000, 6}, {700'000'000, 1}};
+    estimate.pbEstimate_Click();
+    EXPECT_EQ(plannedTypes,
+              (std::vector<DiscType>{DiscType::Dvd47, DiscType::Cd700, DiscType::Dvd47}));
+    EXPECT_EQ(prompt.requests().size(), 2u);
+    EXPECT_EQ(analysis.opened, 1);
+}
+
+TEST_F(EstimateTest, AStoppedOrLimitedEstimateShowsNothing) {
+    for (const PlannedResult result :
+         {PlannedResult{kGiB, 1, true, false}, PlannedResult{kGiB, 1, false, true}}) {
+        module.job.ShowEstimateIndicator(true);
+        results = {result};
+        estimate.pbEstimate_Click();
+        EXPECT_FALSE(module.job.estimateIndicatorShown());
+        EXPECT_EQ(analysis.opened, 0);
+    }
+    EXPECT_TRUE(prompt.requests().empty());
+}
+
+TEST_F(EstimateTest, TheAnalysisOpensOnlyWhileItsSettingSaysSo) {
+    ASSERT_TRUE(core::WriteIniValue(QStringLiteral("Backup"), QStringLiteral("EstimateInfo"),
+                                    QStringLiteral("0"), state.SettingsFile));
+    results = {{kGiB, 1}};
+    estimate.pbEstimate_Click();
+    EXPECT_EQ(analysis.opened, 0);
+    EXPECT_TRUE(module.job.estimateIndicatorShown());
+    // The page's button still opens it, as a modal dialog.
+    estimate.ShowEstimateInfo();
+    EXPECT_EQ(analysis.opened, 1);
+    EXPECT_TRUE(analysis.modal);
+    EXPECT_FALSE(state.ModalDialogOpen);
+}
+
+TEST(EstimateSummary, CountsAndUnitsAsTheLineShowsThem) {
+    core::ScopedHelperHosts hosts;
+    struct Case {
+        DiscType type;
+        std::int64_t total;
+        int discs;
+        int files;
+        int split;
+        const char* text;
+    };
+    const Case cases[] = {
+        {DiscType::Dvd47, 13'207'024'435, 3, 1204, 2,
+         "DVD 4.7GB x 3  (Total:  12.3 GB, 1204 files, 2 files split)"},
+        {DiscType::Cd700, 0, 0, 0, 0, "CD 700MB x 0  (Total:  0 KB, 0 file)"},
+        {DiscType::Cd700, 0, 2, 1, 0, "CD 700MB x 0  (Total:  0 KB, 1 file)"},
+        {DiscType::DvdPlusRDl, 5'000, 1, 1, 1,
+         "DVD+R DL x 1  (Total:  5 KB, 1 file, 1 file split)"},
+    };
+    for (const Case& c : cases) {
+        DiscPlan plan;
+        plan.nTotalSize = c.total;
+        plan.DiscNR = c.discs;
+        plan.nTotalFiles = c.files;
+        plan.nSplitted = c.split;
+        EXPECT_EQ(FormatEstimateSummary(c.type, plan), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(DiscLabel, BackupNumbersOrTheJobNamesFirstSixteenBytes) {
+    EXPECT_EQ(DiscLabel(12, true, QStringLiteral("Weekly")), QStringLiteral("Backup #12"));
+    EXPECT_EQ(DiscLabel(1, false, QStringLiteral("Weekly")), QStringLiteral("Weekly"));
+    // Fifteen bytes and a two-byte character: the cut character is dropped.
+    EXPECT_EQ(DiscLabel(1, false, QStringLiteral("abcdefghijklmno\u00e9")),
+              QStringLiteral("abcdefghijklmno"));
+    EXPECT_EQ(DiscLabel(1, false, QStringLiteral("abcdefghijklmnopqrst")),
+              QStringLiteral("abcdefghijklmnop"));
+}
+
+// A plan of two discs: the index and the installer first, a split file across both discs.
+DiscPlan fixturePlan(bool withIndex) {
+    DiscPlan plan;
+    const auto row = [](const char* name, PlanRowType type, int disc, std::int64_t size = 0) {
+        PlanRow r;
+        r.name = name;
+        r.type = type;
+        r.disc = disc;
+        r.size = size;
+        r.modified = 20241223140559;
+        r.sourcePath = std::string("/src/") + name;
+        return r;
+    };
+    if (withIndex)
+        plan.rows.push_back(row("_VORKAN{Weekly(20241223140559-F)}.bdx", PlanRowType::File, 1, 9));
+    plan.rows.push_back(row("_Mendloft_Installer.exe", PlanRowType::File, 1, 2'000'000));
+    plan.rows.push_back(row("Data\\", PlanRowType::Folder, 1));
+    plan.rows.push_back(row("Data\\a.txt", PlanRowType::File, 1, 1'500));
+    plan.rows.push_back(row("Data\\big.iso\\", PlanRowType::SplitSource, 1, 6 * kGiB));
+    PlanRow piece = row("Data\\big.iso\\big.iso", PlanRowType::Piece, 1, 3 * kGiB);
+    piece.splitNo = 1;
+    plan.rows.push_back(piece);
+    piece.disc = 2;
+    piece.splitNo = 2;
+    plan.rows.push_back(piece);
+    plan.rows.push_back(row("_Mendloft_Installer.exe", PlanRowType::File, 2, 10));
+    plan.DiscNR = 2;
+    plan.DiscPlanSizes[0] = 4'689'297'408 / 2;
+    plan.DiscPlanSizes[1] = 40'000'000; // 0.85 %
+    plan.nTotalSize = 6 * kGiB + 1'500 + 10;
+    plan.nTotalFiles = 4;
+    plan.nSplitted = withIndex ? 1 : 0;
+    return plan;
+}
+
+TEST(DiscAnalysis, DiscRowsShowLabelsSizesAndFill) {
+    core::ScopedHelperHosts hosts;
+    JobOptions options;
+    options.jobName = QStringLiteral("abcdefghijklmno\u00e9");
+    options.burnBackupIndex = false;
+    const DiscPlan plain = fixturePlan(false);
+    const DiscAnalysis analysis(plain, options, QStringLiteral("_Mendloft_Installer.exe"));
+    EXPECT_FALSE(analysis.labelMode());
+    const std::vector<DiscAnalysisDisc> discs = analysis.discs();
+    ASSERT_EQ(discs.size(), 2u);
+    EXPECT_EQ(discs[0].label, QStringLiteral("abcdefghijklmno"));
+    EXPECT_EQ(discs[0].percent, 50);
+    EXPECT_EQ(discs[0].imageSize, QStringLiteral("2.2 GB"));
+    EXPECT_EQ(discs[1].percent, 1); // below 1 percent shows 1
+    const DiscAnalysisTotals totals = analysis.totals();
+    EXPECT_EQ(totals.discType, QStringLiteral("DVD 4.7GB"));
+    EXPECT_EQ(totals.discNumber, QStringLiteral("2"));
+    EXPECT_EQ(totals.fileToSplit, QStringLiteral("0"));
+    EXPECT_EQ(totals.totalDataSize, QStringLiteral("6.0 GB"));
+
+    const DiscPlan indexed = fixturePlan(true);
+    const DiscAnalysis labelled(indexed, options, QStringLiteral("_Mendloft_Installer.exe"));
+    EXPECT_TRUE(labelled.labelMode()); // a split file
+    EXPECT_EQ(labelled.discs()[1].label, QStringLiteral("Backup #2"));
+}
+
+TEST(DiscAnalysis, TheFilesOfADiscWithTheirNotes) {
+    core::ScopedHelperHosts hosts;
+    JobOptions options;
+    const DiscPlan plan = fixturePlan(true);
+    const DiscAnalysis analysis(plan, options, QStringLiteral("_Mendloft_Installer.exe"));
+    // Disc 1: the index, the installer, a.txt and the first piece; no folder rows.
+    EXPECT_EQ(analysis.fileRows(1), (std::vector<std::size_t>{0, 1, 3, 5}));
+    EXPECT_EQ(analysis.fileRows(2), (std::vector<std::size_t>{6, 7}));
+
+    const DiscAnalysisFile index = analysis.file(0, false);
+    EXPECT_EQ(index.note, QStringLiteral("Backup Index"));
+    EXPECT_TRUE(index.sourcePath.isEmpty());
+    const DiscAnalysisFile installer = analysis.file(1, false);
+    EXPECT_EQ(installer.note, QStringLiteral("Restore Tool"));
+    EXPECT_EQ(installer.sourcePath, QStringLiteral("Mendloft Installer"));
+    const DiscAnalysisFile a = analysis.file(3, false);
+    EXPECT_EQ(a.name, QStringLiteral("a.txt"));
+    EXPECT_EQ(analysis.file(3, true).name, QStringLiteral("Data\\a.txt"));
+    EXPECT_EQ(a.size, QStringLiteral("2 KB"));
+    EXPECT_EQ(a.modified, core::doGetFileDateString(QStringLiteral("20241223140559")));
+    EXPECT_FALSE(a.modified.isEmpty());
+    EXPECT_TRUE(a.note.isEmpty());
+    EXPECT_EQ(a.sourcePath, QStringLiteral("/src/Data\\a.txt"));
+    const DiscAnalysisFile piece = analysis.file(6, false);
+    EXPECT_EQ(piece.name, QStringLiteral("big.iso.002"));
+    EXPECT_EQ(piece.note, QStringLiteral("Split File"));
+    // The installer's name past the second plan row is an ordinary file.
+    EXPECT_TRUE(analysis.file(7, false).note.isEmpty());
+
+    // Without label mode the first row is a file like any other.
+    options.burnBackupIndex = false;
+    const DiscPlan plain = fixturePlan(false);
+    const DiscAnalysis unlabelled(plain, options, QStringLiteral("_Mendloft_Installer.exe"));
+    EXPECT_EQ(unlabelled.file(0, false).note, QStringLiteral("Restore Tool"));
+}
+
+} // namespace
+} // namespace job

@@ -1,0 +1,99 @@
+// The job's windows put together over a real folder: a drop adds its paths through the
+// add-data window, and the estimate plans the job in it and opens the disc analysis.
+
+#include "../JobTestFixture.h"
+
+#include "core/testing/RecordingEventLog.h"
+#include "core/testing/RecordingLauncher.h"
+#include "job/EstimateController.h"
+#include "job/JobModule.h"
+#include "job/ui/AddFilesWindow.h"
+#include "job/ui/DiscAnalysisWindow.h"
+#include "job/ui/JobWindows.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QTimer>
+
+namespace job::ui {
+namespace {
+
+class JobWindowsTest : public JobTest {
+public:
+    JobWindowsTest() {
+        state.TempFolder = makeFolder(QStringLiteral("work")) + u'/';
+        makeFile(QStringLiteral("data/a.txt"), QByteArray(5000, 'a'));
+        makeFile(QStringLiteral("data/sub/b.txt"), QByteArray(70, 'b'));
+        windows.attach(module);
+    }
+
+    // Runs `act` on the next modal dialog of type T once it is up.
+    template <typename T>
+    void onNextDialog(std::function<void(T&)> act) {
+        auto* timer = new QTimer(&module.job);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, act] {
+            if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                timer->deleteLater();
+                act(*dialog);
+            }
+        });
+        timer->start();
+    }
+
+    core::RecordingEventLog events;
+    core::RecordingLauncher launcher;
+    JobWindows windows{{state, prompt, pump, events, launcher, [] {
+                            return nullptr;
+                        }}};
+    JobModule module{JobServices{state, prompt, pump, host, drives, dialogs, windows}};
+};
+
+TEST_F(JobWindowsTest, ADropAddsThePathsInsideTheAddDataWindow) {
+    module.contents.filesDropped(
+        {path(QStringLiteral("data/a.txt")), path(QStringLiteral("data/sub"))});
+    ASSERT_EQ(module.job.contents().count(), 2);
+    EXPECT_EQ(module.job.contents().row(0).nameOnDisc, QStringLiteral("a.txt"));
+    EXPECT_EQ(module.job.contents().row(1).kind, ItemKind::Folder);
+    EXPECT_EQ(state.DialogMode, 0);
+    EXPECT_TRUE(state.DroppedFiles.isEmpty());
+    EXPECT_FALSE(state.ModalDialogOpen);
+}
+
+TEST_F(JobWindowsTest, TheEstimatePlansTheJobAndOpensTheAnalysisOfItsPlan) {
+    module.contents.doCreateItem(ItemKind::Folder, QStringLiteral("data"), path("data"));
+    EstimateController estimate(module, windows);
+    bool analysed = false;
+    onNextDialog<DiscAnalysisWindow>([&](DiscAnalysisWindow& window) {
+        analysed = true;
+        EXPECT_EQ(window.discGrid()->model()->rowCount(), 1);
+        EXPECT_EQ(window.statistic(QStringLiteral("File Number:")), QStringLiteral("2"));
+        window.accept();
+    });
+    estimate.pbEstimate_Click();
+    EXPECT_TRUE(analysed);
+    EXPECT_EQ(module.plan.DiscNR, 1);
+    EXPECT_EQ(module.plan.nTotalSize, 5070);
+    EXPECT_TRUE(module.job.estimateIndicatorShown());
+    EXPECT_EQ(module.job.estimateSummary(),
+              QStringLiteral("DVD 4.7GB x 1  (Total:  5 KB, 2 files)"));
+    // A small total offered the CD type (answered No by the script).
+    ASSERT_EQ(prompt.requests().size(), 1u);
+    EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Change Disc Type"));
+    EXPECT_FALSE(state.ModalDialogOpen);
+}
+
+TEST_F(JobWindowsTest, CollectModePlansTheBackupIntoTheKeptPlan) {
+    module.contents.doCreateItem(ItemKind::Folder, QStringLiteral("data"), path("data"));
+    state.DialogMode = static_cast<std::int32_t>(AddDataMode::Collect);
+    windows.openAddFilesWindow();
+    EXPECT_TRUE(state.OperationDone);
+    EXPECT_EQ(module.plan.DiscNR, 1);
+    EXPECT_TRUE(module.plan.IndexOnDisc);
+    // A backup's plan keeps its final index, for the first disc.
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(module.plan.names.indexTextPath)));
+}
+
+} // namespace
+} // namespace job::ui

@@ -1,0 +1,79 @@
+#pragma once
+// The restore page over fakes: scripted messages, folder dialog, find dialog and event
+// pump, a recording of the action summaries, and the United States English locale.
+
+#include "IndexLines.h"
+
+#include "core/AppState.h"
+#include "core/shell/ActionDrivers.h"
+#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScriptedEventPump.h"
+#include "core/testing/ScriptedFolderPicker.h"
+#include "core/testing/ScriptedMessagePrompt.h"
+#include "restore/FindNameForm.h"
+#include "restore/JobNameBox.h"
+#include "restore/RestorePageModel.h"
+#include "tests/support/TempDir.h"
+
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace restoretest {
+
+class RecordingActions final : public core::ActionDrivers {
+public:
+    void StartBackup() override {}
+    void StartErase() override {}
+    void ShowActionSummary(core::ActionPage page) override { summaries.push_back(page); }
+    void ReportBackupPlan() override {}
+
+    std::vector<core::ActionPage> summaries;
+};
+
+// The find dialog: each opening runs the next step of the script on the form.
+class ScriptedFindDialog final : public restore::FindNamePrompt {
+public:
+    void runFindDialog(restore::FindNameForm& form) override {
+        ++openings;
+        if (script)
+            script(form);
+    }
+
+    std::function<void(restore::FindNameForm&)> script;
+    int openings = 0;
+};
+
+struct PageFixture {
+    PageFixture() {
+        state.SettingsFile = QString::fromStdString((dir / "VORKAN2.dat").string());
+        state.AppTitle = QStringLiteral("Hoardwell to DVD 2.0");
+    }
+
+    // Loads the lines as the index search would and builds the tree.
+    void load(const IndexLines& lines) {
+        lines.fill(page.indexTable());
+        page.BuildRestoreTree();
+    }
+
+    // The test's own folder, or a path in it.
+    QString folder(const std::string& name = {}) const {
+        return QString::fromStdString((name.empty() ? dir.path() : dir / name).string());
+    }
+
+    core::ScopedHelperHosts hosts;
+    testsupport::TempDir dir;
+    core::AppState state;
+    RecordingActions actions;
+    core::ScriptedMessagePrompt prompt;
+    core::ScriptedEventPump pump;
+    core::ScriptedFolderPicker folders;
+    restore::KeptJobName jobName;
+    ScriptedFindDialog findDialog;
+    restore::RestorePageModel page{
+        {state, actions, prompt, pump, nullptr, folders, jobName, findDialog}};
+};
+
+} // namespace restoretest

@@ -1,0 +1,235 @@
+// The restore page around its tree: the build's texts, flags and progress, the reset, the
+// buttons and the menu, the selection summary, the options and the commands that are
+// not available yet.
+
+#include "PageFixture.h"
+
+#include "core/DateTexts.h"
+#include "core/DriveInfo.h"
+#include "core/shell/MainPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <filesystem>
+
+namespace {
+
+using restoretest::Header;
+using restoretest::IndexLines;
+
+class RestorePage : public ::testing::Test, protected restoretest::PageFixture {};
+
+IndexLines nested() {
+    Header header;
+    header.files = 3;
+    header.bytes = 3 * 1024;
+    header.discs = QStringLiteral("2");
+    return IndexLines(header)
+        .folder(QStringLiteral("Photos\\"))
+        .file(QStringLiteral("Photos\\a.jpg"), 1024)
+        .file(QStringLiteral("Photos\\b.jpg"), 1024, 2)
+        .file(QStringLiteral("notes.txt"), 1024, 2);
+}
+
+IndexLines flat() {
+    return IndexLines().file(QStringLiteral("a.txt"), 1).file(QStringLiteral("b.txt"), 1);
+}
+
+TEST_F(RestorePage, TheBuildShowsTheIndexAroundTheTree) {
+    bool busyWhileBuilding = false;
+    pump.onPass = [&](int) {
+        busyWhileBuilding = busyWhileBuilding || state.ActionBusy;
+    };
+    load(nested());
+    EXPECT_TRUE(busyWhileBuilding);
+    EXPECT_FALSE(state.ActionBusy);
+    EXPECT_EQ(page.tree().rowCount(), 4);
+    EXPECT_EQ(page.tree().TreeRowCount, 4);
+    EXPECT_EQ(page.indexTable().rows(), 0); // the loaded text is dropped
+    EXPECT_EQ(jobName.jobName(), "Photos");
+    EXPECT_EQ(page.title(), "Backup index of \"Photos\"");
+    EXPECT_EQ(page.floodPercent(), 0);
+    EXPECT_EQ(page.infoLine(0), "Backup time: " + core::doGetFileDateString(restoretest::kStamp));
+    EXPECT_EQ(page.infoLine(1), "Full backup:  2 discs, 3 files, 3 KB.");
+    EXPECT_EQ(page.infoLine(2), "Restore selected:  0 file, 0 KB.");
+    EXPECT_TRUE(page.infoIconsShown());
+
+    page.IndexIsDifferential = true;
+    load(nested());
+    EXPECT_EQ(page.infoLine(1), "Differential backup:  2 discs, 3 files, 3 KB.");
+}
+
+TEST_F(RestorePage, TheBuildShowsItsProgressInTheTitle) {
+    IndexLines lines;
+    for (int i = 0; i < 250; ++i)
+        lines.file(QStringLiteral("f%1").arg(i), 1);
+    QStringList titles;
+    std::vector<int> floods;
+    QObject::connect(&page, &restore::RestorePageModel::titleChanged, [&] {
+        titles << page.title();
+        floods.push_back(page.floodPercent());
+    });
+    load(lines);
+    EXPECT_TRUE(titles.contains("Reading backup index 40%..."));
+    EXPECT_TRUE(titles.contains("Reading backup index 80%..."));
+    EXPECT_EQ(titles.filter("Reading").size(), 2);
+    EXPECT_NE(std::find(floods.begin(), floods.end(), 40), floods.end());
+    EXPECT_EQ(page.floodPercent(), 0);
+}
+
+TEST_F(RestorePage, AnIndexWithoutEntriesLeavesThePageReset) {
+    jobName.setJobName(QStringLiteral("my job"));
+    load(IndexLines());
+    EXPECT_FALSE(page.tree().hasRows());
+    EXPECT_EQ(page.title(), "Backup Index");
+    EXPECT_EQ(page.infoLine(1), "");
+    EXPECT_FALSE(page.infoIconsShown());
+    EXPECT_EQ(jobName.jobName(), "");
+    EXPECT_FALSE(state.ActionBusy);
+}
+
+TEST_F(RestorePage, TheResetClearsTreeTextsTotalsAndSearch) {
+    load(nested());
+    page.SelectAllRestoreItems();
+    ASSERT_TRUE(page.doFindString(QStringLiteral("a"), 0));
+    const int passes = pump.passes();
+    page.ResetRestorePage();
+    EXPECT_GT(pump.passes(), passes);
+    EXPECT_EQ(page.title(), "Backup Index");
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(page.infoLine(row), "");
+    EXPECT_FALSE(page.infoIconsShown());
+    EXPECT_FALSE(page.tree().hasRows());
+    EXPECT_EQ(page.tree().totals.CheckedRowCount, 0);
+    EXPECT_EQ(page.tree().totals.SelectedFileCount, 0);
+    EXPECT_EQ(page.tree().totals.SelectedBytes, 0);
+    EXPECT_EQ(page.tree().TreeRowCount, 0);
+    EXPECT_EQ(page.tree().MaxOutlineLevel, -1);
+    EXPECT_EQ(page.findState().FindString, "");
+    EXPECT_EQ(page.findState().FindRow, 0);
+    EXPECT_EQ(jobName.jobName(), "");
+}
+
+TEST_F(RestorePage, ButtonStates) {
+    using B = restore::RestoreButtonStates;
+    page.UpdateRestoreButtons();
+    EXPECT_EQ(page.buttons(), B{});
+    load(flat());
+    EXPECT_EQ(page.buttons(), (B{true, false, false, false, true, false}));
+    load(nested());
+    EXPECT_EQ(page.buttons(), (B{true, false, true, true, true, false}));
+    page.SelectAllRestoreItems();
+    EXPECT_EQ(page.buttons(), (B{false, true, true, true, true, false}));
+    page.doFindString(QStringLiteral("b"), 0);
+    EXPECT_EQ(page.buttons(), (B{false, true, true, true, true, true}));
+    page.doFindString(QStringLiteral("zzz"), 0);
+    EXPECT_FALSE(page.buttons().findNext);
+}
+
+TEST_F(RestorePage, TheMenuFollowsTheButtons) {
+    using Item = core::RestoreMenuItem;
+    EXPECT_EQ(page.disabledMenuItems(),
+              (core::DisabledRestoreItems{Item::SelectAll, Item::InvertSelect, Item::Find,
+                                          Item::FindNext}));
+    load(nested());
+    EXPECT_EQ(page.disabledMenuItems(),
+              (core::DisabledRestoreItems{Item::InvertSelect, Item::FindNext}));
+    QSignalSpy focus(&page, &restore::RestorePageModel::treeFocusRequested);
+    page.menuCommand(Item::SelectAll);
+    EXPECT_EQ(page.tree().totals.CheckedRowCount, 4);
+    EXPECT_EQ(focus.count(), 1);
+    page.menuCommand(Item::InvertSelect);
+    EXPECT_EQ(page.tree().totals.CheckedRowCount, 0);
+    EXPECT_EQ(page.disabledMenuItems(),
+              (core::DisabledRestoreItems{Item::InvertSelect, Item::FindNext}));
+}
+
+TEST_F(RestorePage, DiscReadingAndRestoringAreNotAvailableYet) {
+    using Item = core::RestoreMenuItem;
+    page.menuCommand(Item::LoadDisc);
+    page.menuCommand(Item::ReadIndex);
+    page.StartRestore();
+    ASSERT_EQ(prompt.requests().size(), 3u);
+    EXPECT_EQ(prompt.requests()[0].text, "The load-disc dialog is not available yet.");
+    EXPECT_EQ(prompt.requests()[1].text, "Reading the backup index is not available yet.");
+    EXPECT_EQ(prompt.requests()[2].text, "Restoring from disc is not available yet.");
+    EXPECT_EQ(prompt.requests()[0].title, state.AppTitle);
+    // The two buttons do nothing while an action or a dialog holds the window.
+    state.ModalDialogOpen = true;
+    page.pbLoaddisc_Click();
+    page.pbReadIndex_Click();
+    EXPECT_EQ(prompt.requests().size(), 3u);
+}
+
+TEST_F(RestorePage, TheReadyStepShowsTheSummary) {
+    state.StopRequested = true;
+    state.ActionAborted = 3;
+    state.ActionPrepared = true;
+    page.RestoreTab_Switch(core::kEditStep);
+    EXPECT_TRUE(actions.summaries.empty());
+    page.RestoreTab_Switch(core::kReadyStep);
+    EXPECT_FALSE(state.StopRequested);
+    EXPECT_EQ(state.ActionAborted, 0);
+    EXPECT_FALSE(state.ActionPrepared);
+    EXPECT_EQ(actions.summaries, std::vector<core::ActionPage>{core::ActionPage::Restore});
+}
+
+TEST_F(RestorePage, TheSelectionSummary) {
+    load(nested());
+    page.CheckBoxClicked(2, restore::RestoreCheckState::Checked);
+    EXPECT_EQ(page.infoLine(2), "Restore selected:  1 file, 1 KB.");
+    page.CheckBoxClicked(3, restore::RestoreCheckState::Checked);
+    EXPECT_EQ(page.infoLine(2), "Restore selected:  2 files, 2 KB.");
+
+    page.setRestoreTarget(folder());
+    page.ShowRestoreTargetFreeSpace();
+    const QString freeSpace = page.target().toolTip();
+    ASSERT_TRUE(freeSpace.startsWith("Free space in drive " + core::MountPointOf(folder()) + "  "));
+    EXPECT_EQ(page.ShowRestoreSelectionSummary(false), "Restore selected:  2 files, 2 KB.");
+    EXPECT_EQ(page.infoLine(2), "Restore selected:  2 files, 2 KB.");
+    EXPECT_EQ(page.ShowRestoreSelectionSummary(true),
+              "Restore selected:  2 files, 2 KB.  " + freeSpace);
+    EXPECT_EQ(page.infoLine(2), "Restore selected:  2 files, 2 KB.  " + freeSpace);
+}
+
+TEST_F(RestorePage, TheOptionsStartAsTheRestoreKitDefinesThemAndTakeTheDefaults) {
+    EXPECT_EQ(page.options(), restore::RestoreOptions{});
+    EXPECT_EQ(page.options().RestoreMode, restore::ReplaceMode::Ask);
+    EXPECT_TRUE(page.options().SkipSystem);
+    EXPECT_TRUE(page.options().SkipOpen);
+    EXPECT_FALSE(page.options().OnlyRestoreFile);
+    restore::RestoreOptions only = page.options();
+    only.OnlyRestoreFile = true;
+    page.setOptions(only);
+    page.applyRestoreDefaults(false, false, 3);
+    EXPECT_EQ(page.options(),
+              (restore::RestoreOptions{restore::ReplaceMode::SkipExisting, true, false, false}));
+    EXPECT_EQ(restore::ReplaceModeCaption(restore::ReplaceMode::ReplaceIfOlder),
+              "Replace existing file if date is older ");
+}
+
+TEST_F(RestorePage, TheStartPageCleanUpEmptiesIndexAndTree) {
+    load(nested());
+    page.SelectAllRestoreItems();
+    nested().fill(page.indexTable());
+    page.clearIndexAndTree();
+    EXPECT_EQ(page.indexTable().rows(), 0);
+    EXPECT_FALSE(page.tree().hasRows());
+    EXPECT_EQ(page.tree().totals.CheckedRowCount, 0);
+}
+
+TEST_F(RestorePage, ExpandAndCollapseAreTheViewsToDo) {
+    QSignalSpy expand(&page, &restore::RestorePageModel::expandAllRequested);
+    QSignalSpy collapse(&page, &restore::RestorePageModel::collapseAllRequested);
+    QSignalSpy loadDisc(&page, &restore::RestorePageModel::loadDiscFocusRequested);
+    page.pbExpand_Click();
+    page.CollapseRestoreTree();
+    page.focusLoadDisc();
+    EXPECT_EQ(expand.count(), 1);
+    EXPECT_EQ(collapse.count(), 1);
+    EXPECT_EQ(loadDisc.count(), 1);
+}
+
+} // namespace

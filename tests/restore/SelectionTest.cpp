@@ -1,0 +1,287 @@
+// The selection of the restore tree: random trees and random clicks keep the totals equal
+// to a recount and every folder in agreement with the rows directly below it; the Part's
+// cases one by one.
+
+#include "IndexLines.h"
+
+#include "restore/RestoreSelection.h"
+#include "restore/RestoreTree.h"
+#include "restore/RestoreTreeBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using restore::RestoreCheckState;
+using restore::RestoreTree;
+using restoretest::IndexLines;
+using State = RestoreCheckState;
+
+void build(RestoreTree& tree, const IndexLines& lines) {
+    restore::BuiltTree built = restore::BuildTreeRows(lines.table(), QString());
+    tree.clear();
+    tree.TreeRowCount = static_cast<int>(built.rows.size());
+    tree.MaxOutlineLevel = built.maxOutlineLevel;
+    tree.setRows(std::move(built.rows));
+}
+
+// The totals and folder states as they must be, recounted from the rows.
+::testing::AssertionResult consistent(const RestoreTree& tree) {
+    restore::SelectionTotals recount;
+    for (int r = 1; r <= tree.rowCount(); ++r) {
+        const restore::RestoreTreeRow& row = tree.row(r);
+        if (row.check == State::GreyChecked || row.check == State::GreyUnchecked)
+            return ::testing::AssertionFailure() << "row " << r << " kept a three-state value";
+        if (row.check == State::Partly && !row.isFolder())
+            return ::testing::AssertionFailure() << "file row " << r << " is partly";
+        if (row.check != State::Checked)
+            continue;
+        ++recount.CheckedRowCount;
+        if (row.hasSize()) {
+            ++recount.SelectedFileCount;
+            recount.SelectedBytes += row.size;
+        }
+    }
+    if (recount.CheckedRowCount != tree.totals.CheckedRowCount ||
+        recount.SelectedFileCount != tree.totals.SelectedFileCount ||
+        recount.SelectedBytes != tree.totals.SelectedBytes)
+        return ::testing::AssertionFailure()
+               << "totals " << tree.totals.CheckedRowCount << "/" << tree.totals.SelectedFileCount
+               << "/" << tree.totals.SelectedBytes << ", recount " << recount.CheckedRowCount << "/"
+               << recount.SelectedFileCount << "/" << recount.SelectedBytes;
+    for (int f = 1; f <= tree.rowCount(); ++f) {
+        if (!tree.row(f).isFolder())
+            continue;
+        bool any = false, allChecked = true, allUnchecked = true;
+        for (int r = f + 1; r <= tree.rowCount(); ++r) {
+            if (tree.row(r).parent != f)
+                continue;
+            any = true;
+            allChecked = allChecked && tree.row(r).check == State::Checked;
+            allUnchecked = allUnchecked && tree.row(r).check == State::Unchecked;
+        }
+        if (!any)
+            continue;
+        const State expected = allChecked     ? State::Checked
+                               : allUnchecked ? State::Unchecked
+                                              : State::Partly;
+        if (tree.row(f).check != expected)
+            return ::testing::AssertionFailure()
+                   << "folder row " << f << " is " << int(tree.row(f).check) << ", rows below say "
+                   << int(expected);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A random index: folders nested up to four deep, files, split files, top-level files
+// and folders, some folders empty.
+IndexLines randomIndex(std::mt19937& random) {
+    IndexLines lines;
+    int serial = 0;
+    const auto pick = [&random](int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(random);
+    };
+    std::function<void(const QString&, int)> fill = [&](const QString& folder, int depth) {
+        const int items = pick(5);
+        for (int i = 0; i < items; ++i) {
+            const QString name = folder + QStringLiteral("n%1").arg(++serial);
+            switch (pick(depth < 4 ? 4 : 3)) {
+            case 0:
+            case 1:
+                lines.file(name + QStringLiteral(".txt"), 1 + pick(100000));
+                break;
+            case 2:
+                lines.split(name + QStringLiteral(".iso\\"), 1000 + pick(100000), {1, 2});
+                break;
+            default:
+                lines.folder(name + u'\\');
+                fill(name + u'\\', depth + 1);
+                break;
+            }
+        }
+    };
+    const int top = 1 + pick(4);
+    for (int i = 0; i < top; ++i) {
+        if (pick(3) == 0) {
+            lines.file(QStringLiteral("top%1.txt").arg(++serial), 1 + pick(1000));
+        } else {
+            const QString name = QStringLiteral("F%1\\").arg(++serial);
+            lines.folder(name);
+            fill(name, 1);
+        }
+    }
+    return lines;
+}
+
+TEST(Selection, RandomClicksKeepTheTotalsAndFolderStatesExact) {
+    std::mt19937 random(2007);
+    for (int round = 0; round < 300; ++round) {
+        RestoreTree tree;
+        build(tree, randomIndex(random));
+        if (!tree.hasRows())
+            continue;
+        for (int step = 0; step < 40; ++step) {
+            const int action = std::uniform_int_distribution<int>(0, 19)(random);
+            if (action == 0) {
+                restore::SelectAllRestoreItems(tree);
+            } else if (action == 1) {
+                restore::InvertRestoreSelection(tree);
+            } else {
+                const int r = std::uniform_int_distribution<int>(1, tree.rowCount())(random);
+                const State now = tree.row(r).check;
+                State offered = now == State::Checked ? State::Unchecked : State::Checked;
+                if (now == State::Partly) {
+                    const State grey[] = {State::GreyChecked, State::GreyUnchecked, State::Partly,
+                                          State::Checked};
+                    offered = grey[std::uniform_int_distribution<int>(0, 3)(random)];
+                }
+                restore::CheckBoxClicked(tree, r, offered);
+            }
+            ASSERT_TRUE(consistent(tree)) << "round " << round << ", step " << step;
+        }
+    }
+}
+
+// Photos\ with a.jpg, Sub\ (x, y) and b.jpg; then the top-level file notes.txt.
+IndexLines sample() {
+    return IndexLines()
+        .folder(QStringLiteral("Photos\\"))                       // 1
+        .file(QStringLiteral("Photos\\a.jpg"), 100)               // 2
+        .folder(QStringLiteral("Photos\\Sub\\"))                  // 3
+        .file(QStringLiteral("Photos\\Sub\\x.jpg"), 10)           // 4
+        .file(QStringLiteral("Photos\\Sub\\y.jpg"), 20)           // 5
+        .file(QStringLiteral("Photos\\b.jpg"), 200)               // 6
+        .split(QStringLiteral("Photos\\big.iso\\"), 5000, {1, 2}) // 7
+        .folder(QStringLiteral("Other\\"))                        // 8
+        .file(QStringLiteral("Other\\o.txt"), 1)                  // 9
+        .file(QStringLiteral("notes.txt"), 7);                    // 10
+}
+
+std::vector<State> states(const RestoreTree& tree) {
+    std::vector<State> all;
+    for (int r = 1; r <= tree.rowCount(); ++r)
+        all.push_back(tree.row(r).check);
+    return all;
+}
+
+constexpr State C = State::Checked;
+constexpr State U = State::Unchecked;
+constexpr State P = State::Partly;
+
+TEST(Selection, ThePartsCases) {
+    struct Click {
+        int row;
+        State offered;
+    };
+    struct Totals {
+        int checkedRows;
+        int files;
+        std::int64_t bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Click> clicks;
+        std::vector<State> states; // rows 1 to 10 after the clicks
+        Totals totals;
+    };
+    const std::vector<Case> cases{
+        {"a file makes its folders partly", {{4, C}}, {P, U, P, C, U, U, U, U, U, U}, {1, 1, 10}},
+        {"the last file of a folder checks it and its parent",
+         {{2, C}, {4, C}, {5, C}, {6, C}, {7, C}},
+         {C, C, C, C, C, C, C, U, U, U},
+         {7, 5, 5330}},
+        {"unchecking it again makes both partly",
+         {{2, C}, {4, C}, {5, C}, {6, C}, {7, C}, {5, U}},
+         {P, C, P, C, U, C, C, U, U, U},
+         {4, 4, 5310}},
+        {"the only checked row unchecked leaves nothing checked",
+         {{4, C}, {4, U}},
+         {U, U, U, U, U, U, U, U, U, U},
+         {0, 0, 0}},
+        {"a folder holding a partly folder checks every row below it",
+         {{4, C}, {1, C}},
+         {C, C, C, C, C, C, C, U, U, U},
+         {7, 5, 5330}},
+        {"unchecking that folder unchecks them all",
+         {{4, C}, {2, C}, {1, U}},
+         {U, U, U, U, U, U, U, U, U, U},
+         {0, 0, 0}},
+        {"a partly folder offered three-state checked is checked",
+         {{4, C}, {1, State::GreyChecked}},
+         {C, C, C, C, C, C, C, U, U, U},
+         {7, 5, 5330}},
+        {"a partly folder offered three-state unchecked is unchecked",
+         {{4, C}, {2, C}, {1, State::GreyUnchecked}},
+         {U, U, U, U, U, U, U, U, U, U},
+         {0, 0, 0}},
+        {"a partly folder offered grey is unchecked, and so are the folders above",
+         {{4, C}, {3, State::Partly}},
+         {U, U, U, U, U, U, U, U, U, U},
+         {0, 0, 0}},
+        {"a top-level folder changes no other folder",
+         {{8, C}},
+         {U, U, U, U, U, U, U, C, C, U},
+         {2, 1, 1}},
+        {"a top-level file changes no folder",
+         {{10, C}},
+         {U, U, U, U, U, U, U, U, U, C},
+         {1, 1, 7}},
+        {"a split file counts its size once",
+         {{7, C}},
+         {P, U, U, U, U, U, C, U, U, U},
+         {1, 1, 5000}},
+        {"a click offering the state the row has is no click",
+         {{4, C}, {4, C}},
+         {P, U, P, C, U, U, U, U, U, U},
+         {1, 1, 10}},
+    };
+    for (const Case& c : cases) {
+        RestoreTree tree;
+        build(tree, sample());
+        for (const Click& click : c.clicks)
+            restore::CheckBoxClicked(tree, click.row, click.offered);
+        EXPECT_EQ(states(tree), c.states) << c.what;
+        EXPECT_EQ(tree.totals.CheckedRowCount, c.totals.checkedRows) << c.what;
+        EXPECT_EQ(tree.totals.SelectedFileCount, c.totals.files) << c.what;
+        EXPECT_EQ(tree.totals.SelectedBytes, c.totals.bytes) << c.what;
+        EXPECT_TRUE(consistent(tree)) << c.what;
+    }
+}
+
+TEST(Selection, SelectAllAndInvert) {
+    RestoreTree tree;
+    build(tree, sample());
+    restore::CheckBoxClicked(tree, 4, C); // Photos and Sub partly
+    restore::InvertRestoreSelection(tree);
+    EXPECT_EQ(states(tree), (std::vector<State>{P, C, P, U, C, C, C, C, C, C}));
+    EXPECT_TRUE(consistent(tree));
+    restore::SelectAllRestoreItems(tree);
+    EXPECT_EQ(states(tree), std::vector<State>(10, C));
+    EXPECT_EQ(tree.totals.CheckedRowCount, 10);
+    EXPECT_EQ(tree.totals.SelectedFileCount, 7);
+    restore::InvertRestoreSelection(tree);
+    EXPECT_EQ(states(tree), std::vector<State>(10, U));
+    EXPECT_EQ(tree.totals.CheckedRowCount, 0);
+    EXPECT_EQ(tree.totals.SelectedBytes, 0);
+
+    RestoreTree empty;
+    restore::SelectAllRestoreItems(empty);
+    restore::InvertRestoreSelection(empty);
+    EXPECT_EQ(empty.totals.CheckedRowCount, 0);
+}
+
+TEST(Selection, TheChangedRowsCoverTheRowsBelowAndTheFoldersAbove) {
+    RestoreTree tree;
+    build(tree, sample());
+    const restore::ChangedRows folder = restore::CheckBoxClicked(tree, 3, C);
+    EXPECT_EQ(folder.first, 1);
+    EXPECT_EQ(folder.last, 5);
+    const restore::ChangedRows top = restore::CheckBoxClicked(tree, 10, C);
+    EXPECT_EQ(top.first, 10);
+    EXPECT_EQ(top.last, 10);
+    EXPECT_EQ(restore::CheckBoxClicked(tree, 10, C).last, 0);
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+// The restore target: typed folders with their checks, the folder dialog, the refusal
+// while an action runs, the Target setting and the free-space tooltip.
+
+#include "PageFixture.h"
+
+#include "core/DriveInfo.h"
+#include "core/IniValues.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class Target : public ::testing::Test, protected restoretest::PageFixture {
+protected:
+    Target() {
+        std::filesystem::create_directory(dir / "restore");
+        std::ofstream(dir / "a-file") << "x";
+    }
+
+    restore::RestoreTargetCell& cell() { return page.target(); }
+    QString saved() const {
+        return core::ReadIniValue(QStringLiteral("Restore"), QStringLiteral("Target"),
+                                  QStringLiteral("<none>"), state.SettingsFile);
+    }
+};
+
+TEST_F(Target, TypedFolders) {
+    const QString restoreFolder = folder("restore");
+    struct Case {
+        QString typed;
+        QString shown; // the cell afterwards
+        QString saved;
+        bool refused;
+    };
+    const std::vector<Case> cases{
+        {"  " + restoreFolder + "//", restoreFolder, restoreFolder, false},
+        {restoreFolder + "/", restoreFolder, restoreFolder, false},
+        {"/", "/", "/", false},
+        {"///", "/", "/", false},
+        {"   ", "   ", "<none>", false}, // blanks: kept as typed, neither checked nor saved
+        {folder("missing"), "/old", "<none>", true},
+        {folder("a-file"), "/old", "<none>", true}, // a file is no restore target
+        {"relative-missing", "/old", "<none>", true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir / "VORKAN2.dat");
+        cell().setText(QStringLiteral("/old"));
+        ASSERT_TRUE(cell().BeginRestoreTargetEdit());
+        const std::size_t messages = prompt.requests().size();
+        EXPECT_EQ(cell().AcceptRestoreTarget(c.typed), c.refused) << c.typed.toStdString();
+        EXPECT_EQ(cell().text(), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(saved(), c.saved) << c.typed.toStdString();
+        ASSERT_EQ(prompt.requests().size(), messages + (c.refused ? 1 : 0));
+        if (c.refused) {
+            EXPECT_EQ(prompt.requests().back().text, "Invalid restore folder name!");
+            EXPECT_EQ(prompt.requests().back().title, "Error");
+            EXPECT_EQ(prompt.requests().back().icon, core::MessageIcon::Critical);
+        }
+    }
+}
+
+TEST_F(Target, NoEditAndNoDialogWhileAnActionRuns) {
+    state.ActionBusy = true;
+    EXPECT_FALSE(cell().BeginRestoreTargetEdit());
+    folders.answers << folder("restore");
+    cell().pbBrowseRestore_Click();
+    page.menuCommand(core::RestoreMenuItem::SelectFolder);
+    EXPECT_TRUE(folders.titles.isEmpty());
+    EXPECT_EQ(cell().text(), "");
+}
+
+TEST_F(Target, TheFolderDialog) {
+    // Cancelled: nothing changes.
+    cell().setText(QStringLiteral("/old"));
+    cell().pbBrowseRestore_Click();
+    EXPECT_EQ(folders.titles, QStringList{"Select where you want the files to be restored to:"});
+    EXPECT_EQ(cell().text(), "/old");
+    EXPECT_EQ(saved(), "<none>");
+    // Chosen: taken exactly as the dialog returns it, saved, and its free space shown.
+    folders.answers << folder("restore") + "/";
+    page.menuCommand(core::RestoreMenuItem::SelectFolder);
+    EXPECT_EQ(cell().text(), folder("restore") + "/");
+    EXPECT_EQ(saved(), folder("restore") + "/");
+    EXPECT_EQ(cell().toolTip(), core::FreeSpaceInDriveText(folder("restore")));
+}
+
+TEST_F(Target, TheFreeSpaceTooltip) {
+    cell().ShowRestoreTargetFreeSpace();
+    EXPECT_EQ(cell().toolTip(), "");
+    cell().setText(folder("restore"));
+    cell().ShowRestoreTargetFreeSpace();
+    EXPECT_TRUE(cell().toolTip().startsWith("Free space in drive " +
+                                            core::MountPointOf(folder("restore")) + "  "))
+        << cell().toolTip().toStdString();
+    // A folder that cannot be measured shows none.
+    cell().setText(QStringLiteral("relative"));
+    cell().ShowRestoreTargetFreeSpace();
+    EXPECT_EQ(cell().toolTip(), "");
+}
+
+} // namespace

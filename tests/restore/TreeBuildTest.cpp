@@ -1,0 +1,289 @@
+// The restore tree built from index lines: every column of every row, the disc texts
+// widened over folders, split files with the discs of their pieces, the installer line,
+// the pictures by index size, and the summary line.
+
+#include "IndexLines.h"
+
+#include "core/DateTexts.h"
+#include "core/FileTypeNames.h"
+#include "core/testing/ScopedHelperHosts.h"
+#include "restore/RestoreTexts.h"
+#include "restore/RestoreTree.h"
+#include "restore/RestoreTreeBuilder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using restore::BuildTreeRows;
+using restore::RestoreTree;
+using restoretest::IndexLines;
+
+const QString kInstaller = QStringLiteral("_Mendloft_Installer.exe");
+
+void build(RestoreTree& tree, const IndexLines& lines) {
+    restore::BuiltTree built = BuildTreeRows(lines.table(), kInstaller);
+    tree.TreeRowCount = static_cast<int>(built.rows.size());
+    tree.MaxOutlineLevel = built.maxOutlineLevel;
+    tree.setRows(std::move(built.rows));
+}
+
+// The hidden and visible texts a test compares: name, disc text, kind, parent, own row,
+// disc, first disc, last disc.
+QStringList shown(const RestoreTree& tree, int r) {
+    QStringList cells;
+    for (int column : {0, 1, 5, 6, 7, 8, 9, 10})
+        cells << tree.text(r, column);
+    return cells;
+}
+
+TEST(TreeBuild, EveryRowWithItsColumns) {
+    core::ScopedHelperHosts hosts;
+    IndexLines lines;
+    lines.file(QStringLiteral("notes.txt"), 10)
+        .folder(QStringLiteral("Photos\\"))
+        .file(QStringLiteral("Photos\\a.jpg"), 2048)
+        .folder(QStringLiteral("Photos\\2001\\"))
+        .file(QStringLiteral("Photos\\2001\\b.jpg"), 5000, 2)
+        .split(QStringLiteral("Photos\\big.iso\\"), 3'000'000'000, {2, 2, 3})
+        .folder(QStringLiteral("Docs\\"), 3)
+        .file(QStringLiteral("Docs\\r.zzqq"), 1, 3)
+        .file(QStringLiteral("Docs\\LONGNA~1.DOC"), 7, 3,
+              QStringLiteral("Docs\\Long name document.doc"))
+        .split(QStringLiteral("Docs\\v.iso\\"), 4096, {3, 3});
+    RestoreTree tree;
+    build(tree, lines);
+
+    const std::vector<QStringList> expected{
+        {"notes.txt", "1", "2", "0", "", "1", "1", "1"},
+        {"Photos", "1-3", "1", "0", "2", "1", "1", "1"},
+        {"a.jpg", "1", "2", "2", "", "1", "1", "1"},
+        {"2001", "2", "1", "2", "4", "1", "1", "1"},
+        {"b.jpg", "2", "2", "4", "", "2", "2", "2"},
+        {"big.iso", "2-3", "3", "2", "", "2", "2", "3"},
+        {"Docs", "3-3", "1", "0", "7", "3", "3", "3"},
+        {"r.zzqq", "3", "2", "7", "", "3", "3", "3"},
+        {"Long name document.doc", "3", "2", "7", "", "3", "3", "3"},
+        {"v.iso", "3", "3", "7", "", "3", "3", "3"},
+    };
+    ASSERT_EQ(tree.rowCount(), static_cast<int>(expected.size()));
+    EXPECT_EQ(tree.TreeRowCount, 10);
+    EXPECT_EQ(tree.MaxOutlineLevel, 2);
+    for (int r = 1; r <= tree.rowCount(); ++r)
+        EXPECT_EQ(shown(tree, r), expected[static_cast<std::size_t>(r - 1)]) << "row " << r;
+
+    const std::vector<int> levels{-1, 0, 1, 1, 2, 1, 0, 1, 1, 1};
+    for (int r = 1; r <= tree.rowCount(); ++r)
+        EXPECT_EQ(tree.row(r).level, levels[static_cast<std::size_t>(r - 1)]) << "row " << r;
+
+    // Cell data: the paths as the index holds them, sizes, stamps, pieces.
+    EXPECT_EQ(tree.row(2).pathOnDisc, "Photos\\");
+    EXPECT_EQ(tree.row(6).pathOnDisc, "Photos\\big.iso\\");
+    EXPECT_EQ(tree.row(6).pieceCount, 3);
+    EXPECT_EQ(tree.row(6).pieceDiscs, "002002003");
+    EXPECT_EQ(tree.row(10).pieceDiscs, "003003");
+    EXPECT_EQ(tree.row(6).size, 3'000'000'000);
+    EXPECT_EQ(tree.row(3).modified, 20070315140509u);
+    EXPECT_TRUE(tree.row(3).originName.isEmpty());
+    EXPECT_EQ(tree.row(9).pathOnDisc, "Docs\\LONGNA~1.DOC");
+    EXPECT_EQ(tree.row(9).originName, "Docs\\Long name document.doc");
+    EXPECT_EQ(tree.GetRestoreRowPath(9), "Docs\\Long name document.doc");
+    EXPECT_EQ(tree.GetRestoreRowPath(4), "Photos\\2001\\");
+
+    // Visible texts of sizes, types and dates; folders have no size.
+    EXPECT_EQ(tree.text(3, restore::TreeColumn::Size), "2 KB");
+    EXPECT_EQ(tree.text(6, restore::TreeColumn::Size), "2.8 GB");
+    EXPECT_EQ(tree.text(2, restore::TreeColumn::Size), "");
+    EXPECT_EQ(tree.text(2, restore::TreeColumn::Type), core::kFolderTypeName);
+    EXPECT_EQ(tree.text(8, restore::TreeColumn::Type), "ZZQQ File");
+    EXPECT_EQ(tree.text(6, restore::TreeColumn::Type),
+              core::GetExtensionDescription(QStringLiteral(".iso"), core::kFileWord));
+    EXPECT_EQ(tree.text(3, restore::TreeColumn::Modified),
+              core::doGetFileDateString(restoretest::kStamp));
+    EXPECT_FALSE(tree.text(3, restore::TreeColumn::Modified).isEmpty());
+    for (int r = 1; r <= tree.rowCount(); ++r)
+        EXPECT_EQ(tree.row(r).check, restore::RestoreCheckState::Unchecked);
+    EXPECT_EQ(tree.text(0, 2), " Size");
+}
+
+TEST(TreeBuild, DiscTextsOfFoldersAndSplitFiles) {
+    struct Case {
+        const char* what;
+        IndexLines lines;
+        std::vector<QString> discTexts;
+    };
+    const std::vector<Case> cases{
+        {"files on discs 1 and 2 widen their folder",
+         IndexLines().folder("X\\").file("X\\a", 1, 1).file("X\\b", 1, 2),
+         {"1-2", "1", "2"}},
+        {"a folder whose first row lies on a later disc shows that disc",
+         IndexLines().folder("X\\", 2).file("X\\a", 1, 3),
+         {"3", "3"}},
+        {"a split file on one disc shows it alone; its folder is widened",
+         IndexLines().folder("X\\").split("X\\s.iso\\", 10, {2, 2}),
+         {"1-2", "2"}},
+        {"a split file over two discs shows the range",
+         IndexLines().folder("X\\").split("X\\s.iso\\", 10, {2, 2, 3}),
+         {"1-3", "2-3"}},
+        {"every folder above a widened row is widened",
+         IndexLines().folder("X\\").folder("X\\Y\\").file("X\\Y\\a", 1, 1).file("X\\Y\\b", 1, 2),
+         {"1-2", "1-2", "1", "2"}},
+        {"a top-level row sets the running disc without widening",
+         IndexLines().folder("X\\").file("top", 1, 2).file("X2", 1, 2),
+         {"1", "2", "2"}},
+    };
+    for (const Case& c : cases) {
+        RestoreTree tree;
+        build(tree, c.lines);
+        ASSERT_EQ(tree.rowCount(), static_cast<int>(c.discTexts.size())) << c.what;
+        for (int r = 1; r <= tree.rowCount(); ++r)
+            EXPECT_EQ(tree.text(r, restore::TreeColumn::Disc),
+                      c.discTexts[static_cast<std::size_t>(r - 1)])
+                << c.what << ", row " << r;
+    }
+}
+
+TEST(TreeBuild, TheInstallerLineIsLeftOutOnlyWhenItIsTheFirstEntryExactly) {
+    core::ScopedHelperHosts hosts;
+    restoretest::Header header;
+    header.files = 2;
+    header.bytes = 4096;
+    {
+        const IndexLines lines =
+            IndexLines(header).file(kInstaller, 2048).file(QStringLiteral("a.txt"), 2048);
+        const restore::BuiltTree built = BuildTreeRows(lines.table(), kInstaller);
+        ASSERT_EQ(built.rows.size(), 1u);
+        EXPECT_EQ(built.rows[0].name, "a.txt");
+        EXPECT_EQ(built.installerCount, 1);
+        EXPECT_EQ(restore::BackupSummaryLine(lines.table(), false, built.installerCount),
+                  "Full backup:  1 disc, 1 file, 4 KB.");
+    }
+    for (const QString& other :
+         {QStringLiteral("_mendloft_installer.exe"), QStringLiteral(" _Mendloft_Installer.exe")}) {
+        const IndexLines lines = IndexLines(header).file(other, 2048).file(QStringLiteral("a"), 1);
+        EXPECT_EQ(BuildTreeRows(lines.table(), kInstaller).rows.size(), 2u) << other.toStdString();
+    }
+    // As a later entry it is an ordinary file.
+    const IndexLines later = IndexLines(header).file(QStringLiteral("a"), 1).file(kInstaller, 2048);
+    EXPECT_EQ(BuildTreeRows(later.table(), kInstaller).rows.size(), 2u);
+}
+
+TEST(TreeBuild, PicturesFollowTheSizeOfTheIndex) {
+    EXPECT_EQ(restore::IconModeFor(1023), restore::IconMode::ShellIcons);
+    EXPECT_EQ(restore::IconModeFor(1024), restore::IconMode::FixedIcons);
+    EXPECT_EQ(restore::IconModeFor(4096), restore::IconMode::FixedIcons);
+    EXPECT_EQ(restore::IconModeFor(4097), restore::IconMode::NoIcons);
+
+    // Lines counted with the header: 1 header, 1 folder, then files.
+    const auto lastRows = [](int lines) {
+        IndexLines index;
+        index.folder(QStringLiteral("X\\"));
+        for (int i = 0; i < lines - 4; ++i)
+            index.file(QStringLiteral("X\\f%1.dat").arg(i), 1);
+        index.file(QStringLiteral("X\\setup.exe"), 1);
+        index.file(QStringLiteral("X\\readme.txt"), 1);
+        return BuildTreeRows(index.table(), kInstaller).rows;
+    };
+    using restore::RowIcon;
+    const struct {
+        int lines;
+        RowIcon folder, program, file;
+    } cases[] = {{1023, RowIcon::Folder, RowIcon::Shell, RowIcon::Shell},
+                 {1024, RowIcon::Folder, RowIcon::Program, RowIcon::File},
+                 {4096, RowIcon::Folder, RowIcon::Program, RowIcon::File},
+                 {4097, RowIcon::None, RowIcon::None, RowIcon::None}};
+    for (const auto& c : cases) {
+        const std::vector<restore::RestoreTreeRow> rows = lastRows(c.lines);
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.lines - 1));
+        EXPECT_EQ(rows.front().icon, c.folder) << c.lines;
+        EXPECT_EQ(rows[rows.size() - 2].icon, c.program) << c.lines;
+        EXPECT_EQ(rows.back().icon, c.file) << c.lines;
+    }
+}
+
+TEST(TreeBuild, ShellIconsAreTakenOncePerRunOfOneExtension) {
+    const IndexLines lines = IndexLines()
+                                 .file(QStringLiteral("a.jpg"), 1)
+                                 .file(QStringLiteral("b.jpg"), 1)
+                                 .file(QStringLiteral("c.txt"), 1)
+                                 .file(QStringLiteral("d.jpg"), 1);
+    const std::vector<restore::RestoreTreeRow> rows = BuildTreeRows(lines.table(), kInstaller).rows;
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].iconName, "a.jpg");
+    EXPECT_EQ(rows[1].iconName, "a.jpg");
+    EXPECT_EQ(rows[2].iconName, "c.txt");
+    EXPECT_EQ(rows[3].iconName, "d.jpg");
+}
+
+TEST(TreeBuild, OddLines) {
+    const QString stamp = restoretest::kStamp;
+    IndexLines lines;
+    // Blanks around the name, a size with a tail, a short stamp.
+    lines.line({"2", "  x.txt  ", "", "12abc", "2", "2007", "0", "0", "0", "1"});
+    // No folder row for its folders.
+    lines.line({"2", "nested\\deep\\f.txt", "", "1", "2", stamp, "0", "0", "0", "1"});
+    // A stamp of 14 characters that are not all digits.
+    lines.line({"2", "y", "", "1", "2", "2007031514050x", "0", "0", "0", "1"});
+    // A piece without its split file, and a line of one field.
+    lines.line({"2", "piece.001", "", "1", "4", stamp, "1", "1", "1", "1"});
+    lines.line({"2"});
+    RestoreTree tree;
+    build(tree, lines);
+    ASSERT_EQ(tree.rowCount(), 4);
+    EXPECT_EQ(tree.row(1).name, "x.txt");
+    EXPECT_EQ(tree.row(1).size, 12);
+    EXPECT_EQ(tree.row(1).modified, 2007u);
+    EXPECT_EQ(tree.text(1, restore::TreeColumn::Modified), "");
+    EXPECT_EQ(tree.row(2).level, 2);
+    EXPECT_EQ(tree.text(2, restore::TreeColumn::Parent), "0");
+    EXPECT_EQ(tree.row(3).modified, 2007031514050u);
+    EXPECT_EQ(tree.text(3, restore::TreeColumn::Modified), "");
+    EXPECT_EQ(tree.text(4, restore::TreeColumn::Kind), "0");
+    EXPECT_EQ(tree.text(4, restore::TreeColumn::Name), "");
+}
+
+TEST(TreeBuild, FoldersDeeperThanLevel255AreHeldLikeTheOthers) {
+    IndexLines lines;
+    QString path;
+    for (int level = 0; level < 300; ++level) {
+        path += QStringLiteral("d%1\\").arg(level);
+        lines.folder(path);
+    }
+    lines.file(path + QStringLiteral("last.txt"), 1, 2);
+    RestoreTree tree;
+    build(tree, lines);
+    ASSERT_EQ(tree.rowCount(), 301);
+    EXPECT_EQ(tree.row(301).level, 300);
+    EXPECT_EQ(tree.row(301).parent, 300);
+    EXPECT_EQ(tree.row(300).parent, 299);
+    EXPECT_EQ(tree.row(1).discText, "1-2");
+    EXPECT_EQ(tree.row(300).discText, "2");
+}
+
+TEST(TreeBuild, SummaryLines) {
+    core::ScopedHelperHosts hosts;
+    struct Case {
+        restoretest::Header header;
+        bool differential;
+        int installer;
+        const char* line;
+    };
+    restoretest::Header three{
+        QStringLiteral("Photos"), 1520, 6657199309, restoretest::kStamp, 2, 6, 1600,
+        QStringLiteral("3")};
+    restoretest::Header one{QStringLiteral("Docs"), 1, 100, restoretest::kStamp, 0, 0, 1,
+                            QStringLiteral("1")};
+    restoretest::Header oneSplit = three;
+    oneSplit.splitFiles = 1;
+    const std::vector<Case> cases{
+        {three, false, 0, "Full backup:  3 discs, 1520 files, 2 files split, 6.2 GB."},
+        {one, true, 0, "Differential backup:  1 disc, 1 file, 1 KB."},
+        {oneSplit, false, 1, "Full backup:  3 discs, 1519 files, 1 file split, 6.2 GB."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            restore::BackupSummaryLine(IndexLines(c.header).table(), c.differential, c.installer),
+            c.line);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// The replace prompt: each button's answer, closing counts as "&No", the texts, and the
+// modal flag and DialogMode around it.
+
+#include "restore/ui/ReplaceDialog.h"
+
+#include "core/AppState.h"
+#include "core/DateTexts.h"
+#include "core/testing/ScopedHelperHosts.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using restore::ReplaceAnswer;
+using restore::ui::ReplaceDialog;
+
+restore::ReplaceQuestion question() {
+    return {QStringLiteral("/home/user/restore/Photos/big.iso"),
+            {QStringLiteral("/home/user/restore/Photos/big.iso"), 2048, 20091201103000},
+            {QStringLiteral("/home/user/restore/Photos/big.iso"), 3'000'000'000, 20070315140509}};
+}
+
+// Asks through the modal dialog and acts on it once it is up.
+ReplaceAnswer askAndThen(const std::function<void(ReplaceDialog&)>& act,
+                         core::AppState* given = nullptr) {
+    core::AppState own;
+    core::AppState& state = given ? *given : own;
+    restore::ui::DialogReplacePrompt prompt(state);
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<ReplaceDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+    });
+    return prompt.ask(question());
+}
+
+TEST(ReplaceDialog, EachButtonGivesItsAnswer) {
+    for (const ReplaceAnswer answer : {ReplaceAnswer::Skip, ReplaceAnswer::Replace,
+                                       ReplaceAnswer::Stop, ReplaceAnswer::ReplaceAll})
+        EXPECT_EQ(askAndThen([answer](ReplaceDialog& d) { d.button(answer)->click(); }), answer);
+}
+
+TEST(ReplaceDialog, ClosingTheWindowSkipsTheFile) {
+    EXPECT_EQ(askAndThen([](ReplaceDialog& d) { d.close(); }), ReplaceAnswer::Skip);
+    EXPECT_EQ(askAndThen([](ReplaceDialog& d) { d.reject(); }), ReplaceAnswer::Skip);
+}
+
+TEST(ReplaceDialog, HoldsTheModalFlagAndLeavesTheAnswerInDialogMode) {
+    core::AppState state;
+    bool modalWhileUp = false;
+    const ReplaceAnswer answer = askAndThen(
+        [&](ReplaceDialog& d) {
+            modalWhileUp = state.ModalDialogOpen;
+            d.button(ReplaceAnswer::ReplaceAll)->click();
+        },
+        &state);
+    EXPECT_EQ(answer, ReplaceAnswer::ReplaceAll);
+    EXPECT_TRUE(modalWhileUp);
+    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_EQ(state.DialogMode, 3);
+}
+
+TEST(ReplaceDialog, ShowsBothFiles) {
+    core::ScopedHelperHosts hosts;
+    askAndThen([](ReplaceDialog& d) {
+        const auto label = [&d](const char* name) {
+            return d.findChild<QLabel*>(name)->text();
+        };
+        EXPECT_EQ(d.windowTitle(), "Replace Existing File?");
+        EXPECT_EQ(label("CPT"), "The file 'big.iso' is existing.");
+        EXPECT_EQ(label("LB0"), "Do you want to replace current file");
+        EXPECT_EQ(label("LB1"), "with this one?");
+        EXPECT_EQ(label("SZ0"), "2 KB");
+        EXPECT_EQ(label("SZ1"), "2.8 GB");
+        EXPECT_EQ(label("DT1"), "Modified date:  " + core::GeneralDateText(QDateTime(
+                                                         QDate(2007, 3, 15), QTime(14, 5, 9))));
+        EXPECT_EQ(d.button(ReplaceAnswer::Replace)->text(), "&Yes");
+        EXPECT_EQ(d.button(ReplaceAnswer::Skip)->text(), "&No");
+        EXPECT_EQ(d.button(ReplaceAnswer::Stop)->text(), "Stop Action");
+        EXPECT_EQ(d.button(ReplaceAnswer::ReplaceAll)->text(), "&Replace All");
+        d.button(ReplaceAnswer::Skip)->click();
+    });
+    EXPECT_EQ(restore::ModifiedDateLine(20071315000000), "Modified date:  ");
+}
+
+} // namespace
