@@ -101,9 +101,12 @@ QStringList LayoutFaults(const QWidget& window) {
             faults << QStringLiteral("%1 at %2 is clipped by %3")
                           .arg(nameOf(widget), rectText(rect), nameOf(widget->parentWidget()));
         // A push button may go below the style's smallest button width on purpose (see
-        // textRoom); a combo box's line edit is placed inside the box by the box itself.
+        // textRoom); a combo box's line edit is placed inside the box by the box itself; a
+        // label without text (a picture) is sized by its picture, not by the font.
         const QSize minimum = widget->minimumSizeHint();
+        const auto* textless = qobject_cast<const QLabel*>(widget);
         if (minimum.isValid() && !qobject_cast<const QPushButton*>(widget) &&
+            !(textless && textless->text().isEmpty()) &&
             !qobject_cast<const QComboBox*>(widget->parentWidget()) &&
             (widget->width() < minimum.width() || widget->height() < minimum.height()))
             faults << QStringLiteral("%1 is %2x%3, less than its minimum size hint %4x%5")

@@ -49,6 +49,7 @@ TEST_F(ShortcutsTest, EachShownShortcutActsAndATextBoxKeepsCtrlX) {
     const std::pair<int, const char*> dialogs[] = {
         {Qt::Key_D, "core::DefaultOptionsDialog"}, // Default Options
         {Qt::Key_O, "QFileDialog"},                // Open Backup Job
+        {Qt::Key_T, "drives::ui::DeviceDialog"},   // Device Settings
     };
     for (const auto& [key, dialogClass] : dialogs) {
         QString opened;
@@ -59,8 +60,6 @@ TEST_F(ShortcutsTest, EachShownShortcutActsAndATextBoxKeepsCtrlX) {
         EXPECT_TRUE(look.done) << dialogClass;
         EXPECT_EQ(opened, QString::fromLatin1(dialogClass));
     }
-    press(Qt::Key_T); // Device Settings: until the drives subsystem comes, it says so
-    EXPECT_EQ(answers.texts.size(), 1);
 
     // While an action holds the window, the items are disabled and so are their keys.
     run.state.TaskInProgress = true;

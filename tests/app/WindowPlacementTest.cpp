@@ -49,12 +49,13 @@ protected:
 TEST_F(WindowPlacementTest, SizeAndPositionRoundTripOverRestarts) {
     QDir().mkpath(dataFolder());
     IniFile ini = IniFile::load(settingsFile());
-    // 1000 x 700 at (150, 90), in twips at 96 dots per inch.
+    // 1120 x 740 at (150, 30), in twips at 96 dots per inch: larger than the window's
+    // smallest size under larger fonts too, within a 1280 x 800 screen.
     for (const auto& [key, value] : {std::pair{"State", "0"},
                                      {"Left", "2250"},
-                                     {"Top", "1350"},
-                                     {"Width", "15000"},
-                                     {"Height", "10500"}})
+                                     {"Top", "450"},
+                                     {"Width", "16800"},
+                                     {"Height", "11100"}})
         ini.setValue(QStringLiteral("MainWin"), QString::fromLatin1(key),
                      QString::fromLatin1(value));
     ASSERT_TRUE(ini.save(settingsFile()));
@@ -65,9 +66,8 @@ TEST_F(WindowPlacementTest, SizeAndPositionRoundTripOverRestarts) {
         ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
         MainWindow& window = run.window();
         waitForFrame(window);
-        const QRect outer =
-            window.frameGeometry().translated(-window.screen()->geometry().topLeft());
-        EXPECT_EQ(outer, QRect(150, 90, 1000, 700)) << "start " << start;
+        const std::string outer = outerPlace(window);
+        EXPECT_EQ(outer, "150,30 1120x740") << "start " << start;
 
         // Hidden as the tray hides it, and shown again as the tray shows it.
         run.shell().tray.HideMainWindow();
@@ -76,8 +76,7 @@ TEST_F(WindowPlacementTest, SizeAndPositionRoundTripOverRestarts) {
         run.shell().tray.ShowMainWindow();
         ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }));
         waitForFrame(window);
-        EXPECT_EQ(window.frameGeometry().translated(-window.screen()->geometry().topLeft()), outer)
-            << "start " << start;
+        EXPECT_EQ(outerPlace(window), outer) << "start " << start;
 
         QTimer::singleShot(0, [&] { run.choose(CommandButton::File, kFileExit); });
         ASSERT_EQ(runEventLoop(), 0);
