@@ -19,21 +19,7 @@ constexpr int kClearsPerCommit = 10000;
 
 } // namespace
 
-struct ArchiveState::FileState {
-    std::int64_t device = 0;
-    std::int64_t inode = 0;
-    std::int64_t size = 0;
-    std::int64_t modified = 0; // nanoseconds
-    std::int64_t changed = 0;  // nanoseconds
-
-    bool operator==(const FileState&) const = default;
-};
-
 namespace {
-
-std::int64_t nanoseconds(const timespec& t) {
-    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 void setAside(const QString& file) {
     const QString suffix = QStringLiteral(".damaged-") +
@@ -124,26 +110,28 @@ ArchiveState::Opening ArchiveState::open(const QString& file) {
     return prepared ? Opening::Opened : failure();
 }
 
-std::optional<ArchiveState::FileState> ArchiveState::currentState(const QByteArray& path) {
+std::optional<base::FileStamp> ArchiveState::currentState(const QByteArray& path) {
     struct stat st {};
     if (path.isEmpty() || ::stat(path.constData(), &st) != 0)
         return std::nullopt;
-    return FileState{static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
-                     static_cast<std::int64_t>(st.st_size), nanoseconds(st.st_mtim),
-                     nanoseconds(st.st_ctim)};
+    return base::FileStamp::of(st);
 }
 
-bool ArchiveState::changedSinceCleared(const QByteArray& key, const FileState& now) {
+bool ArchiveState::changedSinceCleared(const QByteArray& key, const base::FileStamp& now) {
     if (!db_)
         return true;
+    // One read transaction for a whole scan: outside one, SQLite checks its file again for
+    // every question (a stat of its own for each file asked about). The next commit ends it.
+    if (!inTransaction_ && execute("BEGIN"))
+        inTransaction_ = true;
     sqlite3_stmt* find = find_.get();
     sqlite3_reset(find);
     sqlite3_bind_blob(find, 1, key.constData(), static_cast<int>(key.size()), SQLITE_STATIC);
     bool changed = true;
     if (sqlite3_step(find) == SQLITE_ROW) {
-        const FileState stored{sqlite3_column_int64(find, 0), sqlite3_column_int64(find, 1),
-                               sqlite3_column_int64(find, 2), sqlite3_column_int64(find, 3),
-                               sqlite3_column_int64(find, 4)};
+        const base::FileStamp stored{sqlite3_column_int64(find, 0), sqlite3_column_int64(find, 1),
+                                     sqlite3_column_int64(find, 2), sqlite3_column_int64(find, 3),
+                                     sqlite3_column_int64(find, 4)};
         changed = stored != now;
     }
     sqlite3_reset(find);
@@ -155,6 +143,10 @@ bool ArchiveState::HasArchiveAttribute(const QString& path) {
     const QByteArray key = QFile::encodeName(path);
     const auto now = currentState(key);
     return now && changedSinceCleared(key, *now);
+}
+
+bool ArchiveState::HasArchiveAttribute(const QByteArray& path, const base::FileStamp& now) {
+    return changedSinceCleared(path, now);
 }
 
 void ArchiveState::ClearArchiveAttribute(const QString& path) {

@@ -10,6 +10,8 @@
 // by commit() (the disc writer calls it once per disc) and every 10,000 clears; a
 // clear lost to a crash only means the file is backed up again.
 
+#include "base/FileStamp.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -39,6 +41,9 @@ public:
     // True when the file's attributes can be read and it changed since it was last
     // cleared (or never was); false when the file cannot be read.
     bool HasArchiveAttribute(const QString& path);
+    // The same for a file whose attributes the caller has just read (`now`). The questions
+    // of a scan share one transaction, which the next commit() ends.
+    bool HasArchiveAttribute(const QByteArray& path, const base::FileStamp& now);
 
     // When the file exists and its archive attribute is set, records its current state.
     void ClearArchiveAttribute(const QString& path);
@@ -54,10 +59,8 @@ private:
         void operator()(sqlite3_stmt* statement) const;
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-    struct FileState;
-
-    static std::optional<FileState> currentState(const QByteArray& path);
-    bool changedSinceCleared(const QByteArray& key, const FileState& now);
+    static std::optional<base::FileStamp> currentState(const QByteArray& path);
+    bool changedSinceCleared(const QByteArray& key, const base::FileStamp& now);
 
     enum class Opening { Opened, Damaged, Unavailable };
     Opening open(const QString& file);

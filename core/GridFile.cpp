@@ -8,6 +8,13 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace core {
 
 namespace {
@@ -135,8 +142,18 @@ GridLoadResult GridFile::load(const QString& path, const QString& expectedKind) 
     QFile file(path);
     if (!file.exists())
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        return damaged(QStringLiteral("the file cannot be read: ") + file.errorString());
+    // Only a regular file is read: opening a FIFO would wait for a writer, and a device may
+    // never end.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return damaged(QStringLiteral("the file cannot be read: ") +
+                       QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return damaged(QStringLiteral("the file is not a regular file"));
+    }
     if (file.size() > kMaxFileBytes)
         return damaged(QStringLiteral("the file is too large"));
     QJsonParseError parseError{};

@@ -20,6 +20,14 @@ std::int32_t BoundEngine::deviceIsBurner() {
     return binding_.deviceIsBurner();
 }
 
+std::int32_t BoundEngine::testUnitReady() {
+    return binding_.testUnitReady();
+}
+
+std::int32_t BoundEngine::lockMedium() {
+    return binding_.lockMedium();
+}
+
 std::int32_t BoundEngine::unlockMedium() {
     return binding_.unlockMedium();
 }
@@ -48,6 +56,10 @@ std::int32_t BoundEngine::discIs() {
     return binding_.discIs() & 0xFF;
 }
 
+std::int32_t BoundEngine::erasable() {
+    return binding_.erasable();
+}
+
 std::int32_t BoundEngine::writable() {
     return binding_.writable();
 }
@@ -64,8 +76,45 @@ std::int32_t BoundEngine::getFreeBlocksOnDisc() {
     return binding_.getFreeBlocksOnDisc();
 }
 
+std::int32_t BoundEngine::getState() {
+    return binding_.getState();
+}
+
+void BoundEngine::clearAll() {
+    binding_.clearAll();
+}
+
+std::int32_t BoundEngine::setBurnProof(std::int32_t on) {
+    return binding_.setBurnProof(on);
+}
+
+std::int32_t BoundEngine::setPerformOpc(std::int32_t on) {
+    return binding_.setPerformOpc(on);
+}
+
 std::int32_t BoundEngine::setCacheSize(std::int32_t bytes) {
     return binding_.setCacheSize(bytes);
+}
+
+std::int32_t BoundEngine::getImageSize() {
+    return binding_.getImageSize();
+}
+
+std::int32_t BoundEngine::burn(CompletionCallback done, FileErrorCallback fileError,
+                               std::int32_t userData, const char* fileErrorLogPath) {
+    return binding_.burn(done, fileError, userData, fileErrorLogPath);
+}
+
+std::int32_t BoundEngine::getBlocksWritten() {
+    return binding_.getBlocksWritten();
+}
+
+void BoundEngine::abortBurn() {
+    binding_.abortBurn();
+}
+
+std::int32_t BoundEngine::eraseDisc(std::int32_t quick, CompletionCallback done) {
+    return binding_.eraseDisc(quick, done);
 }
 
 std::int32_t BoundEngine::getErrorNumber() {

@@ -18,6 +18,8 @@ public:
     std::int32_t selectDeviceByLetter(std::int32_t driveLetter) override;
     std::int32_t deviceCan(std::int32_t capabilityCode) override;
     std::int32_t deviceIsBurner() override;
+    std::int32_t testUnitReady() override;
+    std::int32_t lockMedium() override;
     std::int32_t unlockMedium() override;
     std::int32_t loadMedium() override;
     std::int32_t ejectMedium() override;
@@ -25,11 +27,22 @@ public:
     std::int32_t getReadSpeed() override;
     std::int32_t getWriteSpeed() override;
     std::int32_t discIs() override;
+    std::int32_t erasable() override;
     std::int32_t writable() override;
     std::int32_t sessionsOnDisc() override;
     std::int32_t getTotalBlocksOnDisc() override;
     std::int32_t getFreeBlocksOnDisc() override;
+    std::int32_t getState() override;
+    void clearAll() override;
+    std::int32_t setBurnProof(std::int32_t on) override;
+    std::int32_t setPerformOpc(std::int32_t on) override;
     std::int32_t setCacheSize(std::int32_t bytes) override;
+    std::int32_t getImageSize() override;
+    std::int32_t burn(CompletionCallback done, FileErrorCallback fileError, std::int32_t userData,
+                      const char* fileErrorLogPath) override;
+    std::int32_t getBlocksWritten() override;
+    void abortBurn() override;
+    std::int32_t eraseDisc(std::int32_t quick, CompletionCallback done) override;
     std::int32_t getErrorNumber() override;
 
 private:

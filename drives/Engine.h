@@ -5,6 +5,8 @@
 // pure logic use a fake that records the calls. Actions that need further engine calls add
 // them here.
 
+#include "engine/include/discwright.h"
+
 #include <cstdint>
 
 namespace drives {
@@ -22,6 +24,9 @@ public:
     // Drive control on the selected device.
     virtual std::int32_t deviceCan(std::int32_t capabilityCode) = 0;
     virtual std::int32_t deviceIsBurner() = 0;
+    // 1 when a disc is loaded and ready.
+    virtual std::int32_t testUnitReady() = 0;
+    virtual std::int32_t lockMedium() = 0;
     virtual std::int32_t unlockMedium() = 0;
     virtual std::int32_t loadMedium() = 0;
     virtual std::int32_t ejectMedium() = 0;
@@ -33,13 +38,32 @@ public:
     // Disc information on the selected device.
     // The MediaCode of the disc (only the low byte of the engine's answer means anything).
     virtual std::int32_t discIs() = 0;
+    virtual std::int32_t erasable() = 0;
     virtual std::int32_t writable() = 0;
     virtual std::int32_t sessionsOnDisc() = 0;
     virtual std::int32_t getTotalBlocksOnDisc() = 0;
     virtual std::int32_t getFreeBlocksOnDisc() = 0;
+    // 0 idle; an erase's state while one runs, else the burn's (EngineState).
+    virtual std::int32_t getState() = 0;
+
+    // Layout: empties it.
+    virtual void clearAll() = 0;
 
     // Image and write options.
+    virtual std::int32_t setBurnProof(std::int32_t on) = 0;
+    virtual std::int32_t setPerformOpc(std::int32_t on) = 0;
     virtual std::int32_t setCacheSize(std::int32_t bytes) = 0;
+
+    // Writing and erasing. A start answers 1 when the operation runs on the engine's threads
+    // (its completion callback follows once), 0 when it did not start (no callback follows).
+    // Sectors of the prepared image, rounded up to 32.
+    virtual std::int32_t getImageSize() = 0;
+    virtual std::int32_t burn(CompletionCallback done, FileErrorCallback fileError,
+                              std::int32_t userData, const char* fileErrorLogPath) = 0;
+    virtual std::int32_t getBlocksWritten() = 0;
+    // Only while an operation runs: the burn ends through its completion callback.
+    virtual void abortBurn() = 0;
+    virtual std::int32_t eraseDisc(std::int32_t quick, CompletionCallback done) = 0;
 
     // Errors: takes the pending error and clears it (the engine's own before the drive's).
     virtual std::int32_t getErrorNumber() = 0;

@@ -82,8 +82,9 @@ void AppStateRunFlags::setOperationDone() {
     state_.OperationDone = true;
 }
 
-bool StoreArchiveAttributes::hasArchiveAttribute(const std::string& path) {
-    return store_.HasArchiveAttribute(QFile::decodeName(QByteArray::fromStdString(path)));
+bool StoreArchiveAttributes::hasArchiveAttribute(const std::string& path,
+                                                 const base::FileStamp& stamp) {
+    return store_.HasArchiveAttribute(QByteArray::fromStdString(path), stamp);
 }
 
 } // namespace job

@@ -52,7 +52,7 @@ private:
 class StoreArchiveAttributes final : public ArchiveAttributes {
 public:
     explicit StoreArchiveAttributes(core::ArchiveState& store) : store_(store) {}
-    bool hasArchiveAttribute(const std::string& path) override;
+    bool hasArchiveAttribute(const std::string& path, const base::FileStamp& stamp) override;
 
 private:
     core::ArchiveState& store_;

@@ -6,6 +6,7 @@
 #include "job/JobOptionString.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace job {
 
@@ -99,7 +100,8 @@ JobFileRead JobFile::read(const QString& path, const QString& signature,
     QFile probe(path);
     if (!probe.exists())
         return result;
-    if (!probe.open(QIODevice::ReadOnly)) {
+    // Only a regular file is opened: a FIFO or a device would hold the program up.
+    if (!QFileInfo(path).isFile() || !probe.open(QIODevice::ReadOnly)) {
         result.status = JobFileStatus::Unreadable;
         return result;
     }

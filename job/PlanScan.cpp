@@ -17,7 +17,7 @@ namespace {
 // so a differential plan takes too much rather than too little.
 class NoArchiveRecords final : public ArchiveAttributes {
 public:
-    bool hasArchiveAttribute(const std::string&) override { return true; }
+    bool hasArchiveAttribute(const std::string&, const base::FileStamp&) override { return true; }
 };
 
 } // namespace

@@ -4,12 +4,15 @@
 // callback), against a build of the same image into a file as the reference.
 //
 //   burn_bench [--work FOLDER] [--rounds N] [--disc dvd+rw|dvd-r|dvd+r] [--cache BYTES]
+//   burn_bench [--work FOLDER] --paced dvd|cd
 //
 // The drive's waits run on virtual time (DISCWRIGHT_TEST_VIRTUAL_TIME), so the fixed polls of
 // the closing do not count; what is measured is the reader, the cache, the writer and the
 // emulated drive storing the sectors. The target is 22 MB/s (16x DVD) with the default cache.
-// Build in Release; run on an otherwise quiet machine.
+// With --paced, the small-file part of the tree is burnt once in real time to a drive that
+// writes at its real speed (PacedRun.h). Build in Release; run on an otherwise quiet machine.
 
+#include "bench/burn/PacedRun.h"
 #include "bench/image/BenchTree.h"
 #include "bench/image/EngineCompletion.h"
 #include "bench/image/MeasuredRun.h"
@@ -50,6 +53,7 @@ int main(int argc, char** argv) {
     std::string discName = "dvd+rw";
     int rounds = 3;
     long cache = 0;
+    std::string paced;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--work")
@@ -60,6 +64,14 @@ int main(int argc, char** argv) {
             discName = argv[i + 1];
         else if (option == "--cache")
             cache = std::atol(argv[i + 1]);
+        else if (option == "--paced")
+            paced = argv[i + 1];
+    }
+    if (paced == "dvd" || paced == "cd")
+        return bench::runPaced(work, paced == "dvd" ? bench::PacedDisc::Dvd : bench::PacedDisc::Cd);
+    if (!paced.empty()) {
+        std::fprintf(stderr, "--paced takes dvd or cd\n");
+        return 2;
     }
     const auto disc = emu::MediumSource::blankByName(discName);
     if (!disc) {

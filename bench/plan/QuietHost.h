@@ -38,7 +38,7 @@ public:
         return job::MessageAnswer::Ok;
     }
     job::SplitAnswer ask(const job::SplitQuestion&) override { return job::SplitAnswer::SplitIt; }
-    bool hasArchiveAttribute(const std::string&) override { return true; }
+    bool hasArchiveAttribute(const std::string&, const base::FileStamp&) override { return true; }
 
     job::PlannerHost host;
 

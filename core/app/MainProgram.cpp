@@ -52,12 +52,20 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
       backupSteps_(job_, state.InvalidNameChars, estimate_), restoreJobName_(job_),
       restorePage_(
           {state, actions_, prompt_, pump_, &busy_, folderPicker_, restoreJobName_, findPrompt_}),
-      restoreSteps_(restorePage_),
+      restoreSteps_(restorePage_), restoreSummary_(restorePage_),
       window_(MainWindowParts{state, grids_, gridCommands_, verifyReports_, recentBackups_,
                               discRecords_, recordCommands_, scheduleList_, busy_, backupSteps_,
                               restoreSteps_}),
       trayHost_(QIcon(state.ResourceFolder + QStringLiteral("/icons/vorkan2.svg"))),
-      actions_(state, window_, grids_, verifyReports_, eventLog_, prompt_),
+      loadDiscDialog_(window_, state.ResourceFolder),
+      discPrompt_({state, recorders_, prompt_, eventLog_, pump_, &busy_,
+                   [this] { shell_->pages.doDevice(); }},
+                  loadDiscDialog_),
+      backupStandIn_(state, prompt_),
+      actions_({state, engine_, window_, eventLog_, pump_, prompt_, grids_, discRecords_,
+                verifyReports_, sound_, clock_, drives_, discPrompt_,
+                [this] { shell_->pages.doDevice(); }, &job_.job, &restoreSummary_},
+               backupStandIn_),
       dialogs_(state, launcher_, busy_, window_, state.ResourceFolder + QStringLiteral("/icons")) {
     // Every window of the program, its message boxes too, carries the program's icon.
     QGuiApplication::setWindowIcon(

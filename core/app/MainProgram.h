@@ -20,6 +20,7 @@
 #include "core/app/JobPageWidgets.h"
 #include "core/app/RecentJobOpener.h"
 #include "core/app/RestoreJobName.h"
+#include "core/app/RestoreSummary.h"
 #include "core/app/ShellDriveCheck.h"
 #include "core/shell/ScheduleList.h"
 #include "core/shell/UnavailableActions.h"
@@ -36,9 +37,12 @@
 #include "core/ui/shell/TrayHost.h"
 #include "drives/BoundEngine.h"
 #include "drives/DeviceServices.h"
+#include "drives/DriveActions.h"
+#include "drives/LoadDiscPrompt.h"
 #include "drives/Recorders.h"
 #include "drives/SelectedDiscHost.h"
 #include "drives/ui/QtDeviceDialogRunner.h"
+#include "drives/ui/QtLoadDiscDialogRunner.h"
 #include "engine/binding/EngineBinding.h"
 #include "job/EstimateController.h"
 #include "job/JobModule.h"
@@ -141,11 +145,16 @@ private:
     RestoreJobName restoreJobName_;
     restore::RestorePageModel restorePage_;
     restore::ui::RestorePageWidgets restoreSteps_;
+    RestoreSummary restoreSummary_;
 
     // The windows and the rules.
     MainWindow window_;
     TrayHost trayHost_;
-    UnavailableActions actions_;
+    // The load-disc dialog and the action drivers; the backup is still a stand-in.
+    drives::ui::QtLoadDiscDialogRunner loadDiscDialog_;
+    drives::LoadDiscPrompt discPrompt_;
+    UnavailableActions backupStandIn_;
+    drives::DriveActions actions_;
     QtCoreDialogs dialogs_;
     std::unique_ptr<MainShell> shell_;
     std::unique_ptr<TerminationSignals> termination_;

@@ -29,11 +29,16 @@ public:
     virtual void setNextVisible(ActionPage page, bool visible) = 0;
     virtual void setBackEnabled(ActionPage page, bool enabled) = 0;
     virtual void setStopEnabled(ActionPage page, bool enabled) = 0;
+    virtual void setStopVisible(ActionPage page, bool visible) = 0;
+    virtual void setStartPageEnabled(ActionPage page, bool enabled) = 0;
     virtual void setProgressCaption(ActionPage page, const QString& caption) = 0;
+    // The progress bar, 0 to 100.
+    virtual void setProgressBar(ActionPage page, int percent) = 0;
 
-    // The erase page's mode.
+    // The erase page's mode: its frame and option buttons.
     virtual bool quickEraseSelected() const = 0;
     virtual void selectQuickErase() = 0;
+    virtual void setEraseModeEnabled(bool enabled) = 0;
 
     // The window. showWindow shows it without modality; endProgram ends the event loop
     // once the main window and the tray host are gone.

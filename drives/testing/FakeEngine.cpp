@@ -64,16 +64,39 @@ std::int32_t FakeEngine::deviceIsBurner() {
     return log("DeviceIsBurner", d && d->burner ? 1 : 0);
 }
 
+std::int32_t FakeEngine::testUnitReady() {
+    const FakeDrive* d = drive();
+    return log("TestUnitReady", d && !d->trayOpen && (d->media != 0 || d->unknownDisc) ? 1 : 0);
+}
+
+std::int32_t FakeEngine::lockMedium() {
+    FakeDrive* d = drive();
+    if (d)
+        d->locked = true;
+    return log("LockMedium", d ? 1 : 0);
+}
+
 std::int32_t FakeEngine::unlockMedium() {
-    return log("UnlockMedium", drive() ? 1 : 0);
+    FakeDrive* d = drive();
+    if (d)
+        d->locked = false;
+    return log("UnlockMedium", d ? 1 : 0);
 }
 
 std::int32_t FakeEngine::loadMedium() {
-    return log("LoadMedium", drive() ? 1 : 0);
+    FakeDrive* d = drive();
+    if (d)
+        d->trayOpen = false;
+    return log("LoadMedium", d ? 1 : 0);
 }
 
 std::int32_t FakeEngine::ejectMedium() {
-    return log("EjectMedium", drive() ? 1 : 0);
+    FakeDrive* d = drive();
+    if (d) {
+        d->locked = false;
+        d->trayOpen = true;
+    }
+    return log("EjectMedium", d ? 1 : 0);
 }
 
 std::int32_t FakeEngine::setDeviceSpeed(std::int32_t readSpeed, std::int32_t writeSpeed) {
@@ -100,6 +123,11 @@ std::int32_t FakeEngine::discIs() {
     return log("DiscIs", d ? d->media : 0);
 }
 
+std::int32_t FakeEngine::erasable() {
+    const FakeDrive* d = drive();
+    return log("Erasable", d ? d->erasable : 0);
+}
+
 std::int32_t FakeEngine::writable() {
     const FakeDrive* d = drive();
     return log("Writable", d ? d->writable : 0);
@@ -120,8 +148,99 @@ std::int32_t FakeEngine::getFreeBlocksOnDisc() {
     return log("GetFreeBlocksOnDisc", d ? d->freeBlocks : 0);
 }
 
+std::int32_t FakeEngine::getState() {
+    if (state_ != 0 && done_ == nullptr && erasing_ && --statePolls_ < 0)
+        state_ = 0;
+    return log("GetState", state_);
+}
+
+void FakeEngine::clearAll() {
+    log("ClearAll", 0);
+}
+
+std::int32_t FakeEngine::setBurnProof(std::int32_t on) {
+    return log(withArgs("SetBurnProof", {on}), on != 0 ? 1 : 0);
+}
+
+std::int32_t FakeEngine::setPerformOpc(std::int32_t on) {
+    return log(withArgs("SetPerformOPC", {on}), on != 0 ? 1 : 0);
+}
+
 std::int32_t FakeEngine::setCacheSize(std::int32_t bytes) {
     return log(withArgs("SetCacheSize", {bytes}), std::max<std::int32_t>(bytes, 2'097'152));
+}
+
+std::int32_t FakeEngine::getImageSize() {
+    return log("GetImageSize", imageSize);
+}
+
+std::int32_t FakeEngine::burn(CompletionCallback done, FileErrorCallback, std::int32_t userData,
+                              const char* fileErrorLogPath) {
+    log(std::string("Burn ") + (fileErrorLogPath ? fileErrorLogPath : "<null>"), 0);
+    if (burnStartResult == 0 || done_ != nullptr)
+        return 0;
+    done_ = done;
+    userData_ = userData;
+    erasing_ = false;
+    operationDrive_ = selected_;
+    state_ = 1;
+    lastBlocks_ = 0;
+    if (completeAtOnce)
+        finishOperation();
+    return 1;
+}
+
+std::int32_t FakeEngine::getBlocksWritten() {
+    if (!blocksWritten.empty()) {
+        lastBlocks_ = blocksWritten.front();
+        if (blocksWritten.size() > 1)
+            blocksWritten.pop_front();
+    }
+    return log("GetBlocksWritten", lastBlocks_);
+}
+
+void FakeEngine::abortBurn() {
+    log("AbortBurn", 0);
+    if (state_ == 0)
+        return;
+    pendingErrors.push_front(4); // the engine's own error comes before the drive's
+    state_ = 6;
+}
+
+std::int32_t FakeEngine::eraseDisc(std::int32_t quick, CompletionCallback done) {
+    log(withArgs("EraseDisc", {quick}), 0);
+    if (eraseStartResult == 0 || done_ != nullptr)
+        return 0;
+    done_ = done;
+    userData_ = 0;
+    erasing_ = true;
+    operationDrive_ = selected_;
+    state_ = 2;
+    if (completeAtOnce)
+        finishOperation();
+    return 1;
+}
+
+void FakeEngine::finishOperation(bool burnFailed) {
+    const CompletionCallback done = done_;
+    if (done == nullptr)
+        return;
+    done_ = nullptr;
+    const auto found = drives.find(operationDrive_);
+    FakeDrive* d = found == drives.end() ? nullptr : &found->second;
+    if (erasing_) {
+        const bool failed = d == nullptr || d->eraseFails;
+        if (!failed) {
+            d->sessions = 0;
+            d->freeBlocks = d->totalBlocks;
+        }
+        statePolls_ = statePollsAfterErase;
+        done(failed ? 1 : 0, 0);
+    } else {
+        const bool aborted = state_ == 6;
+        state_ = 0;
+        done(burnFailed || aborted ? 1 : 0, userData_);
+    }
 }
 
 std::int32_t FakeEngine::getErrorNumber() {

@@ -1,6 +1,7 @@
 // Exports answered by the device object: recorders, drive control, disc information and the
 // device-side write options. Each forwards to the device operation of the same name, which
-// takes byte and word arguments by their low bits and answers as the export does.
+// takes byte and word arguments by their low bits and answers as the export does. The listing
+// and the selection are refused while an operation uses the selected drive.
 
 #include "engine/api/EngineInstance.h"
 #include "engine/include/discwright.h"
@@ -16,23 +17,25 @@ dw::DriveDevice& device() {
 extern "C" {
 
 int32_t do_InitializeASPI(int32_t useAspi, const char* aspiLibrary, int32_t, int32_t) {
-    return device().initializeAspi(useAspi, aspiLibrary);
+    return dw::api::unlessOperationRuns(
+        0, [&] { return device().initializeAspi(useAspi, aspiLibrary); });
 }
 
 int32_t do_GetDeviceCount(void) {
-    return device().getDeviceCount();
+    return dw::api::unlessOperationRuns(0, [] { return device().getDeviceCount(); });
 }
 
 const char* do_GetDeviceName(int32_t index) {
-    return device().getDeviceName(index);
+    return dw::api::unlessOperationRuns(nullptr, [&] { return device().getDeviceName(index); });
 }
 
 int32_t do_SelectDevice(int32_t index) {
-    return device().selectDevice(index);
+    return dw::api::unlessOperationRuns(0, [&] { return device().selectDevice(index); });
 }
 
 int32_t do_SelectDeviceByLetter(int32_t driveLetter) {
-    return device().selectDeviceByLetter(driveLetter);
+    return dw::api::unlessOperationRuns(0,
+                                        [&] { return device().selectDeviceByLetter(driveLetter); });
 }
 
 int32_t do_DeviceCan(int32_t code) {

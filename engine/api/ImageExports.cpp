@@ -97,7 +97,7 @@ int32_t do_GetCachePosition(void) {
 }
 
 int32_t do_Prepare(void) {
-    return image().prepare();
+    return dw::api::unlessOperationRuns(0, [] { return image().prepare(); });
 }
 
 int32_t do_GetImageSize(void) {

@@ -15,13 +15,14 @@ void BurnControl::startWriting() {
     state_ = EngineState::Writing;
 }
 
-void BurnControl::abort() {
+bool BurnControl::abort() {
     std::lock_guard lock(mutex_);
     if (state_ == EngineState::Idle)
-        return;
+        return false;
     errors_.set(EngineError::Aborted);
     state_ = EngineState::Aborting;
     stopLocked();
+    return true;
 }
 
 void BurnControl::sourceFailed(const std::string& path) {
@@ -40,7 +41,9 @@ void BurnControl::targetFailed(const PendingEngineError& error) {
     std::lock_guard lock(mutex_);
     if (error.error != EngineError::None)
         errors_.set(error);
-    state_ = EngineState::WriteFailed;
+    // A write that an abort cut short did not fail of its own.
+    if (state_ != EngineState::Aborting)
+        state_ = EngineState::WriteFailed;
     stopLocked();
 }
 

@@ -26,14 +26,15 @@ public:
     // The writer starts: the state becomes writing.
     void startWriting();
 
-    // do_AbortBurn: unless the engine is idle, engine error 4, state aborting, stop.
-    void abort();
+    // do_AbortBurn: unless the engine is idle, engine error 4, state aborting, stop; returns
+    // whether it stopped a burn.
+    bool abort();
 
     // The reader could not read `path` and did not skip it: engine error 2, stop.
     void sourceFailed(const std::string& path);
     // The reader produced something other than the plan: the layout changed under the plan.
     void imageMismatch();
-    // The target failed for good: state write-failed, stop.
+    // The target failed for good: state write-failed (aborting stays), stop.
     void targetFailed(const PendingEngineError& error);
 
     // The stream ended before the writer had written the whole image: the burn failed, even

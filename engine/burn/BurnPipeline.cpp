@@ -26,7 +26,6 @@ bool BurnPipeline::start(Job job) {
     control_.begin(*queue_);
     blocksWritten_ = 0;
     finished_ = false;
-    completed_ = false;
 
     try {
         reader_ = std::thread([this] {
@@ -42,7 +41,7 @@ bool BurnPipeline::start(Job job) {
         writer_ = std::thread([this, sectors, done = job.done, user = job.userValue,
                                afterwards = std::move(job.afterwards)] {
             ImageWriter(*target_, *queue_, control_, blocksWritten_, sectors,
-                        {done, user, afterwards, &finished_, &completed_})
+                        {done, user, afterwards, &finished_})
                 .run();
         });
     } catch (const std::system_error&) {
@@ -67,12 +66,6 @@ bool BurnPipeline::reap() {
         return false;
     join();
     return true;
-}
-
-void BurnPipeline::waitAfterCompletion() {
-    if (!completed_.load() || onOwnThread())
-        return;
-    join();
 }
 
 void BurnPipeline::stopAndJoin() {

@@ -38,8 +38,8 @@ public:
     // the reader failed first: no writer runs and no callback follows.
     bool start(Job job);
 
-    // do_AbortBurn.
-    void abort() { control_.abort(); }
+    // do_AbortBurn; returns whether it stopped a burn.
+    bool abort() { return control_.abort(); }
 
     // Stops a running burn (its completion still reports the failure) and joins its threads.
     void stopAndJoin();
@@ -53,12 +53,6 @@ public:
     bool busy() const;
     // Joins the threads of a burn that has finished its work; false while one is busy.
     bool reap();
-    // Once the completion callback is made the caller may change the layout while what follows
-    // (the verification) still reads it: a caller that is about to change it waits here until
-    // the threads have ended. Nothing to wait for before the completion, nor on the burn's own
-    // threads (which cannot join themselves).
-    void waitAfterCompletion();
-
     std::uint32_t blocksWritten() const { return blocksWritten_.load(); }
     // Bytes waiting in the cache queue, at most the cache size.
     std::int32_t cachePosition() const;
@@ -75,7 +69,6 @@ private:
     std::int32_t cacheSize_ = 0;
     std::atomic<std::uint32_t> blocksWritten_{0};
     std::atomic<bool> finished_{true};
-    std::atomic<bool> completed_{true};
     std::thread reader_;
     std::thread writer_;
 };

@@ -15,18 +15,19 @@ constexpr bool kSession = false;
 
 } // namespace
 
-void DiscClosing::close(DriveDevice& device, const ClosingPlan& plan) {
-    closeByKind(device, plan);
+bool DiscClosing::close(DriveDevice& device, const ClosingPlan& plan) {
+    bool ready = closeByKind(device, plan);
     DriveCommands& commands = device.commands();
     if (plan.kind != media::kDvdRam)
-        DriveWaits(device).pollDiscInformationThenWait();
+        ready = DriveWaits(device).pollDiscInformationThenWait() && ready;
     commands.allowRemoval();
     commands.loadMedium(false);
     commands.rezeroUnit();
     commands.testUnitReady();
+    return ready;
 }
 
-void DiscClosing::closeByKind(DriveDevice& device, const ClosingPlan& plan) {
+bool DiscClosing::closeByKind(DriveDevice& device, const ClosingPlan& plan) {
     DriveCommands& commands = device.commands();
     DriveWaits waits(device);
     const auto s = static_cast<std::uint8_t>(plan.sessions);
@@ -38,8 +39,8 @@ void DiscClosing::closeByKind(DriveDevice& device, const ClosingPlan& plan) {
         device.setWriteParameters(plan.testWrite, plan.burnProof, multiSession, plan.kind);
     };
     auto waitForTheCache = [&] {
-        waits.waitThenPollDiscInformation();
-        waits.pollThenWait([&] { return commands.testUnitReady(); });
+        const bool written = waits.waitThenPollDiscInformation();
+        return waits.pollThenWait([&] { return commands.testUnitReady(); }) && written;
     };
 
     const bool cd = plan.kind == media::kCdR || plan.kind == media::kCdRw;
@@ -57,7 +58,7 @@ void DiscClosing::closeByKind(DriveDevice& device, const ClosingPlan& plan) {
         closeTrackSession(false, mmc::kCloseTrack, s + 1);
         closeTrackSession(false, mmc::kCloseTrack, s + 2);
         closeTrackSession(false, mmc::kCloseSession, s + 3);
-        return;
+        return true;
     case media::kDvdPlusR:
     case media::kDvdPlusRDl:
         closeTrackSession(false, mmc::kCloseTrack, s + 1);
@@ -65,32 +66,32 @@ void DiscClosing::closeByKind(DriveDevice& device, const ClosingPlan& plan) {
             closeTrackSession(false, mmc::kFinalizeDvdPlusR, 0);
         else
             closeTrackSession(false, mmc::kCloseSession, plan.kind == media::kDvdPlusR ? 0xFF : 0);
-        return;
+        return true;
     case media::kDvdPlusRw:
         closeTrackSession(false, mmc::kCloseDvdPlusRw, 0xFF);
-        return;
+        return true;
     case media::kDvdMinusRwRestricted:
     case media::kDvdMinusRwSequential:
         closeTrackSession(false, mmc::kCloseTrack, 1);
         closeTrackSession(kImmediate, mmc::kCloseSession, 0);
-        waits.waitThenPollDiscInformation();
-        return;
+        return waits.waitThenPollDiscInformation();
     case media::kCdR:
-    case media::kCdRw:
-        waitForTheCache();
+    case media::kCdRw: {
+        const bool ready = waitForTheCache();
         writeParameters();
         if (!commands.closeTrackOrSession(kSession, kImmediate))
             commands.closeTrackOrSession(kTrack, kImmediate);
-        return;
-    default: // DVD-RAM and the kinds without a sequence of their own
-        if (plan.kind != media::kDvdRam)
-            waitForTheCache();
+        return ready;
+    }
+    default: { // DVD-RAM and the kinds without a sequence of their own
+        const bool ready = plan.kind == media::kDvdRam || waitForTheCache();
         if (!commands.closeTrackOrSession(kTrack, false))
             commands.closeTrackOrSession(kTrack, kImmediate);
         writeParameters();
         if (!commands.closeTrackOrSession(kSession, kImmediate))
             commands.closeTrackOrSession(kSession, false);
-        return;
+        return ready;
+    }
     }
 }
 

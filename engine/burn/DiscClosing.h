@@ -19,10 +19,11 @@ struct ClosingPlan {
 
 class DiscClosing {
 public:
-    static void close(DriveDevice& device, const ClosingPlan& plan);
+    // False when the drive did not become ready in time: the disc may not be closed.
+    static bool close(DriveDevice& device, const ClosingPlan& plan);
 
 private:
-    static void closeByKind(DriveDevice& device, const ClosingPlan& plan);
+    static bool closeByKind(DriveDevice& device, const ClosingPlan& plan);
 };
 
 } // namespace dw

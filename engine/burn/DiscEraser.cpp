@@ -81,15 +81,15 @@ void DiscEraser::run(bool quick, CompletionCallback done) {
 bool DiscEraser::blank(bool quick) {
     if (!device_.commands().blank(quick))
         return true;
-    DriveWaits(device_).waitThenPollDiscInformation();
-    return false;
+    return !DriveWaits(device_).waitThenPollDiscInformation();
 }
 
 bool DiscEraser::formatDvdPlusRw(bool overwrite) {
     DriveCommands& commands = device_.commands();
     if (!commands.formatUnit(format_list::kFormatCode, format_list::kDvdPlusRw))
         return true;
-    DriveWaits(device_).waitThenPollDiscInformation();
+    if (!DriveWaits(device_).waitThenPollDiscInformation())
+        return true;
     if (overwrite)
         return overwriteDvdPlusRw();
     commands.synchronizeCache(false);
@@ -108,12 +108,11 @@ bool DiscEraser::overwriteDvdPlusRw() {
         for (int attempts = 1;; ++attempts) {
             if (commands.write10(block * kBlockSectors, kBlockSectors, zeros))
                 break;
-            if (attempts >= kBlockAttempts) {
+            if (attempts >= kBlockAttempts || !DriveWaits(device_).pause(750ms)) {
                 failed = true;
                 device_.freezeDeviceError();
                 break;
             }
-            device_.clock().sleepFor(750ms);
         }
     }
     commands.synchronizeCache(false);
@@ -139,8 +138,7 @@ bool DiscEraser::formatDvdRam() {
     DriveCommands& commands = device_.commands();
     if (!commands.formatUnit(format_list::kFormatCode, format_list::kDvdRamFull))
         return true;
-    DriveWaits(device_).waitThenPoll([&] { return commands.testUnitReady(); });
-    return false;
+    return !DriveWaits(device_).waitThenPoll([&] { return commands.testUnitReady(); });
 }
 
 } // namespace dw

@@ -13,8 +13,8 @@ constexpr std::uint16_t kDiscInformationLength = 66;
 
 } // namespace
 
-std::uint32_t DiscSetup::prepare(DriveDevice& device, std::uint8_t kind,
-                                 std::uint32_t previousStart) {
+std::optional<std::uint32_t> DiscSetup::prepare(DriveDevice& device, std::uint8_t kind,
+                                                std::uint32_t previousStart) {
     DriveCommands& commands = device.commands();
     device.setWriteParameters(device.getTestWrite(), device.getBurnProof(), 0, kind);
     commands.readDiscInformation(kDiscInformationLength);
@@ -26,7 +26,8 @@ std::uint32_t DiscSetup::prepare(DriveDevice& device, std::uint8_t kind,
             commands.formatUnit(format_list::kFormatCode, format_list::kDvdMinusRwGrow);
         else if (!commands.formatUnit(format_list::kFormatCode, format_list::kDvdMinusRwQuick))
             commands.formatUnit(format_list::kFormatCode, format_list::kDvdMinusRwQuickAnySize);
-        DriveWaits(device).waitThenPollDiscInformation();
+        if (!DriveWaits(device).waitThenPollDiscInformation())
+            return std::nullopt;
     }
 
     if (kind == media::kDvdPlusRw || kind == media::kDvdRam)

@@ -4,6 +4,7 @@
 // sector where the new image begins). Not used when an image file is written or read.
 
 #include <cstdint>
+#include <optional>
 
 namespace dw {
 
@@ -14,8 +15,9 @@ public:
     // Prepares the disc of kind `kind` (MediaCode) and returns the start address: behind the
     // recorded volume on DVD+RW and DVD-RAM, else the next writable address of the last track
     // (the start of track 1 when that is unknown); `previousStart` when the drive tells none.
-    static std::uint32_t prepare(DriveDevice& device, std::uint8_t kind,
-                                 std::uint32_t previousStart);
+    // Nothing when the drive never became ready after the format (its answer is the error).
+    static std::optional<std::uint32_t> prepare(DriveDevice& device, std::uint8_t kind,
+                                                std::uint32_t previousStart);
 };
 
 } // namespace dw

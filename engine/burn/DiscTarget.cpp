@@ -170,15 +170,14 @@ bool DiscTarget::moveAnchorToStart() {
         if (commands.write10(UdfPlan::kAnchor, sectors, block))
             return true;
         const bool retry = device_.targetBusy() || device_.lastSense().asc() == kNotReady;
-        if (!retry || attempts >= kChunkAttempts)
+        if (!retry || attempts >= kChunkAttempts || !DriveWaits(device_).pause(100ms))
             return false;
-        device_.clock().sleepFor(100ms);
     }
 }
 
 bool DiscTarget::writeAtSectorZero(Chunk& chunk) {
     DriveCommands& commands = device_.commands();
-    base::Clock& clock = device_.clock();
+    DriveWaits waits(device_);
     const auto sectors = static_cast<std::uint16_t>(chunk.bytes / 2048);
     bool formatted = false;
     for (int attempts = 0;;) {
@@ -194,20 +193,18 @@ bool DiscTarget::writeAtSectorZero(Chunk& chunk) {
             // An unformatted DVD+RW: formatted once, then the write is tried again at once.
             formatted = true;
             if (commands.formatUnit(format_list::kFormatCode, format_list::kDvdPlusRw)) {
-                DriveWaits(device_).waitThenPollDiscInformation();
+                if (!waits.waitThenPollDiscInformation())
+                    return false;
                 ++attempts;
                 continue;
             }
         }
         if (busy || sense.asc() == kNotReady) {
-            clock.sleepFor(200ms);
-            if (++attempts < kNotReadyAttempts)
+            if (waits.pause(200ms) && ++attempts < kNotReadyAttempts)
                 continue;
         } else if (sense.asc() == 0 || sense.asc() == kReset) {
-            if (sense.asc() == kReset)
-                clock.sleepFor(1000ms);
-            clock.sleepFor(200ms);
-            if (++attempts < kResetAttempts)
+            if ((sense.asc() != kReset || waits.pause(1000ms)) && waits.pause(200ms) &&
+                ++attempts < kResetAttempts)
                 continue;
         }
         return false;
@@ -221,9 +218,8 @@ bool DiscTarget::writeWithRetries(Chunk& chunk) {
         if (commands.write10(next_, sectors, chunk.space().first(chunk.bytes)))
             return true;
         const bool retry = device_.targetBusy() || device_.lastSense().asc() == kNotReady;
-        if (!retry || attempts >= kChunkAttempts)
+        if (!retry || attempts >= kChunkAttempts || !DriveWaits(device_).pause(100ms))
             return false;
-        device_.clock().sleepFor(100ms);
     }
 }
 
@@ -259,8 +255,8 @@ bool DiscTarget::close() {
     closing.testWrite = plan_.testWrite;
     closing.burnProof = plan_.burnProof;
     closing.finalize = plan_.finalize;
-    DiscClosing::close(device_, closing);
-    return anchored;
+    const bool closed = DiscClosing::close(device_, closing);
+    return anchored && closed;
 }
 
 } // namespace dw

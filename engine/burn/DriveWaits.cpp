@@ -13,27 +13,47 @@ bool DriveWaits::notReady() const {
     return device_.lastSense().asc() == kNotReady;
 }
 
-void DriveWaits::waitThenPoll(const std::function<int()>& command) {
-    do {
-        device_.clock().sleepFor(kPoll);
-        command();
-    } while (notReady());
+bool DriveWaits::pause(std::chrono::milliseconds duration) {
+    return device_.waitStop().sleep(device_.clock(), duration);
 }
 
-void DriveWaits::pollThenWait(const std::function<int()>& command) {
-    command();
-    while (notReady()) {
-        device_.clock().sleepFor(kPoll);
+bool DriveWaits::gaveUp(std::chrono::steady_clock::time_point deadline) {
+    if (device_.clock().now() >= deadline) {
+        device_.freezeDeviceError();
+        device_.waitStop().stop();
+    }
+    return false;
+}
+
+bool DriveWaits::waitThenPoll(const std::function<int()>& command) {
+    const auto deadline = device_.clock().now() + kLimit;
+    for (;;) {
+        const bool waited = pause(kPoll);
         command();
+        if (!notReady())
+            return true;
+        if (!waited || device_.clock().now() >= deadline)
+            return gaveUp(deadline);
     }
 }
 
-void DriveWaits::waitThenPollDiscInformation() {
-    waitThenPoll([this] { return device_.commands().readDiscInformation(kPollLength); });
+bool DriveWaits::pollThenWait(const std::function<int()>& command) {
+    const auto deadline = device_.clock().now() + kLimit;
+    command();
+    while (notReady()) {
+        if (device_.clock().now() >= deadline || !pause(kPoll))
+            return gaveUp(deadline);
+        command();
+    }
+    return true;
 }
 
-void DriveWaits::pollDiscInformationThenWait() {
-    pollThenWait([this] { return device_.commands().readDiscInformation(kPollLength); });
+bool DriveWaits::waitThenPollDiscInformation() {
+    return waitThenPoll([this] { return device_.commands().readDiscInformation(kPollLength); });
+}
+
+bool DriveWaits::pollDiscInformationThenWait() {
+    return pollThenWait([this] { return device_.commands().readDiscInformation(kPollLength); });
 }
 
 } // namespace dw

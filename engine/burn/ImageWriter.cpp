@@ -37,8 +37,6 @@ void ImageWriter::run() {
     };
     if (!completion_.afterwards)
         finished();
-    if (completion_.completed != nullptr)
-        *completion_.completed = true;
     if (completion_.done != nullptr)
         completion_.done(failed ? 1 : 0, completion_.userValue);
     if (completion_.afterwards) {

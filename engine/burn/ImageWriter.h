@@ -24,8 +24,6 @@ public:
         // Set once the burn has no work left for the caller to wait for: when the callback is
         // made, or after what follows it.
         std::atomic<bool>* finished = nullptr;
-        // Set just before the callback is made (whether or not there is one).
-        std::atomic<bool>* completed = nullptr;
     };
 
     ImageWriter(ImageTarget& target, CacheQueue& queue, BurnControl& control,

@@ -31,7 +31,7 @@ std::string DeviceTable::entryText(DeviceAddress address, char letter,
 }
 
 std::size_t DeviceTable::list(const discfs::DriveLetterMap& map, TransportFactory& transports,
-                              CommandLog& log) {
+                              base::Clock& clock, CommandLog& log) {
     entries_.clear();
     std::vector<DeviceEntry> addressed;
     std::vector<DeviceEntry> unaddressed; // in the order they would fill the table from its end
@@ -43,7 +43,7 @@ std::size_t DeviceTable::list(const discfs::DriveLetterMap& map, TransportFactor
             log.write(std::string(line) + ")\n");
             continue;
         }
-        std::unique_ptr<Transport> transport = transports.open(*drive);
+        std::unique_ptr<Transport> transport = transports.open(*drive, clock);
         if (!transport) {
             log.write(")\n");
             continue;

@@ -30,7 +30,7 @@ public:
     // address after the others, numbered on from the highest host adapter). Returns the number
     // of drives opened. Writes the listing lines into `log` when it is open.
     std::size_t list(const discfs::DriveLetterMap& map, TransportFactory& transports,
-                     CommandLog& log);
+                     base::Clock& clock, CommandLog& log);
     void clear() { entries_.clear(); }
 
     std::size_t count() const { return entries_.size(); }

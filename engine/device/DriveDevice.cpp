@@ -54,7 +54,7 @@ int DriveDevice::initializeAspi(int useAspi, const char* aspiLibrary) {
     if (useAspi == 0) {
         const auto map =
             discfs::DriveLetterMap::build(environment_.roots, environment_.emulatorFolder);
-        if (table_.list(map, *environment_.transports, log_) > 0)
+        if (table_.list(map, *environment_.transports, *environment_.clock, log_) > 0)
             return 1;
     }
     table_.clear();
@@ -79,7 +79,8 @@ int DriveDevice::selectEntry(std::size_t index) {
         return 0;
     selectedAddress_ = entry->address;
     selectedLetter_ = entry->letter;
-    executor_.select(environment_.transports->open(entry->drive), entry->address);
+    executor_.select(environment_.transports->open(entry->drive, *environment_.clock),
+                     entry->address);
 
     std::array<std::uint8_t, 32> inquiry{};
     if (!commands_.inquiry(inquiry)) {

@@ -16,6 +16,7 @@
 #include "engine/device/DiscIdentification.h"
 #include "engine/device/DriveCapabilities.h"
 #include "engine/device/DriveCommands.h"
+#include "engine/device/DriveWaitStop.h"
 
 #include <cstdint>
 #include <mutex>
@@ -112,6 +113,8 @@ public:
     const std::string& selectedVendor() const { return vendor_; }
     const std::string& selectedProduct() const { return product_; }
     base::Clock& clock() { return *environment_.clock; }
+    // Ends the waits of the running burn or erase early (an abort, the engine going away).
+    DriveWaitStop& waitStop() { return waitStop_; }
 
 private:
     int selectEntry(std::size_t index);
@@ -124,6 +127,7 @@ private:
     DriveCommands commands_;
     DriveCapabilities capabilities_;
     DiscIdentification disc_;
+    DriveWaitStop waitStop_;
     DeviceAddress selectedAddress_{127, 127, 127};
     char selectedLetter_ = 127;
     std::string vendor_;

@@ -2,11 +2,11 @@
 
 namespace dw {
 
-std::unique_ptr<EmulatedTransport>
-EmulatedTransport::open(const std::filesystem::path& driveFolder) {
+std::unique_ptr<EmulatedTransport> EmulatedTransport::open(const std::filesystem::path& driveFolder,
+                                                           base::Clock& clock) {
     try {
         return std::make_unique<EmulatedTransport>(
-            std::make_unique<emu::EmulatedDrive>(driveFolder));
+            std::make_unique<emu::EmulatedDrive>(driveFolder, clock));
     } catch (const std::exception&) {
         return nullptr;
     }

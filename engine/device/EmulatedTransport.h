@@ -2,6 +2,7 @@
 // The transport of an emulated recorder: each command goes to the emulated drive's execute
 // entry point, so the engine's whole command path runs against it.
 
+#include "base/Clock.h"
 #include "engine/device/Transport.h"
 #include "engine/emulator/EmulatedDrive.h"
 
@@ -12,8 +13,9 @@ namespace dw {
 
 class EmulatedTransport final : public Transport {
 public:
-    // Null when the folder holds no usable drive.
-    static std::unique_ptr<EmulatedTransport> open(const std::filesystem::path& driveFolder);
+    // Null when the folder holds no usable drive. A paced drive takes its time on `clock`.
+    static std::unique_ptr<EmulatedTransport> open(const std::filesystem::path& driveFolder,
+                                                   base::Clock& clock);
 
     explicit EmulatedTransport(std::unique_ptr<emu::EmulatedDrive> drive);
 

@@ -18,6 +18,7 @@ constexpr SenseEntry kTable[] = {
     {0x2, 0x3A, 0x01, "MEDIUM NOT PRESENT - TRAY CLOSED", A::Fail},
     {0x2, 0x3A, 0x02, "MEDIUM NOT PRESENT - TRAY OPEN", A::Fail},
     {0x2, 0x3A, -1, "MEDIUM NOT PRESENT", A::Fail},
+    {0x3, 0x0C, 0x09, "WRITE ERROR - LOSS OF STREAMING", A::Fail},
     {0x3, 0x0C, -1, "WRITE ERROR", A::Fail},
     {0x3, 0x11, -1, "UNRECOVERED READ ERROR", A::Fail},
     {0x3, 0x72, -1, "SESSION FIXATION ERROR", A::Fail},

@@ -5,9 +5,10 @@
 
 namespace dw {
 
-std::unique_ptr<Transport> SystemTransportFactory::open(const discfs::MappedDrive& drive) {
+std::unique_ptr<Transport> SystemTransportFactory::open(const discfs::MappedDrive& drive,
+                                                        base::Clock& clock) {
     if (drive.kind == discfs::DriveKind::Emulated)
-        return EmulatedTransport::open(drive.path);
+        return EmulatedTransport::open(drive.path, clock);
     return SgIoTransport::open(drive.path);
 }
 

@@ -19,9 +19,10 @@ std::vector<std::uint8_t> initialWriteParameters() {
 
 CommandContext::CommandContext(const ScsiRequest& request, const DriveModel& model,
                                DriveState& state, std::optional<MediumState>& medium,
-                               const DriveFolder& folder, std::unique_ptr<MediumImage>& image)
+                               const DriveFolder& folder, std::unique_ptr<MediumImage>& image,
+                               DriveBuffer& buffer)
     : request_(request), model_(model), state_(state), medium_(medium), folder_(folder),
-      image_(image) {
+      image_(image), buffer_(buffer) {
     reply_.residual = request.direction == Direction::In ? request.data.size() : 0;
 }
 
@@ -90,6 +91,11 @@ std::span<std::uint8_t> CommandContext::dataIn(std::size_t size) {
 
 bool CommandContext::testWriteSelected() const {
     return state_.writeParameters.size() > 2 && (state_.writeParameters[2] & 0x10) != 0;
+}
+
+bool CommandContext::underrunProtectionSelected() const {
+    const bool hasIt = model_.bufferUnderrunProtection || model_.vendorPage30;
+    return hasIt && state_.writeParameters.size() > 2 && (state_.writeParameters[2] & 0x40) != 0;
 }
 
 void CommandContext::startBackgroundOperation(SenseCode sense) {

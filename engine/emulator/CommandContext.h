@@ -1,7 +1,9 @@
 #pragma once
 // What a command handler of the emulated drive works on: the request, the reply being built,
-// the drive's model and state, and the disc (with its image) when one is loaded.
+// the drive's model and state, its drive buffer, and the disc (with its image) when one is
+// loaded.
 
+#include "engine/emulator/DriveBuffer.h"
 #include "engine/emulator/DriveFolder.h"
 #include "engine/emulator/DriveModel.h"
 #include "engine/emulator/DriveState.h"
@@ -22,7 +24,7 @@ class CommandContext {
 public:
     CommandContext(const ScsiRequest& request, const DriveModel& model, DriveState& state,
                    std::optional<MediumState>& medium, const DriveFolder& folder,
-                   std::unique_ptr<MediumImage>& image);
+                   std::unique_ptr<MediumImage>& image, DriveBuffer& buffer);
 
     const ScsiRequest& request() const { return request_; }
     const ScsiReply& reply() const { return reply_; }
@@ -30,6 +32,7 @@ public:
     DriveState& state() { return state_; }
     std::optional<MediumState>& medium() { return medium_; }
     const DriveFolder& folder() const { return folder_; }
+    DriveBuffer& buffer() { return buffer_; }
 
     std::uint8_t cdb(std::size_t index) const;
     std::uint16_t cdb16(std::size_t index) const;
@@ -54,6 +57,9 @@ public:
 
     // True when the loaded page 05h asks for simulated writing.
     bool testWriteSelected() const;
+    // True when the loaded page 05h turns buffer-underrun protection on (BUFE) and the drive
+    // has it.
+    bool underrunProtectionSelected() const;
 
     // Drive state changes from an immediate command: the next `immediateBusyPolls` medium
     // accesses answer not ready with `sense`.
@@ -68,6 +74,7 @@ private:
     std::optional<MediumState>& medium_;
     const DriveFolder& folder_;
     std::unique_ptr<MediumImage>& image_;
+    DriveBuffer& buffer_;
     ScsiReply reply_;
 };
 

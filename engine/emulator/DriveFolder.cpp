@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,6 +55,37 @@ void replaceTextFile(const fs::path& file, const std::string& text) {
     fd.reset();
     fs::rename(temporary, file);
 }
+
+namespace {
+
+// Writes `text` over a drive file that every reader reads under the drive's lock, which the
+// writer holds: a text at least as long as the old one goes over it in place (one write, so
+// nothing of the old text is left even if the process dies right after it), a shorter one
+// through replaceTextFile. During a burn each WRITE only raises a sector count, and a new file
+// and a rename for each would cost more than the write itself (on a busy disk, more than the
+// time the drive buffer lasts).
+void updateTextFile(const fs::path& file, const std::string& text) {
+    base::UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat st {};
+    if (fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<std::size_t>(st.st_size) <= text.size()) {
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::pwrite(fd.get(), text.data() + done, text.size() - done,
+                                       static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        if (done == text.size())
+            return;
+    }
+    replaceTextFile(file, text);
+}
+
+} // namespace
 
 DriveFolder::DriveFolder(fs::path folder) : folder_(std::move(folder)) {}
 
@@ -122,7 +154,7 @@ std::string DriveFolder::readStateText() const {
 }
 
 void DriveFolder::writeStateText(const std::string& text) const {
-    replaceTextFile(file(format::kDriveStateFile), text);
+    updateTextFile(file(format::kDriveStateFile), text);
 }
 
 std::string DriveFolder::readMediumText() const {
@@ -130,7 +162,7 @@ std::string DriveFolder::readMediumText() const {
 }
 
 void DriveFolder::writeMediumText(const std::string& text) const {
-    replaceTextFile(file(format::kMediumStateFile), text);
+    updateTextFile(file(format::kMediumStateFile), text);
 }
 
 void DriveFolder::removeMedium(const std::optional<fs::path>& prefix) const {

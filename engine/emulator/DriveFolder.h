@@ -50,6 +50,8 @@ public:
     DriveConfig readConfig() const;
     void writeConfig(const DriveConfig& config) const;
 
+    // The state and the medium are written while the drive's lock is held, and read under it:
+    // a text no shorter than the file's is written over it in place (see MediumFormat.h).
     std::string readStateText() const; // "" when the drive has no state file yet
     void writeStateText(const std::string& text) const;
 

@@ -78,6 +78,7 @@ std::vector<DriveModel> buildCatalogue() {
     legacyRw.bufferUnderrunProtection = false;
     legacyRw.vendorPage30 = true;
     legacyRw.modeBlockDescriptor = true;
+    legacyRw.bufferKiB = 1024;
     legacyRw.cdReadSpeed = 32 * kCdSpeed1x;
     legacyRw.cdWriteSpeeds = speeds(kCdSpeed1x, {4, 8, 12});
     models.push_back(legacyRw);

@@ -14,9 +14,11 @@
 
 namespace emu {
 
-// kB/s of the 1x speeds that recorders report.
+// kB/s of the 1x speeds that recorders report, and the bytes per second they stand for.
 inline constexpr std::uint16_t kCdSpeed1x = 176;
 inline constexpr std::uint16_t kDvdSpeed1x = 1385;
+inline constexpr std::uint32_t kCdBytesPerSecond1x = 176'400;
+inline constexpr std::uint32_t kDvdBytesPerSecond1x = 1'385'000;
 
 struct DriveModel {
     std::string name;        // catalogue name, as drive.conf gives it
@@ -33,8 +35,8 @@ struct DriveModel {
     bool getConfiguration = true;          // false: GET CONFIGURATION is an unknown opcode
     bool readsAtip = true;                 // false: READ TOC/PMA/ATIP format 4 is refused
     bool modeBlockDescriptor = false;      // MODE SENSE answers carry an 8-byte block descriptor
-    bool reportsTrayState = false; // no disc: 3A/01 (tray closed) or 3A/02 (open), not 3A/00
-    std::uint16_t bufferKiB = 2048;
+    bool reportsTrayState = false;  // no disc: 3A/01 (tray closed) or 3A/02 (open), not 3A/00
+    std::uint16_t bufferKiB = 2048; // the drive buffer
 
     std::uint16_t cdReadSpeed = 0;             // kB/s
     std::uint16_t dvdReadSpeed = 0;            // kB/s

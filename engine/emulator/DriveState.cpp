@@ -33,6 +33,10 @@ bool parseLine(std::string_view line, DriveState& s) {
         return parseFlag(w[1], s.unitAttention);
     if (key == "logging" && w.size() == 2)
         return parseFlag(w[1], s.commandLogging);
+    if (key == "paced" && w.size() == 2)
+        return parseFlag(w[1], s.paced);
+    if (key == "underruns" && w.size() == 2)
+        return parseUnsigned(w[1], s.underruns);
     if (key == "not-ready" && w.size() == 5 && parseUnsigned(w[1], a) &&
         parseUnsigned(w[2], b, 16) && parseUnsigned(w[3], c, 16) && parseUnsigned(w[4], d, 16) &&
         b <= 0xF && c <= 0xFF && d <= 0xFF) {
@@ -91,6 +95,8 @@ std::string DriveState::serialize() const {
         out += "simulated-run " + std::to_string(simulatedRun->start) + ' ' +
                std::to_string(simulatedRun->sectors) + '\n';
     out += std::string("logging ") + (commandLogging ? "1" : "0") + '\n';
+    out += std::string("paced ") + (paced ? "1" : "0") + '\n';
+    out += "underruns " + std::to_string(underruns) + '\n';
     out += "ejected " + std::to_string(ejectedCount) + '\n';
     for (const MediumSource& source : queue)
         out += "queue " + source.serialize() + '\n';

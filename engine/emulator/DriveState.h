@@ -1,8 +1,9 @@
 #pragma once
 // The changing state of one emulated drive (drive.state): tray and door lock, pending unit
 // attention and not-ready countdowns, the speeds asked for, the write-parameters page, how far
-// a test write has got, the changer queue, the fault script and whether its own command log
-// is kept.
+// a test write has got, the changer queue, the fault script, whether its own command log is
+// kept, and whether it writes at its real speed through its drive buffer (paced) with the
+// buffer underruns it has had.
 
 #include "engine/emulator/FaultRule.h"
 #include "engine/emulator/MediumSource.h"
@@ -37,6 +38,9 @@ struct DriveState {
     std::vector<std::uint8_t> writeParameters; // page 05h as selected; empty: the initial page
     std::optional<SimulatedRun> simulatedRun;  // none: no test write under way
     bool commandLogging = false;
+    // Off: writes take no time, the buffer always reads empty. On: see DriveBuffer.
+    bool paced = false;
+    std::uint32_t underruns = 0;    // buffer underruns while paced, protected or not
     std::uint32_t ejectedCount = 0; // discs the changer has put out so far
     std::vector<MediumSource> queue;
     std::vector<FaultRule> faults;

@@ -60,15 +60,18 @@ bool applyFault(CommandContext& c, std::vector<FaultRule>& faults) {
     return false;
 }
 
+DriveModel modelOf(const DriveConfig& config) {
+    const auto model = DriveModel::byName(config.model);
+    if (!model)
+        throw std::runtime_error("unknown drive model " + config.model);
+    return *model;
+}
+
 } // namespace
 
-EmulatedDrive::EmulatedDrive(std::filesystem::path folder) : folder_(std::move(folder)) {
-    config_ = folder_.readConfig();
-    const auto model = DriveModel::byName(config_.model);
-    if (!model)
-        throw std::runtime_error("unknown drive model " + config_.model);
-    model_ = *model;
-}
+EmulatedDrive::EmulatedDrive(std::filesystem::path folder, base::Clock& clock)
+    : folder_(std::move(folder)), config_(folder_.readConfig()), model_(modelOf(config_)),
+      clock_(clock), buffer_(clock, std::uint32_t{model_.bufferKiB} * 1024) {}
 
 EmulatedDrive::Loaded EmulatedDrive::load() const {
     const std::uint64_t generation = folder_.generation();
@@ -130,7 +133,31 @@ void EmulatedDrive::modify(const std::function<void(Loaded&)>& change) {
     }
 }
 
+void EmulatedDrive::waitForBuffer(const ScsiRequest& request) {
+    const auto cdb = request.cdb;
+    if (cdb.size() < 10)
+        return;
+    const bool write = cdb[0] == 0x2A;
+    const bool flush = (cdb[0] == 0x35 && (cdb[1] & 0x02) == 0) || // SYNCHRONIZE CACHE
+                       (cdb[0] == 0x5B && (cdb[1] & 0x01) == 0);   // CLOSE TRACK/SESSION
+    if (!write && !flush)
+        return;
+    const auto range = sectorRangeOf(cdb.data(), cdb.size());
+    const auto bytes = range ? range->count * static_cast<std::uint32_t>(format::kSectorSize) : 0;
+    for (;;) {
+        DriveBuffer::Duration wait{};
+        {
+            std::lock_guard guard(mutex_);
+            wait = write ? buffer_.roomWait(bytes) : buffer_.drainWait();
+        }
+        if (wait <= DriveBuffer::Duration::zero())
+            return;
+        clock_.sleepFor(wait);
+    }
+}
+
 ScsiReply EmulatedDrive::execute(const ScsiRequest& request) {
+    waitForBuffer(request);
     std::lock_guard guard(mutex_);
     const auto lock = folder_.lock();
     ScsiReply reply;
@@ -151,7 +178,7 @@ ScsiReply EmulatedDrive::execute(const ScsiRequest& request) {
         DriveState unused;
         std::optional<MediumState> none;
         std::unique_ptr<MediumImage> noImage;
-        CommandContext c(request, model_, unused, none, folder_, noImage);
+        CommandContext c(request, model_, unused, none, folder_, noImage, buffer_);
         c.fail(sense::kInternalTargetFailure);
         reply = c.takeReply();
     }
@@ -161,7 +188,7 @@ ScsiReply EmulatedDrive::execute(const ScsiRequest& request) {
 }
 
 ScsiReply EmulatedDrive::run(const ScsiRequest& request, Loaded& loaded) {
-    CommandContext c(request, model_, loaded.state, loaded.medium, folder_, image_);
+    CommandContext c(request, model_, loaded.state, loaded.medium, folder_, image_, buffer_);
     if (request.cdb.empty()) {
         c.fail(sense::kInvalidOpcode);
         return c.takeReply();
@@ -267,6 +294,10 @@ void EmulatedDrive::setImmediateBusyPolls(std::uint32_t polls) {
 
 void EmulatedDrive::clearUnitAttention() {
     modify([&](Loaded& l) { l.state.unitAttention = false; });
+}
+
+void EmulatedDrive::setPaced(bool on) {
+    modify([&](Loaded& l) { l.state.paced = on; });
 }
 
 void EmulatedDrive::setCommandLogging(bool on) {

@@ -4,7 +4,14 @@
 // transport adapter wraps; the other operations are the control interface for tests and the
 // control tool (a hand that inserts discs, arms faults and reads the drive's own command log).
 // Every operation locks the folder for its duration.
+//
+// A paced drive (setPaced) writes through its drive buffer at its real speed on `clock`, the
+// clock its user waits with: a WRITE that finds the buffer full, and a SYNCHRONIZE CACHE or
+// CLOSE TRACK/SESSION that is not immediate, wait (without the folder's lock) until the buffer
+// has drained far enough, as a real drive holds such a command.
 
+#include "base/Clock.h"
+#include "engine/emulator/DriveBuffer.h"
 #include "engine/emulator/DriveConfig.h"
 #include "engine/emulator/DriveFolder.h"
 #include "engine/emulator/DriveModel.h"
@@ -28,7 +35,8 @@ namespace emu {
 class EmulatedDrive {
 public:
     // Opens the drive in `folder`; throws std::runtime_error when it holds no valid drive.
-    explicit EmulatedDrive(std::filesystem::path folder);
+    explicit EmulatedDrive(std::filesystem::path folder,
+                           base::Clock& clock = base::Clock::steady());
 
     const DriveConfig& config() const { return config_; }
     const DriveModel& model() const { return model_; }
@@ -62,6 +70,10 @@ public:
     void setImmediateBusyPolls(std::uint32_t polls);
     void clearUnitAttention();
 
+    // Pacing: writes at the drive's real speed through its buffer (off: as fast as the host
+    // sends them). Kept in the drive's state, so every process that opens the drive paces.
+    void setPaced(bool on);
+
     void setCommandLogging(bool on);
     std::vector<LoggedCommand> commandLog() const;
     void clearCommandLog();
@@ -87,12 +99,17 @@ private:
     // Runs `change` on the loaded state under the folder lock and stores the result.
     void modify(const std::function<void(Loaded&)>& change);
     ScsiReply run(const ScsiRequest& request, Loaded& loaded);
+    // The wait of a paced drive before `request` runs: room in the buffer for a WRITE, an
+    // empty buffer for a flush that is not immediate.
+    void waitForBuffer(const ScsiRequest& request);
     void appendLog(const ScsiRequest& request, const ScsiReply& reply) const;
 
     DriveFolder folder_;
     DriveConfig config_;
     DriveModel model_;
+    base::Clock& clock_;
     mutable std::mutex mutex_; // threads of one process; the folder lock covers processes
+    DriveBuffer buffer_;       // guarded by mutex_
 
     // The state as last read or written, current while the folder's generation is unchanged,
     // and the disc image kept open meanwhile.

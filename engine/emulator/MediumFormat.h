@@ -19,7 +19,8 @@
 //                  discs the changer has put out (N counts from 1).
 //   commands.log   the drive's own command log while logging is on.
 //   lock           locked with flock(LOCK_EX) while a command or a control operation runs;
-//                  a reader takes it (LOCK_SH is enough) while it reads the two medium files.
+//                  a reader takes it (LOCK_SH is enough) while it reads the two medium files,
+//                  which the drive may rewrite in place.
 //                  Its first 8 bytes (little-endian) count the changes of the drive's files:
 //                  every writer adds 1 before it lets the lock go, so a process that finds the
 //                  count unchanged knows its copy of the state (and its open image) is current.

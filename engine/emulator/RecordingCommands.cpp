@@ -3,6 +3,7 @@
 #include "base/BigEndian.h"
 #include "engine/emulator/CommandContext.h"
 #include "engine/emulator/MediumFormat.h"
+#include "engine/emulator/ModePages.h"
 
 namespace emu {
 
@@ -51,6 +52,35 @@ void simulateWrite(CommandContext& c, std::uint32_t lba, std::uint32_t count) {
     run->sectors += count;
 }
 
+// Bytes per second the disc takes at the write speed chosen for it.
+std::uint64_t writeRate(CommandContext& c) {
+    const MediumKind kind = c.medium()->kind;
+    const std::uint64_t speed =
+        chooseSpeed(c.state().requestedWriteSpeed, c.model().writeSpeedsFor(kind));
+    return isCd(kind) ? speed * kCdBytesPerSecond1x / kCdSpeed1x
+                      : speed * kDvdBytesPerSecond1x / kDvdSpeed1x;
+}
+
+// A paced write passes the drive buffer (the drive has already waited for room). A buffer that
+// ran empty while the track went on is an underrun: with protection the drive stops and picks
+// up where it stopped; without, the track is broken off there and the write fails, what was
+// written before it staying on the disc.
+bool passBuffer(CommandContext& c, std::uint32_t count) {
+    if (!c.state().paced)
+        return true;
+    DriveBuffer& buffer = c.buffer();
+    if (buffer.ranEmpty()) {
+        ++c.state().underruns;
+        if (!c.underrunProtectionSelected()) {
+            buffer.endRun();
+            c.fail(sense::kLossOfStreaming);
+            return false;
+        }
+    }
+    buffer.add(count * static_cast<std::uint32_t>(kSector), writeRate(c));
+    return true;
+}
+
 } // namespace
 
 void read10(CommandContext& c) {
@@ -81,16 +111,23 @@ void write10(CommandContext& c) {
     if (!recordable(c))
         return c.fail(isPressed(c.medium()->kind) ? sense::kInvalidWriteAddress
                                                   : sense::kCannotWriteIncompatible);
-    if (c.testWriteSelected())
-        return simulateWrite(c, lba, count);
+    if (c.testWriteSelected()) {
+        simulateWrite(c, lba, count);
+        if (!c.failed())
+            passBuffer(c, count);
+        return;
+    }
     MediumState& m = *c.medium();
     if (const SenseCode refused = m.checkWrite(lba, count); refused != sense::kNone)
         return c.fail(refused);
+    if (!passBuffer(c, count))
+        return;
     c.image().write(lba, data.first(std::size_t{count} * kSector));
     m.recordWrite(lba, count);
 }
 
 void synchronizeCache(CommandContext& c) {
+    c.buffer().endRun();
     if (c.cdb(1) & 0x02)
         c.startBackgroundOperation(sense::kLongWriteInProgress);
 }
@@ -107,6 +144,7 @@ void reserveTrack(CommandContext& c) {
 }
 
 void closeTrackSession(CommandContext& c) {
+    c.buffer().endRun();
     if (!recordable(c))
         return c.fail(isPressed(c.medium()->kind) ? sense::kInvalidFieldInCdb
                                                   : sense::kCannotWriteIncompatible);
@@ -166,6 +204,7 @@ void formatUnit(CommandContext& c) {
     }
     if (clears)
         c.image().clear();
+    c.buffer().endRun();
     c.state().simulatedRun.reset();
     if (immediate)
         c.startBackgroundOperation(sense::kFormatInProgress);
@@ -180,6 +219,7 @@ void blank(CommandContext& c) {
         return c.fail(sense::kCannotWriteIncompatible);
     m.blankDisc();
     c.image().clear();
+    c.buffer().endRun();
     c.state().simulatedRun.reset();
     if (c.cdb(1) & 0x10)
         c.startBackgroundOperation(sense::kOperationInProgress);

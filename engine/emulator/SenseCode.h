@@ -24,6 +24,7 @@ inline constexpr SenseCode kNoMedium{0x2, 0x3A, 0x00};
 inline constexpr SenseCode kNoMediumTrayClosed{0x2, 0x3A, 0x01};
 inline constexpr SenseCode kNoMediumTrayOpen{0x2, 0x3A, 0x02};
 inline constexpr SenseCode kWriteError{0x3, 0x0C, 0x00};
+inline constexpr SenseCode kLossOfStreaming{0x3, 0x0C, 0x09}; // a buffer underrun
 inline constexpr SenseCode kInternalTargetFailure{0x4, 0x44, 0x00};
 inline constexpr SenseCode kUnrecoveredReadError{0x3, 0x11, 0x00};
 inline constexpr SenseCode kSessionFixationError{0x3, 0x72, 0x00};

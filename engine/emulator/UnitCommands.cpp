@@ -39,6 +39,7 @@ void startStopUnit(CommandContext& c) {
     if (!loadEject)
         return;
     TrayMechanism tray(c.state(), c.medium(), c.folder());
+    c.buffer().endRun();
     if (start)
         return tray.close();
     if (c.state().locked)
@@ -54,10 +55,11 @@ void readBufferCapacity(CommandContext& c) {
     if (c.cdb(1) & 0x01) // block mode is not provided
         return c.fail(sense::kInvalidFieldInCdb);
     std::array<std::uint8_t, 12> data{};
-    const std::uint32_t bytes = std::uint32_t{c.model().bufferKiB} * 1024;
+    const std::uint32_t bytes = c.buffer().capacity();
     base::writeBe16(data, 0, 10);
     base::writeBe32(data, 4, bytes);
-    base::writeBe32(data, 8, bytes); // the emulated buffer drains at once: always empty
+    // Unpaced, the buffer drains at once: always empty.
+    base::writeBe32(data, 8, bytes - std::min(bytes, c.buffer().fill()));
     c.answer(data, c.cdb16(7));
 }
 

@@ -34,11 +34,15 @@ bool EntryDataSection::write(std::span<std::uint8_t> out) {
         if (!stream_.write(out.data(), n))
             return false;
         if (stream_.skipped())
-            current_->skipped = true; // the mark stays for later images of this layout
+            current_->skipped = true;
         out = out.subspan(n);
         position_ += n / bytes::kSectorBytes;
-        if (stream_.remaining() == 0)
+        if (stream_.remaining() == 0) {
+            // Read whole this time: a mark an earlier image of this layout left goes, so the
+            // verification compares the entry again.
+            current_->skipped = stream_.skipped();
             current_ = nullptr;
+        }
     }
     return true;
 }

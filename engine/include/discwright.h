@@ -16,6 +16,11 @@
  *   kB/s (0 = the drive's maximum). "No information" results are values callers ignore.
  * - a layout path names a directory of the image layout: components separated by "\", "\" or ""
  *   for the root, a trailing "\" ignored, names compared with a-z as A-Z.
+ * - while a burn, an image build, an erase or the verification after a burn runs, the calls that
+ *   would change what it uses (do_ClearAll, do_ClearAllEx, the insert, create and delete calls,
+ *   do_Prepare, do_ImportSession, do_InitializeASPI, do_GetDeviceCount, do_GetDeviceName and
+ *   the selections) answer 0 (null) and change nothing, as does a second burn, build or erase;
+ *   the state, progress, buffer and speed queries, the errors and do_AbortBurn answer as ever.
  */
 #ifndef DISCWRIGHT_H
 #define DISCWRIGHT_H
@@ -35,8 +40,8 @@ typedef void (*CompletionCallback)(int32_t failed, int32_t userData);
 /* Called on the reader thread when a source file cannot be opened or read while skipping is on.
  * systemError is an errno value; ENODATA when the file ended before its planned size. */
 typedef void (*FileErrorCallback)(int32_t systemError, int32_t userData);
-/* Verification after writing, on the writer thread once the completion has been made; a call
- * that changes the layout (or do_Prepare) made meanwhile waits until it has ended. */
+/* Verification after writing, on the writer thread once the completion has been made; the
+ * layout may change once VerifyEndCallback has been called. */
 typedef void (*VerifyStartCallback)(int32_t entryCount, int32_t userData);
 typedef void (*VerifyFileCallback)(int32_t bytesCompared, int32_t sizeLow, int32_t result,
                                    int32_t entryNumber, int32_t userData);
@@ -153,7 +158,10 @@ int32_t do_BuildISOImage(const char* isoPath, CompletionCallback done, FileError
                          int32_t userData, const char* fileErrorLogPath);
 int32_t do_BurnISOImage(const char* isoPath, CompletionCallback done, int32_t userData);
 int32_t do_GetBlocksWritten(void);
-int32_t do_AbortBurn(void);                                   /* no information */
+/* Stops a running burn or image build (engine error 4); during an erase it ends the erase's
+ * waits for the drive, and the erase then fails unless the drive was ready. A wait for a drive
+ * that stays busy ends on its own after 30 minutes. No information. */
+int32_t do_AbortBurn(void);
 int32_t do_EraseDisc(int32_t quick, CompletionCallback done); /* done(failed, 0) follows */
 
 /* ---- Errors and verification ---- */

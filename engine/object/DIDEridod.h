@@ -27,6 +27,11 @@ public:
     // The erase state while an erase runs, else the image engine's state.
     std::int32_t state() const;
 
+    // Whether a burn, an image build, an erase or the verification after a burn runs: what
+    // it uses (the layout, the plan, the device table and the selected device) must not
+    // change meanwhile.
+    bool operationRuns() { return !image_.readyForOperation(); }
+
     // The pending error: the engine's own first, else the device's; taken and cleared.
     std::int32_t takeErrorNumber();
     // Takes the pending error as takeErrorNumber() does and returns its message, kept in the

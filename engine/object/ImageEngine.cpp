@@ -70,7 +70,6 @@ void ImageEngine::attach(DriveDevice& device) {
 }
 
 void ImageEngine::clearLayout(bool switchLongNamesOn) {
-    pipeline_.waitAfterCompletion();
     plan_.reset(); // it points into the layout being freed; the image size stays readable
     layout_.clear();
     if (switchLongNamesOn)
@@ -79,12 +78,10 @@ void ImageEngine::clearLayout(bool switchLongNamesOn) {
 }
 
 std::int32_t ImageEngine::createDir(std::u16string_view layoutParent, std::u16string_view name) {
-    pipeline_.waitAfterCompletion();
     return handleOf(layout_.createDir(layoutParent, name));
 }
 
 std::int32_t ImageEngine::insertFile(std::u16string_view layoutDir, const SourcePath& source) {
-    pipeline_.waitAfterCompletion();
     return handleOf(SourceInserter(layout_).insertFile(layoutDir, source));
 }
 
@@ -92,7 +89,6 @@ std::int32_t ImageEngine::insertFileWithName(std::u16string_view layoutDir,
                                              const SourcePath& source, std::u16string_view longName,
                                              std::u16string_view shortName,
                                              const PartialRange& range) {
-    pipeline_.waitAfterCompletion();
     return handleOf(
         SourceInserter(layout_).insertFileWithName(layoutDir, source, longName, shortName, range));
 }
@@ -100,30 +96,27 @@ std::int32_t ImageEngine::insertFileWithName(std::u16string_view layoutDir,
 std::int32_t ImageEngine::insertFolder(std::u16string_view layoutDir, const SourcePath& sourceDir,
                                        std::u16string_view fileMask, bool recursive,
                                        bool keepSourcePath) {
-    pipeline_.waitAfterCompletion();
     return handleOf(SourceInserter(layout_).insertFolder(layoutDir, sourceDir, fileMask, recursive,
                                                          keepSourcePath));
 }
 
 std::int32_t ImageEngine::deleteLayoutFile(std::u16string_view layoutDir,
                                            std::u16string_view name) {
-    pipeline_.waitAfterCompletion();
     return layout_.deleteLayoutFile(layoutDir, name);
 }
 
 std::int32_t ImageEngine::deleteLayoutDir(std::u16string_view layoutPath) {
-    pipeline_.waitAfterCompletion();
     return layout_.deleteLayoutDir(layoutPath);
 }
 
 std::int32_t ImageEngine::setReplaceFile(bool on) {
-    pipeline_.waitAfterCompletion();
     layout_.setReplaceFile(on);
     return on;
 }
 
 std::int32_t ImageEngine::importSession(std::int32_t session, std::u16string_view layoutDir) {
-    pipeline_.waitAfterCompletion();
+    if (!readyForOperation())
+        return 0;
     if (device_ == nullptr)
         return session;
     state_ = EngineState::Importing;
@@ -176,7 +169,6 @@ const char* ImageEngine::verifyTargetPath() {
 }
 
 std::int32_t ImageEngine::prepare() {
-    pipeline_.waitAfterCompletion();
     state_ = EngineState::Preparing;
     std::optional<ImagePlan> planned =
         ImagePlanner(layout_, imageOptions()).plan(currentUtcSeconds());
@@ -213,10 +205,12 @@ bool ImageEngine::readyForOperation() {
     return true;
 }
 
-void ImageEngine::clearErrorsForOperation() {
+void ImageEngine::beginOperation() {
     errors_.clear();
-    if (device_ != nullptr)
+    if (device_ != nullptr) {
         device_->resetErrorState();
+        device_->waitStop().begin();
+    }
 }
 
 std::function<void()> ImageEngine::verificationOf(std::shared_ptr<WrittenImage> image,
@@ -252,7 +246,7 @@ std::int32_t ImageEngine::burn(CompletionCallback done, FileErrorCallback fileEr
                                std::int32_t userData, const char* fileErrorLogPath) {
     if (!readyForOperation())
         return 0;
-    clearErrorsForOperation();
+    beginOperation();
     // Checked before any drive command: a call that fails anyway must not format the disc.
     if (!preparedPlan()) {
         errors_.set(EngineError::NotPrepared);
@@ -268,7 +262,10 @@ std::int32_t ImageEngine::burn(CompletionCallback done, FileErrorCallback fileEr
         errors_.set(EngineError::NotPrepared);
         return 0;
     }
-    startAddress_ = DiscSetup::prepare(*device_, kind, startAddress_);
+    const std::optional<std::uint32_t> start = DiscSetup::prepare(*device_, kind, startAddress_);
+    if (!start)
+        return 0; // the drive's answer explains it
+    startAddress_ = *start;
     fileErrors_.beginBurn(fileError, userData, fileErrorLogPath ? fileErrorLogPath : "");
     // On a disc the UDF blocks count from the image's own start, as in an image file.
     const ImageOrigin origin{startAddress_, startAddress_};
@@ -291,9 +288,14 @@ std::int32_t ImageEngine::buildIsoImage(const char* isoPath, CompletionCallback 
                                         const char* fileErrorLogPath) {
     if (!readyForOperation())
         return 0;
-    clearErrorsForOperation();
+    beginOperation();
     if (isoPath == nullptr) {
         errors_.set(EngineError::CannotCreateFile);
+        return 0;
+    }
+    // Checked before the file is made: a build that is refused leaves an existing file alone.
+    if (!preparedPlan()) {
+        errors_.set(EngineError::NotPrepared);
         return 0;
     }
     int systemError = 0;
@@ -303,10 +305,6 @@ std::int32_t ImageEngine::buildIsoImage(const char* isoPath, CompletionCallback 
         return 0;
     }
     startAddress_ = 0;
-    if (!preparedPlan()) {
-        errors_.set(EngineError::NotPrepared);
-        return 0;
-    }
     fileErrors_.beginBurn(fileError, userData, fileErrorLogPath ? fileErrorLogPath : "");
     // An image file is read from its own sector 0, so its structures count from there.
     auto producer = std::make_unique<ImageProducer>(
@@ -326,7 +324,7 @@ std::int32_t ImageEngine::burnIsoImage(const char* isoPath, CompletionCallback d
                                        std::int32_t userData) {
     if (!readyForOperation())
         return 0;
-    clearErrorsForOperation();
+    beginOperation();
     int systemError = 0;
     std::unique_ptr<ImageFileSource> source =
         isoPath ? ImageFileSource::open(isoPath, systemError) : nullptr;
@@ -349,13 +347,17 @@ std::int32_t ImageEngine::burnIsoImage(const char* isoPath, CompletionCallback d
 }
 
 void ImageEngine::abortBurn() {
-    pipeline_.abort();
+    // A burn is stopped with engine error 4; an erase only has its waits ended (it then fails
+    // unless the drive was ready), as the erase reports no engine error of its own.
+    const bool burning = pipeline_.abort();
+    if (device_ != nullptr && (burning || (eraser_ && eraser_->busy())))
+        device_->waitStop().stop();
 }
 
 std::int32_t ImageEngine::eraseDisc(bool quick, CompletionCallback done) {
     if (eraser_ == nullptr || !readyForOperation())
         return 0;
-    clearErrorsForOperation();
+    beginOperation();
     eraser_->start(quick, done);
     return 1;
 }
@@ -371,9 +373,13 @@ void ImageEngine::waitForThreads() {
 }
 
 void ImageEngine::stopThreads() {
+    if (device_ != nullptr)
+        device_->waitStop().stop();
     pipeline_.stopAndJoin();
     if (eraser_)
         eraser_->join();
+    // The engine object destroys the device next; nothing may reach it from here on.
+    device_ = nullptr;
 }
 
 } // namespace dw

@@ -49,8 +49,8 @@ public:
     // at its default size. Without a device the image engine only builds image files.
     void attach(DriveDevice& device);
 
-    // Layout. Handles are opaque and non-zero; 0 means the operation failed. The calls that
-    // change the layout (and prepare) first wait for a verification still reading it.
+    // Layout. Handles are opaque and non-zero; 0 means the operation failed. The layout must
+    // not change while an operation runs (see readyForOperation).
     LayoutTree& layout() { return layout_; }
     void clearLayout(bool switchLongNamesOn);
     std::int32_t fileCount() const { return static_cast<std::int32_t>(layout_.fileCount()); }
@@ -67,7 +67,7 @@ public:
     std::int32_t setReplaceFile(bool on);
     std::int32_t replaceFile() const { return layout_.replaceFile(); }
     // Imports the tree of an earlier session of the disc under `layoutDir` (the root when no
-    // such directory exists); returns the session number used.
+    // such directory exists); returns the session number used, 0 while an operation runs.
     std::int32_t importSession(std::int32_t session, std::u16string_view layoutDir);
 
     // Image options; each setter returns the value stored.
@@ -113,8 +113,7 @@ public:
 
     // Planning and writing the image. prepare() answers the planned sectors (0: refused, the
     // layout stays unprepared); the plan is the one the next burn or image build writes.
-    // Each operation answers 0 (and calls nothing) while another burn, image build or erase
-    // has not made its completion callback, or a verification runs.
+    // Each operation answers 0 (and calls nothing) while another runs (readyForOperation).
     std::int32_t prepare();
     std::int32_t imageSize() const { return imageSize_.load(); }
     std::shared_ptr<const ImagePlan> plan() const { return plan_; }
@@ -142,19 +141,26 @@ public:
     }
     PendingEngineError takeEngineError() { return errors_.take(); }
 
+    // One operation at a time: false while a burn, an image build or an erase has not made its
+    // completion callback, or the verification after it runs (also when asked from their own
+    // callbacks). Otherwise joins the threads of the finished one and answers true. Nothing may
+    // change the layout, the plan or the device selection meanwhile: the operations refuse to
+    // start, and the exports that would change those refuse too.
+    bool readyForOperation();
+
     // Waits until the threads of the last burn, image build or erase have ended (after their
     // callbacks and the verification).
     void waitForThreads();
-    // Stops and joins the engine threads; called before the engine object is freed.
+    // Stops and joins the engine threads; called before the engine object is freed, and the
+    // image engine no longer uses the device after it.
     void stopThreads();
 
 private:
     ImageOptions imageOptions() const;
     bool preparedPlan() const { return layout_.prepared() && plan_ != nullptr; }
-    // Joins the threads of finished operations; false while one still has work to do.
-    bool readyForOperation();
-    // Each operation starts without the errors an earlier one left.
-    void clearErrorsForOperation();
+    // Each operation starts without the errors an earlier one left, and with its drive waits
+    // allowed again.
+    void beginOperation();
     // What runs after the completion callback: the verification of `image`, whose data area
     // begins at `dataStart`; nothing when verification is off.
     std::function<void()> verificationOf(std::shared_ptr<WrittenImage> image,

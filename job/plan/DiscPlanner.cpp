@@ -15,6 +15,21 @@
 namespace job {
 
 PlanOutcome DiscPlanner::plan(CollectedSources collected, DiscPlan& plan) {
+    const PlanOutcome outcome = arrange(std::move(collected), plan);
+    if (outcome == PlanOutcome::Stopped || outcome == PlanOutcome::DiscLimit)
+        empty(plan);
+    return outcome;
+}
+
+void DiscPlanner::empty(DiscPlan& plan) {
+    DiscPlan emptied;
+    emptied.IndexOnDisc = plan.IndexOnDisc;
+    emptied.names = std::move(plan.names);
+    emptied.backupTime = plan.backupTime;
+    plan = std::move(emptied);
+}
+
+PlanOutcome DiscPlanner::arrange(CollectedSources collected, DiscPlan& plan) {
     const PlannerHost& host = context_.host;
     std::vector<PlanRow>& rows = plan.rows;
     rows = std::move(collected.rows);

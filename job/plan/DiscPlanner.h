@@ -18,10 +18,15 @@ public:
     DiscPlanner(PlanContext& context, IndexWriter& indexWriter, SourceLister& lister)
         : context_(context), indexWriter_(indexWriter), lister_(lister) {}
 
-    // `plan` must hold the run's index names and backup time.
+    // `plan` must hold the run's index names and backup time. A run that a stop or the disc
+    // limit ends leaves the plan empty: its steps move rows in place, and a plan cut off in
+    // the middle of one would hold rows neither as they were nor as they would be.
     PlanOutcome plan(CollectedSources collected, DiscPlan& plan);
 
 private:
+    PlanOutcome arrange(CollectedSources collected, DiscPlan& plan);
+    // Keeps only the run's index names, backup time and index choice.
+    static void empty(DiscPlan& plan);
     bool arrangeNames(std::vector<PlanRow>& rows, DiscPlan& plan);
     void addIndexAndInstallerRows(std::vector<PlanRow>& rows, DiscPlan& plan);
     PlanOutcome finish(DiscPlan& plan);

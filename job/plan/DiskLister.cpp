@@ -45,6 +45,7 @@ struct Child {
     std::time_t modified = 0;
     std::uint32_t attributes = 0;
     bool folder = false;
+    base::FileStamp stamp;
 };
 
 bool lessByName(const Child& a, const Child& b) {
@@ -181,6 +182,7 @@ private:
             return false;
         }
         child.modified = st.st_mtim.tv_sec;
+        child.stamp = base::FileStamp::of(st);
         if ((st.st_mode & S_IWUSR) == 0)
             child.attributes |= kAttrReadOnly;
         if (child.name.front() == '.')
@@ -219,6 +221,7 @@ private:
         entry.size = child.size;
         entry.modified = child.modified;
         entry.folder = child.folder;
+        entry.stamp = child.stamp;
         entry.excluded = excluded(child);
         entry.unrepresentable = !discpath::isIndexableName(child.name);
 

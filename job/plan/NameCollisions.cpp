@@ -42,6 +42,16 @@ void fold(std::string_view text, std::string& out) {
     }
 }
 
+// Whether the engine's dot rule gives a row's disc name a dot: files (and pieces) whose name
+// has none.
+bool takesDot(std::string_view leaf, bool isFile) {
+    return isFile && leaf.find('.') == std::string_view::npos;
+}
+
+bool isFileRow(const PlanRow& row) {
+    return row.type == PlanRowType::File || row.type == PlanRowType::Piece;
+}
+
 void keepOrigin(PlanRow& row) {
     if (row.originName.empty())
         row.originName = row.name;
@@ -49,7 +59,7 @@ void keepOrigin(PlanRow& row) {
 
 // The names taken in each disc folder: an open-addressing table of (folder, folded name)
 // places. It holds row numbers only, so it allocates nothing per row; a hash match is
-// confirmed against the row's own name.
+// confirmed against the row's own name (with the dot rule's dot when the place is marked so).
 class TakenNames {
 public:
     TakenNames(const std::vector<PlanRow>& rows, std::size_t expected) : rows_(rows) {
@@ -59,22 +69,31 @@ public:
         slots_.assign(size, Slot{});
     }
 
-    // False when the place is taken already. `row` is a row number, or kReserved + k for
-    // the k-th reserved name.
-    bool take(std::uint32_t folder, std::string_view folded, std::uint32_t row) {
-        const std::size_t hash = hashOf(folder, folded);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-            Slot& slot = slots_[i];
-            if (slot.row == kEmpty) {
-                slot = {hash, folder, row};
-                if (++used_ * 2 > slots_.size())
-                    grow();
-                return true;
-            }
-            if (slot.hash == hash && slot.folder == folder && foldedNameOf(slot.row) == folded)
+    // Takes the places of a name (`leaf`, a file's when `isFile`) in `folder`: its form on the
+    // disc, and for a file without a dot its bare form too. False, taking nothing, when one of
+    // them is taken already. `row` is a row number, or kReserved + k for the k-th reserved
+    // name.
+    bool take(std::uint32_t folder, std::string_view leaf, bool isFile, std::uint32_t row) {
+        fold(leaf, folded_);
+        const bool dotted = takesDot(leaf, isFile);
+        if (dotted) {
+            dottedFolded_ = folded_;
+            dottedFolded_ += '.';
+            if (find(folder, dottedFolded_, hashOf(folder, dottedFolded_)) == nullptr)
                 return false;
         }
+        const std::size_t hash = hashOf(folder, folded_);
+        Slot* bare = find(folder, folded_, hash);
+        if (bare == nullptr)
+            return false;
+        *bare = {hash, folder, row};
+        added();
+        if (dotted) {
+            const std::size_t dottedHash = hashOf(folder, dottedFolded_);
+            *find(folder, dottedFolded_, dottedHash) = {dottedHash, folder, row | kDotted};
+            added();
+        }
+        return true;
     }
 
     void reserve(std::string_view name) { reserved_.push_back(name); }
@@ -87,16 +106,39 @@ private:
         std::uint32_t row = kEmpty;
     };
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+    // Marks a place that holds a row's name with the dot rule's dot (row numbers stay below).
+    static constexpr std::uint32_t kDotted = 0x08000000;
 
     static std::size_t hashOf(std::uint32_t folder, std::string_view folded) {
         const std::size_t h = std::hash<std::string_view>{}(folded);
         return h ^ (static_cast<std::size_t>(folder) * 0x9E3779B97F4A7C15ULL);
     }
 
-    const std::string& foldedNameOf(std::uint32_t row) {
+    // The slot that holds the place, or the empty slot where it would go; null when it is
+    // held by the name of another row.
+    Slot* find(std::uint32_t folder, std::string_view folded, std::size_t hash) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.row == kEmpty)
+                return &slot;
+            if (slot.hash == hash && slot.folder == folder && foldedNameOf(slot.row) == folded)
+                return nullptr;
+        }
+    }
+
+    void added() {
+        if (++used_ * 2 > slots_.size())
+            grow();
+    }
+
+    const std::string& foldedNameOf(std::uint32_t place) {
+        const std::uint32_t row = place >= kReserved ? place : place & ~kDotted;
         const std::string_view name =
             row >= kReserved ? reserved_[row - kReserved] : discpath::leaf(rows_[row].name);
         fold(name, scratch_);
+        if (place < kReserved && (place & kDotted) != 0)
+            scratch_ += '.';
         return scratch_;
     }
 
@@ -117,6 +159,8 @@ private:
     const std::vector<PlanRow>& rows_;
     std::vector<Slot> slots_;
     std::vector<std::string_view> reserved_;
+    std::string folded_;
+    std::string dottedFolded_;
     std::string scratch_;
     std::size_t used_ = 0;
 };
@@ -146,11 +190,10 @@ void NameCollisions::resolve(std::vector<PlanRow>& rows,
     FolderIds folders;
     folders.emplace(std::string(), 0);
     TakenNames taken(rows, rows.size() + reservedRootNames.size());
-    std::string folded;
+    // The reserved names are files with an extension: the dot rule leaves them as they are.
     for (std::uint32_t k = 0; k < reservedRootNames.size(); ++k) {
         taken.reserve(reservedRootNames[k]);
-        fold(reservedRootNames[k], folded);
-        taken.take(0, folded, TakenNames::kReserved + k);
+        taken.take(0, reservedRootNames[k], false, TakenNames::kReserved + k);
     }
 
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -160,8 +203,7 @@ void NameCollisions::resolve(std::vector<PlanRow>& rows,
         const std::string_view leaf = discpath::leaf(path);
         const std::string_view parent = discpath::parentWithSeparator(path);
         const std::uint32_t folder = folderId(folders, parent);
-        fold(leaf, folded);
-        if (!taken.take(folder, folded, rowNumber)) {
+        if (!taken.take(folder, leaf, isFileRow(row), rowNumber)) {
             const bool isFile = row.type != PlanRowType::Folder;
             const std::string oldName = row.name;
             const std::string oldLeaf(leaf);
@@ -174,8 +216,7 @@ void NameCollisions::resolve(std::vector<PlanRow>& rows,
                 keepOrigin(row);
                 // The row is named before it takes its place: the table reads names back.
                 row.name = std::move(name);
-                fold(candidate, folded);
-                if (taken.take(folder, folded, rowNumber))
+                if (taken.take(folder, candidate, isFileRow(row), rowNumber))
                     break;
                 row.name = oldName;
             }

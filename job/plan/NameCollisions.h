@@ -2,6 +2,10 @@
 // Makes the names of one disc folder unique when letter case is ignored, as the disc's file
 // system compares them: the later of two equal names gets a suffix ("report~2.txt"), keeps
 // its former name as Origin Name, and the rows inside a renamed folder follow.
+//
+// Names are compared as the engine writes them: a file name without a dot gets one ("Makefile"
+// is "Makefile." on the disc, like a file "makefile." or a folder "MAKEFILE."). Such a file
+// also keeps its bare name free, which it takes as the folder of its pieces if it is split.
 
 #include "job/plan/PlanRow.h"
 

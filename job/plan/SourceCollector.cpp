@@ -196,7 +196,8 @@ ListControl SourceCollector::onEntry(const ListedEntry& entry) {
 
 void SourceCollector::addEntry(const ListedEntry& entry) {
     const bool file = !entry.folder;
-    if (file && differential_ && !host_.archive.hasArchiveAttribute(std::string(entry.sourcePath)))
+    if (file && differential_ &&
+        !host_.archive.hasArchiveAttribute(std::string(entry.sourcePath), entry.stamp))
         return;
     if (out_->rows.size() == kLargeCollection)
         out_->rows.reserve(kRowLimit + kPlanHeadroom);

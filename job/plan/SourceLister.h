@@ -2,6 +2,8 @@
 // The file lister the planner collects its sources through: pre-order listing of a folder
 // with the job's filters, plus the probe of a job item's own path.
 
+#include "base/FileStamp.h"
+
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -43,6 +45,7 @@ struct ListedEntry {
     bool folder = false;
     bool excluded = false;        // rejected by the request's filters
     bool unrepresentable = false; // the entry's own name cannot stand in the index
+    base::FileStamp stamp;        // of the file the entry names (through a link), when listed
 };
 
 enum class ListControl { Continue, Abort };

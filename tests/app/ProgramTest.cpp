@@ -8,6 +8,7 @@
 #include "core/ui/TaskPane.h"
 #include "core/ui/shell/StartOptionsPanel.h"
 #include "core/ui/shell/StartPage.h"
+#include "engine/emulator/MediumState.h"
 #include "job/JobModule.h"
 #include "restore/RestorePageModel.h"
 #include "restore/ui/RestoreIndexPanel.h"
@@ -56,8 +57,9 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
         EXPECT_EQ(window.wizardStep(Wizard::Backup), kReadyStep);
         EXPECT_EQ(window.actionPage(ActionPage::Backup)->nextButton()->text(),
                   QStringLiteral("Bac&kup"));
+        // The summary of a job without items: the backup cannot start.
         EXPECT_EQ(run.lastEvent(ActionPage::Backup),
-                  QStringLiteral("Burning a backup to disc is not available yet."));
+                  QStringLiteral("Burn Mendloft Installer:  NO"));
         run.click(ActionPage::Backup, &ActionPageView::nextButton); // Backup: not available
         run.click(ActionPage::Backup, &ActionPageView::backButton);
         EXPECT_EQ(window.wizardStep(Wizard::Backup), kEditStep);
@@ -71,8 +73,16 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
         run.choose(CommandButton::Action, kTaskErase);
         EXPECT_EQ(window.currentPage(), MainPage::Erase);
         EXPECT_EQ(run.lastEvent(ActionPage::Erase),
-                  QStringLiteral("Erasing rewritable discs is not available yet."));
-        run.click(ActionPage::Erase, &ActionPageView::nextButton); // Erase: not available
+                  QStringLiteral("Press [Erase] button to start action."));
+        // The erase asks for a disc; the prompt is cancelled.
+        NextDialog cancel(
+            [](QDialog& dialog) {
+                qobject_cast<drives::ui::LoadDiscDialog*>(&dialog)->stopButton()->click();
+            },
+            QStringLiteral("Load Disc"), LoadDiscListed);
+        run.click(ActionPage::Erase, &ActionPageView::nextButton);
+        EXPECT_TRUE(cancel.done);
+        EXPECT_EQ(run.lastEvent(ActionPage::Erase), QStringLiteral("Action stop by user."));
 
         run.choose(CommandButton::Action, kTaskSchedule);
         EXPECT_EQ(window.currentPage(), MainPage::Schedule);
@@ -86,8 +96,7 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
     EXPECT_TRUE(run.shell().tray.isUnloaded());
     EXPECT_EQ(answers.texts,
               (QStringList{QStringLiteral("Burning a backup to disc is not available yet."),
-                           QStringLiteral("Restoring from disc is not available yet."),
-                           QStringLiteral("Erasing rewritable discs is not available yet.")}));
+                           QStringLiteral("Restoring from disc is not available yet.")}));
     const IniFile settings = IniFile::load(settingsFile());
     EXPECT_TRUE(settings.value(QStringLiteral("MainWin"), QStringLiteral("State")).has_value());
     EXPECT_EQ(settings.value(QStringLiteral("Action"), QStringLiteral("PlaySound")),
@@ -198,16 +207,19 @@ TEST_F(ProgramTest, TheBackupPageAddsItemsAndEstimatesTheDiscs) {
     EXPECT_TRUE(run.window().saveJobButton()->isEnabled());
 
     // The estimate plans the job in the add-data window, shows the discs needed below the
-    // grid and opens the disc analysis.
+    // grid and opens the disc analysis. The emulated DVD recorder gives the new job DVDs; so
+    // little data is offered CDs, and after Yes the job is estimated again on them.
     MessageBoxAnswers answers;
-    answers.script = {QMessageBox::Yes};
+    answers.script = {QMessageBox::Yes, QMessageBox::Yes};
     NextDialog analysis([](QDialog&) {}, QStringLiteral("Disc Analysis"));
     estimate->click();
     EXPECT_TRUE(analysis.done);
     QLabel* summary = run.program->backupSteps().estimateSummary();
     EXPECT_FALSE(summary->isHidden());
-    // Without a DVD recorder the new job is on CDs, the smallest type: nothing is offered.
     EXPECT_EQ(summary->text(), QStringLiteral("CD 700MB x 1  (Total:  1 KB, 1 file)"));
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts.first().contains(QStringLiteral("'CD 700MB'")));
+    answers.texts.clear();
     EXPECT_FALSE(run.program->backupSteps().estimateInfoButton()->isHidden());
 
     NextDialog selector([](QDialog&) {}, QStringLiteral("Hoardwell to DVD - Backup Item Selector"));
@@ -252,8 +264,8 @@ TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndSaysWhatIsNotAvailableYet) {
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::LoadDisc);
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::ReadIndex);
     run.click(ActionPage::Restore, &ActionPageView::nextButton);
-    EXPECT_EQ(run.lastEvent(ActionPage::Restore),
-              QStringLiteral("Restoring from disc is not available yet."));
+    // The summary of the selection: without a target folder the restore cannot start.
+    EXPECT_EQ(run.lastEvent(ActionPage::Restore), QStringLiteral("Restore to:  <Not defined>"));
     run.click(ActionPage::Restore, &ActionPageView::nextButton);
     EXPECT_EQ(answers.texts,
               (QStringList{QStringLiteral("The load-disc dialog is not available yet."),
@@ -262,6 +274,65 @@ TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndSaysWhatIsNotAvailableYet) {
     // Back on the first step the tree is as it was.
     run.click(ActionPage::Restore, &ActionPageView::backButton);
     EXPECT_EQ(page.tree().totals.CheckedRowCount, 3);
+}
+
+TEST_F(ProgramTest, TheErasePageErasesTheRewritableDiscInTheEmulatedRecorder) {
+    {
+        emu::MediumState disc = emu::MediumState::blank(emu::MediumKind::CdRw);
+        disc.addClosedSession(1000);
+        emu::Emulator(dir.path() / "emulator").open('E')->insert(disc);
+    }
+    RunningProgram run(runtimeFolder());
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    run.choose(CommandButton::Action, kTaskErase);
+    ASSERT_EQ(run.window().currentPage(), MainPage::Erase);
+    EXPECT_EQ(run.lastEvent(ActionPage::Erase),
+              QStringLiteral("Press [Erase] button to start action."));
+
+    // The user presses OK at the first prompt, with the disc in the drive, and Stop at the
+    // next one.
+    QStringList prompts;
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<drives::ui::LoadDiscDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool() ||
+            !LoadDiscListed(*dialog))
+            return;
+        dialog->setProperty("answered", true);
+        prompts << dialog->promptLabel()->text();
+        EXPECT_TRUE(run.state.ModalDialogOpen);
+        if (prompts.size() == 1)
+            dialog->okButton()->click();
+        else
+            dialog->stopButton()->click();
+    });
+    user.start();
+    run.click(ActionPage::Erase, &ActionPageView::nextButton);
+    user.stop();
+
+    EXPECT_EQ(prompts, (QStringList{QStringLiteral("Please load rewritable disc into drive, then "
+                                                   "press [OK] button to start erasing."),
+                                    QStringLiteral("Please unload disc and reload rewritable "
+                                                   "disc into drive, then press [OK] button to "
+                                                   "continue erasing.")}));
+    const core::TextGrid& output =
+        run.window().actionLists(ActionPage::Erase)->outputView()->grid();
+    ASSERT_EQ(output.rows(), 2);
+    EXPECT_EQ(output.text(1, 0), QStringLiteral("E:"));
+    EXPECT_EQ(output.text(1, 3), QStringLiteral("Quick-erase"));
+    EXPECT_EQ(output.text(1, 6), QStringLiteral("CD-RW 700MB"));
+    EXPECT_EQ(output.text(1, 7), QStringLiteral("Success."));
+    EXPECT_EQ(run.lastEvent(ActionPage::Erase), QStringLiteral("Action stop by user."));
+    EXPECT_TRUE(run.window().actionPage(ActionPage::Erase)->nextButton()->isVisible());
+    EXPECT_FALSE(run.window().actionPage(ActionPage::Erase)->stopButton()->isVisible());
+    EXPECT_FALSE(run.state.ActionBusy || run.state.TaskInProgress || run.state.ModalDialogOpen);
+    // The disc is blank and was ejected; its record is kept.
+    const auto drive = emu::Emulator(dir.path() / "emulator").open('E');
+    EXPECT_TRUE(drive->snapshot().state.trayOpen);
+    ASSERT_TRUE(drive->snapshot().medium.has_value());
+    EXPECT_TRUE(drive->snapshot().medium->sessions().empty());
+    EXPECT_TRUE(QFileInfo::exists(run.state.DiscLogFile));
 }
 
 TEST_F(ProgramTest, TheTaskPaneOpensEachTaskAndItsOptionsWork) {

@@ -14,6 +14,7 @@
 #include "core/ui/shell/ActionListsPanel.h"
 #include "core/ui/shell/ActionPageView.h"
 #include "drives/ui/DeviceDialog.h"
+#include "drives/ui/LoadDiscDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -138,6 +140,12 @@ private:
     std::function<bool(QDialog&)> ready_;
     QTimer timer_;
 };
+
+// The load-disc dialog is ready once its first activation has listed the drives.
+inline bool LoadDiscListed(QDialog& dialog) {
+    auto* prompt = qobject_cast<drives::ui::LoadDiscDialog*>(&dialog);
+    return prompt && prompt->driveGrid()->isEnabled();
+}
 
 // The device settings dialog is ready once its first activation has listed the recorders.
 inline bool DriveListsFilled(QDialog& dialog) {

@@ -7,9 +7,9 @@
 #include "core/shell/CoreDialogs.h"
 #include "core/shell/DriveServices.h"
 #include "core/shell/JobPage.h"
-#include "core/shell/MainView.h"
 #include "core/shell/RestorePage.h"
 #include "core/shell/TrayIcon.h"
+#include "core/testing/RecordingMainView.h"
 
 #include <QStringList>
 
@@ -33,87 +33,6 @@ inline QString pageName(ActionPage page) {
     }
     return QString();
 }
-
-class RecordingMainView final : public MainView {
-public:
-    RecordingMainView(QStringList& log, const AppState& state) : log_(log), state_(state) {}
-
-    MainPage currentPage() const override { return page; }
-    void showPage(MainPage shown) override {
-        page = shown;
-        log_ << QStringLiteral("showPage %1").arg(static_cast<int>(shown));
-    }
-    int wizardStep(Wizard wizard) const override { return steps.at(wizard); }
-    void showWizardStep(Wizard wizard, int step) override {
-        steps[wizard] = step;
-        log_ << QStringLiteral("step %1 %2")
-                    .arg(wizard == Wizard::Backup ? QStringLiteral("backup")
-                                                  : QStringLiteral("restore"))
-                    .arg(step);
-    }
-    void setNextLook(ActionPage p, const NextButtonLook& look) override { looks[p] = look; }
-    void setNextVisible(ActionPage p, bool visible) override { nextVisible[p] = visible; }
-    void setBackEnabled(ActionPage p, bool enabled) override { backEnabled[p] = enabled; }
-    void setStopEnabled(ActionPage p, bool enabled) override { stopEnabled[p] = enabled; }
-    void setProgressCaption(ActionPage p, const QString& caption) override {
-        progress[p] = caption;
-    }
-    bool quickEraseSelected() const override { return quickErase; }
-    void selectQuickErase() override { quickErase = true; }
-    void setCaption(const QString& text) override { caption = text; }
-    void showWindow() override {
-        shown = true;
-        log_ << QStringLiteral("showWindow");
-    }
-    void hideWindow() override {
-        shown = false;
-        log_ << QStringLiteral("hideWindow");
-    }
-    void focusWindow() override { log_ << QStringLiteral("focusWindow"); }
-    void endProgram() override {
-        ended = true;
-        log_ << QStringLiteral("endProgram");
-    }
-    QSizeF screenSizeTwips() const override { return screen; }
-    void placeWindow(const PlacementOnScreen& placement) override {
-        placed = placement;
-        log_ << QStringLiteral("placeWindow");
-    }
-    WindowPlacement currentPlacement() const override { return placement; }
-    void LayoutMainWindow() override { log_ << QStringLiteral("layout"); }
-    void FitRestoreColumns() override { log_ << QStringLiteral("FitRestoreColumns"); }
-    void FitBackupOutputPanel() override { log_ << QStringLiteral("FitBackupOutputPanel"); }
-    void FitRestoreOutputPanel() override {
-        restoreErrorsShownAtFit = state_.RestoreErrorsShown;
-        log_ << QStringLiteral("FitRestoreOutputPanel");
-    }
-    void showOptionBoxes(bool playSound, bool systemTray) override {
-        optionBoxes = {playSound, systemTray};
-    }
-    void setDeviceCaption(const QString& text) override { deviceCaption = text; }
-
-    MainPage page = MainPage::Start;
-    std::map<Wizard, int> steps{{Wizard::Backup, 0}, {Wizard::Restore, 0}};
-    std::map<ActionPage, NextButtonLook> looks;
-    std::map<ActionPage, bool> nextVisible;
-    std::map<ActionPage, bool> backEnabled;
-    std::map<ActionPage, bool> stopEnabled;
-    std::map<ActionPage, QString> progress;
-    bool quickErase = false;
-    QString caption;
-    bool shown = false;
-    bool ended = false;
-    QSizeF screen{19200, 14400}; // 1280 x 960 pixels at 96 dpi
-    std::optional<PlacementOnScreen> placed;
-    WindowPlacement placement{0, 300, 450, 15000, 10500};
-    std::optional<std::pair<bool, bool>> optionBoxes; // sound, tray
-    QString deviceCaption;
-    std::optional<bool> restoreErrorsShownAtFit;
-
-private:
-    QStringList& log_;
-    const AppState& state_;
-};
 
 class FakeJobPage final : public JobPage {
 public:

@@ -258,6 +258,11 @@ TEST_F(WindowLayoutTest, TheDialogsFitTheSmallestScreenAndShowEveryControl) {
          [&] {
              run.choose(CommandButton::Options, kOptionsDevice);
          }},
+        {QStringLiteral("load-disc"),
+         [&] {
+             run.choose(CommandButton::Action, kTaskErase);
+             run.click(ActionPage::Erase, &ActionPageView::nextButton);
+         }},
     };
     // Within the main window's smallest size, which grows with the fonts, and the screen.
     const double scale = std::max(1.0, qEnvironmentVariable("SUITE_FONT_SCALE").toDouble());
@@ -272,6 +277,8 @@ TEST_F(WindowLayoutTest, TheDialogsFitTheSmallestScreenAndShowEveryControl) {
                 saveScreenshot(dialog, name);
             },
             [](QDialog& dialog) {
+                if (qobject_cast<drives::ui::LoadDiscDialog*>(&dialog))
+                    return LoadDiscListed(dialog);
                 return !qobject_cast<drives::ui::DeviceDialog*>(&dialog) ||
                        DriveListsFilled(dialog);
             });

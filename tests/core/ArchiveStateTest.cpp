@@ -75,6 +75,23 @@ TEST_F(ArchiveStateTest, NewClearedAndRewrittenFiles) {
     archive.ClearArchiveAttribute(source(99));
 }
 
+// A differential scan hands over the stat it listed the file with: it answers as the store's
+// own stat does.
+TEST_F(ArchiveStateTest, TheListingsStampAnswersLikeThePath) {
+    ArchiveState archive(store);
+    write(source(1), "first");
+    const QByteArray name = QFile::encodeName(source(1));
+    struct stat st {};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    const base::FileStamp stamp = base::FileStamp::of(st);
+    EXPECT_TRUE(archive.HasArchiveAttribute(name, stamp));
+    archive.ClearArchiveAttribute(source(1));
+    EXPECT_FALSE(archive.HasArchiveAttribute(name, stamp));
+    base::FileStamp grown = stamp;
+    ++grown.size;
+    EXPECT_TRUE(archive.HasArchiveAttribute(name, grown));
+}
+
 TEST_F(ArchiveStateTest, ClearsLastAcrossRuns) {
     for (int n = 0; n < 5; ++n)
         write(source(n), "x");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 core::GridData sampleGrid() {
@@ -77,6 +79,14 @@ TEST(GridFile, MissingDamagedAndForeignFilesAreTold) {
         EXPECT_EQ(result.status, core::GridLoadStatus::Damaged) << bytes.constData();
         EXPECT_FALSE(result.error.isEmpty());
     }
+
+    // A FIFO (no writer would ever come) and a device that never ends are not read.
+    const QString fifo = dir.filePath(QStringLiteral("fifo.dat"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& other : {fifo, QStringLiteral("/dev/zero")})
+        EXPECT_EQ(core::GridFile::load(other, QStringLiteral("job")).status,
+                  core::GridLoadStatus::Damaged)
+            << other.toStdString();
 }
 
 TEST(GridFile, ShortRowsArePaddedToTheColumnCount) {

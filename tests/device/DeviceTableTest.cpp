@@ -74,9 +74,10 @@ TEST(DeviceTable, AspiIsNeverAvailable) {
 // Real drives come from sysfs; their transports are scripted here.
 class ScriptedFactory final : public dw::TransportFactory {
 public:
-    std::unique_ptr<dw::Transport> open(const discfs::MappedDrive& drive) override {
+    std::unique_ptr<dw::Transport> open(const discfs::MappedDrive& drive,
+                                        base::Clock& clock) override {
         if (drive.kind == discfs::DriveKind::Emulated)
-            return system_.open(drive);
+            return system_.open(drive, clock);
         if (drive.path.filename() == "sr1")
             return nullptr; // cannot be opened: left out
         auto t = std::make_unique<devtest::ScriptedTransport>();

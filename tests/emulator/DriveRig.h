@@ -22,12 +22,14 @@ struct Answer {
 
 class DriveRig {
 public:
-    explicit DriveRig(const std::string& model = "dvd-rw-dl", char letter = 'E')
+    // `clock`: what a paced drive takes its time on.
+    explicit DriveRig(const std::string& model = "dvd-rw-dl", char letter = 'E',
+                      base::Clock& clock = base::Clock::steady())
         : emulator_(dir_ / "emu") {
         emu::DriveConfig config;
         config.letter = letter;
         config.model = model;
-        drive_ = std::make_unique<emu::EmulatedDrive>(emulator_.addDrive(config).folder);
+        drive_ = std::make_unique<emu::EmulatedDrive>(emulator_.addDrive(config).folder, clock);
     }
 
     emu::EmulatedDrive& drive() { return *drive_; }
@@ -84,13 +86,19 @@ public:
                   std::size_t{count} * 2048);
     }
     Answer closeTrack(std::uint8_t track) { return send({0x5B, 0, 1, 0, 0, track, 0, 0, 0, 0}); }
+    Answer synchronizeCache() { return send({0x35, 0, 0, 0, 0, 0, 0, 0, 0, 0}); }
+    // READ BUFFER CAPACITY: bytes 4-7 the buffer's size, 8-11 its free part.
+    Answer bufferCapacity() { return in({0x5C, 0, 0, 0, 0, 0, 0, 0, 12, 0}, 12); }
     Answer closeSession() { return send({0x5B, 0, 2, 0, 0, 0, 0, 0, 0, 0}); }
 
-    // Selects page 05h with the multi-session bits `ms` (and test write when asked).
-    Answer selectWriteParameters(std::uint8_t writeType, std::uint8_t ms, bool testWrite = false) {
+    // Selects page 05h with the multi-session bits `ms` (and test write, buffer-underrun
+    // protection when asked).
+    Answer selectWriteParameters(std::uint8_t writeType, std::uint8_t ms, bool testWrite = false,
+                                 bool underrunProtection = false) {
         Answer sense = in({0x5A, 0, 0x05, 0, 0, 0, 0, 0x02, 0x00, 0}, 512);
         std::vector<std::uint8_t> list = sense.data;
-        list[8 + 2] = static_cast<std::uint8_t>(writeType | (testWrite ? 0x10 : 0));
+        list[8 + 2] = static_cast<std::uint8_t>(writeType | (testWrite ? 0x10 : 0) |
+                                                (underrunProtection ? 0x40 : 0));
         list[8 + 3] = static_cast<std::uint8_t>((ms << 6) | 0x04);
         return out({0x55, 0x10, 0, 0, 0, 0, 0, 0, std::uint8_t(list.size()), 0}, list);
     }

@@ -1,8 +1,11 @@
 // The emulated drive answers as a recorder would: these tests send it raw commands.
 
+#include "base/VirtualClock.h"
 #include "tests/emulator/DriveRig.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 
@@ -130,6 +133,69 @@ TEST(EmulatedDrive, CapabilityPageSpeedsFollowSetCdSpeed) {
     EXPECT_EQ(currentWrite(), 32 * 176); // the same request on a CD
     const Answer defaults = rig.in({0x5A, 0, 0xAA, 0, 0, 0, 0, 0, 128, 0}, 128);
     EXPECT_EQ(be16(defaults.data, 8 + 18), 16 * 1385); // default values: the drive's maximum
+}
+
+std::uint32_t be32(const std::vector<std::uint8_t>& d, std::size_t at) {
+    return static_cast<std::uint32_t>(be16(d, at)) << 16 | be16(d, at + 2);
+}
+
+// Paced, the drive writes through its 2 MiB buffer at the speed chosen for the disc (here 8x
+// CD, 1,411,200 bytes a second) on the clock it is given: a write that finds no room waits for
+// it, READ BUFFER CAPACITY shows the fill, a cache flush waits until all is written out, and a
+// buffer that ran dry between two writes of a track is an underrun. Unpaced it always reads
+// empty and nothing waits.
+TEST(EmulatedDrive, APacedDriveWritesThroughItsBufferAtItsSpeed) {
+    using std::chrono::duration;
+    base::VirtualClock clock;
+    DriveRig rig("cd-rw", 'E', clock);
+    rig.insert(MediumSource::blank(MediumKind::CdR));
+    ASSERT_TRUE(rig.send({0xBB, 0, 0xFF, 0xFF, 0x05, 0x80, 0, 0, 0, 0, 0, 0}).good()); // 1408
+    ASSERT_TRUE(rig.selectWriteParameters(1, 0, false, true).good());
+    constexpr double kRate = 1'411'200;
+    constexpr std::uint32_t kChunk = 32 * 2048;
+    auto fill = [&] {
+        const Answer a = rig.bufferCapacity();
+        return be32(a.data, 4) - be32(a.data, 8);
+    };
+    auto seconds = [&] {
+        return duration<double>(clock.elapsed()).count();
+    };
+    std::uint32_t lba = 0;
+    auto writeChunk = [&] {
+        const Answer a = rig.write(lba, 32);
+        lba += 32;
+        return a;
+    };
+
+    ASSERT_TRUE(writeChunk().good());
+    EXPECT_EQ(fill(), 0u) << "unpaced";
+    rig.drive().setPaced(true);
+    for (int i = 0; i < 32; ++i)
+        ASSERT_TRUE(writeChunk().good());
+    EXPECT_EQ(fill(), 32 * kChunk) << "full";
+    EXPECT_EQ(seconds(), 0.0) << "room enough so far";
+    ASSERT_TRUE(writeChunk().good());
+    EXPECT_NEAR(seconds(), kChunk / kRate, 1e-6) << "waited for room";
+    clock.advance(std::chrono::milliseconds(500));
+    EXPECT_NEAR(fill(), 32 * kChunk - 0.5 * kRate, 2);
+    ASSERT_TRUE(rig.synchronizeCache().good());
+    EXPECT_NEAR(seconds(), 33 * kChunk / kRate, 1e-6) << "waited until written out";
+    EXPECT_EQ(fill(), 0u);
+    EXPECT_EQ(rig.drive().snapshot().state.underruns, 0u) << "a flush ends the run";
+
+    // The buffer runs dry while the track goes on: protected, the drive counts it and goes on.
+    ASSERT_TRUE(writeChunk().good());
+    clock.advance(std::chrono::seconds(1));
+    EXPECT_TRUE(writeChunk().good());
+    EXPECT_EQ(rig.drive().snapshot().state.underruns, 1u);
+    // Without protection the write fails and the track ends where the buffer ran dry.
+    ASSERT_TRUE(rig.selectWriteParameters(1, 0).good());
+    ASSERT_TRUE(writeChunk().good());
+    clock.advance(std::chrono::seconds(1));
+    const Answer broken = writeChunk();
+    EXPECT_EQ(broken.sense, sense::kLossOfStreaming);
+    EXPECT_EQ(rig.drive().snapshot().state.underruns, 2u);
+    EXPECT_EQ(rig.drive().snapshot().medium->tracks.back().recorded, lba - 32);
 }
 
 TEST(EmulatedDrive, AtipOnlyOnRecordableCds) {

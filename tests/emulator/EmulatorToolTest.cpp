@@ -42,6 +42,23 @@ TEST(EmulatorTool, SetsUpDrivesAndDiscsForPeople) {
     EXPECT_NE(run(dir, {"list"}).out.find("E: dvd-rw-dl - no disc"), std::string::npos);
 }
 
+// Pacing is kept in the drive's folder, where the engine of any process finds it.
+TEST(EmulatorTool, PacesADrive) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(run(dir, {"add", "E"}).status, 0);
+    auto paced = [&] {
+        return emu::Emulator(dir / "emu").open('E')->snapshot().state.paced;
+    };
+    EXPECT_FALSE(paced());
+    EXPECT_EQ(run(dir, {"pace", "E", "on"}).status, 0);
+    EXPECT_TRUE(paced());
+    EXPECT_NE(run(dir, {"show", "E"}).out.find("pacing on, 0 buffer underrun(s)"),
+              std::string::npos);
+    EXPECT_EQ(run(dir, {"pace", "E:", "off"}).status, 0);
+    EXPECT_FALSE(paced());
+    EXPECT_EQ(run(dir, {"pace", "E", "fast"}).status, 2);
+}
+
 TEST(EmulatorTool, RefusesWhatItCannotDo) {
     testsupport::TempDir dir;
     ASSERT_EQ(run(dir, {"add", "E"}).status, 0);

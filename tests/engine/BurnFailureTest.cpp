@@ -5,8 +5,10 @@
 
 #include "BurnRig.h"
 
+#include "engine/burn/Chunk.h"
 #include "engine/image/FaultInjectingSourceFiles.h"
 #include "engine/image/PosixSourceFiles.h"
+#include "engine/layout/LayoutTree.h"
 
 #include <gtest/gtest.h>
 
@@ -42,16 +44,19 @@ emu::FaultRule writeFault(emu::SenseCode sense, std::uint32_t firstLba, std::uin
     return rule;
 }
 
-// A DVD+R burn whose reader stops inside a 3 MiB file until the test lets it go on.
+// A DVD+R burn on a paced drive whose reader stops inside a 3 MiB file until the test lets it
+// go on; the drive's buffer drains on the rig's virtual clock, which stands still meanwhile.
 class StalledBurn : public ::testing::Test {
 protected:
     void SetUp() override {
         drive_ = &rig_.addDrive('E', "dvd-rw-dl");
         drive_->insert(MediumSource::blank(MediumKind::DvdPlusR));
+        drive_->setPaced(true);
         auto files = std::make_unique<testing_support::ScriptedSourceFiles>();
         script_ = files.get();
         dw::DIDEridod& engine = rig_.engine(std::move(files));
         ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
+        engine.device().setBurnProof(underrunProtection() ? 1 : 0);
         engine.image().setCacheSize(2 * 1024 * 1024);
         script_->path = rig_.addFile("", "big.bin", patternBytes(3 * 1024 * 1024, 1));
         script_->stallAt = 5 * 512 * 1024; // behind what the 2 MiB cache takes at first
@@ -59,14 +64,28 @@ protected:
         ASSERT_GT(engine.image().prepare(), 0);
         ASSERT_EQ(engine.image().burn(&testing_support::onCompletion, nullptr, 3, nullptr), 1);
         gate_.waitUntilReached();
-        // Everything read so far is written: the writer waits for the next chunk.
-        waitUntil([&] {
-            return engine.image().cachePosition() == 0 && engine.image().blocksWritten() >= 8 * 32;
-        });
+        // Everything read so far is written: the writer waits for the chunk the stalled read
+        // was to fill.
+        dw::LayoutTree& layout = engine.image().layout();
+        const dw::LayoutFile* big = layout.findChild(layout.root(), u"big.bin");
+        ASSERT_NE(big, nullptr);
+        const std::uint64_t stallByte =
+            std::uint64_t{engine.image().plan()->dataStart + big->extent} * 2048 + script_->stallAt;
+        const auto queued = static_cast<std::int32_t>(stallByte / dw::Chunk::kBytes * 32);
+        ASSERT_GE(queued, 8 * 32);
+        waitUntil([&] { return engine.image().blocksWritten() == queued; });
     }
     void TearDown() override {
         gate_.open();
         rig_.engine().image().waitForThreads();
+    }
+
+    virtual bool underrunProtection() const { return true; }
+
+    // Lets the drive buffer run dry: the clock moves on while the reader stands still.
+    void drainTheDriveBuffer() {
+        rig_.clock().advance(std::chrono::seconds(10));
+        rig_.engine().device().commands().readBufferCapacity();
     }
 
     BurnRig rig_;
@@ -78,8 +97,8 @@ protected:
 TEST_F(StalledBurn, WritingShowsItsStateAndTheDriveBuffer) {
     dw::DIDEridod& engine = rig_.engine();
     EXPECT_EQ(engine.state(), 1);
-    EXPECT_GT(engine.device().getDeviceBufferSize(), 0);
-    EXPECT_GE(engine.device().getDeviceBufferPosition(), 0);
+    EXPECT_EQ(engine.device().getDeviceBufferSize(), 2 * 1024 * 1024);
+    EXPECT_GT(engine.device().getDeviceBufferPosition(), 0) << "written, not yet on the disc";
     EXPECT_EQ(engine.image().imageSize() % 32, 0);
     gate_.open();
     EXPECT_EQ(rig_.completion.waitFailed(), 0);
@@ -122,6 +141,39 @@ TEST_F(StalledBurn, AbortStillClosesTheDiscAndReportsTheFailure) {
             closings.push_back(c.cdb[2]);
     EXPECT_EQ(closings, (std::vector<int>{1, 2})) << "the track and the session are closed";
     EXPECT_EQ(engine.device().sessionsOnDisc(), 1);
+}
+
+// The buffer drains at the write speed while the reader is stuck, and the next write finds it
+// empty: an underrun, which buffer-underrun protection rides out.
+TEST_F(StalledBurn, ProtectionRidesOutAnUnderrun) {
+    dw::DIDEridod& engine = rig_.engine();
+    drainTheDriveBuffer();
+    EXPECT_EQ(engine.device().getDeviceBufferPosition(), 0) << "drained to the disc";
+    gate_.open();
+    EXPECT_EQ(rig_.completion.waitFailed(), 0);
+    EXPECT_EQ(drive_->snapshot().state.underruns, 1u);
+    rig_.expectSessionHolds(0);
+}
+
+class UnprotectedStalledBurn : public StalledBurn {
+protected:
+    bool underrunProtection() const override { return false; }
+};
+
+// Without protection the drive breaks the track off where its buffer ran dry: the write fails
+// with the drive's sense, what came before stays on the disc and the burn reports the failure.
+TEST_F(UnprotectedStalledBurn, AnUnderrunFailsTheWrite) {
+    dw::DIDEridod& engine = rig_.engine();
+    const auto writtenBefore = static_cast<std::uint32_t>(engine.image().blocksWritten());
+    drainTheDriveBuffer();
+    gate_.open();
+    EXPECT_EQ(rig_.completion.waitFailed(), 1);
+    EXPECT_EQ(engine.takeErrorNumber(), 0x0C09) << "write error, loss of streaming";
+    const auto after = drive_->snapshot();
+    EXPECT_EQ(after.state.underruns, 1u);
+    ASSERT_EQ(after.medium->tracks.size(), 1u);
+    EXPECT_EQ(after.medium->tracks[0].recorded, writtenBefore);
+    EXPECT_LT(writtenBefore, static_cast<std::uint32_t>(engine.image().imageSize()));
 }
 
 TEST_F(StalledBurn, ATakenOutDiscFailsTheBurnWithItsCause) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -57,6 +58,29 @@ TEST_F(DiscBurn, EveryDiscKindReadsBackAsWritten) {
         EXPECT_EQ(engine.device().sessionsOnDisc(), c.sessionsAfter);
         rig.expectSessionHolds(0);
     }
+}
+
+// A paced drive writes at the speed chosen for its disc: on the virtual clock the burn takes
+// the image's bytes over that speed (the drive buffer drains before the session closes), and
+// no underrun happens while the engine keeps it fed.
+TEST_F(DiscBurn, APacedBurnTakesAsLongAsItsWriteSpeedNeeds) {
+    BurnRig rig;
+    emu::EmulatedDrive& drive = rig.addDrive('E', "dvd-rw");
+    drive.insert(MediumSource::blank(MediumKind::DvdPlusR));
+    drive.setPaced(true);
+    dw::DIDEridod& engine = rig.engine();
+    ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
+    ASSERT_EQ(engine.device().setDeviceSpeed(0, 4 * 1385), 1);
+    rig.addSmallTree();
+    rig.addFile("", "large.bin", testing_support::patternBytes(3 * 1024 * 1024, 9));
+    const auto before = rig.clock().elapsed();
+    EXPECT_EQ(rig.burn(), 0);
+    const double seconds = std::chrono::duration<double>(rig.clock().elapsed() - before).count();
+    const double ideal = engine.image().imageSize() * 2048.0 / (4 * 1'385'000.0);
+    EXPECT_NEAR(seconds, ideal, ideal * 0.01);
+    EXPECT_EQ(engine.device().getWriteSpeed(), 4 * 1385);
+    EXPECT_EQ(drive.snapshot().state.underruns, 0u);
+    rig.expectSessionHolds(0);
 }
 
 // A test burn (the recorder only simulates) runs through on every kind that takes one and

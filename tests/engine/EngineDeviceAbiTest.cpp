@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -322,6 +324,187 @@ TEST_F(EmulatedRecorders, ADiscBurntByOneProcessIsAppendedByTheNext) {
     ASSERT_EQ(tree.files.size(), 2u) << result.err;
     EXPECT_EQ(tree.files.at("first.txt"), "the first session");
     EXPECT_EQ(tree.files.at("second.bin"), testing_support::patternBytes(100'000, 3));
+}
+
+// The bytes of `image` with the times of its volume descriptors (when it was made) cleared.
+std::string withoutVolumeTimes(std::string image) {
+    for (std::size_t at = 16 * 2048; at + 2048 <= image.size(); at += 2048) {
+        const auto type = static_cast<std::uint8_t>(image[at]);
+        if (image.compare(at + 1, 5, "CD001") != 0 || type == 255)
+            break;
+        std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(at + 813), 4 * 17, '\0');
+    }
+    return image;
+}
+
+// While a burn runs, nothing changes what it uses: each call that would is refused and changes
+// nothing, and the disc ends up holding the image the burn was planned for. (Once, clearing the
+// layout freed what the reader read, and another drive took the rest of the image.)
+TEST_F(EmulatedRecorders, NothingChangesARunningBurn) {
+    auto env = environment();
+    env.erase(
+        "DISCWRIGHT_TEST_VIRTUAL_TIME"); // the drive's BUSY answers hold the burn in real time
+    LoadedEngine engine(env);
+    testing_support::TempFolder src;
+    src.writeFile("tree/a.txt", "a small file");
+    src.writeFile("tree/sub/b.bin", testing_support::patternBytes(300'000, 4));
+    const std::string extra = src.writeFile("extra.txt", "not in the burn");
+    const std::string tree = src / "tree";
+    // The temporary folder's path is ASCII: its UTF-16 form is unit for unit.
+    const std::u16string extraWide(extra.begin(), extra.end());
+    const std::u16string treeWide(tree.begin(), tree.end());
+
+    auto selectByLetter =
+        engine.bind<decltype(&do_SelectDeviceByLetter)>("do_SelectDeviceByLetter");
+    auto insertDir = engine.bind<decltype(&do_InsertDir)>("do_InsertDir");
+    ASSERT_EQ(selectByLetter('E'), 1);
+    engine.bind<decltype(&do_SetUDFBridge)>("do_SetUDFBridge")(0);
+    ASSERT_NE(insertDir("\\", tree.c_str(), "*", 1, 0), 0);
+    ASSERT_GT(engine.ask("do_Prepare"), 0);
+    const int files = engine.ask("do_GetFileCount");
+    const int dirs = engine.ask("do_GetDirCount");
+    const std::string reference = src / "reference.iso";
+    ASSERT_EQ(engine.bind<decltype(&do_BuildISOImage)>("do_BuildISOImage")(
+                  reference.c_str(), &onDone, nullptr, 0, nullptr),
+              1);
+    ASSERT_EQ(waitForCompletion(engine), 0);
+
+    // The drive answers BUSY to every write behind the first chunk until the test lets it go.
+    emu::FaultRule busy;
+    busy.opcode = 0x2A;
+    busy.firstLba = 32;
+    busy.busy = true;
+    busy.count = 0; // for ever
+    drive('E').addFault(busy);
+    ASSERT_EQ(engine.bind<decltype(&do_Burn)>("do_Burn")(&onDone, nullptr, 0, nullptr), 1);
+    while (engine.ask("do_GetBlocksWritten") < 32)
+        std::this_thread::yield();
+
+    const std::u16string root = u"\\";
+    struct Refused {
+        const char* name;
+        std::function<std::intptr_t()> call;
+    };
+    const Refused refused[] = {
+        {"do_ClearAll",
+         [&] {
+             return engine.ask("do_ClearAll");
+         }},
+        {"do_ClearAllEx",
+         [&] {
+             return engine.bind<decltype(&do_ClearAllEx)>("do_ClearAllEx")(1, 0);
+         }},
+        {"do_CreateDir",
+         [&] {
+             return engine.bind<decltype(&do_CreateDir)>("do_CreateDir")("\\", "new");
+         }},
+        {"do_CreateDirW",
+         [&] {
+             return engine.bind<decltype(&do_CreateDirW)>("do_CreateDirW")(root.c_str(), u"new");
+         }},
+        {"do_InsertFile",
+         [&] {
+             return engine.bind<decltype(&do_InsertFile)>("do_InsertFile")("\\", extra.c_str());
+         }},
+        {"do_InsertFileW",
+         [&] {
+             return engine.bind<decltype(&do_InsertFileW)>("do_InsertFileW")(root.c_str(),
+                                                                             extraWide.c_str());
+         }},
+        {"do_InsertFileWithName",
+         [&] {
+             return engine.bind<decltype(&do_InsertFileWithName)>("do_InsertFileWithName")(
+                 "\\", extra.c_str(), "x.txt", "", 0, 0, 0, 0);
+         }},
+        {"do_InsertFileWithNameW",
+         [&] {
+             return engine.bind<decltype(&do_InsertFileWithNameW)>("do_InsertFileWithNameW")(
+                 root.c_str(), extraWide.c_str(), u"x.txt", u"", 0, 0, 0, 0);
+         }},
+        {"do_InsertDir",
+         [&] {
+             return insertDir("\\", tree.c_str(), "*", 1, 1);
+         }},
+        {"do_InsertDirW",
+         [&] {
+             return engine.bind<decltype(&do_InsertDirW)>("do_InsertDirW")(
+                 root.c_str(), treeWide.c_str(), u"*", 1, 1);
+         }},
+        {"do_DeleteLayoutFile",
+         [&] {
+             return engine.bind<decltype(&do_DeleteLayoutFile)>("do_DeleteLayoutFile")("\\",
+                                                                                       "a.txt");
+         }},
+        {"do_DeleteLayoutFileW",
+         [&] {
+             return engine.bind<decltype(&do_DeleteLayoutFileW)>("do_DeleteLayoutFileW")(
+                 root.c_str(), u"a.txt");
+         }},
+        {"do_DeleteLayoutDir",
+         [&] {
+             return engine.bind<decltype(&do_DeleteLayoutDir)>("do_DeleteLayoutDir")("\\sub");
+         }},
+        {"do_DeleteLayoutDirW",
+         [&] {
+             return engine.bind<decltype(&do_DeleteLayoutDirW)>("do_DeleteLayoutDirW")(u"\\sub");
+         }},
+        {"do_Prepare",
+         [&] {
+             return engine.ask("do_Prepare");
+         }},
+        {"do_ImportSession",
+         [&] {
+             return engine.bind<decltype(&do_ImportSession)>("do_ImportSession")(0, "\\");
+         }},
+        {"do_ImportSessionW",
+         [&] {
+             return engine.bind<decltype(&do_ImportSessionW)>("do_ImportSessionW")(0, root.c_str());
+         }},
+        {"do_InitializeASPI",
+         [&] {
+             return engine.bind<decltype(&do_InitializeASPI)>("do_InitializeASPI")(0, nullptr, 0,
+                                                                                   0);
+         }},
+        {"do_GetDeviceCount",
+         [&] {
+             return engine.ask("do_GetDeviceCount");
+         }},
+        {"do_GetDeviceName",
+         [&] {
+             return reinterpret_cast<std::intptr_t>(
+                 engine.bind<decltype(&do_GetDeviceName)>("do_GetDeviceName")(0));
+         }},
+        {"do_SelectDevice",
+         [&] {
+             return engine.bind<decltype(&do_SelectDevice)>("do_SelectDevice")(1);
+         }},
+        {"do_SelectDeviceByLetter",
+         [&] {
+             return selectByLetter('F');
+         }},
+    };
+    for (const Refused& call : refused) {
+        EXPECT_EQ(call.call(), 0) << call.name;
+        EXPECT_EQ(engine.ask("do_GetFileCount"), files) << call.name;
+        EXPECT_EQ(engine.ask("do_GetDirCount"), dirs) << call.name;
+    }
+    // What a program polls meanwhile still answers.
+    EXPECT_EQ(engine.ask("do_GetErrorNumber"), 0) << "a refusal sets no error";
+    EXPECT_EQ(engine.ask("do_GetState"), 1);
+    EXPECT_GE(engine.ask("do_GetBlocksWritten"), 32);
+    EXPECT_EQ(engine.ask("do_GetWriteSpeed"), 22160);
+
+    drive('E').clearFaults();
+    ASSERT_EQ(waitForCompletion(engine), 0);
+    EXPECT_EQ(engine.ask("do_DiscIs"), 11) << "E is still the selected drive";
+    EXPECT_EQ(drive('F').snapshot().medium->tracks.size(), 0u) << "nothing went to F";
+    const std::string expected = testing_support::fileText(reference);
+    const std::string disc =
+        testing_support::fileText((dir_ / "emu" / "drive-E" / "medium.img").string())
+            .substr(0, expected.size());
+    ASSERT_EQ(disc.size(), expected.size());
+    EXPECT_TRUE(withoutVolumeTimes(disc) == withoutVolumeTimes(expected))
+        << "the disc holds the image it was planned for";
 }
 
 // The file-error callback's calls while an image is built.

@@ -1,4 +1,5 @@
 #include "EngineRig.h"
+#include "FixtureTree.h"
 #include "TempFolder.h"
 
 #include "engine/api/ArgumentKinds.h"
@@ -162,10 +163,13 @@ TEST(EngineObject, WritingAnUnpreparedLayoutSetsErrorOneOnce) {
     EXPECT_EQ(engine.takeErrorNumber(), 1);
     EXPECT_EQ(engine.takeErrorNumber(), 0);
 
+    // A refused build leaves a file that is already there as it was.
     TempFolder temp;
-    EXPECT_EQ(engine.image().buildIsoImage((temp / "x.iso").c_str(), nullptr, nullptr, 0, ""), 0);
+    const std::string existing = temp.writeFile("x.iso", "kept");
+    EXPECT_EQ(engine.image().buildIsoImage(existing.c_str(), nullptr, nullptr, 0, ""), 0);
     EXPECT_STREQ(engine.takeErrorString(), "Data not prepared ");
     EXPECT_STREQ(engine.takeErrorString(), "Unknown/No Error!");
+    EXPECT_EQ(testing_support::fileText(existing), "kept");
     EXPECT_EQ(engine.image().burnIsoImage((temp / "none.iso").c_str(), nullptr, 0), 0);
     EXPECT_STREQ(engine.takeErrorString(),
                  ("Error opening file \"" + temp / "none.iso" + "\"").c_str());

@@ -182,6 +182,9 @@ public:
     }
     bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& condition,
                    TimePoint deadline, const std::function<bool()>& ready) override {
+        lock.unlock();
+        gate.pass();
+        lock.lock();
         return time_.waitUntil(lock, condition, deadline, ready);
     }
     Gate gate;

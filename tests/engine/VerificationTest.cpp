@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <future>
 #include <mutex>
 
 namespace {
@@ -180,6 +179,22 @@ TEST_F(Verification, SkippedImportedAndEmptyEntriesAreNotChecked) {
     EXPECT_EQ(reports.end, (std::vector<int>{4, 0, 0, 9}));
 }
 
+// A source that could not be read was skipped; once a later burn of the same layout reads it
+// whole, the verification compares it again instead of reporting it skipped.
+TEST_F(Verification, ASkippedEntryReadWholeLaterIsCheckedAgain) {
+    const std::string source = rig_.addFile("", "late.bin", patternBytes(5000, 3));
+    const std::string away = rig_.temp / "late.away";
+    std::filesystem::rename(source, away);
+    ASSERT_EQ(rig_.burn(), 0);
+    EXPECT_EQ(reports.files, (std::vector<FileReport>{{0, 5000, 5, 1, 9}}));
+
+    std::filesystem::rename(away, source);
+    drive_->insert(MediumSource::blank(MediumKind::DvdPlusR));
+    reports.files.clear();
+    ASSERT_EQ(rig_.burn(), 0);
+    EXPECT_EQ(reports.files, (std::vector<FileReport>{{5000, 5000, 8, 1, 9}}));
+}
+
 TEST_F(Verification, AnImageBuildIsVerifiedAgainstItsFile) {
     rig_.addFile("", "a.bin", patternBytes(100'000, 7));
     dw::ImageEngine& image = engine().image();
@@ -224,9 +239,10 @@ TEST_F(Verification, NothingElseStartsWhileItRuns) {
     image.waitForThreads();
 }
 
-// The completion lets the program go on with its next disc: a layout change made while the
-// verification of the last one still runs waits for it, which goes on with the layout it began.
-TEST_F(Verification, TheLayoutMayChangeOnceTheCompletionWasMade) {
+// The verification after the completion still reads the layout: until it has ended the engine
+// counts as busy (the exports that would change the layout refuse), and it goes on with the
+// layout it began with; then the next disc's layout may be made.
+TEST_F(Verification, TheLayoutWaitsForTheVerificationAfterTheCompletion) {
     rig_.addFile("", "first.bin", patternBytes(5000, 12));
     rig_.addFile("folder", "second.bin", patternBytes(70'000, 13));
     Gate firstFile;
@@ -236,20 +252,18 @@ TEST_F(Verification, TheLayoutMayChangeOnceTheCompletionWasMade) {
     ASSERT_EQ(image.burn(&testing_support::onCompletion, nullptr, 0, nullptr), 1);
     EXPECT_EQ(rig_.completion.waitFailed(), 0);
     firstFile.waitUntilReached();
-    auto nextDisc = std::async(std::launch::async, [&] {
-        image.clearLayout(false);
-        rig_.addFile("", "next.bin", patternBytes(9000, 14));
-        return image.prepare();
-    });
-    EXPECT_EQ(nextDisc.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
-        << "the layout is not cleared under the verification";
+    EXPECT_EQ(engine().state(), 0);
+    EXPECT_TRUE(engine().operationRuns()) << "the verification still reads the layout";
     firstFile.open();
-    EXPECT_GT(nextDisc.get(), 0);
     image.waitForThreads();
+    EXPECT_FALSE(engine().operationRuns());
     EXPECT_EQ(reports.files,
               (std::vector<FileReport>{
                   {5000, 5000, 8, 1, 9}, {0, 0, 2, 2, 9}, {70'000, 70'000, 8, 3, 9}}));
     EXPECT_EQ(reports.end, (std::vector<int>{8, 2, 2, 9}));
+    image.clearLayout(false);
+    rig_.addFile("", "next.bin", patternBytes(9000, 14));
+    EXPECT_GT(image.prepare(), 0);
     EXPECT_EQ(image.fileCount(), 1);
 }
 

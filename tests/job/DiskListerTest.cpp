@@ -32,12 +32,14 @@ public:
     job::ListControl onEntry(const job::ListedEntry& e) override {
         seen.push_back({std::string(e.name), e.size, e.folder, e.excluded, e.unrepresentable});
         paths.emplace_back(e.sourcePath);
+        stamps.push_back(e.stamp);
         return abortAfter != 0 && seen.size() >= abortAfter ? job::ListControl::Abort
                                                             : job::ListControl::Continue;
     }
     void onUnreadableFolder(std::string_view path, int) override { unreadable.emplace_back(path); }
     std::vector<Seen> seen;
     std::vector<std::string> paths;
+    std::vector<base::FileStamp> stamps;
     std::vector<std::string> unreadable;
     std::size_t abortAfter = 0;
 };
@@ -52,6 +54,23 @@ std::vector<Seen> list(const job::ListRequest& request) {
     job::DiskLister lister;
     EXPECT_TRUE(lister.list(request, sink));
     return sink.seen;
+}
+
+// Each file comes with what the listing's stat found (of the file a link names), so a
+// differential scan needs no stat of its own.
+TEST(DiskLister, EachFileComesWithItsStamp) {
+    TempFolder t;
+    const std::string file = t.file("a.txt", 5);
+    ASSERT_EQ(symlink(file.c_str(), (t / "b-link").c_str()), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    RecordingSink sink;
+    job::ListRequest request;
+    request.baseFolder = t.path();
+    ASSERT_TRUE(job::DiskLister().list(request, sink));
+    ASSERT_EQ(sink.stamps.size(), 2u);
+    EXPECT_EQ(sink.stamps[0], base::FileStamp::of(st));
+    EXPECT_EQ(sink.stamps[1], base::FileStamp::of(st));
 }
 
 TEST(DiskLister, PreOrderSortedByNameWithRelativeNames) {

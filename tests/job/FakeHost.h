@@ -74,7 +74,7 @@ public:
     }
 
     // ArchiveAttributes
-    bool hasArchiveAttribute(const std::string& path) override {
+    bool hasArchiveAttribute(const std::string& path, const base::FileStamp&) override {
         return unchangedFiles.count(path) == 0;
     }
 

@@ -4,6 +4,8 @@
 #include "job/JobFile.h"
 #include "job/JobOptionString.h"
 
+#include <sys/stat.h>
+
 namespace job {
 namespace {
 
@@ -119,6 +121,16 @@ TEST_F(JobFileTest, DamagedFilesAreRefused) {
         {"no file", [](JobFileTest& t) { return t.path(QStringLiteral("none.jbf")); },
          JobFileStatus::Missing},
         {"a folder", [](JobFileTest& t) { return t.makeFolder(QStringLiteral("dir.jbf")); },
+         JobFileStatus::Unreadable},
+        // Neither holds the program up: no writer ever comes to the FIFO, the device never ends.
+        {"a FIFO",
+         [](JobFileTest& t) {
+             const QString fifo = t.path(QStringLiteral("fifo.jbf"));
+             EXPECT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+             return fifo;
+         },
+         JobFileStatus::Unreadable},
+        {"a device", [](JobFileTest&) { return QStringLiteral("/dev/zero"); },
          JobFileStatus::Unreadable},
         {"not a grid file",
          [](JobFileTest& t) { return t.makeFile(QStringLiteral("text.jbf"), "hello"); },

@@ -1,12 +1,21 @@
 // Edge cases of the disc plan: fits and cuts at the boundary, the size rules, names, pruning,
 // the index decision, the limits, and the mended rules.
 
+#include "IndexLines.h"
 #include "PlanChecker.h"
 #include "PlanRun.h"
+
+#include "base/Utf.h"
+#include "engine/object/ImageEngine.h"
+#include "job/plan/DiskLister.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
 
 namespace jobtest {
 namespace {
@@ -231,6 +240,8 @@ TEST(PlanEdgeCases, TheHundredAndFirstDiscStopsThePlan) {
             files.push_back({numbered("f", i), 400'000'000});
         PlanRun run = folderJob(0, files);
         EXPECT_EQ(run.run(mode), PlanOutcome::DiscLimit);
+        EXPECT_TRUE(run.plan.rows.empty()) << "no half-filled plan is left";
+        EXPECT_EQ(run.plan.DiscNR, 0);
         EXPECT_TRUE(run.host.stop);
         EXPECT_TRUE(run.host.limit);
         EXPECT_FALSE(run.host.done);
@@ -322,6 +333,63 @@ TEST(PlanEdgeCases, NamesEqualIgnoringCaseAreMadeUnique) {
     const std::string& text = run.writer.writes.back();
     const std::size_t second = text.find("\r\n") + 2;
     EXPECT_EQ(text.substr(second, 26), "1\t_Mendloft_Installer.exe\t");
+}
+
+// Names that the engine's dot rule makes one on the disc (a file name without a dot gets one:
+// "Makefile" is written "Makefile.", like "makefile."; a file "X" meets a folder "x.") are made
+// unique like names equal but for case. Both reach the disc, and the index keeps the names the
+// sources had.
+TEST(PlanEdgeCases, NamesEqualThroughTheDotRuleAreMadeUnique) {
+    testsupport::TempDir sources;
+    const std::filesystem::path d = sources / "D";
+    std::filesystem::create_directories(d / "x.");
+    for (const char* name : {"Makefile", "makefile.", "X", "x./in"})
+        std::ofstream(d / name) << name;
+    PlanRun run;
+    run.job.items = {{d.string(), true}};
+    run.job.burnBackupIndex = true;
+    run.settings.excludeTopFolder = false;
+    job::DiskLister disk;
+    ASSERT_EQ(job::BackupPlanner(disk, run.writer, run.host.host)
+                  .run(run.job, run.settings, job::ScanMode::Backup, run.plan),
+              PlanOutcome::Complete);
+
+    std::map<std::string, std::string> origins; // name on disc -> Origin Name
+    for (const PlanRow& row : run.plan.rows)
+        if (row.name != run.plan.names.indexName)
+            origins[row.name] = row.originName;
+    // Listed by name, the file "X" comes before the folder "x.", which gives way.
+    const std::map<std::string, std::string> expected{
+        {"D\\", ""},  {"D\\Makefile", ""},      {"D\\makefile~2.", "D\\makefile."},
+        {"D\\X", ""}, {"D\\x.~2\\", "D\\x.\\"}, {"D\\x.~2\\in", "D\\x.\\in"},
+    };
+    EXPECT_EQ(origins, expected);
+    std::string error;
+    const auto lines = parseIndexText(run.writer.writes.back(), error);
+    ASSERT_EQ(error, "");
+    std::map<std::string, std::string> indexed;
+    for (const auto& fields : lines)
+        indexed[fields[1]] = fields[2];
+    EXPECT_EQ(indexed["D\\makefile~2."], "D\\makefile.");
+    EXPECT_EQ(indexed["D\\x.~2\\"], "D\\x.\\");
+
+    // Laid out as the disc writer lays out a plan, every row is an entry of its own.
+    dw::ImageEngine image;
+    for (const PlanRow& row : run.plan.rows) {
+        if (row.name == run.plan.names.indexName)
+            continue;
+        const bool folder = row.type == PlanRowType::Folder;
+        const std::string path = folder ? row.name.substr(0, row.name.size() - 1) : row.name;
+        const std::size_t cut = path.rfind('\\');
+        const std::u16string parent =
+            base::utf8ToUtf16(cut == std::string::npos ? "" : path.substr(0, cut));
+        const std::u16string leaf = base::utf8ToUtf16(path.substr(cut + 1));
+        const std::int32_t handle =
+            folder ? image.createDir(parent, leaf)
+                   : image.insertFileWithName(parent, {row.sourcePath, true}, leaf, u"", {});
+        EXPECT_NE(handle, 0) << row.name;
+    }
+    EXPECT_EQ(image.fileCount(), static_cast<std::int32_t>(origins.size()));
 }
 
 TEST(PlanEdgeCases, Pruning) {

@@ -48,6 +48,15 @@ TEST(StopPoints, EveryYieldEndsTheRun) {
         // The collection (no phase shown yet) ends with OperationDone; later phases return
         // at once and leave it to the waiting window.
         EXPECT_EQ(run.host.done, run.host.phaseAtStop == 0);
+        // The rows are the collected ones (a stop while collecting) or none: never rows that
+        // a later step had half moved.
+        if (run.host.phaseAtStop == 0) {
+            for (const job::PlanRow& row : run.plan.rows)
+                EXPECT_FALSE(row.name.empty());
+        } else {
+            EXPECT_TRUE(run.plan.rows.empty());
+            EXPECT_EQ(run.plan.DiscNR, 0);
+        }
         EXPECT_LE(run.host.yields, n + 2); // the listing and its item let events through once more
     }
 }

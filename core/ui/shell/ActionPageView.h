@@ -42,6 +42,7 @@ public:
     QPushButton* stopButton() const { return stop_; }
     QPushButton* startPageButton() const { return startPage_; }
     QLabel* progressCaption() const { return progressCaption_; }
+    QProgressBar* progressBar() const { return progressBar_; }
     QWidget* progressPanel() const { return progressPanel_; }
 
 private:

@@ -25,6 +25,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -192,6 +193,7 @@ ActionPageView* MainWindow::buildErasePage() {
     actionLists_[index(ActionPage::Erase)] = lists;
     view->setContent(lists);
     auto* mode = new QFrame;
+    eraseMode_ = mode;
     mode->setFrameShape(QFrame::StyledPanel);
     auto* row = new QHBoxLayout(mode);
     row->setContentsMargins(8, 2, 8, 2);
@@ -268,8 +270,21 @@ void MainWindow::setStopEnabled(ActionPage page, bool enabled) {
         stop->setEnabled(enabled);
 }
 
+void MainWindow::setStopVisible(ActionPage page, bool visible) {
+    if (QPushButton* stop = actionPage(page)->stopButton())
+        stop->setVisible(visible);
+}
+
+void MainWindow::setStartPageEnabled(ActionPage page, bool enabled) {
+    actionPage(page)->startPageButton()->setEnabled(enabled);
+}
+
 void MainWindow::setProgressCaption(ActionPage page, const QString& caption) {
     actionPage(page)->progressCaption()->setText(caption);
+}
+
+void MainWindow::setProgressBar(ActionPage page, int percent) {
+    actionPage(page)->progressBar()->setValue(percent);
 }
 
 bool MainWindow::quickEraseSelected() const {
@@ -278,6 +293,10 @@ bool MainWindow::quickEraseSelected() const {
 
 void MainWindow::selectQuickErase() {
     quickErase_->setChecked(true); // no click: nothing is announced
+}
+
+void MainWindow::setEraseModeEnabled(bool enabled) {
+    eraseMode_->setEnabled(enabled); // the frame and its option buttons
 }
 
 void MainWindow::setCaption(const QString& caption) {

@@ -76,9 +76,13 @@ public:
     void setNextVisible(ActionPage page, bool visible) override;
     void setBackEnabled(ActionPage page, bool enabled) override;
     void setStopEnabled(ActionPage page, bool enabled) override;
+    void setStopVisible(ActionPage page, bool visible) override;
+    void setStartPageEnabled(ActionPage page, bool enabled) override;
     void setProgressCaption(ActionPage page, const QString& caption) override;
+    void setProgressBar(ActionPage page, int percent) override;
     bool quickEraseSelected() const override;
     void selectQuickErase() override;
+    void setEraseModeEnabled(bool enabled) override;
     void setCaption(const QString& caption) override;
     void showWindow() override;
     void hideWindow() override;
@@ -135,6 +139,7 @@ private:
     std::map<CommandButton, DropDownButton*> commandButtons_;
     QPushButton* saveJob_ = nullptr;
     QWidget* deviceButton_ = nullptr;
+    QWidget* eraseMode_ = nullptr;
     QRadioButton* quickErase_ = nullptr;
     QRadioButton* fullErase_ = nullptr;
     WizardPageWidgets::FittedGrid contentsFit_; // the backup page's grid, fitted as it widens

@@ -151,6 +151,15 @@ public:
         out_ << (had ? "took the disc out of " : "no disc in ") << letterArgument(a.at(0)) << ":\n";
     }
 
+    // Paced, the drive writes at its real speed through its drive buffer.
+    void pace(const std::vector<std::string>& a) {
+        if (a.at(1) != "on" && a.at(1) != "off")
+            throw UsageError("pace takes on or off: " + a.at(1));
+        drive(a.at(0))->setPaced(a.at(1) == "on");
+        out_ << letterArgument(a.at(0)) << ": writes "
+             << (a.at(1) == "on" ? "at its real speed" : "as fast as it is sent data") << '\n';
+    }
+
     void show(const std::vector<std::string>& a) {
         const auto d = drive(a.at(0));
         const auto s = d->snapshot();
@@ -159,7 +168,9 @@ public:
              << "folder " << d->folder().string() << '\n'
              << "tray " << (s.state.trayOpen ? "open" : "closed")
              << (s.state.locked ? ", removal prevented" : "") << '\n'
-             << "disc " << discSummary(s.medium, s.state.trayOpen) << '\n';
+             << "disc " << discSummary(s.medium, s.state.trayOpen) << '\n'
+             << "pacing " << (s.state.paced ? "on" : "off") << ", " << s.state.underruns
+             << " buffer underrun(s)\n";
         if (s.medium) {
             out_ << "capacity " << s.medium->capacity << " sectors, content up to sector "
                  << s.contentEnd << '\n';
@@ -232,7 +243,8 @@ void EmulatorTool::printUsage(std::ostream& out) {
            "                                (cd-rom, or dvd-rom when larger than a CD)\n"
            "  eject LETTER                  take the disc out\n"
            "  remove LETTER                 remove the drive and its disc\n"
-           "  show LETTER                   the state of a drive and its disc\n";
+           "  show LETTER                   the state of a drive and its disc\n"
+           "  pace LETTER on|off            write at the drive's real speed (off: at once)\n";
 }
 
 int EmulatorTool::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -261,7 +273,8 @@ int EmulatorTool::run(const std::vector<std::string>& args, std::ostream& out, s
     const std::vector<std::string> a(rest.begin() + 1, rest.end());
     const std::map<std::string, std::pair<std::size_t, std::size_t>> arity{
         {"list", {0, 0}},  {"models", {0, 0}}, {"add", {1, 3}},  {"blank", {2, 2}},
-        {"image", {2, 3}}, {"eject", {1, 1}},  {"show", {1, 1}}, {"remove", {1, 1}}};
+        {"image", {2, 3}}, {"eject", {1, 1}},  {"show", {1, 1}}, {"remove", {1, 1}},
+        {"pace", {2, 2}}};
     try {
         const auto it = arity.find(command);
         if (it == arity.end() || a.size() < it->second.first || a.size() > it->second.second)
@@ -281,6 +294,8 @@ int EmulatorTool::run(const std::vector<std::string>& args, std::ostream& out, s
             session.eject(a);
         else if (command == "remove")
             session.remove(a);
+        else if (command == "pace")
+            session.pace(a);
         else
             session.show(a);
         return 0;

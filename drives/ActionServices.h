@@ -1,0 +1,51 @@
+#pragma once
+// Everything the drives' actions work through: the engine, the window and its lists, the
+// records, the prompts and the clock. The program wires the real ones, the tests fakes.
+
+#include <functional>
+
+namespace core {
+class ActionGrids;
+class AppState;
+class Clock;
+class CompletionSound;
+class DiscRecords;
+class DriveServices;
+class EventLog;
+class EventPump;
+class MainView;
+class MessagePrompt;
+class VerifyReports;
+} // namespace core
+
+namespace job {
+class BackupJob;
+}
+
+namespace drives {
+
+class DiscPrompt;
+class Engine;
+class RestoreSummarySource;
+
+struct ActionServices {
+    core::AppState& state;
+    Engine& engine;
+    core::MainView& view;
+    core::EventLog& eventLog;
+    core::EventPump& pump;
+    core::MessagePrompt& prompt;
+    core::ActionGrids& grids;
+    core::DiscRecords& discRecords;
+    core::VerifyReports& verifyReports;
+    core::CompletionSound& sound;
+    const core::Clock& clock;
+    core::DriveServices& drives;
+    DiscPrompt& discPrompt;
+    // The main window's device settings command.
+    std::function<void()> doDevice;
+    const job::BackupJob* job;     // the backup page's job; null where there is none
+    RestoreSummarySource* restore; // the restore page; null: nothing is selected
+};
+
+} // namespace drives

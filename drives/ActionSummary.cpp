@@ -1,0 +1,160 @@
+#include "drives/ActionSummary.h"
+
+#include "core/ActionGrids.h"
+#include "core/DriveInfo.h"
+#include "core/EventLog.h"
+#include "core/EventPump.h"
+#include "core/VerifyReports.h"
+#include "core/shell/MainPage.h"
+#include "core/shell/MainView.h"
+#include "drives/DeviceSettingsFile.h"
+#include "drives/RestoreSummarySource.h"
+#include "job/BackupJob.h"
+
+#include <array>
+
+namespace drives {
+
+namespace {
+
+QString yesNo(bool yes) {
+    return yes ? QStringLiteral("YES") : QStringLiteral("NO");
+}
+
+QString yesOrNothing(bool yes) {
+    return yes ? QStringLiteral("YES") : QString();
+}
+
+QString startWord(core::ActionPage page) {
+    switch (page) {
+    case core::ActionPage::Backup:
+        return QStringLiteral("Backup");
+    case core::ActionPage::Restore:
+        return QStringLiteral("Restore");
+    case core::ActionPage::Erase:
+        return QStringLiteral("Erase");
+    }
+    return {};
+}
+
+using Lines = std::array<QString, 12>;
+
+// Lines 0 and 3 to 11 of the backup page; false when the job cannot be burnt.
+bool backupLines(const ActionSummaryServices& s, Lines& lines) {
+    const core::DeviceSettings& devices = s.state.Devices;
+    const bool empty = s.job == nullptr || s.job->contents().isEmpty();
+    lines[0] = empty ? QStringLiteral("*Backup data contents is empty.")
+                     : QStringLiteral("$Ready to burn backup to disc.");
+    const job::JobOptions options = s.job ? s.job->options() : job::JobOptions();
+    lines[3] = QStringLiteral("%Backup type:  ") +
+               (options.backupType == job::BackupType::Full ? QStringLiteral("Full")
+                                                            : QStringLiteral("Differential")) +
+               QStringLiteral(" backup");
+    lines[4] = QStringLiteral("%Backup disc type:  ") + job::DiscTypeName(options.discType);
+    lines[6] = QStringLiteral("%Finalize disc:  ") + yesNo(options.finalizeDisc);
+    lines[7] = QStringLiteral("%Erase rewriatable disc:  ") + yesNo(options.autoErase);
+    lines[8] = QStringLiteral("%Skip error file:  ") + yesNo(options.skipError);
+    if (devices.dvcType == 0 || devices.dvcType == 1) {
+        const int eject = devices.dvcType == 0 ? devices.dvcS_Eject : devices.dvcM_Eject;
+        lines[9] = QStringLiteral("%Eject disc on action done:  ") + yesNo(eject == 1);
+    }
+    if (devices.dvcType == 1 || devices.dvcType == 2) {
+        const int maximum = devices.dvcType == 1 ? devices.dvcM_ErrorMax : devices.dvcAL_ErrorMax;
+        lines[10] =
+            QStringLiteral("%Stop action on disc error counted:  ") + QString::number(maximum);
+    }
+    lines[11] = QStringLiteral("%Burn Mendloft Installer:  ") + yesNo(options.burnMendloft);
+    return !empty;
+}
+
+// Lines 0 and 6 to 9 of the restore page; false when nothing is selected.
+bool restoreLines(const ActionSummaryServices& s, Lines& lines) {
+    const RestoreSummarySource* restore = s.restore;
+    const bool selected = restore && restore->CheckedRowCount() > 0;
+    lines[0] = selected ? QStringLiteral("$Ready to restore from disc.")
+                        : QStringLiteral("*No file selected to be restored.");
+    if (restore) {
+        lines[6] = QStringLiteral("%Restore mode:  ") + restore->ReplaceModeCaption();
+        lines[7] = QStringLiteral("%Skip system file:  ") + yesOrNothing(restore->SkipSystem());
+        lines[8] = QStringLiteral("%Skip opened file:  ") + yesOrNothing(restore->SkipOpen());
+        lines[9] =
+            QStringLiteral("%Only restore file:  ") + yesOrNothing(restore->OnlyRestoreFile());
+    }
+    return selected;
+}
+
+// The restore target's lines; false when no target is chosen.
+bool restoreTargetLines(const ActionSummaryServices& s) {
+    RestoreSummarySource* restore = s.restore;
+    if (restore->SelectedFileCount() > 0)
+        s.eventLog.doEventMessage(u'?' + restore->ShowRestoreSelectionSummary());
+    const QString target = restore->RestoreTarget();
+    if (target.isEmpty()) {
+        s.eventLog.doEventMessage(QStringLiteral("?Restore to:  <Not defined>"));
+        return false;
+    }
+    s.eventLog.doEventMessage(QStringLiteral("?Restore to:  \"") + target + u'"');
+    // The mount point of the target's file system stands for its drive letter.
+    const QString freeSpace = core::FreeSpaceInDriveText(target);
+    if (!freeSpace.isEmpty())
+        s.eventLog.doEventMessage(u'?' + freeSpace + u'.');
+    return true;
+}
+
+} // namespace
+
+void ShowActionSummary(const ActionSummaryServices& s, core::ActionPage page) {
+    if (s.view.currentPage() != core::PageOf(page))
+        return;
+    core::AppState& state = s.state;
+    state.EventPage = page;
+    state.RestoreErrorsShown = false;
+    s.grids.emptyPage(page); // the error list too
+    s.pump.processEvents();
+
+    Lines lines;
+    bool ready = true;
+    if (state.DeviceLetters.isEmpty()) {
+        lines[1] = QStringLiteral("*Device mode: <Nil>");
+        ready = false;
+    } else {
+        lines[1] = QStringLiteral("Device mode:  ") +
+                   DeviceCaptionOf(state.Devices.dvcType, state.DeviceLetters);
+    }
+    const QString jobName = s.job ? s.job->options().jobName : QString();
+    if (!jobName.isEmpty())
+        lines[2] = QStringLiteral("Job name:  ") + jobName;
+
+    switch (page) {
+    case core::ActionPage::Backup:
+        s.verifyReports.resetCaption();
+        s.view.FitBackupOutputPanel();
+        ready = backupLines(s, lines) && ready;
+        break;
+    case core::ActionPage::Restore:
+        s.view.FitRestoreOutputPanel();
+        ready = restoreLines(s, lines) && ready;
+        break;
+    case core::ActionPage::Erase:
+        lines[0] = QStringLiteral("$Ready to erase rewritable disc.");
+        lines[2].clear();
+        lines[3] =
+            QStringLiteral("Erase mode:  ") +
+            (s.view.quickEraseSelected() ? QStringLiteral("Quick - Up to 3 minutes each disc.")
+                                         : QStringLiteral("Full - Up to 40 minutes each disc."));
+        break;
+    }
+
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].isEmpty())
+            s.eventLog.doEventMessage(lines[i], i > 0);
+    }
+    if (!ready)
+        return;
+    if (page == core::ActionPage::Restore && !restoreTargetLines(s))
+        return;
+    s.eventLog.doEventMessage(QStringLiteral("Press [") + startWord(page) +
+                              QStringLiteral("] button to start action."));
+}
+
+} // namespace drives

@@ -1,0 +1,126 @@
+#include "drives/BurnProgress.h"
+
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "core/EventLog.h"
+#include "core/EventPump.h"
+#include "core/FileHelpers.h"
+#include "core/shell/MainView.h"
+#include "drives/Engine.h"
+#include "drives/EngineCallbacks.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace drives {
+
+namespace {
+
+constexpr std::chrono::milliseconds kTickSlice{100};
+constexpr int kSlicesPerTick = static_cast<int>(BurnProgress::kTimerInterval / kTickSlice);
+constexpr int kLogNameTries = 100;
+
+bool nameTaken(const QString& path) {
+    const QFileInfo entry(path);
+    return entry.exists() || entry.isSymLink();
+}
+
+} // namespace
+
+QString MakeErrorLogName(const core::AppState& state, const QString& prefix, const QDate& today) {
+    const QString stem = state.TempFolder + prefix + QStringLiteral("Log") +
+                         QString::number(today.year()) + QString::number(today.month()) +
+                         QString::number(today.day());
+    QString name = stem + QStringLiteral(".txt");
+    for (int k = 1; k <= kLogNameTries; ++k) {
+        core::DeleteFile(name);
+        if (!nameTaken(name))
+            return name;
+        name = stem + QString::number(k) + QStringLiteral(".txt");
+    }
+    if (nameTaken(name))
+        return state.DataFolder + QStringLiteral("/ErrorLog.txt");
+    return name;
+}
+
+bool BurnProgress::StartBurn() {
+    EngineErrorLogPath =
+        MakeErrorLogName(s_.state, QStringLiteral("VORK_Error"), s_.clock.now().date());
+    const QByteArray path = QFile::encodeName(EngineErrorLogPath);
+    return (s_.engine.burn(OnEngineDone, OnEngineFileError, 0, path.constData()) & 0xFFFF) != 0;
+}
+
+bool BurnProgress::BurnAndWait(std::int32_t imageBlocks) {
+    core::AppState& state = s_.state;
+    state.OperationDone = false;
+    state.ActionAborted = 0;
+    BurnPhase = 0;
+    ImageBlocks = imageBlocks;
+    state.FileErrorCount = 0;
+    if (!StartBurn())
+        return false;
+    timer_ = true;
+    int slices = 0;
+    while (!state.OperationDone.load(std::memory_order_acquire)) {
+        s_.pump.waitFor(kTickSlice);
+        if (timer_ && ++slices % kSlicesPerTick == 0)
+            TIMER_Timer();
+    }
+    timer_ = false;
+    return true;
+}
+
+void BurnProgress::TIMER_Timer() {
+    core::AppState& state = s_.state;
+    const core::ActionPage page = state.EventPage;
+    if (state.ActionAborted.load(std::memory_order_acquire) != 0 || state.StopRequested) {
+        // Disabled first, so the engine is asked to abort once.
+        timer_ = false;
+        BurnPhase = 0;
+        if (state.StopRequested) {
+            s_.view.setProgressCaption(page, QStringLiteral("Stop action, please wait..."));
+            s_.eventLog.doEventMessage(QStringLiteral("Stop action..."));
+            s_.engine.abortBurn();
+        }
+        return;
+    }
+    const std::int32_t blocks = s_.engine.getBlocksWritten();
+    if (blocks == 0) {
+        if (BurnPhase < 1) {
+            BurnPhase = 1;
+            const QString line = QStringLiteral("Setting up disc track...");
+            s_.view.setProgressCaption(page, line);
+            s_.view.setProgressBar(page, 1);
+            s_.eventLog.doEventMessage(line);
+        }
+        return;
+    }
+    if (ImageBlocks <= 0) {
+        ImageBlocks = s_.engine.getImageSize();
+        return;
+    }
+    const int percent = static_cast<int>(
+        std::min(100.0, std::floor(static_cast<double>(blocks) / ImageBlocks * 100.0)));
+    if (percent <= 0)
+        return;
+    if (BurnPhase < 2) {
+        BurnPhase = 2;
+        s_.eventLog.doEventMessage(QStringLiteral("Start writing data to disc..."));
+    }
+    s_.view.setProgressBar(page, percent);
+    if (percent == 100) {
+        timer_ = false;
+        BurnPhase = 0;
+        const QString line = FinalizeThisDisc ? QStringLiteral("Finalizing disc...")
+                                              : QStringLiteral("Closing session...");
+        s_.view.setProgressCaption(page, line);
+        s_.eventLog.doEventMessage(line);
+    } else {
+        s_.view.setProgressCaption(page, QString::number(percent) + u'%');
+    }
+}
+
+} // namespace drives

@@ -1,0 +1,80 @@
+#pragma once
+// A burn as the program runs it: the engine's file-error log named for the day, the start
+// of the burn with the program's callbacks, and the progress timer that ticks every 500 ms
+// while the burn is waited for. A tick turns the engine's blocks written into the progress
+// caption, bar and phase lines of the page in AppState::EventPage, and asks the engine once
+// to abort when the user has pressed Stop.
+
+#include <QDate>
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+
+namespace core {
+class AppState;
+class Clock;
+class EventLog;
+class EventPump;
+class MainView;
+} // namespace core
+
+namespace drives {
+
+class Engine;
+
+// The engine's file-error log for a burn today, in the work folder: prefix & "Log" & year,
+// month and day without leading zeros & ".txt" ("VORK_ErrorLog202435.txt" on 5 March 2024).
+// The day's log is deleted so that the burn starts it empty; when it cannot be, the counter
+// 1 to 99 after the day gives the next name (and 100, which is not deleted), then
+// "ErrorLog.txt" in the data folder. A name is free only when nothing stands there: a
+// folder or a link of that name would keep the engine from writing its log.
+QString MakeErrorLogName(const core::AppState& state, const QString& prefix, const QDate& today);
+
+struct BurnProgressServices {
+    core::AppState& state;
+    Engine& engine;
+    core::MainView& view;
+    core::EventLog& eventLog;
+    core::EventPump& pump;
+    const core::Clock& clock;
+};
+
+class BurnProgress {
+public:
+    static constexpr std::chrono::milliseconds kTimerInterval{500};
+
+    explicit BurnProgress(const BurnProgressServices& services) : s_(services) {}
+
+    // The phase line shown last: 0 none, 1 "Setting up disc track...", 2 "Start writing
+    // data to disc...".
+    int BurnPhase = 0;
+    // The prepared image in sectors; 0 or less: not read yet.
+    std::int32_t ImageBlocks = 0;
+    // The running burn closes the disc.
+    bool FinalizeThisDisc = false;
+    // The engine's file-error log of the running burn.
+    QString EngineErrorLogPath;
+
+    // Names the day's log, then starts the burn of the prepared image with the program's
+    // callbacks. False when it did not start: no callback follows, the engine's pending
+    // error says why.
+    bool StartBurn();
+
+    // The calling order of a burn up to its end: the flags cleared (OperationDone,
+    // ActionAborted, FileErrorCount), BurnPhase 0 and ImageBlocks = imageBlocks, the start,
+    // then events let through with the timer ticking until the completion callback. False
+    // at once when the burn did not start. The caller reads StopRequested, then
+    // ActionAborted, and waits for the engine to be idle before it uses the drive again.
+    bool BurnAndWait(std::int32_t imageBlocks);
+
+    bool timerEnabled() const { return timer_; }
+    // One tick of the progress timer. A percentage above 100 counts as 100.
+    void TIMER_Timer();
+
+private:
+    BurnProgressServices s_;
+    bool timer_ = false;
+};
+
+} // namespace drives

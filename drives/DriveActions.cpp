@@ -1,0 +1,29 @@
+#include "drives/DriveActions.h"
+
+#include "core/shell/UnavailableActions.h"
+#include "drives/ActionSummary.h"
+
+namespace drives {
+
+DriveActions::DriveActions(const ActionServices& services, core::UnavailableActions& backup)
+    : s_(services), backup_(backup), callbacks_(services.state), erase_(services, *this) {}
+
+void DriveActions::StartBackup() {
+    backup_.StartBackup();
+}
+
+void DriveActions::StartErase() {
+    erase_.StartErase();
+}
+
+void DriveActions::ShowActionSummary(core::ActionPage page) {
+    drives::ShowActionSummary(
+        {s_.state, s_.view, s_.grids, s_.verifyReports, s_.eventLog, s_.pump, s_.job, s_.restore},
+        page);
+}
+
+void DriveActions::ReportBackupPlan() {
+    backup_.ReportBackupPlan();
+}
+
+} // namespace drives

@@ -1,0 +1,37 @@
+#include "drives/DriveReady.h"
+
+#include "core/MessagePrompt.h"
+#include "core/shell/ActionDrivers.h"
+#include "core/shell/DriveServices.h"
+#include "job/BackupJob.h"
+
+namespace drives {
+
+bool EnsureDriveReady(const DriveReadyServices& s, core::ActionPage page) {
+    core::AppState& state = s.state;
+    const int discType =
+        page == core::ActionPage::Backup && s.job ? static_cast<int>(s.job->options().discType) : 0;
+    // Plain assignments inside the span the start button holds: the first check may show
+    // its message, the second one stays quiet.
+    state.ModalDialogOpen = false;
+    if (s.drives.CheckDrivesForDiscType(discType))
+        return true;
+
+    const QString letters = state.DeviceLetters;
+    s.doDevice();
+    if (state.DeviceLetters != letters)
+        s.actions.ShowActionSummary(page);
+    state.ModalDialogOpen = true;
+    if (state.DeviceLetters.isEmpty()) {
+        s.prompt.ask({QStringLiteral("Drive not ready, unable to run the action."),
+                      core::kTitleDeviceError, core::MessageButtons::Ok,
+                      core::MessageIcon::Critical});
+        state.ModalDialogOpen = false;
+        return false;
+    }
+    const bool ready = s.drives.CheckDrivesForDiscType(discType);
+    state.ModalDialogOpen = false;
+    return ready;
+}
+
+} // namespace drives

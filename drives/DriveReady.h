@@ -1,0 +1,39 @@
+#pragma once
+// The check before every action that its recorders are there and can write the job's disc
+// type; when they cannot, the device settings open once for the user to mend them.
+
+#include "core/AppState.h"
+
+#include <functional>
+
+namespace core {
+class ActionDrivers;
+class DriveServices;
+class MessagePrompt;
+} // namespace core
+
+namespace job {
+class BackupJob;
+}
+
+namespace drives {
+
+struct DriveReadyServices {
+    core::AppState& state;
+    core::DriveServices& drives;
+    core::MessagePrompt& prompt;
+    core::ActionDrivers& actions; // the page's summary after a change of the drives
+    // The main window's device settings command.
+    std::function<void()> doDevice;
+    // The backup page's job, whose disc type the backup's drives must write; null where
+    // there is none.
+    const job::BackupJob* job;
+};
+
+// True when the check passes, at once or after the device settings. Otherwise false: with
+// no drive configured after the device settings, with the message "Drive not ready, unable
+// to run the action."; with drives configured that still fail, silently (a check of the DVD
+// types has named the drives). ModalDialogOpen ends up clear.
+bool EnsureDriveReady(const DriveReadyServices& services, core::ActionPage page);
+
+} // namespace drives

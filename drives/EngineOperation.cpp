@@ -1,0 +1,27 @@
+#include "drives/EngineOperation.h"
+
+#include "core/AppState.h"
+#include "core/EventPump.h"
+#include "drives/Engine.h"
+#include "drives/EngineCallbacks.h"
+
+namespace drives {
+
+bool StartEraseDisc(Engine& engine, bool quick) {
+    return (engine.eraseDisc(quick ? -1 : 0, OnEngineDone) & 0xFFFF) != 0;
+}
+
+std::int16_t WaitForOperationDone(const core::AppState& state, core::EventPump& pump) {
+    std::optional<std::int16_t> result;
+    while (!(result = state.stepResult()))
+        pump.waitFor(kEngineWaitSlice);
+    return *result;
+}
+
+void WaitForEngineIdle(Engine& engine, core::EventPump& pump) {
+    pump.processEvents();
+    while (engine.getState() != 0)
+        pump.waitFor(kEngineWaitSlice);
+}
+
+} // namespace drives

@@ -1,0 +1,432 @@
+#include "drives/LoadDiscController.h"
+
+#include "core/AppState.h"
+#include "core/BusyPointer.h"
+#include "core/EventLog.h"
+#include "core/EventPump.h"
+#include "core/FlagGuard.h"
+#include "core/MessagePrompt.h"
+#include "drives/Engine.h"
+#include "drives/EngineCodes.h"
+#include "drives/Recorders.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace drives {
+
+namespace {
+
+struct PromptStart {
+    QString prefix;
+    QString verb;
+};
+
+PromptStart promptStart(PromptVariant variant) {
+    switch (variant) {
+    case PromptVariant::NextDisc:
+        return {QStringLiteral("Please unload disc and reload "), QStringLiteral("continue")};
+    case PromptVariant::NextBackupDisc:
+        return {QStringLiteral("Please unload and mark backup disc, reload "), QString()};
+    case PromptVariant::FirstDisc:
+        break;
+    }
+    return {QStringLiteral("Please load "), QStringLiteral("start")};
+}
+
+// "Backup #01", "Backup #100": at least two digits.
+QString backupDiscName(int disc) {
+    return QStringLiteral("Backup #%1").arg(disc, 2, 10, QChar(u'0'));
+}
+
+} // namespace
+
+LoadDiscController::LoadDiscController(const LoadDiscServices& services,
+                                       const LoadDiscRequest& request)
+    : s_(services), request_(request) {}
+
+void LoadDiscController::changed() {
+    if (onChanged)
+        onChanged();
+}
+
+void LoadDiscController::SetDriveAction(const QString& text, bool visible) {
+    form_.status = text;
+    form_.statusShown = visible;
+    changed();
+}
+
+void LoadDiscController::EnableDriveCommands(bool enabled) {
+    form_.commandsEnabled = enabled;
+    changed();
+}
+
+void LoadDiscController::Form_Load() {
+    EnableDriveCommands(false);
+    const core::DeviceSettings& devices = s_.state.Devices;
+    switch (devices.dvcType) {
+    case 0:
+        autoEject_ = devices.dvcS_Eject == 1;
+        skipFirstEject_ = devices.dvcS_SkipEjectFirst == 1 && request_.firstOfAction;
+        break;
+    case 1:
+        autoEject_ = devices.dvcM_Eject == 1;
+        skipFirstEject_ = devices.dvcM_SkipEjectFirst == 1 && request_.firstOfAction;
+        break;
+    default: // an autoloader loads its discs itself
+        break;
+    }
+    form_.rangeShown = false;
+    if (request_.kind != LoadKind::ReadIndex)
+        s_.eventLog.doEventMessage(QStringLiteral("Ask for loading disc..."));
+    BuildLoadPrompt();
+}
+
+void LoadDiscController::BuildLoadPrompt() {
+    const int mode = s_.state.Devices.dvcType;
+    form_.deviceMode = mode;
+    form_.trayAllShown = mode == 1;
+    ejectCount_ = 0;
+    const PromptStart start = promptStart(request_.variant);
+    const int driveCount = static_cast<int>(s_.state.DeviceLetters.size() / 2);
+
+    switch (request_.kind) {
+    case LoadKind::Burn: {
+        const int discs = request_.discCount;
+        const int first = std::max(1, std::min(request_.discsWritten + 1, discs));
+        const int last = std::max(first, std::min(first + driveCount - 1, discs));
+        form_.discCount = discs;
+        form_.fromDisc = first;
+        form_.toDisc = last;
+        ejectCount_ = last - first + 1;
+        form_.rangeShown = true;
+        const bool oneList = driveCount == 1 || discs == 1;
+        form_.toShown = !oneList;
+        form_.fromCaption = oneList ? QStringLiteral("Burn backup disc #")
+                                    : QStringLiteral("Burn from backup disc #");
+        form_.prompt = start.prefix + (discs > 1 ? QStringLiteral("empty ") : QString()) +
+                       QStringLiteral("backup disc (") + request_.discTypeName +
+                       QStringLiteral(") into drive, then press [OK] button to burn backup data "
+                                      "to disc.");
+        form_.discNote = request_.discNote;
+        break;
+    }
+    case LoadKind::Restore: {
+        QStringList names;
+        const auto& discs = request_.restoreDiscs;
+        for (int p = request_.restoreDone + 1; p <= request_.restoreDone + driveCount; ++p) {
+            if (p < 1 || p > static_cast<int>(discs.size()))
+                continue;
+            ++ejectCount_;
+            names << backupDiscName(discs[static_cast<std::size_t>(p - 1)]);
+        }
+        // Only disc 1: it may still be in the drive from reading the backup index.
+        if (discs == std::vector<int>{1})
+            ejectCount_ = 0;
+        form_.prompt = start.prefix + QStringLiteral("the backup disc (") +
+                       names.join(QStringLiteral(", ")) +
+                       QStringLiteral(") into drive, then press [OK] button to restore backup "
+                                      "data from disc.");
+        break;
+    }
+    case LoadKind::Erase:
+        form_.skipBlankShown = true;
+        if (s_.state.bSkipBlank)
+            form_.skipBlank = true;
+        form_.prompt = start.prefix +
+                       QStringLiteral("rewritable disc into drive, then press [OK] button to ") +
+                       start.verb + QStringLiteral(" erasing.");
+        break;
+    case LoadKind::ReadIndex:
+        form_.prompt = QStringLiteral("Please load the first backup disc (Backup #1) into drive, "
+                                      "then press [OK] button to read backup index.");
+        form_.stopCaption = QStringLiteral("&Cancel");
+        ejectCount_ = 1;
+        break;
+    }
+    changed();
+}
+
+void LoadDiscController::FillDriveGrid() {
+    core::FlagGuard busy(busy_);
+    core::AppState& state = s_.state;
+    const int found = s_.recorders.EnumerateRecorders(state.DriveList);
+    form_.rows = {};
+    int listed = 0;
+    const QString& letters = state.DeviceLetters;
+    for (qsizetype i = 0; i + 1 < letters.size() && listed < kLoadDiscRows; i += 2) {
+        for (int entry = 1; entry <= found; ++entry) {
+            const QString& recorder = state.DriveList[static_cast<std::size_t>(entry)];
+            if (!recorder.startsWith(letters[i]))
+                continue;
+            form_.rows[static_cast<std::size_t>(listed++)] = {recorder.left(2),
+                                                              recorder.mid(2).trimmed()};
+            break;
+        }
+    }
+    listedDrives_ = listed;
+    form_.okEnabled = form_.ejectAllEnabled = form_.closeAllEnabled = listed > 0;
+    changed();
+}
+
+void LoadDiscController::Form_Activate() {
+    if (activated_)
+        return;
+    activated_ = true;
+    s_.pump.processEvents();
+    SetDriveAction(QStringLiteral("Detecting drive..."), true);
+    s_.pump.processEvents();
+    {
+        core::FlagGuard busy(busy_);
+        FillDriveGrid();
+        SetDriveAction(form_.status, false);
+        if (s_.state.Devices.dvcType < 2 && autoEject_ && !skipFirstEject_)
+            EjectTrays(ejectCount_);
+    }
+    EnableDriveCommands(true);
+}
+
+void LoadDiscController::EjectTrays(int count) {
+    if (count < 1)
+        return;
+    core::FlagGuard busy(busy_);
+    core::BusyPointerScope pointer(s_.busy);
+    Engine& engine = s_.recorders.engine();
+    SetDriveAction(QStringLiteral("Please wait..."), true);
+    int opened = 0;
+    for (const LoadDiscRow& row : form_.rows) {
+        if (!row.hasDrive())
+            continue;
+        SetDriveAction(QStringLiteral("Eject Tray (") + row.drive + QStringLiteral(")..."), true);
+        if (engine.selectDeviceByLetter(row.drive[0].unicode()) != 0) {
+            engine.ejectMedium();
+            ++opened;
+        }
+        s_.pump.processEvents();
+        if (opened >= count)
+            break;
+    }
+    SetDriveAction(form_.status, false);
+}
+
+void LoadDiscController::CloseTrays(bool showText) {
+    core::FlagGuard busy(busy_);
+    core::BusyPointerScope pointer(s_.busy);
+    Engine& engine = s_.recorders.engine();
+    SetDriveAction(QStringLiteral("Please wait..."), true);
+    for (const LoadDiscRow& row : form_.rows) {
+        if (!row.hasDrive())
+            continue;
+        if (showText)
+            SetDriveAction(QStringLiteral("Close Tray (") + row.drive + QStringLiteral(")..."),
+                           true);
+        if (engine.selectDeviceByLetter(row.drive[0].unicode()) != 0 && engine.testUnitReady() == 0)
+            engine.loadMedium();
+        s_.pump.processEvents();
+    }
+    SetDriveAction(form_.status, false);
+}
+
+void LoadDiscController::EjectOrCloseDrive(QChar letter, bool close) {
+    EnableDriveCommands(false);
+    {
+        core::FlagGuard busy(busy_);
+        core::BusyPointerScope pointer(s_.busy);
+        Engine& engine = s_.recorders.engine();
+        SetDriveAction((close ? QStringLiteral("Close Tray (") : QStringLiteral("Eject Tray (")) +
+                           letter + QStringLiteral(":)..."),
+                       true);
+        if (engine.selectDeviceByLetter(letter.unicode()) != 0) {
+            if (close) {
+                engine.loadMedium();
+            } else {
+                engine.unlockMedium();
+                engine.ejectMedium();
+            }
+        }
+        SetDriveAction(form_.status, false);
+    }
+    EnableDriveCommands(true);
+}
+
+QString LoadDiscController::eraseRefusal(QChar letter) {
+    Engine& engine = s_.recorders.engine();
+    for (int code = capability::kWriteDvdRam; code <= capability::kWriteDvdPlusRDl; ++code) {
+        if (engine.deviceCan(code) != 0)
+            return {};
+    }
+    const int disc = engine.discIs() & 0xFF;
+    if (disc == media::kCdRw || disc == media::kDdcdRw)
+        return {};
+    return QStringLiteral("Drive (") + letter +
+           QStringLiteral(":) can only support the erasing of CD-RW disc.");
+}
+
+bool LoadDiscController::CheckDiscsReady() {
+    core::FlagGuard busy(busy_);
+    Engine& engine = s_.recorders.engine();
+    SetDriveAction(request_.kind == LoadKind::ReadIndex ? QStringLiteral("Checking disc...")
+                                                        : QStringLiteral("Detecting disc..."),
+                   true);
+    s_.pump.processEvents();
+    bool result = true;
+    int notReady = 0;
+    for (const LoadDiscRow& row : form_.rows) {
+        // Each row has its own refusal: a ready drive after a refused one is not ejected.
+        QString refusal;
+        {
+            core::BusyPointerScope pointer(s_.busy);
+            if (!row.hasDrive() || engine.selectDeviceByLetter(row.drive[0].unicode()) == 0) {
+                ++notReady;
+            } else {
+                s_.pump.processEvents();
+                if (engine.testUnitReady() == 0)
+                    ++notReady;
+                else if (request_.kind == LoadKind::Erase)
+                    refusal = eraseRefusal(row.drive[0]);
+            }
+            if (!refusal.isEmpty())
+                engine.ejectMedium();
+        }
+        if (!refusal.isEmpty()) {
+            s_.prompt.ask({refusal, core::kTitleError, core::MessageButtons::Ok,
+                           core::MessageIcon::Critical});
+            result = false;
+        }
+        s_.pump.processEvents();
+        if (stopAsked_)
+            break;
+    }
+    if (notReady == kLoadDiscRows) {
+        result = false;
+        if (!stopAsked_)
+            s_.prompt.ask({kDiscNotFoundText, kDiscNotFoundTitle, core::MessageButtons::Ok,
+                           core::MessageIcon::Exclamation});
+    }
+    SetDriveAction(form_.status, false);
+    return result;
+}
+
+void LoadDiscController::pbOK_Click() {
+    if (busy_)
+        return;
+    // Held over the whole check, so that a Stop anywhere in it ends the check as a cancel.
+    core::FlagGuard busy(busy_);
+    if (request_.kind == LoadKind::Burn && form_.fromDisc > form_.toDisc)
+        std::swap(form_.fromDisc, form_.toDisc);
+    EnableDriveCommands(false);
+    stopAsked_ = false;
+    CloseTrays(false);
+    s_.pump.processEvents();
+    const bool ready = CheckDiscsReady();
+    if (stopAsked_) {
+        EnableDriveCommands(false);
+        s_.state.StopRequested = true;
+        close(false);
+    } else if (ready) {
+        if (request_.kind == LoadKind::Burn) {
+            s_.state.BurnFromDisc = form_.fromDisc;
+            s_.state.BurnToDisc = form_.toDisc;
+        } else if (request_.kind == LoadKind::Erase) {
+            s_.state.bSkipBlank = form_.skipBlank;
+        }
+        close(true);
+    } else {
+        EnableDriveCommands(true);
+    }
+}
+
+void LoadDiscController::pbStop_Click() {
+    if (busy_) {
+        stopAsked_ = true;
+        return;
+    }
+    EnableDriveCommands(false);
+    s_.state.StopRequested = true;
+    close(false);
+}
+
+bool LoadDiscController::Form_QueryUnload() {
+    if (busy_) {
+        stopAsked_ = true;
+        return false;
+    }
+    EnableDriveCommands(false);
+    s_.state.StopRequested = true;
+    closed_ = true;
+    accepted_ = false;
+    return true;
+}
+
+void LoadDiscController::pbEject_Click() {
+    if (busy_)
+        return;
+    form_.ejectAllEnabled = false;
+    EnableDriveCommands(false);
+    EjectTrays(kLoadDiscRows);
+    form_.ejectAllEnabled = true;
+    EnableDriveCommands(true);
+}
+
+void LoadDiscController::pbCloseTray_Click() {
+    if (busy_)
+        return;
+    form_.closeAllEnabled = false;
+    EnableDriveCommands(false);
+    CloseTrays(true);
+    form_.closeAllEnabled = true;
+    EnableDriveCommands(true);
+}
+
+void LoadDiscController::multiEject_Click(int row) {
+    if (busy_ || row < 0 || row >= kLoadDiscRows)
+        return;
+    const LoadDiscRow& listed = form_.rows[static_cast<std::size_t>(row)];
+    if (listed.hasDrive())
+        EjectOrCloseDrive(listed.drive[0], false);
+}
+
+void LoadDiscController::multiClose_Click(int row) {
+    if (busy_ || row < 0 || row >= kLoadDiscRows)
+        return;
+    const LoadDiscRow& listed = form_.rows[static_cast<std::size_t>(row)];
+    if (listed.hasDrive())
+        EjectOrCloseDrive(listed.drive[0], true);
+}
+
+void LoadDiscController::FromDisc_Click(int disc) {
+    form_.fromDisc = disc;
+    if (!form_.toShown)
+        form_.toDisc = disc;
+    changed();
+}
+
+void LoadDiscController::ToDisc_Click(int disc) {
+    form_.toDisc = disc;
+    changed();
+}
+
+void LoadDiscController::ckSkipBlank_Click(bool ticked) {
+    form_.skipBlank = ticked;
+    changed();
+}
+
+void LoadDiscController::pbSetDevice_Click() {
+    if (busy_)
+        return;
+    // The device settings leave ModalDialogOpen as this prompt holds it. The eject options
+    // are not read again and no tray is ejected.
+    s_.doDevice();
+    BuildLoadPrompt();
+    FillDriveGrid();
+}
+
+void LoadDiscController::close(bool accepted) {
+    closed_ = true;
+    accepted_ = accepted;
+    if (onClose)
+        onClose();
+}
+
+} // namespace drives

@@ -1,0 +1,152 @@
+#pragma once
+// The load-disc dialog ("Load Disc") without its widgets: the prompt built from the request,
+// the configured drives that the recorder list holds with their tray buttons, the automatic
+// eject at the first activation, and OK, which closes open trays and checks once that a
+// listed drive holds a ready disc. One controller per prompt. Its handlers let events through
+// while they work; `Busy` keeps the dialog's own handlers from running inside one another, so
+// Stop and the close box then only ask the running work to stop.
+
+#include "drives/DiscPrompt.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace core {
+class AppState;
+class BusyPointer;
+class EventLog;
+class EventPump;
+class MessagePrompt;
+} // namespace core
+
+namespace drives {
+
+class Recorders;
+
+// One body row of the drive grid: "E:" and the recorder's name; blank without a drive.
+struct LoadDiscRow {
+    QString drive;
+    QString name;
+    bool hasDrive() const { return !drive.isEmpty(); }
+};
+
+inline constexpr int kLoadDiscRows = 5;
+
+// What the dialog's controls show.
+struct LoadDiscForm {
+    QString prompt;
+    QString stopCaption = QStringLiteral("&Stop");
+
+    // The backup disc range of a burn: the lists offer 1 to discCount.
+    bool rangeShown = false;
+    QString fromCaption = QStringLiteral("Burn from backup disc #");
+    bool toShown = true; // "to backup disc #" and its list
+    int discCount = 0;
+    int fromDisc = 0;
+    int toDisc = 0;
+
+    bool skipBlankShown = false;
+    bool skipBlank = false;
+    QString discNote; // shown with the information picture when not empty
+
+    // The status line of drive work ("Detecting drive...").
+    QString status;
+    bool statusShown = false;
+
+    std::array<LoadDiscRow, kLoadDiscRows> rows;
+
+    bool commandsEnabled = false; // the command bar and the drive grid
+    bool okEnabled = false;
+    bool ejectAllEnabled = false;
+    bool closeAllEnabled = false;
+    bool trayAllShown = false; // "Eject All Tray" and "Close All Tray": several-drives mode
+    int deviceMode = 0;        // the picture on "Click to set device"
+};
+
+struct LoadDiscServices {
+    core::AppState& state;
+    Recorders& recorders;
+    core::MessagePrompt& prompt;
+    core::EventLog& eventLog;
+    core::EventPump& pump;
+    core::BusyPointer* busy; // may be null
+    // The main window's device settings command.
+    std::function<void()> doDevice;
+};
+
+inline const QString kDiscNotFoundTitle = QStringLiteral("Disc not Found");
+inline const QString kDiscNotFoundText =
+    QStringLiteral("Please make sure the disc is loaded and try again.");
+
+class LoadDiscController {
+public:
+    LoadDiscController(const LoadDiscServices& services, const LoadDiscRequest& request);
+
+    const LoadDiscForm& form() const { return form_; }
+    // The trays the automatic eject of the first activation opens (at most).
+    int EjectCount() const { return ejectCount_; }
+    int ListedDrives() const { return listedDrives_; }
+    bool busy() const { return busy_; }
+
+    // The dialog has closed: accepted (OK with a ready disc, answers written) or cancelled
+    // (StopRequested set).
+    bool closed() const { return closed_; }
+    bool accepted() const { return accepted_; }
+
+    // After every change of what the controls show; when the dialog is to close.
+    std::function<void()> onChanged;
+    std::function<void()> onClose;
+
+    // Opening: the eject options of the device mode, the event line and the prompt.
+    void Form_Load();
+    // The first activation (later ones do nothing): the drive grid, then the automatic eject.
+    void Form_Activate();
+
+    void pbOK_Click();
+    void pbStop_Click();
+    // The close box: false while work runs (the work is asked to stop instead).
+    bool Form_QueryUnload();
+    void pbEject_Click();
+    void pbCloseTray_Click();
+    // The tray buttons of body row `row` (0 to 4).
+    void multiEject_Click(int row);
+    void multiClose_Click(int row);
+    // The range lists; the disc numbers they show.
+    void FromDisc_Click(int disc);
+    void ToDisc_Click(int disc);
+    void ckSkipBlank_Click(bool ticked);
+    // "Click to set device": the device settings, then the prompt and the grid anew.
+    void pbSetDevice_Click();
+
+private:
+    void BuildLoadPrompt();
+    void FillDriveGrid();
+    void SetDriveAction(const QString& text, bool visible);
+    void EnableDriveCommands(bool enabled);
+    void EjectTrays(int count);
+    void CloseTrays(bool showText);
+    void EjectOrCloseDrive(QChar letter, bool close);
+    bool CheckDiscsReady();
+    // The erase check of a ready drive: the message when it writes no DVD kind and the disc
+    // is no CD-RW; "" otherwise.
+    QString eraseRefusal(QChar letter);
+    void close(bool accepted);
+    void changed();
+
+    LoadDiscServices s_;
+    LoadDiscRequest request_;
+    LoadDiscForm form_;
+    bool activated_ = false;
+    bool busy_ = false;
+    bool stopAsked_ = false;
+    bool autoEject_ = false;
+    bool skipFirstEject_ = false;
+    int ejectCount_ = 0;
+    int listedDrives_ = 0;
+    bool closed_ = false;
+    bool accepted_ = false;
+};
+
+} // namespace drives

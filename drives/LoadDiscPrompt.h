@@ -1,0 +1,30 @@
+#pragma once
+// The disc prompt of the programs: each request opens a new load-disc dialog over a new
+// controller. The windows show it; tests answer it with a scripted user.
+
+#include "drives/DiscPrompt.h"
+#include "drives/LoadDiscController.h"
+
+namespace drives {
+
+// Runs one load-disc dialog modally until its controller has closed it; the dialog runs the
+// controller's first activation once it shows.
+class LoadDiscDialogRunner {
+public:
+    virtual ~LoadDiscDialogRunner() = default;
+    virtual void runLoadDiscDialog(LoadDiscController& controller) = 0;
+};
+
+class LoadDiscPrompt final : public DiscPrompt {
+public:
+    LoadDiscPrompt(const LoadDiscServices& services, LoadDiscDialogRunner& dialog)
+        : services_(services), dialog_(dialog) {}
+
+    void PromptLoadDisc(const LoadDiscRequest& request) override;
+
+private:
+    LoadDiscServices services_;
+    LoadDiscDialogRunner& dialog_;
+};
+
+} // namespace drives

@@ -1,0 +1,24 @@
+#include "drives/testing/ScriptedLoadDiscDialog.h"
+
+namespace drives {
+
+void ScriptedLoadDiscDialog::runLoadDiscDialog(LoadDiscController& controller) {
+    controller.Form_Activate();
+    shown.push_back(controller.form());
+    ejectCounts.push_back(controller.EjectCount());
+    if (!script.empty()) {
+        const Step step = std::move(script.front());
+        script.pop_front();
+        step(controller);
+    }
+    if (!controller.closed())
+        controller.pbStop_Click();
+}
+
+ScriptedLoadDiscDialog::Step ScriptedLoadDiscDialog::pressOk() {
+    return [](LoadDiscController& controller) {
+        controller.pbOK_Click();
+    };
+}
+
+} // namespace drives

@@ -1,0 +1,240 @@
+// The ready summaries of the three action pages: their lines per page and device mode, the
+// lines that block the action, the restore target's lines, and a summary asked for a page
+// the window does not show.
+
+#include "drives/ActionSummary.h"
+#include "core/ActionGrids.h"
+#include "core/AppState.h"
+#include "core/DriveInfo.h"
+#include "core/EventGrid.h"
+#include "core/VerifyReports.h"
+#include "core/testing/RecordingEventLog.h"
+#include "core/testing/RecordingMainView.h"
+#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScriptedEventPump.h"
+#include "drives/RestoreSummarySource.h"
+#include "job/BackupJob.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using core::ActionPage;
+using core::MainPage;
+
+class FakeRestorePage final : public drives::RestoreSummarySource {
+public:
+    int CheckedRowCount() const override { return checked; }
+    int SelectedFileCount() const override { return files; }
+    QString ShowRestoreSelectionSummary() override {
+        ++summaries;
+        return QStringLiteral("Restore selected:  2 files, 3 KB");
+    }
+    QString ReplaceModeCaption() const override { return replaceMode; }
+    bool SkipSystem() const override { return skipSystem; }
+    bool SkipOpen() const override { return skipOpen; }
+    bool OnlyRestoreFile() const override { return onlyFiles; }
+    QString RestoreTarget() const override { return target; }
+
+    int checked = 0;
+    int files = 0;
+    int summaries = 0;
+    QString replaceMode = QStringLiteral("Ask before replacing existing file");
+    bool skipSystem = true, skipOpen = false, onlyFiles = false;
+    QString target;
+};
+
+class ActionSummaryTest : public ::testing::Test {
+protected:
+    ActionSummaryTest() {
+        state.DeviceLetters = QStringLiteral("E:");
+        job::JobOptions options = job.options();
+        options.jobName = QStringLiteral("Photos");
+        job.setOptions(options);
+        job::ContentsRow item;
+        item.kind = job::ItemKind::Folder;
+        item.nameOnDisc = QStringLiteral("Pictures");
+        item.sourcePath = QStringLiteral("/home/u/Pictures");
+        job.contents().append(item);
+    }
+
+    // The summary of `page` while the window shows it; its lines as written, each with "|"
+    // in front when highlighted.
+    QStringList summary(ActionPage page) {
+        view.page = core::PageOf(page);
+        eventLog = core::RecordingEventLog(&state);
+        drives::ShowActionSummary({state, view, grids, verifyReports, eventLog, pump,
+                                   withJob ? &job : nullptr, withRestore ? &restorePage : nullptr},
+                                  page);
+        QStringList lines;
+        for (const core::LoggedEvent& event : eventLog.events())
+            lines << (event.highlight ? u'|' + event.text : event.text);
+        return lines;
+    }
+
+    core::AppState state;
+    QStringList windowLog;
+    core::RecordingMainView view{windowLog, state};
+    core::ActionGrids grids;
+    core::VerifyReports verifyReports{state, grids};
+    core::RecordingEventLog eventLog{&state};
+    core::ScriptedEventPump pump;
+    job::BackupJob job;
+    FakeRestorePage restorePage;
+    bool withJob = true;
+    bool withRestore = true;
+};
+
+TEST_F(ActionSummaryTest, TheBackupSummaryListsTheJobAndTheModesOptions) {
+    struct Case {
+        int mode;
+        const char* letters;
+        QStringList deviceLines;
+    };
+    const Case cases[] = {
+        {0, "E:", {"|Device mode:  Single-drive (E:)", "|%Eject disc on action done:  YES"}},
+        {1,
+         "E:F:",
+         {"|Device mode:  Multiple-drive (E:F:)", "|%Eject disc on action done:  NO",
+          "|%Stop action on disc error counted:  3"}},
+        {2, "G:", {"|Device mode:  Autoloader (G:)", "|%Stop action on disc error counted:  5"}},
+    };
+    state.Devices.dvcS_Eject = 1;
+    state.Devices.dvcM_Eject = 0;
+    state.Devices.dvcM_ErrorMax = 3;
+    state.Devices.dvcAL_ErrorMax = 5;
+    job::JobOptions options = job.options();
+    options.backupType = job::BackupType::Differential;
+    options.discType = job::DiscType::DvdPlusRDl;
+    options.finalizeDisc = true;
+    options.autoErase = false;
+    options.skipError = true;
+    options.burnMendloft = true;
+    job.setOptions(options);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        state.Devices.dvcType = c.mode;
+        state.DeviceLetters = QString::fromLatin1(c.letters);
+        QStringList expected{"$Ready to burn backup to disc.",
+                             c.deviceLines[0],
+                             "|Job name:  Photos",
+                             "|%Backup type:  Differential backup",
+                             "|%Backup disc type:  DVD+R DL",
+                             "|%Finalize disc:  YES",
+                             "|%Erase rewriatable disc:  NO",
+                             "|%Skip error file:  YES"};
+        expected << c.deviceLines.mid(1);
+        expected << "|%Burn Mendloft Installer:  YES"
+                 << "Press [Backup] button to start action.";
+        EXPECT_EQ(summary(ActionPage::Backup), expected);
+    }
+    EXPECT_EQ(windowLog.count(QStringLiteral("FitBackupOutputPanel")), 3);
+}
+
+TEST_F(ActionSummaryTest, WhatBlocksTheActionEndsTheSummaryWithoutItsButton) {
+    state.DeviceLetters.clear();
+    for (ActionPage page : {ActionPage::Backup, ActionPage::Restore, ActionPage::Erase}) {
+        restorePage.checked = 1;
+        restorePage.target = QStringLiteral("/tmp");
+        const QStringList lines = summary(page);
+        EXPECT_TRUE(lines.contains(QStringLiteral("|*Device mode: <Nil>")));
+        EXPECT_FALSE(lines.last().startsWith(QStringLiteral("Press [")))
+            << lines.last().toStdString();
+        EXPECT_FALSE(lines.last().startsWith(QStringLiteral("?")));
+    }
+    state.DeviceLetters = QStringLiteral("E:");
+    job.contents().clear();
+    EXPECT_EQ(summary(ActionPage::Backup).first(),
+              QStringLiteral("*Backup data contents is empty."));
+    EXPECT_FALSE(summary(ActionPage::Backup).last().startsWith(QStringLiteral("Press [")));
+}
+
+TEST_F(ActionSummaryTest, TheEraseSummaryNamesTheModeAndNeverTheJob) {
+    view.quickErase = true;
+    EXPECT_EQ(summary(ActionPage::Erase),
+              (QStringList{"$Ready to erase rewritable disc.", "|Device mode:  Single-drive (E:)",
+                           "|Erase mode:  Quick - Up to 3 minutes each disc.",
+                           "Press [Erase] button to start action."}));
+    view.quickErase = false;
+    EXPECT_EQ(summary(ActionPage::Erase)[2],
+              QStringLiteral("|Erase mode:  Full - Up to 40 minutes each disc."));
+}
+
+TEST_F(ActionSummaryTest, AJobWithoutANameHasNoJobLine) {
+    job::JobOptions options = job.options();
+    options.jobName.clear();
+    job.setOptions(options);
+    EXPECT_FALSE(summary(ActionPage::Backup).join(u'\n').contains(QStringLiteral("Job name")));
+    withJob = false; // no backup page at all: no job and nothing to burn
+    EXPECT_EQ(summary(ActionPage::Backup).first(),
+              QStringLiteral("*Backup data contents is empty."));
+}
+
+TEST_F(ActionSummaryTest, TheRestoreSummaryListsTheOptionsTheSelectionAndTheTarget) {
+    core::ScopedHelperHosts hosts;
+    testsupport::TempDir dir;
+    restorePage.checked = 3;
+    restorePage.files = 2;
+    restorePage.target = QString::fromStdString(dir.path().string());
+    const QString freeSpace = core::FreeSpaceInDriveText(restorePage.target);
+    ASSERT_FALSE(freeSpace.isEmpty());
+    EXPECT_EQ(
+        summary(ActionPage::Restore),
+        (QStringList{"$Ready to restore from disc.", "|Device mode:  Single-drive (E:)",
+                     "|Job name:  Photos", "|%Restore mode:  Ask before replacing existing file",
+                     "|%Skip system file:  YES", "|%Skip opened file:  ", "|%Only restore file:  ",
+                     "?Restore selected:  2 files, 3 KB",
+                     "?Restore to:  \"" + restorePage.target + '"', '?' + freeSpace + '.',
+                     "Press [Restore] button to start action."}));
+    EXPECT_EQ(restorePage.summaries, 1);
+    EXPECT_EQ(windowLog.count(QStringLiteral("FitRestoreOutputPanel")), 1);
+
+    // Only empty folders ticked: no selection line. A target whose free space cannot be
+    // read has no free-space line.
+    restorePage.files = 0;
+    restorePage.target = QStringLiteral("E:\\Restore");
+    QStringList lines = summary(ActionPage::Restore);
+    EXPECT_EQ(lines.mid(7), (QStringList{"?Restore to:  \"E:\\Restore\"",
+                                         "Press [Restore] button to start action."}));
+
+    // Without a target the summary is not ready.
+    restorePage.target.clear();
+    lines = summary(ActionPage::Restore);
+    EXPECT_EQ(lines.mid(7), QStringList{"?Restore to:  <Not defined>"});
+
+    // Nothing selected: not ready, no target lines.
+    restorePage.checked = 0;
+    lines = summary(ActionPage::Restore);
+    EXPECT_EQ(lines.first(), QStringLiteral("*No file selected to be restored."));
+    EXPECT_EQ(lines.size(), 7);
+    withRestore = false;
+    EXPECT_EQ(summary(ActionPage::Restore),
+              (QStringList{"*No file selected to be restored.", "|Device mode:  Single-drive (E:)",
+                           "|Job name:  Photos"}));
+}
+
+TEST_F(ActionSummaryTest, ASummaryStartsThePagesListsAfreshAndOnlyOnItsPage) {
+    grids.events(ActionPage::Restore)
+        .append(QTime(12, 0), u"old", core::EventStyle::Plain, core::EventBackground::None);
+    view.page = MainPage::Backup;
+    drives::ShowActionSummary({state, view, grids, verifyReports, eventLog, pump, &job, nullptr},
+                              ActionPage::Restore);
+    EXPECT_TRUE(eventLog.events().empty());
+    EXPECT_EQ(grids.events(ActionPage::Restore).dataRows(), 1);
+    EXPECT_TRUE(windowLog.isEmpty());
+
+    state.RestoreErrorsShown = true;
+    verifyReports.setCaptionForLabel(QStringLiteral("Backup #2"));
+    summary(ActionPage::Restore);
+    EXPECT_EQ(state.EventPage, ActionPage::Restore);
+    EXPECT_FALSE(state.RestoreErrorsShown);
+    EXPECT_EQ(view.restoreErrorsShownAtFit, false) << "cleared before the panel is fitted";
+    EXPECT_EQ(grids.events(ActionPage::Restore).dataRows(), 0);
+    EXPECT_EQ(verifyReports.caption(), QStringLiteral("&Verify Report - Backup #2"));
+    summary(ActionPage::Backup);
+    EXPECT_EQ(verifyReports.caption(), QStringLiteral("&Verify Report"));
+    EXPECT_EQ(state.EventPage, ActionPage::Backup);
+}
+
+} // namespace

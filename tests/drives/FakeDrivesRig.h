@@ -1,0 +1,173 @@
+#pragma once
+// The drives' services for tests of their logic and of their actions: a scripted user, event
+// pump on a fake clock, the event lines as they are written, the window and its lists, disc
+// records in a private folder, and the load-disc dialog answered by a script. DrivesRig runs
+// over any engine; FakeDrivesRig over the fake engine, whose recorders' mount identifiers
+// name CD-ROM devices.
+
+#include "core/ActionGrids.h"
+#include "core/AppState.h"
+#include "core/DiscRecords.h"
+#include "core/VerifyReports.h"
+#include "core/shell/ActionDrivers.h"
+#include "core/testing/CountingBusyPointer.h"
+#include "core/testing/CountingCompletionSound.h"
+#include "core/testing/FakeClock.h"
+#include "core/testing/QtPrinters.h"
+#include "core/testing/RecordingEventLog.h"
+#include "core/testing/RecordingMainView.h"
+#include "core/testing/ScriptedEventPump.h"
+#include "core/testing/ScriptedMessagePrompt.h"
+#include "discfs/MountId.h"
+#include "drives/ActionServices.h"
+#include "drives/DeviceDialogRunner.h"
+#include "drives/DeviceServices.h"
+#include "drives/LoadDiscController.h"
+#include "drives/LoadDiscPrompt.h"
+#include "drives/Recorders.h"
+#include "drives/testing/FakeEngine.h"
+#include "drives/testing/ScriptedLoadDiscDialog.h"
+#include "job/BackupJob.h"
+#include "tests/support/TempDir.h"
+
+#include <QStringList>
+
+namespace drivestest {
+
+// The device settings dialog, which the test's hook may stand in for.
+class HookedDeviceDialog final : public drives::DeviceDialogRunner {
+public:
+    void runDeviceDialog() override {
+        ++runs;
+        if (onRun)
+            onRun();
+    }
+    int runs = 0;
+    std::function<void()> onRun;
+};
+
+// The action drivers as far as the drives' actions call back into them.
+class CountingSummaries final : public core::ActionDrivers {
+public:
+    void StartBackup() override {}
+    void StartErase() override {}
+    void ShowActionSummary(core::ActionPage page) override { pages.push_back(page); }
+    void ReportBackupPlan() override {}
+    std::vector<core::ActionPage> pages;
+};
+
+class DrivesRig {
+public:
+    DrivesRig(drives::Engine& engine,
+              std::function<drives::MountIdLookup()> mountIds = drives::SystemMountIds)
+        : recorders(engine, std::move(mountIds)),
+          discRecords(QString::fromStdString((dir / "DiscLog.dat").string()), QString()),
+          drives(state, recorders, prompt, &busy, deviceDialog),
+          discPrompt(loadDiscServices(), dialog) {
+        state.Settings.PlaySound = true;
+        state.TempFolder = QString::fromStdString(dir.path().string()) + u'/';
+        state.DataFolder = QString::fromStdString(dir.path().string());
+    }
+
+    // The device mode and its drives, as the device settings give them.
+    void configure(int mode, const char* letters) {
+        state.Devices.dvcType = mode;
+        state.DeviceLetters = QString::fromLatin1(letters);
+    }
+
+    drives::LoadDiscServices loadDiscServices() {
+        return {state, recorders, prompt, eventLog, pump, &busy, [this] {
+                    doDevice();
+                }};
+    }
+
+    drives::ActionServices actionServices() {
+        return {state,         recorders.engine(),
+                view,          eventLog,
+                pump,          prompt,
+                grids,         discRecords,
+                verifyReports, sound,
+                clock,         drives,
+                discPrompt,    [this] { doDevice(); },
+                &job,          nullptr};
+    }
+
+    // The main window's device command: the dialog with ModalDialogOpen and TaskInProgress.
+    void doDevice() {
+        ++deviceDialogs;
+        const bool modal = state.ModalDialogOpen;
+        const bool task = state.TaskInProgress;
+        state.ModalDialogOpen = state.TaskInProgress = true;
+        deviceDialog.runDeviceDialog();
+        state.ModalDialogOpen = modal;
+        state.TaskInProgress = task;
+    }
+
+    QStringList events() const { return eventLog.texts(); }
+    // The erase page's output rows, one text per row: the eight columns joined by "|".
+    QStringList outputRows(core::ActionPage page = core::ActionPage::Erase) const {
+        QStringList rows;
+        const core::OutputGrid& output = grids.output(page);
+        for (int row = 1; row <= output.dataRows(); ++row) {
+            const core::DiscRecord record = output.record(row);
+            QStringList cells;
+            for (int column = 0; column < core::DiscRecord::kColumns; ++column)
+                cells << record.cell(column);
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+
+    testsupport::TempDir dir;
+    core::AppState state;
+    core::FakeClock clock;
+    core::ScriptedEventPump pump{&clock};
+    core::RecordingEventLog eventLog{&state, &pump};
+    core::ScriptedMessagePrompt prompt;
+    core::CountingBusyPointer busy;
+    drives::Recorders recorders;
+    QStringList windowLog;
+    core::RecordingMainView view{windowLog, state};
+    core::ActionGrids grids;
+    core::VerifyReports verifyReports{state, grids};
+    core::DiscRecords discRecords;
+    core::CountingCompletionSound sound;
+    HookedDeviceDialog deviceDialog;
+    drives::DeviceServices drives;
+    drives::ScriptedLoadDiscDialog dialog;
+    drives::LoadDiscPrompt discPrompt;
+    CountingSummaries actions;
+    job::BackupJob job;
+    int deviceDialogs = 0;
+};
+
+struct FakeEngineHolder {
+    drives::FakeEngine engine;
+};
+
+class FakeDrivesRig : protected FakeEngineHolder, public DrivesRig {
+public:
+    FakeDrivesRig()
+        : DrivesRig(engine, [this] {
+              return [this](char letter) {
+                  return engine.drives.count(letter)
+                             ? discfs::synthesizeMountId("VNDR", "Burner", "1", "0:0:0:0")
+                             : std::string();
+              };
+          }) {}
+
+    using FakeEngineHolder::engine;
+
+    // A recorder with a disc of that kind (none: MediaCode 0, not ready); a new one writes
+    // CDs and every DVD kind but DVD+R DL.
+    drives::FakeDrive& recorder(char letter, int media = 0) {
+        const bool added = engine.drives.count(letter) == 0;
+        drives::FakeDrive& drive = engine.drives[letter];
+        if (added)
+            drive.capabilities = {11, 12, 13, 14, 15, 16, 17};
+        drive.media = media;
+        return drive;
+    }
+};
+
+} // namespace drivestest

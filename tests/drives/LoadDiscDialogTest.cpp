@@ -1,0 +1,156 @@
+// The load-disc dialog's widgets over its controller, offscreen: what they show for a burn
+// and an erase, the buttons and lists that pass the user's clicks on, and the close box,
+// which is refused while the drives are checked.
+
+#include "FakeDrivesRig.h"
+
+#include "drives/EngineCodes.h"
+#include "drives/ui/LoadDiscDialog.h"
+#include "drives/ui/QtLoadDiscDialogRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace drivestest {
+namespace {
+
+using drives::LoadDiscController;
+using drives::LoadDiscRequest;
+using drives::LoadKind;
+using drives::ui::LoadDiscDialog;
+namespace media = drives::media;
+
+class LoadDiscDialogTest : public ::testing::Test, protected FakeDrivesRig {
+protected:
+    LoadDiscDialogTest() {
+        recorder('E', media::kDvdPlusR);
+        recorder('F', media::kDvdPlusR);
+    }
+
+    // The dialog of the request, shown and through its first activation.
+    std::unique_ptr<LoadDiscDialog> show(const LoadDiscRequest& request) {
+        controller = std::make_unique<LoadDiscController>(loadDiscServices(), request);
+        controller->Form_Load();
+        auto dialog = std::make_unique<LoadDiscDialog>(*controller, QString());
+        dialog->show();
+        for (int i = 0; i < 100 && controller->ListedDrives() == 0; ++i)
+            QTest::qWait(5);
+        return dialog;
+    }
+
+    std::unique_ptr<LoadDiscController> controller;
+};
+
+TEST_F(LoadDiscDialogTest, ABurnPromptShowsTheRangeTheDrivesAndTheirButtons) {
+    configure(1, "F:E:");
+    LoadDiscRequest request;
+    request.kind = LoadKind::Burn;
+    request.discCount = 3;
+    request.discTypeName = QStringLiteral("CD 700MB");
+    request.discNote = QStringLiteral("Last disc only need 12 KB, may use a CD disc instead.");
+    const auto dialog = show(request);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Load Disc"));
+    EXPECT_EQ(dialog->promptLabel()->text(), controller->form().prompt);
+    EXPECT_TRUE(dialog->rangePanel()->isVisible());
+    EXPECT_EQ(dialog->fromCaption()->text(), QStringLiteral("Burn from backup disc #"));
+    EXPECT_EQ(dialog->fromList()->count(), 3);
+    EXPECT_EQ(dialog->fromList()->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(dialog->toList()->currentText(), QStringLiteral("2"));
+    EXPECT_FALSE(dialog->skipBlankBox()->isVisible());
+    EXPECT_TRUE(dialog->discNoteLabel()->isVisible());
+    EXPECT_EQ(dialog->discNoteLabel()->text(), request.discNote);
+    EXPECT_EQ(dialog->stopButton()->text(), QStringLiteral("&Stop"));
+    EXPECT_TRUE(dialog->ejectAllButton()->isVisible());
+    EXPECT_EQ(dialog->driveGrid()->horizontalHeaderItem(3)->text(), QStringLiteral("Close\nTray"));
+    EXPECT_EQ(dialog->driveGrid()->item(0, 0)->text(), QStringLiteral("F:"));
+    EXPECT_EQ(dialog->driveGrid()->item(1, 0)->text(), QStringLiteral("E:"));
+    EXPECT_TRUE(dialog->ejectButton(1)->isVisible());
+    EXPECT_FALSE(dialog->ejectButton(2)->isVisible());
+    EXPECT_FALSE(dialog->closeButton(4)->isVisible());
+    EXPECT_TRUE(dialog->okButton()->isEnabled());
+    EXPECT_FALSE(dialog->statusLabel()->isVisible());
+
+    // The lists and the row buttons pass the clicks on.
+    emit dialog->fromList()->activated(2);
+    EXPECT_EQ(controller->form().fromDisc, 3);
+    emit dialog->toList()->activated(0);
+    EXPECT_EQ(controller->form().toDisc, 1);
+    dialog->ejectButton(0)->click();
+    EXPECT_TRUE(engine.drives['F'].trayOpen);
+    dialog->closeButton(0)->click();
+    EXPECT_FALSE(engine.drives['F'].trayOpen);
+
+    // OK swaps the range and closes the dialog accepted.
+    dialog->okButton()->click();
+    EXPECT_TRUE(controller->accepted());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(state.BurnFromDisc, 1);
+    EXPECT_EQ(state.BurnToDisc, 3);
+}
+
+TEST_F(LoadDiscDialogTest, AnErasePromptShowsSkipBlankAndNoRange) {
+    configure(0, "E:");
+    const auto dialog = show(LoadDiscRequest{});
+    EXPECT_FALSE(dialog->rangePanel()->isVisible());
+    EXPECT_TRUE(dialog->skipBlankBox()->isVisible());
+    EXPECT_FALSE(dialog->ejectAllButton()->isVisible());
+    EXPECT_FALSE(dialog->discNoteLabel()->isVisible());
+    dialog->skipBlankBox()->click();
+    EXPECT_TRUE(controller->form().skipBlank);
+    dialog->stopButton()->click();
+    EXPECT_TRUE(controller->closed());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(state.StopRequested);
+}
+
+TEST_F(LoadDiscDialogTest, TheCloseBoxIsRefusedWhileTheDrivesAreChecked) {
+    configure(0, "E:");
+    const auto dialog = show(LoadDiscRequest{});
+    bool stayedOpen = false;
+    pump.onPass = [&](int) {
+        if (controller->form().status != QStringLiteral("Detecting disc...") || stayedOpen)
+            return;
+        dialog->close();
+        stayedOpen = dialog->isVisible();
+        // The commands are disabled while the drives are checked; Stop is not.
+        EXPECT_FALSE(dialog->okButton()->isEnabled());
+        EXPECT_TRUE(dialog->stopButton()->isEnabled());
+    };
+    dialog->okButton()->click();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(dialog->isVisible()) << "the check ends as a cancel";
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(state.StopRequested);
+    EXPECT_TRUE(prompt.requests().empty());
+}
+
+TEST_F(LoadDiscDialogTest, TheProgramsRunnerShowsTheDialogModallyUntilItCloses) {
+    configure(0, "E:");
+    QWidget window;
+    drives::ui::QtLoadDiscDialogRunner runner(window, QString());
+    drives::LoadDiscPrompt discPrompt(loadDiscServices(), runner);
+    QTimer user;
+    user.setInterval(10);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* shown = qobject_cast<LoadDiscDialog*>(QApplication::activeModalWidget());
+        if (shown && shown->okButton()->isEnabled() && shown->driveGrid()->isEnabled())
+            shown->okButton()->click();
+    });
+    user.start();
+    discPrompt.PromptLoadDisc(LoadDiscRequest{});
+    EXPECT_FALSE(state.StopRequested);
+    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_EQ(events(), QStringList{QStringLiteral("Ask for loading disc...")});
+}
+
+} // namespace
+} // namespace drivestest
