@@ -13,6 +13,9 @@
 #include <QLineEdit>
 #include <QWindow>
 
+#include <functional>
+#include <tuple>
+
 namespace apptest {
 namespace {
 
@@ -46,16 +49,19 @@ TEST_F(ShortcutsTest, EachShownShortcutActsAndATextBoxKeepsCtrlX) {
     EXPECT_FALSE(run.shell().main.isUnloaded());
     window.commandButton(CommandButton::File)->setFocus(); // out of the text box
 
-    const std::pair<int, const char*> dialogs[] = {
-        {Qt::Key_D, "core::DefaultOptionsDialog"}, // Default Options
-        {Qt::Key_O, "QFileDialog"},                // Open Backup Job
-        {Qt::Key_T, "drives::ui::DeviceDialog"},   // Device Settings
+    // The device settings close only once their first scan has listed the recorders.
+    const std::tuple<int, const char*, std::function<bool(QDialog&)>> dialogs[] = {
+        {Qt::Key_D, "core::DefaultOptionsDialog", nullptr},        // Default Options
+        {Qt::Key_O, "QFileDialog", nullptr},                       // Open Backup Job
+        {Qt::Key_T, "drives::ui::DeviceDialog", DriveListsFilled}, // Device Settings
     };
-    for (const auto& [key, dialogClass] : dialogs) {
+    for (const auto& [key, dialogClass, ready] : dialogs) {
         QString opened;
-        NextDialog look([&](QDialog& dialog) {
-            opened = QString::fromLatin1(dialog.metaObject()->className());
-        });
+        NextDialog look(
+            [&](QDialog& dialog) {
+                opened = QString::fromLatin1(dialog.metaObject()->className());
+            },
+            ready);
         press(key);
         EXPECT_TRUE(look.done) << dialogClass;
         EXPECT_EQ(opened, QString::fromLatin1(dialogClass));
