@@ -10,6 +10,7 @@
 #include "core/shell/CommandMenus.h"
 
 #include <QScreen>
+#include <QWindow>
 
 namespace apptest {
 namespace {
@@ -27,10 +28,12 @@ protected:
         return values.join(u',').toStdString();
     }
 
-    // The frame's place on the screen, as "x,y wxh".
+    // The frame's place on the screen, as "x,y wxh": as the window manager has it, not as
+    // the widget last learnt it (a window framed anew without moving goes on looking
+    // unframed to the widget).
     static std::string outerPlace(const QWidget& window) {
-        const QRect outer =
-            window.frameGeometry().translated(-window.screen()->geometry().topLeft());
+        const QRect outer = window.windowHandle()->frameGeometry().translated(
+            -window.screen()->geometry().topLeft());
         return QStringLiteral("%1,%2 %3x%4")
             .arg(outer.x())
             .arg(outer.y())
@@ -39,10 +42,18 @@ protected:
             .toStdString();
     }
 
-    // Once the window has its frame (at once where there is none to wait for).
-    static void waitForFrame(QWidget& window) {
-        waitUntil([&] { return window.frameGeometry() != window.geometry(); }, 1500);
-        QTest::qWait(100);
+    // Once the window is at the place (at once where there is no frame to wait for): a
+    // window manager frames a window a while after it is shown, and the program places it
+    // again by that frame once the X server has told it.
+    static void waitForPlace(const QWidget& window, const std::string& place) {
+        waitUntil([&] { return outerPlace(window) == place; }, 3000);
+    }
+
+    // Once the window manager has taken the hidden window's frame away (offscreen windows
+    // keep theirs).
+    static void waitForFrameGone(const QWidget& window) {
+        if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+            waitUntil([&] { return window.windowHandle()->frameMargins().isNull(); }, 3000);
     }
 };
 
@@ -65,20 +76,28 @@ TEST_F(WindowPlacementTest, SizeAndPositionRoundTripOverRestarts) {
         RunningProgram run(runtimeFolder());
         ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
         MainWindow& window = run.window();
-        waitForFrame(window);
-        const std::string outer = outerPlace(window);
-        EXPECT_EQ(outer, "150,30 1120x740") << "start " << start;
+        const std::string outer = "150,30 1120x740";
+        waitForPlace(window, outer);
+        EXPECT_EQ(outerPlace(window), outer) << "start " << start;
 
         // Hidden as the tray hides it, and shown again as the tray shows it.
         run.shell().tray.HideMainWindow();
         ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }));
-        QTest::qWait(100);
+        waitForFrameGone(window);
         run.shell().tray.ShowMainWindow();
         ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }));
-        waitForFrame(window);
+        waitForPlace(window, outer);
         EXPECT_EQ(outerPlace(window), outer) << "start " << start;
 
-        QTimer::singleShot(0, [&] { run.choose(CommandButton::File, kFileExit); });
+        // The last start ends from the tray, the window hidden and so without its frame.
+        if (start < 3) {
+            QTimer::singleShot(0, [&] { run.choose(CommandButton::File, kFileExit); });
+        } else {
+            run.shell().tray.HideMainWindow();
+            ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }));
+            waitForFrameGone(window);
+            QTimer::singleShot(0, [&] { run.shell().tray.menuItemChosen(TrayItem::Exit); });
+        }
         ASSERT_EQ(runEventLoop(), 0);
         EXPECT_EQ(storedPlacement(), first) << "start " << start;
     }

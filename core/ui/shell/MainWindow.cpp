@@ -308,6 +308,10 @@ void MainWindow::showWindow() {
 }
 
 void MainWindow::hideWindow() {
+    // The window manager takes the frame away with the window: the placement read while it
+    // is hidden (the program ended from the tray) goes by the frame it had.
+    if (isVisible())
+        hiddenFrame_ = frameMargins();
     hide();
 }
 
@@ -332,11 +336,12 @@ QSizeF MainWindow::screenSizeTwips() const {
     return QSizeF(shown->geometry().size()) * twipsPerPixel();
 }
 
+// The frame as the window manager has it now. Not the widget's frame rectangle: the widget
+// learns its frame only as it moves, and a window hidden and shown again is framed anew
+// without moving, so the widget would go on taking it for unframed.
 QMargins MainWindow::frameMargins() const {
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
+    const QWindow* handle = windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
 }
 
 void MainWindow::placeWindow(const PlacementOnScreen& placement) {
@@ -359,9 +364,13 @@ void MainWindow::placeWindow(const PlacementOnScreen& placement) {
 }
 
 void MainWindow::placeOuter(const QRect& outer) {
-    resize(outer.size().shrunkBy(frameMargins()));
+    // By the window's own rectangle, inside the frame: move() would place the frame by the
+    // widget's frame rectangle, which may not know the frame.
+    const QRect inner = outer.marginsRemoved(frameMargins());
     if (canPlaceWindows())
-        move(outer.topLeft()); // a window's position is its frame's
+        setGeometry(inner);
+    else
+        resize(inner.size());
 }
 
 void MainWindow::placeAgainOnceFramed() {
@@ -380,7 +389,7 @@ WindowPlacement MainWindow::currentPlacement() const {
     if (inner.isEmpty())
         inner = geometry();
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect outer = inner.marginsAdded(frameMargins())
+    const QRect outer = inner.marginsAdded(isVisible() ? frameMargins() : hiddenFrame_)
                             .translated(shown ? -shown->geometry().topLeft() : QPoint());
     const double perPixel = twipsPerPixel();
     placement.Left = outer.x() * perPixel;

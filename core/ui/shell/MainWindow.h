@@ -144,7 +144,8 @@ private:
     QRadioButton* fullErase_ = nullptr;
     WizardPageWidgets::FittedGrid contentsFit_; // the backup page's grid, fitted as it widens
     int pendingRestoreFits_ = 0;                // fits of the restore tree asked for while hidden
-    QRect pendingOuter_; // the placement's outer bounds, until the window has its frame
+    QRect pendingOuter_;   // the placement's outer bounds, until the window has its frame
+    QMargins hiddenFrame_; // the frame the window had when it was hidden
 };
 
 } // namespace core
