@@ -29,6 +29,12 @@ private:
     discfs::DriveVolumes volumes_;
 };
 
+// A program started without DISCWRIGHT_EMULATOR (from its desktop entry or the build folder)
+// still finds the emulated recorders prepared in the user's own folder: the variable is set to
+// that folder when it exists, before the engine or the disc access reads it. Set to an empty
+// value, the variable keeps them switched off. The programs call it first thing at start.
+void UseUsersEmulatedRecorders();
+
 // Makes the helpers answer drive paths "X:\..." from the discs in this machine's drives and
 // in the emulated drives DISCWRIGHT_EMULATOR names; the other helper hosts stay. The programs
 // call it once at start.

@@ -29,6 +29,7 @@
 #include "core/ui/QtFolderPicker.h"
 #include "core/ui/QtGridPrinter.h"
 #include "core/ui/QtMessagePrompt.h"
+#include "core/ui/WindowMinimumSize.h"
 #include "core/ui/shell/MainWindow.h"
 #include "core/ui/shell/QtCoreDialogs.h"
 #include "core/ui/shell/TrayHost.h"
@@ -97,6 +98,7 @@ private:
     SingleInstance& instance_;
 
     // The core's services and lists; the lists outlive their views.
+    WindowMinimumSize minimumSize_;
     SystemClock clock_;
     QtEventPump pump_;
     QtMessagePrompt prompt_;

@@ -43,12 +43,17 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
         EXPECT_TRUE(window.isVisible());
         EXPECT_TRUE(run.state.MainActivated);
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Hoardwell to DVD 2.0"));
+        EXPECT_FALSE(QGuiApplication::windowIcon().isNull()) << "message boxes carry it too";
         EXPECT_GE(window.minimumSize().width(), 860);
         EXPECT_EQ(window.currentPage(), MainPage::Start);
 
         run.choose(CommandButton::Action, kTaskBackup);
         EXPECT_EQ(window.currentPage(), MainPage::Backup);
         EXPECT_EQ(run.program->jobModule().job.options().jobName, QStringLiteral("New Backup"));
+        DropDownButton* file = window.commandButton(CommandButton::File);
+        emit file->list().aboutToShow(); // an empty job: Save as disabled as the page's button
+        EXPECT_FALSE(window.saveJobButton()->isEnabled());
+        EXPECT_FALSE(file->item(kFileSaveJob)->isEnabled());
         run.click(ActionPage::Backup, &ActionPageView::nextButton);
         EXPECT_EQ(window.wizardStep(Wizard::Backup), kReadyStep);
         EXPECT_EQ(window.actionPage(ActionPage::Backup)->nextButton()->text(),

@@ -104,8 +104,10 @@ public:
     void setDeviceCaption(const QString& caption) override;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -117,6 +119,8 @@ private:
     QStackedWidget* wizardSteps(Wizard wizard) const;
     double twipsPerPixel() const;
     QMargins frameMargins() const;
+    void placeOuter(const QRect& outer);
+    void placeAgainOnceFramed();
     void bindCommandButtons(MainShell& shell);
     void bindPageButtons(MainShell& shell);
     void bindContextMenus(MainShell& shell);
@@ -142,6 +146,8 @@ private:
     QRadioButton* fullErase_ = nullptr;
     WizardPageWidgets::FittedGrid contentsFit_; // the backup page's grid, fitted as it widens
     int pendingRestoreFits_ = 0;                // fits of the restore tree asked for while hidden
+    QRect pendingOuter_;   // the placement's outer bounds, until the window has its frame
+    QMargins hiddenFrame_; // the frame the window had when it was hidden
 };
 
 } // namespace core
