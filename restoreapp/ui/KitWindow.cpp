@@ -116,6 +116,14 @@ void KitWindow::setStartPageEnabled(core::ActionPage, bool enabled) {
     aboutButton()->setEnabled(enabled);
 }
 
+void KitWindow::setWizardButtonsVisible(core::ActionPage, bool visible) {
+    page_->setWizardButtonsVisible(visible);
+}
+
+void KitWindow::setProgressVisible(core::ActionPage, bool visible) {
+    page_->progressPanel()->setVisible(visible);
+}
+
 void KitWindow::setProgressCaption(core::ActionPage, const QString& caption) {
     page_->progressCaption()->setText(caption);
 }

@@ -67,6 +67,8 @@ public:
     void setStopEnabled(core::ActionPage page, bool enabled) override;
     void setStopVisible(core::ActionPage page, bool visible) override;
     void setStartPageEnabled(core::ActionPage page, bool enabled) override;
+    void setWizardButtonsVisible(core::ActionPage page, bool visible) override;
+    void setProgressVisible(core::ActionPage page, bool visible) override;
     void setProgressCaption(core::ActionPage page, const QString& caption) override;
     void setProgressBar(core::ActionPage page, int percent) override;
     bool quickEraseSelected() const override { return false; }

@@ -43,12 +43,17 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
         EXPECT_TRUE(window.isVisible());
         EXPECT_TRUE(run.state.MainActivated);
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Hoardwell to DVD 2.0"));
+        EXPECT_FALSE(QGuiApplication::windowIcon().isNull()) << "message boxes carry it too";
         EXPECT_GE(window.minimumSize().width(), 860);
         EXPECT_EQ(window.currentPage(), MainPage::Start);
 
         run.choose(CommandButton::Action, kTaskBackup);
         EXPECT_EQ(window.currentPage(), MainPage::Backup);
         EXPECT_EQ(run.program->jobModule().job.options().jobName, QStringLiteral("New Backup"));
+        DropDownButton* file = window.commandButton(CommandButton::File);
+        emit file->list().aboutToShow(); // an empty job: Save as disabled as the page's button
+        EXPECT_FALSE(window.saveJobButton()->isEnabled());
+        EXPECT_FALSE(file->item(kFileSaveJob)->isEnabled());
         run.click(ActionPage::Backup, &ActionPageView::nextButton);
         EXPECT_EQ(window.wizardStep(Wizard::Backup), kReadyStep);
         EXPECT_EQ(window.actionPage(ActionPage::Backup)->nextButton()->text(),
@@ -56,8 +61,8 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
         // The summary of a job without items: the backup cannot start.
         EXPECT_EQ(run.lastEvent(ActionPage::Backup),
                   QStringLiteral("Burn Mendloft Installer:  NO"));
-        run.click(ActionPage::Backup, &ActionPageView::nextButton); // Backup: not available
-        run.click(ActionPage::Backup, &ActionPageView::backButton);
+        // Backup: refused for the empty job, which goes back to the first step.
+        run.click(ActionPage::Backup, &ActionPageView::nextButton);
         EXPECT_EQ(window.wizardStep(Wizard::Backup), kEditStep);
 
         run.choose(CommandButton::Action, kTaskRestore);
@@ -91,7 +96,7 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
     EXPECT_TRUE(run.shell().main.isUnloaded());
     EXPECT_TRUE(run.shell().tray.isUnloaded());
     EXPECT_EQ(answers.texts,
-              (QStringList{QStringLiteral("Burning a backup to disc is not available yet."),
+              (QStringList{QStringLiteral("Backup data contents is empty, unable to backup."),
                            QStringLiteral("Restoring from disc is not available yet.")}));
     const IniFile settings = IniFile::load(settingsFile());
     EXPECT_TRUE(settings.value(QStringLiteral("MainWin"), QStringLiteral("State")).has_value());
@@ -365,6 +370,69 @@ TEST_F(ProgramTest, TheErasePageErasesTheRewritableDiscInTheEmulatedRecorder) {
     ASSERT_TRUE(drive->snapshot().medium.has_value());
     EXPECT_TRUE(drive->snapshot().medium->sessions().empty());
     EXPECT_TRUE(QFileInfo::exists(run.state.DiscLogFile));
+}
+
+TEST_F(ProgramTest, TheBackupPageBurnsTheJobToTheEmulatedRecorderAndRecordsIt) {
+    emu::Emulator(dir.path() / "emulator")
+        .open('E')
+        ->insert(emu::MediumSource::blank(emu::MediumKind::DvdR));
+    QDir().mkpath(dataFolder());
+    {
+        IniFile ini = IniFile::load(settingsFile());
+        ini.setValue(QStringLiteral("Backup"), QStringLiteral("Notice"), QStringLiteral("1"));
+        ASSERT_TRUE(ini.save(settingsFile()));
+    }
+    const QString tree = QString::fromStdString((dir.path() / "Docs").string());
+    QDir().mkpath(tree);
+    {
+        QFile file(tree + QStringLiteral("/a.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("alpha");
+    }
+    RunningProgram run(runtimeFolder());
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    run.choose(CommandButton::Action, kTaskBackup);
+    run.program->jobModule().contents.doCreateItem(job::ItemKind::Folder, QStringLiteral("Docs"),
+                                                   tree);
+    run.click(ActionPage::Backup, &ActionPageView::nextButton);
+    ASSERT_EQ(run.window().wizardStep(Wizard::Backup), kReadyStep);
+
+    // The user presses OK at the prompt with the blank disc in the drive.
+    int prompts = 0;
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<drives::ui::LoadDiscDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool() ||
+            !LoadDiscListed(*dialog))
+            return;
+        dialog->setProperty("answered", true);
+        ++prompts;
+        dialog->okButton()->click();
+    });
+    user.start();
+    run.click(ActionPage::Backup, &ActionPageView::nextButton);
+    user.stop();
+
+    EXPECT_EQ(prompts, 1);
+    const core::TextGrid& output =
+        run.window().actionLists(ActionPage::Backup)->outputView()->grid();
+    ASSERT_EQ(output.rows(), 2);
+    EXPECT_EQ(output.text(1, 0), QStringLiteral("E:"));
+    EXPECT_EQ(output.text(1, 3), QStringLiteral("Backup"));
+    EXPECT_EQ(output.text(1, 5), QStringLiteral("Backup #1"));
+    EXPECT_EQ(output.text(1, 6), QStringLiteral("DVD-R 4.7GB"));
+    EXPECT_EQ(output.text(1, 7), QStringLiteral("Success."));
+    EXPECT_EQ(run.lastEvent(ActionPage::Backup), QStringLiteral("Backup action finished."));
+    EXPECT_TRUE(run.window().actionPage(ActionPage::Backup)->nextButton()->isVisible());
+    EXPECT_FALSE(run.window().actionPage(ActionPage::Backup)->stopButton()->isVisible());
+    EXPECT_FALSE(run.state.ActionBusy || run.state.TaskInProgress || run.state.ModalDialogOpen);
+    EXPECT_TRUE(QFileInfo::exists(run.state.DiscLogFile));
+    EXPECT_TRUE(QFileInfo::exists(run.state.RecentBackupFile));
+    const auto drive = emu::Emulator(dir.path() / "emulator").open('E');
+    EXPECT_TRUE(drive->snapshot().state.trayOpen);
+    ASSERT_TRUE(drive->snapshot().medium.has_value());
+    EXPECT_EQ(drive->snapshot().medium->sessions().size(), 1u);
 }
 
 TEST_F(ProgramTest, TheTaskPaneOpensEachTaskAndItsOptionsWork) {

@@ -111,7 +111,8 @@ inline void saveScreenshot(QWidget& widget, const QString& name) {
 
 // Runs `act` on the next modal dialog that comes up (the next whose title begins with
 // `title` when one is given), inside the dialog's own event loop, once `ready` says the
-// dialog is (when given); a dialog still open afterwards is rejected. True once it has run.
+// dialog is (when given); a dialog still open afterwards is rejected, and one that refuses
+// is a failure and closed. True once it has run.
 class NextDialog final : public QObject {
 public:
     NextDialog(std::function<void(QDialog&)> act, std::function<bool(QDialog&)> ready)
@@ -130,6 +131,11 @@ public:
             act_(*dialog);
             if (dialog->isVisible())
                 dialog->reject();
+            // A dialog that refuses to close would hold the test until its time runs out.
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog stays open: " << dialog->windowTitle().toStdString();
+                dialog->done(QDialog::Rejected);
+            }
         });
         timer_.start();
     }

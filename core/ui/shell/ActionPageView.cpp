@@ -121,6 +121,14 @@ void ActionPageView::addButton(QPushButton* button) {
     buttonRow_->insertWidget(0, button);
 }
 
+void ActionPageView::setWizardButtonsVisible(bool visible) {
+    startPage_->setVisible(visible);
+    for (QPushButton* button : {back_, next_}) {
+        if (button)
+            button->setVisible(visible);
+    }
+}
+
 void ActionPageView::setNextLook(const NextButtonLook& look) {
     if (!next_)
         return;

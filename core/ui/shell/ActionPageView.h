@@ -38,6 +38,9 @@ public:
     // A button before Back (the backup page's Save Job).
     void addButton(QPushButton* button);
 
+    // Start Page, Back and Next (Stop keeps its own visibility).
+    void setWizardButtonsVisible(bool visible);
+
     void setNextIcons(std::map<NextIcon, QIcon> icons) { icons_ = std::move(icons); }
     void setNextLook(const NextButtonLook& look);
 

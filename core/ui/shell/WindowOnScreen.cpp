@@ -8,11 +8,6 @@ namespace core {
 
 namespace {
 
-// Only where the platform lets a program place its windows (not on Wayland).
-bool canPlaceWindows() {
-    return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
-}
-
 const QScreen* screenOf(const QWidget& window) {
     return window.screen() ? window.screen() : QGuiApplication::primaryScreen();
 }
@@ -25,6 +20,10 @@ QMargins frameMargins(const QWidget& window) {
 }
 
 } // namespace
+
+bool CanPlaceWindows() {
+    return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
 
 double WindowTwipsPerPixel(const QWidget& window) {
     const QScreen* shown = screenOf(window);
@@ -46,7 +45,7 @@ void PlaceWindowOnScreen(QWidget& window, const PlacementOnScreen& placement) {
     const QMargins frame = frameMargins(window);
     window.setWindowState(window.windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
     window.resize(outer.size().shrunkBy(frame));
-    if (canPlaceWindows()) {
+    if (CanPlaceWindows()) {
         const QScreen* shown = screenOf(window);
         window.move(outer.topLeft() + (shown ? shown->geometry().topLeft() : QPoint()));
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A top-level window on its screen in twips (1440 per inch at the screen's logical
-// resolution): the scale, the screen's size, placing the window from twips and reading its
-// placement back. Both programs' main windows place themselves through these.
+// resolution): the scale and the screen's size, which both programs' windows use, and a plain
+// placement from twips and back, which the restore kit's window (maximised at its first
+// activation, never saved) uses; the main window places itself knowing its frame.
 
 #include "core/WindowPlacement.h"
 #include "core/shell/MainWindowPlacement.h"
@@ -11,6 +12,9 @@
 class QWidget;
 
 namespace core {
+
+// Only where the platform lets a program place its windows (not on Wayland).
+bool CanPlaceWindows();
 
 // Twips per pixel on the window's screen (the primary screen before it has one).
 double WindowTwipsPerPixel(const QWidget& window);
