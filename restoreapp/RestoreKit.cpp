@@ -8,7 +8,7 @@
 namespace restoreapp {
 
 RestoreKit::RestoreKit(core::AppState& state, QObject* parent)
-    : QObject(parent), state_(state), eventLog_(state, grids_, clock_, pump_),
+    : QObject(parent), state_(state), launcher_(prompt_), eventLog_(state, grids_, clock_, pump_),
       verifyReports_(state, grids_), printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(state, grids_, verifyReports_, printExport_), engine_(engineBinding_),
       selectedDisc_(engine_),
