@@ -35,8 +35,10 @@ void DiscEraser::start(bool quick, CompletionCallback done) {
 }
 
 bool DiscEraser::busy() const {
-    if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id())
-        return true; // asked from the erase's own callback
+    // Asked from the erase's own callback. The thread names itself: its callback can run before
+    // start() has stored the std::thread, so thread_ cannot be asked from there.
+    if (runner_.load() == std::this_thread::get_id())
+        return true;
     return !reported_.load() && thread_.joinable();
 }
 
@@ -48,11 +50,14 @@ bool DiscEraser::reap() {
 }
 
 void DiscEraser::join() {
-    if (thread_.joinable())
+    if (thread_.joinable()) {
         thread_.join();
+        runner_ = std::thread::id{}; // a later thread may get the same id
+    }
 }
 
 void DiscEraser::run(bool quick, CompletionCallback done) {
+    runner_ = std::this_thread::get_id();
     DriveCommands& commands = device_.commands();
     const std::uint8_t kind = device_.detectMediaType();
     commands.setCdSpeed(commands.settings().readSpeed, commands.settings().writeSpeed);

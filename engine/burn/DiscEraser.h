@@ -54,6 +54,7 @@ private:
     std::atomic<bool> reported_{true};
     std::mutex callbackLock_; // held while the completion callback runs
     std::thread thread_;
+    std::atomic<std::thread::id> runner_{}; // the erase thread, set by itself
 };
 
 } // namespace dw
