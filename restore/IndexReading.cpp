@@ -8,20 +8,13 @@
 #include "core/MessagePrompt.h"
 #include "core/ProgramSettings.h"
 #include "core/shell/DriveServices.h"
+#include "drives/DiscPrompt.h"
 #include "restore/BackupIndexFile.h"
-#include "restore/FirstDiscPrompt.h"
 #include "restore/IndexChooserPrompt.h"
 #include "restore/IndexPage.h"
 #include "restore/IndexSearch.h"
 
 namespace restore {
-
-namespace {
-
-// The kind of the load-disc prompt that asks for the disc with the index.
-constexpr std::int32_t kReadIndexPrompt = 3;
-
-} // namespace
 
 bool IndexReading::checkDrives() {
     if (!s_.drives.CheckDrivesForDiscType(0) && s_.doDevice)
@@ -50,8 +43,11 @@ void IndexReading::LoadDiscAndReadIndex() {
     if (s_.state.ModalDialogOpen)
         return;
     s_.state.StopRequested = false;
-    s_.state.DialogMode = kReadIndexPrompt;
-    s_.firstDisc.promptFirstDisc();
+    drives::LoadDiscRequest request;
+    request.kind = drives::LoadKind::ReadIndex;
+    request.variant = drives::PromptVariant::FirstDisc;
+    request.firstOfAction = true;
+    s_.discPrompt.PromptLoadDisc(request);
     if (s_.state.StopRequested)
         return;
     s_.pump.processEvents();

@@ -19,9 +19,12 @@ class EventPump;
 class MessagePrompt;
 } // namespace core
 
+namespace drives {
+class DiscPrompt;
+}
+
 namespace restore {
 
-class FirstDiscPrompt;
 class IndexChooserPrompt;
 class IndexPage;
 
@@ -32,7 +35,7 @@ struct IndexReadingServices {
     core::BusyPointer* busy; // may be null
     core::DriveServices& drives;
     std::function<void()> doDevice; // the device settings dialog of the main window
-    FirstDiscPrompt& firstDisc;
+    drives::DiscPrompt& discPrompt; // the load-disc dialog
     IndexChooserPrompt& chooser;
     IndexPage& page;
 };

@@ -30,7 +30,7 @@ RestorePageModel::RestorePageModel(const RestorePageServices& services, QObject*
     : QObject(parent), s_(services), target_(services.state, services.prompt, services.folders),
       title_(kBackupIndexTitle),
       reading_({services.state, services.prompt, services.pump, services.busy, services.drives,
-                services.doDevice, services.firstDisc, services.indexChooser, *this}) {
+                services.doDevice, services.discPrompt, services.indexChooser, *this}) {
     UpdateRestoreButtons();
 }
 

@@ -34,10 +34,13 @@ class FolderPicker;
 class MessagePrompt;
 } // namespace core
 
+namespace drives {
+class DiscPrompt;
+}
+
 namespace restore {
 
 class FindNamePrompt;
-class FirstDiscPrompt;
 class IndexChooserPrompt;
 class JobNameBox;
 
@@ -54,7 +57,7 @@ struct RestorePageServices {
     // the load-disc prompt and the index chooser.
     core::DriveServices& drives;
     std::function<void()> doDevice;
-    FirstDiscPrompt& firstDisc;
+    drives::DiscPrompt& discPrompt;
     IndexChooserPrompt& indexChooser;
 };
 

@@ -12,8 +12,8 @@
 #include "core/MessagePrompt.h"
 #include "core/shell/ActionDrivers.h"
 #include "core/shell/DriveServices.h"
+#include "drives/DiscPrompt.h"
 #include "restore/FindNameForm.h"
-#include "restore/FirstDiscPrompt.h"
 #include "restore/IndexChooserPrompt.h"
 #include "restore/JobNameBox.h"
 #include "restore/RestorePageModel.h"
@@ -63,8 +63,8 @@ struct NoDrives final : core::DriveServices {
     void showDeviceDialog(core::DeviceDialogCause) override {}
     void unlockMedium() override {}
 };
-struct NoDiscPrompt final : restore::FirstDiscPrompt {
-    void promptFirstDisc() override {}
+struct NoDiscPrompt final : drives::DiscPrompt {
+    void PromptLoadDisc(const drives::LoadDiscRequest&) override {}
 };
 struct NoIndexChooser final : restore::IndexChooserPrompt {
     void chooseIndex(const std::vector<job::FoundIndex>&,

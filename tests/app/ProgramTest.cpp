@@ -231,7 +231,38 @@ TEST_F(ProgramTest, TheBackupPageAddsItemsAndEstimatesTheDiscs) {
                   "Are you sure you want to clear all items in current backup contents?")});
 }
 
-// The index of the disc in drive E, read by the restore page's "Read Index".
+const QString kFirstDiscPrompt =
+    QStringLiteral("Please load the first backup disc (Backup #1) into drive, then press [OK] "
+                   "button to read backup index.");
+
+// Answers every load-disc dialog once it lists the drives, pressing OK or Stop, and keeps the
+// prompts.
+class LoadDiscUser {
+public:
+    LoadDiscUser(AppState& state, bool ok) {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this, &state, ok] {
+            auto* dialog =
+                qobject_cast<drives::ui::LoadDiscDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool() ||
+                !LoadDiscListed(*dialog))
+                return;
+            dialog->setProperty("answered", true);
+            prompts << dialog->promptLabel()->text();
+            EXPECT_TRUE(state.ModalDialogOpen);
+            (ok ? dialog->okButton() : dialog->stopButton())->click();
+        });
+        timer_.start();
+    }
+
+    QStringList prompts;
+
+private:
+    QTimer timer_;
+};
+
+// The index of the disc in drive E, read by the restore page's "Read Index" at once and by
+// "Load Disc..." after the load-disc dialog's OK.
 TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
     if (QStandardPaths::findExecutable(QStringLiteral("genisoimage")).isEmpty())
         GTEST_SKIP() << "genisoimage is not installed; it writes the disc";
@@ -260,15 +291,21 @@ TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
     restore::RestorePageModel& page = run.program->restorePage();
     page.setRestoreTarget(QString::fromStdString(dir.path().string()));
     MessageBoxAnswers answers;
-    answers.script = {QMessageBox::Yes};
+    answers.script = {QMessageBox::Yes, QMessageBox::No};
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::ReadIndex);
-    EXPECT_EQ(answers.texts,
-              QStringList{QStringLiteral("Do you want to restore all backup items?")});
     EXPECT_EQ(page.indexReading().LastIndexPath(),
               QStringLiteral("E:\\_VORKAN{Holiday(2007-03-15-14-05-F)}.bdx"));
     EXPECT_EQ(page.tree().rowCount(), 3);
     EXPECT_EQ(page.tree().totals.SelectedBytes, 3072);
     EXPECT_EQ(page.title(), QStringLiteral("Backup index of \"Holiday\""));
+
+    LoadDiscUser user(run.state, true);
+    run.shell().commands.restoreMenuChosen(RestoreMenuItem::LoadDisc);
+    EXPECT_EQ(user.prompts, QStringList{kFirstDiscPrompt});
+    EXPECT_EQ(page.tree().rowCount(), 3) << "built again";
+    EXPECT_EQ(page.tree().totals.SelectedBytes, 0) << "nothing selected this time";
+    EXPECT_EQ(answers.texts, QStringList(2, QStringLiteral("Do you want to restore all backup "
+                                                           "items?")));
 }
 
 TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndSaysWhatIsNotAvailableYet) {
@@ -296,18 +333,17 @@ TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndSaysWhatIsNotAvailableYet) {
     page.pbExpand_Click();
     saveScreenshot(run.window(), QStringLiteral("restore-step1-index"));
 
-    // Drive E is empty: Read Index asks for the first disc, whose dialog is still to come.
+    // Drive E is empty: Load Disc and Read Index ask for the first disc; the user stops.
     MessageBoxAnswers answers;
+    LoadDiscUser user(run.state, false);
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::LoadDisc);
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::ReadIndex);
+    EXPECT_EQ(user.prompts, QStringList(2, kFirstDiscPrompt));
     run.click(ActionPage::Restore, &ActionPageView::nextButton);
     // The summary of the selection: without a target folder the restore cannot start.
     EXPECT_EQ(run.lastEvent(ActionPage::Restore), QStringLiteral("Restore to:  <Not defined>"));
     run.click(ActionPage::Restore, &ActionPageView::nextButton);
-    EXPECT_EQ(answers.texts,
-              (QStringList{QStringLiteral("The load-disc dialog is not available yet."),
-                           QStringLiteral("The load-disc dialog is not available yet."),
-                           QStringLiteral("Restoring from disc is not available yet.")}));
+    EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Restoring from disc is not available yet.")});
     // Back on the first step the tree is as it was.
     run.click(ActionPage::Restore, &ActionPageView::backButton);
     EXPECT_EQ(page.tree().totals.CheckedRowCount, 3);

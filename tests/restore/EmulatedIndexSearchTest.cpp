@@ -140,7 +140,7 @@ TEST_F(EmulatedIndexSearch, NoIndexAsksForTheDiscThenNamesTheDrives) {
     insertDisc('E', {{"VORKAN{folder(2009-11-09-20-40-F)}.bdx/inside", "x"}});
     reading.pbReadIndex_Click();
     EXPECT_EQ(log, (QStringList{QStringLiteral("check drives 0"),
-                                QStringLiteral("prompt first disc, mode 3, stop 0"),
+                                QStringLiteral("prompt kind 3 variant 0 first, stop 0"),
                                 QStringLiteral("focus tree"), QStringLiteral("focus tree")}));
     EXPECT_EQ(messages(), QStringList{QStringLiteral(
                               "Read Index: Backup index file not found in drive (D:E:).")});

@@ -6,7 +6,7 @@
 #include "core/shell/DriveServices.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
-#include "restore/FirstDiscPrompt.h"
+#include "drives/DiscPrompt.h"
 #include "restore/IndexChoice.h"
 #include "restore/IndexChooserPrompt.h"
 #include "restore/IndexPage.h"
@@ -79,13 +79,16 @@ private:
     QStringList& log_;
 };
 
-class ScriptedFirstDiscPrompt final : public restore::FirstDiscPrompt {
+// The load-disc dialog: logs the request; the user loads a disc, then presses OK or Stop.
+class ScriptedDiscPrompt final : public drives::DiscPrompt {
 public:
-    ScriptedFirstDiscPrompt(QStringList& log, core::AppState& state) : log_(log), state_(state) {}
+    ScriptedDiscPrompt(QStringList& log, core::AppState& state) : log_(log), state_(state) {}
 
-    void promptFirstDisc() override {
-        log_ << QStringLiteral("prompt first disc, mode %1, stop %2")
-                    .arg(state_.DialogMode)
+    void PromptLoadDisc(const drives::LoadDiscRequest& request) override {
+        log_ << QStringLiteral("prompt kind %1 variant %2%3, stop %4")
+                    .arg(static_cast<int>(request.kind))
+                    .arg(static_cast<int>(request.variant))
+                    .arg(request.firstOfAction ? QStringLiteral(" first") : QString())
                     .arg(state_.StopRequested);
         if (onPrompt)
             onPrompt();
@@ -142,10 +145,10 @@ struct IndexReadingRig {
     core::ScriptedEventPump pump;
     FakeIndexPage page{log, state};
     FakeDriveServices drives{log};
-    ScriptedFirstDiscPrompt firstDisc{log, state};
+    ScriptedDiscPrompt discPrompt{log, state};
     ScriptedIndexChooser chooser{log, state};
     restore::IndexReading reading{{state, prompt, pump, nullptr, drives,
-                                   [this] { log << QStringLiteral("device settings"); }, firstDisc,
+                                   [this] { log << QStringLiteral("device settings"); }, discPrompt,
                                    chooser, page}};
 };
 

@@ -144,7 +144,7 @@ TEST_F(IndexReadingTest, NoIndexAsksForTheFirstDiscThenNamesTheDrives) {
     insertDisc(u'D', {});
     reading.pbReadIndex_Click();
     EXPECT_EQ(log, (QStringList{QStringLiteral("check drives 0"),
-                                QStringLiteral("prompt first disc, mode 3, stop 0"),
+                                QStringLiteral("prompt kind 3 variant 0 first, stop 0"),
                                 QStringLiteral("focus tree"), QStringLiteral("focus tree")}));
     EXPECT_EQ(messages(), QStringList{QStringLiteral(
                               "Read Index: Backup index file not found in drive (D:E:).")});
@@ -153,10 +153,10 @@ TEST_F(IndexReadingTest, NoIndexAsksForTheFirstDiscThenNamesTheDrives) {
 
     // Cancel at the prompt: nothing more.
     log.clear();
-    firstDisc.cancel = true;
+    discPrompt.cancel = true;
     reading.pbReadIndex_Click();
     EXPECT_EQ(log, (QStringList{QStringLiteral("check drives 0"),
-                                QStringLiteral("prompt first disc, mode 3, stop 0"),
+                                QStringLiteral("prompt kind 3 variant 0 first, stop 0"),
                                 QStringLiteral("focus tree")}));
     EXPECT_EQ(prompt.requests().size(), 1u);
 }
@@ -164,14 +164,14 @@ TEST_F(IndexReadingTest, NoIndexAsksForTheFirstDiscThenNamesTheDrives) {
 // The disc loaded at the prompt is read by the nested search; the tree is built and the
 // question asked once.
 TEST_F(IndexReadingTest, TheDiscLoadedAtThePromptIsRead) {
-    firstDisc.onPrompt = [this] {
+    discPrompt.onPrompt = [this] {
         EXPECT_FALSE(state.ActionBusy) << "the prompt runs outside the search's busy span";
         insertDisc(u'E', {{kWeeklyNov, QString()}});
     };
     reading.pbReadIndex_Click();
     EXPECT_EQ(log,
               (QStringList{QStringLiteral("check drives 0"),
-                           QStringLiteral("prompt first disc, mode 3, stop 0"),
+                           QStringLiteral("prompt kind 3 variant 0 first, stop 0"),
                            QStringLiteral("build tree of 4 lines"), QStringLiteral("choose folder"),
                            QStringLiteral("focus tree"), QStringLiteral("focus tree")}));
     EXPECT_EQ(prompt.requests().size(), 1u) << "one Select All question";
@@ -182,7 +182,7 @@ TEST_F(IndexReadingTest, LoadDiscAsksForTheFirstDiscFirst) {
     state.StopRequested = true;
     reading.pbLoaddisc_Click();
     EXPECT_EQ(log.mid(0, 3), (QStringList{QStringLiteral("check drives 0"),
-                                          QStringLiteral("prompt first disc, mode 3, stop 0"),
+                                          QStringLiteral("prompt kind 3 variant 0 first, stop 0"),
                                           QStringLiteral("build tree of 4 lines")}));
     EXPECT_GE(pump.passes(), 1);
 
@@ -191,7 +191,7 @@ TEST_F(IndexReadingTest, LoadDiscAsksForTheFirstDiscFirst) {
     log.clear();
     reading.pbLoaddisc_Click();
     EXPECT_EQ(log, (QStringList{QStringLiteral("check drives 0"),
-                                QStringLiteral("prompt first disc, mode 3, stop 0"),
+                                QStringLiteral("prompt kind 3 variant 0 first, stop 0"),
                                 QStringLiteral("focus tree")}));
     EXPECT_EQ(messages().back(),
               QStringLiteral("Read Index: Backup index file not found in drive (D:E:)."));

@@ -76,7 +76,7 @@ struct PageFixture {
     ScriptedFindDialog findDialog;
     QStringList indexLog; // what the index reading asked of the drives and prompts
     FakeDriveServices drives{indexLog};
-    ScriptedFirstDiscPrompt firstDisc{indexLog, state};
+    ScriptedDiscPrompt discPrompt{indexLog, state};
     ScriptedIndexChooser indexChooser{indexLog, state};
     restore::RestorePageModel page{{state,
                                     actions,
@@ -88,7 +88,7 @@ struct PageFixture {
                                     findDialog,
                                     drives,
                                     {},
-                                    firstDisc,
+                                    discPrompt,
                                     indexChooser}};
 };
 

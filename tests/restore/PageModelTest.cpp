@@ -177,10 +177,10 @@ TEST_F(RestorePage, TheMenuReadsTheIndexFromTheDrives) {
     EXPECT_EQ(folders.titles.size(), 1) << "no target yet: the folder dialog";
 
     indexLog.clear();
-    firstDisc.cancel = true;
+    discPrompt.cancel = true;
     page.menuCommand(Item::LoadDisc);
     EXPECT_EQ(indexLog, (QStringList{QStringLiteral("check drives 0"),
-                                     QStringLiteral("prompt first disc, mode 3, stop 0")}));
+                                     QStringLiteral("prompt kind 3 variant 0 first, stop 0")}));
     // The two buttons do nothing while an action or a dialog holds the window.
     indexLog.clear();
     state.ModalDialogOpen = true;
