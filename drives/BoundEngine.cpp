@@ -84,6 +84,14 @@ void BoundEngine::clearAll() {
     binding_.clearAll();
 }
 
+std::int32_t BoundEngine::setJolietFs(std::int32_t on) {
+    return binding_.setJolietFs(on);
+}
+
+std::int32_t BoundEngine::setUdfBridge(std::int32_t on) {
+    return binding_.setUdfBridge(on);
+}
+
 std::int32_t BoundEngine::setBurnProof(std::int32_t on) {
     return binding_.setBurnProof(on);
 }

@@ -50,6 +50,8 @@ public:
     virtual void clearAll() = 0;
 
     // Image and write options.
+    virtual std::int32_t setJolietFs(std::int32_t on) = 0;
+    virtual std::int32_t setUdfBridge(std::int32_t on) = 0;
     virtual std::int32_t setBurnProof(std::int32_t on) = 0;
     virtual std::int32_t setPerformOpc(std::int32_t on) = 0;
     virtual std::int32_t setCacheSize(std::int32_t bytes) = 0;

@@ -6,12 +6,19 @@
 //
 //   restore_tree_bench [lines]   (default 1000000; QT_QPA_PLATFORM=offscreen runs headless)
 
+#include "core/ActionGrids.h"
 #include "core/AppState.h"
+#include "core/DiscRecords.h"
 #include "core/EventPump.h"
 #include "core/FolderPicker.h"
 #include "core/MessagePrompt.h"
 #include "core/shell/ActionDrivers.h"
 #include "core/shell/DriveServices.h"
+#include "core/testing/CountingCompletionSound.h"
+#include "core/testing/FakeClock.h"
+#include "core/testing/RecordingEventLog.h"
+#include "core/testing/RecordingMainView.h"
+#include "drives/testing/FakeEngine.h"
 #include "drives/DiscPrompt.h"
 #include "restore/FindNameForm.h"
 #include "restore/IndexChooserPrompt.h"
@@ -30,6 +37,11 @@
 
 namespace {
 
+struct NoReplacePrompt final : restore::ReplacePrompt {
+    restore::ReplaceAnswer ask(const restore::ReplaceQuestion&) override {
+        return restore::ReplaceAnswer::Skip;
+    }
+};
 struct NoActions final : core::ActionDrivers {
     void StartBackup() override {}
     void StartErase() override {}
@@ -147,6 +159,16 @@ int main(int argc, char** argv) {
     NoDrives drives;
     NoDiscPrompt discPrompt;
     NoIndexChooser chooser;
+    // The restore run is not measured: its services go nowhere.
+    drives::FakeEngine engine;
+    QStringList windowLog;
+    core::RecordingMainView window(windowLog, state);
+    core::RecordingEventLog eventLog;
+    core::ActionGrids grids;
+    core::DiscRecords discRecords{QString(), QString()};
+    core::CountingCompletionSound sound;
+    core::FakeClock clock;
+    NoReplacePrompt replacePrompt;
     restore::RestorePageModel page({state,
                                     actions,
                                     prompt,
@@ -158,7 +180,9 @@ int main(int argc, char** argv) {
                                     drives,
                                     {},
                                     discPrompt,
-                                    chooser});
+                                    chooser,
+                                    {engine, window, eventLog, grids, discRecords, sound, clock,
+                                     replacePrompt, [](int) {}}});
     restore::ui::RestoreTreeView view(page);
     view.resize(900, 600);
     view.show();

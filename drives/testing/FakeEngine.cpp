@@ -158,6 +158,14 @@ void FakeEngine::clearAll() {
     log("ClearAll", 0);
 }
 
+std::int32_t FakeEngine::setJolietFs(std::int32_t on) {
+    return log(withArgs("SetJolietFS", {on}), on != 0 ? 1 : 0);
+}
+
+std::int32_t FakeEngine::setUdfBridge(std::int32_t on) {
+    return log(withArgs("SetUDFBridge", {on}), on != 0 ? 1 : 0);
+}
+
 std::int32_t FakeEngine::setBurnProof(std::int32_t on) {
     return log(withArgs("SetBurnProof", {on}), on != 0 ? 1 : 0);
 }

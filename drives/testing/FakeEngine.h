@@ -56,6 +56,8 @@ public:
     std::int32_t getFreeBlocksOnDisc() override;
     std::int32_t getState() override;
     void clearAll() override;
+    std::int32_t setJolietFs(std::int32_t on) override;
+    std::int32_t setUdfBridge(std::int32_t on) override;
     std::int32_t setBurnProof(std::int32_t on) override;
     std::int32_t setPerformOpc(std::int32_t on) override;
     std::int32_t setCacheSize(std::int32_t bytes) override;
