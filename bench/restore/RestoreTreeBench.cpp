@@ -23,6 +23,7 @@
 #include "restore/FindNameForm.h"
 #include "restore/IndexChooserPrompt.h"
 #include "restore/JobNameBox.h"
+#include "restore/ReplacePrompt.h"
 #include "restore/RestorePageModel.h"
 #include "restore/ui/RestoreTreeModel.h"
 #include "restore/ui/RestoreTreeView.h"

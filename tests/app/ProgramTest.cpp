@@ -275,6 +275,12 @@ TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
                 "2\tPhotos\\a.jpg\t\t1024\t2\t20070315140509\t\t\t\t1\r\n"
                 "2\tPhotos\\b.jpg\t\t2048\t2\t20070315140509\t\t\t\t1\r\n");
     index.close();
+    QDir().mkpath(discFolder + QStringLiteral("/Photos"));
+    for (const auto& [name, size] : {std::pair{"a.jpg", 1024}, std::pair{"b.jpg", 2048}}) {
+        QFile photo(discFolder + QStringLiteral("/Photos/") + QLatin1String(name));
+        ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+        photo.write(QByteArray(size, name[0]));
+    }
     const QString image = QString::fromStdString((dir.path() / "disc.iso").string());
     ASSERT_EQ(
         QProcess::execute(QStringLiteral("genisoimage"),
@@ -306,9 +312,29 @@ TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
     EXPECT_EQ(page.tree().totals.SelectedBytes, 0) << "nothing selected this time";
     EXPECT_EQ(answers.texts, QStringList(2, QStringLiteral("Do you want to restore all backup "
                                                            "items?")));
+
+    // Everything ticked and restored from the disc still in the drive: no prompt.
+    const QString restored = QString::fromStdString((dir.path() / "restored").string());
+    QDir().mkpath(restored);
+    page.setRestoreTarget(restored);
+    run.shell().commands.restoreMenuChosen(RestoreMenuItem::SelectAll);
+    run.click(ActionPage::Restore, &ActionPageView::nextButton);
+    run.click(ActionPage::Restore, &ActionPageView::nextButton);
+    EXPECT_EQ(user.prompts.size(), 1);
+    EXPECT_EQ(run.lastEvent(ActionPage::Restore), QStringLiteral("Restore action finished."));
+    for (const auto& [name, size] : {std::pair{"a.jpg", 1024}, std::pair{"b.jpg", 2048}}) {
+        QFile photo(restored + QStringLiteral("/Photos/") + QLatin1String(name));
+        ASSERT_TRUE(photo.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(photo.readAll(), QByteArray(size, name[0]));
+    }
+    const core::TextGrid& output =
+        run.window().actionLists(ActionPage::Restore)->outputView()->grid();
+    ASSERT_EQ(output.rows(), 2);
+    EXPECT_EQ(output.text(1, 5), QStringLiteral("Backup #1"));
+    EXPECT_EQ(output.text(1, 7), QStringLiteral("Success. 2 files restored."));
 }
 
-TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndSaysWhatIsNotAvailableYet) {
+TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndAsksForItsDisc) {
     RunningProgram run(runtimeFolder());
     ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
     run.choose(CommandButton::Action, kTaskRestore);
@@ -342,8 +368,18 @@ TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndSaysWhatIsNotAvailableYet) {
     run.click(ActionPage::Restore, &ActionPageView::nextButton);
     // The summary of the selection: without a target folder the restore cannot start.
     EXPECT_EQ(run.lastEvent(ActionPage::Restore), QStringLiteral("Restore to:  <Not defined>"));
+    // With one, Restore asks for the backup disc (the index was not read from a disc); the
+    // user stops.
+    page.setRestoreTarget(QString::fromStdString(dir.path().string()));
     run.click(ActionPage::Restore, &ActionPageView::nextButton);
-    EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Restoring from disc is not available yet.")});
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'|').toStdString();
+    EXPECT_EQ(user.prompts.size(), 3);
+    EXPECT_EQ(user.prompts.back(),
+              QStringLiteral("Please load the backup disc (Backup #01) into drive, then press "
+                             "[OK] button to restore backup data from disc."));
+    EXPECT_EQ(run.lastEvent(ActionPage::Restore), QStringLiteral("Action stop by user."));
+    EXPECT_TRUE(run.window().actionPage(ActionPage::Restore)->nextButton()->isVisible());
+    EXPECT_FALSE(run.state.ActionBusy || run.state.TaskInProgress);
     // Back on the first step the tree is as it was.
     run.click(ActionPage::Restore, &ActionPageView::backButton);
     EXPECT_EQ(page.tree().totals.CheckedRowCount, 3);

@@ -75,7 +75,9 @@ public:
 };
 
 struct PageFixture {
-    PageFixture() {
+    // runEngine: the engine the restore drives; null: the fake engine below.
+    explicit PageFixture(drives::Engine* runEngine = nullptr)
+        : runEngine_(runEngine ? runEngine : &engine) {
         state.SettingsFile = QString::fromStdString((dir / "VORKAN2.dat").string());
         state.AppTitle = QStringLiteral("Hoardwell to DVD 2.0");
     }
@@ -117,6 +119,7 @@ struct PageFixture {
     ScriptedReplacePrompt replacePrompt;
     std::vector<int> wizardSteps; // the steps the restore moved the wizard to
     restore::WriteCall write;     // the file library's writes; empty: the system's
+    drives::Engine* runEngine_;
     restore::RestorePageModel page{
         {state,
          actions,
@@ -130,7 +133,7 @@ struct PageFixture {
          {},
          discPrompt,
          indexChooser,
-         {engine, view, eventLog, grids, discRecords, sound, clock, replacePrompt,
+         {*runEngine_, view, eventLog, grids, discRecords, sound, clock, replacePrompt,
           [this](int step) { wizardSteps.push_back(step); },
           [this](int fd, const char* data, std::size_t size) {
               return write ? write(fd, data, size) : ::write(fd, data, size);
