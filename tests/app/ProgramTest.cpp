@@ -64,7 +64,9 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
         EXPECT_EQ(window.currentPage(), MainPage::Restore);
         run.click(ActionPage::Restore, &ActionPageView::nextButton);
         EXPECT_EQ(window.wizardStep(Wizard::Restore), kReadyStep);
-        run.click(ActionPage::Restore, &ActionPageView::nextButton); // Restore: not available
+        // Restore with nothing ticked: refused, back to the first step.
+        run.click(ActionPage::Restore, &ActionPageView::nextButton);
+        EXPECT_EQ(window.wizardStep(Wizard::Restore), kEditStep);
 
         run.choose(CommandButton::Action, kTaskErase);
         EXPECT_EQ(window.currentPage(), MainPage::Erase);
@@ -92,7 +94,7 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
     EXPECT_TRUE(run.shell().tray.isUnloaded());
     EXPECT_EQ(answers.texts,
               (QStringList{QStringLiteral("Burning a backup to disc is not available yet."),
-                           QStringLiteral("Restoring from disc is not available yet.")}));
+                           QStringLiteral("No file selected to be restored.")}));
     const IniFile settings = IniFile::load(settingsFile());
     EXPECT_TRUE(settings.value(QStringLiteral("MainWin"), QStringLiteral("State")).has_value());
     EXPECT_EQ(settings.value(QStringLiteral("Action"), QStringLiteral("PlaySound")),

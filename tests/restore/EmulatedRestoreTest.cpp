@@ -36,6 +36,11 @@ public:
     void PromptLoadDisc(const drives::LoadDiscRequest& request) override {
         requests.push_back(request);
         const int number = static_cast<int>(requests.size());
+        if (number > 12) { // a disc that fails again and again is asked for forever
+            ADD_FAILURE() << "the restore keeps asking for discs";
+            state_.StopRequested = true;
+            return;
+        }
         if (number == stopAt) {
             state_.StopRequested = true;
             return;
