@@ -43,6 +43,9 @@ public:
     // case-insensitively; nothing when the drive is not ready or the entry is missing.
     virtual std::optional<DiscEntry> entry(QChar letter, const QString& pathOnDisc) = 0;
 
+    // The next look-up on drive `letter` reads its disc anew, past any cache of the system.
+    virtual void forgetVolume(QChar letter) = 0;
+
     // The entries of the folder at `folderOnDisc` (as for entry), in the order of the disc;
     // nothing when the drive is not ready or the folder is missing.
     virtual std::optional<std::vector<NamedDiscEntry>> list(QChar letter,
@@ -58,6 +61,8 @@ class NoDiscAccess final : public DiscAccess {
 public:
     std::optional<VolumeInfo> volumeInfo(QChar) override { return std::nullopt; }
     std::optional<DiscEntry> entry(QChar, const QString&) override { return std::nullopt; }
+    void forgetVolume(QChar) override {}
+
     std::optional<std::vector<NamedDiscEntry>> list(QChar, const QString&) override {
         return std::nullopt;
     }

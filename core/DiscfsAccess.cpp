@@ -1,6 +1,9 @@
 #include "DiscfsAccess.h"
 
 #include "core/HelperHosts.h"
+#include "engine/emulator/Emulator.h"
+
+#include <QFileInfo>
 
 namespace core {
 
@@ -67,10 +70,23 @@ std::optional<std::size_t> DiscfsAccess::read(QChar letter, const QString& pathO
     return *count;
 }
 
+void DiscfsAccess::forgetVolume(QChar letter) {
+    if (letter.unicode() <= 0x7F)
+        volumes_.forget(static_cast<char>(letter.unicode()));
+}
+
 void installDiscAccess() {
     HelperHosts hosts = helperHosts();
     hosts.discs = std::make_shared<DiscfsAccess>(discfs::DriveLetterMap::ofSystem());
     installHelperHosts(std::move(hosts));
+}
+
+void UseUsersEmulatedRecorders() {
+    if (qEnvironmentVariableIsSet(emu::kEmulatorEnvironmentVariable))
+        return;
+    const auto folder = emu::Emulator::userFolder();
+    if (folder && QFileInfo(QString::fromStdString(folder->string())).isDir())
+        qputenv(emu::kEmulatorEnvironmentVariable, QByteArray::fromStdString(folder->string()));
 }
 
 } // namespace core

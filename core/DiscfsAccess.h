@@ -14,6 +14,7 @@ public:
 
     std::optional<VolumeInfo> volumeInfo(QChar letter) override;
     std::optional<DiscEntry> entry(QChar letter, const QString& pathOnDisc) override;
+    void forgetVolume(QChar letter) override;
     std::optional<std::vector<NamedDiscEntry>> list(QChar letter,
                                                     const QString& folderOnDisc) override;
     std::optional<std::size_t> read(QChar letter, const QString& pathOnDisc, std::int64_t offset,
@@ -27,6 +28,12 @@ private:
 
     discfs::DriveVolumes volumes_;
 };
+
+// A program started without DISCWRIGHT_EMULATOR (from its desktop entry or the build folder)
+// still finds the emulated recorders prepared in the user's own folder: the variable is set to
+// that folder when it exists, before the engine or the disc access reads it. Set to an empty
+// value, the variable keeps them switched off. The programs call it first thing at start.
+void UseUsersEmulatedRecorders();
 
 // Makes the helpers answer drive paths "X:\..." from the discs in this machine's drives and
 // in the emulated drives DISCWRIGHT_EMULATOR names; the other helper hosts stay. The programs

@@ -27,6 +27,11 @@ bool GetVolumeInfo(const QString& path, QString& label, QString& fileSystem) {
     return true;
 }
 
+void ForgetDiscVolume(const QString& path) {
+    if (const auto drive = DriveLetterPath::parse(path))
+        helperHosts().discs->forgetVolume(drive->letter);
+}
+
 namespace {
 
 // The nearest existing folder or file at or above a native path; "" for anything else.

@@ -14,6 +14,11 @@ namespace core {
 // false when no readable disc is there or the path names no drive.
 bool GetVolumeInfo(const QString& path, QString& label, QString& fileSystem);
 
+// Forgets what was read of the disc in the drive of a drive path ("X:", "X:\..."), so that
+// the next look-up reads the disc afresh, past what the system keeps of it: a session
+// written since, without the disc leaving the drive, shows then. Nothing for other paths.
+void ForgetDiscVolume(const QString& path);
+
 // The bytes available to the user on the file system holding the native path (its
 // nearest existing folder when the path itself does not exist yet); 0 for an empty
 // path, a drive path or a failure.

@@ -1,23 +1,21 @@
 #include "FileManager.h"
 
-#include "core/AppState.h"
 #include "core/Launcher.h"
 #include "core/MessagePrompt.h"
 #include "core/ProgramLookup.h"
 
-#include <QStorageInfo>
+#include <QDir>
 
 namespace core {
 
-void OpenExplorer(const AppState& state, Launcher& launcher, MessagePrompt& prompt) {
-    const QStorageInfo storage(state.DataFolder);
-    const QString root = storage.isValid() ? storage.rootPath() : QStringLiteral("/");
-    if (launcher.openUrl(QUrl::fromLocalFile(root)))
+void OpenExplorer(const QString& folder, Launcher& launcher, MessagePrompt& prompt) {
+    const QString shown = folder.isEmpty() ? QDir::homePath() : folder;
+    if (launcher.openUrl(QUrl::fromLocalFile(shown)))
         return;
     const QString opener = FindProgramOnPath(QStringLiteral("xdg-open"));
-    if (!opener.isEmpty() && launcher.startDetached(opener, {root}))
+    if (!opener.isEmpty() && launcher.startDetached(opener, {shown}))
         return;
-    prompt.ask({QStringLiteral("Unable to open Windows Explorer."), kTitleError, MessageButtons::Ok,
+    prompt.ask({QStringLiteral("Unable to open the file manager."), kTitleError, MessageButtons::Ok,
                 MessageIcon::Critical});
 }
 

@@ -1,15 +1,17 @@
 #pragma once
-// Opening the desktop's file manager on the root of the file system that holds the
-// program's data folder.
+// Opening the desktop's file manager on a folder: the one that holds the item selected in
+// the list the menu came from, else the user's home folder.
+
+#include <QString>
 
 namespace core {
 
-class AppState;
 class Launcher;
 class MessagePrompt;
 
-// Opens the folder with the desktop's handler, else with xdg-open from the search
-// path; when both fail, shows "Unable to open Windows Explorer." (critical, "Error").
-void OpenExplorer(const AppState& state, Launcher& launcher, MessagePrompt& prompt);
+// Opens `folder` ("": the user's home folder) with the desktop's handler, else with
+// xdg-open from the search path; when both fail, shows "Unable to open the file manager."
+// (critical, "Error").
+void OpenExplorer(const QString& folder, Launcher& launcher, MessagePrompt& prompt);
 
 } // namespace core

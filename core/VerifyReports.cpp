@@ -39,6 +39,17 @@ void VerifyReports::setCaptionForLabel(const QString& label) {
     setCaption(kCaption + QStringLiteral(" - ") + label);
 }
 
+void VerifyReports::clearReport() {
+    grid().clear();
+}
+
+void VerifyReports::setOnlyShowErrorFileEnabled(bool enabled) {
+    if (enabled == onlyShowErrorFileEnabled_)
+        return;
+    onlyShowErrorFileEnabled_ = enabled;
+    emit onlyShowErrorFileEnabledChanged(enabled);
+}
+
 void VerifyReports::AddVerifyResultRow(int disc, const QString& nameOnDisc, const QString& result,
                                        const QString& sourcePath) {
     VerifyReportRow row{DiscPath.FileNamePart(nameOnDisc), result, sourcePath, false};

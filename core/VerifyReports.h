@@ -26,6 +26,9 @@ public:
     void resetCaption();
     void setCaptionForLabel(const QString& label);
 
+    // Empties the report grid to its caption row.
+    void clearReport();
+
     // Adds the result of one file; the row is hidden while only error files are
     // listed and the file passed. On disc 1 the backup index and the restore-kit
     // installer show what they are in place of their source path.
@@ -48,6 +51,9 @@ public:
     // rows of passed files hidden), unticked shows every row.
     bool onlyShowErrorFile() const { return onlyShowErrorFile_; }
     void OnlyShowErrorFile_Click(bool ticked);
+    // The box cannot be clicked while a disc is verified.
+    bool onlyShowErrorFileEnabled() const { return onlyShowErrorFileEnabled_; }
+    void setOnlyShowErrorFileEnabled(bool enabled);
 
     // Deletes every report file ($<number>.log) in the LOG folder.
     void ClearDiscLogs();
@@ -56,6 +62,7 @@ public:
 
 signals:
     void captionChanged(const QString& caption);
+    void onlyShowErrorFileEnabledChanged(bool enabled);
 
 private:
     VerifyReportGrid& grid();
@@ -65,6 +72,7 @@ private:
     ActionGrids& grids_;
     QString caption_;
     bool onlyShowErrorFile_ = false;
+    bool onlyShowErrorFileEnabled_ = true;
 };
 
 } // namespace core

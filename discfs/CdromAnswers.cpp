@@ -45,4 +45,35 @@ std::optional<std::uint32_t> lastSessionStartFrom(const cdrom_multisession& answ
     return static_cast<std::uint32_t>(lba);
 }
 
+std::array<std::uint8_t, 10> readSessionInfoCommand() {
+    return {0x43, 0x00, 0x01, 0, 0, 0, 0, 0, kSessionInfoLength, 0};
+}
+
+std::optional<std::uint32_t> lastSessionStartFromToc(std::span<const std::uint8_t> answer) {
+    if (answer.size() < kSessionInfoLength)
+        return std::nullopt;
+    // Bytes 0 and 1 count the bytes after them: one track descriptor at least.
+    const unsigned length = unsigned{answer[0]} << 8 | answer[1];
+    if (length + 2 < kSessionInfoLength)
+        return std::nullopt;
+    const std::uint32_t lba = std::uint32_t{answer[8]} << 24 | std::uint32_t{answer[9]} << 16 |
+                              std::uint32_t{answer[10]} << 8 | answer[11];
+    if (lba > 0x7FFFFFFF) // a negative address lies in the lead-in
+        return std::nullopt;
+    return lba;
+}
+
+std::array<std::uint8_t, 10> read10Command(std::uint32_t lba, std::uint16_t count) {
+    return {0x28,
+            0x00,
+            static_cast<std::uint8_t>(lba >> 24),
+            static_cast<std::uint8_t>(lba >> 16),
+            static_cast<std::uint8_t>(lba >> 8),
+            static_cast<std::uint8_t>(lba),
+            0x00,
+            static_cast<std::uint8_t>(count >> 8),
+            static_cast<std::uint8_t>(count),
+            0x00};
+}
+
 } // namespace discfs

@@ -3,6 +3,7 @@
 // through the shared drive-letter map and kept while it stays in the drive, so that many
 // look-ups on one disc read its structures once.
 
+#include "discfs/CdromDeviceSource.h"
 #include "discfs/DriveLetterMap.h"
 #include "discfs/IsoVolume.h"
 #include "discfs/SectorSource.h"
@@ -13,8 +14,9 @@
 
 namespace discfs {
 
-// The sectors of the disc in `drive`.
-DiscResult<std::unique_ptr<SectorSource>> openDriveMedium(const MappedDrive& drive);
+// The sectors of the disc in `drive`; a CD/DVD device read as `reading` says.
+DiscResult<std::unique_ptr<SectorSource>>
+openDriveMedium(const MappedDrive& drive, DeviceReading reading = DeviceReading::Kernel);
 
 class DriveVolumes {
 public:
@@ -27,10 +29,16 @@ public:
     // has the letter.
     DiscResult<std::shared_ptr<IsoVolume>> volume(char letter);
 
+    // The next volume() of `letter` reads its disc anew, and from then on a CD/DVD device's
+    // disc is read from the drive itself: it may have been written to since the kernel
+    // looked at it.
+    void forget(char letter);
+
 private:
     DriveLetterMap map_;
     std::mutex mutex_;
     std::array<std::shared_ptr<IsoVolume>, 26> opened_;
+    std::array<bool, 26> fromDrive_{};
 };
 
 } // namespace discfs

@@ -84,14 +84,6 @@ void BoundEngine::clearAll() {
     binding_.clearAll();
 }
 
-std::int32_t BoundEngine::setJolietFs(std::int32_t on) {
-    return binding_.setJolietFs(on);
-}
-
-std::int32_t BoundEngine::setUdfBridge(std::int32_t on) {
-    return binding_.setUdfBridge(on);
-}
-
 std::int32_t BoundEngine::setBurnProof(std::int32_t on) {
     return binding_.setBurnProof(on);
 }
@@ -100,8 +92,60 @@ std::int32_t BoundEngine::setPerformOpc(std::int32_t on) {
     return binding_.setPerformOpc(on);
 }
 
+std::int32_t BoundEngine::createDir(const char* layoutParent, const char* name) {
+    return binding_.createDir(layoutParent, name);
+}
+
+std::int32_t BoundEngine::insertFileWithName(const char* layoutDir, const char* sourceFile,
+                                             const char* longName, const char* shortName,
+                                             std::int32_t partial, std::int32_t startBlock,
+                                             std::int32_t sizeBytes, std::int32_t sizeGiB) {
+    return binding_.insertFileWithName(layoutDir, sourceFile, longName, shortName, partial,
+                                       startBlock, sizeBytes, sizeGiB);
+}
+
+std::int32_t BoundEngine::importSession(std::int32_t session, const char* layoutDir) {
+    return binding_.importSession(session, layoutDir);
+}
+
+std::int32_t BoundEngine::setJolietFs(std::int32_t on) {
+    return binding_.setJolietFs(on);
+}
+
+std::int32_t BoundEngine::setUdfBridge(std::int32_t on) {
+    return binding_.setUdfBridge(on);
+}
+
+void BoundEngine::setVolumeId(const char* id) {
+    binding_.setVolumeId(id);
+}
+
+std::int32_t BoundEngine::setReplaceFile(std::int32_t on) {
+    return binding_.setReplaceFile(on);
+}
+
+std::int32_t BoundEngine::setTestWrite(std::int32_t on) {
+    return binding_.setTestWrite(on);
+}
+
+std::int32_t BoundEngine::setFinalizeDisc(std::int32_t on) {
+    return binding_.setFinalizeDisc(on);
+}
+
 std::int32_t BoundEngine::setCacheSize(std::int32_t bytes) {
     return binding_.setCacheSize(bytes);
+}
+
+std::int32_t BoundEngine::setSkipFileOnError(std::int32_t on) {
+    return binding_.setSkipFileOnError(on);
+}
+
+std::int32_t BoundEngine::setFileErrorSkip(std::int32_t skip) {
+    return binding_.setFileErrorSkip(skip);
+}
+
+std::int32_t BoundEngine::prepare() {
+    return binding_.prepare();
 }
 
 std::int32_t BoundEngine::getImageSize() {

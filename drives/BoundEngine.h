@@ -34,11 +34,24 @@ public:
     std::int32_t getFreeBlocksOnDisc() override;
     std::int32_t getState() override;
     void clearAll() override;
+    std::int32_t createDir(const char* layoutParent, const char* name) override;
+    std::int32_t insertFileWithName(const char* layoutDir, const char* sourceFile,
+                                    const char* longName, const char* shortName,
+                                    std::int32_t partial, std::int32_t startBlock,
+                                    std::int32_t sizeBytes, std::int32_t sizeGiB) override;
+    std::int32_t importSession(std::int32_t session, const char* layoutDir) override;
     std::int32_t setJolietFs(std::int32_t on) override;
     std::int32_t setUdfBridge(std::int32_t on) override;
+    void setVolumeId(const char* id) override;
+    std::int32_t setReplaceFile(std::int32_t on) override;
+    std::int32_t setTestWrite(std::int32_t on) override;
     std::int32_t setBurnProof(std::int32_t on) override;
     std::int32_t setPerformOpc(std::int32_t on) override;
+    std::int32_t setFinalizeDisc(std::int32_t on) override;
     std::int32_t setCacheSize(std::int32_t bytes) override;
+    std::int32_t setSkipFileOnError(std::int32_t on) override;
+    std::int32_t setFileErrorSkip(std::int32_t skip) override;
+    std::int32_t prepare() override;
     std::int32_t getImageSize() override;
     std::int32_t burn(CompletionCallback done, FileErrorCallback fileError, std::int32_t userData,
                       const char* fileErrorLogPath) override;

@@ -8,6 +8,7 @@
 #include "core/shell/MainView.h"
 #include "drives/Engine.h"
 #include "drives/EngineCallbacks.h"
+#include "drives/FileErrorLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,6 +50,7 @@ QString MakeErrorLogName(const core::AppState& state, const QString& prefix, con
 bool BurnProgress::StartBurn() {
     EngineErrorLogPath =
         MakeErrorLogName(s_.state, QStringLiteral("VORK_Error"), s_.clock.now().date());
+    EngineErrorLogStart = FileErrorLogLength(EngineErrorLogPath);
     const QByteArray path = QFile::encodeName(EngineErrorLogPath);
     return (s_.engine.burn(OnEngineDone, OnEngineFileError, 0, path.constData()) & 0xFFFF) != 0;
 }

@@ -53,8 +53,11 @@ public:
     std::int32_t ImageBlocks = 0;
     // The running burn closes the disc.
     bool FinalizeThisDisc = false;
-    // The engine's file-error log of the running burn.
+    // The engine's file-error log of the running burn, and its length when the burn started:
+    // the log in the data folder, taken when the day's names are all in use, keeps the lines
+    // of earlier burns.
     QString EngineErrorLogPath;
+    qint64 EngineErrorLogStart = 0;
 
     // Names the day's log, then starts the burn of the prepared image with the program's
     // callbacks. False when it did not start: no callback follows, the engine's pending

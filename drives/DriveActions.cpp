@@ -1,12 +1,12 @@
 #include "drives/DriveActions.h"
 
-#include "core/shell/UnavailableActions.h"
 #include "drives/ActionSummary.h"
 
 namespace drives {
 
-DriveActions::DriveActions(const ActionServices& services, core::UnavailableActions& backup)
-    : s_(services), backup_(backup), callbacks_(services.state), erase_(services, *this) {}
+DriveActions::DriveActions(const ActionServices& services, const BackupServices& backup)
+    : s_(services), callbacks_(services.state), backup_(services, backup, *this),
+      erase_(services, *this) {}
 
 void DriveActions::StartBackup() {
     backup_.StartBackup();

@@ -1,32 +1,32 @@
 #pragma once
-// The action drivers of the main window as the drives subsystem brings them: the erase, the
-// ready summaries of the action pages, and the engine's callbacks pointed at the program's
-// state while they exist. The backup is still a stand-in.
+// The action drivers of the main window as the drives subsystem brings them: the backup, the
+// erase, the ready summaries of the action pages, and the engine's callbacks pointed at the
+// program's state while they exist.
 
 #include "core/shell/ActionDrivers.h"
 #include "drives/ActionServices.h"
+#include "drives/BackupAction.h"
+#include "drives/BackupServices.h"
 #include "drives/EngineCallbacks.h"
 #include "drives/EraseAction.h"
-
-namespace core {
-class UnavailableActions;
-}
 
 namespace drives {
 
 class DriveActions final : public core::ActionDrivers {
 public:
-    DriveActions(const ActionServices& services, core::UnavailableActions& backup);
+    DriveActions(const ActionServices& services, const BackupServices& backup);
 
     void StartBackup() override;
     void StartErase() override;
     void ShowActionSummary(core::ActionPage page) override;
     void ReportBackupPlan() override;
 
+    const BackupAction& backup() const { return backup_; }
+
 private:
     ActionServices s_;
-    core::UnavailableActions& backup_;
     EngineCallbackTarget callbacks_;
+    BackupAction backup_;
     EraseAction erase_;
 };
 

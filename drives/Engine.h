@@ -46,18 +46,42 @@ public:
     // 0 idle; an erase's state while one runs, else the burn's (EngineState).
     virtual std::int32_t getState() = 0;
 
-    // Layout: empties it.
+    // Layout of the next image: empties it. A layout path names a folder of it:
+    // "\"-separated, "\" or "" the root. The creates and inserts answer a non-zero handle, or
+    // 0 when refused.
     virtual void clearAll() = 0;
+    virtual std::int32_t createDir(const char* layoutParent, const char* name) = 0;
+    // With partial non-zero the entry holds sizeGiB x 2^30 + sizeBytes bytes of the source
+    // from byte startBlock x 2048; shortName "" leaves the short name to the engine.
+    virtual std::int32_t insertFileWithName(const char* layoutDir, const char* sourceFile,
+                                            const char* longName, const char* shortName,
+                                            std::int32_t partial, std::int32_t startBlock,
+                                            std::int32_t sizeBytes, std::int32_t sizeGiB) = 0;
+    // The disc's session (0: the last complete one) into the layout folder; the session
+    // number used, 0 when none was imported.
+    virtual std::int32_t importSession(std::int32_t session, const char* layoutDir) = 0;
 
-    // Image and write options.
+    // Image and write options; the setters answer the value stored.
     virtual std::int32_t setJolietFs(std::int32_t on) = 0;
     virtual std::int32_t setUdfBridge(std::int32_t on) = 0;
+    // At most 31 bytes are kept.
+    virtual void setVolumeId(const char* id) = 0;
+    // On: an entry of a name the layout holds already replaces it (an imported one).
+    virtual std::int32_t setReplaceFile(std::int32_t on) = 0;
+    virtual std::int32_t setTestWrite(std::int32_t on) = 0;
     virtual std::int32_t setBurnProof(std::int32_t on) = 0;
     virtual std::int32_t setPerformOpc(std::int32_t on) = 0;
+    virtual std::int32_t setFinalizeDisc(std::int32_t on) = 0;
     virtual std::int32_t setCacheSize(std::int32_t bytes) = 0;
+    // On: a source file that cannot be read is written as zeros and the burn goes on; the
+    // file-error answer (skip) is preset.
+    virtual std::int32_t setSkipFileOnError(std::int32_t on) = 0;
+    virtual std::int32_t setFileErrorSkip(std::int32_t skip) = 0;
 
     // Writing and erasing. A start answers 1 when the operation runs on the engine's threads
     // (its completion callback follows once), 0 when it did not start (no callback follows).
+    // Builds the image plan of the layout: the sectors planned, 0 or less when it failed.
+    virtual std::int32_t prepare() = 0;
     // Sectors of the prepared image, rounded up to 32.
     virtual std::int32_t getImageSize() = 0;
     virtual std::int32_t burn(CompletionCallback done, FileErrorCallback fileError,

@@ -18,6 +18,8 @@
 #include "job/JobOptionString.h"
 #include "job/JobOptionsEditor.h"
 
+#include <QDir>
+
 namespace job {
 
 namespace {
@@ -113,7 +115,8 @@ QString JobCommands::dialogStartFolder() {
         jobFolder_ = core::ReadIniValue(
             core::kKeyJobPath.section.toString(), core::kKeyJobPath.key.toString(),
             core::kKeyJobPath.defaultValue(), services_.state.SettingsFile);
-    return core::FolderExists(jobFolder_) ? jobFolder_ : QString();
+    // A stored folder that is gone: the home folder, not the dialog's own (current) one.
+    return core::FolderExists(jobFolder_) ? jobFolder_ : QDir::homePath();
 }
 
 void JobCommands::rememberJobFolder(const QString& path) {

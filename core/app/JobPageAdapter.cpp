@@ -3,6 +3,8 @@
 #include "job/JobModule.h"
 #include "job/plan/BackupIndexWriter.h"
 
+#include <QFileInfo>
+
 namespace core {
 
 void JobPageAdapter::doTask01(bool force) {
@@ -51,6 +53,17 @@ DisabledBackupItems JobPageAdapter::disabledMenuItems() const {
     if (!buttons.randomize)
         disabled.insert(BackupMenuItem::Randomize);
     return disabled;
+}
+
+bool JobPageAdapter::saveJobEnabled() const {
+    return module_.job.jobButtons().saveJob;
+}
+
+QString JobPageAdapter::selectedItemFolder() const {
+    const job::JobContents& contents = module_.job.contents();
+    if (contents.current() < 0)
+        return {};
+    return QFileInfo(contents.row(contents.current()).sourcePath).absolutePath();
 }
 
 void JobPageAdapter::menuCommand(BackupMenuItem item) {

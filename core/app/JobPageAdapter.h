@@ -25,6 +25,8 @@ public:
     void DeleteTempIndexFiles() override;
     DisabledBackupItems disabledMenuItems() const override;
     void menuCommand(BackupMenuItem item) override;
+    QString selectedItemFolder() const override;
+    bool saveJobEnabled() const override;
 
 private:
     job::JobModule& module_;

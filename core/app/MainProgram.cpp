@@ -29,7 +29,8 @@ job::JobServices jobServices(AppState& state, MessagePrompt& prompt, EventPump& 
 } // namespace
 
 MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* parent)
-    : QObject(parent), state_(state), instance_(instance), eventLog_(state, grids_, clock_, pump_),
+    : QObject(parent), state_(state), instance_(instance), launcher_(prompt_),
+      eventLog_(state, grids_, clock_, pump_),
       discRecords_(state.DiscLogFile, DiscRecords::BackgroundPictureFile(state.ResourceFolder)),
       recentBackups_(state.RecentBackupFile), verifyReports_(state, grids_),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
@@ -67,12 +68,15 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
       discPrompt_({state, recorders_, prompt_, eventLog_, pump_, &busy_,
                    [this] { shell_->pages.doDevice(); }},
                   loadDiscDialog_),
-      backupStandIn_(state, prompt_),
       actions_({state, engine_, window_, eventLog_, pump_, prompt_, grids_, discRecords_,
                 verifyReports_, sound_, clock_, drives_, discPrompt_,
                 [this] { shell_->pages.doDevice(); }, &job_.job, &restoreSummary_},
-               backupStandIn_),
+               {job_, dialogs_, launcher_, recentBackups_, [this] { return archive_.get(); },
+                [this] { shell_->pages.setWizardStep(Wizard::Backup, kEditStep); }}),
       dialogs_(state, launcher_, busy_, window_, state.ResourceFolder + QStringLiteral("/icons")) {
+    // Every window of the program, its message boxes too, carries the program's icon.
+    QGuiApplication::setWindowIcon(
+        QIcon(state.ResourceFolder + QStringLiteral("/icons/vorkan2.svg")));
     shell_ = std::make_unique<MainShell>(ShellServices{
         state, window_, pump_, &busy_, eventLog_, prompt_, launcher_, jobPage_, restorePage_,
         actions_, drives_, dialogs_, trayHost_, verifyReports_, scheduleList_, sound_});

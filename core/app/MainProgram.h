@@ -1,8 +1,7 @@
 #pragma once
 // The VORKAN2 program put together: the core's records and lists, the engine and the
-// drives, the job page, the restore page, the stand-ins of the subsystems still to come, the
-// main window and its
-// rules, and the tray host. Made once by main() (and by the tests that start the program
+// drives, the job page, the restore page, the action drivers, the main window and its rules,
+// and the tray host. Made once by main() (and by the tests that start the program
 // in-process), after the single-instance lock is held and the program's paths are set.
 
 #include "core/ActionEventLog.h"
@@ -23,7 +22,6 @@
 #include "core/app/RestoreSummary.h"
 #include "core/app/ShellDriveCheck.h"
 #include "core/shell/ScheduleList.h"
-#include "core/shell/UnavailableActions.h"
 #include "core/ui/DesktopLauncher.h"
 #include "core/ui/QtBusyPointer.h"
 #include "core/ui/QtCompletionSound.h"
@@ -31,6 +29,7 @@
 #include "core/ui/QtFolderPicker.h"
 #include "core/ui/QtGridPrinter.h"
 #include "core/ui/QtMessagePrompt.h"
+#include "core/ui/WindowMinimumSize.h"
 #include "core/ui/shell/MainWindow.h"
 #include "core/ui/shell/QtCoreDialogs.h"
 #include "core/ui/shell/TrayHost.h"
@@ -100,6 +99,7 @@ private:
     SingleInstance& instance_;
 
     // The core's services and lists; the lists outlive their views.
+    WindowMinimumSize minimumSize_;
     SystemClock clock_;
     QtEventPump pump_;
     QtMessagePrompt prompt_;
@@ -153,10 +153,9 @@ private:
     // The restore's question about an existing file, over the main window.
     restore::ui::DialogReplacePrompt replacePrompt_;
     TrayHost trayHost_;
-    // The load-disc dialog and the action drivers; the backup is still a stand-in.
+    // The load-disc dialog and the action drivers.
     drives::ui::QtLoadDiscDialogRunner loadDiscDialog_;
     drives::LoadDiscPrompt discPrompt_;
-    UnavailableActions backupStandIn_;
     drives::DriveActions actions_;
     QtCoreDialogs dialogs_;
     std::unique_ptr<MainShell> shell_;

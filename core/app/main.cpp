@@ -1,6 +1,7 @@
 // VORKAN2: the backup program. It has no command line; a second start ends at once.
 
 #include "core/AppState.h"
+#include "core/DiscfsAccess.h"
 #include "core/ProgramPaths.h"
 #include "core/app/MainProgram.h"
 #include "core/shell/SingleInstance.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    core::UseUsersEmulatedRecorders();
     QApplication app(argc, argv);
     // The program ends when the main window and the tray host are unloaded, not when its
     // last window hides.

@@ -23,6 +23,7 @@ CommandContext CommandController::context() const {
     context.page = s_.view.currentPage();
     context.trayOffered = state.Settings.SystemTray && tray_.iconShown();
     context.scheduleRows = s_.scheduleList.rows();
+    context.saveJobEnabled = s_.job.saveJobEnabled();
     return context;
 }
 
@@ -95,7 +96,7 @@ DisabledBackupItems CommandController::backupMenuOpening() const {
 void CommandController::backupMenuChosen(BackupMenuItem item) {
     switch (item) {
     case BackupMenuItem::LaunchExplorer:
-        OpenExplorer(s_.state, s_.launcher, s_.prompt);
+        OpenExplorer(s_.job.selectedItemFolder(), s_.launcher, s_.prompt);
         break;
     case BackupMenuItem::DeviceSettings:
         pages_.doDevice();
@@ -116,7 +117,8 @@ DisabledRestoreItems CommandController::restoreMenuOpening() const {
 void CommandController::restoreMenuChosen(RestoreMenuItem item) {
     switch (item) {
     case RestoreMenuItem::LaunchExplorer:
-        OpenExplorer(s_.state, s_.launcher, s_.prompt);
+        // The restore tree's items are on the disc, where no file manager reaches.
+        OpenExplorer(QString(), s_.launcher, s_.prompt);
         break;
     case RestoreMenuItem::DeviceSettings:
         pages_.doDevice();

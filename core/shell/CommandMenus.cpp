@@ -78,7 +78,7 @@ ItemState CommandItemState(CommandButton button, int id, const CommandContext& c
         case kFileExit:
             return {notBusy, true};
         case kFileSaveJob:
-            return {notBusy && context.page == MainPage::Backup, true};
+            return {notBusy && context.page == MainPage::Backup && context.saveJobEnabled, true};
         case kFileMinimizeToTray:
             return {context.trayOffered, context.trayOffered};
         default:

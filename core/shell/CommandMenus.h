@@ -38,6 +38,8 @@ struct CommandContext {
     // tray icon is there to bring the window back.
     bool trayOffered = false;
     int scheduleRows = 1; // rows of the schedule list, the caption row counted
+    // The backup page's Save Job button is enabled (the job has items).
+    bool saveJobEnabled = true;
 
     bool notBusy() const { return !actionBusy && !taskInProgress; }
 };

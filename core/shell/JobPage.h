@@ -21,8 +21,10 @@ public:
     // "" asks for the file.
     virtual void OpenJobFile(const QString& path) = 0;
     virtual void SaveJobCommand() = 0;
-    // The page's "Save Job" button (ignored while an action is busy).
+    // The page's "Save Job" button (ignored while an action is busy), and whether it is
+    // enabled: File > Save Backup Job follows it.
     virtual void saveJobButton() = 0;
+    virtual bool saveJobEnabled() const = 0;
 
     // The start page's clean-up: the contents grid and the plan to their caption rows,
     // and the temporary files of the backup index.
@@ -34,6 +36,9 @@ public:
     // (every item but the explorer, device and default-options items).
     virtual DisabledBackupItems disabledMenuItems() const = 0;
     virtual void menuCommand(BackupMenuItem item) = 0;
+    // The folder that holds the selected item's source, for the file manager; "" when no
+    // item is selected.
+    virtual QString selectedItemFolder() const = 0;
 };
 
 } // namespace core

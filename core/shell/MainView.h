@@ -31,6 +31,10 @@ public:
     virtual void setStopEnabled(ActionPage page, bool enabled) = 0;
     virtual void setStopVisible(ActionPage page, bool visible) = 0;
     virtual void setStartPageEnabled(ActionPage page, bool enabled) = 0;
+    // The wizard's buttons of a page: Start Page, Back, Next and, on the backup page, Save Job.
+    virtual void setWizardButtonsVisible(ActionPage page, bool visible) = 0;
+    // The panel with the progress caption and bar.
+    virtual void setProgressVisible(ActionPage page, bool visible) = 0;
     virtual void setProgressCaption(ActionPage page, const QString& caption) = 0;
     // The progress bar, 0 to 100.
     virtual void setProgressBar(ActionPage page, int percent) = 0;

@@ -11,7 +11,7 @@ namespace core {
 struct MenuItem {
     int id = 0;
     QString caption;  // "" for a separator
-    QString shortcut; // shown only; the lists do not bind it
+    QString shortcut; // shown beside the caption; the main window binds those of its buttons
     bool isSeparator() const { return caption.isEmpty(); }
 };
 

@@ -30,6 +30,10 @@ public:
                                                     const QString& folderOnDisc) override;
     std::optional<std::size_t> read(QChar letter, const QString& pathOnDisc, std::int64_t offset,
                                     std::span<char> out) override;
+    // Counted per drive letter.
+    void forgetVolume(QChar letter) override { ++forgotten[letter]; }
+
+    QHash<QChar, int> forgotten;
 
 private:
     struct File {

@@ -35,6 +35,10 @@ public:
     void setStopEnabled(ActionPage p, bool enabled) override { stopEnabled[p] = enabled; }
     void setStopVisible(ActionPage p, bool visible) override { stopVisible[p] = visible; }
     void setStartPageEnabled(ActionPage p, bool enabled) override { startPageEnabled[p] = enabled; }
+    void setWizardButtonsVisible(ActionPage p, bool visible) override {
+        wizardButtonsVisible[p] = visible;
+    }
+    void setProgressVisible(ActionPage p, bool visible) override { progressVisible[p] = visible; }
     void setProgressCaption(ActionPage p, const QString& caption) override {
         progress[p] = caption;
         captions[p] << caption;
@@ -83,6 +87,8 @@ public:
     std::map<ActionPage, bool> stopEnabled;
     std::map<ActionPage, bool> stopVisible;
     std::map<ActionPage, bool> startPageEnabled;
+    std::map<ActionPage, bool> wizardButtonsVisible;
+    std::map<ActionPage, bool> progressVisible;
     std::map<ActionPage, QString> progress;
     std::map<ActionPage, QStringList> captions; // every caption in turn
     std::map<ActionPage, int> bar;

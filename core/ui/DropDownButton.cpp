@@ -1,5 +1,6 @@
 #include "core/ui/DropDownButton.h"
 
+#include <QCursor>
 #include <QMenu>
 
 namespace core {
@@ -15,7 +16,13 @@ DropDownButton::DropDownButton(const QString& caption, QWidget* parent)
 
 void DropDownButton::addItem(int id, const QString& caption) {
     QAction* action = menu_->addAction(caption);
-    connect(action, &QAction::triggered, this, [this, id] { emit itemChosen(id); });
+    connect(action, &QAction::triggered, this, [this, id] {
+        emit itemChosen(id);
+        // A dialog the item opened kept the mouse's leaving from the button: without this
+        // it would stay drawn raised, as if pressed, after the dialog has closed.
+        setAttribute(Qt::WA_UnderMouse, rect().contains(mapFromGlobal(QCursor::pos())));
+        update();
+    });
     items_[id] = action;
 }
 

@@ -4,8 +4,11 @@
 #include "core/ui/GridTableModel.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QToolTip>
 
 namespace core {
 
@@ -27,6 +30,19 @@ GridView::GridView(TextGrid& grid, QWidget* parent)
     applyColumns();
 
     connect(&grid, &TextGrid::columnsChanged, this, &GridView::applyColumns);
+    // An empty list has nothing to scroll to: no horizontal scroll bar under its captions.
+    const auto followRows = [this] {
+        setHorizontalScrollBarPolicy(model_->rowCount() == 0 ? Qt::ScrollBarAlwaysOff
+                                                             : Qt::ScrollBarAsNeeded);
+    };
+    connect(model_, &QAbstractItemModel::rowsInserted, this, followRows);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, followRows);
+    connect(model_, &QAbstractItemModel::modelReset, this, followRows);
+    followRows();
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column != lastShown_)
+            fitLastColumn();
+    });
     connect(&grid, &TextGrid::currentCellChanged, this, &GridView::followGrid);
     connect(model_, &GridTableModel::caughtUp, this, [this] {
         if (followPending_)
@@ -53,8 +69,51 @@ void GridView::applyColumns() {
         if (spec.widthChars > 0)
             setColumnWidth(column, spec.widthChars * charWidth + 8);
     }
-    horizontalHeader()->setStretchLastSection(lastShown >= 0 &&
-                                              grid.column(lastShown).widthChars == 0);
+    lastShown_ = lastShown;
+    fitLastColumn();
+}
+
+void GridView::fitLastColumn() {
+    // The last column takes the room left: no gap after the last header and, while the
+    // other columns fit, no horizontal scroll bar; never narrower than its caption.
+    if (lastShown_ < 0 || fitting_)
+        return;
+    QHeaderView* header = horizontalHeader();
+    int others = 0;
+    for (int column = 0; column < lastShown_; ++column)
+        others += isColumnHidden(column) ? 0 : header->sectionSize(column);
+    const QString title = model()->headerData(lastShown_, Qt::Horizontal).toString();
+    const int caption = header->fontMetrics().horizontalAdvance(title) + 16;
+    const int width = qMax(viewport()->width() - others, caption);
+    if (header->sectionSize(lastShown_) == width)
+        return;
+    fitting_ = true;
+    header->resizeSection(lastShown_, width);
+    fitting_ = false;
+}
+
+bool GridView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize) { // also when a scroll bar comes or goes
+        const bool handled = QTableView::viewportEvent(event);
+        fitLastColumn();
+        return handled;
+    }
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    // A cell whose text is cut shows the whole text as its tip.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect cell = visualRect(index);
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    if (index.isValid() && !text.isEmpty() &&
+        viewport()->fontMetrics().horizontalAdvance(text) + margin > cell.width()) {
+        QToolTip::showText(help->globalPos(), text, viewport(), cell);
+    } else {
+        QToolTip::hideText();
+        event->ignore();
+    }
+    return true;
 }
 
 void GridView::followGrid(int row, int column, bool scrollIntoView) {

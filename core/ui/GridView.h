@@ -1,6 +1,7 @@
 #pragma once
 // The view of a TextGrid: a read-only table whose columns start at the widths the grid
-// gives in characters, with the grid's hidden columns hidden. The current cell follows
+// gives in characters, with the grid's hidden columns hidden; the last column takes the
+// room left, and a cell whose text is cut shows the whole text as its tip. The current cell follows
 // the grid both ways: the grid moves it (a new event line shown, a new record) and a
 // click or a key moves the grid's, except into a column the grid refuses.
 
@@ -33,14 +34,18 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void applyColumns();
+    void fitLastColumn();
     void followGrid(int row, int column, bool scrollIntoView);
     void takeCurrent(const QModelIndex& current);
 
     GridTableModel* model_;
     QPixmap background_;
+    int lastShown_ = -1; // the last column shown, which takes the room left
+    bool fitting_ = false;
     bool following_ = false;
     bool followPending_ = false;
     bool scrollPending_ = false;

@@ -12,6 +12,12 @@ std::string withArgs(std::string name, std::initializer_list<std::int32_t> args)
     return name;
 }
 
+std::string withTexts(std::string name, std::initializer_list<const char*> texts) {
+    for (const char* text : texts)
+        name += std::string(" \"") + (text ? text : "") + '"';
+    return name;
+}
+
 // 0 asks for the drive's maximum; a drive takes no more than its maximum.
 int takenSpeed(std::int32_t requested, int maximum) {
     return requested == 0 ? maximum : std::min<int>(requested, maximum);
@@ -158,14 +164,6 @@ void FakeEngine::clearAll() {
     log("ClearAll", 0);
 }
 
-std::int32_t FakeEngine::setJolietFs(std::int32_t on) {
-    return log(withArgs("SetJolietFS", {on}), on != 0 ? 1 : 0);
-}
-
-std::int32_t FakeEngine::setUdfBridge(std::int32_t on) {
-    return log(withArgs("SetUDFBridge", {on}), on != 0 ? 1 : 0);
-}
-
 std::int32_t FakeEngine::setBurnProof(std::int32_t on) {
     return log(withArgs("SetBurnProof", {on}), on != 0 ? 1 : 0);
 }
@@ -174,8 +172,62 @@ std::int32_t FakeEngine::setPerformOpc(std::int32_t on) {
     return log(withArgs("SetPerformOPC", {on}), on != 0 ? 1 : 0);
 }
 
+std::int32_t FakeEngine::createDir(const char* layoutParent, const char* name) {
+    return log(withTexts("CreateDir", {layoutParent, name}), 1);
+}
+
+std::int32_t FakeEngine::insertFileWithName(const char* layoutDir, const char* sourceFile,
+                                            const char* longName, const char* shortName,
+                                            std::int32_t partial, std::int32_t startBlock,
+                                            std::int32_t sizeBytes, std::int32_t sizeGiB) {
+    return log(
+        withArgs(withTexts("InsertFileWithName", {layoutDir, sourceFile, longName, shortName}),
+                 {partial, startBlock, sizeBytes, sizeGiB}),
+        1);
+}
+
+std::int32_t FakeEngine::importSession(std::int32_t session, const char* layoutDir) {
+    return log(withTexts(withArgs("ImportSession", {session}), {layoutDir}), importResult);
+}
+
+std::int32_t FakeEngine::setJolietFs(std::int32_t on) {
+    return log(withArgs("SetJolietFS", {on}), on != 0);
+}
+
+std::int32_t FakeEngine::setUdfBridge(std::int32_t on) {
+    return log(withArgs("SetUDFBridge", {on}), on != 0);
+}
+
+void FakeEngine::setVolumeId(const char* id) {
+    log(withTexts("SetVolumeID", {id}), 0);
+}
+
+std::int32_t FakeEngine::setReplaceFile(std::int32_t on) {
+    return log(withArgs("SetReplaceFile", {on}), on != 0);
+}
+
+std::int32_t FakeEngine::setTestWrite(std::int32_t on) {
+    return log(withArgs("SetTestWrite", {on}), on != 0);
+}
+
+std::int32_t FakeEngine::setFinalizeDisc(std::int32_t on) {
+    return log(withArgs("SetFinalizeDisc", {on}), on != 0);
+}
+
 std::int32_t FakeEngine::setCacheSize(std::int32_t bytes) {
     return log(withArgs("SetCacheSize", {bytes}), std::max<std::int32_t>(bytes, 2'097'152));
+}
+
+std::int32_t FakeEngine::setSkipFileOnError(std::int32_t on) {
+    return log(withArgs("SetSkipFileOnError", {on}), on != 0);
+}
+
+std::int32_t FakeEngine::setFileErrorSkip(std::int32_t skip) {
+    return log(withArgs("SetFileError_Skip", {skip}), skip != 0);
+}
+
+std::int32_t FakeEngine::prepare() {
+    return log("Prepare", prepareResult);
 }
 
 std::int32_t FakeEngine::getImageSize() {

@@ -56,11 +56,24 @@ public:
     std::int32_t getFreeBlocksOnDisc() override;
     std::int32_t getState() override;
     void clearAll() override;
+    std::int32_t createDir(const char* layoutParent, const char* name) override;
+    std::int32_t insertFileWithName(const char* layoutDir, const char* sourceFile,
+                                    const char* longName, const char* shortName,
+                                    std::int32_t partial, std::int32_t startBlock,
+                                    std::int32_t sizeBytes, std::int32_t sizeGiB) override;
+    std::int32_t importSession(std::int32_t session, const char* layoutDir) override;
     std::int32_t setJolietFs(std::int32_t on) override;
     std::int32_t setUdfBridge(std::int32_t on) override;
+    void setVolumeId(const char* id) override;
+    std::int32_t setReplaceFile(std::int32_t on) override;
+    std::int32_t setTestWrite(std::int32_t on) override;
     std::int32_t setBurnProof(std::int32_t on) override;
     std::int32_t setPerformOpc(std::int32_t on) override;
+    std::int32_t setFinalizeDisc(std::int32_t on) override;
     std::int32_t setCacheSize(std::int32_t bytes) override;
+    std::int32_t setSkipFileOnError(std::int32_t on) override;
+    std::int32_t setFileErrorSkip(std::int32_t skip) override;
+    std::int32_t prepare() override;
     std::int32_t getImageSize() override;
     std::int32_t burn(CompletionCallback done, FileErrorCallback fileError, std::int32_t userData,
                       const char* fileErrorLogPath) override;
@@ -75,6 +88,9 @@ public:
     std::int32_t initializeResult = 1;
     // Pending errors, taken front first.
     std::deque<std::int32_t> pendingErrors;
+    // The answers of the session import (the session used) and of the image plan (sectors).
+    std::int32_t importResult = 1;
+    std::int32_t prepareResult = 1;
 
     // The answers of the operation starts: 0 refuses, as the engine does while another
     // operation has not made its completion callback.
@@ -93,7 +109,8 @@ public:
     bool operationRunning() const { return done_ != nullptr; }
 
     // Every call in order: its name without "do_" and its arguments, e.g. "SetDeviceSpeed 0 0";
-    // a drive letter as its character, "SelectDeviceByLetter E".
+    // a drive letter as its character, "SelectDeviceByLetter E"; a text in double quotes,
+    // "CreateDir "\" "Docs"".
     std::vector<std::string> calls;
     // The calls whose name begins with `name`.
     std::vector<std::string> callsOf(const std::string& name) const;

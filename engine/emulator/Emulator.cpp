@@ -23,6 +23,17 @@ std::optional<fs::path> Emulator::folderFromEnvironment() {
     return fs::path(value);
 }
 
+std::optional<fs::path> Emulator::userFolder() {
+    // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && *data == '/')
+        return fs::path(data) / "discwright" / "emulator";
+    const char* home = std::getenv("HOME");
+    if (!home || *home != '/')
+        return std::nullopt;
+    return fs::path(home) / ".local" / "share" / "discwright" / "emulator";
+}
+
 std::vector<Emulator::DriveEntry> Emulator::drives() const {
     std::vector<DriveEntry> out;
     std::error_code ec;

@@ -22,6 +22,11 @@ public:
     // The folder DISCWRIGHT_EMULATOR names, when it is set and not empty.
     static std::optional<std::filesystem::path> folderFromEnvironment();
 
+    // The user's own folder, which scripts/run prepares and the programs and the control
+    // tool use when DISCWRIGHT_EMULATOR is not set: $XDG_DATA_HOME/discwright/emulator
+    // (~/.local/share/discwright/emulator); nullopt without a home folder.
+    static std::optional<std::filesystem::path> userFolder();
+
     const std::filesystem::path& folder() const { return folder_; }
 
     struct DriveEntry {

@@ -22,6 +22,16 @@ std::string_view parentWithSeparator(std::string_view path) {
     return cut == std::string_view::npos ? std::string_view{} : path.substr(0, cut + 1);
 }
 
+std::string withPieceNumber(std::string_view name, int number) {
+    std::string digits = std::to_string(number);
+    if (digits.size() < 3)
+        digits.insert(0, 3 - digits.size(), '0');
+    std::string out(name);
+    out += '.';
+    out += digits;
+    return out;
+}
+
 bool isIndexableName(std::string_view name) {
     for (const char c : name) {
         if (c == kSeparator || c == '\t' || c == '\r' || c == '\n')

@@ -24,11 +24,16 @@ QString QtFileDialogs::chooseFile(const FileDialogRequest& request) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
         const QString path = QDir::cleanPath(dialog.selectedFiles().constFirst());
-        if (!save || QFileInfo::exists(path))
+        if (!save)
             return path;
-        const core::MessageAnswer answer = prompt_.ask(
-            {path + QStringLiteral("\nThis file does not exist.\nCreate the file?"), request.title,
-             core::MessageButtons::YesNo, core::MessageIcon::Exclamation});
+        // Replacing a job file without a word could lose it: asked like a new file is.
+        const bool exists = QFileInfo::exists(path);
+        const QString question =
+            exists ? QStringLiteral("\nThis file already exists.\nDo you want to replace it?")
+                   : QStringLiteral("\nThis file does not exist.\nCreate the file?");
+        const core::MessageAnswer answer =
+            prompt_.ask({path + question, request.title, core::MessageButtons::YesNo,
+                         core::MessageIcon::Exclamation, exists ? 2 : 1});
         if (answer == core::MessageAnswer::Yes)
             return path;
         proposed = path;

@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -70,6 +71,18 @@ QSize textRoom(const QWidget* widget) {
 
 QStringList LayoutFaults(const QWidget& window) {
     QStringList faults;
+    if (const QLayout* layout = window.layout()) {
+        const QSize minimum = window.minimumSizeHint();
+        int height = minimum.height();
+        if (layout->hasHeightForWidth())
+            height = qMax(height, layout->totalHeightForWidth(window.width()));
+        if (window.width() < minimum.width() || window.height() < height)
+            faults << QStringLiteral("the window is %1x%2, its layout needs %3x%4")
+                          .arg(window.width())
+                          .arg(window.height())
+                          .arg(minimum.width())
+                          .arg(height);
+    }
     struct Placed {
         const QWidget* widget;
         QRect rect; // in the window
@@ -87,6 +100,28 @@ QStringList LayoutFaults(const QWidget& window) {
         else if (!widget->parentWidget()->rect().contains(widget->geometry()))
             faults << QStringLiteral("%1 at %2 is clipped by %3")
                           .arg(nameOf(widget), rectText(rect), nameOf(widget->parentWidget()));
+        // A push button may go below the style's smallest button width on purpose (see
+        // textRoom); a combo box's line edit is placed inside the box by the box itself; a
+        // label without text (a picture) is sized by its picture, not by the font.
+        const QSize minimum = widget->minimumSizeHint();
+        const auto* textless = qobject_cast<const QLabel*>(widget);
+        if (minimum.isValid() && !qobject_cast<const QPushButton*>(widget) &&
+            !(textless && textless->text().isEmpty()) &&
+            !qobject_cast<const QComboBox*>(widget->parentWidget()) &&
+            (widget->width() < minimum.width() || widget->height() < minimum.height()))
+            faults << QStringLiteral("%1 is %2x%3, less than its minimum size hint %4x%5")
+                          .arg(nameOf(widget))
+                          .arg(widget->width())
+                          .arg(widget->height())
+                          .arg(minimum.width())
+                          .arg(minimum.height());
+        if (const auto* label = qobject_cast<const QLabel*>(widget);
+            label && label->wordWrap() && label->heightForWidth(label->width()) > label->height())
+            faults << QStringLiteral("%1 is %2x%3, its wrapped text needs a height of %4")
+                          .arg(nameOf(widget))
+                          .arg(widget->width())
+                          .arg(widget->height())
+                          .arg(label->heightForWidth(label->width()));
         const QSize needed = textRoom(widget);
         if (needed.isValid()) {
             if (widget->width() < needed.width() || widget->height() < needed.height())

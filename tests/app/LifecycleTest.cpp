@@ -233,5 +233,19 @@ TEST_F(LifecycleTest, ContextMenusForwardToTheirPageWithoutTests) {
                                 "device dialog user flags 1 1"}));
 }
 
+TEST_F(LifecycleTest, OpenInFileManagerOpensTheSelectedItemsFolderElseHome) {
+    EXPECT_EQ(BackupMenuItems()[3].caption, QStringLiteral("Open in File Manager"));
+    EXPECT_EQ(RestoreMenuItems()[9].caption, QStringLiteral("Open in File Manager"));
+    job.selectedFolder = QStringLiteral("/home/ann/Photos");
+    shell.commands.backupMenuChosen(BackupMenuItem::LaunchExplorer);
+    job.selectedFolder.clear(); // no item selected
+    shell.commands.backupMenuChosen(BackupMenuItem::LaunchExplorer);
+    shell.commands.restoreMenuChosen(RestoreMenuItem::LaunchExplorer); // items on the disc
+    EXPECT_EQ(launcher.openedUrls,
+              (std::vector<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/ann/Photos")),
+                                 QUrl::fromLocalFile(QDir::homePath()),
+                                 QUrl::fromLocalFile(QDir::homePath())}));
+}
+
 } // namespace
 } // namespace apptest

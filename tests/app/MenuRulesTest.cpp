@@ -69,6 +69,15 @@ TEST(CommandMenus, TheActionItemOfTheShownPageAndSaveOffTheBackupPageAreDisabled
     }
 }
 
+TEST(CommandMenus, SaveIsDisabledWheneverThePagesSaveJobButtonIs) {
+    CommandContext context;
+    context.page = MainPage::Backup;
+    context.saveJobEnabled = false; // an empty job
+    EXPECT_FALSE(CommandItemState(CommandButton::File, kFileSaveJob, context).enabled);
+    context.saveJobEnabled = true;
+    EXPECT_TRUE(CommandItemState(CommandButton::File, kFileSaveJob, context).enabled);
+}
+
 TEST(CommandMenus, MinimizeToTrayIsOfferedOnlyWithTheTrayIcon) {
     CommandContext context;
     EXPECT_EQ(CommandItemState(CommandButton::File, kFileMinimizeToTray, context),

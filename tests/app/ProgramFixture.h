@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFont>
 #include <QMessageBox>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -56,6 +57,13 @@ protected:
         emu::Emulator(dir.path() / "emulator").addDrive(config);
     }
 
+    void SetUp() override {
+        // The run on a real X server (the ctest entries program_tests_on_x_*) needs one.
+        if (qEnvironmentVariableIsSet("SUITE_REAL_DISPLAY_MISSING"))
+            GTEST_SKIP() << "no X display: the run on a real display is skipped";
+        scaleFontsOnce();
+    }
+
     QString runtimeFolder() const { return child_.value(QStringLiteral("XDG_RUNTIME_DIR")); }
     QString dataFolder() const {
         return child_.value(QStringLiteral("XDG_DATA_HOME")) + QStringLiteral("/VORKAN2");
@@ -77,6 +85,20 @@ protected:
     testsupport::TempDir dir;
 
 private:
+    // SUITE_FONT_SCALE (1.25: a desktop set to larger fonts) scales the system's font.
+    static void scaleFontsOnce() {
+        static const bool scaled = [] {
+            const double scale = qEnvironmentVariable("SUITE_FONT_SCALE").toDouble();
+            if (scale > 0 && scale != 1) {
+                QFont font = QApplication::font();
+                font.setPointSizeF(font.pointSizeF() * scale);
+                QApplication::setFont(font);
+            }
+            return true;
+        }();
+        (void)scaled;
+    }
+
     std::vector<std::unique_ptr<core::ScopedEnvironment>> environment_;
     QProcessEnvironment child_ = QProcessEnvironment::systemEnvironment();
 };

@@ -43,12 +43,17 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
         EXPECT_TRUE(window.isVisible());
         EXPECT_TRUE(run.state.MainActivated);
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Hoardwell to DVD 2.0"));
+        EXPECT_FALSE(QGuiApplication::windowIcon().isNull()) << "message boxes carry it too";
         EXPECT_GE(window.minimumSize().width(), 860);
         EXPECT_EQ(window.currentPage(), MainPage::Start);
 
         run.choose(CommandButton::Action, kTaskBackup);
         EXPECT_EQ(window.currentPage(), MainPage::Backup);
         EXPECT_EQ(run.program->jobModule().job.options().jobName, QStringLiteral("New Backup"));
+        DropDownButton* file = window.commandButton(CommandButton::File);
+        emit file->list().aboutToShow(); // an empty job: Save as disabled as the page's button
+        EXPECT_FALSE(window.saveJobButton()->isEnabled());
+        EXPECT_FALSE(file->item(kFileSaveJob)->isEnabled());
         run.click(ActionPage::Backup, &ActionPageView::nextButton);
         EXPECT_EQ(window.wizardStep(Wizard::Backup), kReadyStep);
         EXPECT_EQ(window.actionPage(ActionPage::Backup)->nextButton()->text(),
@@ -56,8 +61,8 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
         // The summary of a job without items: the backup cannot start.
         EXPECT_EQ(run.lastEvent(ActionPage::Backup),
                   QStringLiteral("Burn Mendloft Installer:  NO"));
-        run.click(ActionPage::Backup, &ActionPageView::nextButton); // Backup: not available
-        run.click(ActionPage::Backup, &ActionPageView::backButton);
+        // Backup: refused for the empty job, which goes back to the first step.
+        run.click(ActionPage::Backup, &ActionPageView::nextButton);
         EXPECT_EQ(window.wizardStep(Wizard::Backup), kEditStep);
 
         run.choose(CommandButton::Action, kTaskRestore);
@@ -93,7 +98,7 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
     EXPECT_TRUE(run.shell().main.isUnloaded());
     EXPECT_TRUE(run.shell().tray.isUnloaded());
     EXPECT_EQ(answers.texts,
-              (QStringList{QStringLiteral("Burning a backup to disc is not available yet."),
+              (QStringList{QStringLiteral("Backup data contents is empty, unable to backup."),
                            QStringLiteral("No file selected to be restored.")}));
     const IniFile settings = IniFile::load(settingsFile());
     EXPECT_TRUE(settings.value(QStringLiteral("MainWin"), QStringLiteral("State")).has_value());
@@ -237,32 +242,6 @@ const QString kFirstDiscPrompt =
     QStringLiteral("Please load the first backup disc (Backup #1) into drive, then press [OK] "
                    "button to read backup index.");
 
-// Answers every load-disc dialog once it lists the drives, pressing OK or Stop, and keeps the
-// prompts.
-class LoadDiscUser {
-public:
-    LoadDiscUser(AppState& state, bool ok) {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this, &state, ok] {
-            auto* dialog =
-                qobject_cast<drives::ui::LoadDiscDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool() ||
-                !LoadDiscListed(*dialog))
-                return;
-            dialog->setProperty("answered", true);
-            prompts << dialog->promptLabel()->text();
-            EXPECT_TRUE(state.ModalDialogOpen);
-            (ok ? dialog->okButton() : dialog->stopButton())->click();
-        });
-        timer_.start();
-    }
-
-    QStringList prompts;
-
-private:
-    QTimer timer_;
-};
-
 // The index of the disc in drive E, read by the restore page's "Read Index" at once and by
 // "Load Disc..." after the load-disc dialog's OK.
 TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
@@ -307,7 +286,7 @@ TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
     EXPECT_EQ(page.tree().totals.SelectedBytes, 3072);
     EXPECT_EQ(page.title(), QStringLiteral("Backup index of \"Holiday\""));
 
-    LoadDiscUser user(run.state, true);
+    LoadDiscUser user(run.state, 1);
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::LoadDisc);
     EXPECT_EQ(user.prompts, QStringList{kFirstDiscPrompt});
     EXPECT_EQ(page.tree().rowCount(), 3) << "built again";
@@ -363,7 +342,7 @@ TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndAsksForItsDisc) {
 
     // Drive E is empty: Load Disc and Read Index ask for the first disc; the user stops.
     MessageBoxAnswers answers;
-    LoadDiscUser user(run.state, false);
+    LoadDiscUser user(run.state, 0);
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::LoadDisc);
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::ReadIndex);
     EXPECT_EQ(user.prompts, QStringList(2, kFirstDiscPrompt));
@@ -402,31 +381,15 @@ TEST_F(ProgramTest, TheErasePageErasesTheRewritableDiscInTheEmulatedRecorder) {
 
     // The user presses OK at the first prompt, with the disc in the drive, and Stop at the
     // next one.
-    QStringList prompts;
-    QTimer user;
-    user.setInterval(20);
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<drives::ui::LoadDiscDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool() ||
-            !LoadDiscListed(*dialog))
-            return;
-        dialog->setProperty("answered", true);
-        prompts << dialog->promptLabel()->text();
-        EXPECT_TRUE(run.state.ModalDialogOpen);
-        if (prompts.size() == 1)
-            dialog->okButton()->click();
-        else
-            dialog->stopButton()->click();
-    });
-    user.start();
+    LoadDiscUser user(run.state, 1);
     run.click(ActionPage::Erase, &ActionPageView::nextButton);
-    user.stop();
 
-    EXPECT_EQ(prompts, (QStringList{QStringLiteral("Please load rewritable disc into drive, then "
-                                                   "press [OK] button to start erasing."),
-                                    QStringLiteral("Please unload disc and reload rewritable "
-                                                   "disc into drive, then press [OK] button to "
-                                                   "continue erasing.")}));
+    EXPECT_EQ(user.prompts,
+              (QStringList{QStringLiteral("Please load rewritable disc into drive, then "
+                                          "press [OK] button to start erasing."),
+                           QStringLiteral("Please unload disc and reload rewritable "
+                                          "disc into drive, then press [OK] button to "
+                                          "continue erasing.")}));
     const core::TextGrid& output =
         run.window().actionLists(ActionPage::Erase)->outputView()->grid();
     ASSERT_EQ(output.rows(), 2);
@@ -444,6 +407,69 @@ TEST_F(ProgramTest, TheErasePageErasesTheRewritableDiscInTheEmulatedRecorder) {
     ASSERT_TRUE(drive->snapshot().medium.has_value());
     EXPECT_TRUE(drive->snapshot().medium->sessions().empty());
     EXPECT_TRUE(QFileInfo::exists(run.state.DiscLogFile));
+}
+
+TEST_F(ProgramTest, TheBackupPageBurnsTheJobToTheEmulatedRecorderAndRecordsIt) {
+    emu::Emulator(dir.path() / "emulator")
+        .open('E')
+        ->insert(emu::MediumSource::blank(emu::MediumKind::DvdR));
+    QDir().mkpath(dataFolder());
+    {
+        IniFile ini = IniFile::load(settingsFile());
+        ini.setValue(QStringLiteral("Backup"), QStringLiteral("Notice"), QStringLiteral("1"));
+        ASSERT_TRUE(ini.save(settingsFile()));
+    }
+    const QString tree = QString::fromStdString((dir.path() / "Docs").string());
+    QDir().mkpath(tree);
+    {
+        QFile file(tree + QStringLiteral("/a.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("alpha");
+    }
+    RunningProgram run(runtimeFolder());
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    run.choose(CommandButton::Action, kTaskBackup);
+    run.program->jobModule().contents.doCreateItem(job::ItemKind::Folder, QStringLiteral("Docs"),
+                                                   tree);
+    run.click(ActionPage::Backup, &ActionPageView::nextButton);
+    ASSERT_EQ(run.window().wizardStep(Wizard::Backup), kReadyStep);
+
+    // The user presses OK at the prompt with the blank disc in the drive.
+    int prompts = 0;
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<drives::ui::LoadDiscDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool() ||
+            !LoadDiscListed(*dialog))
+            return;
+        dialog->setProperty("answered", true);
+        ++prompts;
+        dialog->okButton()->click();
+    });
+    user.start();
+    run.click(ActionPage::Backup, &ActionPageView::nextButton);
+    user.stop();
+
+    EXPECT_EQ(prompts, 1);
+    const core::TextGrid& output =
+        run.window().actionLists(ActionPage::Backup)->outputView()->grid();
+    ASSERT_EQ(output.rows(), 2);
+    EXPECT_EQ(output.text(1, 0), QStringLiteral("E:"));
+    EXPECT_EQ(output.text(1, 3), QStringLiteral("Backup"));
+    EXPECT_EQ(output.text(1, 5), QStringLiteral("Backup #1"));
+    EXPECT_EQ(output.text(1, 6), QStringLiteral("DVD-R 4.7GB"));
+    EXPECT_EQ(output.text(1, 7), QStringLiteral("Success."));
+    EXPECT_EQ(run.lastEvent(ActionPage::Backup), QStringLiteral("Backup action finished."));
+    EXPECT_TRUE(run.window().actionPage(ActionPage::Backup)->nextButton()->isVisible());
+    EXPECT_FALSE(run.window().actionPage(ActionPage::Backup)->stopButton()->isVisible());
+    EXPECT_FALSE(run.state.ActionBusy || run.state.TaskInProgress || run.state.ModalDialogOpen);
+    EXPECT_TRUE(QFileInfo::exists(run.state.DiscLogFile));
+    EXPECT_TRUE(QFileInfo::exists(run.state.RecentBackupFile));
+    const auto drive = emu::Emulator(dir.path() / "emulator").open('E');
+    EXPECT_TRUE(drive->snapshot().state.trayOpen);
+    ASSERT_TRUE(drive->snapshot().medium.has_value());
+    EXPECT_EQ(drive->snapshot().medium->sessions().size(), 1u);
 }
 
 TEST_F(ProgramTest, TheTaskPaneOpensEachTaskAndItsOptionsWork) {

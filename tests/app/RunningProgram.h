@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -110,7 +111,8 @@ inline void saveScreenshot(QWidget& widget, const QString& name) {
 
 // Runs `act` on the next modal dialog that comes up (the next whose title begins with
 // `title` when one is given), inside the dialog's own event loop, once `ready` says the
-// dialog is (when given); a dialog still open afterwards is rejected. True once it has run.
+// dialog is (when given); a dialog still open afterwards is rejected, and one that refuses
+// is a failure and closed. True once it has run.
 class NextDialog final : public QObject {
 public:
     NextDialog(std::function<void(QDialog&)> act, std::function<bool(QDialog&)> ready)
@@ -129,6 +131,11 @@ public:
             act_(*dialog);
             if (dialog->isVisible())
                 dialog->reject();
+            // A dialog that refuses to close would hold the test until its time runs out.
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog stays open: " << dialog->windowTitle().toStdString();
+                dialog->done(QDialog::Rejected);
+            }
         });
         timer_.start();
     }
@@ -146,6 +153,32 @@ inline bool LoadDiscListed(QDialog& dialog) {
     auto* prompt = qobject_cast<drives::ui::LoadDiscDialog*>(&dialog);
     return prompt && prompt->driveGrid()->isEnabled();
 }
+
+// A user who answers every load-disc dialog once it has listed the drives: OK for as many
+// prompts as `okCount` says, Stop for the ones after; keeps the prompts shown.
+class LoadDiscUser {
+public:
+    LoadDiscUser(const core::AppState& state, int okCount) {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this, &state, okCount] {
+            auto* dialog =
+                qobject_cast<drives::ui::LoadDiscDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool() ||
+                !LoadDiscListed(*dialog))
+                return;
+            dialog->setProperty("answered", true);
+            prompts << dialog->promptLabel()->text();
+            EXPECT_TRUE(state.ModalDialogOpen);
+            (prompts.size() <= okCount ? dialog->okButton() : dialog->stopButton())->click();
+        });
+        timer_.start();
+    }
+
+    QStringList prompts;
+
+private:
+    QTimer timer_;
+};
 
 // The device settings dialog is ready once its first activation has listed the recorders.
 inline bool DriveListsFilled(QDialog& dialog) {

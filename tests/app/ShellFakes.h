@@ -63,8 +63,12 @@ public:
     void menuCommand(BackupMenuItem item) override {
         log_ << QStringLiteral("job menu %1").arg(static_cast<int>(item));
     }
+    QString selectedItemFolder() const override { return selectedFolder; }
+    bool saveJobEnabled() const override { return saveJob; }
 
     std::deque<bool> confirmAnswers; // then true
+    QString selectedFolder;
+    bool saveJob = true;
     std::function<void(bool)> onTask01;
     DisabledBackupItems disabled;
 

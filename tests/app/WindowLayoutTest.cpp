@@ -16,6 +16,7 @@
 #include "job/ui/JobOptionsTabs.h"
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -163,14 +164,20 @@ TEST_F(WindowLayoutTest, EveryPageAtTheSmallestSizeAndMaximised) {
     MessageBoxAnswers answers;
 
     window.setWindowState(Qt::WindowNoState);
-    window.resize(860, 660);
-    ASSERT_TRUE(waitUntil([&] { return window.size() == QSize(860, 660); }, 3000))
+    // 860 x 660 under the normal fonts; larger fonts may ask for more.
+    const QSize smallestSize = window.minimumSize();
+    if (qEnvironmentVariable("SUITE_FONT_SCALE").toDouble() <= 1) {
+        EXPECT_EQ(smallestSize, QSize(860, 660));
+    }
+    window.resize(smallestSize);
+    ASSERT_TRUE(waitUntil([&] { return window.size() == smallestSize; }, 3000))
         << window.width() << 'x' << window.height();
     const DesignSizes smallest = walkPages(run, QStringLiteral("minimum"));
-    EXPECT_EQ(window.size(), QSize(860, 660)); // no page asks for more
+    EXPECT_EQ(window.size(), smallestSize); // no page asks for more
 
     window.setWindowState(Qt::WindowMaximized);
-    ASSERT_TRUE(waitUntil([&] { return window.width() > 1500; }, 3000));
+    const int screenWidth = window.screen()->availableGeometry().width();
+    ASSERT_TRUE(waitUntil([&] { return window.width() > screenWidth - 40; }, 3000));
     const DesignSizes maximised = walkPages(run, QStringLiteral("maximised"));
     EXPECT_EQ(maximised, smallest);
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'\n').toStdString();
@@ -257,11 +264,15 @@ TEST_F(WindowLayoutTest, TheDialogsFitTheSmallestScreenAndShowEveryControl) {
              run.click(ActionPage::Erase, &ActionPageView::nextButton);
          }},
     };
+    // Within the main window's smallest size, which grows with the fonts, and the screen.
+    const double scale = std::max(1.0, qEnvironmentVariable("SUITE_FONT_SCALE").toDouble());
+    const QSize limit =
+        (QSize(860, 660) * scale).boundedTo(run.window().screen()->availableGeometry().size());
     for (const auto& [name, open] : dialogs) {
         NextDialog look(
-            [&name = name](QDialog& dialog) {
-                EXPECT_LE(dialog.width(), 860) << name.toStdString();
-                EXPECT_LE(dialog.height(), 660) << name.toStdString();
+            [&name = name, limit](QDialog& dialog) {
+                EXPECT_LE(dialog.width(), limit.width()) << name.toStdString();
+                EXPECT_LE(dialog.height(), limit.height()) << name.toStdString();
                 expectLaidOut(dialog, name);
                 saveScreenshot(dialog, name);
             },

@@ -167,4 +167,26 @@ TEST_F(DiscfsAccessTest, AnotherDiscInTheDriveIsSeen) {
     EXPECT_TRUE(core::FileExists(QStringLiteral("E:\\Makefile")));
 }
 
+TEST(UsersEmulatedRecorders, AreUsedWhenTheVariableIsNotSet) {
+    testsupport::TempDir dir;
+    const QByteArray data = QByteArray::fromStdString(dir.path().string());
+    const QByteArray folder = data + "/discwright/emulator";
+    const char* variable = emu::kEmulatorEnvironmentVariable;
+    const core::ScopedEnvironment dataHome("XDG_DATA_HOME", data);
+    {
+        const core::ScopedEnvironment unset(variable, "");
+        qunsetenv(variable);
+        core::UseUsersEmulatedRecorders();
+        EXPECT_FALSE(qEnvironmentVariableIsSet(variable)) << "no folder prepared";
+        fs::create_directories(folder.toStdString());
+        core::UseUsersEmulatedRecorders();
+        EXPECT_EQ(qgetenv(variable), folder);
+    }
+    for (const QByteArray& set : {QByteArray(), QByteArray("/elsewhere")}) {
+        const core::ScopedEnvironment chosen(variable, set);
+        core::UseUsersEmulatedRecorders();
+        EXPECT_EQ(qgetenv(variable), set) << "an empty value switches them off";
+    }
+}
+
 } // namespace

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -105,39 +104,37 @@ TEST_F(HelpTest, NothingHappensWhenTheHelpOrThePageIsMissing) {
     EXPECT_TRUE(launcher.openedUrls.empty());
 }
 
-TEST(OpenExplorer, OpensTheRootOfTheDataFoldersFileSystem) {
+TEST(OpenExplorer, OpensTheFolderGivenElseTheHomeFolder) {
     QTemporaryDir dir;
-    core::AppState state;
-    state.DataFolder = dir.path();
     RecordingLauncher launcher;
     core::ScriptedMessagePrompt prompt;
-    core::OpenExplorer(state, launcher, prompt);
-    ASSERT_EQ(launcher.openedUrls.size(), 1u);
-    EXPECT_EQ(launcher.openedUrls[0], QUrl::fromLocalFile(QStorageInfo(dir.path()).rootPath()));
+    core::OpenExplorer(dir.path(), launcher, prompt);
+    core::OpenExplorer(QString(), launcher, prompt);
+    ASSERT_EQ(launcher.openedUrls.size(), 2u);
+    EXPECT_EQ(launcher.openedUrls[0], QUrl::fromLocalFile(dir.path()));
+    EXPECT_EQ(launcher.openedUrls[1], QUrl::fromLocalFile(QDir::homePath()));
     EXPECT_TRUE(prompt.requests().empty());
 }
 
 TEST(OpenExplorer, TriesXdgOpenThenTellsTheUser) {
     QTemporaryDir dir;
-    core::AppState state;
-    state.DataFolder = dir.path();
-    const QString root = QStorageInfo(dir.path()).rootPath();
+    const QString root = dir.path();
     ProgramFolder programs{"xdg-open"};
     core::ScopedEnvironment path("PATH", programs.dir.path().toUtf8());
 
     RecordingLauncher launcher;
     launcher.openUrlSucceeds = false;
     core::ScriptedMessagePrompt prompt;
-    core::OpenExplorer(state, launcher, prompt);
+    core::OpenExplorer(root, launcher, prompt);
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].program, programs.path("xdg-open"));
     EXPECT_EQ(launcher.started[0].args, QStringList{root});
     EXPECT_TRUE(prompt.requests().empty());
 
     launcher.startSucceeds = false;
-    core::OpenExplorer(state, launcher, prompt);
+    core::OpenExplorer(root, launcher, prompt);
     ASSERT_EQ(prompt.requests().size(), 1u);
-    EXPECT_EQ(prompt.requests()[0].text, QStringLiteral("Unable to open Windows Explorer."));
+    EXPECT_EQ(prompt.requests()[0].text, QStringLiteral("Unable to open the file manager."));
     EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Error"));
     EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
     EXPECT_EQ(prompt.requests()[0].buttons, core::MessageButtons::Ok);

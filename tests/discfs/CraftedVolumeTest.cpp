@@ -30,13 +30,14 @@ std::shared_ptr<IsoVolume> openVolume(const CraftedImage& image, MemorySource** 
 
 std::string readAll(IsoVolume& volume, const std::string& path) {
     auto entry = volume.stat(path);
+    // Appended, not "<" + text: GCC 12 sees a false overlap in the latter (-Wrestrict).
     if (!entry)
-        return "<" + entry.error().text() + ">";
+        return std::string("<").append(entry.error().text()).append(">");
     std::string out(entry->size, '\0');
     auto* bytes = reinterpret_cast<std::uint8_t*>(out.data());
     const auto n = volume.read(*entry, 0, {bytes, out.size()});
     if (!n)
-        return "<" + n.error().text() + ">";
+        return std::string("<").append(n.error().text()).append(">");
     out.resize(*n);
     return out;
 }

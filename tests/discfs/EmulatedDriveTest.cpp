@@ -145,6 +145,11 @@ TEST_F(EmulatedDrives, SessionsBurntByAnotherProcessAreReadTheNewestFirst) {
     const auto oldEntry = firstVolume->stat("\\old.bin");
     ASSERT_TRUE(oldEntry);
     EXPECT_EQ(drives.volume('E')->get(), firstVolume.get()) << "the disc was read once";
+    drives.forget('e');
+    const auto again = drives.volume('E');
+    ASSERT_TRUE(again) << again.error().text();
+    EXPECT_NE(again->get(), firstVolume.get()) << "forgotten: read anew";
+    EXPECT_EQ((*again)->label(), "Backup #1");
 
     // The second session imports the first one's file and adds a new one.
     const std::uint32_t start = nextWritable();
@@ -351,6 +356,8 @@ TEST(CdromDevices, SomethingThatIsNoDriveIsReportedAsSuch) {
     EXPECT_EQ(volume.error().kind, DiscErrorKind::ReadFailed) << volume.error().text();
     EXPECT_NE(volume.error().detail.find("not a CD/DVD drive"), std::string::npos)
         << volume.error().detail;
+    drives.forget('D');
+    EXPECT_EQ(drives.volume('D').error().kind, DiscErrorKind::ReadFailed) << "read from the drive";
 }
 
 } // namespace

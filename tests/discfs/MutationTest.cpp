@@ -209,8 +209,10 @@ TEST(Mutation, EngineImagesWithAUdfBridgeInALaterSession) {
     ASSERT_NE(engine.prepare(), 0);
     constexpr std::uint32_t start = 64;
     const auto session = testing_support::produceImage(engine, {start, start});
-    std::vector<std::uint8_t> disc(std::size_t{start} * 2048, 0);
-    disc.insert(disc.end(), session.bytes().begin(), session.bytes().end());
+    // Sized once and copied into: GCC 12 warns falsely about an insert at the end here.
+    std::vector<std::uint8_t> disc(std::size_t{start} * 2048 + session.bytes().size(), 0);
+    std::copy(session.bytes().begin(), session.bytes().end(),
+              disc.begin() + std::ptrdiff_t{start} * 2048);
     const std::uint32_t dataStart = start + engine.plan()->dataStart;
     runMutations(disc, start, dataStart, 2500, 7);
 }

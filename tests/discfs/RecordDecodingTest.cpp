@@ -277,6 +277,21 @@ TEST(CdromAnswers, DriveStatusTellsWhetherADiscCanBeRead) {
     EXPECT_EQ(driveStatusError(77)->kind, DiscErrorKind::ReadFailed);
 }
 
+TEST(CdromAnswers, TheDriveTellsWhereItsLastSessionStarts) {
+    EXPECT_EQ(readSessionInfoCommand(),
+              (std::array<std::uint8_t, 10>{0x43, 0, 1, 0, 0, 0, 0, 0, 12, 0}));
+    std::array<std::uint8_t, 12> answer{0, 10, 1, 2, 0, 0x14, 2, 0, 0x00, 0x01, 0x5E, 0x10};
+    EXPECT_EQ(lastSessionStartFromToc(answer), 89'616u);
+    EXPECT_FALSE(lastSessionStartFromToc(std::span(answer).first(11))) << "short";
+    answer[1] = 6;
+    EXPECT_FALSE(lastSessionStartFromToc(answer)) << "no track descriptor";
+    answer[1] = 10;
+    answer[8] = 0xFF; // -150 and the like: the lead-in
+    EXPECT_FALSE(lastSessionStartFromToc(answer));
+    EXPECT_EQ(read10Command(0x01020304, 32),
+              (std::array<std::uint8_t, 10>{0x28, 0, 1, 2, 3, 4, 0, 0, 32, 0}));
+}
+
 TEST(CdromAnswers, TheLastSessionStartsWhereTheKernelSays) {
     struct Case {
         std::uint8_t xa;

@@ -81,15 +81,24 @@ public:
                 }};
     }
 
-    drives::ActionServices actionServices() {
-        return {state,         recorders.engine(),
-                view,          eventLog,
-                pump,          prompt,
-                grids,         discRecords,
-                verifyReports, sound,
-                clock,         drives,
-                discPrompt,    [this] { doDevice(); },
-                &job,          nullptr};
+    // backupJob: the backup page's job, the rig's own unless given.
+    drives::ActionServices actionServices(const job::BackupJob* backupJob = nullptr) {
+        return {state,
+                recorders.engine(),
+                view,
+                eventLog,
+                pump,
+                prompt,
+                grids,
+                discRecords,
+                verifyReports,
+                sound,
+                clock,
+                drives,
+                discPrompt,
+                [this] { doDevice(); },
+                backupJob ? backupJob : &job,
+                nullptr};
     }
 
     // The main window's device command: the dialog with ModalDialogOpen and TaskInProgress.

@@ -3,6 +3,7 @@
 #include "engine/emulator/DriveFolder.h"
 #include "engine/emulator/MediumImage.h"
 #include "tests/emulator/DriveRig.h"
+#include "tests/emulator/ToolProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +19,7 @@ namespace {
 using emu::MediumKind;
 using emu::MediumSource;
 using emutest::DriveRig;
-
-std::string runTool(const std::string& arguments) {
-    const std::string command = std::string(EMULATOR_TOOL) + ' ' + arguments + " 2>&1";
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    const int status = ::pclose(pipe);
-    if (status != 0)
-        output += "[exit " + std::to_string(status) + "]";
-    return output;
-}
+using emutest::runTool;
 
 TEST(EmulatorPersistence, ADiscWrittenByOneProcessIsReadByTheNext) {
     DriveRig rig;

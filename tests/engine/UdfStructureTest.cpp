@@ -274,7 +274,7 @@ TEST_F(Udf, IdentifierDescriptorsRunOnAcrossSectorEnds) {
         char name[16];
         std::snprintf(name, sizeof name, "F%07d.TXT", i);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(fid + 38), 25),
-                  "\x10" + utf16Be(std::u16string(name, name + 12)));
+                  std::string("\x10").append(utf16Be(std::u16string(name, name + 12))));
         at += 64;
     }
     EXPECT_EQ(std::string(stream.begin() + at, stream.end()), std::string(4096 - at, '\0'));

@@ -89,6 +89,19 @@ TEST_F(JobCommandsTest, SaveAsksWithTheJobNameAndRemembersTheFolder) {
     EXPECT_EQ(dialogs.requests.back().startFolder, path("other"));
 }
 
+TEST_F(JobCommandsTest, TheDialogsStartInTheHomeFolderWithoutAStoredJobFolder) {
+    buildJob();
+    for (const QString& stored : {QString(), path("gone")}) { // none stored, or removed since
+        core::WriteIniValue(QStringLiteral("Backup"), QStringLiteral("JobPath"), stored,
+                            state.SettingsFile);
+        JobCommands fresh{services, job, editor}; // the folder is read once per run
+        dialogs.answers << QString();             // cancelled
+        fresh.SaveJobCommand();
+        ASSERT_FALSE(dialogs.requests.empty());
+        EXPECT_EQ(dialogs.requests.back().startFolder, QDir::homePath()) << stored.toStdString();
+    }
+}
+
 TEST_F(JobCommandsTest, ANewBackupTakesTheFileNameAndOtherNamesStay) {
     buildJob();
     saveAs(QStringLiteral("Weekly.jbf"));

@@ -1,10 +1,13 @@
 // The index reading over emulated drives, as the programs read discs: images our engine builds
 // put into the drives, and a disc burnt through the engine, each holding index files the
-// backup's writer made. The indexes are found, chosen and loaded.
+// backup's writer made. The indexes are found, chosen and loaded; a disc loaded at the
+// load-disc dialog's first-disc prompt, over the engine library, is read as well.
 
 #include "IndexFixtures.h"
 #include "IndexReadingFakes.h"
 
+#include "tests/drives/EmulatedEngine.h"
+#include "tests/drives/FakeDrivesRig.h"
 #include "tests/engine/BurnRig.h"
 #include "tests/engine/ProducedImage.h"
 #include "tests/engine/TempFolder.h"
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -52,6 +56,23 @@ std::pair<std::string, std::string> writtenIndex(const TempFolder& temp, const s
     return {names.indexName, readBytes(names.indexTextPath)};
 }
 
+// An image of the disc "Backup #1" holding `files` (name -> content), built by our engine in
+// `temp` under `name`.
+std::string discImage(TempFolder& temp, const std::string& name,
+                      const std::map<std::string, std::string>& files) {
+    for (const auto& [file, content] : files)
+        temp.writeFile(name + "/" + file, content);
+    temp.makeFolder(name);
+    dw::ImageEngine engine;
+    engine.setUdfBridge(false);
+    engine.volumeId().set("Backup #1");
+    EXPECT_NE(engine.insertFolder(u"\\", {temp / name + "/", false}, u"*.*", true, false), 0);
+    EXPECT_NE(engine.prepare(), 0);
+    const std::string image = temp / (name + ".iso");
+    testing_support::produceIntoFile(engine, {0, 0}, image);
+    return image;
+}
+
 class EmulatedIndexSearch : public ::testing::Test, protected IndexReadingRig {
 protected:
     EmulatedIndexSearch() {
@@ -72,17 +93,8 @@ protected:
 
     // Builds an image of `files` (name -> content) with our engine and loads it into the drive.
     void insertDisc(char letter, const std::map<std::string, std::string>& files) {
-        const std::string name = std::string("disc-") + letter + std::to_string(discs_++);
-        for (const auto& [file, content] : files)
-            temp.writeFile(name + "/" + file, content);
-        temp.makeFolder(name);
-        dw::ImageEngine engine;
-        engine.setUdfBridge(false);
-        engine.volumeId().set("Backup #1");
-        ASSERT_NE(engine.insertFolder(u"\\", {temp / name + "/", false}, u"*.*", true, false), 0);
-        ASSERT_NE(engine.prepare(), 0);
-        const std::string image = temp / (name + ".iso");
-        testing_support::produceIntoFile(engine, {0, 0}, image);
+        const std::string image =
+            discImage(temp, std::string("disc-") + letter + std::to_string(discs_++), files);
         recorders[letter]->insert(emu::MediumSource::image(image, emu::MediumKind::DvdRom));
     }
 
@@ -165,6 +177,70 @@ TEST_F(EmulatedIndexSearch, ADiscBurntThroughTheEngineIsReadBack) {
     EXPECT_EQ(reading.LastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(name));
     EXPECT_TRUE(log.contains(QStringLiteral("build tree of 3 lines")));
     EXPECT_TRUE(log.contains(QStringLiteral("select all")));
+}
+
+// The first-disc prompt is the real load-disc dialog over the engine library and its emulated
+// recorders: the user loads the disc into the empty drive and presses OK; the dialog closes
+// the tray, and the search that follows finds the index on it.
+class EmulatedLoadDisc : public ::testing::Test,
+                         protected drivestest::EmulatedEngine,
+                         protected drivestest::DrivesRig {
+protected:
+    EmulatedLoadDisc() : DrivesRig(EmulatedEngine::engine) {
+        configure(0, "E:");
+        state.SettingsFile = QString::fromStdString(temp / "VORKAN2.dat");
+        // The engine works on its own threads: the waits let real time pass.
+        pump.onPass = [](int) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
+        withDiscs.discs = std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
+            {temp.path() / "no-sys", temp.path() / "no-dev"}, folder / "emu"));
+        hosts = std::make_unique<core::ScopedHelperHosts>(withDiscs);
+    }
+
+    TempFolder temp;
+    std::unique_ptr<core::ScopedHelperHosts> hosts;
+    QStringList log;
+    FakeIndexPage page{log, state};
+    ScriptedIndexChooser chooser{log, state};
+    restore::IndexReading reading{
+        {state, prompt, pump, &busy, drives, [this] { doDevice(); }, discPrompt, chooser, page}};
+};
+
+TEST_F(EmulatedLoadDisc, TheDiscLoadedAtTheFirstDiscPromptIsRead) {
+    const auto [name, bytes] = writtenIndex(temp, "Weekly", kNov9, false);
+    const std::string image = discImage(temp, "disc", {{name, bytes}, {"Photos/a.jpg", "abc"}});
+    dialog.script.push_back([&](drives::LoadDiscController& prompt) {
+        EXPECT_TRUE(state.ModalDialogOpen);
+        EXPECT_FALSE(state.ActionBusy) << "the prompt runs outside the search";
+        drive('E')->insert(emu::MediumSource::image(image, emu::MediumKind::DvdRom));
+        drive('E')->openTray(); // OK closes it
+        prompt.pbOK_Click();
+        EXPECT_TRUE(prompt.accepted());
+    });
+    prompt.answerNext(core::MessageAnswer::No);
+    reading.pbReadIndex_Click();
+
+    ASSERT_EQ(dialog.shown.size(), 1u);
+    EXPECT_EQ(dialog.shown[0].prompt,
+              QStringLiteral("Please load the first backup disc (Backup #1) into drive, then "
+                             "press [OK] button to read backup index."));
+    EXPECT_EQ(dialog.shown[0].stopCaption, QStringLiteral("&Cancel"));
+    EXPECT_FALSE(drive('E')->snapshot().state.trayOpen);
+    EXPECT_EQ(reading.LastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(name));
+    EXPECT_TRUE(log.contains(QStringLiteral("build tree of 3 lines")))
+        << log.join(u'|').toStdString();
+    EXPECT_FALSE(state.ActionBusy || state.ModalDialogOpen);
+
+    // Cancel at the prompt, the drive empty again: nothing is read, nothing is said.
+    ASSERT_TRUE(drive('E')->remove());
+    log.clear();
+    const std::size_t messages = prompt.requests().size();
+    reading.pbReadIndex_Click();
+    EXPECT_EQ(dialog.shown.size(), 2u);
+    EXPECT_EQ(log, QStringList{QStringLiteral("focus tree")});
+    EXPECT_EQ(prompt.requests().size(), messages);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The restore page, the drives, the first-disc prompt and the index chooser as the index
+// The restore page, the drives, the load-disc dialog and the index chooser as the index
 // reading sees them, each writing what happens to one shared log.
 
 #include "core/AppState.h"

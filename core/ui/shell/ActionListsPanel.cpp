@@ -76,6 +76,8 @@ QWidget* ActionListsPanel::buildOutputPanel(ActionPage page, ActionGrids& grids,
             BusyPointerScope scope(&busy);
             verifyReports.OnlyShowErrorFile_Click(ticked);
         });
+        connect(&verifyReports, &VerifyReports::onlyShowErrorFileEnabledChanged, onlyErrors_,
+                &QCheckBox::setEnabled);
         connect(output_, &GridView::rowDoubleClicked, this, [&verifyReports, &busy](int row) {
             BusyPointerScope scope(&busy);
             verifyReports.vsOutput_DblClick(row);

@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -278,6 +279,21 @@ void MainWindow::setStartPageEnabled(ActionPage page, bool enabled) {
     actionPage(page)->startPageButton()->setEnabled(enabled);
 }
 
+void MainWindow::setWizardButtonsVisible(ActionPage page, bool visible) {
+    ActionPageView* view = actionPage(page);
+    view->startPageButton()->setVisible(visible);
+    for (QPushButton* button : {view->backButton(), view->nextButton()}) {
+        if (button)
+            button->setVisible(visible);
+    }
+    if (page == ActionPage::Backup)
+        saveJob_->setVisible(visible);
+}
+
+void MainWindow::setProgressVisible(ActionPage page, bool visible) {
+    actionPage(page)->progressPanel()->setVisible(visible);
+}
+
 void MainWindow::setProgressCaption(ActionPage page, const QString& caption) {
     actionPage(page)->progressCaption()->setText(caption);
 }
@@ -307,6 +323,10 @@ void MainWindow::showWindow() {
 }
 
 void MainWindow::hideWindow() {
+    // The window manager takes the frame away with the window: the placement read while it
+    // is hidden (the program ended from the tray) goes by the frame it had.
+    if (isVisible())
+        hiddenFrame_ = frameMargins();
     hide();
 }
 
@@ -331,11 +351,12 @@ QSizeF MainWindow::screenSizeTwips() const {
     return QSizeF(shown->geometry().size()) * twipsPerPixel();
 }
 
+// The frame as the window manager has it now. Not the widget's frame rectangle: the widget
+// learns its frame only as it moves, and a window hidden and shown again is framed anew
+// without moving, so the widget would go on taking it for unframed.
 QMargins MainWindow::frameMargins() const {
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
+    const QWindow* handle = windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
 }
 
 void MainWindow::placeWindow(const PlacementOnScreen& placement) {
@@ -343,15 +364,36 @@ void MainWindow::placeWindow(const PlacementOnScreen& placement) {
     const QRectF& twips = placement.boundsTwips;
     const QRect outer(qRound(twips.x() / perPixel), qRound(twips.y() / perPixel),
                       qRound(twips.width() / perPixel), qRound(twips.height() / perPixel));
-    const QMargins frame = frameMargins();
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect onScreen = outer.translated(shown ? shown->geometry().topLeft() : QPoint());
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-    resize(outer.size().shrunkBy(frame));
-    if (canPlaceWindows()) {
-        const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-        move(outer.topLeft() + (shown ? shown->geometry().topLeft() : QPoint()));
-    }
+    placeOuter(onScreen);
+    // Until the window manager has framed the window, its frame is not known and the window
+    // would open larger and higher by it at every start: placed again once it is known.
+    pendingOuter_ = frameMargins().isNull() && !placement.maximised ? onScreen : QRect();
+    // The window manager frames a window without moving it: look for the frame a while.
+    for (int ms = 50; !pendingOuter_.isNull() && ms <= 2000; ms *= 2)
+        QTimer::singleShot(ms, this, [this] { placeAgainOnceFramed(); });
     if (placement.maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::placeOuter(const QRect& outer) {
+    // By the window's own rectangle, inside the frame: move() would place the frame by the
+    // widget's frame rectangle, which may not know the frame.
+    const QRect inner = outer.marginsRemoved(frameMargins());
+    if (canPlaceWindows())
+        setGeometry(inner);
+    else
+        resize(inner.size());
+}
+
+void MainWindow::placeAgainOnceFramed() {
+    if (pendingOuter_.isNull() || frameMargins().isNull() || windowState() != Qt::WindowNoState)
+        return;
+    const QRect outer = pendingOuter_;
+    pendingOuter_ = QRect();
+    placeOuter(outer);
 }
 
 WindowPlacement MainWindow::currentPlacement() const {
@@ -362,7 +404,7 @@ WindowPlacement MainWindow::currentPlacement() const {
     if (inner.isEmpty())
         inner = geometry();
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect outer = inner.marginsAdded(frameMargins())
+    const QRect outer = inner.marginsAdded(isVisible() ? frameMargins() : hiddenFrame_)
                             .translated(shown ? -shown->geometry().topLeft() : QPoint());
     const double perPixel = twipsPerPixel();
     placement.Left = outer.x() * perPixel;
@@ -411,7 +453,27 @@ void MainWindow::setDeviceCaption(const QString& caption) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    placeAgainOnceFramed();
     LayoutMainWindow();
+}
+
+bool MainWindow::event(QEvent* event) {
+    // Never smaller than 860 x 660, nor than its pages need under the desktop's fonts.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::LayoutRequest || type == QEvent::FontChange ||
+        type == QEvent::StyleChange || type == QEvent::Show) {
+        const bool handled = QMainWindow::event(event);
+        const QSize minimum = kMinimumSize.expandedTo(QMainWindow::minimumSizeHint());
+        if (minimum != minimumSize())
+            setMinimumSize(minimum);
+        return handled;
+    }
+    return QMainWindow::event(event);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    placeAgainOnceFramed();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -462,6 +524,17 @@ void MainWindow::bindCommandButtons(MainShell& shell) {
         });
         connect(dropDown, &DropDownButton::itemChosen, this,
                 [button, &shell](int id) { shell.commands.itemChosen(button, id); });
+        // A shortcut shown beside an item acts while the window has the focus, under the
+        // item's own rule; a text box with the focus keeps its editing keys (Ctrl+X cuts).
+        for (const MenuItem& item : CommandButtonItems(button)) {
+            if (item.shortcut.isEmpty())
+                continue;
+            auto* shortcut = new QShortcut(QKeySequence(item.shortcut), this);
+            connect(shortcut, &QShortcut::activated, this, [button, id = item.id, &shell] {
+                if (shell.commands.itemState(button, id).enabled)
+                    shell.commands.itemChosen(button, id);
+            });
+        }
     }
 }
 

@@ -78,6 +78,8 @@ public:
     void setStopEnabled(ActionPage page, bool enabled) override;
     void setStopVisible(ActionPage page, bool visible) override;
     void setStartPageEnabled(ActionPage page, bool enabled) override;
+    void setWizardButtonsVisible(ActionPage page, bool visible) override;
+    void setProgressVisible(ActionPage page, bool visible) override;
     void setProgressCaption(ActionPage page, const QString& caption) override;
     void setProgressBar(ActionPage page, int percent) override;
     bool quickEraseSelected() const override;
@@ -102,8 +104,10 @@ public:
     void setDeviceCaption(const QString& caption) override;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -115,6 +119,8 @@ private:
     QStackedWidget* wizardSteps(Wizard wizard) const;
     double twipsPerPixel() const;
     QMargins frameMargins() const;
+    void placeOuter(const QRect& outer);
+    void placeAgainOnceFramed();
     void bindCommandButtons(MainShell& shell);
     void bindPageButtons(MainShell& shell);
     void bindContextMenus(MainShell& shell);
@@ -140,6 +146,8 @@ private:
     QRadioButton* fullErase_ = nullptr;
     WizardPageWidgets::FittedGrid contentsFit_; // the backup page's grid, fitted as it widens
     int pendingRestoreFits_ = 0;                // fits of the restore tree asked for while hidden
+    QRect pendingOuter_;   // the placement's outer bounds, until the window has its frame
+    QMargins hiddenFrame_; // the frame the window had when it was hidden
 };
 
 } // namespace core

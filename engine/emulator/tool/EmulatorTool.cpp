@@ -4,6 +4,12 @@
 #include "engine/emulator/Emulator.h"
 #include "engine/emulator/TextFields.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -103,24 +109,41 @@ public:
         const auto source = MediumSource::blankByName(a.at(1));
         if (!source)
             throw UsageError("unknown kind of blank disc: " + a.at(1));
-        drive(a.at(0))->insert(*source);
+        const auto d = drive(a.at(0));
+        refuseUnreadable(*d, source->kind);
+        d->insert(*source);
         out_ << "loaded a blank " << a.at(1) << " disc into " << letterArgument(a.at(0)) << ":\n";
     }
 
     void image(const std::vector<std::string>& a) {
         const fs::path file = a.at(1);
+        const std::uintmax_t size = readableFileSize(file);
         MediumKind kind = MediumKind::CdRom;
         if (a.size() > 2) {
             const auto k = kindFromName(a[2]);
             if (!k)
                 throw UsageError("unknown kind of disc: " + a[2]);
             kind = *k;
-        } else if (fs::file_size(file) > std::uintmax_t{defaultCapacity(MediumKind::CdR)} * 2048) {
+        } else if (size > std::uintmax_t{defaultCapacity(MediumKind::CdR)} * 2048) {
             kind = MediumKind::DvdRom;
         }
-        drive(a.at(0))->insert(MediumSource::image(file, kind));
+        const auto d = drive(a.at(0));
+        refuseUnreadable(*d, kind);
+        d->insert(MediumSource::image(file, kind));
         out_ << "loaded " << file.string() << " as a closed " << kindName(kind) << " disc into "
              << letterArgument(a.at(0)) << ":\n";
+    }
+
+    void remove(const std::vector<std::string>& a) {
+        const auto d = drive(a.at(0));
+        const fs::path folder = d->folder();
+        {
+            // A program that uses the drive finishes its command first.
+            const DriveFolder files(folder);
+            const auto lock = files.lock();
+            fs::remove_all(folder);
+        }
+        out_ << "removed drive " << letterArgument(a.at(0)) << ": and its disc\n";
     }
 
     void eject(const std::vector<std::string>& a) {
@@ -164,6 +187,33 @@ public:
     }
 
 private:
+    // A drive takes only the discs its model reads: a CD recorder has no room for a DVD.
+    static void refuseUnreadable(EmulatedDrive& d, MediumKind kind) {
+        if (d.model().canRead(kind))
+            return;
+        std::string takes;
+        for (const MediumKind k : d.model().reads)
+            takes += (takes.empty() ? "" : ", ") + std::string(kindName(k));
+        throw std::runtime_error("drive " + std::string(1, d.config().letter) + ": (" +
+                                 d.model().name + ") cannot take a " + std::string(kindName(kind)) +
+                                 " disc; it takes " + takes);
+    }
+
+    // The size of an image file that can be read, or one line that says why it cannot.
+    static std::uintmax_t readableFileSize(const fs::path& file) {
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(file, ec);
+        if (ec)
+            throw std::runtime_error("cannot read the image file " + file.string() + ": " +
+                                     ec.message());
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            throw std::runtime_error("cannot read the image file " + file.string() + ": " +
+                                     std::strerror(errno));
+        ::close(fd);
+        return size;
+    }
+
     std::unique_ptr<EmulatedDrive> drive(const std::string& letterText) {
         const char letter = letterArgument(letterText);
         auto d = emulator_.open(letter);
@@ -180,7 +230,8 @@ private:
 
 void EmulatorTool::printUsage(std::ostream& out) {
     out << "usage: discwright-emulator [--folder DIR] COMMAND [ARGUMENTS]\n"
-           "The folder defaults to $DISCWRIGHT_EMULATOR.\n"
+           "The folder is $DISCWRIGHT_EMULATOR, else the user's own folder\n"
+           "(~/.local/share/discwright/emulator), which scripts/run prepares.\n"
            "  list                          the drives and their discs\n"
            "  models                        the drive models\n"
            "  add LETTER [MODEL] [HA:T:L]   a new drive (model dvd-rw-dl by default)\n"
@@ -191,6 +242,7 @@ void EmulatorTool::printUsage(std::ostream& out) {
            "  image LETTER FILE [KIND]      load an image file as a closed disc\n"
            "                                (cd-rom, or dvd-rom when larger than a CD)\n"
            "  eject LETTER                  take the disc out\n"
+           "  remove LETTER                 remove the drive and its disc\n"
            "  show LETTER                   the state of a drive and its disc\n"
            "  pace LETTER on|off            write at the drive's real speed (off: at once)\n";
 }
@@ -202,21 +254,27 @@ int EmulatorTool::run(const std::vector<std::string>& args, std::ostream& out, s
         folder = rest[1];
         rest.erase(rest.begin(), rest.begin() + 2);
     }
+    // Set but empty, the variable switches the emulated recorders off.
+    const char* variable = std::getenv(kEmulatorEnvironmentVariable);
     if (!folder)
-        folder = Emulator::folderFromEnvironment();
+        folder = variable ? Emulator::folderFromEnvironment() : Emulator::userFolder();
     if (rest.empty() || rest[0] == "--help" || rest[0] == "help") {
         printUsage(rest.empty() ? err : out);
         return rest.empty() ? 2 : 0;
     }
     if (!folder) {
-        err << "discwright-emulator: no folder: set DISCWRIGHT_EMULATOR or give --folder\n";
+        err << (variable ? "discwright-emulator: the emulated recorders are switched off "
+                           "(DISCWRIGHT_EMULATOR is empty); give --folder\n"
+                         : "discwright-emulator: no home folder; set DISCWRIGHT_EMULATOR or "
+                           "give --folder\n");
         return 2;
     }
     const std::string command = rest[0];
     const std::vector<std::string> a(rest.begin() + 1, rest.end());
     const std::map<std::string, std::pair<std::size_t, std::size_t>> arity{
         {"list", {0, 0}},  {"models", {0, 0}}, {"add", {1, 3}},  {"blank", {2, 2}},
-        {"image", {2, 3}}, {"eject", {1, 1}},  {"show", {1, 1}}, {"pace", {2, 2}}};
+        {"image", {2, 3}}, {"eject", {1, 1}},  {"show", {1, 1}}, {"remove", {1, 1}},
+        {"pace", {2, 2}}};
     try {
         const auto it = arity.find(command);
         if (it == arity.end() || a.size() < it->second.first || a.size() > it->second.second)
@@ -234,6 +292,8 @@ int EmulatorTool::run(const std::vector<std::string>& args, std::ostream& out, s
             session.image(a);
         else if (command == "eject")
             session.eject(a);
+        else if (command == "remove")
+            session.remove(a);
         else if (command == "pace")
             session.pace(a);
         else

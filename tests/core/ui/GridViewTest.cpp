@@ -5,10 +5,13 @@
 #include "core/ui/GridTableModel.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +69,6 @@ TEST(GridView, ColumnsStartAsTheGridSaysAndADoubleClickNamesTheRow) {
     EXPECT_FALSE(view.isColumnHidden(2));
     const int charWidth = view.fontMetrics().averageCharWidth();
     EXPECT_EQ(view.columnWidth(4), 44 * charWidth + 8);
-    EXPECT_EQ(view.columnWidth(7), 97 * charWidth + 8);
     EXPECT_TRUE(view.verticalHeader()->isHidden());
 
     QSignalSpy doubleClicks(&view, &core::GridView::rowDoubleClicked);
@@ -81,7 +83,11 @@ TEST(GridView, ACaptionRowOf300TwipsAndAStretchedMessageColumn) {
     core::EventGrid grid;
     core::GridView view(grid);
     EXPECT_EQ(view.horizontalHeader()->height(), 300 * view.logicalDpiY() / 1440);
-    EXPECT_TRUE(view.horizontalHeader()->stretchLastSection());
+    view.resize(600, 200);
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.columnWidth(core::EventGrid::kMessageColumn),
+              view.viewport()->width() - view.columnWidth(0));
 }
 
 TEST(GridView, TheBackgroundPictureIsDrawnBehindTheCells) {
@@ -100,6 +106,54 @@ TEST(GridView, TheBackgroundPictureIsDrawnBehindTheCells) {
     view.setBackgroundPicture(QString());
     EXPECT_NE(view.grab().toImage().pixelColor(view.viewport()->geometry().center()),
               QColor(10, 200, 30));
+}
+
+TEST(GridView, TheLastColumnTakesTheRoomLeftAndACutLineShowsItsTextAsATip) {
+    core::DiscRecords records{QString(), QString()};
+    records.AppendDiscRecord({"E:", "", "", "Backup", QStringLiteral("Job"), "", "", ""});
+    core::GridView view(records);
+    view.resize(400, 200);
+    view.show();
+    QCoreApplication::processEvents();
+    int others = 0; // the columns before the last one
+    for (int column = 0; column < 7; ++column)
+        others += view.isColumnHidden(column) ? 0 : view.columnWidth(column);
+    const int note = 97 * view.fontMetrics().averageCharWidth() + 8; // the Note's own width
+    // Narrower than the last column's own width, and wider than every column together.
+    for (const int width : {others + 60, others + note + 400}) {
+        view.resize(width + view.width() - view.viewport()->width(), 200);
+        view.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.horizontalHeader()->length(), view.viewport()->width()) << width;
+        EXPECT_FALSE(view.horizontalScrollBar()->isVisible()) << width;
+    }
+
+    view.resize(others / 2, 200); // the captions are cut; with no line, nothing to scroll to
+    records.clearAll();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.gridModel().rowCount(), 0);
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+
+    core::EventGrid events;
+    events.append(QTime(10, 0), QStringLiteral("short"), core::EventStyle::Plain,
+                  core::EventBackground::None);
+    const QString cut = QStringLiteral("a long error line that the narrow list cuts, ").repeated(4);
+    events.append(QTime(10, 1), cut, core::EventStyle::Error, core::EventBackground::None);
+    core::GridView list(events);
+    list.resize(300, 200);
+    list.show();
+    list.gridModel().catchUp();
+    QCoreApplication::processEvents();
+    const auto tipAt = [&](int modelRow) {
+        const QPoint at = centreOf(list, modelRow, core::EventGrid::kMessageColumn);
+        QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list.viewport(), &help);
+        const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return shown;
+    };
+    EXPECT_EQ(tipAt(0), QString()) << "a whole line needs no tip";
+    EXPECT_EQ(tipAt(1), cut);
 }
 
 } // namespace

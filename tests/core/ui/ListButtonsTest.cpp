@@ -13,9 +13,11 @@
 #include "core/testing/ScriptedExportFilePicker.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "core/ui/ActionListButton.h"
+#include "core/ui/DropDownButton.h"
 #include "core/ui/RecordButton.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,19 @@ TEST_F(ListButtons, RecordButtonsFollowTheRecords) {
     discButton.item(core::RecordCommands::kDiscClearAll)->trigger();
     EXPECT_EQ(discs.rows(), 1);
     EXPECT_FALSE(discButton.isItemEnabled(core::RecordCommands::kDiscExport));
+}
+
+TEST(DropDownButton, IsNotLeftRaisedByADialogThatAnItemOpened) {
+    core::DropDownButton button(QStringLiteral("&Options"));
+    button.setAutoRaise(true);
+    button.addItem(2, QStringLiteral("&Default Options"));
+    button.setGeometry(QCursor::pos().x() + 50, QCursor::pos().y() + 50, 80, 24);
+    int chosen = 0;
+    QObject::connect(&button, &core::DropDownButton::itemChosen, [&](int id) { chosen = id; });
+    button.setAttribute(Qt::WA_UnderMouse); // the mouse was on it when the list opened
+    button.item(2)->trigger();              // and has left it while the dialog was up
+    EXPECT_EQ(chosen, 2);
+    EXPECT_FALSE(button.underMouse());
 }
 
 } // namespace

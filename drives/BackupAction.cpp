@@ -1,0 +1,247 @@
+#include "drives/BackupAction.h"
+
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "core/CompletionSound.h"
+#include "core/EventLog.h"
+#include "core/EventPump.h"
+#include "core/FlagGuard.h"
+#include "core/MessagePrompt.h"
+#include "core/RecentBackups.h"
+#include "core/ServiceStop.h"
+#include "core/SizeText.h"
+#include "core/WorkFolders.h"
+#include "core/shell/MainView.h"
+#include "core/shell/NoticeBeforeBurning.h"
+#include "drives/DiscPrompt.h"
+#include "drives/DriveReady.h"
+#include "job/ItemAdding.h"
+#include "job/JobModule.h"
+
+namespace drives {
+
+namespace {
+
+constexpr core::ActionPage kPage = core::ActionPage::Backup;
+const QString kTitleBurnBackup = QStringLiteral("Burn Backup");
+const QString kStopped = QStringLiteral("Action stop by user.");
+
+// "N file" with "s" for more than one.
+QString files(std::int64_t count) {
+    return QString::number(count) + QStringLiteral(" file") +
+           (count > 1 ? QStringLiteral("s") : QString());
+}
+
+} // namespace
+
+bool BackupAction::differential() const {
+    return b_.job.job.options().backupType == job::BackupType::Differential;
+}
+
+void BackupAction::StartBackup() {
+    core::AppState& state = s_.state;
+    if (state.LimitExceeded) {
+        s_.prompt.ask({QStringLiteral("Backup size has exceeded the limitations of this software, "
+                                      "unable to backup."),
+                       kTitleBurnBackup, core::MessageButtons::Ok, core::MessageIcon::Critical});
+        return;
+    }
+    if (b_.job.job.contents().count() == 0) {
+        s_.prompt.ask({QStringLiteral("Backup data contents is empty, unable to backup."),
+                       kTitleBurnBackup, core::MessageButtons::Ok, core::MessageIcon::Critical});
+        if (b_.showFirstWizardStep)
+            b_.showFirstWizardStep();
+        return;
+    }
+    if (state.TaskInProgress)
+        return;
+    core::FlagGuard task(state.TaskInProgress);
+    if (!EnsureDriveReady({state, s_.drives, s_.prompt, actions_, s_.doDevice, &b_.job.job}, kPage))
+        return;
+    if (!state.ActionPrepared && !collect())
+        return;
+
+    // A finished plan starts again at disc 1 (the finish emptied the written discs); an
+    // interrupted one goes on with its lowest disc not written.
+    const job::DiscPlan& plan = b_.job.plan;
+    run_.nBackupPos = run_.written.firstUnwritten(plan.DiscNR) - 1;
+    if (plan.nTotalSize != 0 && plan.DiscNR != 0 && plan.nTotalFiles != 0) {
+        core::FlagGuard busy(state.ActionBusy);
+        RunBackup();
+    } else {
+        s_.prompt.ask({QStringLiteral("No file need to be backup."), kTitleBurnBackup,
+                       core::MessageButtons::Ok, core::MessageIcon::Exclamation});
+    }
+}
+
+bool BackupAction::collect() {
+    core::AppState& state = s_.state;
+    job::DiscPlan& plan = b_.job.plan;
+    run_.nBackupPos = 0;
+    run_.written.clear();
+    plan.nTotalFiles = plan.nSplitted = plan.DiscNR = 0;
+    plan.nTotalSize = 0;
+    state.StopRequested = false;
+    state.ActionAborted = 0;
+    state.LimitExceeded = false;
+    s_.eventLog.doEventMessage(QStringLiteral("Start backup action."));
+    s_.eventLog.doEventMessage(QStringLiteral("Collecting backup data information..."));
+
+    state.DialogMode = static_cast<int>(job::AddDataMode::Collect);
+    {
+        core::FlagGuard modal(state.ModalDialogOpen);
+        b_.job.services.adding.openAddFilesWindow();
+    }
+    {
+        core::FlagGuard busy(state.ActionBusy);
+        if (!state.StopRequested && !state.LimitExceeded) {
+            state.ActionPrepared = true;
+            ReportBackupPlan();
+            if (plan.nTotalFiles == 0)
+                s_.eventLog.doEventMessage(QStringLiteral("*No file need to be backup."));
+        } else {
+            plan.rows.clear();
+        }
+    }
+    if (state.StopRequested) {
+        s_.eventLog.doEventMessage(kStopped);
+        return false;
+    }
+    if (state.LimitExceeded) {
+        s_.eventLog.doEventMessage(QStringLiteral("*Error: Exceeded backup limitations."));
+        return false;
+    }
+    return true;
+}
+
+void BackupAction::ReportBackupPlan() {
+    const job::DiscPlan& plan = b_.job.plan;
+    const job::JobOptions& options = b_.job.job.options();
+    QString backup = QStringLiteral("?") +
+                     (differential() ? QStringLiteral("Differential") : QStringLiteral("Full")) +
+                     QStringLiteral(" backup:  ") + files(plan.nTotalFiles);
+    if (plan.nSplitted > 0)
+        backup += QStringLiteral(", ") + files(plan.nSplitted) + QStringLiteral(" split");
+    s_.eventLog.doEventMessage(backup);
+    s_.eventLog.doEventMessage(QStringLiteral("?Total size:  ") +
+                               core::FormatByteSize(3, true, plan.nTotalSize));
+    if (plan.nTotalSize == 0) {
+        s_.eventLog.doEventMessage(QStringLiteral("?Disc required:  0"));
+        return;
+    }
+    s_.eventLog.doEventMessage(QStringLiteral("?Disc required:  ") +
+                               job::DiscTypeName(options.discType) + QStringLiteral("  x ") +
+                               QString::number(plan.DiscNR));
+    s_.eventLog.doEventMessage(QStringLiteral("?Burn backup index:  ") +
+                               (plan.IndexOnDisc ? QStringLiteral("YES") : QStringLiteral("NO")));
+}
+
+void BackupAction::RunBackup() {
+    core::AppState& state = s_.state;
+    s_.view.setWizardButtonsVisible(kPage, false);
+    s_.view.setProgressBar(kPage, 0);
+    s_.view.setProgressCaption(kPage, QString());
+    s_.view.setProgressVisible(kPage, true);
+    s_.view.setStopEnabled(kPage, false);
+    s_.view.setStopVisible(kPage, true);
+
+    state.DialogMode = 0;
+    state.StopRequested = false;
+    state.ActionAborted = 0;
+    core::ShowNoticeBeforeBurning(state, b_.dialogs, s_.pump);
+    if (!state.StopRequested) {
+        if (!ServiceStopped) {
+            core::StopConflictingService(state.Settings.ConflictingServiceUnit, b_.launcher);
+            ServiceStopped = true;
+            s_.pump.processEvents();
+        }
+        BurnBackupDiscs();
+    }
+    if (state.StopRequested)
+        s_.eventLog.doEventMessage(kStopped);
+
+    s_.view.setProgressVisible(kPage, false);
+    s_.view.setStopVisible(kPage, false);
+    s_.view.setWizardButtonsVisible(kPage, true);
+}
+
+QString BackupAction::smallerDiscHint() const {
+    const job::DiscPlan& plan = b_.job.plan;
+    const std::int64_t last = plan.discSize(plan.DiscNR);
+    QString smaller;
+    switch (b_.job.job.options().discType) {
+    case job::DiscType::DvdPlusRDl:
+        if (last < job::kDiscCapacity[1])
+            smaller = QStringLiteral("DVD");
+        break;
+    case job::DiscType::Dvd47:
+        if (last < job::kDiscCapacity[0])
+            smaller = QStringLiteral("CD");
+        break;
+    case job::DiscType::Cd700:
+        break;
+    }
+    if (smaller.isEmpty() || (differential() && plan.DiscNR == 1))
+        return {};
+    return (plan.DiscNR == 1 ? QStringLiteral("This") : QStringLiteral("Last")) +
+           QStringLiteral(" disc only need ") + core::FormatByteSize(3, true, last) +
+           QStringLiteral(", may use a ") + smaller + QStringLiteral(" disc instead.");
+}
+
+void BackupAction::BurnBackupDiscs() {
+    core::AppState& state = s_.state;
+    const job::DiscPlan& plan = b_.job.plan;
+    const job::JobOptions& options = b_.job.job.options();
+    core::EnsureWorkFolders(state);
+    DiscNote = smallerDiscHint();
+
+    LoadDiscRequest request;
+    request.kind = LoadKind::Burn;
+    request.firstOfAction = true;
+    request.discCount = plan.DiscNR;
+    request.discsWritten = run_.nBackupPos;
+    request.discTypeName = job::DiscTypeName(options.discType);
+    request.discNote = DiscNote;
+    s_.discPrompt.PromptLoadDisc(request);
+    run_.DiscErrorCount = 0;
+
+    BackupDiscWriter writer(s_, b_, run_);
+    bool recorded = false;
+    for (;;) {
+        if (state.StopRequested) {
+            s_.eventLog.doEventMessage(kStopped);
+            return;
+        }
+        if (!recorded) {
+            recorded = true;
+            b_.recentBackups.insertNewest(core::RecentBackupRecord::started(
+                s_.clock.now(), options.jobName, plan.nTotalFiles, plan.nTotalSize,
+                request.discTypeName, plan.DiscNR, b_.job.job.JobFilePath()));
+            b_.recentBackups.showCell(1, 0);
+        }
+        s_.view.setStopEnabled(kPage, true);
+        writer.BurnLoadedDiscs();
+        s_.view.setStopEnabled(kPage, false);
+        s_.pump.processEvents();
+        if (state.StopRequested || state.ActionAborted != 0)
+            return;
+        core::PlayCompletionSound(state, s_.sound);
+        // Finished only once every disc of the plan is written, in whatever order.
+        if (run_.written.complete(plan.DiscNR)) {
+            run_.nBackupPos = 0;
+            run_.written.clear();
+            s_.eventLog.doEventMessage(QStringLiteral("Backup action finished."));
+            b_.recentBackups.setNewestNote(core::RecentBackupRecord::completedNote(differential()));
+            return;
+        }
+        state.DialogMode = 0;
+        // Every prompt offers the lowest disc not written.
+        run_.nBackupPos = run_.written.firstUnwritten(plan.DiscNR) - 1;
+        request.firstOfAction = false;
+        request.variant = PromptVariant::NextBackupDisc;
+        request.discsWritten = run_.nBackupPos;
+        s_.discPrompt.PromptLoadDisc(request);
+    }
+}
+
+} // namespace drives

@@ -1,0 +1,60 @@
+#pragma once
+// The backup page's action, from the Backup button on the wizard's last step: the job and the
+// recorders are checked, the planner collects the job into the disc plan inside the add-data
+// window and the plan is reported, the notice before burning shows, the conflicting service
+// is stopped once per program run, and then the discs are asked for and burnt batch by batch
+// until every disc of the plan is written, the user stops or the failed-disc maximum ends
+// it. The run is recorded among the recent backups, "* Uncompleted." until it is finished.
+// Pressing Backup again without a new collection continues the plan with its lowest disc not
+// written, or burns a finished plan again from disc 1.
+
+#include "drives/ActionServices.h"
+#include "drives/BackupDiscWriter.h"
+#include "drives/BackupServices.h"
+
+#include <QString>
+
+namespace core {
+class ActionDrivers;
+}
+
+namespace drives {
+
+class BackupAction {
+public:
+    // actions: whose summary the drive check writes again when the device settings changed
+    // the drives.
+    BackupAction(const ActionServices& services, const BackupServices& backup,
+                 core::ActionDrivers& actions)
+        : s_(services), b_(backup), actions_(actions) {}
+
+    // The Backup button: the checks, the collection unless the plan is collected, the run.
+    void StartBackup();
+    // The summary lines of the collected plan in the backup page's event list.
+    void ReportBackupPlan();
+    // The collected plan's run with the page's wizard buttons hidden.
+    void RunBackup();
+    // The prompts and batches, with the recent-backup record.
+    void BurnBackupDiscs();
+
+    // What the run keeps of the plan being written.
+    const BackupRun& run() const { return run_; }
+    // The load-disc dialog's hint about a smaller disc type for the last disc.
+    const QString& discNote() const { return DiscNote; }
+
+private:
+    // The planner run inside the add-data window; false when it stopped or hit a limit.
+    bool collect();
+    QString smallerDiscHint() const;
+    bool differential() const;
+
+    ActionServices s_;
+    BackupServices b_;
+    core::ActionDrivers& actions_;
+    BackupRun run_;
+    QString DiscNote;
+    // The conflicting service was stopped in this program run.
+    bool ServiceStopped = false;
+};
+
+} // namespace drives

@@ -1,0 +1,173 @@
+#include "drives/DiscWalks.h"
+
+#include "core/AppState.h"
+#include "core/ArchiveState.h"
+#include "core/DriveInfo.h"
+#include "core/EventLog.h"
+#include "core/EventPump.h"
+#include "core/FileHelpers.h"
+#include "core/VerifyReports.h"
+#include "core/shell/MainView.h"
+#include "drives/Engine.h"
+#include "drives/WrittenPlan.h"
+#include "job/plan/DiscPath.h"
+#include "job/plan/DiscPlan.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
+namespace drives {
+
+namespace {
+
+using job::PlanRow;
+using job::PlanRowType;
+
+constexpr int kProgressRows = 10;
+const QString kPass = QStringLiteral("PASS");
+const QString kSizeError = QStringLiteral("Size error");
+const QString kBackupFailed = QStringLiteral("Backup failed");
+const QString kSourceNotFound = QStringLiteral("Source not found");
+
+// The name of a file or piece on the disc, as the layout gave it.
+std::string nameOnDisc(const PlanRow& row) {
+    if (row.type == PlanRowType::Piece)
+        return job::discpath::withPieceNumber(row.name, row.splitNo);
+    return row.name;
+}
+
+class Verification {
+public:
+    Verification(const DiscWalkServices& s, const job::DiscPlan& plan, const DiscToVerify& disc,
+                 WrittenPlan& written)
+        : s_(s), plan_(plan), disc_(disc), written_(written) {}
+
+    void run();
+
+private:
+    void resetDisc();
+    // The row's result; nothing for a row left out of a skipped read-back.
+    std::optional<QString> result(const PlanRow& row, const QString& discPath) const;
+    void passed(const PlanRow& row);
+    int pieceCount(const std::string& splitFolder);
+    void showPercent(int percent);
+
+    const DiscWalkServices& s_;
+    const job::DiscPlan& plan_;
+    const DiscToVerify& disc_;
+    WrittenPlan& written_;
+    bool readable_ = false;
+    // The piece counts of the plan's split files by their folder on disc, once asked for.
+    std::optional<std::unordered_map<std::string, int>> pieceCounts_;
+};
+
+void Verification::run() {
+    s_.view.setStopEnabled(core::ActionPage::Backup, false);
+    s_.verifyReports.setOnlyShowErrorFileEnabled(false);
+    s_.verifyReports.setCaptionForLabel(disc_.label);
+    s_.verifyReports.clearReport();
+
+    if (disc_.resetFirst)
+        resetDisc();
+    s_.pump.processEvents();
+    // What was read of the disc before the burn does not show the new session.
+    core::ForgetDiscVolume(disc_.letter + QStringLiteral(":\\"));
+    readable_ = s_.engine.testUnitReady() != 0;
+    if (readable_) {
+        s_.pump.processEvents();
+        s_.eventLog.doEventMessage(QStringLiteral("Verifying backup files..."));
+    } else {
+        s_.eventLog.doEventMessage(QStringLiteral("Skip verifying backup files."));
+    }
+
+    int verified = 0;
+    for (const PlanRow& row : plan_.discRows(disc_.n)) {
+        if (row.type != PlanRowType::File && row.type != PlanRowType::Piece)
+            continue;
+        if (readable_ && ++verified % kProgressRows == 0 && disc_.fileRows > 0) {
+            showPercent(std::min(100, verified * 100 / disc_.fileRows));
+            s_.pump.processEvents();
+        }
+        const QString discPath =
+            disc_.letter + QStringLiteral(":\\") + QString::fromStdString(nameOnDisc(row));
+        const std::optional<QString> outcome = result(row, discPath);
+        if (!outcome)
+            continue;
+        if (*outcome != kPass)
+            ++s_.state.FileErrorCount;
+        s_.verifyReports.AddVerifyResultRow(disc_.n, discPath, *outcome,
+                                            QString::fromStdString(row.sourcePath));
+        if (*outcome == kPass)
+            passed(row);
+    }
+    if (readable_) {
+        showPercent(100);
+        s_.pump.processEvents();
+    }
+    if (disc_.differential && s_.archive)
+        s_.archive->commit();
+
+    s_.view.setStopEnabled(core::ActionPage::Backup, true);
+    s_.verifyReports.setOnlyShowErrorFileEnabled(true);
+}
+
+void Verification::resetDisc() {
+    s_.view.setProgressCaption(core::ActionPage::Backup,
+                               QStringLiteral("Reset disc, please wait..."));
+    s_.view.setProgressBar(core::ActionPage::Backup, 0);
+    s_.eventLog.doEventMessage(QStringLiteral("Reset disc for verifying backup files..."));
+    s_.engine.unlockMedium();
+    s_.engine.ejectMedium();
+    s_.pump.processEvents();
+    // The tray closes again, so the disc's newest session is read.
+    s_.engine.loadMedium();
+}
+
+std::optional<QString> Verification::result(const PlanRow& row, const QString& discPath) const {
+    const bool unreadable = disc_.unreadableSources.count(row.sourcePath) != 0;
+    if (!readable_ && !unreadable)
+        return std::nullopt;
+    if (!core::FileExists(QString::fromStdString(row.sourcePath)))
+        return kSourceNotFound;
+    // The engine wrote zeros in place of a source it could not read: the size would pass.
+    if (unreadable || !readable_ || !core::FileExists(discPath))
+        return kBackupFailed;
+    return core::FileSize64(discPath) == row.size ? kPass : kSizeError;
+}
+
+void Verification::passed(const PlanRow& row) {
+    const std::string splitFolder(job::discpath::parentWithSeparator(row.name));
+    // Recorded in every backup: a later differential run of the same plan counts them.
+    const bool wholeFile = row.type == PlanRowType::File ||
+                           written_.piecePassed(splitFolder, row.splitNo, pieceCount(splitFolder));
+    if (wholeFile && disc_.differential && s_.archive)
+        s_.archive->ClearArchiveAttribute(QString::fromStdString(row.sourcePath));
+}
+
+int Verification::pieceCount(const std::string& splitFolder) {
+    if (!pieceCounts_) {
+        pieceCounts_.emplace();
+        for (const PlanRow& row : plan_.rows) {
+            if (row.type == PlanRowType::SplitSource)
+                (*pieceCounts_)[row.name] = row.splitNo;
+        }
+    }
+    const auto found = pieceCounts_->find(splitFolder);
+    return found == pieceCounts_->end() ? 0 : found->second;
+}
+
+void Verification::showPercent(int percent) {
+    s_.view.setProgressCaption(core::ActionPage::Backup, QString::number(percent) + u'%');
+    s_.view.setProgressBar(core::ActionPage::Backup, percent);
+}
+
+} // namespace
+
+void VerifyDiscRows(const DiscWalkServices& services, const job::DiscPlan& plan,
+                    const DiscToVerify& disc, WrittenPlan& written) {
+    Verification(services, plan, disc, written).run();
+}
+
+} // namespace drives

@@ -1,0 +1,82 @@
+// The shortcuts shown beside the items of the command buttons act while the main window has
+// the focus, under the items' own rules, and a text box with the focus keeps its editing keys.
+// On a real X server only: the offscreen platform does not give the focus back to the main
+// window's keys after a dialog has closed.
+
+#include "ProgramFixture.h"
+#include "RunningProgram.h"
+
+#include "core/shell/CommandMenus.h"
+#include "job/ui/BackupJobPanel.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QWindow>
+
+#include <functional>
+#include <tuple>
+
+namespace apptest {
+namespace {
+
+using namespace core;
+
+class ShortcutsTest : public ProgramTest {};
+
+TEST_F(ShortcutsTest, EachShownShortcutActsAndATextBoxKeepsCtrlX) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "runs on a real X server";
+    RunningProgram run(runtimeFolder());
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    MainWindow& window = run.window();
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }, 3000));
+    MessageBoxAnswers answers;
+    const auto press = [&](int key) {
+        QTest::keyClick(&window, key, Qt::ControlModifier);
+    };
+
+    press(Qt::Key_N); // New Backup Job
+    EXPECT_EQ(window.currentPage(), MainPage::Backup);
+
+    // A text box cuts with Ctrl+X; the program goes on.
+    QLineEdit* name = run.program->backupSteps().panel()->jobNameBox();
+    name->setFocus();
+    name->setText(QStringLiteral("Photos"));
+    name->selectAll();
+    QTest::keyClick(window.windowHandle(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(name->text(), QString());
+    EXPECT_FALSE(run.shell().main.isUnloaded());
+    window.commandButton(CommandButton::File)->setFocus(); // out of the text box
+
+    // The device settings close only once their first scan has listed the recorders.
+    const std::tuple<int, const char*, std::function<bool(QDialog&)>> dialogs[] = {
+        {Qt::Key_D, "core::DefaultOptionsDialog", nullptr},        // Default Options
+        {Qt::Key_O, "QFileDialog", nullptr},                       // Open Backup Job
+        {Qt::Key_T, "drives::ui::DeviceDialog", DriveListsFilled}, // Device Settings
+    };
+    for (const auto& [key, dialogClass, ready] : dialogs) {
+        QString opened;
+        NextDialog look(
+            [&](QDialog& dialog) {
+                opened = QString::fromLatin1(dialog.metaObject()->className());
+            },
+            ready);
+        press(key);
+        EXPECT_TRUE(look.done) << dialogClass;
+        EXPECT_EQ(opened, QString::fromLatin1(dialogClass));
+    }
+
+    // While an action holds the window, the items are disabled and so are their keys.
+    run.state.TaskInProgress = true;
+    press(Qt::Key_X);
+    EXPECT_FALSE(run.shell().main.isUnloaded());
+    run.state.TaskInProgress = false;
+
+    QTimer::singleShot(0, [&] { press(Qt::Key_X); }); // Exit
+    EXPECT_EQ(runEventLoop(), 0);
+    EXPECT_TRUE(run.shell().main.isUnloaded());
+}
+
+} // namespace
+} // namespace apptest

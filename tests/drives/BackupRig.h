@@ -1,0 +1,208 @@
+#pragma once
+// A backup over the real engine library with emulated recorders on virtual time: the job on
+// the backup page with its items in a private folder, the planner run inside a stand-in of
+// the add-data window, the archive states, the recent backups and the notice switched off,
+// and the disc reader over the emulated drives, as the program installs it.
+
+#include "EmulatedEngine.h"
+#include "FakeDrivesRig.h"
+
+#include "core/ArchiveState.h"
+#include "core/DiscfsAccess.h"
+#include "core/FlagGuard.h"
+#include "core/RecentBackups.h"
+#include "core/shell/CoreDialogs.h"
+#include "core/testing/RecordingLauncher.h"
+#include "core/testing/ScopedHelperHosts.h"
+#include "drives/BackupAction.h"
+#include "drives/EngineCallbacks.h"
+#include "drives/SelectedDiscHost.h"
+#include "engine/emulator/MediumState.h"
+#include "job/ContentsRowFill.h"
+#include "job/ItemAdding.h"
+#include "job/JobModule.h"
+#include "job/PlanScan.h"
+#include "job/plan/SplitPrompt.h"
+#include "job/testing/FakeDriveCheck.h"
+#include "job/testing/RecordingBackupPageHost.h"
+#include "job/testing/RecordingItemAdding.h"
+#include "job/testing/RecordingProgress.h"
+#include "job/testing/ScriptedFileDialogs.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace drivestest {
+
+// The add-data window in collect mode: the planner run, with every large file split.
+class PlannerWindow final : public job::ItemAdding, private job::SplitPrompt {
+public:
+    explicit PlannerWindow(core::AppState& state, core::MessagePrompt& prompt,
+                           core::EventLog& events, std::function<core::ArchiveState*()> archive)
+        : state_(state), prompt_(prompt), events_(events), archive_(std::move(archive)) {}
+
+    void openItemSelector() override {}
+    void openCreateItemDialog() override {}
+    void openAddFilesWindow() override {
+        ++runs;
+        job::RecordingProgress progress;
+        job::PlanScan({state_, prompt_, events_, *this, archive_}, module->job, module->plan)
+            .doScanFiles(job::ScanMode::Backup, progress);
+        state_.DialogMode = 0;
+    }
+
+    job::JobModule* module = nullptr;
+    int runs = 0;
+
+private:
+    job::SplitAnswer ask(const job::SplitQuestion&) override { return job::SplitAnswer::SplitIt; }
+
+    core::AppState& state_;
+    core::MessagePrompt& prompt_;
+    core::EventLog& events_;
+    std::function<core::ArchiveState*()> archive_;
+};
+
+// The notice before burning, which the settings switch off unless a test wants it.
+class CountingNotice final : public core::CoreDialogs {
+public:
+    void runDefaultOptionsDialog() override {}
+    void runAboutDialog() override {}
+    void runNoticeDialog() override { ++notices; }
+    int notices = 0;
+};
+
+class BackupRig : public ::testing::Test, protected EmulatedEngine, protected DrivesRig {
+protected:
+    BackupRig() : DrivesRig(EmulatedEngine::engine) {
+        view.page = core::MainPage::Backup;
+        configure(0, "E:");
+        state.EventPage = core::ActionPage::Backup;
+        state.SettingsFile = path("VORKAN2.ini");
+        std::ofstream(dir / "VORKAN2.ini") << "[Backup]\nNotice=1\n";
+        planner.module = &module;
+        selectedDisc.install();
+        // The engine works on its own threads: the waits let real time pass.
+        pump.onPass = [](int) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        source = dir / "Data";
+        std::filesystem::create_directories(source);
+    }
+
+    QString path(const std::string& name) const {
+        return QString::fromStdString((dir / name).string());
+    }
+
+    // A file of the tree with its content.
+    std::string write(const std::string& name, const std::string& content) {
+        const auto file = source / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << content;
+        return file.string();
+    }
+
+    // The tree as the job's only item, with the options changed by `change`.
+    void jobOf(const std::function<void(job::JobOptions&)>& change = {}) {
+        module.job.contents().append(job::FillNewItemRow(
+            job::ItemKind::Folder, QStringLiteral("Data"), QString::fromStdString(source)));
+        job::JobOptions options = module.job.options();
+        options.jobName = QStringLiteral("Nightly");
+        options.discType = job::DiscType::Cd700;
+        if (change)
+            change(options);
+        module.job.setOptions(options);
+    }
+
+    // A prompt step: the user puts the discs in, chooses the first disc (0: as offered) and
+    // presses OK.
+    drives::ScriptedLoadDiscDialog::Step load(std::vector<std::pair<char, emu::MediumSource>> discs,
+                                              int fromDisc = 0) {
+        return [this, discs, fromDisc](drives::LoadDiscController& prompt) {
+            for (const auto& [letter, disc] : discs)
+                drive(letter)->insert(disc);
+            if (fromDisc > 0) {
+                prompt.ToDisc_Click(fromDisc);
+                prompt.FromDisc_Click(fromDisc);
+            }
+            prompt.pbOK_Click();
+        };
+    }
+    // A prompt step: the user does `putIn` (puts discs into drives) and presses OK.
+    static drives::ScriptedLoadDiscDialog::Step loadWith(std::function<void()> putIn) {
+        return [putIn](drives::LoadDiscController& prompt) {
+            putIn();
+            prompt.pbOK_Click();
+        };
+    }
+    static emu::MediumSource blank(emu::MediumKind kind) { return emu::MediumSource::blank(kind); }
+
+    // The disc in the drive taken out and kept: its image is the disc's sectors.
+    std::filesystem::path keepDisc(char letter, const std::string& name) {
+        const auto prefix = dir / name;
+        EXPECT_TRUE(drive(letter)->remove(prefix));
+        return prefix;
+    }
+
+    // The backup page's Backup button on the ready step, as the window presses it.
+    void pressBackup() {
+        core::FlagGuard modal(state.ModalDialogOpen);
+        backup.StartBackup();
+    }
+
+    // The output rows of the backup page.
+    QStringList backupRows() const { return outputRows(core::ActionPage::Backup); }
+
+    // The verify report saved for output row `row`: "name|result" per row.
+    QStringList report(int row) {
+        verifyReports.ShowVerifyReport(row);
+        QStringList rows;
+        const core::VerifyReportGrid& grid = grids.verifyReport();
+        for (int r = 1; r <= grid.dataRows(); ++r)
+            rows << grid.row(r).fileName + u'|' + grid.row(r).result;
+        return rows;
+    }
+
+    // The event lines from the first one that equals `first`.
+    QStringList eventsFrom(const QString& first) const {
+        const QStringList all = events();
+        const qsizetype at = all.lastIndexOf(first);
+        return at < 0 ? QStringList{} : all.mid(at);
+    }
+
+    std::filesystem::path source;
+    core::ScopedHelperHosts hosts{[this] {
+        core::HelperHosts h = core::ScopedHelperHosts::testHosts();
+        h.discs = std::make_shared<core::DiscfsAccess>(
+            discfs::DriveLetterMap::build({dir / "no-sys", dir / "no-dev"}, folder / "emu"));
+        return h;
+    }()};
+    drives::SelectedDiscHost selectedDisc{EmulatedEngine::engine};
+    drives::EngineCallbackTarget callbacks{state};
+    core::ArchiveState archive{path("Archive.db")};
+    core::RecentBackups recentBackups{path("Recent.dat")};
+    core::RecordingLauncher launcher;
+    CountingNotice notice;
+    job::RecordingBackupPageHost pageHost;
+    job::FakeDriveCheck driveCheck{state};
+    job::ScriptedFileDialogs fileDialogs;
+    PlannerWindow planner{state, prompt, eventLog, [this] {
+                              return &archive;
+                          }};
+    job::JobModule module{{state, prompt, pump, pageHost, driveCheck, fileDialogs, planner}};
+    int firstStepShown = 0;
+    drives::BackupAction backup{actionServices(&module.job),
+                                {module, notice, launcher, recentBackups,
+                                 [this] { return &archive; },
+                                 [this] {
+                                     ++firstStepShown;
+                                 }},
+                                actions};
+};
+
+} // namespace drivestest

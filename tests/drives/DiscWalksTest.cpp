@@ -1,0 +1,339 @@
+// The two walks over one disc of the plan, over the fake engine and discs set up by the test:
+// the layout calls for folders, files and pieces with their byte ranges, the progress, and
+// the verification's results, report, counts, reset and archive states.
+
+#include "drives/DiscWalks.h"
+#include "core/ActionGrids.h"
+#include "core/AppState.h"
+#include "core/ArchiveState.h"
+#include "core/VerifyReports.h"
+#include "core/testing/FakeDiscAccess.h"
+#include "core/testing/RecordingMainView.h"
+#include "core/testing/RecordingEventLog.h"
+#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScriptedEventPump.h"
+#include "drives/WrittenPlan.h"
+#include "drives/testing/FakeEngine.h"
+#include "job/plan/DiscPlan.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using core::ActionPage;
+using job::PlanRow;
+using job::PlanRowType;
+using job::RowFlag;
+
+constexpr std::int64_t kGiB = 1'073'741'824;
+
+class DiscWalks : public ::testing::Test {
+protected:
+    DiscWalks() {
+        auto hosts = core::ScopedHelperHosts::testHosts();
+        hosts.discs = discs;
+        helperHosts = std::make_unique<core::ScopedHelperHosts>(hosts);
+        engine.drives['E'].media = 11;
+        engine.selectDeviceByLetter('E');
+        engine.calls.clear();
+    }
+
+    // A source file of `bytes` bytes (sparse) in the test's folder; its native path.
+    std::string source(const std::string& name, std::int64_t bytes = 0) {
+        const auto path = dir / name;
+        std::ofstream(path).put('\0');
+        std::filesystem::resize_file(path, static_cast<std::uintmax_t>(bytes));
+        return path.string();
+    }
+
+    static PlanRow folder(const std::string& name, int disc, RowFlag flag = RowFlag::Nested,
+                          PlanRowType type = PlanRowType::Folder) {
+        PlanRow row;
+        row.name = name;
+        row.type = type;
+        row.flag = flag;
+        row.disc = disc;
+        return row;
+    }
+    static PlanRow file(const std::string& name, const std::string& source, std::int64_t size,
+                        int disc, RowFlag flag = RowFlag::Nested) {
+        PlanRow row;
+        row.name = name;
+        row.sourcePath = source;
+        row.size = size;
+        row.disc = disc;
+        row.flag = flag;
+        return row;
+    }
+    static PlanRow piece(const std::string& name, const std::string& source, int number,
+                         std::int64_t start, std::int64_t end, int disc) {
+        PlanRow row = file(name, source, end - start + 1, disc);
+        row.type = PlanRowType::Piece;
+        row.splitNo = number;
+        row.startPos = start;
+        row.endPos = end;
+        return row;
+    }
+
+    std::vector<std::string> layoutCalls() const {
+        std::vector<std::string> calls;
+        for (const std::string& call : engine.calls)
+            if (call.rfind("CreateDir", 0) == 0 || call.rfind("InsertFileWithName", 0) == 0)
+                calls.push_back(call);
+        return calls;
+    }
+
+    // The disc in drive E: holds the file `nameOnDisc` ("\Docs\a.txt") with `bytes`.
+    void onDisc(const QString& nameOnDisc, std::int64_t bytes) {
+        discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+        discs->addEntry(u'E', nameOnDisc, {false, bytes});
+    }
+
+    drives::DiscToVerify disc(int n, int fileRows, bool differential = false) {
+        drives::DiscToVerify d;
+        d.n = n;
+        d.letter = u'E';
+        d.label = QStringLiteral("Backup #") + QString::number(n);
+        d.fileRows = fileRows;
+        d.differential = differential;
+        return d;
+    }
+
+    void verify(const drives::DiscToVerify& d) {
+        drives::VerifyDiscRows(services, plan, d, written);
+    }
+
+    // The verify report: name, result and source of each row, joined by "|".
+    QStringList report() const {
+        QStringList rows;
+        const core::VerifyReportGrid& grid = grids.verifyReport();
+        for (int r = 1; r <= grid.dataRows(); ++r)
+            rows << grid.text(r, 0) + u'|' + grid.text(r, 1) + u'|' + grid.text(r, 2);
+        return rows;
+    }
+
+    testsupport::TempDir dir;
+    std::shared_ptr<core::FakeDiscAccess> discs = std::make_shared<core::FakeDiscAccess>();
+    std::unique_ptr<core::ScopedHelperHosts> helperHosts;
+    core::AppState state;
+    drives::FakeEngine engine;
+    QStringList windowLog;
+    core::RecordingMainView view{windowLog, state};
+    core::ScriptedEventPump pump;
+    core::RecordingEventLog eventLog{&state};
+    core::ActionGrids grids;
+    core::VerifyReports verifyReports{state, grids};
+    core::ArchiveState archive{QString::fromStdString((dir / "archive.db").string())};
+    drives::DiscWalkServices services{state, engine, view, eventLog, pump, verifyReports, &archive};
+    job::DiscPlan plan;
+    drives::WrittenPlan written;
+};
+
+TEST_F(DiscWalks, FoldersFilesAndPiecesBecomeTheLayoutOfTheirDisc) {
+    const std::string a = source("a.txt");
+    const std::string big = source("big.iso");
+    plan.rows = {
+        file("first.txt", source("first.txt"), 1, 1, RowFlag::TopLevel),
+        folder("Docs\\", 2, RowFlag::TopLevel),
+        folder("Docs\\Old\\", 2),
+        file("Docs\\Old\\a.txt", a, 1, 2),
+        file("b.txt", source("b.txt"), 1, 2, RowFlag::TopLevel),
+        file("loose.txt", a, 1, 2), // nested, yet directly below the root
+        file("Docs\\gone.txt", (dir / "gone.txt").string(), 1, 2),
+        folder("big.iso\\", 2, RowFlag::TopLevel, PlanRowType::SplitSource),
+        piece("big.iso\\big.iso", big, 2, kGiB + 1, 2 * kGiB, 2),
+        piece("big.iso\\big.iso", big, 3, 2 * kGiB + 1, 3 * kGiB + 10 * 1'048'576, 2),
+        piece("big.iso\\big.iso", big, 1234, 2049, 4096, 2),
+        folder("Later\\", 3, RowFlag::TopLevel, PlanRowType::RepeatedFolder),
+    };
+    EXPECT_EQ(drives::LayoutDiscRows(services, plan, 2), 7) << "the missing source counts";
+    const std::string src = dir.path().string() + "/";
+    const std::vector<std::string> expected{
+        R"(CreateDir "\" "Docs")",
+        R"(CreateDir "Docs\" "Old")",
+        R"(InsertFileWithName "Docs\Old" ")" + a + R"(" "a.txt" "" 0 0 0 0)",
+        R"(InsertFileWithName "\" ")" + src + R"(b.txt" "b.txt" "" 0 0 0 0)",
+        R"(InsertFileWithName "\" ")" + a + R"(" "loose.txt" "" 0 0 0 0)",
+        R"(CreateDir "\" "big.iso")",
+        R"(InsertFileWithName "big.iso" ")" + big + R"(" "big.iso.002" "" -1 524288 0 1)",
+        R"(InsertFileWithName "big.iso" ")" + big + R"(" "big.iso.003" "" -1 1048576 10485760 1)",
+        R"(InsertFileWithName "big.iso" ")" + big + R"(" "big.iso.1234" "" -1 1 2048 0)",
+    };
+    EXPECT_EQ(layoutCalls(), expected);
+}
+
+TEST_F(DiscWalks, ADiscWithoutRowsAddsNothing) {
+    plan.rows = {file("a.txt", source("a.txt"), 1, 1, RowFlag::TopLevel)};
+    EXPECT_EQ(drives::LayoutDiscRows(services, plan, 2), 0);
+    EXPECT_TRUE(engine.calls.empty());
+    EXPECT_EQ(pump.passes(), 0);
+}
+
+TEST_F(DiscWalks, TheLayoutShowsItsPercentageEveryTenRowsAndLetsEventsThroughAfterEachRow) {
+    const std::string a = source("a.txt");
+    for (int i = 0; i < 25; ++i)
+        plan.rows.push_back(file("f" + std::to_string(i), a, 1, 1, RowFlag::TopLevel));
+    QStringList shown;
+    pump.onPass = [&](int) {
+        shown << view.progress[ActionPage::Backup] + u' ' +
+                     QString::number(
+                         view.bar.count(ActionPage::Backup) ? view.bar[ActionPage::Backup] : -1);
+    };
+    EXPECT_EQ(drives::LayoutDiscRows(services, plan, 1), 25);
+    ASSERT_EQ(shown.size(), 25);
+    EXPECT_EQ(shown[8], QStringLiteral(" -1"));
+    EXPECT_EQ(shown[9], QStringLiteral("40% 40"));
+    EXPECT_EQ(shown[19], QStringLiteral("80% 80"));
+    EXPECT_EQ(shown[24], QStringLiteral("80% 80"));
+}
+
+TEST_F(DiscWalks, EachFileAndPieceGetsItsResultAndEveryFailureIsCounted) {
+    const std::string ok = source("ok.txt", 5);
+    const std::string grown = source("grown.txt", 9);
+    const std::string lost = source("lost.txt", 3);
+    const std::string zeros = source("zeros.txt", 4);
+    const std::string big = source("big.iso", 4096);
+    plan.rows = {
+        folder("Docs\\", 1, RowFlag::TopLevel),
+        file("Docs\\ok.txt", ok, 5, 1),
+        file("Docs\\grown.txt", grown, 7, 1),
+        file("Docs\\lost.txt", lost, 3, 1),
+        file("Docs\\deleted.txt", (dir / "deleted.txt").string(), 2, 1),
+        file("zeros.txt", zeros, 4, 1, RowFlag::TopLevel),
+        folder("big.iso\\", 1, RowFlag::TopLevel, PlanRowType::SplitSource),
+        piece("big.iso\\big.iso", big, 1, 1, 2048, 1),
+    };
+    onDisc(QStringLiteral("\\Docs\\ok.txt"), 5);
+    discs->addEntry(u'E', QStringLiteral("\\Docs\\grown.txt"), {false, 9});
+    discs->addEntry(u'E', QStringLiteral("\\Docs\\deleted.txt"), {false, 2});
+    discs->addEntry(u'E', QStringLiteral("\\zeros.txt"), {false, 4});
+    discs->addEntry(u'E', QStringLiteral("\\big.iso\\big.iso.001"), {false, 2048});
+    state.FileErrorCount = 0;
+    std::vector<std::pair<bool, bool>> controls; // Stop, "List error file only" while it runs
+    pump.onPass = [&](int) {
+        controls.emplace_back(view.stopEnabled[ActionPage::Backup],
+                              verifyReports.onlyShowErrorFileEnabled());
+    };
+
+    drives::DiscToVerify d = disc(1, 6);
+    d.unreadableSources = {zeros};
+    verify(d);
+
+    const QString src = QString::fromStdString(dir.path().string()) + u'/';
+    EXPECT_EQ(report(), (QStringList{
+                            "ok.txt|PASS|" + src + "ok.txt",
+                            "grown.txt|Size error|" + src + "grown.txt",
+                            "lost.txt|Backup failed|" + src + "lost.txt",
+                            "deleted.txt|Source not found|" + src + "deleted.txt",
+                            "zeros.txt|Backup failed|" + src + "zeros.txt",
+                            "big.iso.001|PASS|" + src + "big.iso",
+                        }));
+    EXPECT_EQ(state.FileErrorCount, 4);
+    EXPECT_EQ(verifyReports.caption(), QStringLiteral("&Verify Report - Backup #1"));
+    EXPECT_EQ(eventLog.texts(), QStringList{"Verifying backup files..."});
+    EXPECT_EQ(discs->forgotten.value(u'E'), 1) << "the disc is read afresh";
+    ASSERT_FALSE(controls.empty());
+    for (const auto& [stop, filter] : controls)
+        EXPECT_FALSE(stop || filter);
+    EXPECT_TRUE(view.stopEnabled[ActionPage::Backup]);
+    EXPECT_TRUE(verifyReports.onlyShowErrorFileEnabled());
+    EXPECT_EQ(view.progress[ActionPage::Backup], QStringLiteral("100%"));
+    EXPECT_TRUE(engine.callsOf("EjectMedium").empty());
+}
+
+TEST_F(DiscWalks, AResetDiscIsEjectedAndLoadedBeforeItIsRead) {
+    plan.rows = {file("a.txt", source("a.txt", 1), 1, 1, RowFlag::TopLevel)};
+    onDisc(QStringLiteral("\\a.txt"), 1);
+    drives::DiscToVerify d = disc(1, 1);
+    d.resetFirst = true;
+    verify(d);
+    EXPECT_EQ(eventLog.texts(), (QStringList{"Reset disc for verifying backup files...",
+                                             "Verifying backup files..."}));
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"UnlockMedium", "EjectMedium", "LoadMedium",
+                                                      "TestUnitReady"}));
+    EXPECT_EQ(report(),
+              QStringList{"a.txt|PASS|" + QString::fromStdString(plan.rows[0].sourcePath)});
+}
+
+TEST_F(DiscWalks, ADriveNotReadySkipsTheReadingButStillReportsUnreadableSources) {
+    const std::string zeros = source("zeros.txt", 4);
+    plan.rows = {file("a.txt", source("a.txt", 1), 1, 1, RowFlag::TopLevel),
+                 file("zeros.txt", zeros, 4, 1, RowFlag::TopLevel)};
+    engine.drives['E'].trayOpen = true;
+    state.FileErrorCount = 0;
+    drives::DiscToVerify d = disc(1, 2);
+    d.unreadableSources = {zeros};
+    verify(d);
+    EXPECT_EQ(eventLog.texts(), QStringList{"Skip verifying backup files."});
+    EXPECT_EQ(report(), QStringList{"zeros.txt|Backup failed|" + QString::fromStdString(zeros)});
+    EXPECT_EQ(state.FileErrorCount, 1);
+    EXPECT_EQ(view.progress.count(ActionPage::Backup), 0u) << "no percentage without reading";
+}
+
+TEST_F(DiscWalks, TheVerificationShowsItsPercentageEveryTenFiles) {
+    const std::string a = source("a.txt", 1);
+    for (int i = 0; i < 25; ++i) {
+        plan.rows.push_back(file("f" + std::to_string(i), a, 1, 1, RowFlag::TopLevel));
+        onDisc(QStringLiteral("\\f") + QString::number(i), 1);
+    }
+    QStringList captions;
+    pump.onPass = [&](int) {
+        captions << view.progress[ActionPage::Backup];
+    };
+    verify(disc(1, 25));
+    EXPECT_EQ(captions, (QStringList{"", "", "40%", "80%", "100%"}));
+}
+
+TEST_F(DiscWalks, ADifferentialBackupClearsTheArchiveStateOfSourcesThatPassedExactlyAsPlanned) {
+    const std::string ok = source("ok.txt", 5);
+    const std::string blank = source("blank ", 2); // a Linux name may end in a blank
+    const std::string trimmed = source("blank", 2);
+    const std::string bad = source("bad.txt", 3);
+    plan.rows = {file("ok.txt", ok, 5, 1, RowFlag::TopLevel),
+                 file("blank ", blank, 2, 1, RowFlag::TopLevel),
+                 file("bad.txt", bad, 3, 1, RowFlag::TopLevel)};
+    onDisc(QStringLiteral("\\ok.txt"), 5);
+    discs->addEntry(u'E', QStringLiteral("\\blank "), {false, 2});
+    discs->addEntry(u'E', QStringLiteral("\\bad.txt"), {false, 1});
+
+    verify(disc(1, 3, /*differential=*/false));
+    EXPECT_TRUE(archive.HasArchiveAttribute(QString::fromStdString(ok))) << "a full backup";
+
+    verify(disc(1, 3, /*differential=*/true));
+    EXPECT_FALSE(archive.HasArchiveAttribute(QString::fromStdString(ok)));
+    EXPECT_FALSE(archive.HasArchiveAttribute(QString::fromStdString(blank)));
+    EXPECT_TRUE(archive.HasArchiveAttribute(QString::fromStdString(trimmed)));
+    EXPECT_TRUE(archive.HasArchiveAttribute(QString::fromStdString(bad)));
+}
+
+TEST_F(DiscWalks, ASplitFileKeepsItsArchiveStateUntilEveryPiecePassedInThisPlan) {
+    const std::string big = source("big.iso", 3 * 2048);
+    PlanRow split = folder("big.iso\\", 1, RowFlag::TopLevel, PlanRowType::SplitSource);
+    split.sourcePath = big;
+    split.splitNo = 3;
+    plan.rows = {split,
+                 piece("big.iso\\big.iso", big, 1, 1, 2048, 1),
+                 folder("big.iso\\", 2, RowFlag::TopLevel, PlanRowType::RepeatedFolder),
+                 piece("big.iso\\big.iso", big, 2, 2049, 4096, 2),
+                 folder("big.iso\\", 3, RowFlag::TopLevel, PlanRowType::RepeatedFolder),
+                 piece("big.iso\\big.iso", big, 3, 4097, 6144, 3)};
+    const QString path = QString::fromStdString(big);
+    discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+    for (const char* name : {"\\big.iso\\big.iso.001", "\\big.iso\\big.iso.002"})
+        discs->addEntry(u'E', QString::fromLatin1(name), {false, 2048});
+
+    verify(disc(3, 1, true)); // disc 3 fails: its piece is missing
+    verify(disc(1, 1, true));
+    EXPECT_TRUE(archive.HasArchiveAttribute(path));
+    // A later run of the same plan writes disc 2, then disc 3 again.
+    verify(disc(2, 1, true));
+    EXPECT_TRUE(archive.HasArchiveAttribute(path)) << "piece 3 never passed";
+    discs->addEntry(u'E', QStringLiteral("\\big.iso\\big.iso.003"), {false, 2048});
+    verify(disc(3, 1, true));
+    EXPECT_FALSE(archive.HasArchiveAttribute(path));
+}
+
+} // namespace

@@ -1,0 +1,644 @@
+// The backup action over the real engine library with emulated recorders on virtual time, the
+// load-disc dialog answered by a user who loads emulated discs, and the written discs read
+// back by the program's disc reader and by bsdtar.
+
+#include "BackupRig.h"
+
+#include "core/DriveInfo.h"
+#include "core/FileHelpers.h"
+#include "core/RecentBackupRecord.h"
+#include "core/testing/QtPrinters.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace drivestest {
+namespace {
+
+using emu::MediumKind;
+
+class EmulatedBackup : public BackupRig {
+protected:
+    // A sparse file of `bytes` bytes with distinct marks at the given offsets, so that pieces
+    // joined in the wrong order or cut wrongly give another digest.
+    std::string sparseWithMarks(const std::string& name, std::int64_t bytes,
+                                std::initializer_list<std::int64_t> marks) {
+        const std::string file = write(name, "");
+        std::filesystem::resize_file(file, static_cast<std::uintmax_t>(bytes));
+        std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+        int n = 0;
+        for (std::int64_t at : marks) {
+            out.seekp(at);
+            out << "mark " << ++n << " at " << at;
+        }
+        return file;
+    }
+
+    // The SHA-256 digest that a shell pipeline's output has.
+    static QString sha256Of(const QString& pipeline) {
+        QProcess shell;
+        shell.start(QStringLiteral("sh"),
+                    {QStringLiteral("-c"), pipeline + QStringLiteral(" | sha256sum")});
+        shell.waitForFinished(120'000);
+        return QString::fromLatin1(shell.readAllStandardOutput()).section(u' ', 0, 0);
+    }
+
+    // The volume label of an ISO 9660 image's primary descriptor (upper case there), as
+    // isoinfo reads it.
+    static QString volumeId(const QString& image) {
+        QProcess isoinfo;
+        isoinfo.start(QStringLiteral("isoinfo"),
+                      {QStringLiteral("-d"), QStringLiteral("-i"), image});
+        isoinfo.waitForFinished(30'000);
+        for (const QString& line :
+             QString::fromLatin1(isoinfo.readAllStandardOutput()).split(u'\n'))
+            if (line.startsWith(QStringLiteral("Volume id: ")))
+                return line.mid(11).trimmed();
+        return {};
+    }
+
+    // An ISO 9660 image of a small tree made by genisoimage, with a UDF bridge when asked.
+    QString isoImage(const std::string& name, bool udf) {
+        const auto tree = dir / (name + "-tree");
+        std::filesystem::create_directories(tree);
+        std::ofstream(tree / "old.txt") << "old";
+        const QString image = path(name + ".iso");
+        QStringList arguments{QStringLiteral("-quiet"), QStringLiteral("-J"), QStringLiteral("-o"),
+                              image};
+        if (udf)
+            arguments << QStringLiteral("-udf");
+        arguments << QString::fromStdString(tree.string());
+        EXPECT_EQ(QProcess::execute(QStringLiteral("genisoimage"), arguments), 0);
+        return image;
+    }
+
+    // A CD-R that holds the image as its one closed session and takes further sessions.
+    void insertSessionDisc(char letter, const QString& image) {
+        emu::MediumState disc = emu::MediumState::blank(MediumKind::CdR);
+        disc.addClosedSession(
+            static_cast<std::uint32_t>(std::filesystem::file_size(image.toStdString()) / 2048));
+        drive(letter)->insert(disc, std::filesystem::path(image.toStdString()));
+    }
+
+    static bool haveTools() {
+        for (const char* tool : {"bsdtar", "isoinfo", "sha256sum", "genisoimage"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                return false;
+        return true;
+    }
+};
+
+TEST_F(EmulatedBackup, AOneDiscBackupIsWrittenVerifiedAndRecorded) {
+    write("a.txt", "alpha");
+    write("sub/b.txt", std::string(5000, 'b'));
+    jobOf();
+    dialog.script = {load({{'E', blank(MediumKind::CdR)}})};
+    pressBackup();
+    const QStringList rows = backupRows();
+    ASSERT_EQ(rows.size(), 1) << events().join(u'\n').toStdString();
+    EXPECT_TRUE(rows[0].endsWith(QStringLiteral("|Backup|Nightly|Backup #1|CD-R 700MB|Success.")))
+        << rows[0].toStdString();
+    // The progress timer's lines depend on how many of its ticks the burn lasts.
+    QStringList lines = events();
+    lines.removeIf([](const QString& line) {
+        return line == QStringLiteral("Setting up disc track...") ||
+               line == QStringLiteral("Start writing data to disc...") ||
+               line == QStringLiteral("Closing session...");
+    });
+    EXPECT_EQ(lines.join(u'\n'),
+              QStringList({"Start backup action.", "Collecting backup data information...",
+                           "?Full backup:  2 files", "?Total size:  5 KB",
+                           "?Disc required:  CD 700MB  x 1", "?Burn backup index:  YES",
+                           "Ask for loading disc...", "Select drive (E:) to burn backup disc #1",
+                           "Checking disc in drive (E:)...", "Disc type:  CD-R 700MB",
+                           "Burning backup disc #1...", "Collecting disc track information...",
+                           "Drive speed set to:  48x (8,400 KB/s)", "Allocating data buffer...",
+                           "Verifying backup files...", "Success.",
+                           "Disc free space remaining:  680.3 MB", "Backup action finished."})
+                  .join(u'\n'));
+    const QString index = QString::fromStdString(module.plan.rows[0].name);
+    EXPECT_EQ(report(1), QStringList({index + "|PASS", "a.txt|PASS", "b.txt|PASS"}));
+    EXPECT_EQ(discRecords.dataRows(), 1);
+    ASSERT_EQ(recentBackups.dataRows(), 1);
+    const core::RecentBackupRecord& record = recentBackups.row(1);
+    EXPECT_EQ(QStringList({record.backupJob, record.files, record.size, record.discType,
+                           record.discs, record.note}),
+              QStringList({"Nightly", "2", "5 KB", "CD 700MB", "1", "Full backup."}));
+    EXPECT_EQ(sound.plays, 1);
+    EXPECT_TRUE(drive('E')->snapshot().state.trayOpen);
+    EXPECT_FALSE(drive('E')->snapshot().state.locked);
+    EXPECT_TRUE(view.wizardButtonsVisible[core::ActionPage::Backup]);
+    EXPECT_FALSE(view.progressVisible[core::ActionPage::Backup]);
+    EXPECT_FALSE(state.TaskInProgress || state.ActionBusy);
+}
+
+// A differential backup on three CDs with a file split over all of them, written out of order
+// on two recorders: disc 3 first, then discs 1 and 2 in one pass. The backup is finished only
+// once all three are written, and the split file loses its archive state only then; each disc
+// is an ISO image that an independent reader extracts, and the pieces joined give the file.
+TEST_F(EmulatedBackup, AFileSplitOverThreeDiscsWrittenOutOfOrderReadsBackWhole) {
+    if (!haveTools())
+        GTEST_SKIP() << "bsdtar, isoinfo or sha256sum is not installed";
+    configure(1, "E:F:");
+    state.Devices.dvcM_ErrorMax = 3;
+    write("a.txt", "alpha");
+    const std::int64_t bigSize = 1'450'000'000;
+    const std::string big = sparseWithMarks(
+        "big.bin", bigSize, {0, 703'000'000, 703'500'000, 1'406'000'000, bigSize - 20});
+    jobOf([](job::JobOptions& options) {
+        options.splitAndSpan = true;
+        options.backupType = job::BackupType::Differential;
+    });
+    const auto archived = [this](const std::string& file) {
+        return archive.HasArchiveAttribute(QString::fromStdString(file));
+    };
+    const std::string a = (source / "a.txt").string();
+
+    QString noteAfterFirstBatch;
+    bool bigArchivedAfterFirstBatch = false;
+    dialog.script = {
+        load({{'E', blank(MediumKind::CdR)}}, 3),
+        [&](drives::LoadDiscController& prompt) {
+            noteAfterFirstBatch = recentBackups.row(1).note;
+            // The last piece passed, the first two are still to be written.
+            bigArchivedAfterFirstBatch = archived(big);
+            keepDisc('E', "disc3");
+            load({{'E', blank(MediumKind::CdR)}, {'F', blank(MediumKind::CdR)}})(prompt);
+        },
+    };
+    pressBackup();
+
+    const job::DiscPlan& plan = module.plan;
+    ASSERT_EQ(plan.DiscNR, 3);
+    ASSERT_EQ(plan.nSplitted, 1);
+    const QStringList rows = backupRows();
+    ASSERT_EQ(rows.size(), 3) << events().join(u'\n').toStdString();
+    const QStringList expected = {"E:|Backup|Nightly|Backup #3|CD-R 700MB|Success.",
+                                  "E:|Backup|Nightly|Backup #1|CD-R 700MB|Success.",
+                                  "F:|Backup|Nightly|Backup #2|CD-R 700MB|Success."};
+    for (int i = 0; i < 3; ++i) {
+        const QStringList cells = rows[i].split(u'|');
+        EXPECT_EQ(
+            QStringList({cells[0], cells[3], cells[4], cells[5], cells[6], cells[7]}).join(u'|'),
+            expected[i]);
+    }
+    EXPECT_EQ(discRecords.dataRows(), 3);
+    // The second prompt offered disc 1, the lowest not written.
+    ASSERT_EQ(dialog.shown.size(), 2u);
+    EXPECT_EQ(dialog.shown[1].fromDisc, 1);
+    EXPECT_EQ(noteAfterFirstBatch, core::kNoteUncompleted);
+    EXPECT_TRUE(bigArchivedAfterFirstBatch);
+    EXPECT_FALSE(archived(big));
+    EXPECT_FALSE(archived(a));
+    ASSERT_EQ(recentBackups.dataRows(), 1);
+    EXPECT_EQ(recentBackups.row(1).note, QStringLiteral("Differential backup."));
+    EXPECT_EQ(recentBackups.row(1).discs, QStringLiteral("3"));
+    EXPECT_EQ(events().count(QStringLiteral("Backup action finished.")), 1);
+    EXPECT_EQ(events().last(), QStringLiteral("Backup action finished."));
+
+    // The reports: the index and a.txt on disc 1, a piece on every disc.
+    const QString index = QString::fromStdString(plan.rows[0].name);
+    EXPECT_EQ(report(1), QStringList{"big.bin.003|PASS"});
+    EXPECT_EQ(report(2), QStringList({index + "|PASS", "a.txt|PASS", "big.bin.001|PASS"}));
+    EXPECT_EQ(report(3), QStringList{"big.bin.002|PASS"});
+
+    const auto disc1 = keepDisc('E', "disc1");
+    const auto disc2 = keepDisc('F', "disc2");
+    const auto image = [&](const std::filesystem::path& prefix) {
+        return QString::fromStdString(prefix.string()) + QStringLiteral(".img");
+    };
+    EXPECT_EQ(volumeId(image(disc1)), QStringLiteral("BACKUP #1"));
+    EXPECT_EQ(volumeId(image(disc2)), QStringLiteral("BACKUP #2"));
+    EXPECT_EQ(volumeId(image(dir / "disc3")), QStringLiteral("BACKUP #3"));
+    const QString piece = QStringLiteral("Data/big.bin/big.bin.00");
+    const QString joined = QStringLiteral("{ bsdtar -xOf '%1' '%2' && bsdtar -xOf '%3' '%4' && "
+                                          "bsdtar -xOf '%5' '%6'; }")
+                               .arg(image(disc1), piece + u'1', image(disc2), piece + u'2',
+                                    image(dir / "disc3"), piece + u'3');
+    const QString original = sha256Of(QStringLiteral("cat '%1'").arg(QString::fromStdString(big)));
+    EXPECT_EQ(original.size(), 64);
+    EXPECT_EQ(sha256Of(joined), original);
+    EXPECT_EQ(sha256Of(QStringLiteral("bsdtar -xOf '%1' Data/a.txt").arg(image(disc1))),
+              sha256Of(QStringLiteral("printf alpha")));
+
+    // Backup again after the finished run: the same plan from disc 1, without a collection;
+    // the prompt cancelled writes no record.
+    dialog.script.clear();
+    pressBackup();
+    EXPECT_EQ(planner.runs, 1);
+    ASSERT_EQ(dialog.shown.size(), 3u);
+    EXPECT_EQ(dialog.shown[2].fromDisc, 1);
+    EXPECT_EQ(recentBackups.dataRows(), 1);
+    EXPECT_EQ(events().mid(events().size() - 2),
+              QStringList({"Action stop by user.", "Action stop by user."}));
+}
+
+// Failed discs: the next ready drive writes the same number again; the maximum of the
+// several-drives and autoloader modes ends the backup, single-drive mode goes on asking.
+TEST_F(EmulatedBackup, FailedDiscsCountAgainstTheMaximumOfTheDeviceMode) {
+    write("a.txt", "alpha");
+    jobOf();
+    const auto faultyCdR = [this](char letter) {
+        drive(letter)->insert(blank(MediumKind::CdR));
+        emu::FaultRule rule;
+        rule.opcode = 0x2A; // WRITE(10)
+        rule.count = 0;
+        drive(letter)->addFault(rule);
+    };
+    struct Case {
+        const char* name;
+        int mode;
+        const char* letters;
+        int prompts; // answered with faulty discs; the next one is cancelled
+        QStringList failedDrives;
+        QString stopLine;
+    };
+    const Case cases[] = {
+        {"several drives, maximum 2",
+         1,
+         "E:F:",
+         1,
+         {"E:", "F:"},
+         "*Action stop: Disc burning error counted 2."},
+        {"autoloader, maximum 1",
+         2,
+         "E:",
+         1,
+         {"E:"},
+         "*Action stop: Disc burning error counted 1."},
+        {"single drive, no maximum", 0, "E:", 3, {"E:", "E:", "E:"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        configure(c.mode, c.letters);
+        state.Devices.dvcM_ErrorMax = 2;
+        state.Devices.dvcAL_ErrorMax = 1;
+        grids.output(core::ActionPage::Backup).clear();
+        const qsizetype before = events().size();
+        dialog.shown.clear();
+        for (int i = 0; i < c.prompts; ++i)
+            dialog.script.push_back(loadWith([&] {
+                for (int at = 0; at < QString::fromLatin1(c.letters).size(); at += 2)
+                    faultyCdR(c.letters[at]);
+            }));
+        pressBackup();
+        QStringList drives;
+        for (const QString& row : backupRows()) {
+            drives << row.section(u'|', 0, 0);
+            EXPECT_TRUE(row.contains(QStringLiteral("|Backup #1|CD-R 700MB|Error: ")))
+                << row.toStdString();
+            // The engine's own cause: the drive's write error (sense 3/0C/00).
+            EXPECT_EQ(row.section(u'|', 7), QStringLiteral("Error: Hardware error 3072."));
+        }
+        EXPECT_EQ(drives, c.failedDrives);
+        const QStringList lines = events().mid(before);
+        EXPECT_EQ(lines.count(QStringLiteral("Select drive (F:) to burn backup disc #1")),
+                  c.mode == 1 ? 1 : 0);
+        EXPECT_EQ(lines.filter(QStringLiteral("*Action stop")),
+                  c.stopLine.isEmpty() ? QStringList{} : QStringList{c.stopLine});
+        EXPECT_EQ(backup.run().DiscErrorCount, c.failedDrives.size());
+        EXPECT_EQ(int(dialog.shown.size()), c.stopLine.isEmpty() ? c.prompts + 1 : c.prompts);
+        EXPECT_EQ(recentBackups.row(1).note, core::kNoteUncompleted);
+        // Non-zero only when the maximum ended the backup.
+        EXPECT_EQ(state.ActionAborted, c.stopLine.isEmpty() ? 0 : -1);
+        for (int at = 0; at < QString::fromLatin1(c.letters).size(); at += 2) {
+            EXPECT_TRUE(drive(c.letters[at])->snapshot().state.trayOpen);
+            drive(c.letters[at])->clearFaults();
+        }
+    }
+}
+
+// A stop ends the disc it comes in: before the disc is looked at without a row; during the
+// erase, which runs to its end, and during the burn with a row, its report and record, but
+// no event line and no failed-disc count.
+TEST_F(EmulatedBackup, AStopEndsTheDiscAtEachStep) {
+    write("a.txt", "alpha");
+    jobOf([](job::JobOptions& options) { options.autoErase = true; });
+    struct Case {
+        const char* at;
+        bool rewritable;
+        bool row;
+    };
+    const Case cases[] = {
+        {"Checking disc in drive (E:)...", false, false},
+        {"Quick erase non-empty rewritable disc...", true, true},
+        {"Disc type:  CD-R 700MB", false, true},
+        {"Allocating data buffer...", false, true},
+    };
+    int rows = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        const QString at = QString::fromLatin1(c.at);
+        pump.onPass = [this, at](int) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!state.StopRequested && events().endsWith(at))
+                state.StopRequested = true; // the Stop button
+        };
+        dialog.script = {loadWith([&] {
+            if (c.rewritable) {
+                emu::MediumState disc = emu::MediumState::blank(MediumKind::CdRw);
+                disc.addClosedSession(1000);
+                drive('E')->insert(disc);
+            } else {
+                drive('E')->insert(blank(MediumKind::CdR));
+            }
+        })};
+        const qsizetype before = events().size();
+        pressBackup();
+        const QStringList lines = events().mid(before);
+        if (c.row)
+            ++rows;
+        ASSERT_EQ(backupRows().size(), rows);
+        if (c.row) {
+            EXPECT_TRUE(backupRows().last().endsWith(QStringLiteral("|Action stop by user.")));
+            EXPECT_TRUE(report(rows).isEmpty());
+        }
+        EXPECT_EQ(discRecords.dataRows(), rows);
+        EXPECT_EQ(lines.filter(QStringLiteral("Quick erase successfully.")), QStringList{});
+        EXPECT_EQ(lines.last(), QStringLiteral("Action stop by user."));
+        EXPECT_EQ(lines.count(QStringLiteral("Action stop by user.")), 1)
+            << lines.join(u'\n').toStdString();
+        EXPECT_EQ(backup.run().DiscErrorCount, 0);
+        EXPECT_EQ(recentBackups.row(1).note, core::kNoteUncompleted);
+        EXPECT_EQ(drive('E')->snapshot().state.trayOpen, c.row);
+        if (c.rewritable) {
+            drive('E')->closeTray();
+            EXPECT_TRUE(drive('E')->snapshot().medium->sessions().empty()) << "erased to its end";
+        }
+    }
+}
+
+// What a one-disc plan does with the disc it finds, by the disc's kind and content and the
+// job's options: every disc is ejected however it ended.
+TEST_F(EmulatedBackup, TheDiscInTheDriveDecidesHowItIsPreparedOrWhyItFails) {
+    if (!haveTools())
+        GTEST_SKIP() << "genisoimage is not installed";
+    write("a.txt", "alpha");
+    jobOf();
+    const QString udfImage = isoImage("udf", true);
+    const QString cdfsImage = isoImage("cdfs", false);
+    const auto withData = [](MediumKind kind) {
+        emu::MediumState disc = emu::MediumState::blank(kind);
+        disc.addClosedSession(1000);
+        return disc;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> putIn;
+        std::function<void(job::JobOptions&)> options;
+        QString type;
+        QString note;
+        QStringList lines; // in this order among the disc's lines
+    };
+    const Case cases[] = {
+        {"blank DVD-RAM",
+         [&] { drive('E')->insert(blank(MediumKind::DvdRam)); },
+         [](job::JobOptions& o) { o.finalizeDisc = true; },
+         "DVD-RAM 4.7GB",
+         "Success.",
+         {"Burning backup disc #1...", "Verifying backup files...", "Success."}},
+        {"CD-RW with data, auto-erase",
+         [&] { drive('E')->insert(withData(MediumKind::CdRw)); },
+         [](job::JobOptions& o) { o.autoErase = true; },
+         "CD-RW 700MB",
+         "Success.",
+         {"Quick erase non-empty rewritable disc...", "Quick erase successfully.",
+          "Burning backup disc #1...", "Success."}},
+        {"unformatted DVD+RW",
+         [&] { drive('E')->insert(emu::MediumSource::blank(MediumKind::DvdPlusRw, false)); },
+         {},
+         "DVD+RW 4.7GB",
+         "Success.",
+         {"Format disc...", "Disc formatted successfully.", "Burning backup disc #1...",
+          "Reset disc for verifying backup files...", "Verifying backup files...", "Success."}},
+        {"CD-RW whose erase fails",
+         [&] {
+             drive('E')->insert(withData(MediumKind::CdRw));
+             emu::FaultRule rule;
+             rule.opcode = 0xA1; // BLANK
+             drive('E')->addFault(rule);
+         },
+         [](job::JobOptions& o) { o.autoErase = true; },
+         "CD-RW 700MB",
+         "Error: Disc erasing failed.",
+         {"Quick erase non-empty rewritable disc...", "*Error: Disc erasing failed."}},
+        {"sequential DVD-RW with data, appended to",
+         [&] { drive('E')->insert(withData(MediumKind::DvdRw)); },
+         {},
+         "DVD-RW 4.7GB",
+         "Error: The disc in drive E: is a sequential DVD-RW that holds data; it takes no "
+         "further session.",
+         {"*Error: The disc in drive E: is a sequential DVD-RW that holds data; it takes no "
+          "further session."}},
+        {"UDF disc appended to",
+         [&] { insertSessionDisc('E', udfImage); },
+         {},
+         "CD-R 700MB",
+         "Error: Disc file system imcompatiable.",
+         {"*Error: Disc file system imcompatiable."}},
+        {"CD-R with data and the UDF option",
+         [&] { insertSessionDisc('E', cdfsImage); },
+         [](job::JobOptions& o) { o.fileSystem = job::FileSystemChoice::Udf150; },
+         "CD-R 700MB",
+         "Error: Disc is not empty.",
+         {"*Error: Disc is not empty."}},
+    };
+    const job::JobOptions plain = module.job.options();
+    int rows = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        job::JobOptions options = plain;
+        if (c.options)
+            c.options(options);
+        module.job.setOptions(options);
+        dialog.script = {loadWith(c.putIn)};
+        const qsizetype before = events().size();
+        pressBackup();
+        ASSERT_EQ(backupRows().size(), ++rows);
+        EXPECT_EQ(backupRows().last().section(u'|', 6), c.type + u'|' + c.note);
+        const QStringList lines = events().mid(before);
+        qsizetype at = 0;
+        for (const QString& line : c.lines) {
+            const qsizetype found = lines.indexOf(line, at);
+            EXPECT_GE(found, 0) << line.toStdString() << " in\n" << lines.join(u'\n').toStdString();
+            at = std::max(at, found + 1);
+        }
+        EXPECT_EQ(lines.filter(QStringLiteral("Data buffer")), QStringList{});
+        EXPECT_TRUE(drive('E')->snapshot().state.trayOpen);
+        EXPECT_FALSE(drive('E')->snapshot().state.locked);
+        drive('E')->clearFaults();
+    }
+}
+
+// An autoloader's changer loads its next disc when the prompt closes the tray: a disc that
+// fails is followed by the next one of the stack.
+TEST_F(EmulatedBackup, TheAutoloaderWritesTheNextDiscOfItsStackAfterOneFailed) {
+    if (!haveTools())
+        GTEST_SKIP() << "genisoimage is not installed";
+    configure(2, "E:");
+    state.Devices.dvcAL_ErrorMax = 2;
+    write("a.txt", "alpha");
+    jobOf([](job::JobOptions& o) { o.fileSystem = job::FileSystemChoice::Udf150; });
+    insertSessionDisc('E', isoImage("used", false));
+    drive('E')->queueMedium(blank(MediumKind::CdR));
+    dialog.script = {drives::ScriptedLoadDiscDialog::pressOk(),
+                     drives::ScriptedLoadDiscDialog::pressOk()};
+    pressBackup();
+    const QStringList rows = backupRows();
+    ASSERT_EQ(rows.size(), 2) << events().join(u'\n').toStdString();
+    EXPECT_TRUE(
+        rows[0].endsWith(QStringLiteral("|Backup #1|CD-R 700MB|Error: Disc is not empty.")));
+    EXPECT_TRUE(rows[1].endsWith(QStringLiteral("|Backup #1|CD-R 700MB|Success.")));
+    EXPECT_EQ(backup.run().DiscErrorCount, 1);
+    EXPECT_EQ(events().last(), QStringLiteral("Backup action finished."));
+    EXPECT_EQ(recentBackups.row(1).note, QStringLiteral("Full backup."));
+}
+
+// A one-disc plan with the Joliet option goes onto a disc that holds an ISO 9660 session: the
+// earlier session is imported and the new one holds both, read afresh after the burn.
+TEST_F(EmulatedBackup, AOneDiscJolietPlanIsAppendedToACdfsDiscAsANewSession) {
+    if (!haveTools())
+        GTEST_SKIP() << "genisoimage is not installed";
+    write("a.txt", "alpha");
+    jobOf();
+    const QString image = isoImage("earlier", false);
+    // The disc was looked at before it took the new session.
+    insertSessionDisc('E', image);
+    QString label;
+    QString fileSystem;
+    ASSERT_TRUE(core::GetVolumeInfo(QStringLiteral("E:\\"), label, fileSystem));
+    EXPECT_EQ(fileSystem, QStringLiteral("CDFS"));
+    dialog.script = {drives::ScriptedLoadDiscDialog::pressOk()};
+    pressBackup();
+    ASSERT_EQ(backupRows().size(), 1);
+    EXPECT_TRUE(backupRows()[0].endsWith(QStringLiteral("|CD-R 700MB|Success.")));
+    const QStringList lines =
+        events().mid(events().indexOf(QStringLiteral("Disc type:  CD-R 700MB")));
+    EXPECT_EQ(lines.mid(0, 4),
+              QStringList({"Disc type:  CD-R 700MB", "Importing previous sessions in disc...",
+                           "Sessions imported successfully.", "Burning backup disc #1..."}));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Reset disc for verifying backup files...")));
+    EXPECT_EQ(report(1).filter(QStringLiteral("|PASS")).size(), 2)
+        << report(1).join(u' ').toStdString();
+    drive('E')->closeTray();
+    EXPECT_EQ(drive('E')->snapshot().medium->sessions().size(), 2u);
+    core::ForgetDiscVolume(QStringLiteral("E:\\"));
+    EXPECT_TRUE(core::FileExists(QStringLiteral("E:\\old.txt")));
+    EXPECT_TRUE(core::FileExists(QStringLiteral("E:\\Data\\a.txt")));
+}
+
+// A source the engine cannot read while skipping such files is written as zeros: its row
+// fails, the disc's note counts it, and a differential backup keeps its archive state.
+TEST_F(EmulatedBackup, AnUnreadableSourceFailsItsRowAndKeepsItsArchiveState) {
+    write("a.txt", "alpha");
+    const std::string locked = write("c.txt", std::string(3000, 'c'));
+    core::ScopedEnvironment faults("DISCWRIGHT_TEST_SOURCE_FAULTS",
+                                   QByteArray("open ") + QByteArray::fromStdString(locked));
+    jobOf([](job::JobOptions& o) {
+        o.backupType = job::BackupType::Differential;
+        o.skipError = true;
+    });
+    dialog.script = {load({{'E', blank(MediumKind::CdR)}})};
+    pressBackup();
+    ASSERT_EQ(backupRows().size(), 1) << events().join(u'\n').toStdString();
+    EXPECT_TRUE(backupRows()[0].endsWith(QStringLiteral("|CD-R 700MB|1 backup file error.")))
+        << backupRows()[0].toStdString();
+    EXPECT_TRUE(events().contains(QStringLiteral("1 backup file error.")));
+    const QStringList rows = report(1);
+    EXPECT_TRUE(rows.contains(QStringLiteral("c.txt|Backup failed")))
+        << rows.join(u' ').toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("a.txt|PASS")));
+    EXPECT_TRUE(archive.HasArchiveAttribute(QString::fromStdString(locked)));
+    EXPECT_FALSE(archive.HasArchiveAttribute(QString::fromStdString((source / "a.txt").string())));
+    // The disc counts as written: the backup is finished.
+    EXPECT_EQ(recentBackups.row(1).note, QStringLiteral("Differential backup."));
+}
+
+// A differential backup clears the archive state of the sources it wrote exactly as they are
+// named, a trailing blank included; the next run after a change writes only the changed file.
+TEST_F(EmulatedBackup, ADifferentialRunAfterAChangeWritesOnlyTheChangedFile) {
+    const std::string a = write("a.txt", "alpha");
+    const std::string blankEnd = write("b.txt ", "bravo");
+    jobOf([](job::JobOptions& o) { o.backupType = job::BackupType::Differential; });
+    dialog.script = {load({{'E', blank(MediumKind::CdR)}})};
+    pressBackup();
+    EXPECT_TRUE(events().contains(QStringLiteral("?Differential backup:  2 files")));
+    EXPECT_TRUE(report(1).contains(QStringLiteral("b.txt |PASS")))
+        << report(1).join(u',').toStdString();
+    EXPECT_FALSE(archive.HasArchiveAttribute(QString::fromStdString(a)));
+    EXPECT_FALSE(archive.HasArchiveAttribute(QString::fromStdString(blankEnd)));
+
+    write("a.txt", "alpha, changed");
+    std::filesystem::last_write_time(a, std::filesystem::last_write_time(a) +
+                                            std::chrono::seconds(10));
+    state.ActionPrepared = false; // the wizard stepped back and forth
+    dialog.script = {load({{'E', blank(MediumKind::CdR)}})};
+    pressBackup();
+    EXPECT_TRUE(events().contains(QStringLiteral("?Differential backup:  1 file")));
+    const QString index = QString::fromStdString(module.plan.rows[0].name);
+    EXPECT_EQ(report(2), QStringList({index + "|PASS", "a.txt|PASS"}));
+    EXPECT_FALSE(archive.HasArchiveAttribute(QString::fromStdString(a)));
+    EXPECT_EQ(recentBackups.dataRows(), 2);
+}
+
+// The start refuses a plan past the limits, an empty job and a plan without files, each with
+// its message; nothing is burnt and no disc is asked for.
+TEST_F(EmulatedBackup, TheStartRefusesWhatCannotBeBurnt) {
+    state.LimitExceeded = true;
+    pressBackup();
+    state.LimitExceeded = false;
+    pressBackup(); // no item yet
+    write("a.txt", "alpha");
+    jobOf([](job::JobOptions& o) { o.includeFilter = QStringLiteral("*.none"); });
+    pressBackup();
+    ASSERT_EQ(prompt.requests().size(), 3u);
+    const QStringList texts = {prompt.requests()[0].text, prompt.requests()[1].text,
+                               prompt.requests()[2].text};
+    EXPECT_EQ(texts, QStringList({"Backup size has exceeded the limitations of this software, "
+                                  "unable to backup.",
+                                  "Backup data contents is empty, unable to backup.",
+                                  "No file need to be backup."}));
+    for (const core::MessageRequest& request : prompt.requests())
+        EXPECT_EQ(request.title, QStringLiteral("Burn Backup"));
+    EXPECT_EQ(prompt.requests()[2].icon, core::MessageIcon::Exclamation);
+    EXPECT_EQ(firstStepShown, 1);
+    EXPECT_EQ(events(),
+              QStringList({"Start backup action.", "Collecting backup data information...",
+                           "?Full backup:  0 file", "?Total size:  0 KB", "?Disc required:  0",
+                           "*No file need to be backup."}));
+    EXPECT_TRUE(dialog.shown.empty());
+    EXPECT_EQ(recentBackups.dataRows(), 0);
+    EXPECT_FALSE(state.TaskInProgress || state.ActionBusy);
+}
+
+// The first prompt of a plan whose last disc would fit a smaller kind says so, unless a
+// differential backup fits on one disc; cancelled there, the run writes no record.
+TEST_F(EmulatedBackup, ThePromptHintsAtASmallerDiscForTheLastOne) {
+    write("a.txt", "alpha");
+    struct Case {
+        job::DiscType type;
+        job::BackupType backup;
+        QString note;
+    };
+    const Case cases[] = {
+        {job::DiscType::Dvd47, job::BackupType::Full,
+         "This disc only need 16.0 MB, may use a CD disc instead."},
+        {job::DiscType::Dvd47, job::BackupType::Differential, ""},
+        {job::DiscType::Cd700, job::BackupType::Full, ""},
+    };
+    jobOf();
+    for (const Case& c : cases) {
+        job::JobOptions options = module.job.options();
+        options.discType = c.type;
+        options.backupType = c.backup;
+        module.job.setOptions(options);
+        state.ActionPrepared = false;
+        pressBackup();
+        EXPECT_EQ(backup.discNote(), c.note);
+    }
+    EXPECT_EQ(recentBackups.dataRows(), 0);
+    EXPECT_TRUE(backupRows().isEmpty());
+}
+
+} // namespace
+} // namespace drivestest
