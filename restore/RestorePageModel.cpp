@@ -32,11 +32,7 @@ RestorePageModel::RestorePageModel(const RestorePageServices& services, QObject*
                 services.doDevice, services.discPrompt, services.indexChooser, *this}),
       action_({services.state, services.prompt, services.pump, services.busy, services.actions,
                services.drives, services.doDevice, services.discPrompt, tree_, options_, target_,
-               services.jobName,
-               [this] {
-                   return reading_.LastIndexPath();
-               },
-               services.run}) {
+               services.jobName, [this] { return reading_.LastIndexPath(); }, services.run}) {
     UpdateRestoreButtons();
 }
 

@@ -18,8 +18,8 @@
 #include "core/testing/FakeClock.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingMainView.h"
-#include "drives/testing/FakeEngine.h"
 #include "drives/DiscPrompt.h"
+#include "drives/testing/FakeEngine.h"
 #include "restore/FindNameForm.h"
 #include "restore/IndexChooserPrompt.h"
 #include "restore/JobNameBox.h"
@@ -170,20 +170,21 @@ int main(int argc, char** argv) {
     core::CountingCompletionSound sound;
     core::FakeClock clock;
     NoReplacePrompt replacePrompt;
-    restore::RestorePageModel page({state,
-                                    actions,
-                                    prompt,
-                                    pump,
-                                    nullptr,
-                                    folders,
-                                    jobName,
-                                    findDialog,
-                                    drives,
-                                    {},
-                                    discPrompt,
-                                    chooser,
-                                    {engine, window, eventLog, grids, discRecords, sound, clock,
-                                     replacePrompt, [](int) {}}});
+    restore::RestorePageModel page(
+        {state,
+         actions,
+         prompt,
+         pump,
+         nullptr,
+         folders,
+         jobName,
+         findDialog,
+         drives,
+         {},
+         discPrompt,
+         chooser,
+         {engine, window, eventLog, grids, discRecords, sound, clock, replacePrompt, [](int) {
+          }}});
     restore::ui::RestoreTreeView view(page);
     view.resize(900, 600);
     view.show();
