@@ -187,6 +187,31 @@ int FileLibrary::AppendFileWithProgress(const QString& source, const QString& ta
     return 0;
 }
 
+QString FileLibrary::CreateJoinFile(const QString& target) {
+    if (target.isEmpty() || core::DriveLetterPath::parse(target)) {
+        fail(target.isEmpty() ? ENOENT : EROFS);
+        return {};
+    }
+    QByteArray path;
+    int error = 0;
+    if (!createTemporaryBeside(native(target), path, error)) {
+        fail(error);
+        return {};
+    }
+    return QFile::decodeName(path);
+}
+
+int FileLibrary::FinishJoinFile(const QString& joinFile, const QString& target,
+                                std::int64_t modified) {
+    const QByteArray from = native(joinFile);
+    const timespec times[2] = {{0, UTIME_NOW}, {static_cast<time_t>(modified), 0}};
+    if (::utimensat(AT_FDCWD, from.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        return fail(errno);
+    if (::rename(from.constData(), native(target).constData()) != 0)
+        return fail(errno);
+    return 0;
+}
+
 int FileLibrary::TestFileInUse(const QString& path) {
     if (path.isEmpty() || core::DriveLetterPath::parse(path))
         return -1;

@@ -49,6 +49,15 @@ public:
     int AppendFileWithProgress(const QString& source, const QString& target,
                                const CopyProgress& progress);
 
+    // A split file is joined into a new empty file beside `target` (never an existing name or
+    // a link planted under it): its path, or "" when it cannot be made (the error kept).
+    QString CreateJoinFile(const QString& target);
+
+    // The joined file becomes `target` (an existing target replaced), with `modified` (seconds
+    // since the epoch) as its modified time: 0, or the call failed and the target is unchanged
+    // (the joined file stays for the caller to delete).
+    int FinishJoinFile(const QString& joinFile, const QString& target, std::int64_t modified);
+
     // -1 when the file is not in use (or missing); 0 while another open descriptor on it can
     // be seen. Where the system cannot tell, the file is not in use.
     static int TestFileInUse(const QString& path);

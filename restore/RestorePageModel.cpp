@@ -7,7 +7,6 @@
 #include "core/MessagePrompt.h"
 #include "core/shell/ActionDrivers.h"
 #include "core/shell/MainPage.h"
-#include "core/shell/NotAvailable.h"
 #include "restore/FindNameForm.h"
 #include "restore/JobNameBox.h"
 #include "restore/RestoreSelection.h"
@@ -30,7 +29,10 @@ RestorePageModel::RestorePageModel(const RestorePageServices& services, QObject*
     : QObject(parent), s_(services), target_(services.state, services.prompt, services.folders),
       title_(kBackupIndexTitle),
       reading_({services.state, services.prompt, services.pump, services.busy, services.drives,
-                services.doDevice, services.discPrompt, services.indexChooser, *this}) {
+                services.doDevice, services.discPrompt, services.indexChooser, *this}),
+      action_({services.state, services.prompt, services.pump, services.busy, services.actions,
+               services.drives, services.doDevice, services.discPrompt, tree_, options_, target_,
+               services.jobName, [this] { return reading_.LastIndexPath(); }, services.run}) {
     UpdateRestoreButtons();
 }
 
@@ -61,6 +63,7 @@ void RestorePageModel::setInfo(int row, const QString& text) {
 }
 
 void RestorePageModel::ResetRestorePage() {
+    action_.forgetRestore();
     setTitle(kBackupIndexTitle, flood_);
     tree_.clear();
     info_ = {};
@@ -114,19 +117,15 @@ void RestorePageModel::UpdateRestoreButtons() {
 }
 
 void RestorePageModel::RestoreTab_Switch(int step) {
-    if (step != core::kReadyStep)
-        return;
-    s_.state.ActionAborted = 0;
-    s_.state.StopRequested = false;
-    s_.state.ActionPrepared = false;
-    s_.actions.ShowActionSummary(core::ActionPage::Restore);
+    action_.RestoreTab_Switch(step);
 }
 
 void RestorePageModel::StartRestore() {
-    core::TellNotAvailable(s_.prompt, s_.state.AppTitle, QStringLiteral("Restoring from disc"));
+    action_.StartRestore();
 }
 
 void RestorePageModel::clearIndexAndTree() {
+    action_.forgetRestore();
     index_.clear();
     tree_.clear();
 }

@@ -12,6 +12,7 @@
 #include "restore/IndexPage.h"
 #include "restore/IndexReading.h"
 #include "restore/IndexTable.h"
+#include "restore/RestoreAction.h"
 #include "restore/RestoreButtons.h"
 #include "restore/RestoreFind.h"
 #include "restore/RestoreOptions.h"
@@ -59,6 +60,8 @@ struct RestorePageServices {
     std::function<void()> doDevice;
     drives::DiscPrompt& discPrompt;
     IndexChooserPrompt& indexChooser;
+    // The restore's engine, window, lists, records, replace prompt and wizard.
+    RestoreRunServices run;
 };
 
 class RestorePageModel final : public QObject, public core::RestorePage, private IndexPage {
@@ -132,6 +135,9 @@ public:
     void pbReadIndex_Click() { reading_.pbReadIndex_Click(); }
     IndexReading& indexReading() { return reading_; }
 
+    // The restore itself: the second step's Restore button and the disc loop.
+    RestoreAction& restoreAction() { return action_; }
+
 signals:
     void titleChanged();
     void infoChanged();
@@ -175,6 +181,7 @@ private:
     std::array<QString, 3> info_;
     bool infoIcons_ = false;
     IndexReading reading_;
+    RestoreAction action_;
 };
 
 } // namespace restore

@@ -6,16 +6,24 @@
 //
 //   restore_tree_bench [lines]   (default 1000000; QT_QPA_PLATFORM=offscreen runs headless)
 
+#include "core/ActionGrids.h"
 #include "core/AppState.h"
+#include "core/DiscRecords.h"
 #include "core/EventPump.h"
 #include "core/FolderPicker.h"
 #include "core/MessagePrompt.h"
 #include "core/shell/ActionDrivers.h"
 #include "core/shell/DriveServices.h"
+#include "core/testing/CountingCompletionSound.h"
+#include "core/testing/FakeClock.h"
+#include "core/testing/RecordingEventLog.h"
+#include "core/testing/RecordingMainView.h"
 #include "drives/DiscPrompt.h"
+#include "drives/testing/FakeEngine.h"
 #include "restore/FindNameForm.h"
 #include "restore/IndexChooserPrompt.h"
 #include "restore/JobNameBox.h"
+#include "restore/ReplacePrompt.h"
 #include "restore/RestorePageModel.h"
 #include "restore/ui/RestoreTreeModel.h"
 #include "restore/ui/RestoreTreeView.h"
@@ -30,6 +38,11 @@
 
 namespace {
 
+struct NoReplacePrompt final : restore::ReplacePrompt {
+    restore::ReplaceAnswer ask(const restore::ReplaceQuestion&) override {
+        return restore::ReplaceAnswer::Skip;
+    }
+};
 struct NoActions final : core::ActionDrivers {
     void StartBackup() override {}
     void StartErase() override {}
@@ -147,18 +160,31 @@ int main(int argc, char** argv) {
     NoDrives drives;
     NoDiscPrompt discPrompt;
     NoIndexChooser chooser;
-    restore::RestorePageModel page({state,
-                                    actions,
-                                    prompt,
-                                    pump,
-                                    nullptr,
-                                    folders,
-                                    jobName,
-                                    findDialog,
-                                    drives,
-                                    {},
-                                    discPrompt,
-                                    chooser});
+    // The restore run is not measured: its services go nowhere.
+    drives::FakeEngine engine;
+    QStringList windowLog;
+    core::RecordingMainView window(windowLog, state);
+    core::RecordingEventLog eventLog;
+    core::ActionGrids grids;
+    core::DiscRecords discRecords{QString(), QString()};
+    core::CountingCompletionSound sound;
+    core::FakeClock clock;
+    NoReplacePrompt replacePrompt;
+    restore::RestorePageModel page(
+        {state,
+         actions,
+         prompt,
+         pump,
+         nullptr,
+         folders,
+         jobName,
+         findDialog,
+         drives,
+         {},
+         discPrompt,
+         chooser,
+         {engine, window, eventLog, grids, discRecords, sound, clock, replacePrompt, [](int) {
+          }}});
     restore::ui::RestoreTreeView view(page);
     view.resize(900, 600);
     view.show();

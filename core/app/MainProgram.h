@@ -49,6 +49,7 @@
 #include "restore/RestorePageModel.h"
 #include "restore/ui/FindDialog.h"
 #include "restore/ui/QtIndexChooserPrompt.h"
+#include "restore/ui/ReplaceDialog.h"
 #include "restore/ui/RestorePageWidgets.h"
 
 #include <QObject>
@@ -149,6 +150,8 @@ private:
 
     // The windows and the rules.
     MainWindow window_;
+    // The restore's question about an existing file, over the main window.
+    restore::ui::DialogReplacePrompt replacePrompt_;
     TrayHost trayHost_;
     // The load-disc dialog and the action drivers.
     drives::ui::QtLoadDiscDialogRunner loadDiscDialog_;

@@ -69,7 +69,9 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
         EXPECT_EQ(window.currentPage(), MainPage::Restore);
         run.click(ActionPage::Restore, &ActionPageView::nextButton);
         EXPECT_EQ(window.wizardStep(Wizard::Restore), kReadyStep);
-        run.click(ActionPage::Restore, &ActionPageView::nextButton); // Restore: not available
+        // Restore with nothing ticked: refused, back to the first step.
+        run.click(ActionPage::Restore, &ActionPageView::nextButton);
+        EXPECT_EQ(window.wizardStep(Wizard::Restore), kEditStep);
 
         run.choose(CommandButton::Action, kTaskErase);
         EXPECT_EQ(window.currentPage(), MainPage::Erase);
@@ -97,7 +99,7 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
     EXPECT_TRUE(run.shell().tray.isUnloaded());
     EXPECT_EQ(answers.texts,
               (QStringList{QStringLiteral("Backup data contents is empty, unable to backup."),
-                           QStringLiteral("Restoring from disc is not available yet.")}));
+                           QStringLiteral("No file selected to be restored.")}));
     const IniFile settings = IniFile::load(settingsFile());
     EXPECT_TRUE(settings.value(QStringLiteral("MainWin"), QStringLiteral("State")).has_value());
     EXPECT_EQ(settings.value(QStringLiteral("Action"), QStringLiteral("PlaySound")),
@@ -254,6 +256,12 @@ TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
                 "2\tPhotos\\a.jpg\t\t1024\t2\t20070315140509\t\t\t\t1\r\n"
                 "2\tPhotos\\b.jpg\t\t2048\t2\t20070315140509\t\t\t\t1\r\n");
     index.close();
+    QDir().mkpath(discFolder + QStringLiteral("/Photos"));
+    for (const auto& [name, size] : {std::pair{"a.jpg", 1024}, std::pair{"b.jpg", 2048}}) {
+        QFile photo(discFolder + QStringLiteral("/Photos/") + QLatin1String(name));
+        ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+        photo.write(QByteArray(size, name[0]));
+    }
     const QString image = QString::fromStdString((dir.path() / "disc.iso").string());
     ASSERT_EQ(
         QProcess::execute(QStringLiteral("genisoimage"),
@@ -285,9 +293,29 @@ TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
     EXPECT_EQ(page.tree().totals.SelectedBytes, 0) << "nothing selected this time";
     EXPECT_EQ(answers.texts, QStringList(2, QStringLiteral("Do you want to restore all backup "
                                                            "items?")));
+
+    // Everything ticked and restored from the disc still in the drive: no prompt.
+    const QString restored = QString::fromStdString((dir.path() / "restored").string());
+    QDir().mkpath(restored);
+    page.setRestoreTarget(restored);
+    run.shell().commands.restoreMenuChosen(RestoreMenuItem::SelectAll);
+    run.click(ActionPage::Restore, &ActionPageView::nextButton);
+    run.click(ActionPage::Restore, &ActionPageView::nextButton);
+    EXPECT_EQ(user.prompts.size(), 1);
+    EXPECT_EQ(run.lastEvent(ActionPage::Restore), QStringLiteral("Restore action finished."));
+    for (const auto& [name, size] : {std::pair{"a.jpg", 1024}, std::pair{"b.jpg", 2048}}) {
+        QFile photo(restored + QStringLiteral("/Photos/") + QLatin1String(name));
+        ASSERT_TRUE(photo.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(photo.readAll(), QByteArray(size, name[0]));
+    }
+    const core::TextGrid& output =
+        run.window().actionLists(ActionPage::Restore)->outputView()->grid();
+    ASSERT_EQ(output.rows(), 2);
+    EXPECT_EQ(output.text(1, 5), QStringLiteral("Backup #1"));
+    EXPECT_EQ(output.text(1, 7), QStringLiteral("Success. 2 files restored."));
 }
 
-TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndSaysWhatIsNotAvailableYet) {
+TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndAsksForItsDisc) {
     RunningProgram run(runtimeFolder());
     ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
     run.choose(CommandButton::Action, kTaskRestore);
@@ -321,9 +349,18 @@ TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndSaysWhatIsNotAvailableYet) {
     run.click(ActionPage::Restore, &ActionPageView::nextButton);
     // The summary of the selection: without a target folder the restore cannot start.
     EXPECT_EQ(run.lastEvent(ActionPage::Restore), QStringLiteral("Restore to:  <Not defined>"));
+    // With one, Restore asks for the backup disc (the index was not read from a disc); the
+    // user stops.
+    page.setRestoreTarget(QString::fromStdString(dir.path().string()));
     run.click(ActionPage::Restore, &ActionPageView::nextButton);
-    EXPECT_EQ(answers.texts,
-              QStringList{QStringLiteral("Restoring from disc is not available yet.")});
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'|').toStdString();
+    EXPECT_EQ(user.prompts.size(), 3);
+    EXPECT_EQ(user.prompts.back(),
+              QStringLiteral("Please load the backup disc (Backup #01) into drive, then press "
+                             "[OK] button to restore backup data from disc."));
+    EXPECT_EQ(run.lastEvent(ActionPage::Restore), QStringLiteral("Action stop by user."));
+    EXPECT_TRUE(run.window().actionPage(ActionPage::Restore)->nextButton()->isVisible());
+    EXPECT_FALSE(run.state.ActionBusy || run.state.TaskInProgress);
     // Back on the first step the tree is as it was.
     run.click(ActionPage::Restore, &ActionPageView::backButton);
     EXPECT_EQ(page.tree().totals.CheckedRowCount, 3);

@@ -90,6 +90,8 @@ public:
                     .arg(static_cast<int>(request.variant))
                     .arg(request.firstOfAction ? QStringLiteral(" first") : QString())
                     .arg(state_.StopRequested);
+        if (onRequest)
+            onRequest(request);
         if (onPrompt)
             onPrompt();
         if (cancel)
@@ -98,6 +100,8 @@ public:
 
     bool cancel = false;
     std::function<void()> onPrompt; // the user loads a disc
+    // The user answers the request (the restore's: loads the discs it names).
+    std::function<void(const drives::LoadDiscRequest&)> onRequest;
 
 private:
     QStringList& log_;

@@ -1,19 +1,28 @@
 #pragma once
 // The restore page over fakes: scripted messages, folder dialog, find dialog and event
 // pump, a recording of the action summaries, the drives and prompts of the index reading,
-// and the United States English locale.
+// the restore's engine, window, lists, records and replace prompt, and the United States
+// English locale.
 
 #include "IndexLines.h"
 #include "IndexReadingFakes.h"
 
+#include "core/ActionGrids.h"
 #include "core/AppState.h"
+#include "core/DiscRecords.h"
 #include "core/shell/ActionDrivers.h"
+#include "core/testing/CountingCompletionSound.h"
+#include "core/testing/FakeClock.h"
+#include "core/testing/RecordingEventLog.h"
+#include "core/testing/RecordingMainView.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedFolderPicker.h"
 #include "core/testing/ScriptedMessagePrompt.h"
+#include "drives/testing/FakeEngine.h"
 #include "restore/FindNameForm.h"
 #include "restore/JobNameBox.h"
+#include "restore/ReplacePrompt.h"
 #include "restore/RestorePageModel.h"
 #include "tests/support/TempDir.h"
 
@@ -21,6 +30,7 @@
 
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace restoretest {
@@ -48,8 +58,26 @@ public:
     int openings = 0;
 };
 
+// The replace prompt: answers from the script (then "&No") and keeps the questions.
+class ScriptedReplacePrompt final : public restore::ReplacePrompt {
+public:
+    restore::ReplaceAnswer ask(const restore::ReplaceQuestion& question) override {
+        questions.push_back(question);
+        if (answers.empty())
+            return restore::ReplaceAnswer::Skip;
+        const restore::ReplaceAnswer answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+
+    std::vector<restore::ReplaceAnswer> answers;
+    std::vector<restore::ReplaceQuestion> questions;
+};
+
 struct PageFixture {
-    PageFixture() {
+    // runEngine: the engine the restore drives; null: the fake engine below.
+    explicit PageFixture(drives::Engine* runEngine = nullptr)
+        : runEngine_(runEngine ? runEngine : &engine) {
         state.SettingsFile = QString::fromStdString((dir / "VORKAN2.dat").string());
         state.AppTitle = QStringLiteral("Hoardwell to DVD 2.0");
     }
@@ -78,18 +106,38 @@ struct PageFixture {
     FakeDriveServices drives{indexLog};
     ScriptedDiscPrompt discPrompt{indexLog, state};
     ScriptedIndexChooser indexChooser{indexLog, state};
-    restore::RestorePageModel page{{state,
-                                    actions,
-                                    prompt,
-                                    pump,
-                                    nullptr,
-                                    folders,
-                                    jobName,
-                                    findDialog,
-                                    drives,
-                                    {},
-                                    discPrompt,
-                                    indexChooser}};
+    // The restore run's.
+    drives::FakeEngine engine;
+    QStringList windowLog;
+    core::RecordingMainView view{windowLog, state};
+    core::RecordingEventLog eventLog{&state, &pump};
+    core::ActionGrids grids;
+    core::DiscRecords discRecords{QString::fromStdString((dir / "DiscLog.dat").string()),
+                                  QString()};
+    core::CountingCompletionSound sound;
+    core::FakeClock clock;
+    ScriptedReplacePrompt replacePrompt;
+    std::vector<int> wizardSteps; // the steps the restore moved the wizard to
+    restore::WriteCall write;     // the file library's writes; empty: the system's
+    drives::Engine* runEngine_;
+    restore::RestorePageModel page{
+        {state,
+         actions,
+         prompt,
+         pump,
+         nullptr,
+         folders,
+         jobName,
+         findDialog,
+         drives,
+         {},
+         discPrompt,
+         indexChooser,
+         {*runEngine_, view, eventLog, grids, discRecords, sound, clock, replacePrompt,
+          [this](int step) { wizardSteps.push_back(step); },
+          [this](int fd, const char* data, std::size_t size) {
+              return write ? write(fd, data, size) : ::write(fd, data, size);
+          }}}};
 };
 
 } // namespace restoretest

@@ -189,23 +189,14 @@ TEST_F(RestorePage, TheMenuReadsTheIndexFromTheDrives) {
     EXPECT_TRUE(indexLog.isEmpty());
 }
 
-TEST_F(RestorePage, RestoringIsNotAvailableYet) {
-    page.StartRestore();
-    ASSERT_EQ(prompt.requests().size(), 1u);
-    EXPECT_EQ(prompt.requests()[0].text, "Restoring from disc is not available yet.");
-    EXPECT_EQ(prompt.requests()[0].title, state.AppTitle);
-}
-
 TEST_F(RestorePage, TheReadyStepShowsTheSummary) {
     state.StopRequested = true;
     state.ActionAborted = 3;
-    state.ActionPrepared = true;
     page.RestoreTab_Switch(core::kEditStep);
     EXPECT_TRUE(actions.summaries.empty());
     page.RestoreTab_Switch(core::kReadyStep);
     EXPECT_FALSE(state.StopRequested);
     EXPECT_EQ(state.ActionAborted, 0);
-    EXPECT_FALSE(state.ActionPrepared);
     EXPECT_EQ(actions.summaries, std::vector<core::ActionPage>{core::ActionPage::Restore});
 }
 

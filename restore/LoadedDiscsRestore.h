@@ -1,0 +1,76 @@
+#pragma once
+// The restore from the backup discs standing in the configured drives, once after each
+// load-disc prompt: for the next needed disc it looks through the drives for the disc labelled
+// "Backup #" and its number, checks how many of the disc's ticked files are there, restores
+// them (FileRestore), writes the disc's note to the output list, the disc records and the event
+// log, unlocks the disc and ejects it when the device settings say so. It goes on while a drive
+// holds the next needed disc. A disc's identity is its label alone; each drive's disc is read
+// afresh.
+
+#include "restore/FileRestore.h"
+
+#include <QChar>
+#include <QString>
+
+namespace core {
+class ActionGrids;
+class AppState;
+class Clock;
+class CompletionSound;
+class DiscRecords;
+class EventLog;
+class EventPump;
+class MainView;
+class MessagePrompt;
+} // namespace core
+
+namespace drives {
+class Engine;
+}
+
+namespace restore {
+
+struct LoadedDiscsServices {
+    core::AppState& state;
+    drives::Engine& engine;
+    core::MainView& view;
+    core::EventLog& eventLog;
+    core::EventPump& pump;
+    core::MessagePrompt& prompt;
+    core::ActionGrids& grids;
+    core::DiscRecords& discRecords;
+    core::CompletionSound& sound;
+    const core::Clock& clock;
+    const RestoreTree& tree;
+    RestoreRunState& run;
+    FileLibrary& files;
+    ReplacePrompt& replacePrompt;
+    RestoreProgress& progress;
+};
+
+class LoadedDiscsRestore {
+public:
+    // jobName: the backup job's name the output rows name.
+    LoadedDiscsRestore(const LoadedDiscsServices& services, const FileRestoreSettings& settings,
+                       const QString& jobName);
+
+    void RestoreLoadedDiscs();
+
+private:
+    enum class AfterDisc { NextDrive, LeaveDrives, Return };
+
+    // The needed disc in drive `letter`, from its checks to its event lines.
+    AfterDisc processDisc(QChar letter, int n, const QString& label);
+    // The ticked files and pieces of disc n, and those of them the disc holds (their bytes
+    // become the base of the progress).
+    void countFiles(QChar letter, int n, int& wanted, int& found);
+
+    LoadedDiscsServices s_;
+    FileRestoreSettings settings_;
+    QString jobName_;
+    FileRestore files_;
+    bool eject_ = false;
+    int errorMax_ = 0; // 0: no maximum
+};
+
+} // namespace restore

@@ -1,0 +1,30 @@
+#pragma once
+// The split file whose pieces go on on a later backup disc. It is joined into a file of its
+// own beside the target, which replaces the target only once every piece is there and the
+// joined size is the one the index gives; until then the target stays as it was.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace restore {
+
+struct PendingSplitFile {
+    int NextPiece = 0; // the first piece not yet joined (or skipped); 0: nothing pending
+    int LastPiece = 0; // number of pieces
+    QString TargetPath;
+    QString DiscPath;       // the pieces' path on disc without "." and the number (PieceDiscPath)
+    int LastDisc = 0;       // the last disc holding pieces
+    bool Restoring = false; // true: the pieces are joined; false: they are skipped
+
+    // From the split file's row: the disc it begins on, its size and modified stamp.
+    int FirstDisc = 0;
+    std::int64_t Size = 0;
+    std::uint64_t Modified = 0;
+    // The file the pieces are joined into; "" when none is open.
+    QString JoinPath;
+
+    bool pending() const { return NextPiece > 0; }
+};
+
+} // namespace restore

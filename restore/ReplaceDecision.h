@@ -1,0 +1,39 @@
+#pragma once
+// Whether an existing target is replaced by the file from the backup disc: the replace mode,
+// the two skip options, the dates and, in the asking mode, the user's answer.
+
+#include "restore/ReplacePrompt.h"
+#include "restore/RestoreOptions.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace restore {
+
+// What the decision looks at of the target.
+struct ExistingTarget {
+    bool exists = false;
+    bool inUse = false;         // TestFileInUse answered other than -1
+    bool system = false;        // IsSystemFile
+    std::uint64_t modified = 0; // yyyymmddhhmmss, local time
+    std::int64_t size = 0;
+};
+
+// The target at a native path, as the decision sees it.
+ExistingTarget LookAtTarget(const QString& path);
+
+struct ReplaceRules {
+    ReplaceMode& mode; // "&Replace All" turns it to ReplaceAll for the rest of the call
+    bool skipOpen = false;
+    bool skipSystem = false;
+};
+
+// True: restore; false: skip. `ask` shows the replace prompt (mode Ask only); its "Stop
+// Action" sets `stop` and skips.
+bool DecideRestore(const ReplaceRules& rules, const ExistingTarget& target,
+                   std::uint64_t backupModified, const std::function<ReplaceAnswer()>& ask,
+                   bool& stop);
+
+} // namespace restore

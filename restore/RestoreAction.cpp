@@ -1,0 +1,211 @@
+#include "restore/RestoreAction.h"
+
+#include "core/AppState.h"
+#include "core/BusyPointer.h"
+#include "core/CompletionSound.h"
+#include "core/EventLog.h"
+#include "core/EventPump.h"
+#include "core/FileHelpers.h"
+#include "core/FlagGuard.h"
+#include "core/MessagePrompt.h"
+#include "core/shell/ActionDrivers.h"
+#include "core/shell/MainPage.h"
+#include "core/shell/MainView.h"
+#include "drives/DiscPrompt.h"
+#include "drives/DriveReady.h"
+#include "restore/FileRestore.h"
+#include "restore/JobNameBox.h"
+#include "restore/LoadedDiscsRestore.h"
+#include "restore/RestoreDiscList.h"
+#include "restore/RestoreOptions.h"
+#include "restore/RestorePaths.h"
+#include "restore/RestoreTargetCell.h"
+#include "restore/RestoreTree.h"
+
+namespace restore {
+
+namespace {
+
+constexpr core::ActionPage kPage = core::ActionPage::Restore;
+
+} // namespace
+
+bool SkipFirstPrompt(const std::vector<int>& discs, int dvcType, bool indexFileExists) {
+    const bool onlyFirst = discs == std::vector<int>{1};
+    const bool beginsWithFirst = !discs.empty() && discs.front() == 1;
+    return indexFileExists && (onlyFirst || (beginsWithFirst && (dvcType == 0 || dvcType == 2)));
+}
+
+RestoreAction::RestoreAction(const RestoreActionServices& services)
+    : s_(services), files_(services.run.write), progress_(services.run.view, services.pump) {}
+
+RestoreAction::~RestoreAction() {
+    FileRestore::GivePendingUp(run_.pending);
+}
+
+void RestoreAction::forgetRestore() {
+    FileRestore::GivePendingUp(run_.pending);
+    run_.ActionPrepared = false;
+    run_.RestoreDisc.clear();
+    run_.nRestorePos = 0;
+}
+
+void RestoreAction::RestoreTab_Switch(int step) {
+    core::AppState& state = s_.state;
+    if (step == core::kEditStep) {
+        if (run_.ActionPrepared)
+            RemovePieceRows();
+    } else if (step == core::kReadyStep) {
+        state.ActionAborted = 0;
+        state.StopRequested = false;
+        run_.ActionPrepared = false;
+        s_.actions.ShowActionSummary(kPage);
+    }
+}
+
+void RestoreAction::StartRestore() {
+    core::AppState& state = s_.state;
+    if (s_.tree.totals.CheckedRowCount == 0) {
+        s_.prompt.ask({QStringLiteral("No file selected to be restored."), core::kTitleError,
+                       core::MessageButtons::Ok, core::MessageIcon::Critical});
+        s_.run.setWizardStep(core::kEditStep);
+        return;
+    }
+    const QString target = s_.target.text();
+    if (target.isEmpty() || !core::IsExistingDirectory(target)) {
+        s_.target.setText(QString());
+        s_.prompt.ask({QStringLiteral("Please select where you want the files to be restored."),
+                       core::kTitleError, core::MessageButtons::Ok, core::MessageIcon::Critical});
+        s_.run.setWizardStep(core::kEditStep);
+        s_.target.ChooseRestoreFolder();
+        return;
+    }
+    if (!drives::EnsureDriveReady({state, s_.drives, s_.prompt, s_.actions, s_.doDevice, nullptr},
+                                  kPage))
+        return;
+    if (!run_.ActionPrepared) {
+        state.StopRequested = false;
+        state.ActionAborted = 0;
+        FileRestore::GivePendingUp(run_.pending);
+        run_.nRestorePos = 0;
+        run_.RestoreDisc.clear();
+        {
+            core::FlagGuard busy(state.ActionBusy);
+            s_.run.eventLog.doEventMessage(QStringLiteral("Start restore action."));
+            s_.run.eventLog.doEventMessage(
+                QStringLiteral("Collecting selected files information..."));
+            doGetRestoreDisc();
+            if (state.StopRequested || state.ActionAborted != 0)
+                RemovePieceRows();
+            else
+                run_.ActionPrepared = true;
+        }
+        if (state.StopRequested)
+            s_.run.eventLog.doEventMessage(QStringLiteral("Action stop by user."));
+        if (state.StopRequested || state.ActionAborted != 0)
+            return;
+    }
+    if (run_.nRestorePos == run_.discCount())
+        run_.nRestorePos = 0;
+    core::FlagGuard busy(state.ActionBusy);
+    core::FlagGuard task(state.TaskInProgress);
+    RunRestore();
+}
+
+void RestoreAction::doGetRestoreDisc() {
+    {
+        core::BusyPointerScope pointer(s_.busy);
+        s_.pump.processEvents();
+        CollectRestoreDiscs(s_.tree, s_.options.OnlyRestoreFile, run_.RestoreDisc,
+                            [this] { return s_.state.StopRequested; });
+    }
+    s_.pump.processEvents();
+}
+
+void RestoreAction::RemovePieceRows() {
+    {
+        core::BusyPointerScope pointer(s_.busy);
+        restore::RemovePieceRows(s_.tree);
+    }
+    // The split file of a stopped restore is not joined any more.
+    FileRestore::GivePendingUp(run_.pending);
+    run_.ActionPrepared = false;
+}
+
+void RestoreAction::RunRestore() {
+    core::AppState& state = s_.state;
+    core::MainView& view = s_.run.view;
+    view.setStartPageEnabled(kPage, false);
+    view.setBackEnabled(kPage, false);
+    view.setNextVisible(kPage, false);
+    progress_.clearBar();
+    view.setStopEnabled(kPage, false);
+    view.setStopVisible(kPage, true);
+
+    state.DialogMode = 1;
+    state.StopRequested = false;
+    state.ActionAborted = 0;
+    RestoreFromDiscs();
+    if (state.StopRequested)
+        s_.run.eventLog.doEventMessage(QStringLiteral("Action stop by user."));
+
+    view.setStopVisible(kPage, false);
+    view.setStartPageEnabled(kPage, true);
+    view.setBackEnabled(kPage, true);
+    view.setNextVisible(kPage, true);
+}
+
+void RestoreAction::RestoreFromDiscs() {
+    core::AppState& state = s_.state;
+    core::MainView& view = s_.run.view;
+    drives::LoadDiscRequest request;
+    request.kind = drives::LoadKind::Restore;
+    request.variant = drives::PromptVariant::FirstDisc;
+    request.firstOfAction = true;
+    request.restoreDiscs = run_.RestoreDisc;
+    request.restoreDone = run_.nRestorePos;
+    const QString indexPath = s_.lastIndexPath();
+    if (!SkipFirstPrompt(run_.RestoreDisc, state.Devices.dvcType,
+                         !indexPath.isEmpty() && core::FileExists(indexPath)))
+        s_.discPrompt.PromptLoadDisc(request);
+
+    run_.DiscErrorCount = 0;
+    // A split file stopped on a later disc than its first goes on where it stopped; a run
+    // that starts at the first needed disc or on the file's first disc joins it again.
+    if (run_.nRestorePos == 0 || !run_.pending.pending() ||
+        run_.nextDisc() <= run_.pending.FirstDisc)
+        FileRestore::GivePendingUp(run_.pending);
+
+    request.firstOfAction = false;
+    request.variant = drives::PromptVariant::NextDisc;
+    while (!state.StopRequested) {
+        view.setStopEnabled(kPage, true);
+        {
+            const RestoreOptions& options = s_.options;
+            const FileRestoreSettings settings{TargetFolderOf(s_.target.text()),
+                                               options.OnlyRestoreFile, options.RestoreMode,
+                                               options.SkipOpen, options.SkipSystem};
+            LoadedDiscsRestore discs({state, s_.run.engine, view, s_.run.eventLog, s_.pump,
+                                      s_.prompt, s_.run.grids, s_.run.discRecords, s_.run.sound,
+                                      s_.run.clock, s_.tree, run_, files_, s_.run.replacePrompt,
+                                      progress_},
+                                     settings, s_.jobName.jobName());
+            discs.RestoreLoadedDiscs();
+        }
+        view.setStopEnabled(kPage, false);
+        s_.pump.processEvents();
+        if (state.StopRequested || state.ActionAborted != 0)
+            return;
+        core::PlayCompletionSound(state, s_.run.sound);
+        if (run_.allDone()) {
+            run_.nRestorePos = 0;
+            s_.run.eventLog.doEventMessage(QStringLiteral("Restore action finished."));
+            return;
+        }
+        state.DialogMode = 1;
+        request.restoreDone = run_.nRestorePos;
+        s_.discPrompt.PromptLoadDisc(request);
+    }
+}
+
+} // namespace restore

@@ -1,0 +1,93 @@
+#pragma once
+// The restore page's second step: the change of step, the checks when the user presses
+// Restore, the discs the ticked rows need with the piece rows below each ticked split file, and
+// the disc loop: ask for discs through the load-disc dialog, restore the needed discs found in
+// the drives, ask again until every needed disc is done or the action ends. A stopped restore
+// goes on, at the next press of Restore, with the disc where it stopped.
+
+#include "restore/FileLibrary.h"
+#include "restore/RestoreProgress.h"
+#include "restore/RestoreRunServices.h"
+#include "restore/RestoreRunState.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace core {
+class ActionDrivers;
+class AppState;
+class BusyPointer;
+class DriveServices;
+class EventPump;
+class MessagePrompt;
+} // namespace core
+
+namespace drives {
+class DiscPrompt;
+}
+
+namespace restore {
+
+class JobNameBox;
+class RestoreTargetCell;
+class RestoreTree;
+struct RestoreOptions;
+
+// What the restore reads and changes of the restore page and the program around it.
+struct RestoreActionServices {
+    core::AppState& state;
+    core::MessagePrompt& prompt;
+    core::EventPump& pump;
+    core::BusyPointer* busy; // may be null
+    core::ActionDrivers& actions;
+    core::DriveServices& drives;
+    std::function<void()> doDevice;
+    drives::DiscPrompt& discPrompt;
+    RestoreTree& tree;
+    const RestoreOptions& options;
+    RestoreTargetCell& target;
+    const JobNameBox& jobName;
+    // The path of the backup index read last; "" before any.
+    std::function<QString()> lastIndexPath;
+    RestoreRunServices run;
+};
+
+// The first load-disc prompt is not shown when the first needed disc may still be in the drive
+// from reading the backup index: only disc 1 is needed, or the list begins with disc 1 in
+// single-drive or autoloader mode; either way only while the index file is still there.
+bool SkipFirstPrompt(const std::vector<int>& discs, int dvcType, bool indexFileExists);
+
+class RestoreAction {
+public:
+    explicit RestoreAction(const RestoreActionServices& services);
+    ~RestoreAction();
+    RestoreAction(const RestoreAction&) = delete;
+    RestoreAction& operator=(const RestoreAction&) = delete;
+
+    // The page's part of a step change the window has accepted.
+    void RestoreTab_Switch(int step);
+    // The Restore button on the second step.
+    void StartRestore();
+
+    // The discs needed and the piece rows inserted.
+    void doGetRestoreDisc();
+    // Every piece row removed; the split file of a stopped restore given up.
+    void RemovePieceRows();
+    void RunRestore();
+    void RestoreFromDiscs();
+
+    // A new index or an empty tree: nothing of an earlier restore is kept.
+    void forgetRestore();
+
+    const RestoreRunState& runState() const { return run_; }
+
+private:
+    RestoreActionServices s_;
+    RestoreRunState run_;
+    FileLibrary files_;
+    RestoreProgress progress_;
+};
+
+} // namespace restore

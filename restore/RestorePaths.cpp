@@ -1,0 +1,52 @@
+#include "restore/RestorePaths.h"
+
+#include "restore/IndexEntryNames.h"
+
+#include <QStringList>
+
+namespace restore {
+
+QString TargetFolderOf(const QString& cellText) {
+    return cellText.endsWith(u'/') ? cellText : cellText + u'/';
+}
+
+QString RestoreTargetPath(const QString& targetFolder, QStringView indexPath, bool onlyFiles) {
+    if (!IsRestorableIndexPath(indexPath))
+        return {};
+    QStringView path = indexPath;
+    if (path.endsWith(u'\\'))
+        path.chop(1);
+    QString target = targetFolder;
+    if (onlyFiles)
+        return target.append(path.mid(path.lastIndexOf(u'\\') + 1));
+    for (const QStringView component : path.split(u'\\'))
+        target.append(component).append(u'/');
+    target.chop(1);
+    return target;
+}
+
+QString ParentFolderOf(const QString& nativePath) {
+    const qsizetype slash = nativePath.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : nativePath.left(slash);
+}
+
+QString PieceDiscPath(const QString& splitPathOnDisc) {
+    QString folder = splitPathOnDisc;
+    if (!folder.endsWith(u'\\'))
+        folder += u'\\';
+    const QStringView withoutEnd = QStringView(folder).chopped(1);
+    return folder + withoutEnd.mid(withoutEnd.lastIndexOf(u'\\') + 1).toString();
+}
+
+QString PiecePathOnDisc(const QString& pieceDiscPath, int number) {
+    return pieceDiscPath + u'.' + QStringLiteral("%1").arg(number, 3, 10, QChar(u'0'));
+}
+
+QString DiscFilePath(QChar letter, const QString& pathOnDisc) {
+    QStringView path = pathOnDisc;
+    if (path.startsWith(u'\\'))
+        path = path.mid(1);
+    return letter + QStringLiteral(":\\") + path.toString();
+}
+
+} // namespace restore

@@ -1,0 +1,30 @@
+#pragma once
+// What one restore keeps from its preparation to its end and across its stops and resumes: the
+// backup discs it needs, how many of them are done, the failed discs, the split file being
+// joined and whether the selection was collected.
+
+#include "restore/PendingSplitFile.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace restore {
+
+struct RestoreRunState {
+    // RestoreDisc: the needed discs, ascending, each once; nRestorePos: how many are done.
+    std::vector<int> RestoreDisc;
+    int nRestorePos = 0;
+    std::int16_t DiscErrorCount = 0;
+    PendingSplitFile pending;
+    // The selection was collected and the piece rows are in the tree.
+    bool ActionPrepared = false;
+
+    int discCount() const { return static_cast<int>(RestoreDisc.size()); }
+    bool allDone() const { return nRestorePos >= discCount(); }
+    // The next needed disc; 0 when all are done.
+    int nextDisc() const {
+        return allDone() ? 0 : RestoreDisc[static_cast<std::size_t>(nRestorePos)];
+    }
+};
+
+} // namespace restore

@@ -1,0 +1,215 @@
+#include "BackupSetOnDiscs.h"
+
+#include "tests/engine/ProducedImage.h"
+
+#include "job/plan/BackupIndexWriter.h"
+#include "job/plan/IndexNames.h"
+#include "job/plan/PlanRow.h"
+#include "job/plan/Timestamp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+
+namespace restoretest {
+
+namespace {
+
+using job::PlanRow;
+using job::PlanRowType;
+
+std::string randomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    return bytes;
+}
+
+constexpr std::time_t kBackupTime = 1'257'799'200; // 2009-11-09 20:40 UTC
+constexpr std::time_t kSourceTime = kBackupTime - 30 * 86'400;
+
+std::u16string u16(const std::string& text) {
+    return QString::fromStdString(text).toStdU16String();
+}
+
+// The disc's layout path of an index path's folder part ("Docs\two.txt" gives "\Docs").
+std::string layoutFolderOf(const std::string& name) {
+    const std::size_t slash = name.find_last_of('\\');
+    return slash == std::string::npos ? std::string("\\") : "\\" + name.substr(0, slash);
+}
+
+std::string leafOf(const std::string& name) {
+    const std::size_t slash = name.find_last_of('\\');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+} // namespace
+
+BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, const std::string& name,
+                                   std::int64_t lastPiece) {
+    sources = temp / (name + "/sources");
+    const std::string work = temp / (name + "/work");
+    std::filesystem::create_directories(sources + "/Empty");
+    std::filesystem::create_directories(sources + "/Docs");
+    std::filesystem::create_directories(work);
+    const std::int64_t bigSize = 3 * kPiece + lastPiece;
+    files = {{"a.txt", randomBytes(3'000, 1)},
+             {"big.bin", randomBytes(static_cast<std::size_t>(bigSize), 2)},
+             {"c.txt", randomBytes(300'000, 3)},
+             {"Docs/one.txt", randomBytes(10'000, 4)},
+             {"Docs/two.txt", randomBytes(270'000, 5)},
+             {"z.txt", randomBytes(20, 6)}};
+    for (const auto& [path, bytes] : files) {
+        std::ofstream(sources + "/" + path, std::ios::binary) << bytes;
+        // Whole seconds: the disc keeps no more.
+        std::filesystem::last_write_time(
+            sources + "/" + path,
+            std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(kSourceTime)));
+    }
+
+    // The plan rows as the planner leaves them (the index row of disc 1 aside).
+    std::vector<PlanRow> rows;
+    const auto add = [&](PlanRowType type, const std::string& indexName, const std::string& path,
+                         std::int64_t size, int disc) -> PlanRow& {
+        PlanRow& row = rows.emplace_back();
+        row.type = type;
+        row.name = indexName;
+        const std::string inner =
+            indexName.substr(0, indexName.size() - (indexName.ends_with('\\') ? 1 : 0));
+        row.flag =
+            inner.find('\\') == std::string::npos ? job::RowFlag::TopLevel : job::RowFlag::Nested;
+        row.sourcePath = path.empty() ? std::string() : sources + "/" + path;
+        row.size = size;
+        row.modified = job::timestamp::compact(path.empty() ? kBackupTime : kSourceTime);
+        row.disc = disc;
+        return row;
+    };
+    const auto sizeOf = [&](const std::string& path) {
+        return static_cast<std::int64_t>(files.at(path).size());
+    };
+    add(PlanRowType::File, "a.txt", "a.txt", sizeOf("a.txt"), 1);
+    add(PlanRowType::Folder, "Empty\\", "", 0, 1);
+    PlanRow& big = add(PlanRowType::SplitSource, "big.bin\\", "big.bin", bigSize, 1);
+    big.startPos = 1;
+    big.endPos = 3;
+    big.splitNo = 4;
+    bigStamp = big.modified;
+    const int pieceDiscs[] = {1, 1, 2, 3};
+    for (int k = 1; k <= 4; ++k) {
+        PlanRow& piece = add(PlanRowType::Piece, "big.bin\\big.bin", "big.bin",
+                             k < 4 ? kPiece : lastPiece, pieceDiscs[k - 1]);
+        piece.flag = job::RowFlag::Nested;
+        piece.splitNo = k;
+        piece.startPos = (k - 1) * kPiece + 1;
+        piece.endPos = piece.startPos + piece.size - 1;
+    }
+    add(PlanRowType::File, "c.txt", "c.txt", sizeOf("c.txt"), 1);
+    add(PlanRowType::Folder, "Docs\\", "", 0, 3);
+    add(PlanRowType::File, "Docs\\one.txt", "Docs/one.txt", sizeOf("Docs/one.txt"), 3);
+    add(PlanRowType::File, "Docs\\two.txt", "Docs/two.txt", sizeOf("Docs/two.txt"), 4);
+    add(PlanRowType::File, "z.txt", "z.txt", sizeOf("z.txt"), 4);
+
+    std::int64_t total = 0;
+    for (const auto& [path, bytes] : files)
+        total += static_cast<std::int64_t>(bytes.size());
+    const job::IndexHeaderRow header{"Weekly",
+                                     static_cast<std::int32_t>(files.size()),
+                                     total,
+                                     job::timestamp::compact(kBackupTime),
+                                     1,
+                                     4,
+                                     static_cast<std::int32_t>(rows.size()),
+                                     kDiscs};
+    const auto names = job::IndexNames::make("Weekly", kBackupTime, false, work);
+    const job::IndexWriteResult written =
+        job::BackupIndexWriter().write({names, rows, &header, "QX5RTM"});
+    EXPECT_TRUE(written.complete && written.compressed) << written.failure;
+    indexName = names.indexName;
+
+    for (int disc = 1; disc <= kDiscs; ++disc) {
+        dw::ImageEngine engine;
+        engine.setUdfBridge(false);
+        engine.volumeId().set("Backup #" + std::to_string(disc));
+        std::set<std::string> folders{"\\"};
+        // Folders of the disc, parents of its files repeated where they began on another.
+        const auto folder = [&](const std::string& layoutPath) {
+            std::string made;
+            std::stringstream parts(layoutPath.substr(1));
+            for (std::string part; std::getline(parts, part, '\\');) {
+                const std::string parent = made.empty() ? std::string("\\") : made;
+                made += "\\" + part;
+                if (folders.insert(made).second) {
+                    EXPECT_NE(engine.createDir(u16(parent), u16(part)), 0) << made;
+                }
+            }
+        };
+        if (disc == 1) {
+            EXPECT_NE(engine.insertFileWithName(u"\\", {names.indexTextPath, false}, u16(indexName),
+                                                u"", {}),
+                      0);
+        }
+        for (const PlanRow& row : rows) {
+            if (row.disc != disc)
+                continue;
+            switch (row.type) {
+            case PlanRowType::Folder:
+            case PlanRowType::SplitSource:
+                folder("\\" + row.name.substr(0, row.name.size() - 1));
+                break;
+            case PlanRowType::File:
+                folder(layoutFolderOf(row.name));
+                EXPECT_NE(engine.insertFileWithName(u16(layoutFolderOf(row.name)),
+                                                    {row.sourcePath, false}, u16(leafOf(row.name)),
+                                                    u"", {}),
+                          0);
+                break;
+            case PlanRowType::Piece: {
+                folder(layoutFolderOf(row.name));
+                char number[8];
+                std::snprintf(number, sizeof number, ".%03d", row.splitNo);
+                const dw::PartialRange range{true,
+                                             static_cast<std::int32_t>((row.startPos - 1) / 2048),
+                                             static_cast<std::int32_t>(row.size), 0};
+                EXPECT_NE(engine.insertFileWithName(u16(layoutFolderOf(row.name)),
+                                                    {row.sourcePath, false},
+                                                    u16(leafOf(row.name) + number), u"", range),
+                          0);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        EXPECT_NE(engine.prepare(), 0);
+        images[disc] = temp / (name + "/disc" + std::to_string(disc) + ".iso");
+        testing_support::produceIntoFile(engine, {0, 0}, images[disc]);
+    }
+}
+
+std::string Fingerprint(const std::string& bytes) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%zu bytes, hash %016zx", bytes.size(),
+                  std::hash<std::string>()(bytes));
+    return text;
+}
+
+std::map<std::string, std::string> TreeBelow(const std::string& folder) {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string path = std::filesystem::relative(entry.path(), folder).string();
+        if (entry.is_directory()) {
+            tree[path + "/"] = "";
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        tree[path] = Fingerprint(std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    return tree;
+}
+
+} // namespace restoretest

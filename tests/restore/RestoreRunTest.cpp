@@ -1,0 +1,361 @@
+// The restore run over fake discs and a fake engine: the replace decision, the needed discs
+// with the piece rows, the first prompt, the target and piece paths, the notes of a disc, the
+// checks of the Restore button and the progress bar.
+
+#include "PageFixture.h"
+
+#include "core/testing/FakeDiscAccess.h"
+#include "drives/EngineCodes.h"
+#include "restore/ReplaceDecision.h"
+#include "restore/RestoreAction.h"
+#include "restore/RestoreDiscList.h"
+#include "restore/RestorePaths.h"
+#include "restore/RestoreProgress.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using namespace restoretest;
+using restore::ReplaceAnswer;
+using restore::ReplaceMode;
+
+TEST(RestoreRules, ReplaceDecision) {
+    struct Case {
+        ReplaceMode mode;
+        bool exists, inUse, system, skipOpen, skipSystem;
+        std::uint64_t targetDate;
+        ReplaceAnswer answer;
+        bool restore, asked, stop;
+        ReplaceMode modeAfter;
+    };
+    constexpr std::uint64_t kBackup = 20070315140509;
+    constexpr std::uint64_t kNewer = 20080101000000;
+    constexpr auto No = ReplaceAnswer::Skip;
+    using M = ReplaceMode;
+    const Case cases[] = {
+        // No target: restored in every mode, nothing asked.
+        {M::SkipExisting, false, true, true, true, true, kNewer, No, true, false, false,
+         M::SkipExisting},
+        {M::Ask, false, false, false, true, true, 0, No, true, false, false, M::Ask},
+        // Mode 0 tests no skip rule.
+        {M::ReplaceAll, true, true, true, true, true, kNewer, No, true, false, false,
+         M::ReplaceAll},
+        {M::SkipExisting, true, false, false, false, false, 0, No, false, false, false,
+         M::SkipExisting},
+        // Modes 1 and 2: in use, then system, each only with its option ticked.
+        {M::ReplaceIfOlder, true, true, false, true, true, 0, No, false, false, false,
+         M::ReplaceIfOlder},
+        {M::ReplaceIfOlder, true, true, false, false, true, 0, No, true, false, false,
+         M::ReplaceIfOlder},
+        {M::Ask, true, false, true, true, true, 0, No, false, false, false, M::Ask},
+        {M::Ask, true, false, true, true, false, 0, No, false, true, false, M::Ask},
+        // Mode 2: an equal date is replaced, a newer target kept.
+        {M::ReplaceIfOlder, true, false, false, true, true, kBackup, No, true, false, false,
+         M::ReplaceIfOlder},
+        {M::ReplaceIfOlder, true, false, false, true, true, kNewer, No, false, false, false,
+         M::ReplaceIfOlder},
+        // Mode 1: the four answers.
+        {M::Ask, true, false, false, true, true, kNewer, ReplaceAnswer::Replace, true, true, false,
+         M::Ask},
+        {M::Ask, true, false, false, true, true, kNewer, ReplaceAnswer::Stop, false, true, true,
+         M::Ask},
+        {M::Ask, true, false, false, true, true, kNewer, ReplaceAnswer::ReplaceAll, true, true,
+         false, M::ReplaceAll},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << static_cast<int>(c.mode) << " exists " << c.exists << " inUse " << c.inUse
+                     << " system " << c.system << " date " << c.targetDate);
+        ReplaceMode mode = c.mode;
+        restore::ExistingTarget target{c.exists, c.inUse, c.system, c.targetDate, 5};
+        bool asked = false;
+        bool stop = false;
+        EXPECT_EQ(restore::DecideRestore(
+                      {mode, c.skipOpen, c.skipSystem}, target, kBackup,
+                      [&] {
+                          asked = true;
+                          return c.answer;
+                      },
+                      stop),
+                  c.restore);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(stop, c.stop);
+        EXPECT_EQ(mode, c.modeAfter);
+    }
+}
+
+TEST(RestoreRules, FirstPromptSkip) {
+    struct Case {
+        std::vector<int> discs;
+        int dvcType;
+        bool indexFile;
+        bool skip;
+    };
+    const Case cases[] = {
+        {{1}, 0, true, true},     {{1}, 1, true, true},      {{1}, 2, true, true},
+        {{1}, 1, false, false},   {{1, 2}, 0, true, true},   {{1, 2}, 2, true, true},
+        {{1, 2}, 1, true, false}, {{1, 2}, 0, false, false}, {{2, 3}, 0, true, false},
+        {{}, 0, true, false},     {{1, 100}, 2, true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(restore::SkipFirstPrompt(c.discs, c.dvcType, c.indexFile), c.skip)
+            << c.discs.size() << " discs, mode " << c.dvcType << ", index " << c.indexFile;
+}
+
+TEST(RestoreRules, TargetAndPiecePaths) {
+    using restore::RestoreTargetPath;
+    EXPECT_EQ(restore::TargetFolderOf("/home/u/out"), "/home/u/out/");
+    EXPECT_EQ(restore::TargetFolderOf("/"), "/");
+    EXPECT_EQ(RestoreTargetPath("/t/", u"Photos\\2007\\a.jpg", false), "/t/Photos/2007/a.jpg");
+    EXPECT_EQ(RestoreTargetPath("/t/", u"Photos\\2007\\", false), "/t/Photos/2007");
+    EXPECT_EQ(RestoreTargetPath("/t/", u"Photos\\big.iso\\", true), "/t/big.iso");
+    EXPECT_EQ(RestoreTargetPath("/t/", u"Photos\\..\\x", false), "");
+    EXPECT_EQ(restore::ParentFolderOf("/t/Photos/a.jpg"), "/t/Photos");
+    EXPECT_EQ(restore::PieceDiscPath("Photos\\big.iso\\"), "Photos\\big.iso\\big.iso");
+    EXPECT_EQ(restore::PieceDiscPath("big.iso"), "big.iso\\big.iso");
+    EXPECT_EQ(restore::PiecePathOnDisc("big.iso\\big.iso", 7), "big.iso\\big.iso.007");
+    EXPECT_EQ(restore::PiecePathOnDisc("big.iso\\big.iso", 1234), "big.iso\\big.iso.1234");
+    EXPECT_EQ(restore::DiscFilePath(u'E', "\\a\\b"), "E:\\a\\b");
+    EXPECT_EQ(restore::BackupDiscLabel(7), "Backup #7");
+}
+
+// The bar is computed in 64 bits: 2.5 GiB copied of one 3 GiB file is 83 %.
+TEST(RestoreRules, ProgressOfALargeFile) {
+    QStringList log;
+    core::AppState state;
+    core::RecordingMainView view(log, state);
+    core::ScriptedEventPump pump;
+    restore::RestoreProgress progress(view, pump);
+    progress.nTotalSize = 3LL << 30;
+    progress.doRestoreProgress(10'240);
+    EXPECT_EQ(view.bar[core::ActionPage::Restore], 83);
+    progress.doRestoreProgress(4'000);
+    EXPECT_EQ(view.bar[core::ActionPage::Restore], 83) << "the bar never goes back";
+}
+
+class RestoreRun : public ::testing::Test, protected PageFixture {
+protected:
+    RestoreRun() {
+        core::HelperHosts hosts = core::ScopedHelperHosts::testHosts();
+        hosts.discs = discs;
+        discHosts = std::make_unique<core::ScopedHelperHosts>(hosts);
+        state.DeviceLetters = QStringLiteral("E:");
+        state.Devices.dvcType = 0;
+        state.Devices.dvcS_Eject = 1; // a failed disc leaves the drive
+        engine.drives['E'].media = drives::media::kDvdRom;
+        QDir().mkpath(folder("target"));
+        page.setRestoreTarget(folder("target"));
+    }
+
+    void insertDisc(int n, const std::vector<std::pair<QString, QByteArray>>& files,
+                    QChar letter = u'E') {
+        discs->insertDisc(letter, {QStringLiteral("Backup #%1").arg(n), QStringLiteral("CDFS")});
+        for (const auto& [path, content] : files)
+            discs->addFile(letter, u'\\' + path, content, 1'173'967'509);
+    }
+
+    QString target(const QString& name) const { return folder("target/" + name.toStdString()); }
+    QStringList outputNotes() const {
+        QStringList notes;
+        const core::OutputGrid& output = grids.output(core::ActionPage::Restore);
+        for (int row = 1; row <= output.dataRows(); ++row)
+            notes << output.record(row).note;
+        return notes;
+    }
+    QStringList errorRows() const {
+        QStringList rows;
+        const core::RestoreErrorGrid& errors = grids.restoreErrors();
+        for (int row = 1; row <= errors.dataRows(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < core::RestoreErrorRow::kColumns; ++column)
+                cells << errors.text(row, column);
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+
+    std::shared_ptr<core::FakeDiscAccess> discs = std::make_shared<core::FakeDiscAccess>();
+    std::unique_ptr<core::ScopedHelperHosts> discHosts;
+};
+
+TEST_F(RestoreRun, TheNeededDiscsAndThePieceRows) {
+    struct Case {
+        const char* name;
+        IndexLines lines;
+        bool onlyFiles;
+        std::vector<int> discs;
+    };
+    const Case cases[] = {
+        {"files on discs 1 and 3",
+         IndexLines().file("a.txt", 1, 1).folder("F\\", 2).file("b.txt", 1, 3),
+         false,
+         {1, 3}},
+        {"a split file on discs 2 to 4",
+         IndexLines().file("a.txt", 1, 1).split("big.iso\\", 40, {2, 3, 3, 4}),
+         false,
+         {1, 2, 3, 4}},
+        {"only empty folders", IndexLines().folder("E1\\", 1).folder("E2\\", 2), false, {}},
+        {"disc 100", IndexLines().file("a.txt", 1, 99).file("b.txt", 1, 100), false, {99, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.lines);
+        page.SelectAllRestoreItems();
+        page.RestoreTab_Switch(core::kReadyStep);
+        page.restoreAction().doGetRestoreDisc();
+        EXPECT_EQ(page.restoreAction().runState().RestoreDisc, c.discs);
+    }
+    // The split file's four piece rows, directly below it, ticked.
+    const restore::RestoreTree& tree = page.tree();
+    load(IndexLines().file("a.txt", 1, 1).split("big.iso\\", 40, {2, 3, 3, 4}));
+    page.SelectAllRestoreItems();
+    page.restoreAction().doGetRestoreDisc();
+    ASSERT_EQ(tree.rowCount(), 6);
+    QStringList pieces;
+    for (int r = 3; r <= 6; ++r) {
+        const restore::RestoreTreeRow& row = tree.row(r);
+        EXPECT_EQ(row.kind, restore::kKindPiece);
+        EXPECT_EQ(row.check, restore::RestoreCheckState::Checked);
+        EXPECT_EQ(row.name, "big.iso");
+        pieces << row.discText + u' ' + row.pathOnDisc;
+    }
+    EXPECT_EQ(pieces, (QStringList{"2 big.iso\\big.iso.001", "3 big.iso\\big.iso.002",
+                                   "3 big.iso\\big.iso.003", "4 big.iso\\big.iso.004"}));
+    page.restoreAction().RemovePieceRows();
+    EXPECT_EQ(tree.rowCount(), 2);
+
+    // A split file in the partly state does not count with only files restored.
+    load(IndexLines().folder("F\\", 2).split("F\\big.iso\\", 40, {2, 3}).file("F\\x", 1, 3));
+    page.CheckBoxClicked(3, restore::RestoreCheckState::Checked);
+    restore::RestoreOptions options = page.options();
+    options.OnlyRestoreFile = true;
+    page.setOptions(options);
+    page.RestoreTab_Switch(core::kReadyStep);
+    page.restoreAction().doGetRestoreDisc();
+    EXPECT_EQ(page.restoreAction().runState().RestoreDisc, std::vector<int>{3});
+}
+
+TEST_F(RestoreRun, RestoreRefusesWithoutSelectionOrTarget) {
+    load(IndexLines().file("a.txt", 1, 1));
+    page.StartRestore();
+    page.SelectAllRestoreItems();
+    page.setRestoreTarget(folder("missing"));
+    page.StartRestore();
+    QStringList texts;
+    for (const core::MessageRequest& request : prompt.requests())
+        texts << request.title + u':' + request.text;
+    EXPECT_EQ(texts, (QStringList{"Error:No file selected to be restored.",
+                                  "Error:Please select where you want the files to be restored."}));
+    EXPECT_EQ(wizardSteps, (std::vector<int>{core::kEditStep, core::kEditStep}));
+    EXPECT_EQ(page.target().text(), "");
+    EXPECT_EQ(folders.titles.size(), 1) << "the folder dialog opens";
+    EXPECT_TRUE(eventLog.texts().isEmpty());
+}
+
+// The notes of one disc: counts, failures, the question about missing files.
+TEST_F(RestoreRun, TheNotesOfADisc) {
+    struct Case {
+        const char* name;
+        ReplaceMode mode;
+        bool targetsExist;
+        int missing;                  // files of the disc not on it
+        core::MessageAnswer question; // the answer when some are missing
+        int media;
+        QString note;
+        QString lastEvent;
+        int done; // nRestorePos after the run
+    };
+    using A = core::MessageAnswer;
+    const Case cases[] = {
+        {"restored", ReplaceMode::ReplaceAll, false, 0, A::Yes, drives::media::kDvdRom,
+         "Success. 3 files restored.", "Restore action finished.", 0},
+        {"two restored, one missing", ReplaceMode::ReplaceAll, false, 1, A::Yes,
+         drives::media::kDvdRom, "2 files restored. 1 file error.", "Restore action finished.", 0},
+        {"skipped only", ReplaceMode::SkipExisting, true, 0, A::Yes, drives::media::kDvdRom,
+         "Success. 3 files skipped.", "Restore action finished.", 0},
+        {"all missing", ReplaceMode::ReplaceAll, false, 3, A::Yes, drives::media::kDvdRom,
+         "Error: Nothing to be restored in the disc.", "Action stop by user.", 0},
+        {"unknown disc type", ReplaceMode::ReplaceAll, false, 0, A::Yes, 0,
+         "Error: Unknown disc type.", "Action stop by user.", 0},
+        {"the user does not go on", ReplaceMode::ReplaceAll, false, 1, A::No,
+         drives::media::kDvdRom, "", "Action stop by user.", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(IndexLines().file("a.txt", 3, 1).file("b.txt", 3, 1).file("c.txt", 3, 1));
+        page.SelectAllRestoreItems();
+        restore::RestoreOptions options = page.options();
+        options.RestoreMode = c.mode;
+        page.setOptions(options);
+        std::vector<std::pair<QString, QByteArray>> files{
+            {"a.txt", "aaa"}, {"b.txt", "bbb"}, {"c.txt", "ccc"}};
+        files.resize(3 - static_cast<std::size_t>(c.missing));
+        insertDisc(1, files);
+        engine.drives['E'].media = c.media;
+        engine.drives['E'].unknownDisc = c.media == 0;
+        engine.drives['E'].trayOpen = false;
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+            QFile::remove(target(name));
+            if (c.targetsExist) {
+                QFile old(target(name));
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            }
+        }
+        if (c.missing > 0 && c.missing < 3) // asked only then
+            prompt.answerNext(c.question);
+        // The first prompt asks for the disc in the drive; the user stops at the next one.
+        int prompts = 0;
+        discPrompt.cancel = false;
+        discPrompt.onPrompt = [&] {
+            discPrompt.cancel = ++prompts > 1;
+        };
+        grids.output(core::ActionPage::Restore).clear();
+        page.RestoreTab_Switch(core::kReadyStep);
+        page.StartRestore();
+        const QStringList notes = outputNotes();
+        EXPECT_EQ(notes, c.note.isEmpty() ? QStringList() : QStringList{c.note});
+        EXPECT_EQ(eventLog.texts().back(), c.lastEvent)
+            << eventLog.texts().join(u'|').toStdString();
+        EXPECT_EQ(page.restoreAction().runState().nRestorePos, c.done);
+        EXPECT_FALSE(state.ActionBusy || state.TaskInProgress || state.DriveInUse);
+        if (std::string(c.name) == "restored") {
+            QFile restored(target("b.txt"));
+            ASSERT_TRUE(restored.open(QIODevice::ReadOnly));
+            EXPECT_EQ(restored.readAll(), "bbb");
+        }
+        if (c.note.startsWith(u'E')) {
+            EXPECT_TRUE(eventLog.texts().contains(u'*' + c.note));
+        }
+        discs->ejectDisc(u'E');
+    }
+}
+
+// A label that differs only in letter case is the disc asked for; the engine set-up of a
+// restore and the drive's lock and unlock.
+TEST_F(RestoreRun, ALabelInOtherLettersAndTheEngineCalls) {
+    load(IndexLines().file("a.txt", 3, 1));
+    page.SelectAllRestoreItems();
+    discs->insertDisc(u'E', {QStringLiteral("BACKUP #1"), QStringLiteral("CDFS")});
+    discs->addFile(u'E', QStringLiteral("\\a.txt"), "aaa");
+    state.Devices.dvcS_Eject = 0;
+    page.RestoreTab_Switch(core::kReadyStep);
+    page.StartRestore();
+    EXPECT_EQ(outputNotes(), QStringList{"Success. 1 file restored."});
+    const auto called = [&](const std::string& call) {
+        return std::find(engine.calls.begin(), engine.calls.end(), call) != engine.calls.end();
+    };
+    for (const char* call :
+         {"SetJolietFS -1", "SetUDFBridge 0", "SetPerformOPC -1", "LockMedium", "UnlockMedium"})
+        EXPECT_TRUE(called(call)) << call;
+    EXPECT_FALSE(called("EjectMedium")) << "the eject option is off";
+    EXPECT_FALSE(engine.drives['E'].locked);
+}
+
+} // namespace
