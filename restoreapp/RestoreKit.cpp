@@ -9,7 +9,9 @@ namespace restoreapp {
 
 RestoreKit::RestoreKit(core::AppState& state, QObject* parent)
     : QObject(parent), state_(state), launcher_(prompt_), eventLog_(state, grids_, clock_, pump_),
-      verifyReports_(state, grids_), printExport_(printer_, picker_, prompt_, clock_, &busy_),
+      verifyReports_(state, grids_), discRecords_(QString(), QString()),
+      sound_(core::QtCompletionSound::ChimeFile(state.ResourceFolder)),
+      printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(state, grids_, verifyReports_, printExport_), engine_(engineBinding_),
       selectedDisc_(engine_),
       recorders_(engine_, drives::SystemMountIds, core::Program::RestoreKit),
@@ -23,8 +25,23 @@ RestoreKit::RestoreKit(core::AppState& state, QObject* parent)
                    }},
                   loadDiscDialog_),
       indexChooser_(nullptr, state.ResourceFolder + QStringLiteral("/icons")),
-      restorePage_({state, actions_, prompt_, pump_, &busy_, folderPicker_, jobName_, findPrompt_,
-                    drives_, [this] { doDevice(); }, discPrompt_, indexChooser_}),
+      replacePrompt_(state, &window_), restorePage_({state,
+                                                     actions_,
+                                                     prompt_,
+                                                     pump_,
+                                                     &busy_,
+                                                     folderPicker_,
+                                                     jobName_,
+                                                     findPrompt_,
+                                                     drives_,
+                                                     [this] { doDevice(); },
+                                                     discPrompt_,
+                                                     indexChooser_,
+                                                     {engine_, window_, eventLog_, grids_,
+                                                      discRecords_, sound_, clock_, replacePrompt_,
+                                                      [this](int step) {
+                                                          rules_.setWizardStep(step);
+                                                      }}}),
       restoreSteps_(restorePage_), restoreSummary_(restorePage_),
       actions_(
           {state, window_, grids_, verifyReports_, eventLog_, pump_, nullptr, &restoreSummary_}),

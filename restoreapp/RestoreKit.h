@@ -8,12 +8,14 @@
 #include "core/ActionGridCommands.h"
 #include "core/ActionGrids.h"
 #include "core/Clock.h"
+#include "core/DiscRecords.h"
 #include "core/GridPrintExport.h"
 #include "core/QtEventPump.h"
 #include "core/VerifyReports.h"
 #include "core/app/RestoreSummary.h"
 #include "core/ui/DesktopLauncher.h"
 #include "core/ui/QtBusyPointer.h"
+#include "core/ui/QtCompletionSound.h"
 #include "core/ui/QtExportFilePicker.h"
 #include "core/ui/QtFolderPicker.h"
 #include "core/ui/QtGridPrinter.h"
@@ -30,6 +32,7 @@
 #include "restore/RestorePageModel.h"
 #include "restore/ui/FindDialog.h"
 #include "restore/ui/QtIndexChooserPrompt.h"
+#include "restore/ui/ReplaceDialog.h"
 #include "restore/ui/RestorePageWidgets.h"
 #include "restoreapp/KitActions.h"
 #include "restoreapp/KitWindowRules.h"
@@ -78,6 +81,9 @@ private:
     core::ActionGrids grids_;
     core::ActionEventLog eventLog_;
     core::VerifyReports verifyReports_; // the lists' commands ask it; the kit writes none
+    // The restore's services take them; the kit writes no disc record and plays no sound.
+    core::DiscRecords discRecords_;
+    core::QtCompletionSound sound_;
     core::QtGridPrinter printer_;
     core::QtExportFilePicker picker_;
     core::GridPrintExport printExport_;
@@ -100,6 +106,7 @@ private:
     core::QtFolderPicker folderPicker_;
     restore::ui::DialogFindPrompt findPrompt_;
     restore::ui::QtIndexChooserPrompt indexChooser_;
+    restore::ui::DialogReplacePrompt replacePrompt_;
     restore::KeptJobName jobName_;
     restore::RestorePageModel restorePage_;
     restore::ui::RestorePageWidgets restoreSteps_;
