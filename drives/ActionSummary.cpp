@@ -117,7 +117,7 @@ void ShowActionSummary(const ActionSummaryServices& s, core::ActionPage page) {
     if (state.DeviceLetters.isEmpty()) {
         lines[1] = QStringLiteral("*Device mode: <Nil>");
         ready = false;
-    } else {
+    } else if (state.program == core::Program::Main) { // the kit names no configured device
         lines[1] = QStringLiteral("Device mode:  ") +
                    DeviceCaptionOf(state.Devices.dvcType, state.DeviceLetters);
     }

@@ -90,8 +90,13 @@ void DeviceDialogModel::LoadSettingsIntoForm() {
 
 void DeviceDialogModel::rememberStoredDrives() {
     const core::DeviceSettings& d = s_.state.Devices;
-    remembered_ = {d.dvcS_Name,    d.dvcM_Name[0], d.dvcM_Name[1], d.dvcM_Name[2],
-                   d.dvcM_Name[3], d.dvcM_Name[4], d.dvcAL_Name};
+    remembered_ = {d.dvcS_Name,
+                   d.dvcM_Name[0],
+                   d.dvcM_Name[1],
+                   d.dvcM_Name[2],
+                   d.dvcM_Name[3],
+                   d.dvcM_Name[4],
+                   hasAutoloaderPage() ? d.dvcAL_Name : QString()};
 }
 
 void DeviceDialogModel::Form_Activate() {
@@ -121,6 +126,8 @@ void DeviceDialogModel::RefreshDriveLists(bool keepMode) {
         if (count > 0) {
             for (int i = 0; i < kDriveListCount; ++i) {
                 const auto list = static_cast<DriveListId>(i);
+                if (list == DriveListId::Autoloader && !hasAutoloaderPage())
+                    continue;
                 DriveChoice& choice = drive(list);
                 if (recordersOnly(list))
                     choice.entries.clear();
@@ -338,14 +345,20 @@ bool DeviceDialogModel::SaveDeviceSettings() {
     core::BusyPointerScope pointer(s_.busy);
     core::IniFile ini = core::IniFile::load(s_.state.SettingsFile);
     if (!ini.readFailed()) { // never written over a settings file that could not be read
-        WriteDeviceSettings(ini, settingsFromForm());
+        WriteDeviceSettings(ini, settingsFromForm(), s_.state.program);
         ini.save(s_.state.SettingsFile);
     }
     doReadDvcData(s_.state);
     return true;
 }
 
+bool DeviceDialogModel::hasAutoloaderPage() const {
+    return s_.state.program == core::Program::Main;
+}
+
 void DeviceDialogModel::helpRequested() {
+    if (s_.state.program == core::Program::RestoreKit)
+        return; // the kit has no help
     core::ShowHelpTopic(s_.state, core::kHelpDeviceMode, s_.launcher);
 }
 

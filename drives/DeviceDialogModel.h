@@ -81,6 +81,9 @@ public:
     const DeviceDialogForm& form() const { return form_; }
     // The recorders the dialog's last scan found.
     int foundRecorders() const { return found_; }
+    // The autoloader page has its controls in the main program; the restore kit keeps the
+    // mode and an empty page, and no scan fills its drive list.
+    bool hasAutoloaderPage() const;
 
     // Called after every change of what the controls show, and when a control should take
     // the input focus.

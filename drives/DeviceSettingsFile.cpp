@@ -32,7 +32,7 @@ void appendLetter(QString& letters, const QString& drive) {
 
 } // namespace
 
-core::DeviceSettings ReadDeviceSettings(const core::IniFile& ini) {
+core::DeviceSettings ReadDeviceSettings(const core::IniFile& ini, core::Program program) {
     core::DeviceSettings s;
     s.dvcType = ini.readNumber(kKeyDvcType);
     if (s.dvcType > 2)
@@ -55,6 +55,8 @@ core::DeviceSettings ReadDeviceSettings(const core::IniFile& ini) {
     s.dvcM_ErrorMax = errorMax(ini, kKeyDvcMErrorMax);
     s.dvcM_Eject = yesNo(ini, kKeyDvcMEject);
     s.dvcM_SkipEjectFirst = yesNo(ini, kKeyDvcMSkipEjectFirst);
+    if (program == core::Program::RestoreKit)
+        return s;
 
     s.dvcAL_Name = ini.readText(kKeyDvcALName);
     s.dvcAL_ErrorMax = errorMax(ini, kKeyDvcALErrorMax);
@@ -64,7 +66,7 @@ core::DeviceSettings ReadDeviceSettings(const core::IniFile& ini) {
     return s;
 }
 
-void WriteDeviceSettings(core::IniFile& ini, const core::DeviceSettings& s) {
+void WriteDeviceSettings(core::IniFile& ini, const core::DeviceSettings& s, core::Program program) {
     const auto write = [&ini](const core::SettingKey& key, const QString& value) {
         ini.setValue(key, value); // a value the file cannot hold leaves the key as it was
     };
@@ -86,6 +88,8 @@ void WriteDeviceSettings(core::IniFile& ini, const core::DeviceSettings& s) {
     write(kKeyDvcMEject, number(s.dvcM_Eject));
     write(kKeyDvcMSkipEjectFirst, number(s.dvcM_SkipEjectFirst));
     write(kKeyDvcMErrorMax, number(s.dvcM_ErrorMax));
+    if (program == core::Program::RestoreKit)
+        return;
 
     write(kKeyDvcALName, s.dvcAL_Name);
     write(kKeyDvcALErrorMax, number(s.dvcAL_ErrorMax));
@@ -94,7 +98,7 @@ void WriteDeviceSettings(core::IniFile& ini, const core::DeviceSettings& s) {
         write(kKeyDvcALCommand[i], s.dvcAL_Command[i]);
 }
 
-QString DeviceLettersOf(const core::DeviceSettings& s) {
+QString DeviceLettersOf(const core::DeviceSettings& s, core::Program program) {
     QString letters;
     switch (s.dvcType) {
     case 0:
@@ -105,7 +109,8 @@ QString DeviceLettersOf(const core::DeviceSettings& s) {
             appendLetter(letters, name); // the same letter twice stays; the dialog refuses it
         break;
     case 2:
-        appendLetter(letters, s.dvcAL_Name);
+        if (program == core::Program::Main)
+            appendLetter(letters, s.dvcAL_Name);
         break;
     default:
         break;
@@ -130,8 +135,8 @@ QString DeviceCaptionOf(int mode, const QString& letters) {
 }
 
 void doReadDvcData(core::AppState& state) {
-    state.Devices = ReadDeviceSettings(core::IniFile::load(state.SettingsFile));
-    state.DeviceLetters = DeviceLettersOf(state.Devices);
+    state.Devices = ReadDeviceSettings(core::IniFile::load(state.SettingsFile), state.program);
+    state.DeviceLetters = DeviceLettersOf(state.Devices, state.program);
 }
 
 } // namespace drives

@@ -3,8 +3,13 @@
 // out-of-range value, the configured drive letters and the caption they give, and written
 // back key by key. The autoloader's command lines and its bad-disc option are only kept
 // here and shown by the device settings dialog; nothing ever runs a command line.
+//
+// The restore kit has no autoloader: it neither reads nor writes a dvcAL_ key (keys the
+// main program wrote stay in its file untouched), and its autoloader mode configures no
+// drive.
 
 #include "core/DeviceSettings.h"
+#include "core/Program.h"
 
 #include <QString>
 
@@ -15,15 +20,19 @@ class IniFile;
 
 namespace drives {
 
-// Every key in its reading order; a missing or empty value gives the key's default.
-core::DeviceSettings ReadDeviceSettings(const core::IniFile& ini);
+// Every key of the program in its reading order; a missing or empty value gives the key's
+// default.
+core::DeviceSettings ReadDeviceSettings(const core::IniFile& ini,
+                                        core::Program program = core::Program::Main);
 
-// Every key, whatever the mode, in the order the dialog saves them.
-void WriteDeviceSettings(core::IniFile& ini, const core::DeviceSettings& settings);
+// Every key of the program, whatever the mode, in the order the dialog saves them.
+void WriteDeviceSettings(core::IniFile& ini, const core::DeviceSettings& settings,
+                         core::Program program = core::Program::Main);
 
 // The configured drives of the settings' mode in their order of use, "E:F:"; "" for none.
 // Only the first character of a stored drive counts.
-QString DeviceLettersOf(const core::DeviceSettings& settings);
+QString DeviceLettersOf(const core::DeviceSettings& settings,
+                        core::Program program = core::Program::Main);
 
 // "Single-drive", "Multiple-drive" or "Autoloader".
 QString DeviceModeWord(int mode);

@@ -77,6 +77,9 @@ void LoadDiscController::Form_Load() {
     default: // an autoloader loads its discs itself
         break;
     }
+    // The restore kit ejects for the first disc too: its prompts know no first disc.
+    if (s_.state.program == core::Program::RestoreKit)
+        skipFirstEject_ = false;
     form_.rangeShown = false;
     if (request_.kind != LoadKind::ReadIndex)
         s_.eventLog.doEventMessage(QStringLiteral("Ask for loading disc..."));

@@ -11,6 +11,8 @@ constexpr std::int32_t kEngineCacheBytes = 64 * 1024 * 1024;
 } // namespace
 
 int Recorders::InitializeEngine() {
+    if (program_ == core::Program::RestoreKit)
+        return 1;
     // "1" names no ASPI library: without a drive of its own transport the engine finds none.
     const std::int32_t result = engine_.initializeAspi(0, "1");
     if (result != 0)

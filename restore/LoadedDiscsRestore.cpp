@@ -54,8 +54,9 @@ LoadedDiscsRestore::LoadedDiscsRestore(const LoadedDiscsServices& services,
         eject_ = devices.dvcM_Eject != 0;
         errorMax_ = devices.dvcM_ErrorMax;
         break;
-    default:
-        errorMax_ = devices.dvcAL_ErrorMax;
+    default: // the restore kit's autoloader mode has no maximum (and gives no drive)
+        if (s_.state.program == core::Program::Main)
+            errorMax_ = devices.dvcAL_ErrorMax;
         break;
     }
 }
@@ -240,7 +241,8 @@ LoadedDiscsRestore::AfterDisc LoadedDiscsRestore::processDisc(QChar letter, int 
     core::OutputGrid& output = s_.grids.output(kPage);
     const int row = output.append(record);
     output.showCell(row, 0);
-    s_.discRecords.AppendDiscRecord(output, row);
+    if (state.program == core::Program::Main) // the restore kit keeps no disc records
+        s_.discRecords.AppendDiscRecord(output, row);
     s_.progress.setCaption(record.note);
     engine.unlockMedium();
     if (eject_)

@@ -3,7 +3,6 @@
 #include "core/AboutLinks.h"
 #include "core/BusyPointer.h"
 #include "core/Launcher.h"
-#include "core/Program.h"
 #include "core/ui/DialogPlacement.h"
 
 #include <QEvent>
@@ -44,7 +43,7 @@ QLabel* linkLabel(const QString& text) {
 
 } // namespace
 
-AboutDialog::AboutDialog(const QString& settingsFile, const QString& logoPicture,
+AboutDialog::AboutDialog(Program program, const QString& settingsFile, const QString& logoPicture,
                          Launcher& launcher, BusyPointer* busy, QWidget* parent)
     : QDialog(parent), launcher_(launcher), busy_(busy),
       ok_(new QPushButton(QStringLiteral("&OK"))) {
@@ -93,7 +92,7 @@ AboutDialog::AboutDialog(const QString& settingsFile, const QString& logoPicture
     layout->addWidget(buildLinkLine(addresses.webSite, addresses.supportMail));
 
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    PlaceDialogOnScreen(*this, kLeftTwips, kRaisedTwips);
+    PlaceDialogOnScreen(*this, program == Program::Main ? kLeftTwips : 0, kRaisedTwips);
 }
 
 QWidget* AboutDialog::buildLinkLine(const QString& webSite, const QString& supportMail) {

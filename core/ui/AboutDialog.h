@@ -4,6 +4,8 @@
 // are settings; a link opens only a web address or a plain mail address, and a link
 // that cannot open shows nothing and leaves the box open.
 
+#include "core/Program.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -18,9 +20,10 @@ class AboutDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    // settingsFile: where the addresses are read from.
-    AboutDialog(const QString& settingsFile, const QString& logoPicture, Launcher& launcher,
-                BusyPointer* busy, QWidget* parent = nullptr);
+    // settingsFile: where the addresses are read from ("" shows the default addresses). The
+    // main program opens the box left of the screen's centre, the restore kit centred.
+    AboutDialog(Program program, const QString& settingsFile, const QString& logoPicture,
+                Launcher& launcher, BusyPointer* busy, QWidget* parent = nullptr);
 
     QLabel* webSiteLink() const { return webSite_; }
     QLabel* supportMailLink() const { return supportMail_; }

@@ -81,7 +81,7 @@ DeviceDialog::DeviceDialog(DeviceDialogModel& model, const QString& resourceFold
 
     pages_->addTab(buildSinglePage(resourceFolder), QStringLiteral("Single-Drive"));
     pages_->addTab(buildMultiPage(resourceFolder), QStringLiteral("Multiple-Drive"));
-    pages_->addTab(buildAutoloaderPage(), QStringLiteral("Autoloader"));
+    pages_->addTab(buildAutoloaderPage(resourceFolder), QStringLiteral("Autoloader"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(header);
@@ -185,8 +185,12 @@ QWidget* DeviceDialog::buildMultiPage(const QString& resourceFolder) {
                     controls);
 }
 
-QWidget* DeviceDialog::buildAutoloaderPage() {
-    auto* controls = new QVBoxLayout;
+QWidget* DeviceDialog::buildAutoloaderPage(const QString& resourceFolder) {
+    // The restore kit's page keeps only its picture: the controls are made, so the dialog
+    // shows the model alike in both programs, but they never show there.
+    auto* controlsBox = new QWidget;
+    auto* controls = new QVBoxLayout(controlsBox);
+    controls->setContentsMargins(0, 0, 0, 0);
     auto* drive = new QHBoxLayout;
     drive->addWidget(new QLabel(QStringLiteral("Autoloader Drive:")));
     drive->addWidget(newDriveList(DriveListId::Autoloader), 1);
@@ -210,7 +214,13 @@ QWidget* DeviceDialog::buildAutoloaderPage() {
         new QCheckBox(QStringLiteral("Automatically remove bad disc from normal disc output"));
     controls->addWidget(checks_[static_cast<std::size_t>(DeviceCheck::AutoloaderBadDisc)]);
     controls->addStretch(1);
-    return pageWith(nullptr, controls);
+    auto* page = new QVBoxLayout;
+    page->addWidget(controlsBox);
+    if (model_.hasAutoloaderPage())
+        return pageWith(nullptr, page);
+    controlsBox->hide();
+    page->addStretch(1);
+    return pageWith(modePicture(resourceFolder + QStringLiteral("/pictures/Autoloader.bmp")), page);
 }
 
 void DeviceDialog::connectChoices() {

@@ -26,7 +26,7 @@ class DeviceDialog final : public QDialog {
 
 public:
     // resourceFolder: where the pictures of the modes may be (pictures/SingleDrive.bmp,
-    // pictures/MultipleDrives.bmp).
+    // pictures/MultipleDrives.bmp, and the restore kit's pictures/Autoloader.bmp).
     DeviceDialog(DeviceDialogModel& model, const QString& resourceFolder,
                  QWidget* parent = nullptr);
     ~DeviceDialog() override;
@@ -61,7 +61,7 @@ private:
     QWidget* buildModeRow();
     QWidget* buildSinglePage(const QString& resourceFolder);
     QWidget* buildMultiPage(const QString& resourceFolder);
-    QWidget* buildAutoloaderPage();
+    QWidget* buildAutoloaderPage(const QString& resourceFolder);
     QWidget* buildSpeeds();
     QWidget* buildButtons();
     void connectChoices();

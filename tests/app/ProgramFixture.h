@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFont>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
 #include <QTimer>
@@ -102,6 +103,16 @@ private:
     std::vector<std::unique_ptr<core::ScopedEnvironment>> environment_;
     QProcessEnvironment child_ = QProcessEnvironment::systemEnvironment();
 };
+
+// Starts a program of the suite as a process, its errors passed through to the test's.
+inline QProcess* StartProcess(const QString& executable, const QProcessEnvironment& environment,
+                              QObject* parent) {
+    auto* process = new QProcess(parent);
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(executable, {});
+    return process;
+}
 
 // Answers every message box that comes up, in turn, with the next button of the script
 // (Ok when the script has run out), and keeps the texts.

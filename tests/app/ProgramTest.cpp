@@ -567,11 +567,7 @@ TEST_F(ProgramTest, WithoutAConfiguredRecorderTheStartOpensTheDeviceSettingsToCh
 }
 
 QProcess* startProgram(const QProcessEnvironment& environment, QObject* parent) {
-    auto* process = new QProcess(parent);
-    process->setProcessEnvironment(environment);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(QStringLiteral(VORKAN2_EXECUTABLE), {});
-    return process;
+    return StartProcess(QStringLiteral(VORKAN2_EXECUTABLE), environment, parent);
 }
 
 TEST_F(ProgramTest, ASecondStartEndsAtOnceAndSendsNothing) {

@@ -3,7 +3,7 @@
 // pump on a fake clock, the event lines as they are written, the window and its lists, disc
 // records in a private folder, and the load-disc dialog answered by a script. DrivesRig runs
 // over any engine; FakeDrivesRig over the fake engine, whose recorders' mount identifiers
-// name CD-ROM devices.
+// name CD-ROM devices. Both run as either program.
 
 #include "core/ActionGrids.h"
 #include "core/AppState.h"
@@ -59,8 +59,9 @@ public:
 class DrivesRig {
 public:
     DrivesRig(drives::Engine& engine,
-              std::function<drives::MountIdLookup()> mountIds = drives::SystemMountIds)
-        : recorders(engine, std::move(mountIds)),
+              std::function<drives::MountIdLookup()> mountIds = drives::SystemMountIds,
+              core::Program program = core::Program::Main)
+        : state(program), recorders(engine, std::move(mountIds), program),
           discRecords(QString::fromStdString((dir / "DiscLog.dat").string()), QString()),
           drives(state, recorders, prompt, &busy, deviceDialog),
           discPrompt(loadDiscServices(), dialog) {
@@ -156,14 +157,17 @@ struct FakeEngineHolder {
 
 class FakeDrivesRig : protected FakeEngineHolder, public DrivesRig {
 public:
-    FakeDrivesRig()
-        : DrivesRig(engine, [this] {
-              return [this](char letter) {
-                  return engine.drives.count(letter)
-                             ? discfs::synthesizeMountId("VNDR", "Burner", "1", "0:0:0:0")
-                             : std::string();
-              };
-          }) {}
+    explicit FakeDrivesRig(core::Program program = core::Program::Main)
+        : DrivesRig(
+              engine,
+              [this] {
+                  return [this](char letter) {
+                      return engine.drives.count(letter)
+                                 ? discfs::synthesizeMountId("VNDR", "Burner", "1", "0:0:0:0")
+                                 : std::string();
+                  };
+              },
+              program) {}
 
     using FakeEngineHolder::engine;
 

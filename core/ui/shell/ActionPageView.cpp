@@ -94,6 +94,21 @@ QWidget* ActionPageView::buildBottomPanel(Buttons buttons) {
     return panel;
 }
 
+QWidget* ActionPageView::stepPage(const QString& caption, QWidget* content) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (!caption.isEmpty()) {
+        auto* label = new QLabel(QString(caption).remove(u'&'));
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+        layout->addWidget(label);
+    }
+    layout->addWidget(content ? content : new QWidget, 1);
+    return page;
+}
+
 void ActionPageView::setContent(QWidget* content) {
     contentSlot_->layout()->addWidget(content);
 }
@@ -104,6 +119,14 @@ void ActionPageView::addToBottomPanel(QWidget* widget) {
 
 void ActionPageView::addButton(QPushButton* button) {
     buttonRow_->insertWidget(0, button);
+}
+
+void ActionPageView::setWizardButtonsVisible(bool visible) {
+    startPage_->setVisible(visible);
+    for (QPushButton* button : {back_, next_}) {
+        if (button)
+            button->setVisible(visible);
+    }
 }
 
 void ActionPageView::setNextLook(const NextButtonLook& look) {

@@ -28,11 +28,18 @@ public:
 
     ActionPageView(const QString& title, Buttons buttons, QWidget* parent = nullptr);
 
+    // A wizard step under its caption ("Step &1. ..." shown without the access key); an
+    // empty caption shows none, a null content an empty step.
+    static QWidget* stepPage(const QString& caption, QWidget* content);
+
     void setContent(QWidget* content);
     // Widgets at the left end of the bottom panel (the erase mode).
     void addToBottomPanel(QWidget* widget);
     // A button before Back (the backup page's Save Job).
     void addButton(QPushButton* button);
+
+    // Start Page, Back and Next (Stop keeps its own visibility).
+    void setWizardButtonsVisible(bool visible);
 
     void setNextIcons(std::map<NextIcon, QIcon> icons) { icons_ = std::move(icons); }
     void setNextLook(const NextButtonLook& look);

@@ -14,6 +14,7 @@
 #include "core/ui/shell/MenuFill.h"
 #include "core/ui/shell/StartOptionsPanel.h"
 #include "core/ui/shell/StartPage.h"
+#include "core/ui/shell/WindowOnScreen.h"
 #include "core/ui/shell/WizardPageWidgets.h"
 
 #include <QCloseEvent>
@@ -48,27 +49,6 @@ std::size_t index(ActionPage page) {
 
 QString iconPath(const AppState& state, const char* name) {
     return state.ResourceFolder + QStringLiteral("/icons/") + QString::fromLatin1(name);
-}
-
-// A wizard step under its caption ("Step &1. ..." without the access key).
-QWidget* stepPage(const QString& caption, QWidget* content) {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (!caption.isEmpty()) {
-        auto* label = new QLabel(QString(caption).remove(u'&'));
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-        layout->addWidget(label);
-    }
-    layout->addWidget(content ? content : new QWidget, 1);
-    return page;
-}
-
-// Only where the platform lets a program place its windows (not on Wayland).
-bool canPlaceWindows() {
-    return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
 }
 
 } // namespace
@@ -162,12 +142,13 @@ ActionPageView* MainWindow::buildWizardPage(Wizard wizard, WizardPageWidgets& st
                           QStringLiteral("Step &2. Option"), QStringLiteral("Step &2. Burn Backup")}
             : QStringList{QStringLiteral("Step &1. Read Index and Select Files"), QString(),
                           QStringLiteral("Step &2. Restore")};
-    stack->addWidget(stepPage(captions[kEditStep], steps.stepWidget(kEditStep)));
-    stack->addWidget(stepPage(captions[kHiddenStep], steps.stepWidget(kHiddenStep)));
+    stack->addWidget(ActionPageView::stepPage(captions[kEditStep], steps.stepWidget(kEditStep)));
+    stack->addWidget(
+        ActionPageView::stepPage(captions[kHiddenStep], steps.stepWidget(kHiddenStep)));
     auto* lists = new ActionListsPanel(page, parts_.grids, parts_.gridCommands,
                                        parts_.verifyReports, parts_.busy);
     actionLists_[index(page)] = lists;
-    stack->addWidget(stepPage(captions[kReadyStep], lists));
+    stack->addWidget(ActionPageView::stepPage(captions[kReadyStep], lists));
     view->setContent(stack);
     if (backup) {
         backupSteps_ = stack;
@@ -280,12 +261,7 @@ void MainWindow::setStartPageEnabled(ActionPage page, bool enabled) {
 }
 
 void MainWindow::setWizardButtonsVisible(ActionPage page, bool visible) {
-    ActionPageView* view = actionPage(page);
-    view->startPageButton()->setVisible(visible);
-    for (QPushButton* button : {view->backButton(), view->nextButton()}) {
-        if (button)
-            button->setVisible(visible);
-    }
+    actionPage(page)->setWizardButtonsVisible(visible);
     if (page == ActionPage::Backup)
         saveJob_->setVisible(visible);
 }
@@ -340,15 +316,11 @@ void MainWindow::endProgram() {
 }
 
 double MainWindow::twipsPerPixel() const {
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    return TwipsPerPixel(shown ? shown->logicalDotsPerInchX() : 96.0);
+    return WindowTwipsPerPixel(*this);
 }
 
 QSizeF MainWindow::screenSizeTwips() const {
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!shown)
-        return {};
-    return QSizeF(shown->geometry().size()) * twipsPerPixel();
+    return ScreenSizeTwips(*this);
 }
 
 // The frame as the window manager has it now. Not the widget's frame rectangle: the widget
@@ -382,7 +354,7 @@ void MainWindow::placeOuter(const QRect& outer) {
     // By the window's own rectangle, inside the frame: move() would place the frame by the
     // widget's frame rectangle, which may not know the frame.
     const QRect inner = outer.marginsRemoved(frameMargins());
-    if (canPlaceWindows())
+    if (CanPlaceWindows())
         setGeometry(inner);
     else
         resize(inner.size());

@@ -16,8 +16,8 @@ void QtCoreDialogs::runDefaultOptionsDialog() {
 }
 
 void QtCoreDialogs::runAboutDialog() {
-    AboutDialog dialog(state_.SettingsFile, StartPage::LogoPicture(iconFolder_), launcher_, &busy_,
-                       &window_);
+    AboutDialog dialog(state_.program, state_.SettingsFile, StartPage::LogoPicture(iconFolder_),
+                       launcher_, &busy_, &window_);
     dialog.exec();
 }
 

@@ -72,7 +72,7 @@ TEST_F(SmallDialogsTest, TheNoticeStopsOnlyByItsStopButtonAndRemembersATickedBox
 }
 
 TEST_F(SmallDialogsTest, TheAboutBoxOpensOnlyWebAndPlainMailAddresses) {
-    core::AboutDialog about(state.SettingsFile, kLogo, launcher, nullptr);
+    core::AboutDialog about(core::Program::Main, state.SettingsFile, kLogo, launcher, nullptr);
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Hoardwell to DVD"));
     QTest::mouseClick(about.webSiteLink(), Qt::LeftButton);
     QTest::mouseClick(about.supportMailLink(), Qt::LeftButton);
@@ -86,7 +86,7 @@ TEST_F(SmallDialogsTest, TheAboutBoxOpensOnlyWebAndPlainMailAddresses) {
     ini.setValue(QStringLiteral("About"), QStringLiteral("SupportMail"),
                  QStringLiteral("help@example.org?attach=/etc/passwd"));
     ASSERT_TRUE(ini.save(state.SettingsFile));
-    core::AboutDialog refused(state.SettingsFile, kLogo, launcher, nullptr);
+    core::AboutDialog refused(core::Program::Main, state.SettingsFile, kLogo, launcher, nullptr);
     EXPECT_EQ(refused.webSiteLink()->text(), QStringLiteral("file:///usr/bin/xterm"));
     QTest::mouseClick(refused.webSiteLink(), Qt::LeftButton);
     QTest::mouseClick(refused.supportMailLink(), Qt::LeftButton);
@@ -103,9 +103,13 @@ TEST_F(SmallDialogsTest, TheBoxesOpenRaisedAndShiftedFromTheScreenCentre) {
         return QPoint(screen.x() + (screen.width() - dialog.width()) / 2,
                       screen.y() + (screen.height() - dialog.height()) / 2);
     };
-    core::AboutDialog about(state.SettingsFile, kLogo, launcher, nullptr);
+    core::AboutDialog about(core::Program::Main, state.SettingsFile, kLogo, launcher, nullptr);
     EXPECT_EQ(about.pos(),
               centred(about) - QPoint(qRound(200 / twipsPerPixel), qRound(350 / twipsPerPixel)));
+    // The restore kit's box: centred across, as high.
+    core::AboutDialog kitAbout(core::Program::RestoreKit, QString(), kLogo, launcher, nullptr);
+    EXPECT_EQ(kitAbout.pos(), centred(kitAbout) - QPoint(0, qRound(350 / twipsPerPixel)));
+    EXPECT_EQ(kitAbout.webSiteLink()->text(), QStringLiteral("https://www.hoardwell.example/"));
     core::NoticeDialog notice(state, kLogo);
     EXPECT_EQ(notice.pos(), centred(notice) - QPoint(0, qRound(300 / twipsPerPixel)));
 }

@@ -1,0 +1,24 @@
+#pragma once
+// The action drivers of the restore kit's window: the restore page's ready summary. The kit
+// has no backup page and no erase page, so nothing there starts a backup, an erase or a
+// backup plan report.
+
+#include "core/shell/ActionDrivers.h"
+#include "drives/ActionSummary.h"
+
+namespace restoreapp {
+
+class KitActions final : public core::ActionDrivers {
+public:
+    explicit KitActions(const drives::ActionSummaryServices& services) : s_(services) {}
+
+    void StartBackup() override {}
+    void StartErase() override {}
+    void ShowActionSummary(core::ActionPage page) override { drives::ShowActionSummary(s_, page); }
+    void ReportBackupPlan() override {}
+
+private:
+    drives::ActionSummaryServices s_;
+};
+
+} // namespace restoreapp

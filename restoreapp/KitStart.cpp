@@ -1,0 +1,26 @@
+#include "restoreapp/KitStart.h"
+
+#include "core/AppState.h"
+#include "core/MessagePrompt.h"
+#include "core/ProgramPaths.h"
+#include "core/shell/SingleInstance.h"
+
+namespace restoreapp {
+
+KitStart StartRestoreProgram(core::AppState& state, core::MessagePrompt& prompt,
+                             core::SingleInstance& instance, const QString& executableFolder,
+                             const QString& runtimeFolder) {
+    state.AppTitle = core::ProgramTitle(state.program);
+    // Only a connection to the main program's socket: its lock and socket stay its own.
+    if (core::IsMainProgramRunning(300, runtimeFolder)) {
+        prompt.ask({kCloseMainProgramText, state.AppTitle, core::MessageButtons::Ok,
+                    core::MessageIcon::Critical});
+        return KitStart::Refused;
+    }
+    if (!instance.acquire())
+        return KitStart::Duplicate;
+    core::SetProgramPaths(state, executableFolder);
+    return KitStart::Run;
+}
+
+} // namespace restoreapp

@@ -1,0 +1,62 @@
+#pragma once
+// The restore kit's one window without its widgets: its set-up when it loads, its first
+// activation (placed over the whole screen and maximised, then the device settings dialog,
+// which opens at every start), the refusal to close while an action runs, and the buttons of
+// its only page: Next and Back through the restore wizard's two steps, Stop, and "&About" in
+// the place of the main program's start-page button. Nothing is saved when it closes.
+
+#include <functional>
+
+namespace core {
+class ActionDrivers;
+class AppState;
+class DriveServices;
+class EventPump;
+class MainView;
+class RestorePage;
+} // namespace core
+
+namespace restoreapp {
+
+struct KitWindowServices {
+    core::AppState& state;
+    core::MainView& view;
+    core::EventPump& pump;
+    core::RestorePage& restore;
+    core::ActionDrivers& actions;
+    core::DriveServices& drives;
+    // The about box, modal.
+    std::function<void()> runAboutDialog;
+};
+
+class KitWindowRules {
+public:
+    explicit KitWindowRules(const KitWindowServices& services) : s_(services) {}
+
+    // The window's load: set up, hidden and laid out. The start shows it afterwards.
+    void Form_Load();
+    // Only the first activation does anything.
+    void Form_Activate();
+    bool activated() const { return activated_; }
+    // True when the window may close: neither ActionBusy nor TaskInProgress is set.
+    bool Form_QueryUnload() const;
+
+    void PBNext_Click();
+    void PBBack_Click();
+    void pbStop_Click();
+    void PBSTART_Click();
+    // The device settings dialog, with TaskInProgress and ModalDialogOpen held while it is up;
+    // a change of the drives or the mode writes the restore summary again on the last step.
+    void doDevice();
+
+    // A wizard step: refused (false) while a long operation holds the window.
+    bool setWizardStep(int step);
+
+private:
+    void SetupRestoreWindow();
+
+    KitWindowServices s_;
+    bool activated_ = false;
+};
+
+} // namespace restoreapp

@@ -1,0 +1,28 @@
+// Mendloft: the restore kit. It has no command line. It refuses to run beside VORKAN2, and
+// a second start ends at once.
+
+#include "core/AppState.h"
+#include "core/shell/SingleInstance.h"
+#include "core/ui/QtMessagePrompt.h"
+#include "restoreapp/KitStart.h"
+#include "restoreapp/RestoreKit.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("mendloft"));
+
+    core::AppState state(core::Program::RestoreKit);
+    core::QtMessagePrompt prompt;
+    core::SingleInstance instance(core::ProgramName(state.program));
+    if (restoreapp::StartRestoreProgram(state, prompt, instance,
+                                        QCoreApplication::applicationDirPath()) !=
+        restoreapp::KitStart::Run)
+        return 0;
+
+    restoreapp::RestoreKit kit(state);
+    kit.load();
+    kit.start();
+    return QApplication::exec();
+}

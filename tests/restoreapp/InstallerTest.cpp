@@ -1,0 +1,152 @@
+// The restore kit's installer as the build makes it: it unpacks the kit into the folder it
+// is given and nowhere else, refuses a folder that holds anything, and the kit it installed
+// starts offscreen and loads the engine library installed beside it.
+
+#include "RunningKit.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <csignal>
+
+namespace kittest {
+namespace {
+
+const QString kInstaller = QStringLiteral(KIT_INSTALLER);
+
+// Every file and folder below `folder`, relative to it, sorted.
+QStringList tree(const QString& folder) {
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << QDir(folder).relativeFilePath(it.next());
+    entries.sort();
+    return entries;
+}
+
+class InstallerTest : public KitTest {
+protected:
+    // Runs the installer as a disc's file is run: through sh, with the folder's name.
+    int install(const QStringList& arguments, QString* errors = nullptr) {
+        QProcess installer;
+        installer.setProcessEnvironment(childEnvironment());
+        installer.start(QStringLiteral("sh"), QStringList{kInstaller} + arguments);
+        EXPECT_TRUE(installer.waitForFinished(120000));
+        if (errors)
+            *errors = QString::fromLocal8Bit(installer.readAllStandardError());
+        return installer.exitStatus() == QProcess::NormalExit ? installer.exitCode() : -1;
+    }
+
+    QString base() const { return QString::fromStdString(dir.path().string()); }
+};
+
+TEST_F(InstallerTest, UnpacksTheKitIntoItsFolderOnlyAndTheKitStarts) {
+    ASSERT_TRUE(QFileInfo(kInstaller).isFile());
+    EXPECT_EQ(QFileInfo(kInstaller).fileName(), QStringLiteral("_Mendloft_Installer.exe"));
+    const QString home = childEnvironment().value(QStringLiteral("HOME"));
+    const QStringList homeBefore = tree(home);
+    const QStringList baseBefore = tree(base());
+
+    const QString folder = base() + QStringLiteral("/Restore Kit");
+    ASSERT_EQ(install({folder}), 0);
+    const QStringList installed = tree(folder);
+    EXPECT_TRUE(installed.contains(QStringLiteral("bin/mendloft")));
+    EXPECT_TRUE(installed.contains(QStringLiteral("lib/libdiscwright.so")));
+    EXPECT_TRUE(installed.contains(QStringLiteral("share/vorkan2/icons/restore.svg")));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/bin/mendloft")).isExecutable());
+    for (const QString& entry : installed)
+        EXPECT_TRUE(entry.startsWith(QStringLiteral("bin")) ||
+                    entry.startsWith(QStringLiteral("lib")) ||
+                    entry.startsWith(QStringLiteral("share")))
+            << entry.toStdString();
+    // Nothing else was written: the home folder and the folder around the kit's are as they
+    // were, but for the kit's folder.
+    EXPECT_EQ(tree(home), homeBefore);
+    QStringList around = tree(base());
+    around.removeIf(
+        [](const QString& entry) { return entry.startsWith(QStringLiteral("Restore Kit")); });
+    EXPECT_EQ(around, baseBefore);
+
+    // A folder that holds anything is refused and left as it was.
+    QString errors;
+    EXPECT_NE(install({folder}, &errors), 0);
+    EXPECT_TRUE(errors.contains(QStringLiteral("is not empty"))) << errors.toStdString();
+    EXPECT_EQ(tree(folder), installed);
+
+    // The installed kit starts: its window set up (its work folders made) and, at the first
+    // activation, the device settings listing the recorders through the engine library
+    // beside it.
+    QProcessEnvironment environment = childEnvironment();
+    environment.remove(QStringLiteral("DISCWRIGHT_LIBRARY"));
+    QObject owner;
+    QProcess* kit =
+        apptest::StartProcess(folder + QStringLiteral("/bin/mendloft"), environment, &owner);
+    ASSERT_TRUE(kit->waitForStarted(10000));
+    const QString maps = QStringLiteral("/proc/%1/maps").arg(kit->processId());
+    const QString library =
+        QFileInfo(folder + QStringLiteral("/lib/libdiscwright.so")).canonicalFilePath();
+    const auto engineLoaded = [&] {
+        QFile file(maps);
+        return file.open(QIODevice::ReadOnly) &&
+               QString::fromLocal8Bit(file.readAll()).contains(library);
+    };
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return kit->state() != QProcess::Running ||
+                   (QFileInfo(kitDataFolder() + QStringLiteral("/TMP")).isDir() && engineLoaded());
+        },
+        60000));
+    EXPECT_EQ(kit->state(), QProcess::Running);
+    EXPECT_TRUE(engineLoaded());
+    ::kill(static_cast<pid_t>(kit->processId()), SIGKILL);
+    EXPECT_TRUE(kit->waitForFinished(10000));
+}
+
+// An installer whose archive was tampered with to hold a name that climbs out of the folder
+// (the installer's own script, another archive): nothing lands outside the folder.
+TEST_F(InstallerTest, AnArchiveNameOutsideTheFolderIsNotWritten) {
+    QFile original(kInstaller);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    // The script: every line up to its last, "exit 0"; the archive follows.
+    QByteArray header;
+    while (!original.atEnd()) {
+        const QByteArray line = original.readLine();
+        header += line;
+        if (line.trimmed() == "exit 0")
+            break;
+    }
+    const QString source = base() + QStringLiteral("/source");
+    QDir().mkpath(source);
+    QFile payload(source + QStringLiteral("/escaped.txt"));
+    ASSERT_TRUE(payload.open(QIODevice::WriteOnly));
+    payload.write("outside\n");
+    payload.close();
+    QProcess tar;
+    tar.start(QStringLiteral("tar"),
+              {QStringLiteral("-czf"), QStringLiteral("-"), QStringLiteral("--transform=s,^,../,"),
+               QStringLiteral("-C"), source, QStringLiteral("escaped.txt")});
+    ASSERT_TRUE(tar.waitForFinished(30000));
+    ASSERT_EQ(tar.exitCode(), 0);
+    const QString tampered = base() + QStringLiteral("/tampered.exe");
+    QFile out(tampered);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(header + tar.readAllStandardOutput());
+    out.close();
+
+    const QString folder = base() + QStringLiteral("/kit/inner");
+    QProcess installer;
+    installer.setProcessEnvironment(childEnvironment());
+    installer.start(QStringLiteral("sh"), {tampered, folder});
+    ASSERT_TRUE(installer.waitForFinished(60000));
+    EXPECT_FALSE(QFileInfo::exists(base() + QStringLiteral("/kit/escaped.txt")));
+    EXPECT_FALSE(QFileInfo::exists(base() + QStringLiteral("/escaped.txt")));
+    EXPECT_NE(installer.exitCode(), 0) << "the refused name is reported";
+}
+
+} // namespace
+} // namespace kittest

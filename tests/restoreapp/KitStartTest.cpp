@@ -1,0 +1,123 @@
+// The restore kit's start beside a running main program (started as a process with its own
+// runtime and data folders), beside a running kit, after a killed kit, and beside a main
+// program's socket with no program behind it.
+
+#include "RunningKit.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+
+#include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace kittest {
+namespace {
+
+using restoreapp::KitStart;
+
+TEST_F(KitTest, BesideTheMainProgramTheKitSaysSoAndEndsBeforeReadingOrMakingAnything) {
+    apptest::ConfigureRecorder(settingsFile());
+    QObject owner;
+    QProcess* main =
+        apptest::StartProcess(QStringLiteral(VORKAN2_EXECUTABLE), childEnvironment(), &owner);
+    ASSERT_TRUE(main->waitForStarted(10000));
+    ASSERT_TRUE(waitUntil([&] { return core::IsMainProgramRunning(200, runtimeFolder()); }));
+
+    const auto refusedWithTheMessage = [&](const KitStartRun& start) {
+        EXPECT_EQ(start.result, KitStart::Refused);
+        ASSERT_EQ(start.prompt.requests().size(), 1u);
+        const core::MessageRequest& message = start.prompt.requests().front();
+        EXPECT_EQ(message.text,
+                  QStringLiteral("Please close Hoardwell to DVD 2.0 before running Mendloft."));
+        EXPECT_EQ(message.title, QStringLiteral("Mendloft - Hoardwell to DVD"));
+        EXPECT_EQ(message.buttons, core::MessageButtons::Ok);
+        EXPECT_EQ(message.icon, core::MessageIcon::Critical);
+        EXPECT_FALSE(start.instance.isHeld());
+        EXPECT_TRUE(start.state.SettingsFile.isEmpty());
+    };
+    {
+        const KitStartRun start(runtimeFolder());
+        refusedWithTheMessage(start);
+    }
+    // A kit already running (its lock held): the main program is asked about first.
+    core::SingleInstance runningKit(QStringLiteral("Mendloft"), runtimeFolder());
+    ASSERT_TRUE(runningKit.acquire());
+    {
+        const KitStartRun second(runtimeFolder());
+        refusedWithTheMessage(second);
+    }
+
+    EXPECT_FALSE(QFileInfo::exists(kitDataFolder()));
+    // Only a connection: the main program's lock and socket are its own still.
+    EXPECT_TRUE(QFileInfo::exists(runtimeFolder() + QStringLiteral("/VORKAN2.lock")));
+    EXPECT_TRUE(QFileInfo::exists(runtimeFolder() + QStringLiteral("/VORKAN2.socket")));
+    EXPECT_TRUE(core::IsMainProgramRunning(200, runtimeFolder()));
+    EXPECT_EQ(main->state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(main->processId()), SIGKILL);
+    EXPECT_TRUE(main->waitForFinished(10000));
+}
+
+TEST_F(KitTest, AKitStartedBesideARunningKitEndsSilently) {
+    const KitStartRun running(runtimeFolder());
+    ASSERT_EQ(running.result, KitStart::Run);
+    EXPECT_TRUE(QFileInfo::exists(kitDataFolder()));
+    QDir(kitDataFolder()).removeRecursively();
+
+    QObject owner;
+    QProcess* second =
+        apptest::StartProcess(QStringLiteral(MENDLOFT_EXECUTABLE), childEnvironment(), &owner);
+    ASSERT_TRUE(second->waitForStarted(10000));
+    ASSERT_TRUE(waitUntil([&] { return second->state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(kitDataFolder())); // it ended before setting anything up
+    EXPECT_TRUE(running.instance.isHeld());
+}
+
+TEST_F(KitTest, TheLockOfAKilledKitIsTakenOver) {
+    QObject owner;
+    QProcess* killed =
+        apptest::StartProcess(QStringLiteral(MENDLOFT_EXECUTABLE), childEnvironment(), &owner);
+    ASSERT_TRUE(killed->waitForStarted(10000));
+    const QString lock = runtimeFolder() + QStringLiteral("/Mendloft.lock");
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(lock); }));
+    ::kill(static_cast<pid_t>(killed->processId()), SIGKILL);
+    ASSERT_TRUE(killed->waitForFinished(10000));
+    ASSERT_TRUE(QFileInfo::exists(lock));
+
+    const KitStartRun next(runtimeFolder());
+    EXPECT_EQ(next.result, KitStart::Run);
+    EXPECT_TRUE(next.instance.isHeld());
+}
+
+TEST_F(KitTest, AMainProgramsSocketWithNoProgramBehindItDoesNotRefuseTheStart) {
+    // The socket file of a main program that died: nothing accepts on it.
+    const QByteArray path = QFile::encodeName(
+        core::SingleInstance::SocketPath(QStringLiteral("VORKAN2"), runtimeFolder()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFileInfo::exists(QFile::decodeName(path)));
+
+    const KitStartRun start(runtimeFolder());
+    EXPECT_EQ(start.result, KitStart::Run);
+    EXPECT_TRUE(start.prompt.requests().empty());
+    EXPECT_TRUE(start.instance.isHeld());
+    EXPECT_EQ(start.state.SettingsFile, kitSettingsFile());
+    EXPECT_TRUE(start.state.HelpFile.isEmpty());
+    EXPECT_TRUE(start.state.DiscLogFile.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(path))); // not the kit's to remove
+}
+
+} // namespace
+} // namespace kittest

@@ -1,0 +1,161 @@
+// The restore kit's window offscreen, started in this process: the first activation
+// maximises it and opens the device settings once, the restore page starts with the kit's
+// own options whatever the settings file says, the wizard and "&About", and a close that is
+// refused while an action runs and writes nothing when the kit ends.
+
+#include "RunningKit.h"
+
+#include "core/IniFile.h"
+#include "core/ui/shell/ActionPageView.h"
+#include "core/ui/shell/WindowOnScreen.h"
+#include "drives/ui/DeviceDialog.h"
+#include "restore/RestoreOptions.h"
+#include "restore/ui/RestoreIndexPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtMath>
+
+namespace kittest {
+namespace {
+
+using apptest::NextDialog;
+
+QByteArray contents(const QString& file) {
+    QFile read(file);
+    return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+}
+
+TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns) {
+    // A settings file with the main program's restore defaults and a target: the kit's page
+    // takes neither.
+    QDir().mkpath(kitDataFolder());
+    const QString target = QString::fromStdString(dir.path().string());
+    core::IniFile ini = core::IniFile::load(kitSettingsFile());
+    ini.setValue(QStringLiteral("Restore"), QStringLiteral("Default"), QStringLiteral("0"));
+    ini.setValue(QStringLiteral("Restore"), QStringLiteral("SkipSystem"), QStringLiteral("0"));
+    ini.setValue(QStringLiteral("Restore"), QStringLiteral("SkipOpen"), QStringLiteral("0"));
+    ini.setValue(QStringLiteral("Restore"), QStringLiteral("Target"), target);
+    ASSERT_TRUE(ini.save(kitSettingsFile()));
+
+    RunningKit run(runtimeFolder());
+    restoreapp::ui::KitWindow& window = run.window();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Mendloft - Hoardwell to DVD"));
+    EXPECT_EQ(window.titleLabel()->text(), QStringLiteral("Mendloft - Hoardwell to DVD"));
+    EXPECT_EQ(window.aboutButton()->text(), QStringLiteral("&About"));
+    const double perPixel = core::WindowTwipsPerPixel(window);
+    EXPECT_EQ(window.minimumSize(), QSize(qCeil(12000 / perPixel), qCeil(9000 / perPixel)));
+    EXPECT_EQ(run.kit->restorePage().options(), restore::RestoreOptions{});
+    EXPECT_TRUE(run.kit->restorePage().target().text().isEmpty());
+    EXPECT_TRUE(QFileInfo(run.state.TempFolder).isDir());
+
+    int dialogs = 0;
+    bool autoloaderControlsShown = true;
+    NextDialog devices(
+        [&](QDialog& dialog) {
+            ++dialogs;
+            auto& settings = static_cast<drives::ui::DeviceDialog&>(dialog);
+            EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+            EXPECT_EQ(settings.pages()->tabText(2), QStringLiteral("Autoloader"));
+            autoloaderControlsShown =
+                settings.driveList(drives::DriveListId::Autoloader)->isVisibleTo(&settings);
+            settings.driveList(drives::DriveListId::Single)->setCurrentIndex(0);
+            settings.okButton()->click();
+        },
+        apptest::DriveListsFilled);
+    QByteArray savedSettings;
+    run.afterDeviceSettings(devices, [&] {
+        EXPECT_FALSE(autoloaderControlsShown);
+        EXPECT_EQ(run.state.DeviceLetters, QStringLiteral("E:"));
+        EXPECT_FALSE(run.state.TaskInProgress || run.state.ModalDialogOpen);
+        // Later activations open nothing.
+        window.hide();
+        window.show();
+        QTest::qWait(100);
+        EXPECT_EQ(dialogs, 1);
+
+        // The wizard: the summary on the last step names no device, the kit's options.
+        core::ActionPageView* page = window.page();
+        page->nextButton()->click();
+        EXPECT_EQ(window.wizardStep(core::Wizard::Restore), core::kReadyStep);
+        EXPECT_EQ(page->nextButton()->text(), QStringLiteral("Res&tore"));
+        EXPECT_EQ(run.events().mid(0, 2),
+                  (QStringList{QStringLiteral("No file selected to be restored."),
+                               QStringLiteral("Restore mode:  Ask before replacing existing "
+                                              "file")}));
+        page->backButton()->click();
+        EXPECT_EQ(window.wizardStep(core::Wizard::Restore), core::kEditStep);
+
+        NextDialog about([](QDialog& dialog) { dialog.accept(); },
+                         QStringLiteral("About Hoardwell to DVD"));
+        window.aboutButton()->click();
+        EXPECT_TRUE(about.done);
+
+        // While an action holds the window, closing it does nothing.
+        savedSettings = contents(kitSettingsFile());
+        for (bool core::AppState::*flag :
+             {&core::AppState::ActionBusy, &core::AppState::TaskInProgress}) {
+            run.state.*flag = true;
+            EXPECT_FALSE(window.close());
+            EXPECT_TRUE(window.isVisible());
+            run.state.*flag = false;
+        }
+        EXPECT_TRUE(window.close());
+    });
+    EXPECT_EQ(apptest::runEventLoop(), 0);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(window.isVisible());
+    // Nothing is saved at the end; the device settings the dialog saved are the only
+    // change the kit made, and its restore keys are as they were.
+    EXPECT_EQ(contents(kitSettingsFile()), savedSettings);
+    const core::IniFile after = core::IniFile::load(kitSettingsFile());
+    EXPECT_EQ(after.value(QStringLiteral("Restore"), QStringLiteral("Target")), target);
+    EXPECT_EQ(after.value(QStringLiteral("Devices"), QStringLiteral("dvcS_Name")),
+              QStringLiteral("E"));
+    EXPECT_FALSE(after.value(QStringLiteral("Devices"), QStringLiteral("dvcAL_Name")));
+    EXPECT_FALSE(after.value(QStringLiteral("MainWin"), QStringLiteral("State")));
+}
+
+TEST_F(KitTest, InTheAutoloaderModeReadIndexOpensTheDeviceSettingsAndReadsNothing) {
+    // The main program's autoloader on an emulated recorder: the kit configures no drive.
+    // (With two recorders the device settings keep the mode they show.)
+    addRecorder('F', "dvd-rw");
+    QDir().mkpath(kitDataFolder());
+    core::IniFile ini = core::IniFile::load(kitSettingsFile());
+    ini.setValue(QStringLiteral("Devices"), QStringLiteral("dvcType"), QStringLiteral("2"));
+    ini.setValue(QStringLiteral("Devices"), QStringLiteral("dvcAL_Name"), QStringLiteral("E"));
+    ASSERT_TRUE(ini.save(kitSettingsFile()));
+
+    RunningKit run(runtimeFolder());
+    int dialogs = 0;
+    const auto keepTheMode = [&](QDialog& dialog) {
+        ++dialogs;
+        auto& settings = static_cast<drives::ui::DeviceDialog&>(dialog);
+        EXPECT_EQ(settings.pages()->currentIndex(), 2);
+        settings.okButton()->click();
+    };
+    NextDialog atStart(keepTheMode, apptest::DriveListsFilled);
+    apptest::MessageBoxAnswers answers;
+    run.afterDeviceSettings(atStart, [&] {
+        EXPECT_EQ(run.state.Devices.dvcType, 2);
+        EXPECT_TRUE(run.state.DeviceLetters.isEmpty());
+        NextDialog again(keepTheMode, apptest::DriveListsFilled);
+        run.kit->restoreSteps()
+            .panel()
+            ->button(restore::ui::RestoreIndexPanel::Button::ReadIndex)
+            ->click();
+        EXPECT_TRUE(again.done);
+        EXPECT_EQ(run.kit->restorePage().tree().rowCount(), 0);
+        run.window().close();
+    });
+    EXPECT_EQ(apptest::runEventLoop(), 0);
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'|').toStdString();
+}
+
+} // namespace
+} // namespace kittest

@@ -1,0 +1,86 @@
+#pragma once
+// The restore kit started in this process, as main() starts it, in the private home of
+// apptest::ProgramTest (whose emulated recorder E it finds).
+
+#include "tests/app/ProgramFixture.h"
+#include "tests/app/RunningProgram.h"
+
+#include "core/ActionGrids.h"
+#include "core/AppState.h"
+#include "core/shell/SingleInstance.h"
+#include "core/testing/ScriptedMessagePrompt.h"
+#include "core/ui/GridView.h"
+#include "core/ui/shell/ActionListsPanel.h"
+#include "restoreapp/KitStart.h"
+#include "restoreapp/RestoreKit.h"
+
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace kittest {
+
+class KitTest : public apptest::ProgramTest {
+protected:
+    QString kitDataFolder() const {
+        return childEnvironment().value(QStringLiteral("XDG_DATA_HOME")) +
+               QStringLiteral("/Mendloft");
+    }
+    QString kitSettingsFile() const { return kitDataFolder() + QStringLiteral("/Mendloft.dat"); }
+};
+
+struct KitStartRun {
+    explicit KitStartRun(const QString& runtimeFolder)
+        : instance(core::ProgramName(core::Program::RestoreKit), runtimeFolder),
+          result(restoreapp::StartRestoreProgram(
+              state, prompt, instance, QStringLiteral(CORE_RESOURCE_DIR), runtimeFolder)) {}
+
+    core::AppState state{core::Program::RestoreKit};
+    core::ScriptedMessagePrompt prompt;
+    core::SingleInstance instance;
+    restoreapp::KitStart result;
+};
+
+// The kit's start; when it may run, its window loaded and shown.
+class RunningKit : public KitStartRun {
+public:
+    explicit RunningKit(const QString& runtimeFolder) : KitStartRun(runtimeFolder) {
+        EXPECT_EQ(result, restoreapp::KitStart::Run);
+        kit = std::make_unique<restoreapp::RestoreKit>(state);
+        kit->load();
+        kit->start();
+    }
+
+    restoreapp::ui::KitWindow& window() { return kit->window(); }
+
+    QStringList events() {
+        const core::TextGrid& grid = window().actionLists()->eventView()->grid();
+        QStringList texts;
+        for (int row = 1; row < grid.rows(); ++row)
+            texts << grid.text(row, 1);
+        return texts;
+    }
+
+    // Runs `script` once, in the event loop, when the first activation's device settings
+    // (answered by `devices`) have closed.
+    void afterDeviceSettings(const apptest::NextDialog& devices, std::function<void()> script) {
+        script_ = std::move(script);
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this, &devices] {
+            if (!devices.done || state.TaskInProgress)
+                return;
+            timer_.stop();
+            script_();
+        });
+        timer_.start();
+    }
+
+    std::unique_ptr<restoreapp::RestoreKit> kit;
+
+private:
+    QTimer timer_;
+    std::function<void()> script_;
+};
+
+} // namespace kittest

@@ -1,0 +1,183 @@
+// What the shared drives do differently in the restore kit, each case run as both programs
+// over a fake engine: the device settings without the autoloader's keys, the engine never
+// set up again, the device dialog without an autoloader page or help, the first prompt's
+// eject, and the restore summary without a device line.
+
+#include "tests/drives/FakeDrivesRig.h"
+
+#include "core/IniFile.h"
+#include "core/testing/RecordingLauncher.h"
+#include "drives/ActionSummary.h"
+#include "drives/DeviceDialogModel.h"
+#include "drives/DeviceSettingsFile.h"
+#include "drives/RecorderCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <memory>
+
+namespace drivestest {
+namespace {
+
+using core::Program;
+
+// A settings file as the main program leaves it: an autoloader configured besides a
+// single drive, and the kit's own key.
+const QByteArray kMainProgramDevices = "[Devices]\n"
+                                       "dvcType=2\n"
+                                       "dvcS_Name=E\n"
+                                       "dvcAL_Name=G\n"
+                                       "dvcAL_ErrorMax=3\n"
+                                       "dvcAL_BadDisc=0\n"
+                                       "dvcAL_Command0=loader --next\n";
+
+QString programName(Program program) {
+    return program == Program::Main ? QStringLiteral("main") : QStringLiteral("kit");
+}
+
+class VariantsTest : public ::testing::TestWithParam<Program> {
+protected:
+    VariantsTest() : rig(GetParam()) {
+        rig.state.SettingsFile = QString::fromStdString((rig.dir / "settings.dat").string());
+    }
+
+    void writeSettings(const QByteArray& text) {
+        QFile file(rig.state.SettingsFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    std::optional<QString> stored(const char* key) const {
+        return core::IniFile::load(rig.state.SettingsFile)
+            .value(QStringLiteral("Devices"), QString::fromLatin1(key));
+    }
+    bool kit() const { return GetParam() == Program::RestoreKit; }
+
+    // The device settings dialog over recorder E, loaded and activated.
+    drives::DeviceDialogModel& openDeviceDialog() {
+        rig.recorder('E');
+        model = std::make_unique<drives::DeviceDialogModel>(drives::DeviceDialogServices{
+            rig.state, rig.recorders, rig.prompt, rig.pump, &rig.busy, launcher});
+        model->LoadSettingsIntoForm();
+        model->Form_Activate();
+        return *model;
+    }
+
+    FakeDrivesRig rig;
+    core::RecordingLauncher launcher;
+    std::unique_ptr<drives::DeviceDialogModel> model;
+};
+
+TEST_P(VariantsTest, TheKitNeitherReadsNorWritesTheAutoloadersKeys) {
+    writeSettings(kMainProgramDevices);
+    drives::doReadDvcData(rig.state);
+    const core::DeviceSettings& read = rig.state.Devices;
+    EXPECT_EQ(read.dvcType, 2);
+    EXPECT_EQ(read.dvcS_Name, QStringLiteral("E"));
+    // Mode 2 configures no drive in the kit: every drive command finds no device.
+    EXPECT_EQ(rig.state.DeviceLetters, kit() ? QString() : QStringLiteral("G:"));
+    EXPECT_EQ(read.dvcAL_Name, kit() ? QString() : QStringLiteral("G"));
+    EXPECT_EQ(read.dvcAL_ErrorMax, kit() ? 1 : 3);
+    EXPECT_EQ(read.dvcAL_BadDisc, kit() ? 1 : 0);
+    EXPECT_EQ(read.dvcAL_Command[0], kit() ? QString() : QStringLiteral("loader --next"));
+
+    // The device dialog's save: the kit leaves every autoloader key as the main program
+    // wrote it and writes none it did not find; the main program writes them all, its
+    // autoloader drive as its list shows it (G is not among the recorders: the list shows the
+    // first one).
+    drives::DeviceDialogModel& dialog = openDeviceDialog();
+    dialog.chooseMode(0);
+    ASSERT_TRUE(dialog.SaveDeviceSettings());
+    EXPECT_EQ(stored("dvcType"), QStringLiteral("0"));
+    EXPECT_EQ(stored("dvcM_ErrorMax"), QStringLiteral("1"));
+    EXPECT_EQ(stored("dvcAL_Name"), kit() ? QStringLiteral("G") : QStringLiteral("E"));
+    EXPECT_EQ(stored("dvcAL_ErrorMax"), QStringLiteral("3"));
+    EXPECT_EQ(stored("dvcAL_BadDisc"), QStringLiteral("0"));
+    EXPECT_EQ(stored("dvcAL_Command0"), QStringLiteral("loader --next"));
+    EXPECT_EQ(stored("dvcAL_Command1"), kit() ? std::nullopt : std::optional(QString()));
+    EXPECT_EQ(rig.state.DeviceLetters, QStringLiteral("E:"));
+}
+
+TEST_P(VariantsTest, TheKitsDeviceDialogHasNoAutoloaderListAndNoHelp) {
+    rig.state.HelpFile = QString::fromStdString((rig.dir / "Contents.htm").string());
+    QFile(rig.state.HelpFile).open(QIODevice::WriteOnly);
+    QFile(QString::fromStdString((rig.dir / "Device Mode.htm").string()))
+        .open(QIODevice::WriteOnly);
+    drives::DeviceDialogModel& dialog = openDeviceDialog();
+    EXPECT_EQ(dialog.hasAutoloaderPage(), !kit());
+    const drives::DriveChoice& autoloader =
+        dialog.form().drives[static_cast<std::size_t>(drives::DriveListId::Autoloader)];
+    const QString recorder = rig.state.DriveList[1];
+    ASSERT_TRUE(recorder.startsWith(QStringLiteral("E: ")));
+    EXPECT_EQ(autoloader.entries, kit() ? QStringList{drives::kNoDrive} : QStringList{recorder});
+    EXPECT_EQ(dialog.form().drives[0].entries, QStringList{recorder});
+    dialog.helpRequested();
+    EXPECT_EQ(launcher.openedUrls.size(), kit() ? 0u : 1u);
+}
+
+TEST_P(VariantsTest, TheKitNeverSetsTheEngineUpAgainButTheDriveCheckStillListsTheRecorders) {
+    rig.recorder('E');
+    EXPECT_EQ(rig.recorders.InitializeEngine(), 1);
+    if (kit())
+        EXPECT_TRUE(rig.engine.calls.empty());
+    else
+        EXPECT_EQ(rig.engine.calls,
+                  (std::vector<std::string>{"InitializeASPI 0 1", "SetCacheSize 67108864"}));
+
+    rig.engine.calls.clear();
+    rig.configure(0, "E:");
+    EXPECT_TRUE(drives::CheckDrivesForDiscType(rig.state, rig.recorders, rig.prompt, &rig.busy, 0));
+    EXPECT_EQ(rig.state.RecorderCount, 1);
+    EXPECT_EQ(rig.state.DriveList[1].left(2), QStringLiteral("E:"));
+    EXPECT_EQ(rig.engine.callsOf("InitializeASPI").size(), kit() ? 0u : 1u);
+    EXPECT_EQ(rig.engine.callsOf("SetCacheSize").size(), kit() ? 0u : 1u);
+}
+
+TEST_P(VariantsTest, TheKitEjectsForTheFirstDiscEvenWithTheSkipFirstOptionOn) {
+    rig.recorder('E');
+    rig.configure(0, "E:");
+    rig.state.Devices.dvcS_Eject = 1;
+    rig.state.Devices.dvcS_SkipEjectFirst = 1;
+    for (const drives::LoadKind kind : {drives::LoadKind::ReadIndex, drives::LoadKind::Restore}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        drives::LoadDiscRequest request;
+        request.kind = kind;
+        request.variant = drives::PromptVariant::FirstDisc;
+        request.restoreDiscs = {1, 2};
+        request.firstOfAction = true;
+        rig.engine.calls.clear();
+        drives::LoadDiscController controller(rig.loadDiscServices(), request);
+        controller.Form_Load();
+        controller.Form_Activate();
+        EXPECT_EQ(rig.engine.callsOf("EjectMedium").size(), kit() ? 1u : 0u);
+    }
+}
+
+TEST_P(VariantsTest, TheKitsRestoreSummaryNamesTheDeviceOnlyWhenThereIsNone) {
+    rig.view.page = core::MainPage::Restore;
+    const auto firstLines = [this] {
+        rig.eventLog = core::RecordingEventLog(&rig.state);
+        drives::ShowActionSummary({rig.state, rig.view, rig.grids, rig.verifyReports, rig.eventLog,
+                                   rig.pump, nullptr, nullptr},
+                                  core::ActionPage::Restore);
+        return rig.events().mid(0, 2);
+    };
+    rig.configure(0, "E:");
+    EXPECT_EQ(firstLines(), kit()
+                                ? QStringList{QStringLiteral("*No file selected to be restored.")}
+                                : (QStringList{QStringLiteral("*No file selected to be restored."),
+                                               QStringLiteral("Device mode:  Single-drive (E:)")}));
+    rig.configure(0, "");
+    EXPECT_EQ(firstLines(), (QStringList{QStringLiteral("*No file selected to be restored."),
+                                         QStringLiteral("*Device mode: <Nil>")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, VariantsTest,
+                         ::testing::Values(Program::Main, Program::RestoreKit),
+                         [](const ::testing::TestParamInfo<Program>& info) {
+                             return programName(info.param).toStdString();
+                         });
+
+} // namespace
+} // namespace drivestest
