@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 
 #include <csignal>
@@ -85,7 +86,13 @@ TEST_F(KitTest, TheLockOfAKilledKitIsTakenOver) {
         apptest::StartProcess(QStringLiteral(MENDLOFT_EXECUTABLE), childEnvironment(), &owner);
     ASSERT_TRUE(killed->waitForStarted(10000));
     const QString lock = runtimeFolder() + QStringLiteral("/Mendloft.lock");
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(lock); }));
+    // Killed once it holds the lock: the file exists a moment before its owner is written
+    // into it, and a lock naming no owner cannot be told from a live one.
+    ASSERT_TRUE(waitUntil([&] {
+        qint64 pid = 0;
+        QString host, app;
+        return QLockFile(lock).getLockInfo(&pid, &host, &app) && pid == killed->processId();
+    }));
     ::kill(static_cast<pid_t>(killed->processId()), SIGKILL);
     ASSERT_TRUE(killed->waitForFinished(10000));
     ASSERT_TRUE(QFileInfo::exists(lock));
