@@ -76,8 +76,10 @@ public:
 
 struct PageFixture {
     // runEngine: the engine the restore drives; null: the fake engine below.
-    explicit PageFixture(drives::Engine* runEngine = nullptr)
-        : runEngine_(runEngine ? runEngine : &engine) {
+    // program: which of the two programs the page belongs to.
+    explicit PageFixture(drives::Engine* runEngine = nullptr,
+                         core::Program program = core::Program::Main)
+        : state(program), runEngine_(runEngine ? runEngine : &engine) {
         state.SettingsFile = QString::fromStdString((dir / "VORKAN2.dat").string());
         state.AppTitle = QStringLiteral("Hoardwell to DVD 2.0");
     }
@@ -117,8 +119,9 @@ struct PageFixture {
     core::CountingCompletionSound sound;
     core::FakeClock clock;
     ScriptedReplacePrompt replacePrompt;
-    std::vector<int> wizardSteps; // the steps the restore moved the wizard to
-    restore::WriteCall write;     // the file library's writes; empty: the system's
+    std::vector<int> wizardSteps;         // the steps the restore moved the wizard to
+    restore::WriteCall write;             // the file library's writes; empty: the system's
+    std::function<void()> onDeviceDialog; // the device settings dialog, as the user leaves it
     drives::Engine* runEngine_;
     restore::RestorePageModel page{
         {state,
@@ -130,7 +133,10 @@ struct PageFixture {
          jobName,
          findDialog,
          drives,
-         {},
+         [this] {
+             if (onDeviceDialog)
+                 onDeviceDialog();
+         },
          discPrompt,
          indexChooser,
          {*runEngine_, view, eventLog, grids, discRecords, sound, clock, replacePrompt,

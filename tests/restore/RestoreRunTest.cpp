@@ -5,6 +5,7 @@
 #include "PageFixture.h"
 
 #include "core/testing/FakeDiscAccess.h"
+#include "drives/DeviceSettingsFile.h"
 #include "drives/EngineCodes.h"
 #include "restore/ReplaceDecision.h"
 #include "restore/RestoreAction.h"
@@ -142,7 +143,8 @@ TEST(RestoreRules, ProgressOfALargeFile) {
 
 class RestoreRun : public ::testing::Test, protected PageFixture {
 protected:
-    RestoreRun() {
+    explicit RestoreRun(core::Program program = core::Program::Main)
+        : PageFixture(nullptr, program) {
         core::HelperHosts hosts = core::ScopedHelperHosts::testHosts();
         hosts.discs = discs;
         discHosts = std::make_unique<core::ScopedHelperHosts>(hosts);
@@ -180,6 +182,9 @@ protected:
         }
         return rows;
     }
+
+    // One disc with one file, restored; the run stops at the next prompt.
+    void restoreOneFileDisc();
 
     std::shared_ptr<core::FakeDiscAccess> discs = std::make_shared<core::FakeDiscAccess>();
     std::unique_ptr<core::ScopedHelperHosts> discHosts;
@@ -335,6 +340,63 @@ TEST_F(RestoreRun, TheNotesOfADisc) {
         }
         discs->ejectDisc(u'E');
     }
+}
+
+// The restore kit keeps no disc records; the main program records every restored disc.
+class KitRestoreRun : public RestoreRun {
+protected:
+    KitRestoreRun() : RestoreRun(core::Program::RestoreKit) {}
+};
+
+void RestoreRun::restoreOneFileDisc() {
+    load(IndexLines().file("a.txt", 3, 1));
+    page.SelectAllRestoreItems();
+    insertDisc(1, {{"a.txt", "aaa"}});
+    engine.drives['E'].trayOpen = false;
+    int prompts = 0;
+    discPrompt.onPrompt = [&] {
+        discPrompt.cancel = ++prompts > 1;
+    };
+    page.RestoreTab_Switch(core::kReadyStep);
+    page.StartRestore();
+    EXPECT_EQ(outputNotes(), QStringList{QStringLiteral("Success. 1 file restored.")});
+}
+
+TEST_F(RestoreRun, TheMainProgramRecordsARestoredDisc) {
+    restoreOneFileDisc();
+    EXPECT_EQ(discRecords.dataRows(), 1);
+}
+
+TEST_F(KitRestoreRun, TheRestoreKitRecordsNoDisc) {
+    restoreOneFileDisc();
+    EXPECT_EQ(discRecords.dataRows(), 0);
+    EXPECT_EQ(sound.plays, 0);
+}
+
+// The kit's autoloader mode configures no drive: the restore opens the device settings and,
+// with still no drive, ends with the drive message before anything is collected.
+TEST_F(KitRestoreRun, TheAutoloaderModeLeavesTheRestoreNoDrive) {
+    load(IndexLines().file("a.txt", 3, 1));
+    page.SelectAllRestoreItems();
+    state.Devices.dvcType = 2;
+    state.Devices.dvcAL_Name = QStringLiteral("E: Emulated DVD");
+    ASSERT_EQ(drives::DeviceLettersOf(state.Devices, core::Program::Main), QStringLiteral("E:"));
+    state.DeviceLetters = drives::DeviceLettersOf(state.Devices, state.program);
+    EXPECT_EQ(state.DeviceLetters, QString());
+    drives.drivesFit = false;
+    int dialogs = 0;
+    onDeviceDialog = [&] {
+        ++dialogs;
+        state.DeviceLetters = drives::DeviceLettersOf(state.Devices, state.program);
+    };
+    page.RestoreTab_Switch(core::kReadyStep);
+    page.StartRestore();
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_FALSE(prompt.requests().empty());
+    EXPECT_EQ(prompt.requests().back().text,
+              QStringLiteral("Drive not ready, unable to run the action."));
+    EXPECT_EQ(eventLog.texts(), QStringList());
+    EXPECT_FALSE(state.ActionBusy);
 }
 
 // A label that differs only in letter case is the disc asked for; the engine set-up of a

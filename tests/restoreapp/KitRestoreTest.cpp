@@ -1,0 +1,102 @@
+// A restore through the kit, started in this process offscreen, from a backup set on emulated
+// discs as the main program writes it: Read Index on the kit's page, everything ticked, Restore
+// into a fresh folder with the discs put into the drive as the load-disc dialog asks for them,
+// and every byte and folder compared with the sources.
+
+#include "RunningKit.h"
+
+#include "tests/restore/BackupSetOnDiscs.h"
+
+#include "core/ui/shell/ActionPageView.h"
+#include "drives/ui/DeviceDialog.h"
+#include "drives/ui/LoadDiscDialog.h"
+#include "restore/ui/RestoreIndexPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include <filesystem>
+
+namespace kittest {
+namespace {
+
+using apptest::NextDialog;
+
+TEST_F(KitTest, RestoresABackupSetFromEmulatedDiscsWrittenByTheMainProgram) {
+    const testing_support::TempFolder temp;
+    const restoretest::BackupSetOnDiscs set{temp, "set"};
+    const std::string target = temp / "target";
+    std::filesystem::create_directories(target);
+    const auto load = [&](int disc) {
+        const auto drive = emu::Emulator(dir.path() / "emulator").open('E');
+        drive->insert(emu::MediumSource::image(set.images.at(disc), emu::MediumKind::DvdRom));
+        drive->clearUnitAttention();
+    };
+
+    RunningKit run(runtimeFolder());
+    NextDialog devices(
+        [](QDialog& dialog) {
+            auto& settings = static_cast<drives::ui::DeviceDialog&>(dialog);
+            settings.driveList(drives::DriveListId::Single)->setCurrentIndex(0);
+            settings.okButton()->click();
+        },
+        apptest::DriveListsFilled);
+
+    // The user of the load-disc dialog: the next disc of the set into E, then OK.
+    int nextDisc = 2;
+    QStringList prompts;
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<drives::ui::LoadDiscDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool() ||
+            !apptest::LoadDiscListed(*dialog))
+            return;
+        dialog->setProperty("answered", true);
+        prompts << dialog->promptLabel()->text();
+        if (nextDisc <= restoretest::BackupSetOnDiscs::kDiscs) {
+            load(nextDisc++);
+            dialog->okButton()->click();
+        } else {
+            ADD_FAILURE() << "a disc asked for beyond the set";
+            dialog->stopButton()->click();
+        }
+    });
+    user.start();
+
+    apptest::MessageBoxAnswers answers;
+    run.afterDeviceSettings(devices, [&] {
+        ASSERT_EQ(run.state.DeviceLetters, QStringLiteral("E:"));
+        load(1);
+        restore::RestorePageModel& page = run.kit->restorePage();
+        // A target is set first: with none, reading the index asks for one.
+        page.setRestoreTarget(QString::fromStdString(target));
+        run.kit->restoreSteps()
+            .panel()
+            ->button(restore::ui::RestoreIndexPanel::Button::ReadIndex)
+            ->click();
+        ASSERT_TRUE(waitUntil([&] { return page.tree().rowCount() > 0; }));
+        page.SelectAllRestoreItems();
+
+        core::ActionPageView* view = run.window().page();
+        view->nextButton()->click();
+        ASSERT_EQ(view->nextButton()->text(), QStringLiteral("Res&tore"));
+        view->nextButton()->click();
+        EXPECT_TRUE(waitUntil([&] { return run.events().contains("Restore action finished."); }));
+        EXPECT_TRUE(waitUntil([&] { return !run.state.ActionBusy; }));
+        run.window().close();
+    });
+    EXPECT_EQ(apptest::runEventLoop(), 0);
+
+    std::map<std::string, std::string> expected{{"Empty/", ""}, {"Docs/", ""}};
+    for (const auto& [path, bytes] : set.files)
+        expected[path] = restoretest::Fingerprint(bytes);
+    EXPECT_EQ(restoretest::TreeBelow(target), expected);
+    EXPECT_EQ(prompts.size(), 3) << prompts.join(u'|').toStdString();
+    EXPECT_EQ(answers.texts,
+              QStringList{QStringLiteral("Do you want to restore all backup items?")});
+}
+
+} // namespace
+} // namespace kittest
