@@ -32,7 +32,10 @@ TEST_F(ShortcutsTest, EachShownShortcutActsAndATextBoxKeepsCtrlX) {
     window.activateWindow();
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }, 3000));
     MessageBoxAnswers answers;
+    // A window's shortcuts act only while it is the active window; after a dialog has closed,
+    // the window manager gives the activation back when it gets to it.
     const auto press = [&](int key) {
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }, 15000));
         QTest::keyClick(&window, key, Qt::ControlModifier);
     };
 
