@@ -82,7 +82,7 @@ class ErrorLogName : public ::testing::Test {
 protected:
     ErrorLogName() {
         state.DataFolder = folder();
-        state.TempFolder = folder() + QStringLiteral("/work/");
+        state.TempFolder = folder() + QStringLiteral("/temp/");
         QDir().mkpath(state.TempFolder);
     }
     QString folder() const { return QString::fromStdString(dir.path().string()); }

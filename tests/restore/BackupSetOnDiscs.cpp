@@ -53,7 +53,7 @@ std::string leafOf(const std::string& name) {
 BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, const std::string& name,
                                    std::int64_t lastPiece) {
     sources = temp / (name + "/sources");
-    const std::string work = temp / (name + "/work");
+    const std::string work = temp / (name + "/index");
     std::filesystem::create_directories(sources + "/Empty");
     std::filesystem::create_directories(sources + "/Docs");
     std::filesystem::create_directories(work);
