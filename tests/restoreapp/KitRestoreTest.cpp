@@ -1,7 +1,8 @@
-// A restore through the kit, started in this process offscreen, from a backup set on emulated
-// discs as the main program writes it: Read Index on the kit's page, everything ticked, Restore
-// into a fresh folder with the discs put into the drive as the load-disc dialog asks for them,
-// and every byte and folder compared with the sources.
+// A restore through the kit, started in this process offscreen, from a four-disc backup set
+// written onto emulated discs through the backup index writer and the engine: Read Index on
+// the kit's page, everything ticked, Restore into a fresh folder with the discs put into the
+// drive as the load-disc dialog asks for them, and every byte and folder compared with the
+// sources.
 
 #include "RunningKit.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 using apptest::NextDialog;
 
-TEST_F(KitTest, RestoresABackupSetFromEmulatedDiscsWrittenByTheMainProgram) {
+TEST_F(KitTest, RestoresAFourDiscBackupSetFromEmulatedDiscs) {
     const testing_support::TempFolder temp;
     const restoretest::BackupSetOnDiscs set{temp, "set"};
     const std::string target = temp / "target";
