@@ -1,6 +1,5 @@
 // The restore page around its tree: the build's texts, flags and progress, the reset, the
-// buttons and the menu, the selection summary, the options, the index read from the drives
-// and the restore, which is not available yet.
+// buttons and the menu, the selection summary, the options and the index read from the drives.
 
 #include "PageFixture.h"
 
