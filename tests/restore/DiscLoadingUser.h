@@ -1,0 +1,67 @@
+#pragma once
+// The user of the restore's load-disc dialog over emulated recorders.
+
+#include "tests/drives/EmulatedEngine.h"
+
+#include "core/AppState.h"
+#include "drives/DiscPrompt.h"
+#include "engine/emulator/Emulator.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace restoretest {
+
+// The load-disc dialog: the user puts the discs it names into the drives, in their order,
+// and presses OK; or presses Stop at the prompt numbered `stopAt` (from 1).
+class DiscLoadingUser final : public drives::DiscPrompt {
+public:
+    DiscLoadingUser(core::AppState& state, drivestest::EmulatedEngine& emulated)
+        : state_(state), emulated_(emulated) {}
+
+    void PromptLoadDisc(const drives::LoadDiscRequest& request) override {
+        requests.push_back(request);
+        const int number = static_cast<int>(requests.size());
+        if (number > 12) { // a disc that fails again and again is asked for forever
+            ADD_FAILURE() << "the restore keeps asking for discs";
+            state_.StopRequested = true;
+            return;
+        }
+        if (number == stopAt) {
+            state_.StopRequested = true;
+            return;
+        }
+        if (number == okOnlyAt)
+            return;
+        const QString& letters = state_.DeviceLetters;
+        std::size_t next = static_cast<std::size_t>(request.restoreDone);
+        for (qsizetype i = 0; i + 1 < letters.size(); i += 2) {
+            if (next >= request.restoreDiscs.size())
+                break;
+            const int disc = request.restoreDiscs[next++];
+            load(letters[i].toLatin1(), images->at(disc));
+        }
+    }
+
+    // The disc in, the tray closed, and the drive asked once whether it is ready (as the
+    // dialog's OK does), which takes the drive's report of the new medium.
+    void load(char letter, const std::string& image) {
+        const auto drive = emulated_.drive(letter);
+        drive->insert(emu::MediumSource::image(image, emu::MediumKind::DvdRom));
+        drive->clearUnitAttention();
+    }
+
+    const std::map<int, std::string>* images = nullptr;
+    std::vector<drives::LoadDiscRequest> requests;
+    int stopAt = 0;
+    int okOnlyAt = 0; // the prompt where the user presses OK without loading a disc
+
+private:
+    core::AppState& state_;
+    drivestest::EmulatedEngine& emulated_;
+};
+
+} // namespace restoretest
