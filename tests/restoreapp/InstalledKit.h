@@ -1,6 +1,6 @@
 #pragma once
-// The restore kit as its installer installs it: the installer run as a disc's file is run,
-// and the installed kit started as a process of its own.
+// The programs as an installer or an install put them into a folder: the kit's installer run
+// as a disc's file is run, and an installed program started as a process of its own.
 
 #include "tests/app/ProgramFixture.h"
 
@@ -41,21 +41,21 @@ inline int RunInstaller(const QString& installer, const QStringList& arguments,
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-// Starts `folder`/bin/mendloft, told nothing of where the engine library is, and ends it once
+// Starts `folder`/bin/`program`, told nothing of where the engine library is, and ends it once
 // it has set up its window (its work folders made in `dataFolder`) and, at the first
-// activation, listed the recorders through the engine library installed beside it. True when
-// it got there and still ran.
-inline bool InstalledKitStarts(const QString& folder, QProcessEnvironment environment,
-                               const QString& dataFolder) {
+// activation, listed the recorders through the engine library installed in `folder`/lib. True
+// when it got there and still ran.
+inline bool InstalledProgramStarts(const QString& folder, const QString& program,
+                                   QProcessEnvironment environment, const QString& dataFolder) {
     environment.remove(QStringLiteral("DISCWRIGHT_LIBRARY"));
     QObject owner;
-    QProcess* kit =
-        apptest::StartProcess(folder + QStringLiteral("/bin/mendloft"), environment, &owner);
-    if (!kit->waitForStarted(10000)) {
-        ADD_FAILURE() << "the installed kit does not start";
+    QProcess* process =
+        apptest::StartProcess(folder + QStringLiteral("/bin/") + program, environment, &owner);
+    if (!process->waitForStarted(10000)) {
+        ADD_FAILURE() << program.toStdString() << " does not start";
         return false;
     }
-    const QString maps = QStringLiteral("/proc/%1/maps").arg(kit->processId());
+    const QString maps = QStringLiteral("/proc/%1/maps").arg(process->processId());
     const QString library =
         QFileInfo(folder + QStringLiteral("/lib/libdiscwright.so")).canonicalFilePath();
     const auto engineLoaded = [&] {
@@ -65,18 +65,24 @@ inline bool InstalledKitStarts(const QString& folder, QProcessEnvironment enviro
     };
     apptest::ProgramTest::waitUntil(
         [&] {
-            return kit->state() != QProcess::Running ||
+            return process->state() != QProcess::Running ||
                    (QFileInfo(dataFolder + QStringLiteral("/TMP")).isDir() && engineLoaded());
         },
         60000);
-    const bool ran = kit->state() == QProcess::Running && engineLoaded();
-    EXPECT_EQ(kit->state(), QProcess::Running) << "the installed kit ended by itself";
-    EXPECT_TRUE(engineLoaded()) << "the installed kit did not load " << library.toStdString();
-    if (kit->state() == QProcess::Running) {
-        ::kill(static_cast<pid_t>(kit->processId()), SIGKILL);
-        EXPECT_TRUE(kit->waitForFinished(10000));
+    const bool ran = process->state() == QProcess::Running && engineLoaded();
+    EXPECT_EQ(process->state(), QProcess::Running) << program.toStdString() << " ended by itself";
+    EXPECT_TRUE(engineLoaded()) << program.toStdString() << " did not load "
+                                << library.toStdString();
+    if (process->state() == QProcess::Running) {
+        ::kill(static_cast<pid_t>(process->processId()), SIGKILL);
+        EXPECT_TRUE(process->waitForFinished(10000));
     }
     return ran;
+}
+
+inline bool InstalledKitStarts(const QString& folder, const QProcessEnvironment& environment,
+                               const QString& dataFolder) {
+    return InstalledProgramStarts(folder, QStringLiteral("mendloft"), environment, dataFolder);
 }
 
 } // namespace kittest

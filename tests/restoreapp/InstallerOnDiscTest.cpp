@@ -85,5 +85,28 @@ TEST_F(InstallerOnDiscTest, TheInstallerOnDiscOneIsTheBuildsAndInstallsAKitThatS
                                        QStringLiteral("/Mendloft")));
 }
 
+// An install tree as `cmake --install` makes it: both programs find the engine library
+// installed into its lib folder.
+TEST_F(InstallerOnDiscTest, TheInstalledProgramsFindTheEngineInstalledBesideThem) {
+    const QString prefix = path("installed");
+    QProcess install;
+    install.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    install.start(QStringLiteral(CMAKE_COMMAND),
+                  {QStringLiteral("--install"), QStringLiteral(SUITE_BINARY_DIR),
+                   QStringLiteral("--prefix"), prefix});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0);
+    EXPECT_TRUE(QFileInfo(prefix + QStringLiteral("/lib/libdiscwright.so")).isFile());
+    EXPECT_TRUE(
+        QFileInfo(prefix + QStringLiteral("/share/vorkan2/_Mendloft_Installer.exe")).isFile());
+
+    // One after the other: the kit does not run beside the main program.
+    const QProcessEnvironment environment = programEnvironment();
+    const QString data = environment.value(QStringLiteral("XDG_DATA_HOME"));
+    EXPECT_TRUE(InstalledKitStarts(prefix, environment, data + QStringLiteral("/Mendloft")));
+    EXPECT_TRUE(InstalledProgramStarts(prefix, QStringLiteral("vorkan2"), environment,
+                                       data + QStringLiteral("/VORKAN2")));
+}
+
 } // namespace
 } // namespace kittest
