@@ -22,28 +22,41 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace apptest {
+
+// The folder, made and open to its owner only (the runtime folder must be).
+inline QString MakePrivateFolder(const QString& folder) {
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
+// HOME and the XDG folders of a private home below `base`, made; each with its variable.
+inline std::vector<std::pair<const char*, QString>> PrivateHomeFolders(const QString& base) {
+    return {{"HOME", MakePrivateFolder(base + QStringLiteral("/home"))},
+            {"XDG_RUNTIME_DIR", MakePrivateFolder(base + QStringLiteral("/runtime"))},
+            {"XDG_DATA_HOME", MakePrivateFolder(base + QStringLiteral("/data"))},
+            {"XDG_CACHE_HOME", MakePrivateFolder(base + QStringLiteral("/cache"))},
+            {"XDG_CONFIG_HOME", MakePrivateFolder(base + QStringLiteral("/config"))}};
+}
 
 class ProgramTest : public ::testing::Test {
 protected:
     ProgramTest() {
         const QString base = QString::fromStdString(dir.path().string());
         const auto set = [&](const char* name, const QString& folder) {
-            QDir().mkpath(folder);
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             environment_.push_back(
                 std::make_unique<core::ScopedEnvironment>(name, folder.toLocal8Bit()));
             child_.insert(QString::fromLatin1(name), folder);
         };
-        set("HOME", base + QStringLiteral("/home"));
-        set("XDG_RUNTIME_DIR", base + QStringLiteral("/runtime"));
-        set("XDG_DATA_HOME", base + QStringLiteral("/data"));
-        set("XDG_CACHE_HOME", base + QStringLiteral("/cache"));
-        set("XDG_CONFIG_HOME", base + QStringLiteral("/config"));
+        for (const auto& [name, folder] : PrivateHomeFolders(base))
+            set(name, folder);
         child_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        set(emu::kEmulatorEnvironmentVariable, base + QStringLiteral("/emulator"));
+        set(emu::kEmulatorEnvironmentVariable,
+            MakePrivateFolder(base + QStringLiteral("/emulator")));
         environment_.push_back(
             std::make_unique<core::ScopedEnvironment>("DISCWRIGHT_TEST_VIRTUAL_TIME", "1"));
         child_.insert(QStringLiteral("DISCWRIGHT_TEST_VIRTUAL_TIME"), QStringLiteral("1"));
@@ -72,6 +85,7 @@ protected:
     QString settingsFile() const { return dataFolder() + QStringLiteral("/VORKAN2.dat"); }
     const QProcessEnvironment& childEnvironment() const { return child_; }
 
+public:
     // Lets events through until the condition holds or the time is up.
     static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
         const QDeadlineTimer deadline(timeoutMs);
@@ -83,6 +97,7 @@ protected:
         return true;
     }
 
+protected:
     testsupport::TempDir dir;
 
 private:
