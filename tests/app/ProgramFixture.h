@@ -26,6 +26,17 @@
 
 namespace apptest {
 
+// Lets events through until the condition holds or the time is up.
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     ProgramTest() {
@@ -72,15 +83,8 @@ protected:
     QString settingsFile() const { return dataFolder() + QStringLiteral("/VORKAN2.dat"); }
     const QProcessEnvironment& childEnvironment() const { return child_; }
 
-    // Lets events through until the condition holds or the time is up.
     static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            QTest::qWait(20);
-        }
-        return true;
+        return WaitUntil(condition, timeoutMs);
     }
 
     testsupport::TempDir dir;
