@@ -66,10 +66,10 @@ GeneratedTree GenerateTree(const fs::path& folder) {
     fs::path deep = t / "deep";
     for (int level = 1; level <= 10; ++level)
         deep /= "Level " + std::to_string(level) +
-                " of a folder whose name is far longer than "
-                "sixty-four characters";
-    writeFile(deep / ("A file at the bottom with a name of more than one hundred characters, "
-                      "which a disc shortens but the restore gives back.txt"),
+                " of a folder whose name is longer than the one hundred and seven characters "
+                "that a name on a disc may have";
+    writeFile(deep / ("A file at the bottom with a name of more than one hundred and seven "
+                      "characters, which the disc shortens but the restore gives back.txt"),
               textOf("bottom", 4096));
     writeFile(t / "deep" / "shallow.txt", textOf("shallow", 10));
 

@@ -20,6 +20,7 @@
 #include "core/RecentBackupRecord.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -64,14 +65,17 @@ std::string Differences(const std::map<std::string, std::string>& expected,
     return out.str();
 }
 
-// The listing of a disc image as an independent reader (bsdtar, Joliet names) gives it.
+// The paths on a disc image under Joliet, as an independent reader (isoinfo) lists them.
 QStringList DiscListing(const fs::path& image) {
-    QProcess bsdtar;
-    bsdtar.start(QStringLiteral("bsdtar"), {QStringLiteral("-tf"), QString::fromStdString(image)});
-    bsdtar.waitForFinished(120'000);
-    QStringList names = QString::fromUtf8(bsdtar.readAllStandardOutput()).split(u'\n');
-    names.removeAll(QString());
-    return names;
+    QProcess isoinfo;
+    isoinfo.start(QStringLiteral("isoinfo"), {QStringLiteral("-J"), QStringLiteral("-f"),
+                                              QStringLiteral("-i"), QString::fromStdString(image)});
+    isoinfo.waitForFinished(120'000);
+    QStringList paths;
+    for (const QString& line : QString::fromUtf8(isoinfo.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(u'/'))
+            paths << line.mid(1);
+    return paths;
 }
 
 class Road : public kittest::KitTest {
@@ -207,17 +211,39 @@ TEST_F(Road, AGeneratedTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
     EXPECT_EQ(cd.splitQuestions[0].sourcePath, tree.largeFile.string());
     EXPECT_EQ(cd.discs, 3);
     const QString piece = QStringLiteral("Road movie.bin/Road movie.bin.00%1");
-    if (!QStandardPaths::findExecutable(QStringLiteral("bsdtar")).isEmpty() &&
-        cd.images.size() == 3) {
-        EXPECT_TRUE(DiscListing(cd.images.at(1)).contains(piece.arg(1)))
-            << Lines(DiscListing(cd.images.at(1)));
-        EXPECT_TRUE(DiscListing(cd.images.at(2)).contains(piece.arg(2)));
-        EXPECT_TRUE(DiscListing(cd.images.at(3)).contains(piece.arg(3)));
+    for (int disc = 1; disc <= 3; ++disc)
+        EXPECT_TRUE(cd.verifyRows.contains(piece.arg(disc).section(u'/', 1) + "|PASS"))
+            << Lines(cd.verifyRows);
+    const bool haveReader = !QStandardPaths::findExecutable(QStringLiteral("isoinfo")).isEmpty();
+    if (haveReader && cd.images.size() == 3) {
+        for (int disc = 1; disc <= 3; ++disc)
+            EXPECT_TRUE(DiscListing(cd.images.at(disc)).contains(piece.arg(disc)))
+                << Lines(DiscListing(cd.images.at(disc)));
     }
-    // The DVD jobs: one disc each, no question about splitting.
+    // The DVD jobs: one disc each, no question about splitting; on the disc the names longer
+    // than 107 characters are shortened, and the names that differ only in case stay apart.
     for (int j = 1; j <= 2; ++j) {
-        EXPECT_EQ(jobs[j].set.discs, 1);
-        EXPECT_TRUE(jobs[j].set.splitQuestions.empty());
+        const BurntSet& dvd = jobs[j].set;
+        EXPECT_EQ(dvd.discs, 1);
+        EXPECT_TRUE(dvd.splitQuestions.empty());
+        if (!haveReader || dvd.images.empty())
+            continue;
+        const QStringList listing = DiscListing(dvd.images.begin()->second);
+        static const QRegularExpression shortName(
+            QStringLiteral("^A file at the bottom .*-\\d{6}-s back\\.txt$"));
+        int shortened = 0;
+        int caseNames = 0;
+        for (const QString& path : listing) {
+            const QString name = path.section(u'/', -1);
+            EXPECT_LE(name.size(), 107) << path.toStdString();
+            if (shortName.match(name).hasMatch())
+                ++shortened;
+            if (path.section(u'/', -2, -2) == QStringLiteral("Case") &&
+                name.startsWith(QStringLiteral("report"), Qt::CaseInsensitive))
+                ++caseNames;
+        }
+        EXPECT_EQ(shortened, 1) << Lines(listing);
+        EXPECT_EQ(caseNames, 3) << Lines(listing);
     }
 
     restoreAll(jobs);
