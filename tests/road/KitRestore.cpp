@@ -79,6 +79,7 @@ KitRestoreRun RestoreWithKit(const QString& runtimeFolder, const fs::path& emula
     user.start();
 
     apptest::MessageBoxAnswers answers;
+    answers.script = {QMessageBox::Yes}; // restore every item
     run.afterDeviceSettings(devices, [&] {
         EXPECT_EQ(run.state.Devices.dvcType, 1);
         EXPECT_EQ(run.state.DeviceLetters, QStringLiteral("E:F:"));
@@ -94,7 +95,6 @@ KitRestoreRun RestoreWithKit(const QString& runtimeFolder, const fs::path& emula
             run.window().close();
             return;
         }
-        page.SelectAllRestoreItems();
         core::ActionPageView* view = run.window().page();
         view->nextButton()->click();
         EXPECT_EQ(view->nextButton()->text(), QStringLiteral("Res&tore"));
@@ -122,7 +122,7 @@ KitRestoreRun RestoreWithKit(const QString& runtimeFolder, const fs::path& emula
                 out.outcome.errors << errors->text(row, 3) + u'|' + errors->text(row, 4);
     const QStringList events = run.events();
     out.outcome.lastEvents = events.mid(std::max<qsizetype>(0, events.size() - 3));
-    out.messages = answers.texts;
+    out.outcome.messages = answers.texts;
     return out;
 }
 

@@ -2,8 +2,8 @@
 // Mendloft's restore of a road backup: the kit started in this process as main() starts it (the
 // main program's parts gone), with its own Mendloft.dat naming the emulated recorders E and F in
 // several-drives mode and the emulator configured beforehand; its device settings confirmed at
-// the first activation, disc 1 put in, Read Index, everything ticked, Restore, and the next discs
-// put in as its load-disc dialog asks.
+// the first activation, disc 1 put in, Read Index, Yes to restoring every item, Restore, and the
+// discs put in as its load-disc dialog asks for them.
 
 #include "PageRestore.h"
 
@@ -15,8 +15,7 @@ namespace roadtest {
 
 struct KitRestoreRun {
     RestoreOutcome outcome;
-    QStringList prompts;  // the load-disc dialog's prompt texts
-    QStringList messages; // the message boxes' texts
+    QStringList prompts; // the load-disc dialog's prompt texts
     bool finished = false;
 };
 

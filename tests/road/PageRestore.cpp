@@ -48,15 +48,17 @@ RestoreOutcome RestoreWithPage(const BurntSet& set, const fs::path& target) {
     RestorePage r;
     r.user.images = &images;
 
+    // The target first, disc 1 into E, Read Index, and Yes to restoring every item.
     r.page.setRestoreTarget(QString::fromStdString(target.string()));
     r.user.load('E', images.at(1));
-    r.page.indexReading().doReadLOG2(QStringLiteral("E:\\") + set.indexName);
-    r.page.BuildRestoreTree();
-    r.page.SelectAllRestoreItems();
+    r.prompt.answerNext(core::MessageAnswer::Yes);
+    r.page.indexReading().pbReadIndex_Click();
     r.page.RestoreTab_Switch(core::kReadyStep);
     r.page.StartRestore();
 
     RestoreOutcome outcome;
+    for (const core::MessageRequest& message : r.prompt.requests())
+        outcome.messages << message.text;
     const core::OutputGrid& output = r.grids.output(core::ActionPage::Restore);
     for (int row = 1; row <= output.dataRows(); ++row)
         outcome.notes << output.record(row).labelId + u' ' + output.record(row).note;

@@ -1,7 +1,7 @@
 #pragma once
 // VORKAN2's restore of a road backup: the restore page's logic over the engine library and its
-// own emulated recorders E and F in several-drives mode, disc 1 put in and its index read, every
-// item ticked, and each later disc put in when the load-disc prompt asks for it.
+// own emulated recorders E and F in several-drives mode: disc 1 put in, Read Index, Yes to
+// restoring every item, Restore, and the discs put in as the load-disc prompt asks for them.
 
 #include "RoadBackup.h"
 
@@ -15,6 +15,7 @@ struct RestoreOutcome {
     QStringList notes;  // the output rows: label and note
     QStringList errors; // the restore error rows: error|path
     QStringList lastEvents;
+    QStringList messages; // the messages shown
 };
 
 // Restores everything of `set` into `target` (made when missing).

@@ -140,8 +140,6 @@ protected:
             const KitRestoreRun run =
                 RestoreWithKit(runtimeFolder(), kitEmulator(), job.set, target);
             EXPECT_TRUE(run.finished);
-            EXPECT_EQ(run.messages,
-                      QStringList{QStringLiteral("Do you want to restore all backup items?")});
             expectRestored(job, run.outcome, target);
         }
     }
@@ -151,6 +149,8 @@ protected:
         for (const QString& note : outcome.notes)
             EXPECT_TRUE(note.contains(QStringLiteral(" Success."))) << note.toStdString();
         EXPECT_EQ(outcome.errors, QStringList{});
+        EXPECT_EQ(outcome.messages,
+                  QStringList{QStringLiteral("Do you want to restore all backup items?")});
         ASSERT_FALSE(outcome.lastEvents.isEmpty());
         EXPECT_EQ(outcome.lastEvents.last(), QStringLiteral("Restore action finished."))
             << Lines(outcome.lastEvents);
