@@ -21,6 +21,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -209,6 +210,9 @@ TEST_F(Road, AGeneratedTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
     const BurntSet& cd = jobs[0].set;
     ASSERT_EQ(cd.splitQuestions.size(), 1u);
     EXPECT_EQ(cd.splitQuestions[0].sourcePath, tree.largeFile.string());
+    EXPECT_NE(cd.splitQuestions[0].question.find("Road movie.bin"), std::string::npos)
+        << cd.splitQuestions[0].question;
+    EXPECT_EQ(cd.splitQuestions[0].size, kLargeFileBytes);
     EXPECT_EQ(cd.discs, 3);
     const QString piece = QStringLiteral("Road movie.bin/Road movie.bin.00%1");
     for (int disc = 1; disc <= 3; ++disc)
@@ -219,6 +223,13 @@ TEST_F(Road, AGeneratedTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
         for (int disc = 1; disc <= 3; ++disc)
             EXPECT_TRUE(DiscListing(cd.images.at(disc)).contains(piece.arg(disc)))
                 << Lines(DiscListing(cd.images.at(disc)));
+    }
+    // The name with a backslash was asked about (answered OK) in both DVD jobs.
+    for (int j = 1; j <= 2; ++j) {
+        ASSERT_EQ(jobs[j].set.unsupportedNames.size(), 1u);
+        EXPECT_TRUE(QString::fromStdString(jobs[j].set.unsupportedNames[0])
+                        .endsWith(QStringLiteral("back\\slash.txt")))
+            << jobs[j].set.unsupportedNames[0];
     }
     // The DVD jobs: one disc each, no question about splitting; on the disc the names longer
     // than 107 characters are shortened, and the names that differ only in case stay apart.
@@ -232,7 +243,7 @@ TEST_F(Road, AGeneratedTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
         static const QRegularExpression shortName(
             QStringLiteral("^A file at the bottom .*-\\d{6}-s back\\.txt$"));
         int shortened = 0;
-        int caseNames = 0;
+        QSet<QString> caseNames; // as a file system that ignores case sees them
         for (const QString& path : listing) {
             const QString name = path.section(u'/', -1);
             EXPECT_LE(name.size(), 107) << path.toStdString();
@@ -240,10 +251,10 @@ TEST_F(Road, AGeneratedTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
                 ++shortened;
             if (path.section(u'/', -2, -2) == QStringLiteral("Case") &&
                 name.startsWith(QStringLiteral("report"), Qt::CaseInsensitive))
-                ++caseNames;
+                caseNames.insert(name.toLower());
         }
         EXPECT_EQ(shortened, 1) << Lines(listing);
-        EXPECT_EQ(caseNames, 3) << Lines(listing);
+        EXPECT_EQ(caseNames.size(), 3) << Lines(listing);
     }
 
     restoreAll(jobs);
