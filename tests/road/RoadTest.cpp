@@ -16,10 +16,10 @@
 
 #include "tests/restore/TreeFingerprint.h"
 #include "tests/restoreapp/RunningKit.h"
+#include "tests/support/IsoInfo.h"
 
 #include "core/RecentBackupRecord.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
@@ -64,19 +64,6 @@ std::string Differences(const std::map<std::string, std::string>& expected,
         if (!expected.count(path))
             out << "extra: " << path << '\n';
     return out.str();
-}
-
-// The paths on a disc image under Joliet, as an independent reader (isoinfo) lists them.
-QStringList DiscListing(const fs::path& image) {
-    QProcess isoinfo;
-    isoinfo.start(QStringLiteral("isoinfo"), {QStringLiteral("-J"), QStringLiteral("-f"),
-                                              QStringLiteral("-i"), QString::fromStdString(image)});
-    isoinfo.waitForFinished(120'000);
-    QStringList paths;
-    for (const QString& line : QString::fromUtf8(isoinfo.readAllStandardOutput()).split(u'\n'))
-        if (line.startsWith(u'/'))
-            paths << line.mid(1);
-    return paths;
 }
 
 class Road : public kittest::KitTest {
@@ -220,9 +207,12 @@ TEST_F(Road, AGeneratedTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
             << Lines(cd.verifyRows);
     const bool haveReader = !QStandardPaths::findExecutable(QStringLiteral("isoinfo")).isEmpty();
     if (haveReader && cd.images.size() == 3) {
-        for (int disc = 1; disc <= 3; ++disc)
-            EXPECT_TRUE(DiscListing(cd.images.at(disc)).contains(piece.arg(disc)))
-                << Lines(DiscListing(cd.images.at(disc)));
+        for (int disc = 1; disc <= 3; ++disc) {
+            const QString image = QString::fromStdString(cd.images.at(disc));
+            const QStringList listing = testsupport::IsoJolietPaths(image);
+            EXPECT_TRUE(listing.contains(piece.arg(disc))) << Lines(listing);
+            EXPECT_EQ(testsupport::IsoVolumeId(image), QStringLiteral("BACKUP #%1").arg(disc));
+        }
     }
     // The name with a backslash was asked about (answered OK) in both DVD jobs.
     for (int j = 1; j <= 2; ++j) {
@@ -239,7 +229,8 @@ TEST_F(Road, AGeneratedTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
         EXPECT_TRUE(dvd.splitQuestions.empty());
         if (!haveReader || dvd.images.empty())
             continue;
-        const QStringList listing = DiscListing(dvd.images.begin()->second);
+        const QStringList listing =
+            testsupport::IsoJolietPaths(QString::fromStdString(dvd.images.begin()->second));
         static const QRegularExpression shortName(
             QStringLiteral("^A file at the bottom .*-\\d{6}-s back\\.txt$"));
         int shortened = 0;
