@@ -43,6 +43,17 @@ inline std::vector<std::pair<const char*, QString>> PrivateHomeFolders(const QSt
             {"XDG_CONFIG_HOME", MakePrivateFolder(base + QStringLiteral("/config"))}};
 }
 
+// Lets events through until the condition holds or the time is up.
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     ProgramTest() {
@@ -85,19 +96,10 @@ protected:
     QString settingsFile() const { return dataFolder() + QStringLiteral("/VORKAN2.dat"); }
     const QProcessEnvironment& childEnvironment() const { return child_; }
 
-public:
-    // Lets events through until the condition holds or the time is up.
     static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            QTest::qWait(20);
-        }
-        return true;
+        return WaitUntil(condition, timeoutMs);
     }
 
-protected:
     testsupport::TempDir dir;
 
 private:

@@ -89,14 +89,14 @@ public:
     std::unique_ptr<core::MainProgram> program;
 };
 
-// Runs the program's event loop until the program ends it (1 when it does not within a
-// minute). The program's end must come from inside the loop: an exit asked for outside it
-// would end every later loop of this process at once.
-inline int runEventLoop() {
+// Runs the program's event loop until the program ends it (1 when it does not within
+// `timeoutMs`, a minute unless given). The program's end must come from inside the loop: an
+// exit asked for outside it would end every later loop of this process at once.
+inline int runEventLoop(int timeoutMs = 60000) {
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    watchdog.start(60000);
+    watchdog.start(timeoutMs);
     return QApplication::exec();
 }
 

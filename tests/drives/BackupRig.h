@@ -1,8 +1,9 @@
 #pragma once
 // A backup over the real engine library with emulated recorders on virtual time: the job on
-// the backup page with its items in a private folder, the planner run inside a stand-in of
-// the add-data window, the archive states, the recent backups and the notice switched off,
-// and the disc reader over the emulated drives, as the program installs it.
+// the backup page with its items in a private folder, dropped items and the planner run
+// inside a stand-in of the add-data window, the archive states, the recent backups and the
+// notice switched off, and the disc reader over the emulated drives, as the program installs
+// it. BackupDriver holds it all for a test that outlives it; BackupRig is the fixture.
 
 #include "EmulatedEngine.h"
 #include "FakeDrivesRig.h"
@@ -39,7 +40,8 @@
 
 namespace drivestest {
 
-// The add-data window in collect mode: the planner run, with every large file split.
+// The add-data window: dropped paths added to the job, or the planner run, with every large
+// file split unless `splitPrompt` answers. Its questions about names go to `progress`.
 class PlannerWindow final : public job::ItemAdding, private job::SplitPrompt {
 public:
     explicit PlannerWindow(core::AppState& state, core::MessagePrompt& prompt,
@@ -49,15 +51,21 @@ public:
     void openItemSelector() override {}
     void openCreateItemDialog() override {}
     void openAddFilesWindow() override {
-        ++runs;
-        job::RecordingProgress progress;
-        job::PlanScan({state_, prompt_, events_, *this, archive_}, module->job, module->plan)
-            .doScanFiles(job::ScanMode::Backup, progress);
+        if (state_.DialogMode == static_cast<int>(job::AddDataMode::AddDropped)) {
+            module->adder.doGetFiles2(state_.DroppedFiles, progress);
+        } else {
+            ++runs;
+            job::PlanScan({state_, prompt_, events_, splitPrompt ? *splitPrompt : *this, archive_},
+                          module->job, module->plan)
+                .doScanFiles(job::ScanMode::Backup, progress);
+        }
         state_.DialogMode = 0;
     }
 
     job::JobModule* module = nullptr;
-    int runs = 0;
+    job::SplitPrompt* splitPrompt = nullptr;
+    job::RecordingProgress progress;
+    int runs = 0; // planner runs
 
 private:
     job::SplitAnswer ask(const job::SplitQuestion&) override { return job::SplitAnswer::SplitIt; }
@@ -77,9 +85,9 @@ public:
     int notices = 0;
 };
 
-class BackupRig : public ::testing::Test, protected EmulatedEngine, protected DrivesRig {
-protected:
-    BackupRig() : DrivesRig(EmulatedEngine::engine) {
+class BackupDriver : public EmulatedEngine, public DrivesRig {
+public:
+    BackupDriver() : DrivesRig(EmulatedEngine::engine) {
         view.page = core::MainPage::Backup;
         configure(0, "E:");
         state.EventPage = core::ActionPage::Backup;
@@ -204,5 +212,7 @@ protected:
                                  }},
                                 actions};
 };
+
+class BackupRig : public ::testing::Test, protected BackupDriver {};
 
 } // namespace drivestest

@@ -8,6 +8,7 @@
 #include "core/FileHelpers.h"
 #include "core/RecentBackupRecord.h"
 #include "core/testing/QtPrinters.h"
+#include "tests/support/IsoInfo.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -41,20 +42,6 @@ protected:
                     {QStringLiteral("-c"), pipeline + QStringLiteral(" | sha256sum")});
         shell.waitForFinished(120'000);
         return QString::fromLatin1(shell.readAllStandardOutput()).section(u' ', 0, 0);
-    }
-
-    // The volume label of an ISO 9660 image's primary descriptor (upper case there), as
-    // isoinfo reads it.
-    static QString volumeId(const QString& image) {
-        QProcess isoinfo;
-        isoinfo.start(QStringLiteral("isoinfo"),
-                      {QStringLiteral("-d"), QStringLiteral("-i"), image});
-        isoinfo.waitForFinished(30'000);
-        for (const QString& line :
-             QString::fromLatin1(isoinfo.readAllStandardOutput()).split(u'\n'))
-            if (line.startsWith(QStringLiteral("Volume id: ")))
-                return line.mid(11).trimmed();
-        return {};
     }
 
     // An ISO 9660 image of a small tree made by genisoimage, with a UDF bridge when asked.
@@ -207,9 +194,9 @@ TEST_F(EmulatedBackup, AFileSplitOverThreeDiscsWrittenOutOfOrderReadsBackWhole) 
     const auto image = [&](const std::filesystem::path& prefix) {
         return QString::fromStdString(prefix.string()) + QStringLiteral(".img");
     };
-    EXPECT_EQ(volumeId(image(disc1)), QStringLiteral("BACKUP #1"));
-    EXPECT_EQ(volumeId(image(disc2)), QStringLiteral("BACKUP #2"));
-    EXPECT_EQ(volumeId(image(dir / "disc3")), QStringLiteral("BACKUP #3"));
+    EXPECT_EQ(testsupport::IsoVolumeId(image(disc1)), QStringLiteral("BACKUP #1"));
+    EXPECT_EQ(testsupport::IsoVolumeId(image(disc2)), QStringLiteral("BACKUP #2"));
+    EXPECT_EQ(testsupport::IsoVolumeId(image(dir / "disc3")), QStringLiteral("BACKUP #3"));
     const QString piece = QStringLiteral("Data/big.bin/big.bin.00");
     const QString joined = QStringLiteral("{ bsdtar -xOf '%1' '%2' && bsdtar -xOf '%3' '%4' && "
                                           "bsdtar -xOf '%5' '%6'; }")

@@ -191,25 +191,4 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
     }
 }
 
-std::string Fingerprint(const std::string& bytes) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%zu bytes, hash %016zx", bytes.size(),
-                  std::hash<std::string>()(bytes));
-    return text;
-}
-
-std::map<std::string, std::string> TreeBelow(const std::string& folder) {
-    std::map<std::string, std::string> tree;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        const std::string path = std::filesystem::relative(entry.path(), folder).string();
-        if (entry.is_directory()) {
-            tree[path + "/"] = "";
-            continue;
-        }
-        std::ifstream in(entry.path(), std::ios::binary);
-        tree[path] = Fingerprint(std::string(std::istreambuf_iterator<char>(in), {}));
-    }
-    return tree;
-}
-
 } // namespace restoretest

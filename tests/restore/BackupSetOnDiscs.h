@@ -9,6 +9,8 @@
 // puts two pieces of one file on a disc at these sizes (only its 1 GiB pieces of files beyond
 // 2 GiB do): the set is planned here, row by row as the planner lays rows out.
 
+#include "TreeFingerprint.h"
+
 #include "tests/engine/TempFolder.h"
 
 #include <QString>
@@ -36,12 +38,5 @@ struct BackupSetOnDiscs {
     // The files of the set (index paths with "/") and their bytes.
     std::map<std::string, std::string> files;
 };
-
-// The size and a hash of `bytes`, which a failed comparison can show.
-std::string Fingerprint(const std::string& bytes);
-
-// Every file and folder below `folder`, as "path" -> Fingerprint of its bytes ("path/" -> ""
-// for a folder); files the restore left behind (its temporary files) included.
-std::map<std::string, std::string> TreeBelow(const std::string& folder);
 
 } // namespace restoretest

@@ -63,7 +63,7 @@ inline bool InstalledProgramStarts(const QString& folder, const QString& program
         return !library.isEmpty() && file.open(QIODevice::ReadOnly) &&
                QString::fromLocal8Bit(file.readAll()).contains(library);
     };
-    apptest::ProgramTest::waitUntil(
+    apptest::WaitUntil(
         [&] {
             return process->state() != QProcess::Running ||
                    (QFileInfo(dataFolder + QStringLiteral("/TMP")).isDir() && engineLoaded());

@@ -68,7 +68,7 @@ void TickAndAdd(QDialog& dialog, const QString& folder) {
     selector.showFolder(QFileInfo(folder).absolutePath());
     job::ui::TickableFilesModel& files = selector.files();
     int item = -1;
-    ASSERT_TRUE(apptest::ProgramTest::waitUntil([&] {
+    ASSERT_TRUE(apptest::WaitUntil([&] {
         for (int i = 0; i < files.itemCount(); ++i)
             if (files.itemPath(i) == folder)
                 item = i;

@@ -1,0 +1,19 @@
+#pragma once
+// Trees compared by content: every file and folder below a folder, each file as its size and
+// a hash of its bytes, read in blocks so that files of gigabytes compare as well.
+
+#include <map>
+#include <string>
+
+namespace restoretest {
+
+// The size and a hash of `bytes`, which a failed comparison can show.
+std::string Fingerprint(const std::string& bytes);
+// The Fingerprint of the file's bytes.
+std::string FileFingerprint(const std::string& path);
+
+// Every file and folder below `folder`, as "path" -> Fingerprint of its bytes ("path/" -> ""
+// for a folder); files the restore left behind (its temporary files) included.
+std::map<std::string, std::string> TreeBelow(const std::string& folder);
+
+} // namespace restoretest

@@ -1,0 +1,31 @@
+#pragma once
+// Mendloft's restore of a road backup: the kit started in this process as main() starts it (the
+// main program's parts gone), with its own Mendloft.dat naming the emulated recorders E and F in
+// several-drives mode and the emulator configured beforehand; its device settings confirmed at
+// the first activation, disc 1 put in, Read Index, Yes to restoring every item, Restore, and the
+// discs put in as its load-disc dialog asks for them.
+
+#include "PageRestore.h"
+
+#include <QString>
+
+#include <filesystem>
+
+namespace roadtest {
+
+struct KitRestoreRun {
+    RestoreOutcome outcome;
+    QStringList prompts; // the load-disc dialog's prompt texts
+    bool finished = false;
+};
+
+// The kit's settings file, with the Devices section naming the emulated recorders.
+void WriteKitSettings(const QString& settingsFile);
+
+// Restores everything of `set` into `target` with the kit; `emulatorFolder` is the emulator
+// the kit's engine finds, with recorders E and F.
+KitRestoreRun RestoreWithKit(const QString& runtimeFolder,
+                             const std::filesystem::path& emulatorFolder, const BurntSet& set,
+                             const std::filesystem::path& target);
+
+} // namespace roadtest

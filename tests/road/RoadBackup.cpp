@@ -1,0 +1,103 @@
+#include "RoadBackup.h"
+
+#include "core/RecentBackupRecord.h"
+
+#include <QRegularExpression>
+
+namespace roadtest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kDrives[] = "E:F:";
+
+} // namespace
+
+RoadBackup::RoadBackup() : driver_(std::make_unique<drivestest::BackupDriver>()) {
+    drivestest::BackupDriver& d = *driver_;
+    d.configure(1, kDrives);
+    core::DeviceSettings& devices = d.state.Devices;
+    devices.dvcM_ErrorMax = 1;
+    devices.dvcM_Eject = 1;
+    devices.dvcM_SkipEjectFirst = 0;
+    core::ProgramSettings& settings = d.state.Settings;
+    settings.SplitFile = false; // the planner asks "Split or Skip?"
+    settings.SkipError = true;
+    settings.Finalize = false;
+    settings.AutoErase = false;
+    settings.FileSystem = 0; // Joliet
+    d.planner.splitPrompt = &splitPrompt_;
+}
+
+BurntSet RoadBackup::backUp(const JobSpec& spec, const fs::path& discFolder) {
+    drivestest::BackupDriver& d = *driver_;
+    fs::create_directories(discFolder);
+    d.state.Settings.ExcludeEmptyFolder = spec.excludeEmptyFolder;
+    d.state.Settings.ExcludeTopFolder = spec.excludeTopFolder;
+
+    // A new job on the backup page, its options, its items. The last job counts as saved, so
+    // the new one asks nothing.
+    d.module.job.setJobChangedFlag(false);
+    d.module.commands.NewJobCommand();
+    d.module.editor.setJobName(spec.name);
+    d.module.editor.setDiscType(spec.discType);
+    d.module.editor.setBurnBackupIndex(true);
+    d.module.contents.filesDropped(spec.items);
+
+    // The wizard walked on to the ready step, which drops the last job's plan.
+    d.state.ActionPrepared = false;
+
+    BurntSet set;
+    d.grids.output(core::ActionPage::Backup).clear();
+    rowsTaken_ = 0;
+    splitPrompt_.questions.clear();
+    d.planner.progress.asked.clear();
+    const qsizetype eventsBefore = d.events().size();
+    const auto putInBlanks = [this, &set, &spec, &discFolder](drives::LoadDiscController& prompt) {
+        takeOutWrittenDiscs(set, discFolder);
+        for (const char letter : {'E', 'F'})
+            driver_->drive(letter)->insert(emu::MediumSource::blank(spec.blank));
+        prompt.pbOK_Click();
+    };
+    d.dialog.script.clear();
+    for (int prompt = 0; prompt < 120; ++prompt) // a set of up to 100 discs needs 50
+        d.dialog.script.push_back(putInBlanks);
+    d.pressBackup();
+    d.dialog.script.clear();
+    takeOutWrittenDiscs(set, discFolder);
+
+    set.discs = d.module.plan.DiscNR;
+    if (!d.module.plan.rows.empty() && d.module.plan.IndexOnDisc)
+        set.indexName = QString::fromStdString(d.module.plan.rows[0].name);
+    const core::OutputGrid& output = d.grids.output(core::ActionPage::Backup);
+    for (int row = 1; row <= output.dataRows(); ++row) {
+        const core::DiscRecord record = output.record(row);
+        set.rows << QStringList{record.drive, record.labelId, record.discType, record.note}.join(
+            u'|');
+        set.verifyRows << d.report(row);
+    }
+    if (d.recentBackups.dataRows() > 0)
+        set.recentNote = d.recentBackups.row(d.recentBackups.dataRows()).note;
+    set.splitQuestions = splitPrompt_.questions;
+    set.unsupportedNames = d.planner.progress.asked;
+    set.events = d.events().mid(eventsBefore);
+    return set;
+}
+
+void RoadBackup::takeOutWrittenDiscs(BurntSet& set, const fs::path& discFolder) {
+    static const QRegularExpression label(QStringLiteral("^Backup #(\\d+)$"));
+    const core::OutputGrid& output = driver_->grids.output(core::ActionPage::Backup);
+    for (; rowsTaken_ < output.dataRows(); ++rowsTaken_) {
+        const core::DiscRecord record = output.record(rowsTaken_ + 1);
+        const QRegularExpressionMatch number = label.match(record.labelId);
+        if (!number.hasMatch() || record.drive.isEmpty())
+            continue;
+        const int disc = number.captured(1).toInt();
+        const fs::path prefix = discFolder / ("disc" + std::to_string(disc));
+        if (driver_->drive(record.drive.front().toLatin1())->remove(prefix))
+            set.images[disc] = prefix.string() + ".img";
+    }
+}
+
+} // namespace roadtest

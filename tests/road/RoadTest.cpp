@@ -1,0 +1,288 @@
+// The whole road, driven as a user drives the programs, over the engine library and emulated
+// recorders: jobs made on the backup page, backed up in several-drives mode onto two
+// recorders, verified disc by disc, then restored by VORKAN2's restore page and, once the main
+// program's parts are gone, by the Mendloft kit, each into a fresh target, and every byte and
+// folder compared with the source as the planner's rules leave it.
+//
+// The tree is generated (GeneratedTree.h), or the folder SUITE_ROAD_TREE names, which is only
+// read. SUITE_ROAD_KEEP=<folder> keeps the discs, data folders and restored targets there.
+
+#include "ExpectedRestore.h"
+#include "GeneratedTree.h"
+#include "KitRestore.h"
+#include "PageRestore.h"
+#include "RoadBackup.h"
+#include "RoadFolders.h"
+
+#include "tests/restore/TreeFingerprint.h"
+#include "tests/restoreapp/RunningKit.h"
+#include "tests/support/IsoInfo.h"
+
+#include "core/RecentBackupRecord.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+
+namespace roadtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long long kDvdBytes = 4'700'000'000;
+
+struct RoadJob {
+    JobSpec spec;
+    ItemRules rules;
+    ExpectedRestore expected;
+    BurntSet set;
+    std::string folder() const { return spec.name.toStdString(); }
+};
+
+std::string Lines(const QStringList& lines) {
+    return lines.join(u'\n').toStdString();
+}
+
+// The tree's differences, for a failed comparison: what is missing, extra or different.
+std::string Differences(const std::map<std::string, std::string>& expected,
+                        const std::map<std::string, std::string>& restored) {
+    std::ostringstream out;
+    for (const auto& [path, print] : expected) {
+        const auto found = restored.find(path);
+        if (found == restored.end())
+            out << "missing: " << path << '\n';
+        else if (found->second != print)
+            out << "different: " << path << " (" << found->second << ", expected " << print
+                << ")\n";
+    }
+    for (const auto& [path, print] : restored)
+        if (!expected.count(path))
+            out << "extra: " << path << '\n';
+    return out.str();
+}
+
+class Road : public kittest::KitTest {
+protected:
+    Road() {
+        // The kit's recorders: E (the fixture's) and F, both named in its Devices section.
+        addRecorder('F', "dvd-rw");
+    }
+
+    fs::path kitEmulator() const { return dir.path() / "emulator"; }
+
+    // Backs every job up on one backup page, whose parts end with this call.
+    void backUpAll(std::vector<RoadJob>& jobs) {
+        RoadBackup backup;
+        for (RoadJob& job : jobs) {
+            folders.fresh(job.folder());
+            job.set = backup.backUp(job.spec, folders.discs(job.folder()));
+            folders.keepDataFolder(job.folder(), backup.dataFolder());
+            std::string leftOut;
+            for (const std::string& line : job.expected.leftOut)
+                leftOut += line + '\n';
+            folders.keepText(job.folder(), "left out.txt", leftOut);
+            if (!leftOut.empty())
+                std::cout << "Left out of " << job.folder() << ":\n" << leftOut;
+        }
+    }
+
+    // A clean backup: every disc written, labelled in turn, verified, and the run recorded.
+    static void expectBackedUp(const RoadJob& job) {
+        SCOPED_TRACE(job.folder());
+        const BurntSet& set = job.set;
+        EXPECT_EQ(int(set.images.size()), set.discs) << Lines(set.events);
+        ASSERT_EQ(set.rows.size(), set.discs) << Lines(set.events);
+        for (int disc = 1; disc <= set.discs; ++disc)
+            EXPECT_TRUE(set.rows[disc - 1].contains(QStringLiteral("|Backup #%1|").arg(disc)))
+                << set.rows[disc - 1].toStdString();
+        for (const QString& row : set.rows)
+            EXPECT_TRUE(row.endsWith(QStringLiteral("|Success."))) << row.toStdString();
+        EXPECT_FALSE(set.verifyRows.isEmpty());
+        for (const QString& row : set.verifyRows)
+            EXPECT_TRUE(row.endsWith(QStringLiteral("|PASS"))) << row.toStdString();
+        EXPECT_FALSE(set.indexName.isEmpty());
+        EXPECT_EQ(set.recentNote, QStringLiteral("Full backup."));
+        ASSERT_FALSE(set.events.isEmpty());
+        EXPECT_EQ(set.events.last(), QStringLiteral("Backup action finished."));
+        // Every name the index cannot hold was asked about (answered OK: left out).
+        EXPECT_EQ(set.unsupportedNames.size(), job.expected.unindexable.size());
+    }
+
+    // Restores every job with VORKAN2's page, then with the kit, and compares.
+    void restoreAll(const std::vector<RoadJob>& jobs) {
+        for (const RoadJob& job : jobs) {
+            SCOPED_TRACE(job.folder() + ", restored by VORKAN2");
+            const fs::path target = folders.target(job.folder(), "VORKAN2");
+            const RestoreOutcome outcome = RestoreWithPage(job.set, target);
+            expectRestored(job, outcome, target);
+        }
+        WriteKitSettings(kitSettingsFile());
+        for (const RoadJob& job : jobs) {
+            SCOPED_TRACE(job.folder() + ", restored by Mendloft");
+            const fs::path target = folders.target(job.folder(), "Mendloft");
+            const KitRestoreRun run =
+                RestoreWithKit(runtimeFolder(), kitEmulator(), job.set, target);
+            EXPECT_TRUE(run.finished);
+            expectRestored(job, run.outcome, target);
+        }
+    }
+
+    void expectRestored(const RoadJob& job, const RestoreOutcome& outcome, const fs::path& target) {
+        EXPECT_EQ(outcome.notes.size(), job.set.discs) << Lines(outcome.notes);
+        for (const QString& note : outcome.notes)
+            EXPECT_TRUE(note.contains(QStringLiteral(" Success."))) << note.toStdString();
+        EXPECT_EQ(outcome.errors, QStringList{});
+        EXPECT_EQ(outcome.messages,
+                  QStringList{QStringLiteral("Do you want to restore all backup items?")});
+        ASSERT_FALSE(outcome.lastEvents.isEmpty());
+        EXPECT_EQ(outcome.lastEvents.last(), QStringLiteral("Restore action finished."))
+            << Lines(outcome.lastEvents);
+        const auto restored = restoretest::TreeBelow(target.string());
+        EXPECT_TRUE(restored == job.expected.tree) << Differences(job.expected.tree, restored);
+        folders.doneWith(target);
+    }
+
+    RoadFolders folders;
+};
+
+TEST_F(Road, AGeneratedTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
+    if (qEnvironmentVariableIsSet("SUITE_ROAD_TREE"))
+        GTEST_SKIP() << "SUITE_ROAD_TREE names the tree: the road over it runs instead";
+    const GeneratedTree tree = GenerateTree(folders.work() / "source");
+
+    std::vector<RoadJob> jobs(3);
+    // The large file alone on CDs: split over three by answering "S&plit It".
+    jobs[0].spec = {QStringLiteral("Road CD"),
+                    job::DiscType::Cd700,
+                    emu::MediumKind::CdR,
+                    {QString::fromStdString(tree.largeFile.string())}};
+    // The rest as one folder item on a DVD, with every empty folder and without the top
+    // folder; then without empty folders and with the top folder.
+    jobs[1].spec = {QStringLiteral("Road DVD with empty folders"),
+                    job::DiscType::Dvd47,
+                    emu::MediumKind::DvdR,
+                    {QString::fromStdString(tree.tree.string())},
+                    false,
+                    true};
+    jobs[1].rules = {false, false};
+    jobs[2].spec = {QStringLiteral("Road DVD"),
+                    job::DiscType::Dvd47,
+                    emu::MediumKind::DvdR,
+                    {QString::fromStdString(tree.tree.string())},
+                    true,
+                    false};
+    jobs[2].rules = {true, true};
+    for (RoadJob& job : jobs)
+        job.expected = ExpectedFrom(fs::path(job.spec.items[0].toStdString()), job.rules);
+    // The generator's own account agrees with the comparator's.
+    for (const std::string& empty : tree.emptyFolders) {
+        EXPECT_TRUE(jobs[1].expected.tree.count(empty + "/")) << empty;
+        EXPECT_FALSE(jobs[2].expected.tree.count("Road tree/" + empty + "/")) << empty;
+    }
+    ASSERT_EQ(jobs[1].expected.unindexable.size(), tree.unindexable.size());
+
+    backUpAll(jobs);
+    for (const RoadJob& job : jobs)
+        expectBackedUp(job);
+    if (HasFatalFailure())
+        return;
+
+    // The CD job: one "Split or Skip?" question about the large file; its pieces name.001 to
+    // name.003 in a folder named like the file, one on each disc.
+    const BurntSet& cd = jobs[0].set;
+    ASSERT_EQ(cd.splitQuestions.size(), 1u);
+    EXPECT_EQ(cd.splitQuestions[0].sourcePath, tree.largeFile.string());
+    EXPECT_NE(cd.splitQuestions[0].question.find("Road movie.bin"), std::string::npos)
+        << cd.splitQuestions[0].question;
+    EXPECT_EQ(cd.splitQuestions[0].size, kLargeFileBytes);
+    EXPECT_EQ(cd.discs, 3);
+    const QString piece = QStringLiteral("Road movie.bin/Road movie.bin.00%1");
+    for (int disc = 1; disc <= 3; ++disc)
+        EXPECT_TRUE(cd.verifyRows.contains(piece.arg(disc).section(u'/', 1) + "|PASS"))
+            << Lines(cd.verifyRows);
+    const bool haveReader = !QStandardPaths::findExecutable(QStringLiteral("isoinfo")).isEmpty();
+    if (haveReader && cd.images.size() == 3) {
+        for (int disc = 1; disc <= 3; ++disc) {
+            const QString image = QString::fromStdString(cd.images.at(disc));
+            const QStringList listing = testsupport::IsoJolietPaths(image);
+            EXPECT_TRUE(listing.contains(piece.arg(disc))) << Lines(listing);
+            EXPECT_EQ(testsupport::IsoVolumeId(image), QStringLiteral("BACKUP #%1").arg(disc));
+        }
+    }
+    // The name with a backslash was asked about (answered OK) in both DVD jobs.
+    for (int j = 1; j <= 2; ++j) {
+        ASSERT_EQ(jobs[j].set.unsupportedNames.size(), 1u);
+        EXPECT_TRUE(QString::fromStdString(jobs[j].set.unsupportedNames[0])
+                        .endsWith(QStringLiteral("back\\slash.txt")))
+            << jobs[j].set.unsupportedNames[0];
+    }
+    // The DVD jobs: one disc each, no question about splitting; on the disc the names longer
+    // than 107 characters are shortened, and the names that differ only in case stay apart.
+    for (int j = 1; j <= 2; ++j) {
+        const BurntSet& dvd = jobs[j].set;
+        EXPECT_EQ(dvd.discs, 1);
+        EXPECT_TRUE(dvd.splitQuestions.empty());
+        if (!haveReader || dvd.images.empty())
+            continue;
+        const QStringList listing =
+            testsupport::IsoJolietPaths(QString::fromStdString(dvd.images.begin()->second));
+        static const QRegularExpression shortName(
+            QStringLiteral("^A file at the bottom .*-\\d{6}-s back\\.txt$"));
+        int shortened = 0;
+        QSet<QString> caseNames; // as a file system that ignores case sees them
+        for (const QString& path : listing) {
+            const QString name = path.section(u'/', -1);
+            EXPECT_LE(name.size(), 107) << path.toStdString();
+            if (shortName.match(name).hasMatch())
+                ++shortened;
+            if (path.section(u'/', -2, -2) == QStringLiteral("Case") &&
+                name.startsWith(QStringLiteral("report"), Qt::CaseInsensitive))
+                caseNames.insert(name.toLower());
+        }
+        EXPECT_EQ(shortened, 1) << Lines(listing);
+        EXPECT_EQ(caseNames.size(), 3) << Lines(listing);
+    }
+
+    restoreAll(jobs);
+}
+
+// The road over the folder SUITE_ROAD_TREE names: one DVD job with the index.
+TEST_F(Road, AGivenTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
+    const QString given = qEnvironmentVariable("SUITE_ROAD_TREE");
+    if (given.isEmpty())
+        GTEST_SKIP() << "SUITE_ROAD_TREE is not set";
+    ASSERT_TRUE(fs::is_directory(given.toStdString())) << given.toStdString();
+
+    std::vector<RoadJob> jobs(1);
+    jobs[0].spec = {QStringLiteral("Road given tree"),
+                    job::DiscType::Dvd47,
+                    emu::MediumKind::DvdR,
+                    {given},
+                    true,
+                    true};
+    jobs[0].rules = {true, false};
+    jobs[0].expected = ExpectedFrom(given.toStdString(), jobs[0].rules);
+
+    backUpAll(jobs);
+    // The planner refuses a tree beyond its limits: the road says so and stops.
+    if (jobs[0].set.discs == 0 || jobs[0].set.rows.isEmpty()) {
+        const ExpectedRestore& tree = jobs[0].expected;
+        if (tree.entries > 1'000'000 || tree.bytes > 100 * kDvdBytes)
+            GTEST_SKIP() << "The planner refuses a tree beyond 100 discs or 1,000,000 entries ("
+                         << tree.entries << " entries, " << tree.bytes << " bytes):\n"
+                         << Lines(jobs[0].set.events);
+        FAIL() << "nothing was backed up:\n" << Lines(jobs[0].set.events);
+    }
+    expectBackedUp(jobs[0]);
+    if (HasFailure())
+        return;
+    restoreAll(jobs);
+}
+
+} // namespace
+} // namespace roadtest

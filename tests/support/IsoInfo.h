@@ -1,0 +1,35 @@
+#pragma once
+// What isoinfo, an independent reader, finds on an ISO 9660 disc image.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+// The volume label of the image's primary descriptor (upper case there).
+inline QString IsoVolumeId(const QString& image) {
+    QProcess isoinfo;
+    isoinfo.start(QStringLiteral("isoinfo"), {QStringLiteral("-d"), QStringLiteral("-i"), image});
+    isoinfo.waitForFinished(30'000);
+    for (const QString& line : QString::fromLatin1(isoinfo.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(QStringLiteral("Volume id: ")))
+            return line.mid(11).trimmed();
+    return {};
+}
+
+// Every path on the image under its Joliet names, without the leading "/"; isoinfo reads paths
+// of any length.
+inline QStringList IsoJolietPaths(const QString& image) {
+    QProcess isoinfo;
+    isoinfo.start(QStringLiteral("isoinfo"),
+                  {QStringLiteral("-J"), QStringLiteral("-f"), QStringLiteral("-i"), image});
+    isoinfo.waitForFinished(120'000);
+    QStringList paths;
+    for (const QString& line : QString::fromUtf8(isoinfo.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(u'/'))
+            paths << line.mid(1);
+    return paths;
+}
+
+} // namespace testsupport
