@@ -206,8 +206,11 @@ std::map<std::string, std::string> TreeBelow(const std::string& folder) {
             tree[path + "/"] = "";
             continue;
         }
-        std::ifstream in(entry.path(), std::ios::binary);
-        tree[path] = Fingerprint(std::string(std::istreambuf_iterator<char>(in), {}));
+        // Read whole, not character by character: a split file's restored copy is large.
+        std::string bytes(static_cast<std::size_t>(entry.file_size()), '\0');
+        std::ifstream(entry.path(), std::ios::binary)
+            .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        tree[path] = Fingerprint(bytes);
     }
     return tree;
 }
