@@ -39,7 +39,8 @@
 
 namespace drivestest {
 
-// The add-data window in collect mode: the planner run, with every large file split.
+// The add-data window in collect mode: the planner run, with every large file split unless
+// the test answers the split question otherwise.
 class PlannerWindow final : public job::ItemAdding, private job::SplitPrompt {
 public:
     explicit PlannerWindow(core::AppState& state, core::MessagePrompt& prompt,
@@ -58,9 +59,10 @@ public:
 
     job::JobModule* module = nullptr;
     int runs = 0;
+    job::SplitAnswer splitAnswer = job::SplitAnswer::SplitIt;
 
 private:
-    job::SplitAnswer ask(const job::SplitQuestion&) override { return job::SplitAnswer::SplitIt; }
+    job::SplitAnswer ask(const job::SplitQuestion&) override { return splitAnswer; }
 
     core::AppState& state_;
     core::MessagePrompt& prompt_;
