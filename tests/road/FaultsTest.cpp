@@ -13,8 +13,6 @@
 #include "core/RecentBackupRecord.h"
 #include "restore/RestoreAction.h"
 
-#include <QDir>
-
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
@@ -96,21 +94,25 @@ protected:
         state.Devices.dvcM_ErrorMax = 1;
     }
 
-    // Two small files and one split over two CDs.
-    void twoCdJob(const std::function<void(job::JobOptions&)>& change = {}) {
-        write("a.txt", "alpha");
-        write("sub/b.txt", std::string(5000, 'b'));
-        big = write("big.bin", "");
-        std::filesystem::resize_file(big, kBigSize);
-        // Marks near the cut and at both ends, so a piece put back wrongly differs.
-        std::fstream out(big, std::ios::in | std::ios::out | std::ios::binary);
-        for (const std::int64_t at : {std::int64_t{0}, std::int64_t{700'000'000},
-                                      std::int64_t{703'000'000}, kBigSize - 16}) {
+    // A sparse file of the tree, marked at the given offsets so that a piece put back at the
+    // wrong place differs.
+    void sparse(const std::string& name, std::int64_t bytes,
+                std::initializer_list<std::int64_t> marks) {
+        const std::string file = write(name, "");
+        std::filesystem::resize_file(file, static_cast<std::uintmax_t>(bytes));
+        std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+        for (const std::int64_t at : marks) {
             out.seekp(at);
             out << "mark@" << at;
         }
-        out.close();
-        jobOf(change);
+    }
+
+    // Two small files and one split over two CDs, marked near the cut and at both ends.
+    void twoCdJob() {
+        write("a.txt", "alpha");
+        write("sub/b.txt", std::string(5000, 'b'));
+        sparse("big.bin", kBigSize, {0, 700'000'000, 703'000'000, kBigSize - 16});
+        jobOf();
     }
 
     // A few small files: a plan of one CD.
@@ -170,7 +172,6 @@ protected:
         return load(put);
     }
 
-    std::string big;
     std::map<int, std::string> discs;
 };
 
@@ -229,6 +230,7 @@ TEST_P(RoadFaultOnDisc2, FailsThatDiscAndCountsItAgainstTheMaximum) {
                           : QStringLiteral("Error: Disc writing failed."));
     EXPECT_TRUE(events().contains(u'*' + failed));
     EXPECT_EQ(report(2), QStringList{}) << "the failed disc has no verified rows";
+    EXPECT_EQ(backup.run().DiscErrorCount, 1);
     EXPECT_EQ(discRecords.dataRows(), rows.size());
     EXPECT_FALSE(state.TaskInProgress || state.ActionBusy);
     ASSERT_EQ(recentBackups.dataRows(), 1);
@@ -236,6 +238,7 @@ TEST_P(RoadFaultOnDisc2, FailsThatDiscAndCountsItAgainstTheMaximum) {
         EXPECT_EQ(rows.size(), 2);
         EXPECT_EQ(events().last(), QStringLiteral("*Action stop: Disc burning error counted 1."));
         EXPECT_EQ(dialog.shown.size(), 1u);
+        EXPECT_EQ(state.ActionAborted, -1);
         EXPECT_EQ(recentBackups.row(1).note, core::kNoteUncompleted);
         return;
     }
@@ -303,15 +306,17 @@ TEST_F(RoadFaults, FailuresUpToTheMaximumEndTheRunAndBackupAgainContinuesWithDis
 
 class RoadUnreadableSource : public RoadFaults, public ::testing::WithParamInterface<bool> {};
 
-// The engine cannot open sub/c.txt. Skipping such files, the disc is written with the file's
-// row failed and counted, not failed itself, and everything else restores; without skipping,
-// the disc fails with the engine's cause.
+// The engine cannot open sub/c.txt, which it reads after more than its cache holds (a file
+// met while the cache first fills fails the burn's start instead). Skipping such files, the
+// disc is written with the file's row failed and counted, not failed itself, and everything
+// else restores; without skipping, the disc fails with the engine's cause.
 TEST_P(RoadUnreadableSource, FailsItsRowWhenSkippedElseItsDisc) {
     const bool skipping = GetParam();
     // Read once, at the engine's first call.
     const std::string locked = (source / "sub/c.txt").string();
     core::ScopedEnvironment faults("DISCWRIGHT_TEST_SOURCE_FAULTS",
                                    QByteArray("open ") + QByteArray::fromStdString(locked));
+    sparse("sub/a.bin", 100'000'000, {0, 99'999'000});
     oneCdJob([skipping](job::JobOptions& o) {
         o.backupType = job::BackupType::Differential;
         o.skipError = skipping;
@@ -323,8 +328,7 @@ TEST_P(RoadUnreadableSource, FailsItsRowWhenSkippedElseItsDisc) {
     EXPECT_TRUE(archive.HasArchiveAttribute(QString::fromStdString(locked)));
     if (!skipping) {
         const QString note = notes()[0].section(u' ', 3);
-        EXPECT_TRUE(note.startsWith(QStringLiteral("Error: ")) && note.size() > 7)
-            << note.toStdString();
+        EXPECT_EQ(note, QStringLiteral("Error: Error opening file."));
         EXPECT_TRUE(events().contains(u'*' + note));
         EXPECT_EQ(events().last(), QStringLiteral("*Action stop: Disc burning error counted 1."));
         EXPECT_EQ(recentBackups.row(1).note, core::kNoteUncompleted);
@@ -360,8 +364,8 @@ TEST_F(RoadFaults, ACancelAtTheFirstDiscPromptWritesNoRecord) {
     EXPECT_FALSE(state.TaskInProgress || state.ActionBusy);
 }
 
-// Cancelled at the prompt after disc 1: the record stays uncompleted; Backup again writes
-// disc 2 of the same plan and the set restores.
+// Cancelled at the prompt after disc 1: the record stays uncompleted (Backup again goes on
+// with disc 2, as after failures up to the maximum).
 TEST_F(RoadFaults, ACancelAtALaterPromptKeepsTheRecordUncompleted) {
     twoCdJob();
     dialog.script = {blanks({'E'})};
@@ -372,16 +376,7 @@ TEST_F(RoadFaults, ACancelAtALaterPromptKeepsTheRecordUncompleted) {
               QStringList({"Action stop by user.", "Action stop by user."}));
     ASSERT_EQ(recentBackups.dataRows(), 1);
     EXPECT_EQ(recentBackups.row(1).note, core::kNoteUncompleted);
-
-    dialog.script = {[this](drives::LoadDiscController& prompt) {
-        keep('E', 1);
-        blanks({'E'})(prompt);
-    }};
-    pressBackup();
-    EXPECT_EQ(notes().last(), "E: Backup #2 Success.");
-    EXPECT_EQ(recentBackups.row(1).note, QStringLiteral("Full backup."));
-    keep('E', 2);
-    restoreEverything();
+    EXPECT_EQ(discRecords.dataRows(), 1);
 }
 
 // Stop in the split question: the collection ends with an empty plan and nothing is asked
