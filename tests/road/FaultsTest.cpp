@@ -417,8 +417,9 @@ TEST_F(RoadFaults, TheRestoreStopsAtTheMissingFilesQuestionAndTheReplacePrompt) 
     restore.page.StartRestore();
     ASSERT_EQ(restore.prompt.requests().size(), 1u);
     EXPECT_EQ(restore.prompt.requests()[0].title, QStringLiteral("Backup disc #1"));
-    EXPECT_TRUE(restore.prompt.requests()[0].text.startsWith(QStringLiteral("1 of ")))
-        << restore.prompt.requests()[0].text.toStdString();
+    EXPECT_EQ(restore.prompt.requests()[0].text,
+              QStringLiteral("1 of 3 files not found in this disc,  do you want to continue the "
+                             "restore action?"));
     EXPECT_EQ(restore.eventLog.texts().back(), "Action stop by user.");
     EXPECT_TRUE(restore.notes().isEmpty());
     EXPECT_EQ(restoretest::TreeBelow(restore.target()), (std::map<std::string, std::string>{}))
@@ -513,9 +514,10 @@ TEST_F(RoadFaults, AFullDiskEndsTheRestoreAndLeavesNoPartialOrReplacedFile) {
     EXPECT_EQ(left.at("Data/sub/d.bin"), restoretest::Fingerprint("original"));
     const std::map<std::string, std::string> sources = expectedTree();
     for (const auto& [path, fingerprint] : left) {
-        if (path != "Data/sub/d.bin") {
-            EXPECT_EQ(fingerprint, sources.at(path)) << path << " is whole or not there";
-        }
+        const auto backedUp = sources.find(path);
+        EXPECT_TRUE(path == "Data/sub/d.bin" ||
+                    (backedUp != sources.end() && backedUp->second == fingerprint))
+            << path << " is left over or not whole";
     }
 }
 
