@@ -30,8 +30,9 @@ namespace {
 
 using emu::MediumKind;
 
-// A file a little larger than a CD's usable space: the planner splits it over two discs.
-constexpr std::int64_t kBigSize = 712'000'000;
+// A file a little larger than a CD's usable space: the planner splits it over two discs,
+// and disc 2 gets some 40 MB, enough for the tests to act while it is written.
+constexpr std::int64_t kBigSize = 745'000'000;
 
 // The restore page of the program over the burnt discs, put back into drive E as the user
 // loads them; everything ticked, restored into a fresh target folder.
