@@ -313,7 +313,7 @@ class RoadUnreadableSource : public RoadFaults, public ::testing::WithParamInter
 // else restores; without skipping, the disc fails with the engine's cause.
 TEST_P(RoadUnreadableSource, FailsItsRowWhenSkippedElseItsDisc) {
     const bool skipping = GetParam();
-    // Read once, at the engine's first call.
+    // Read once, at the engine's first call: ctest runs each case in a process of its own.
     const std::string locked = (source / "sub/c.txt").string();
     core::ScopedEnvironment faults("DISCWRIGHT_TEST_SOURCE_FAULTS",
                                    QByteArray("open ") + QByteArray::fromStdString(locked));
