@@ -16,15 +16,20 @@ namespace core {
 
 namespace {
 
-QByteArray native(const QString& path) {
+// The path as the system takes it; nothing for a path holding a NUL, which names no file
+// (the system would read it only up to the NUL, as another path).
+std::optional<QByteArray> native(const QString& path) {
+    if (path.contains(QChar(u'\0')))
+        return std::nullopt;
     return QFile::encodeName(path);
 }
 
 std::optional<struct stat> statOf(const QString& path) {
-    if (path.isEmpty())
+    const auto name = native(path);
+    if (path.isEmpty() || !name)
         return std::nullopt;
     struct stat st {};
-    if (::stat(native(path).constData(), &st) != 0)
+    if (::stat(name->constData(), &st) != 0)
         return std::nullopt;
     return st;
 }
@@ -51,16 +56,16 @@ bool FolderExists(const QString& path) {
 }
 
 bool IsExistingDirectory(const QString& path) {
-    if (path.isEmpty() || DriveLetterPath::parse(path))
+    if (DriveLetterPath::parse(path))
         return false;
-    struct stat st {};
-    return ::stat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    const auto st = statOf(path);
+    return st && S_ISDIR(st->st_mode);
 }
 
 void DeleteFile(const QString& path) {
     if (DriveLetterPath::parse(path) || !FileExists(path))
         return;
-    const QByteArray name = native(path);
+    const QByteArray name = *native(path); // FileExists refused a path holding a NUL
     struct stat st {};
     if (::lstat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
         ::unlink(name.constData());
@@ -70,8 +75,12 @@ bool RenameFile(const QString& oldPath, const QString& newPath) {
     if (DriveLetterPath::parse(oldPath) || DriveLetterPath::parse(newPath) || oldPath.isEmpty() ||
         newPath.isEmpty())
         return false;
-    const QByteArray from = native(oldPath);
-    const QByteArray to = native(newPath);
+    const auto fromName = native(oldPath);
+    const auto toName = native(newPath);
+    if (!fromName || !toName)
+        return false;
+    const QByteArray& from = *fromName;
+    const QByteArray& to = *toName;
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
@@ -86,8 +95,9 @@ void MakeFolder(const QString& path) {
     QString folder = path;
     if (folder.endsWith(u'/'))
         folder.chop(1);
-    if (!FolderExists(folder) && !folder.isEmpty())
-        ::mkdir(native(folder).constData(), 0777);
+    const auto name = native(folder);
+    if (name && !FolderExists(folder) && !folder.isEmpty())
+        ::mkdir(name->constData(), 0777);
 }
 
 std::int64_t FileSize64(const QString& path) {
@@ -117,7 +127,7 @@ void ClearReadOnlyAttribute(const QString& path) {
         return;
     const auto st = statOf(path);
     if (st && (st->st_mode & S_IWUSR) == 0)
-        ::chmod(native(path).constData(), (st->st_mode & 07777) | S_IWUSR);
+        ::chmod(native(path)->constData(), (st->st_mode & 07777) | S_IWUSR);
 }
 
 } // namespace core

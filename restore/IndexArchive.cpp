@@ -113,6 +113,14 @@ bool ReadIndexEntry(const SourceFile& archive, const QString& entryName, const Q
     const zip_int64_t index = zip_name_locate(zip.get(), name.constData(), ZIP_FL_NOCASE);
     if (index < 0)
         return false;
+    // An entry whose encryption libzip cannot read is refused before it is opened: libzip
+    // 1.7 leaks the entry's reader when opening one fails for that reason.
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+        !(stat.valid & ZIP_STAT_ENCRYPTION_METHOD) ||
+        !zip_encryption_method_supported(stat.encryption_method, 0))
+        return false;
     const QByteArray secret = password.toUtf8();
     std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index_encrypted(
         zip.get(), static_cast<zip_uint64_t>(index), 0, secret.constData()));

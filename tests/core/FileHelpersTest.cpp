@@ -46,9 +46,15 @@ TEST_F(FileHelpersTest, ExistenceOfNativePaths) {
         std::int64_t size;
         bool directory;
     } cases[] = {
-        {file, true, true, 4, false},           {folder, true, false, -1, true},
-        {folder + u'/', true, false, -1, true}, {folderLink, true, false, -1, true},
-        {missing, false, false, -1, false},     {QString(), false, false, -1, false},
+        {file, true, true, 4, false},
+        {folder, true, false, -1, true},
+        {folder + u'/', true, false, -1, true},
+        {folderLink, true, false, -1, true},
+        {missing, false, false, -1, false},
+        {QString(), false, false, -1, false},
+        // A NUL names nothing: the system would read only the path before it.
+        {file + QChar(u'\0') + QStringLiteral("/x"), false, false, -1, false},
+        {folder + QChar(u'\0') + QStringLiteral("x"), false, false, -1, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(core::FileExists(c.path), c.exists) << c.path.toStdString();
@@ -93,6 +99,20 @@ TEST_F(FileHelpersTest, MakeFolderMakesOneLevel) {
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("LOG"))).isDir());
     core::MakeFolder(dir.filePath(QStringLiteral("a/b")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a"))));
+}
+
+TEST_F(FileHelpersTest, APathHoldingANulChangesNothing) {
+    const QString file = makeFile(QStringLiteral("kept.txt"));
+    const QString withNul = file + QChar(u'\0') + QStringLiteral("x");
+    core::DeleteFile(withNul);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(core::RenameFile(withNul, dir.filePath(QStringLiteral("moved.txt"))));
+    EXPECT_FALSE(core::RenameFile(file, dir.filePath(QStringLiteral("new.txt")) + QChar(u'\0')));
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("moved.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("new.txt"))));
+    core::MakeFolder(dir.filePath(QStringLiteral("made")) + QChar(u'\0') + QStringLiteral("x"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("made"))));
 }
 
 TEST_F(FileHelpersTest, ClearReadOnlyGivesTheOwnerWritePermissionBack) {

@@ -8,6 +8,7 @@
 
 #include "tests/engine/ProducedImage.h"
 #include "tests/engine/TempFolder.h"
+#include "tests/support/MutationRounds.h"
 
 #include "discfs/IsoVolume.h"
 #include "engine/object/ImageEngine.h"
@@ -151,7 +152,7 @@ void exercise(std::span<const std::uint8_t> image, std::uint32_t sessionStart, i
 }
 
 // Mutates what the reader reads of `base` (below the data area at `structureEnd`) and
-// exercises the reader on each result.
+// exercises the reader on each result, `iterations` times in the normal run.
 void runMutations(const std::vector<std::uint8_t>& base, std::uint32_t sessionStart,
                   std::uint32_t structureEnd, int iterations, std::uint32_t seed) {
     std::set<std::uint32_t> structure;
@@ -172,7 +173,8 @@ void runMutations(const std::vector<std::uint8_t>& base, std::uint32_t sessionSt
     ASSERT_GE(structure.size(), 4u) << "descriptors and folders";
     Mutator mutator(base, structure, seed);
     std::vector<std::uint8_t> image = base;
-    for (int i = 0; i < iterations; ++i) {
+    const int rounds = testsupport::mutationRounds(iterations);
+    for (int i = 0; i < rounds; ++i) {
         mutator.mutate(image);
         exercise(image, sessionStart, i);
         mutator.restore(image);

@@ -11,6 +11,7 @@
 #include "engine/object/ImageEngine.h"
 
 #include "base/Utf.h"
+#include "tests/support/MutationRounds.h"
 
 #include <gtest/gtest.h>
 
@@ -320,8 +321,8 @@ TEST(SessionImport, DeepTreesStopAtTheDepthLimit) {
 TEST(SessionImport, RandomlyDamagedImagesAreReadWithoutHarm) {
     const std::vector<std::vector<std::uint8_t>> originals{smallImage(), smallImage(false, true)};
     std::mt19937 random(20240611);
-    constexpr int kRounds = 1500;
-    for (int round = 0; round < kRounds; ++round) {
+    const int rounds = testsupport::mutationRounds(1500);
+    for (int round = 0; round < rounds; ++round) {
         std::vector<std::uint8_t> bytes = originals[round % originals.size()];
         const std::size_t header = 150 * 2048;
         const int changes = 1 + static_cast<int>(random() % 12);

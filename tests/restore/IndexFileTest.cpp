@@ -149,6 +149,15 @@ TEST_F(IndexFileTest, MalformedIndexesAreFormatErrors) {
         writeArchive(full.string(), kFullName, text);
         archive = readBytes(full.string());
     }
+    // The flag of strong encryption, a method no reader here knows, on the directory record of
+    // an entry in the traditional encryption.
+    std::string strong;
+    {
+        const fs::path traditional = dir / "traditional.zip";
+        writeArchive(traditional.string(), kFullName, text, Encryption::Traditional);
+        strong = readBytes(traditional.string());
+    }
+    strong[strong.find("PK\x01\x02") + 8] |= 0x40;
     struct Case {
         const char* name;
         std::function<void(const std::string& path)> write;
@@ -186,6 +195,7 @@ TEST_F(IndexFileTest, MalformedIndexesAreFormatErrors) {
          [&](const std::string& path) {
              writeArchive(path, kFullName, text, Encryption::Traditional, "other");
          }},
+        {"an encryption method that cannot be read", plain(strong)},
         {"truncated archive", plain(archive.substr(0, archive.size() / 2))},
         {"archive cut before its directory", plain(archive.substr(0, archive.size() - 30))},
         {"a name beginning with a backslash", plain(withEntry("\\etc\\passwd"))},

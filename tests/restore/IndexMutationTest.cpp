@@ -10,13 +10,13 @@
 #include "core/testing/ScopedHelperHosts.h"
 #include "restore/BackupIndexFile.h"
 #include "restore/IndexEntryNames.h"
+#include "tests/support/ByteMutator.h"
+#include "tests/support/MutationRounds.h"
 #include "tests/support/TempDir.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
-
-#include <random>
 
 namespace {
 
@@ -24,50 +24,13 @@ using namespace restoretest;
 
 const QString kPath = QStringLiteral("E:\\_VORKAN{Photos(2009-12-01-10-30-F)}.bdx");
 
-class Mutator {
-public:
-    explicit Mutator(std::uint32_t seed) : random_(seed) {}
-
-    std::string mutate(std::string bytes) {
-        const int changes = pick(1, 4);
-        for (int i = 0; i < changes && !bytes.empty(); ++i) {
-            const std::size_t at = static_cast<std::size_t>(pick(0, int(bytes.size()) - 1));
-            switch (pick(0, 5)) {
-            case 0: // a byte the format gives meaning to
-                bytes[at] = pickOf({'\t', '\r', '\n', '\\', '/', '.', '\0', 'P', 'K', '\xff'});
-                break;
-            case 1: // a 16- or 32-bit field: a length, an offset, a count
-                for (int k = 0; k < pickOf({2, 4}) && at + k < bytes.size(); ++k)
-                    bytes[at + k] = static_cast<char>(pickOf<std::uint8_t>({0, 0xff, 0x7f, 1}));
-                break;
-            case 2: // cut short
-                bytes.resize(at);
-                break;
-            case 3: // a piece repeated elsewhere
-                bytes.insert(at,
-                             bytes.substr(static_cast<std::size_t>(pick(0, int(bytes.size()) - 1)),
-                                          static_cast<std::size_t>(pick(1, 40))));
-                break;
-            case 4: // a path that would leave the target
-                bytes.insert(at, pickOf<std::string>({"..\\", "\\", "\\\\", "/.."}));
-                break;
-            default:
-                bytes[at] = static_cast<char>(random_());
-                break;
-            }
-        }
-        return bytes;
-    }
-
-private:
-    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
-    template <class T>
-    T pickOf(std::initializer_list<T> values) {
-        return *(values.begin() + pick(0, int(values.size()) - 1));
-    }
-
-    std::mt19937 random_;
-};
+// Bytes and pieces the index gives meaning to: separators, line ends, the archive's
+// signature, and paths that would leave the target.
+testsupport::ByteMutator indexMutator(std::uint32_t seed) {
+    return testsupport::ByteMutator(seed,
+                                    {'\t', '\r', '\n', '\\', '/', '.', '\0', 'P', 'K', '\xff'},
+                                    {"..\\", "\\", "\\\\", "/.."});
+}
 
 // Checks what a load accepted against the format it promises.
 void expectWellFormed(const QStringList& lines) {
@@ -85,16 +48,17 @@ void expectWellFormed(const QStringList& lines) {
     }
 }
 
-// Loads `iterations` mutations of `base`; the count of those accepted.
+// Loads mutations of `base` (`iterations` in the normal run); the count of those accepted.
 int runMutations(const std::string& base, int iterations, std::uint32_t seed) {
     auto discs = std::make_shared<core::FakeDiscAccess>();
     core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
     withDiscs.discs = discs;
     const core::ScopedHelperHosts hosts(withDiscs);
     discs->insertDisc(u'E', {});
-    Mutator mutator(seed);
+    testsupport::ByteMutator mutator = indexMutator(seed);
     int accepted = 0;
-    for (int i = 0; i < iterations && !::testing::Test::HasFailure(); ++i) {
+    const int rounds = testsupport::mutationRounds(iterations);
+    for (int i = 0; i < rounds && !::testing::Test::HasFailure(); ++i) {
         discs->addFile(u'E', kPath.mid(2), QByteArray::fromStdString(mutator.mutate(base)));
         QStringList lines;
         const restore::IndexFileLoad load =

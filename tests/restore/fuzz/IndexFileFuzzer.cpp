@@ -2,9 +2,10 @@
 // run by hand: the input is an index file on a disc, read the way the restore reads it (an
 // archive when it begins like one, else the plain text), with the format check. Seeds are
 // index files of the backup's writer, or archives made with any zip tool:
-//   printf
-//   'VORKAN2.0\tjob\t1\t3\t0\t20091201103000\t0\t0\t1\t1\r\n2\ta\t\t3\t2\t20091201103000\t\t\t\t1\r\n'
-//   > idx zip -P QX5RTM corpus/seed.zip idx restore_index_fuzzer corpus
+//   printf 'VORKAN2.0\tjob\t1\t3\t0\t20091201103000\t0\t0\t1\t1\r\n' > idx
+//   printf '2\ta\t\t3\t2\t20091201103000\t\t\t\t1\r\n' >> idx
+//   zip -P QX5RTM corpus/seed.zip idx
+//   restore_index_fuzzer corpus
 
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/ScopedHelperHosts.h"

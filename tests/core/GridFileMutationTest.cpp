@@ -1,0 +1,137 @@
+// Bounded random mutation of grid files: brackets, quotes, escapes, numbers and keys of the
+// document are changed at random, and each result is loaded. The reader answers every one with
+// a damaged file and its reason, or a grid of the expected kind whose rows all have the grid's
+// column count (at most 1,000) and known check states, never a crash (the sanitizers watch).
+// Whatever it accepts is saved again and reads back the same.
+
+#include "core/GridFile.h"
+#include "tests/support/ByteMutator.h"
+#include "tests/support/MutationRounds.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using core::CellCheck;
+using core::GridData;
+using core::GridFile;
+using core::GridLoadStatus;
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray savedBytes(const GridData& grid) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("grid"));
+    EXPECT_TRUE(GridFile::save(path, grid));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+void expectWellFormed(const GridData& grid, const QString& kind, qsizetype fileBytes) {
+    EXPECT_EQ(grid.kind, kind);
+    EXPECT_GE(grid.columns, 0);
+    EXPECT_LE(grid.columns, 1000);
+    EXPECT_TRUE(grid.hiddenColumns.isEmpty() || grid.hiddenColumns.size() == grid.columns);
+    EXPECT_LE(grid.rows.size(), fileBytes) << "each row takes bytes of the file";
+    for (const core::GridRow& row : grid.rows) {
+        EXPECT_EQ(row.cells.size(), grid.columns);
+        EXPECT_TRUE(row.checks.isEmpty() || row.checks.size() == grid.columns);
+        for (const CellCheck check : row.checks)
+            EXPECT_TRUE(check == CellCheck::None || check == CellCheck::Checked ||
+                        check == CellCheck::Unchecked || check == CellCheck::Partly);
+    }
+}
+
+void expectSameGrid(const GridData& read, const GridData& written) {
+    EXPECT_EQ(read.kind, written.kind);
+    EXPECT_EQ(read.columns, written.columns);
+    EXPECT_EQ(read.hiddenColumns, written.hiddenColumns);
+    ASSERT_EQ(read.rows.size(), written.rows.size());
+    for (qsizetype i = 0; i < read.rows.size(); ++i) {
+        EXPECT_EQ(read.rows[i].cells, written.rows[i].cells) << "row " << i;
+        EXPECT_EQ(read.rows[i].checks, written.rows[i].checks) << "row " << i;
+        EXPECT_EQ(read.rows[i].hidden, written.rows[i].hidden) << "row " << i;
+    }
+}
+
+void expectReadsBackAfterSaving(const GridData& grid, const QString& path) {
+    ASSERT_TRUE(GridFile::save(path, grid));
+    const core::GridLoadResult reread = GridFile::load(path, grid.kind);
+    ASSERT_EQ(reread.status, GridLoadStatus::Loaded) << reread.error.toStdString();
+    expectSameGrid(reread.data, grid);
+}
+
+// Loads mutations of the file `grid` is saved as (`iterations` in the normal run); the count
+// of those loaded.
+int runMutations(const GridData& grid, int iterations, std::uint32_t seed) {
+    testsupport::ByteMutator mutator(
+        seed, {'{', '}', '[', ']', '"', ',', ':', '\\', '0', '5', '-', '\n', '\0', '\xff'},
+        {"\\u0000", "\\ud800", "\\udc00\\ud800", "1e400", "-1", "2147483648", "1001", "null",
+         "true", "[]", "{}", "\"cells\":", "\"checks\":[5,5,5],", "\"hidden\":true,",
+         "[[[[[[[[[[[[[[[[[[[[", "\"columns\":1000,", "\xC3\xA9", "\xF0\x9F\x98\x80"});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("grid"));
+    const QString again = dir.filePath(QStringLiteral("again"));
+    const std::string base = savedBytes(grid).toStdString();
+    int loaded = 0;
+    const int rounds = testsupport::mutationRounds(iterations);
+    for (int i = 0; i < rounds && !::testing::Test::HasFailure(); ++i) {
+        SCOPED_TRACE(i);
+        const QByteArray bytes = QByteArray::fromStdString(mutator.mutate(base));
+        writeBytes(path, bytes);
+        const core::GridLoadResult result = GridFile::load(path, grid.kind);
+        if (result.status == GridLoadStatus::Damaged) {
+            EXPECT_FALSE(result.error.isEmpty());
+            EXPECT_TRUE(result.data.rows.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(result.status, GridLoadStatus::Loaded) << "the file exists";
+        ++loaded;
+        expectWellFormed(result.data, grid.kind, bytes.size());
+        expectReadsBackAfterSaving(result.data, again);
+    }
+    return loaded;
+}
+
+TEST(GridFileMutation, JobGridsWithChecksAndHiddenColumns) {
+    GridData grid;
+    grid.kind = QStringLiteral("job");
+    grid.columns = 4;
+    grid.hiddenColumns = {false, true, false, false};
+    core::GridRow meta;
+    meta.cells = {QStringLiteral("VORKAN2.0"), QStringLiteral("Weekly\tjob\r\n"), QString(),
+                  QStringLiteral("1")};
+    grid.rows.append(meta);
+    core::GridRow item;
+    item.cells = {QStringLiteral("日本語\\ファイル"), QStringLiteral("/home/u/a \"quoted\""),
+                  QStringLiteral("1"), QStringLiteral("2 KB")};
+    item.checks = {CellCheck::None, CellCheck::Unchecked, CellCheck::Checked, CellCheck::Partly};
+    item.hidden = true;
+    grid.rows.append(item);
+    core::GridRow shortRow;
+    shortRow.cells = {QStringLiteral("only one")};
+    grid.rows.append(shortRow);
+    EXPECT_GT(runMutations(grid, 1500, 20240711), 0) << "some changes keep the format";
+}
+
+TEST(GridFileMutation, RecordGridsWithoutChecks) {
+    GridData grid;
+    grid.kind = QStringLiteral("discs");
+    grid.columns = 2;
+    for (int i = 0; i < 5; ++i) {
+        core::GridRow row;
+        row.cells = {QString::number(i), QStringLiteral("Backup #%1").arg(i)};
+        grid.rows.append(row);
+    }
+    EXPECT_GT(runMutations(grid, 1000, 20240712), 0) << "some changes keep the format";
+}
+
+} // namespace

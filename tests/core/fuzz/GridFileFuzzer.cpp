@@ -1,0 +1,59 @@
+// libFuzzer target of the grid-file reader, built only with -DSUITE_FUZZ=ON and clang: the
+// input is a grid file of the kind "job". Whatever the reader accepts has rows of the grid's
+// column count and saves to a file that reads back the same; anything else is a crash. Seeds
+// are grid files the programs wrote (a job file, DiscLog.dat), or seeds/grid.job:
+//   grid_file_fuzzer -max_len=20000 corpus tests/core/fuzz/seeds
+
+#include "core/GridFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+bool sameGrid(const core::GridData& a, const core::GridData& b) {
+    if (a.kind != b.kind || a.columns != b.columns || a.hiddenColumns != b.hiddenColumns ||
+        a.rows.size() != b.rows.size())
+        return false;
+    for (qsizetype i = 0; i < a.rows.size(); ++i)
+        if (a.rows[i].cells != b.rows[i].cells || a.rows[i].checks != b.rows[i].checks ||
+            a.rows[i].hidden != b.rows[i].hidden)
+            return false;
+    return true;
+}
+
+void require(bool promise) {
+    if (!promise)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const QTemporaryDir dir;
+    static const QString path = dir.filePath(QStringLiteral("grid"));
+    static const QString again = dir.filePath(QStringLiteral("again"));
+    const QString kind = QStringLiteral("job");
+    {
+        QFile file(path);
+        require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    }
+    const core::GridLoadResult result = core::GridFile::load(path, kind);
+    if (result.status != core::GridLoadStatus::Loaded) {
+        require(result.status == core::GridLoadStatus::Damaged && !result.error.isEmpty());
+        return 0;
+    }
+    const core::GridData& grid = result.data;
+    require(grid.columns >= 0 && grid.columns <= 1000);
+    for (const core::GridRow& row : grid.rows)
+        require(row.cells.size() == grid.columns &&
+                (row.checks.isEmpty() || row.checks.size() == grid.columns));
+    require(core::GridFile::save(again, grid));
+    const core::GridLoadResult reread = core::GridFile::load(again, kind);
+    require(reread.status == core::GridLoadStatus::Loaded && sameGrid(reread.data, grid));
+    return 0;
+}
