@@ -429,6 +429,13 @@ TEST_F(EmulatedBackup, TheDiscInTheDriveDecidesHowItIsPreparedOrWhyItFails) {
          "CD-R 700MB",
          "Error: Disc is not empty.",
          {"*Error: Disc is not empty."}},
+        // 4,000 sectors: less than the plan's disc, which counts on a CD's standard capacity.
+        {"CD-R smaller than a standard CD",
+         [&] { drive('E')->insert(emu::MediumState::blank(MediumKind::CdR, false, 4000)); },
+         {},
+         "CD-R 700MB",
+         "Error: Wrong disc type.",
+         {"Disc type:  CD-R 700MB", "*Error: Wrong disc type."}},
     };
     const job::JobOptions plain = module.job.options();
     int rows = 0;
