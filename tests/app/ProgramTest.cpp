@@ -435,23 +435,10 @@ TEST_F(ProgramTest, TheBackupPageBurnsTheJobToTheEmulatedRecorderAndRecordsIt) {
     ASSERT_EQ(run.window().wizardStep(Wizard::Backup), kReadyStep);
 
     // The user presses OK at the prompt with the blank disc in the drive.
-    int prompts = 0;
-    QTimer user;
-    user.setInterval(20);
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<drives::ui::LoadDiscDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool() ||
-            !LoadDiscListed(*dialog))
-            return;
-        dialog->setProperty("answered", true);
-        ++prompts;
-        dialog->okButton()->click();
-    });
-    user.start();
+    LoadDiscUser user(run.state, 1);
     run.click(ActionPage::Backup, &ActionPageView::nextButton);
-    user.stop();
 
-    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(user.prompts.size(), 1);
     const core::TextGrid& output =
         run.window().actionLists(ActionPage::Backup)->outputView()->grid();
     ASSERT_EQ(output.rows(), 2);

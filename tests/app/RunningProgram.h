@@ -154,13 +154,14 @@ inline bool LoadDiscListed(QDialog& dialog) {
     return prompt && prompt->driveGrid()->isEnabled();
 }
 
-// A user who answers every load-disc dialog once it has listed the drives: OK for as many
-// prompts as `okCount` says, Stop for the ones after; keeps the prompts shown.
-class LoadDiscUser {
+// The user of the load-disc dialog: at every prompt, once the dialog has listed the drives,
+// `answer` gets the prompt's number (from 1) and the dialog; keeps the prompts' texts.
+class LoadDiscPrompts {
 public:
-    LoadDiscUser(const core::AppState& state, int okCount) {
+    explicit LoadDiscPrompts(std::function<void(int, drives::ui::LoadDiscDialog&)> answer)
+        : answer_(std::move(answer)) {
         timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this, &state, okCount] {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto* dialog =
                 qobject_cast<drives::ui::LoadDiscDialog*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool() ||
@@ -168,8 +169,7 @@ public:
                 return;
             dialog->setProperty("answered", true);
             prompts << dialog->promptLabel()->text();
-            EXPECT_TRUE(state.ModalDialogOpen);
-            (prompts.size() <= okCount ? dialog->okButton() : dialog->stopButton())->click();
+            answer_(static_cast<int>(prompts.size()), *dialog);
         });
         timer_.start();
     }
@@ -177,7 +177,19 @@ public:
     QStringList prompts;
 
 private:
+    std::function<void(int, drives::ui::LoadDiscDialog&)> answer_;
     QTimer timer_;
+};
+
+// A user who answers every load-disc dialog once it has listed the drives: OK for as many
+// prompts as `okCount` says, Stop for the ones after; keeps the prompts shown.
+class LoadDiscUser : public LoadDiscPrompts {
+public:
+    LoadDiscUser(const core::AppState& state, int okCount)
+        : LoadDiscPrompts([&state, okCount](int number, drives::ui::LoadDiscDialog& dialog) {
+              EXPECT_TRUE(state.ModalDialogOpen);
+              (number <= okCount ? dialog.okButton() : dialog.stopButton())->click();
+          }) {}
 };
 
 // The device settings dialog is ready once its first activation has listed the recorders.

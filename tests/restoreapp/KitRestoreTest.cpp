@@ -46,25 +46,15 @@ TEST_F(KitTest, RestoresAFourDiscBackupSetFromEmulatedDiscs) {
 
     // The user of the load-disc dialog: the next disc of the set into E, then OK.
     int nextDisc = 2;
-    QStringList prompts;
-    QTimer user;
-    user.setInterval(20);
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<drives::ui::LoadDiscDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool() ||
-            !apptest::LoadDiscListed(*dialog))
-            return;
-        dialog->setProperty("answered", true);
-        prompts << dialog->promptLabel()->text();
+    apptest::LoadDiscPrompts user([&](int, drives::ui::LoadDiscDialog& dialog) {
         if (nextDisc <= restoretest::BackupSetOnDiscs::kDiscs) {
             load(nextDisc++);
-            dialog->okButton()->click();
+            dialog.okButton()->click();
         } else {
             ADD_FAILURE() << "a disc asked for beyond the set";
-            dialog->stopButton()->click();
+            dialog.stopButton()->click();
         }
     });
-    user.start();
 
     apptest::MessageBoxAnswers answers;
     run.afterDeviceSettings(devices, [&] {
@@ -94,7 +84,7 @@ TEST_F(KitTest, RestoresAFourDiscBackupSetFromEmulatedDiscs) {
     for (const auto& [path, bytes] : set.files)
         expected[path] = restoretest::Fingerprint(bytes);
     EXPECT_EQ(restoretest::TreeBelow(target), expected);
-    EXPECT_EQ(prompts.size(), 3) << prompts.join(u'|').toStdString();
+    EXPECT_EQ(user.prompts.size(), 3) << user.prompts.join(u'|').toStdString();
     EXPECT_EQ(answers.texts,
               QStringList{QStringLiteral("Do you want to restore all backup items?")});
 }

@@ -40,36 +40,6 @@ const QString kJobFileName = QStringLiteral("Nightly.jbf");
 // the prompt offers to burn first, and the prompt's text, a line each.
 const QString kAtPromptFileName = QStringLiteral("at-the-prompt-after-disc-1");
 
-// The user of the backup's load-disc dialog: at every prompt, once the dialog has listed the
-// drives, `answer` gets the prompt's number (from 1) and the dialog; keeps the prompts shown
-// and the disc each offered to burn first.
-class LoadDiscPrompts {
-public:
-    explicit LoadDiscPrompts(std::function<void(int, drives::ui::LoadDiscDialog&)> answer)
-        : answer_(std::move(answer)) {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* dialog =
-                qobject_cast<drives::ui::LoadDiscDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool() ||
-                !apptest::LoadDiscListed(*dialog))
-                return;
-            dialog->setProperty("answered", true);
-            prompts << dialog->promptLabel()->text();
-            fromDiscs << dialog->fromList()->currentText();
-            answer_(static_cast<int>(prompts.size()), *dialog);
-        });
-        timer_.start();
-    }
-
-    QStringList prompts;
-    QStringList fromDiscs;
-
-private:
-    std::function<void(int, drives::ui::LoadDiscDialog&)> answer_;
-    QTimer timer_;
-};
-
 // A blank CD-R put into the emulated recorder E (the disc in it taken out), then OK.
 void LoadBlankCdAndPressOk(drives::ui::LoadDiscDialog& dialog) {
     emu::Emulator(*emu::Emulator::folderFromEnvironment())
@@ -99,7 +69,7 @@ TEST(CrashChild, BacksUpUntilThePromptAfterTheFirstDisc) {
     if (HasFatalFailure())
         return;
 
-    LoadDiscPrompts user([&](int number, drives::ui::LoadDiscDialog& dialog) {
+    apptest::LoadDiscPrompts user([&](int number, drives::ui::LoadDiscDialog& dialog) {
         if (number == 1) {
             LoadBlankCdAndPressOk(dialog);
             return;
@@ -108,7 +78,8 @@ TEST(CrashChild, BacksUpUntilThePromptAfterTheFirstDisc) {
         if (said.open(QIODevice::WriteOnly)) {
             said.write(
                 QByteArray::number(static_cast<qint64>(run.program->jobModule().plan.backupTime)) +
-                '\n' + user.fromDiscs.last().toUtf8() + '\n' + user.prompts.last().toUtf8());
+                '\n' + dialog.fromList()->currentText().toUtf8() + '\n' +
+                user.prompts.last().toUtf8());
             said.commit();
         }
         // Killed here. Should the test that started this process be gone, the user stops.
@@ -292,8 +263,11 @@ TEST_F(CrashTest, AProgramKilledBetweenDiscsLeavesWholeRecordsAndANewBackupStart
     // A new Backup: the plan is collected again (its index named by a later backup time than
     // the killed run's, which the clock must have passed) and the set written from disc 1.
     ASSERT_TRUE(waitUntil([&] { return std::time(nullptr) > killedBackupTime; }, 5000));
-    LoadDiscPrompts user(
-        [](int, drives::ui::LoadDiscDialog& dialog) { LoadBlankCdAndPressOk(dialog); });
+    QStringList fromDiscs; // the disc each prompt offered to burn first
+    apptest::LoadDiscPrompts user([&](int, drives::ui::LoadDiscDialog& dialog) {
+        fromDiscs << dialog.fromList()->currentText();
+        LoadBlankCdAndPressOk(dialog);
+    });
     run.click(ActionPage::Backup, &ActionPageView::nextButton);
 
     const job::DiscPlan& plan = run.program->jobModule().plan;
@@ -303,7 +277,7 @@ TEST_F(CrashTest, AProgramKilledBetweenDiscsLeavesWholeRecordsAndANewBackupStart
               (QStringList{QStringLiteral("Please load empty backup disc (CD 700MB) into drive, "
                                           "then press [OK] button to burn backup data to disc."),
                            nextDiscPrompt}));
-    EXPECT_EQ(user.fromDiscs, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(fromDiscs, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     QStringList events;
     const TextGrid& eventGrid = run.window().actionLists(ActionPage::Backup)->eventView()->grid();
     for (int row = 1; row < eventGrid.rows(); ++row)

@@ -53,30 +53,21 @@ KitRestoreRun RestoreWithKit(const QString& runtimeFolder, const fs::path& emula
         apptest::DriveListsFilled);
 
     // The user of the load-disc dialog: the discs it names into E and F, in their order, then OK.
-    QTimer user;
-    user.setInterval(20);
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<drives::ui::LoadDiscDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool() ||
-            !apptest::LoadDiscListed(*dialog))
-            return;
-        dialog->setProperty("answered", true);
-        const QString prompt = dialog->promptLabel()->text();
-        out.prompts << prompt;
+    apptest::LoadDiscPrompts user([&](int number, drives::ui::LoadDiscDialog& dialog) {
+        const QString prompt = dialog.promptLabel()->text();
         static const QRegularExpression label(QStringLiteral("Backup #(\\d+)"));
         std::vector<int> discs;
         for (const QRegularExpressionMatch& match : label.globalMatch(prompt))
             discs.push_back(match.captured(1).toInt());
-        if (discs.empty() || out.prompts.size() > set.discs) {
+        if (discs.empty() || number > set.discs) {
             ADD_FAILURE() << "an unexpected prompt: " << prompt.toStdString();
-            dialog->stopButton()->click();
+            dialog.stopButton()->click();
             return;
         }
         for (std::size_t at = 0; at < discs.size() && at < 2; ++at)
             load("EF"[at], discs[at]);
-        dialog->okButton()->click();
+        dialog.okButton()->click();
     });
-    user.start();
 
     apptest::MessageBoxAnswers answers;
     answers.script = {QMessageBox::Yes}; // restore every item
@@ -123,6 +114,7 @@ KitRestoreRun RestoreWithKit(const QString& runtimeFolder, const fs::path& emula
     const QStringList events = run.events();
     out.outcome.lastEvents = events.mid(std::max<qsizetype>(0, events.size() - 3));
     out.outcome.messages = answers.texts;
+    out.prompts = user.prompts;
     return out;
 }
 
