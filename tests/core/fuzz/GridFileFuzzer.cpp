@@ -4,15 +4,18 @@
 // are grid files the programs wrote (a job file, DiscLog.dat), or seeds/grid.job:
 //   grid_file_fuzzer -max_len=20000 corpus tests/core/fuzz/seeds
 
+#include "tests/support/FuzzInput.h"
+
 #include "core/GridFile.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
+
+using fuzzsupport::Require;
+using fuzzsupport::WriteInput;
 
 bool sameGrid(const core::GridData& a, const core::GridData& b) {
     if (a.kind != b.kind || a.columns != b.columns || a.hiddenColumns != b.hiddenColumns ||
@@ -25,11 +28,6 @@ bool sameGrid(const core::GridData& a, const core::GridData& b) {
     return true;
 }
 
-void require(bool promise) {
-    if (!promise)
-        std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -37,23 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const QString path = dir.filePath(QStringLiteral("grid"));
     static const QString again = dir.filePath(QStringLiteral("again"));
     const QString kind = QStringLiteral("job");
-    {
-        QFile file(path);
-        require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    }
+    WriteInput(path, data, size);
     const core::GridLoadResult result = core::GridFile::load(path, kind);
     if (result.status != core::GridLoadStatus::Loaded) {
-        require(result.status == core::GridLoadStatus::Damaged && !result.error.isEmpty());
+        Require(result.status == core::GridLoadStatus::Damaged && !result.error.isEmpty());
         return 0;
     }
     const core::GridData& grid = result.data;
-    require(grid.columns >= 0 && grid.columns <= 1000);
+    Require(grid.columns >= 0 && grid.columns <= 1000);
     for (const core::GridRow& row : grid.rows)
-        require(row.cells.size() == grid.columns &&
+        Require(row.cells.size() == grid.columns &&
                 (row.checks.isEmpty() || row.checks.size() == grid.columns));
-    require(core::GridFile::save(again, grid));
+    Require(core::GridFile::save(again, grid));
     const core::GridLoadResult reread = core::GridFile::load(again, kind);
-    require(reread.status == core::GridLoadStatus::Loaded && sameGrid(reread.data, grid));
+    Require(reread.status == core::GridLoadStatus::Loaded && sameGrid(reread.data, grid));
     return 0;
 }

@@ -5,17 +5,20 @@
 // seeds/VORKAN2.dat:
 //   ini_file_fuzzer -max_len=20000 corpus tests/core/fuzz/seeds
 
+#include "tests/support/FuzzInput.h"
+
 #include "core/IniFile.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 
 namespace {
+
+using fuzzsupport::Require;
+using fuzzsupport::WriteInput;
 
 using core::IniFile;
 
@@ -35,27 +38,18 @@ std::array<std::optional<QString>, kKeys.size()> valuesOf(const IniFile& ini) {
     return values;
 }
 
-void require(bool promise) {
-    if (!promise)
-        std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const QTemporaryDir dir;
     static const QString path = dir.filePath(QStringLiteral("settings.dat"));
     static const QString saved = dir.filePath(QStringLiteral("saved.dat"));
-    {
-        QFile file(path);
-        require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    }
+    WriteInput(path, data, size);
     IniFile ini = IniFile::load(path);
-    require(!ini.readFailed());
+    Require(!ini.readFailed());
     for (const auto& [section, key] : kKeys) {
         const QString text = ini.readText(section, key, QStringLiteral("default"));
-        require(!text.isEmpty() && text.size() <= IniFile::kMaxValueLength &&
+        Require(!text.isEmpty() && text.size() <= IniFile::kMaxValueLength &&
                 !text.back().isHighSurrogate());
         (void)ini.readNumber(section, key, QStringLiteral("7"), 12);
     }
@@ -63,13 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t changed = size % kKeys.size();
     const QString value = QStringLiteral(" \"blanks and quotes\" ");
     auto expected = valuesOf(ini);
-    require(ini.setValue(kKeys[changed].first, kKeys[changed].second, value));
+    Require(ini.setValue(kKeys[changed].first, kKeys[changed].second, value));
     for (std::size_t i = 0; i < kKeys.size(); ++i)
         if (kKeys[i].first.compare(kKeys[changed].first, Qt::CaseInsensitive) == 0 &&
             kKeys[i].second.compare(kKeys[changed].second, Qt::CaseInsensitive) == 0)
             expected[i] = value;
-    require(valuesOf(ini) == expected);
-    require(ini.save(saved));
-    require(valuesOf(IniFile::load(saved)) == expected);
+    Require(valuesOf(ini) == expected);
+    Require(ini.save(saved));
+    Require(valuesOf(IniFile::load(saved)) == expected);
     return 0;
 }
