@@ -5,12 +5,10 @@
 // only on a later disc and the same label in two drives.
 
 #include "BackupSetOnDiscs.h"
-#include "DiscLoadingUser.h"
-#include "PageFixture.h"
+#include "EmulatedRestorePage.h"
 
 #include "tests/drives/EmulatedEngine.h"
 
-#include "core/DiscfsAccess.h"
 #include "drives/DiscPrompt.h"
 #include "engine/emulator/Emulator.h"
 #include "restore/RestoreAction.h"
@@ -27,23 +25,12 @@ namespace {
 
 using namespace restoretest;
 
-struct EmulatedEngineHolder {
-    drivestest::EmulatedEngine emulated;
-};
-
 class EmulatedRestore : public ::testing::Test,
                         protected EmulatedEngineHolder,
-                        protected PageFixture {
+                        protected EmulatedRestorePage {
 protected:
-    EmulatedRestore() : PageFixture(&emulated.engine) {
-        core::HelperHosts hosts = core::ScopedHelperHosts::testHosts();
-        hosts.discs = std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
-            {temp.path() / "no-sys", temp.path() / "no-dev"}, emulated.folder / "emu"));
-        discHosts = std::make_unique<core::ScopedHelperHosts>(hosts);
+    EmulatedRestore() : EmulatedRestorePage(emulated) {
         user.images = &set.images;
-        discPrompt.onRequest = [this](const drives::LoadDiscRequest& request) {
-            user.PromptLoadDisc(request);
-        };
         state.DeviceLetters = QStringLiteral("E:");
         state.Devices.dvcType = 0;
         state.Devices.dvcS_Eject = 1;
@@ -75,20 +62,6 @@ protected:
         return tree;
     }
 
-    QStringList outputNotes() const {
-        QStringList notes;
-        const core::OutputGrid& output = grids.output(core::ActionPage::Restore);
-        for (int row = 1; row <= output.dataRows(); ++row)
-            notes << output.record(row).labelId + u' ' + output.record(row).note;
-        return notes;
-    }
-    QStringList errorNotes() const {
-        QStringList notes;
-        const core::RestoreErrorGrid& errors = grids.restoreErrors();
-        for (int row = 1; row <= errors.dataRows(); ++row)
-            notes << errors.text(row, 3) + u'|' + errors.text(row, 4);
-        return notes;
-    }
     // Stops the run at the first copy-progress pass once the caption has named `path` for the
     // `nth` time (a copy or a piece's append).
     void stopWhileRestoring(const std::string& path, int nth) {
@@ -105,8 +78,6 @@ protected:
 
     testing_support::TempFolder temp;
     BackupSetOnDiscs set{temp, "set"};
-    std::unique_ptr<core::ScopedHelperHosts> discHosts;
-    DiscLoadingUser user{state, emulated};
 };
 
 TEST_F(EmulatedRestore, EveryByteAndFolderComesBack) {

@@ -5,8 +5,7 @@
 // compared byte for byte with its sources.
 
 #include "tests/drives/BackupRig.h"
-#include "tests/restore/DiscLoadingUser.h"
-#include "tests/restore/PageFixture.h"
+#include "tests/restore/EmulatedRestorePage.h"
 #include "tests/restore/TreeFingerprint.h"
 
 #include "core/DiscfsAccess.h"
@@ -37,17 +36,10 @@ constexpr std::int64_t kBigSize = 745'000'000;
 
 // The restore page of the program over the burnt discs, put back into drive E as the user
 // loads them; everything ticked, restored into a fresh target folder.
-struct DiscRestore : restoretest::PageFixture {
+struct DiscRestore : restoretest::EmulatedRestorePage {
     DiscRestore(drivestest::EmulatedEngine& emulated, std::map<int, std::string> discs)
-        : PageFixture(&emulated.engine), images(std::move(discs)), user(state, emulated) {
-        core::HelperHosts h = core::ScopedHelperHosts::testHosts();
-        h.discs = std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
-            {dir / "no-sys", dir / "no-dev"}, emulated.folder / "emu"));
-        discHosts = std::make_unique<core::ScopedHelperHosts>(h);
+        : EmulatedRestorePage(emulated), images(std::move(discs)) {
         user.images = &images;
-        discPrompt.onRequest = [this](const drives::LoadDiscRequest& request) {
-            user.PromptLoadDisc(request);
-        };
         state.DeviceLetters = QStringLiteral("E:");
         state.Devices.dvcType = 0;
         state.Devices.dvcS_Eject = 1;
@@ -73,18 +65,7 @@ struct DiscRestore : restoretest::PageFixture {
         page.RestoreTab_Switch(core::kReadyStep);
     }
 
-    // The output rows: "label note".
-    QStringList notes() const {
-        QStringList rows;
-        const core::OutputGrid& output = grids.output(core::ActionPage::Restore);
-        for (int row = 1; row <= output.dataRows(); ++row)
-            rows << output.record(row).labelId + u' ' + output.record(row).note;
-        return rows;
-    }
-
     std::map<int, std::string> images;
-    std::unique_ptr<core::ScopedHelperHosts> discHosts;
-    restoretest::DiscLoadingUser user;
 };
 
 class RoadFaults : public drivestest::BackupRig {
@@ -425,7 +406,7 @@ TEST_F(RoadFaults, TheRestoreStopsAtTheMissingFilesQuestionAndTheReplacePrompt) 
               QStringLiteral("1 of 3 files not found in this disc,  do you want to continue the "
                              "restore action?"));
     EXPECT_EQ(restore.eventLog.texts().back(), "Action stop by user.");
-    EXPECT_TRUE(restore.notes().isEmpty());
+    EXPECT_TRUE(restore.outputNotes().isEmpty());
     EXPECT_EQ(restoretest::TreeBelow(restore.target()), (std::map<std::string, std::string>{}))
         << "nothing restored";
 
@@ -433,7 +414,7 @@ TEST_F(RoadFaults, TheRestoreStopsAtTheMissingFilesQuestionAndTheReplacePrompt) 
     restore.prompt.answerNext(core::MessageAnswer::Yes);
     restore.page.StartRestore();
     EXPECT_EQ(restore.eventLog.texts().back(), "Restore action finished.");
-    EXPECT_EQ(restore.notes().last(), "Backup #1 2 files restored. 1 file error.");
+    EXPECT_EQ(restore.outputNotes().last(), "Backup #1 2 files restored. 1 file error.");
     EXPECT_EQ(restoretest::TreeBelow(restore.target()), expectedTree());
 
     // Once more, asking before replacing: Stop Action at the first existing file.
@@ -444,7 +425,7 @@ TEST_F(RoadFaults, TheRestoreStopsAtTheMissingFilesQuestionAndTheReplacePrompt) 
     restore.page.StartRestore();
     EXPECT_EQ(restore.replacePrompt.questions.size(), 1u);
     EXPECT_EQ(restore.eventLog.texts().back(), "Action stop by user.");
-    EXPECT_EQ(restore.notes(), QStringList{"Backup #1 Action stop by user."});
+    EXPECT_EQ(restore.outputNotes(), QStringList{"Backup #1 Action stop by user."});
     EXPECT_EQ(restoretest::TreeBelow(restore.target()), expectedTree());
 }
 
@@ -506,7 +487,7 @@ TEST_F(RoadFaults, AFullDiskEndsTheRestoreAndLeavesNoPartialOrReplacedFile) {
     std::ofstream(restore.target() + "/Data/sub/d.bin") << "original";
     restore.readIndex(indexName());
     restore.page.StartRestore();
-    EXPECT_EQ(restore.notes(), QStringList{"Backup #1 Failed: Insufficient HDD space."});
+    EXPECT_EQ(restore.outputNotes(), QStringList{"Backup #1 Failed: Insufficient HDD space."});
     const QStringList events = restore.eventLog.texts();
     ASSERT_GE(events.size(), 2);
     EXPECT_EQ(

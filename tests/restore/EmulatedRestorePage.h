@@ -1,0 +1,59 @@
+#pragma once
+// VORKAN2's restore page over emulated recorders: the program's disc reader over the
+// emulator's drives, and a user who loads the discs the load-disc prompt asks for.
+
+#include "DiscLoadingUser.h"
+#include "PageFixture.h"
+
+#include "tests/drives/EmulatedEngine.h"
+
+#include "core/DiscfsAccess.h"
+#include "core/testing/ScopedHelperHosts.h"
+
+namespace restoretest {
+
+// The engine and emulator of a fixture, as a base listed before the page so that they exist
+// before the page that uses them.
+struct EmulatedEngineHolder {
+    drivestest::EmulatedEngine emulated;
+};
+
+struct EmulatedRestorePage : PageFixture {
+    explicit EmulatedRestorePage(drivestest::EmulatedEngine& emulated)
+        : PageFixture(&emulated.engine), discHosts(discReaderOver(emulated)),
+          user(state, emulated) {
+        discPrompt.onRequest = [this](const drives::LoadDiscRequest& request) {
+            user.PromptLoadDisc(request);
+        };
+    }
+
+    // The output rows: "label note".
+    QStringList outputNotes() const {
+        QStringList notes;
+        const core::OutputGrid& output = grids.output(core::ActionPage::Restore);
+        for (int row = 1; row <= output.dataRows(); ++row)
+            notes << output.record(row).labelId + u' ' + output.record(row).note;
+        return notes;
+    }
+    // The restore error rows: "name|error".
+    QStringList errorNotes() const {
+        QStringList notes;
+        const core::RestoreErrorGrid& errors = grids.restoreErrors();
+        for (int row = 1; row <= errors.dataRows(); ++row)
+            notes << errors.text(row, 3) + u'|' + errors.text(row, 4);
+        return notes;
+    }
+
+    core::ScopedHelperHosts discHosts;
+    DiscLoadingUser user;
+
+private:
+    core::HelperHosts discReaderOver(const drivestest::EmulatedEngine& emulated) const {
+        core::HelperHosts hosts = core::ScopedHelperHosts::testHosts();
+        hosts.discs = std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
+            {dir.path() / "no-sys", dir.path() / "no-dev"}, emulated.folder / "emu"));
+        return hosts;
+    }
+};
+
+} // namespace restoretest
