@@ -28,7 +28,7 @@ bool BurnPipeline::start(Job job) {
     finished_ = false;
 
     try {
-        reader_ = std::thread([this] {
+        reader_.start([this] {
             ImageReader(*source_, *queue_, control_).run();
             queue_->readerEnded();
         });
@@ -38,8 +38,8 @@ bool BurnPipeline::start(Job job) {
         }
         control_.startWriting();
         const auto sectors = static_cast<std::uint32_t>(source_->sectors());
-        writer_ = std::thread([this, sectors, done = job.done, user = job.userValue,
-                               afterwards = std::move(job.afterwards)] {
+        writer_.start([this, sectors, done = job.done, user = job.userValue,
+                       afterwards = std::move(job.afterwards)] {
             ImageWriter(*target_, *queue_, control_, blocksWritten_, sectors,
                         {done, user, afterwards, &finished_})
                 .run();
@@ -82,16 +82,12 @@ std::int32_t BurnPipeline::cachePosition() const {
 }
 
 bool BurnPipeline::onOwnThread() const {
-    const std::thread::id self = std::this_thread::get_id();
-    return (reader_.joinable() && reader_.get_id() == self) ||
-           (writer_.joinable() && writer_.get_id() == self);
+    return reader_.isCurrent() || writer_.isCurrent();
 }
 
 void BurnPipeline::join() {
-    if (reader_.joinable())
-        reader_.join();
-    if (writer_.joinable())
-        writer_.join();
+    reader_.join();
+    writer_.join();
 }
 
 } // namespace dw

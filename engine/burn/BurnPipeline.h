@@ -7,13 +7,13 @@
 #include "engine/burn/CacheQueue.h"
 #include "engine/burn/ImageSource.h"
 #include "engine/burn/ImageTarget.h"
+#include "engine/burn/OwnThread.h"
 #include "engine/include/discwright.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace dw {
 
@@ -69,8 +69,8 @@ private:
     std::int32_t cacheSize_ = 0;
     std::atomic<std::uint32_t> blocksWritten_{0};
     std::atomic<bool> finished_{true};
-    std::thread reader_;
-    std::thread writer_;
+    OwnThread reader_;
+    OwnThread writer_;
 };
 
 } // namespace dw

@@ -31,13 +31,12 @@ void DiscEraser::start(bool quick, CompletionCallback done) {
     device_.commands().settings().eraseQuick = quick ? 1 : 0;
     state_ = kErasing;
     reported_ = false;
-    thread_ = std::thread([this, quick, done] { run(quick, done); });
+    thread_.start([this, quick, done] { run(quick, done); });
 }
 
 bool DiscEraser::busy() const {
-    // Asked from the erase's own callback. The thread names itself: its callback can run before
-    // start() has stored the std::thread, so thread_ cannot be asked from there.
-    if (runner_.load() == std::this_thread::get_id())
+    // Asked from the erase's own callback.
+    if (thread_.isCurrent())
         return true;
     return !reported_.load() && thread_.joinable();
 }
@@ -50,14 +49,10 @@ bool DiscEraser::reap() {
 }
 
 void DiscEraser::join() {
-    if (thread_.joinable()) {
-        thread_.join();
-        runner_ = std::thread::id{}; // a later thread may get the same id
-    }
+    thread_.join();
 }
 
 void DiscEraser::run(bool quick, CompletionCallback done) {
-    runner_ = std::this_thread::get_id();
     DriveCommands& commands = device_.commands();
     const std::uint8_t kind = device_.detectMediaType();
     commands.setCdSpeed(commands.settings().readSpeed, commands.settings().writeSpeed);

@@ -4,12 +4,12 @@
 // at its start (quick) or formatted (full). The completion callback reports the outcome while
 // the erase state is still shown; the state returns to 0 right after it.
 
+#include "engine/burn/OwnThread.h"
 #include "engine/include/discwright.h"
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <thread>
 
 namespace dw {
 
@@ -53,8 +53,7 @@ private:
     std::atomic<int> state_{kIdle};
     std::atomic<bool> reported_{true};
     std::mutex callbackLock_; // held while the completion callback runs
-    std::thread thread_;
-    std::atomic<std::thread::id> runner_{}; // the erase thread, set by itself
+    OwnThread thread_;
 };
 
 } // namespace dw
