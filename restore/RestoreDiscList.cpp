@@ -1,5 +1,6 @@
 #include "restore/RestoreDiscList.h"
 
+#include "job/DiscLabel.h"
 #include "restore/RestorePaths.h"
 #include "restore/RestoreTree.h"
 
@@ -67,7 +68,7 @@ void RemovePieceRows(RestoreTree& tree) {
 }
 
 QString BackupDiscLabel(int disc) {
-    return QStringLiteral("Backup #") + QString::number(disc);
+    return job::DiscLabel(disc, true, QString());
 }
 
 } // namespace restore
