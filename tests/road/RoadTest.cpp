@@ -205,14 +205,15 @@ TEST_F(Road, AGeneratedTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
     for (int disc = 1; disc <= 3; ++disc)
         EXPECT_TRUE(cd.verifyRows.contains(piece.arg(disc).section(u'/', 1) + "|PASS"))
             << Lines(cd.verifyRows);
-    const bool haveReader = !QStandardPaths::findExecutable(QStringLiteral("isoinfo")).isEmpty();
-    if (haveReader && cd.images.size() == 3) {
-        for (int disc = 1; disc <= 3; ++disc) {
-            const QString image = QString::fromStdString(cd.images.at(disc));
-            const QStringList listing = testsupport::IsoJolietPaths(image);
-            EXPECT_TRUE(listing.contains(piece.arg(disc))) << Lines(listing);
-            EXPECT_EQ(testsupport::IsoVolumeId(image), QStringLiteral("BACKUP #%1").arg(disc));
-        }
+    // The discs are read by an independent reader, which scripts/setup installs.
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("isoinfo")).isEmpty())
+        << "isoinfo (genisoimage) is not installed";
+    ASSERT_EQ(cd.images.size(), 3u);
+    for (int disc = 1; disc <= 3; ++disc) {
+        const QString image = QString::fromStdString(cd.images.at(disc));
+        const QStringList listing = testsupport::IsoJolietPaths(image);
+        EXPECT_TRUE(listing.contains(piece.arg(disc))) << Lines(listing);
+        EXPECT_EQ(testsupport::IsoVolumeId(image), QStringLiteral("BACKUP #%1").arg(disc));
     }
     // The name with a backslash was asked about (answered OK) in both DVD jobs.
     for (int j = 1; j <= 2; ++j) {
@@ -227,8 +228,7 @@ TEST_F(Road, AGeneratedTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
         const BurntSet& dvd = jobs[j].set;
         EXPECT_EQ(dvd.discs, 1);
         EXPECT_TRUE(dvd.splitQuestions.empty());
-        if (!haveReader || dvd.images.empty())
-            continue;
+        ASSERT_EQ(dvd.images.size(), 1u);
         const QStringList listing =
             testsupport::IsoJolietPaths(QString::fromStdString(dvd.images.begin()->second));
         static const QRegularExpression shortName(
