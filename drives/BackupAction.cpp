@@ -5,6 +5,7 @@
 #include "core/CompletionSound.h"
 #include "core/EventLog.h"
 #include "core/EventPump.h"
+#include "core/FileCountText.h"
 #include "core/FlagGuard.h"
 #include "core/MessagePrompt.h"
 #include "core/RecentBackups.h"
@@ -25,12 +26,6 @@ namespace {
 constexpr core::ActionPage kPage = core::ActionPage::Backup;
 const QString kTitleBurnBackup = QStringLiteral("Burn Backup");
 const QString kStopped = QStringLiteral("Action stop by user.");
-
-// "N file" with "s" for more than one.
-QString files(std::int64_t count) {
-    return QString::number(count) + QStringLiteral(" file") +
-           (count > 1 ? QStringLiteral("s") : QString());
-}
 
 } // namespace
 
@@ -119,9 +114,10 @@ void BackupAction::ReportBackupPlan() {
     const job::JobOptions& options = b_.job.job.options();
     QString backup = QStringLiteral("?") +
                      (differential() ? QStringLiteral("Differential") : QStringLiteral("Full")) +
-                     QStringLiteral(" backup:  ") + files(plan.nTotalFiles);
+                     QStringLiteral(" backup:  ") + core::FileCountText(plan.nTotalFiles);
     if (plan.nSplitted > 0)
-        backup += QStringLiteral(", ") + files(plan.nSplitted) + QStringLiteral(" split");
+        backup +=
+            QStringLiteral(", ") + core::FileCountText(plan.nSplitted) + QStringLiteral(" split");
     s_.eventLog.doEventMessage(backup);
     s_.eventLog.doEventMessage(QStringLiteral("?Total size:  ") +
                                core::FormatByteSize(3, true, plan.nTotalSize));

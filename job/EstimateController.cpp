@@ -1,6 +1,7 @@
 #include "job/EstimateController.h"
 
 #include "core/AppState.h"
+#include "core/FileCountText.h"
 #include "core/FlagGuard.h"
 #include "core/IniFile.h"
 #include "core/MessagePrompt.h"
@@ -16,20 +17,16 @@ namespace {
 
 constexpr std::int32_t kEstimateMode = 2;
 
-QString counted(std::int64_t count) {
-    return QString::number(count) +
-           (count > 1 ? QStringLiteral(" files") : QStringLiteral(" file"));
-}
-
 } // namespace
 
 QString FormatEstimateSummary(DiscType type, const DiscPlan& plan) {
     QString text = DiscTypeName(type) + QStringLiteral(" x ") +
                    QString::number(plan.nTotalSize > 0 ? plan.DiscNR : 0) +
                    QStringLiteral("  (Total:  ") + core::FormatByteSize(3, true, plan.nTotalSize) +
-                   QStringLiteral(", ") + counted(plan.nTotalFiles);
+                   QStringLiteral(", ") + core::FileCountText(plan.nTotalFiles);
     if (plan.nSplitted > 0)
-        text += QStringLiteral(", ") + counted(plan.nSplitted) + QStringLiteral(" split");
+        text +=
+            QStringLiteral(", ") + core::FileCountText(plan.nSplitted) + QStringLiteral(" split");
     return text + u')';
 }
 

@@ -10,6 +10,7 @@
 #include "core/DriveInfo.h"
 #include "core/EventLog.h"
 #include "core/EventPump.h"
+#include "core/FileCountText.h"
 #include "core/FileHelpers.h"
 #include "core/MessagePrompt.h"
 #include "core/shell/MainView.h"
@@ -32,8 +33,7 @@ constexpr core::ActionPage kPage = core::ActionPage::Restore;
 QString countText(int count, const QString& what) {
     if (count <= 0)
         return {};
-    return u' ' + QString::number(count) + QStringLiteral(" file") +
-           (count > 1 ? QStringLiteral("s ") : QStringLiteral(" ")) + what;
+    return u' ' + core::FileCountText(count) + u' ' + what;
 }
 
 } // namespace
@@ -179,8 +179,7 @@ LoadedDiscsRestore::AfterDisc LoadedDiscsRestore::processDisc(QChar letter, int 
         if (wanted - found > 0 && found > 0) {
             core::PlayCompletionSound(state, s_.sound);
             const QString text = QString::number(wanted - found) + QStringLiteral(" of ") +
-                                 QString::number(wanted) + QStringLiteral(" file") +
-                                 (wanted > 1 ? QStringLiteral("s") : QString()) +
+                                 core::FileCountText(wanted) +
                                  QStringLiteral(" not found in this disc, ") +
                                  QStringLiteral(" do you want to continue the restore action?");
             if (s_.prompt.ask({text, QStringLiteral("Backup disc #") + discNumber,
