@@ -26,6 +26,13 @@ struct DeviceSettings {
     int dvcAL_ErrorMax = 1;
     int dvcAL_BadDisc = 1;
     std::array<QString, 5> dvcAL_Command; // keys dvcAL_Command0 to dvcAL_Command4
+
+    // The eject option of the mode in use; the autoloader mode has none (0).
+    int ejectOfMode() const { return dvcType == 0 ? dvcS_Eject : dvcType == 1 ? dvcM_Eject : 0; }
+    // The failed-disc maximum of the mode in use; single-drive mode has none (0).
+    int errorMaxOfMode() const {
+        return dvcType == 1 ? dvcM_ErrorMax : dvcType == 2 ? dvcAL_ErrorMax : 0;
+    }
 };
 
 } // namespace core

@@ -55,13 +55,12 @@ bool backupLines(const ActionSummaryServices& s, Lines& lines) {
     lines[7] = QStringLiteral("%Erase rewriatable disc:  ") + yesNo(options.autoErase);
     lines[8] = QStringLiteral("%Skip error file:  ") + yesNo(options.skipError);
     if (devices.dvcType == 0 || devices.dvcType == 1) {
-        const int eject = devices.dvcType == 0 ? devices.dvcS_Eject : devices.dvcM_Eject;
-        lines[9] = QStringLiteral("%Eject disc on action done:  ") + yesNo(eject == 1);
+        lines[9] =
+            QStringLiteral("%Eject disc on action done:  ") + yesNo(devices.ejectOfMode() == 1);
     }
     if (devices.dvcType == 1 || devices.dvcType == 2) {
-        const int maximum = devices.dvcType == 1 ? devices.dvcM_ErrorMax : devices.dvcAL_ErrorMax;
-        lines[10] =
-            QStringLiteral("%Stop action on disc error counted:  ") + QString::number(maximum);
+        lines[10] = QStringLiteral("%Stop action on disc error counted:  ") +
+                    QString::number(devices.errorMaxOfMode());
     }
     lines[11] = QStringLiteral("%Burn Mendloft Installer:  ") + yesNo(options.burnMendloft);
     return !empty;

@@ -84,9 +84,7 @@ void BackupDiscWriter::BurnLoadedDiscs() {
     autoErase_ = options.autoErase;
     skipUnreadable_ = options.skipError;
     // Single-drive mode has no maximum: the count is never 0 once raised.
-    errorMax_ = state.Devices.dvcType == 1   ? state.Devices.dvcM_ErrorMax
-                : state.Devices.dvcType == 2 ? state.Devices.dvcAL_ErrorMax
-                                             : 0;
+    errorMax_ = state.Devices.errorMaxOfMode();
     const QString letters = state.DeviceLetters;
     const int discCount = plan().DiscNR;
 

@@ -46,19 +46,10 @@ LoadedDiscsRestore::LoadedDiscsRestore(const LoadedDiscsServices& services,
               services.progress},
              settings) {
     const core::DeviceSettings& devices = s_.state.Devices;
-    switch (devices.dvcType) {
-    case 0:
-        eject_ = devices.dvcS_Eject != 0;
-        break;
-    case 1:
-        eject_ = devices.dvcM_Eject != 0;
-        errorMax_ = devices.dvcM_ErrorMax;
-        break;
-    default: // the restore kit's autoloader mode has no maximum (and gives no drive)
-        if (s_.state.program == core::Program::Main)
-            errorMax_ = devices.dvcAL_ErrorMax;
-        break;
-    }
+    eject_ = devices.ejectOfMode() != 0;
+    // The restore kit's autoloader mode has no maximum (and gives no drive).
+    if (devices.dvcType != 2 || s_.state.program == core::Program::Main)
+        errorMax_ = devices.errorMaxOfMode();
 }
 
 void LoadedDiscsRestore::RestoreLoadedDiscs() {
