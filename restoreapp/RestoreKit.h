@@ -20,6 +20,7 @@
 #include "core/ui/QtFolderPicker.h"
 #include "core/ui/QtGridPrinter.h"
 #include "core/ui/QtMessagePrompt.h"
+#include "core/ui/WindowMinimumSize.h"
 #include "drives/BoundEngine.h"
 #include "drives/DeviceServices.h"
 #include "drives/LoadDiscPrompt.h"
@@ -73,6 +74,7 @@ private:
     core::AppState& state_;
 
     // The core's services and the restore page's action lists.
+    core::WindowMinimumSize minimumSize_;
     core::SystemClock clock_;
     core::QtEventPump pump_;
     core::QtMessagePrompt prompt_;

@@ -2,6 +2,7 @@
 // a second start ends at once.
 
 #include "core/AppState.h"
+#include "core/DiscfsAccess.h"
 #include "core/shell/SingleInstance.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "restoreapp/KitStart.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    core::UseUsersEmulatedRecorders();
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("mendloft"));
 

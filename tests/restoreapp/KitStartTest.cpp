@@ -1,17 +1,19 @@
 // The restore kit's start beside a running main program (started as a process with its own
-// runtime and data folders), beside a running kit, after a killed kit, and beside a main
-// program's socket with no program behind it.
+// runtime and data folders), beside a running kit, after a killed kit, without the emulator
+// variable, and beside a main program's socket with no program behind it.
 
 #include "RunningKit.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -100,6 +102,39 @@ TEST_F(KitTest, TheLockOfAKilledKitIsTakenOver) {
     const KitStartRun next(runtimeFolder());
     EXPECT_EQ(next.result, KitStart::Run);
     EXPECT_TRUE(next.instance.isHeld());
+}
+
+// Started from its folder, with no DISCWRIGHT_EMULATOR set, the kit finds the emulated
+// recorders prepared in the user's own folder, as the main program does: its engine opens
+// the drive there.
+TEST_F(KitTest, StartedWithoutTheEmulatorVariableTheKitUsesTheUsersEmulatedRecorders) {
+    QProcessEnvironment environment = childEnvironment();
+    environment.remove(QString::fromLatin1(emu::kEmulatorEnvironmentVariable));
+    const std::filesystem::path users =
+        std::filesystem::path(environment.value(QStringLiteral("XDG_DATA_HOME")).toStdString()) /
+        "discwright" / "emulator";
+    emu::DriveConfig config;
+    config.letter = 'G';
+    config.model = "dvd-rw";
+    emu::Emulator(users).addDrive(config);
+    const QString driveLock = QString::fromStdString((users / "drive-G" / "lock").string());
+
+    QObject owner;
+    QProcess* kit = apptest::StartProcess(QStringLiteral(MENDLOFT_EXECUTABLE), environment, &owner);
+    ASSERT_TRUE(kit->waitForStarted(10000));
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(kit->processId());
+    const auto opensTheDrive = [&] {
+        for (const QFileInfo& fd :
+             QDir(fds).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (fd.symLinkTarget() == driveLock)
+                return true;
+        return false;
+    };
+    waitUntil([&] { return opensTheDrive() || kit->state() != QProcess::Running; }, 60000);
+    EXPECT_TRUE(opensTheDrive()) << "the kit's engine did not open the user's emulated drive";
+    ASSERT_EQ(kit->state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(kit->processId()), SIGKILL);
+    EXPECT_TRUE(kit->waitForFinished(10000));
 }
 
 TEST_F(KitTest, AMainProgramsSocketWithNoProgramBehindItDoesNotRefuseTheStart) {

@@ -1,7 +1,8 @@
 // The restore kit's window offscreen, started in this process: the first activation
 // maximises it and opens the device settings once, the restore page starts with the kit's
-// own options whatever the settings file says, the wizard and "&About", and a close that is
-// refused while an action runs and writes nothing when the kit ends.
+// own options whatever the settings file says, the wizard and "&About", every window at no
+// less than its layout needs, and a close that is refused while an action runs and writes
+// nothing when the kit ends.
 
 #include "RunningKit.h"
 
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QtMath>
 
 namespace kittest {
@@ -94,6 +96,18 @@ TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns
                          QStringLiteral("About Hoardwell to DVD"));
         window.aboutButton()->click();
         EXPECT_TRUE(about.done);
+
+        // Every window opens at no less than its layout needs, the height of wrapped text
+        // at the window's width included.
+        QDialog wrapped(&window);
+        auto* lines = new QVBoxLayout(&wrapped);
+        auto* text = new QLabel(QStringLiteral("A sentence that wraps. ").repeated(40));
+        text->setWordWrap(true);
+        lines->addWidget(text);
+        wrapped.resize(200, 10);
+        wrapped.show();
+        EXPECT_GE(wrapped.height(), lines->totalHeightForWidth(wrapped.width()));
+        wrapped.close();
 
         // While an action holds the window, closing it does nothing.
         savedSettings = contents(kitSettingsFile());
