@@ -47,6 +47,14 @@ inline void ConfigureRecorder(const QString& settingsFile) {
     core::WriteIniValue(section, QStringLiteral("dvcS_Name"), QStringLiteral("E"), settingsFile);
 }
 
+// The texts of an event list's lines, as the list shows them.
+inline QStringList EventLines(const core::TextGrid& grid) {
+    QStringList texts;
+    for (int row = 1; row < grid.rows(); ++row)
+        texts << grid.text(row, 1);
+    return texts;
+}
+
 class RunningProgram {
 public:
     // withRecorder: the emulated recorder E is configured; without it the start-up opens the
@@ -79,9 +87,13 @@ public:
         (window().actionPage(page)->*button)()->click();
     }
 
+    // The event lines of the page, as its list shows them.
+    QStringList events(core::ActionPage page) {
+        return EventLines(program->window().actionLists(page)->eventView()->grid());
+    }
     QString lastEvent(core::ActionPage page) {
-        const core::TextGrid& events = program->window().actionLists(page)->eventView()->grid();
-        return events.text(events.rows() - 1, 1);
+        const QStringList texts = events(page);
+        return texts.isEmpty() ? QString() : texts.last();
     }
 
     core::AppState state;

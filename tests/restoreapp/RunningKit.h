@@ -55,11 +55,7 @@ public:
     restoreapp::ui::KitWindow& window() { return kit->window(); }
 
     QStringList events() {
-        const core::TextGrid& grid = window().actionLists()->eventView()->grid();
-        QStringList texts;
-        for (int row = 1; row < grid.rows(); ++row)
-            texts << grid.text(row, 1);
-        return texts;
+        return apptest::EventLines(window().actionLists()->eventView()->grid());
     }
 
     // Runs `script` once, in the event loop, when the first activation's device settings

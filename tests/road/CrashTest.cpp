@@ -278,10 +278,7 @@ TEST_F(CrashTest, AProgramKilledBetweenDiscsLeavesWholeRecordsAndANewBackupStart
                                           "then press [OK] button to burn backup data to disc."),
                            nextDiscPrompt}));
     EXPECT_EQ(fromDiscs, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-    QStringList events;
-    const TextGrid& eventGrid = run.window().actionLists(ActionPage::Backup)->eventView()->grid();
-    for (int row = 1; row < eventGrid.rows(); ++row)
-        events << eventGrid.text(row, 1);
+    const QStringList events = run.events(ActionPage::Backup);
     EXPECT_TRUE(events.contains(QStringLiteral("Collecting backup data information...")))
         << events.join(u'\n').toStdString();
     EXPECT_EQ(events.last(), QStringLiteral("Backup action finished."));

@@ -14,8 +14,8 @@ namespace roadtest {
 
 struct ItemRules {
     bool excludeEmptyFolders = true;
-    bool keepTopFolder =
-        false; // a folder item restores as a folder of its name, or as its contents
+    // A folder item restores as a folder of its name, or as its contents.
+    bool keepTopFolder = false;
 };
 
 struct ExpectedRestore {

@@ -36,9 +36,14 @@ namespace fs = std::filesystem;
 
 constexpr long long kDvdBytes = 4'700'000'000;
 
+// What the job's settings leave of its one item: the top folder goes only when the job holds
+// that one folder alone.
+ItemRules RulesOf(const JobSpec& spec) {
+    return {spec.excludeEmptyFolder, !(spec.excludeTopFolder && spec.items.size() == 1)};
+}
+
 struct RoadJob {
     JobSpec spec;
-    ItemRules rules;
     ExpectedRestore expected;
     BurntSet set;
     std::string folder() const { return spec.name.toStdString(); }
@@ -169,16 +174,14 @@ TEST_F(Road, AGeneratedTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
                     {QString::fromStdString(tree.tree.string())},
                     false,
                     true};
-    jobs[1].rules = {false, false};
     jobs[2].spec = {QStringLiteral("Road DVD"),
                     job::DiscType::Dvd47,
                     emu::MediumKind::DvdR,
                     {QString::fromStdString(tree.tree.string())},
                     true,
                     false};
-    jobs[2].rules = {true, true};
     for (RoadJob& job : jobs)
-        job.expected = ExpectedFrom(fs::path(job.spec.items[0].toStdString()), job.rules);
+        job.expected = ExpectedFrom(fs::path(job.spec.items[0].toStdString()), RulesOf(job.spec));
     // The generator's own account agrees with the comparator's.
     for (const std::string& empty : tree.emptyFolders) {
         EXPECT_TRUE(jobs[1].expected.tree.count(empty + "/")) << empty;
@@ -265,8 +268,7 @@ TEST_F(Road, AGivenTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
                     {given},
                     true,
                     true};
-    jobs[0].rules = {true, false};
-    jobs[0].expected = ExpectedFrom(given.toStdString(), jobs[0].rules);
+    jobs[0].expected = ExpectedFrom(given.toStdString(), RulesOf(jobs[0].spec));
 
     backUpAll(jobs);
     // The planner refuses a tree beyond its limits: the road says so and stops.

@@ -49,15 +49,6 @@ protected:
         }
     }
 
-    // The event lines of the backup page, as the list shows them.
-    static QStringList events(apptest::RunningProgram& run) {
-        const TextGrid& grid = run.window().actionLists(ActionPage::Backup)->eventView()->grid();
-        QStringList texts;
-        for (int row = 1; row < grid.rows(); ++row)
-            texts << grid.text(row, 1);
-        return texts;
-    }
-
     QString tree;
 };
 
@@ -114,7 +105,7 @@ TEST_F(WizardSmokeTest, TheBackupWizardWalksToBackupAndWritesTheDisc) {
     EXPECT_TRUE(backup->isVisible() && backup->isEnabled());
     EXPECT_TRUE(page.backButton()->isEnabled());
     EXPECT_EQ(
-        events(run),
+        run.events(ActionPage::Backup),
         (QStringList{"Ready to burn backup to disc.", "Device mode:  Multiple-drive (E:F:)",
                      "Job name:  New Backup", "Backup type:  Full backup",
                      "Backup disc type:  DVD 4.7GB", "Finalize disc:  NO",
@@ -130,7 +121,7 @@ TEST_F(WizardSmokeTest, TheBackupWizardWalksToBackupAndWritesTheDisc) {
     backup->click();
     EXPECT_EQ(user.prompts.size(), 1);
     const TextGrid& output = run.window().actionLists(ActionPage::Backup)->outputView()->grid();
-    ASSERT_EQ(output.rows(), 2) << events(run).join(u'\n').toStdString();
+    ASSERT_EQ(output.rows(), 2) << run.events(ActionPage::Backup).join(u'\n').toStdString();
     EXPECT_TRUE(output.text(1, 0) == QStringLiteral("E:") ||
                 output.text(1, 0) == QStringLiteral("F:"))
         << output.text(1, 0).toStdString();
