@@ -1,6 +1,8 @@
 #pragma once
 // The user of the restore's load-disc dialog over emulated recorders.
 
+#include "DiscImageLoading.h"
+
 #include "tests/drives/EmulatedEngine.h"
 
 #include "core/AppState.h"
@@ -46,12 +48,8 @@ public:
         }
     }
 
-    // The disc in, the tray closed, and the drive asked once whether it is ready (as the
-    // dialog's OK does), which takes the drive's report of the new medium.
     void load(char letter, const std::string& image) {
-        const auto drive = emulated_.drive(letter);
-        drive->insert(emu::MediumSource::image(image, emu::MediumKind::DvdRom));
-        drive->clearUnitAttention();
+        LoadDiscImage(*emulated_.drive(letter), image);
     }
 
     const std::map<int, std::string>* images = nullptr;

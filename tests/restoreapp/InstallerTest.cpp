@@ -93,13 +93,10 @@ TEST_F(InstallerTest, AnArchiveNameOutsideTheFolderIsNotWritten) {
     out.close();
 
     const QString folder = base() + QStringLiteral("/kit/inner");
-    QProcess installer;
-    installer.setProcessEnvironment(childEnvironment());
-    installer.start(QStringLiteral("sh"), {tampered, folder});
-    ASSERT_TRUE(installer.waitForFinished(60000));
+    EXPECT_NE(RunInstaller(tampered, {folder}, childEnvironment()), 0)
+        << "the refused name is reported";
     EXPECT_FALSE(QFileInfo::exists(base() + QStringLiteral("/kit/escaped.txt")));
     EXPECT_FALSE(QFileInfo::exists(base() + QStringLiteral("/escaped.txt")));
-    EXPECT_NE(installer.exitCode(), 0) << "the refused name is reported";
 }
 
 } // namespace

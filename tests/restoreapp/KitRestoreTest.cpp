@@ -7,6 +7,7 @@
 #include "RunningKit.h"
 
 #include "tests/restore/BackupSetOnDiscs.h"
+#include "tests/restore/DiscImageLoading.h"
 
 #include "core/ui/shell/ActionPageView.h"
 #include "drives/ui/DeviceDialog.h"
@@ -30,9 +31,8 @@ TEST_F(KitTest, RestoresAFourDiscBackupSetFromEmulatedDiscs) {
     const std::string target = temp / "target";
     std::filesystem::create_directories(target);
     const auto load = [&](int disc) {
-        const auto drive = emu::Emulator(dir.path() / "emulator").open('E');
-        drive->insert(emu::MediumSource::image(set.images.at(disc), emu::MediumKind::DvdRom));
-        drive->clearUnitAttention();
+        restoretest::LoadDiscImage(*emu::Emulator(dir.path() / "emulator").open('E'),
+                                   set.images.at(disc));
     };
 
     RunningKit run(runtimeFolder());

@@ -1,5 +1,6 @@
 #include "KitRestore.h"
 
+#include "tests/restore/DiscImageLoading.h"
 #include "tests/restoreapp/RunningKit.h"
 
 #include "core/OutputGrid.h"
@@ -40,9 +41,8 @@ KitRestoreRun RestoreWithKit(const QString& runtimeFolder, const fs::path& emula
                              const BurntSet& set, const fs::path& target) {
     fs::create_directories(target);
     const auto load = [&](char letter, int disc) {
-        const auto drive = emu::Emulator(emulatorFolder).open(letter);
-        drive->insert(emu::MediumSource::image(set.images.at(disc), emu::MediumKind::DvdRom));
-        drive->clearUnitAttention();
+        restoretest::LoadDiscImage(*emu::Emulator(emulatorFolder).open(letter),
+                                   set.images.at(disc).string());
     };
 
     KitRestoreRun out;
