@@ -5,6 +5,7 @@
 // the drives, ask again until every needed disc is done or the action ends. A stopped restore
 // goes on, at the next press of Restore, with the disc where it stopped.
 
+#include "base/UniqueFd.h"
 #include "restore/FileLibrary.h"
 #include "restore/RestoreProgress.h"
 #include "restore/RestoreRunServices.h"
@@ -75,6 +76,7 @@ public:
     void doGetRestoreDisc();
     // Every piece row removed; the split file of a stopped restore given up.
     void RemovePieceRows();
+    // Runs the disc loop with the target folder opened by StartRestore.
     void RunRestore();
     void RestoreFromDiscs();
 
@@ -84,8 +86,12 @@ public:
     const RestoreRunState& runState() const { return run_; }
 
 private:
+    // The end of a run, however it ended: a split file half joined is given up.
+    void endRun();
+
     RestoreActionServices s_;
     RestoreRunState run_;
+    base::UniqueFd targetFolder_; // while a run goes on
     FileLibrary files_;
     RestoreProgress progress_;
 };
