@@ -3,7 +3,8 @@
 // Restore, the discs the ticked rows need with the piece rows below each ticked split file, and
 // the disc loop: ask for discs through the load-disc dialog, restore the needed discs found in
 // the drives, ask again until every needed disc is done or the action ends. A stopped restore
-// goes on, at the next press of Restore, with the disc where it stopped.
+// goes on, at the next press of Restore, with the disc where it stopped, or with the first disc
+// of a split file it had half joined (no joined file outlives a run).
 
 #include "base/UniqueFd.h"
 #include "restore/FileLibrary.h"
