@@ -3,13 +3,12 @@
 #include "core/DriveLetterPath.h"
 #include "restore/SourceFile.h"
 
+#include <QCryptographicHash>
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,40 +18,54 @@ namespace restore {
 
 namespace {
 
-QByteArray native(const QString& path) {
-    return QFile::encodeName(path);
-}
-
 bool isDiskFull(int sysErrno) {
     return sysErrno == ENOSPC || sysErrno == EDQUOT;
 }
 
-// A new file beside `target` that nobody else has (never an existing name or a link
-// planted under it), created with the default permissions; its path in `path`.
-base::UniqueFd createTemporaryBeside(const QByteArray& target, QByteArray& path, int& sysErrno) {
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray() : target.left(slash + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        path = folder + ".restore-" +
-               QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".part";
-        base::UniqueFd fd(
-            ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (fd || errno != EEXIST) {
-            sysErrno = errno;
-            return fd;
-        }
-    }
-    sysErrno = EEXIST;
-    return {};
+// Targets are never on a disc, nor named by nothing.
+bool isWritable(const TargetFile& target) {
+    return target.folder >= 0 && !target.name.isEmpty() && !target.name.contains('/') &&
+           !target.name.contains('\0');
+}
+
+// A new file of that name in the folder, never an existing one or a link planted there.
+base::UniqueFd createNew(const TargetFile& file) {
+    return base::UniqueFd(::openat(file.folder, file.name.constData(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+}
+
+FileCalls withSystemCalls(FileCalls calls) {
+    if (!calls.write)
+        calls.write = [](int fd, const char* data, std::size_t size) {
+            return ::write(fd, data, size);
+        };
+    if (!calls.openBeneath)
+        calls.openBeneath = SystemOpenBeneath;
+    if (!calls.dataSync)
+        calls.dataSync = ::fdatasync;
+    if (!calls.rename)
+        calls.rename = [](int folder, const char* from, const char* to) {
+            return ::renameat(folder, from, folder, to);
+        };
+    if (!calls.folderSync)
+        calls.folderSync = ::fsync;
+    return calls;
 }
 
 } // namespace
 
-FileLibrary::FileLibrary(WriteCall write) : write_(std::move(write)) {
-    if (!write_)
-        write_ = [](int fd, const char* data, std::size_t size) {
-            return ::write(fd, data, size);
-        };
+FileLibrary::FileLibrary(WriteCall write) : FileLibrary(FileCalls{.write = std::move(write)}) {}
+
+FileLibrary::FileLibrary(FileCalls calls) : calls_(withSystemCalls(std::move(calls))) {}
+
+TargetFile FileLibrary::TemporaryFileOf(const TargetFile& target) {
+    const QByteArray hash = QCryptographicHash::hash(target.name, QCryptographicHash::Sha256);
+    return {target.folder, ".restore-" + hash.left(8).toHex() + ".part"};
+}
+
+void FileLibrary::DeleteTemporaryFile(const TargetFile& target) {
+    if (isWritable(target))
+        ::unlinkat(target.folder, TemporaryFileOf(target).name.constData(), 0);
 }
 
 int FileLibrary::fail(int sysErrno) {
@@ -61,9 +74,15 @@ int FileLibrary::fail(int sysErrno) {
     return -1;
 }
 
+int FileLibrary::failWrongSize() {
+    lastErrno_ = 0;
+    lastError_ = kWrongSizeError;
+    return -1;
+}
+
 bool FileLibrary::writeAll(int fd, const char* data, std::size_t size, int& sysErrno) {
     while (size > 0) {
-        const ssize_t n = write_(fd, data, size);
+        const ssize_t n = calls_.write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -80,10 +99,12 @@ bool FileLibrary::writeAll(int fd, const char* data, std::size_t size, int& sysE
     return true;
 }
 
-int FileLibrary::copyBlocks(const SourceFile& from, int fd, const CopyProgress& progress) {
+int FileLibrary::copyBlocks(const SourceFile& from, int fd, const CopyProgress& progress,
+                            std::int64_t& written) {
     std::vector<char> buffer(static_cast<std::size_t>(kCopyBlockSize));
     std::int32_t blocks = 0;
     int error = 0;
+    written = 0;
     for (std::int64_t offset = 0;; offset += kCopyBlockSize) {
         const std::int64_t n = from.read(offset, buffer, error);
         if (n < 0)
@@ -92,6 +113,7 @@ int FileLibrary::copyBlocks(const SourceFile& from, int fd, const CopyProgress& 
             return 0;
         if (!writeAll(fd, buffer.data(), static_cast<std::size_t>(n), error))
             return error;
+        written += n;
         if (progress && progress(++blocks) == -1)
             return ECANCELED;
         if (n < kCopyBlockSize) // the file's end
@@ -99,64 +121,69 @@ int FileLibrary::copyBlocks(const SourceFile& from, int fd, const CopyProgress& 
     }
 }
 
-std::optional<SourceFile> FileLibrary::openForCopy(const QString& source, const QString& target,
-                                                   QByteArray& targetPath) {
-    int error = 0;
-    std::optional<SourceFile> from = SourceFile::open(source, error);
-    if (!from) {
-        fail(error);
-    } else if (target.isEmpty() || core::DriveLetterPath::parse(target)) {
-        fail(EROFS); // a disc is never written
-        from.reset();
-    } else {
-        targetPath = native(target);
-    }
-    return from;
+int FileLibrary::replaceWithTemporary(base::UniqueFd fd, const TargetFile& target,
+                                      const QByteArray& temporary) {
+    // EINVAL: a file system that cannot flush; nothing more can be done there.
+    if (calls_.dataSync(fd.get()) != 0 && errno != EINVAL)
+        return errno;
+    if (::close(fd.release()) != 0)
+        return errno;
+    if (calls_.rename(target.folder, temporary.constData(), target.name.constData()) != 0)
+        return errno;
+    if (calls_.folderSync(target.folder) != 0 && errno != EINVAL)
+        return errno;
+    return 0;
 }
 
-int FileLibrary::CopyFileWithProgress(const QString& source, const QString& target,
-                                      const CopyProgress& progress) {
-    QByteArray targetPath;
-    const std::optional<SourceFile> from = openForCopy(source, target, targetPath);
-    if (!from)
-        return -1;
+int FileLibrary::CopyFileWithProgress(const QString& source, const TargetFile& target,
+                                      std::int64_t size, const CopyProgress& progress) {
     int error = 0;
-    QByteArray temporary;
-    base::UniqueFd fd = createTemporaryBeside(targetPath, temporary, error);
-    if (!fd)
+    const std::optional<SourceFile> from = SourceFile::open(source, error);
+    if (!from)
         return fail(error);
+    if (!isWritable(target))
+        return fail(EINVAL);
+    if (from->size() != size)
+        return failWrongSize();
+    const TargetFile temporary = TemporaryFileOf(target);
+    ::unlinkat(target.folder, temporary.name.constData(), 0); // left by a killed restore
+    base::UniqueFd fd = createNew(temporary);
+    if (!fd)
+        return fail(errno);
 
-    error = copyBlocks(*from, fd.get(), progress);
-    if (error == 0 && from->modified()) {
+    std::int64_t written = 0;
+    error = copyBlocks(*from, fd.get(), progress, written);
+    const bool wrongSize = error == 0 && written != size;
+    if (error == 0 && !wrongSize && from->modified()) {
         // A later restore's "replace when not newer" rule compares this time.
         const timespec times[2] = {{0, UTIME_NOW}, *from->modified()};
         if (::futimens(fd.get(), times) != 0)
             error = errno;
     }
-    if (::close(fd.release()) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temporary.constData(), targetPath.constData()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.constData());
-        return fail(error);
+    if (error == 0 && !wrongSize)
+        error = replaceWithTemporary(std::move(fd), target, temporary.name);
+    if (error != 0 || wrongSize) {
+        fd.reset();
+        ::unlinkat(target.folder, temporary.name.constData(), 0);
+        return wrongSize ? failWrongSize() : fail(error);
     }
     return 0;
 }
 
-int FileLibrary::AppendFileWithProgress(const QString& source, const QString& target,
+int FileLibrary::AppendFileWithProgress(const QString& source, const TargetFile& target,
                                         const CopyProgress& progress) {
-    QByteArray targetPath;
-    const std::optional<SourceFile> from = openForCopy(source, target, targetPath);
-    if (!from)
-        return -1;
     int error = 0;
+    const std::optional<SourceFile> from = SourceFile::open(source, error);
+    if (!from)
+        return fail(error);
+    if (!isWritable(target))
+        return fail(EINVAL);
     // Never through a link, and never blocking on something that is not a file.
     constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     bool created = false;
-    base::UniqueFd fd(::open(targetPath.constData(), kFlags));
+    base::UniqueFd fd(::openat(target.folder, target.name.constData(), kFlags));
     if (!fd && errno == ENOENT) {
-        fd.reset(::open(targetPath.constData(), kFlags | O_CREAT | O_EXCL, 0666));
+        fd.reset(::openat(target.folder, target.name.constData(), kFlags | O_CREAT | O_EXCL, 0666));
         created = fd.valid();
     }
     struct stat st {};
@@ -166,58 +193,61 @@ int FileLibrary::AppendFileWithProgress(const QString& source, const QString& ta
         return fail(EINVAL);
     const off_t lengthBefore = st.st_size;
 
-    error = copyBlocks(*from, fd.get(), progress);
-    if (error != 0) {
-        // A retry or a resumed restore appends the same piece again: the target must be
-        // exactly as long as before.
-        if (created)
-            ::unlink(targetPath.constData());
-        else
-            (void)::ftruncate(fd.get(), lengthBefore);
-        return fail(error);
-    }
-    if (::close(fd.release()) != 0) {
+    std::int64_t written = 0;
+    error = copyBlocks(*from, fd.get(), progress, written);
+    if (error == 0 && ::close(fd.release()) != 0)
         error = errno;
+    if (error != 0) {
+        // A retry appends the same piece again: the target must be exactly as long as before.
         if (created)
-            ::unlink(targetPath.constData());
-        else
-            (void)::truncate(targetPath.constData(), lengthBefore);
+            ::unlinkat(target.folder, target.name.constData(), 0);
+        else if (fd)
+            (void)::ftruncate(fd.get(), lengthBefore);
+        else if (base::UniqueFd again{::openat(target.folder, target.name.constData(), kFlags)})
+            (void)::ftruncate(again.get(), lengthBefore);
         return fail(error);
     }
     return 0;
 }
 
-QString FileLibrary::CreateJoinFile(const QString& target) {
-    if (target.isEmpty() || core::DriveLetterPath::parse(target)) {
-        fail(target.isEmpty() ? ENOENT : EROFS);
-        return {};
-    }
-    QByteArray path;
-    int error = 0;
-    if (!createTemporaryBeside(native(target), path, error)) {
-        fail(error);
-        return {};
-    }
-    return QFile::decodeName(path);
-}
-
-int FileLibrary::FinishJoinFile(const QString& joinFile, const QString& target,
-                                std::int64_t modified) {
-    const QByteArray from = native(joinFile);
-    const timespec times[2] = {{0, UTIME_NOW}, {static_cast<time_t>(modified), 0}};
-    if (::utimensat(AT_FDCWD, from.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
-        return fail(errno);
-    if (::rename(from.constData(), native(target).constData()) != 0)
+int FileLibrary::CreateJoinFile(const TargetFile& target) {
+    if (!isWritable(target))
+        return fail(EINVAL);
+    const TargetFile temporary = TemporaryFileOf(target);
+    ::unlinkat(target.folder, temporary.name.constData(), 0); // left by a killed restore
+    if (!createNew(temporary))
         return fail(errno);
     return 0;
 }
 
-int FileLibrary::TestFileInUse(const QString& path) {
-    if (path.isEmpty() || core::DriveLetterPath::parse(path))
+int FileLibrary::FinishJoinFile(const TargetFile& target, std::int64_t size,
+                                std::int64_t modified) {
+    if (!isWritable(target))
+        return fail(EINVAL);
+    const TargetFile temporary = TemporaryFileOf(target);
+    base::UniqueFd fd(::openat(target.folder, temporary.name.constData(),
+                               O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0)
+        return fail(errno);
+    if (!S_ISREG(st.st_mode))
+        return fail(EINVAL);
+    // Pieces of another backup with the same disc labels must not pass as this file.
+    if (st.st_size != size)
+        return failWrongSize();
+    const timespec times[2] = {{0, UTIME_NOW}, {static_cast<time_t>(modified), 0}};
+    if (::futimens(fd.get(), times) != 0)
+        return fail(errno);
+    const int error = replaceWithTemporary(std::move(fd), target, temporary.name);
+    return error == 0 ? 0 : fail(error);
+}
+
+int FileLibrary::TestFileInUse(const TargetFile& target) {
+    if (!isWritable(target))
         return -1;
     // Non-blocking: a lease another process holds makes the open fail at once.
-    base::UniqueFd fd(
-        ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    base::UniqueFd fd(::openat(target.folder, target.name.constData(),
+                               O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     if (!fd)
         return errno == EWOULDBLOCK ? 0 : -1;
     struct stat st {};
@@ -231,17 +261,32 @@ int FileLibrary::TestFileInUse(const QString& path) {
     return errno == EAGAIN || errno == EBUSY ? 0 : -1;
 }
 
-int FileLibrary::CreateFolderPath(const QString& folder) {
-    if (folder.isEmpty() || core::DriveLetterPath::parse(folder))
-        return fail(folder.isEmpty() ? ENOENT : EROFS);
-    const std::filesystem::path path(native(folder).toStdString());
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    if (ec)
-        return fail(ec.value());
-    if (!std::filesystem::is_directory(path, ec))
-        return fail(ENOTDIR);
-    return 0;
+base::UniqueFd FileLibrary::OpenTargetFolder(const QString& path) {
+    if (path.isEmpty() || path.contains(QChar(u'\0')) || core::DriveLetterPath::parse(path)) {
+        fail(path.isEmpty() ? ENOENT : EROFS);
+        return {};
+    }
+    base::UniqueFd fd(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd)
+        fail(errno);
+    return fd;
+}
+
+base::UniqueFd FileLibrary::OpenFolder(int target, QStringView relative) {
+    return reachFolder(target, relative, false);
+}
+
+base::UniqueFd FileLibrary::CreateFolderPath(int target, QStringView relative) {
+    return reachFolder(target, relative, true);
+}
+
+base::UniqueFd FileLibrary::reachFolder(int target, QStringView relative, bool create) {
+    int error = 0;
+    base::UniqueFd fd = OpenFolderBeneath(target, relative, create, calls_.openBeneath, error);
+    if (!fd)
+        fail(error);
+    return fd;
 }
 
 bool FileLibrary::IsZipArchive(const QString& path) {

@@ -2,14 +2,22 @@
 // The file services of the restore: copying and appending a file block by block with a
 // progress callback that can stop the call, the file-in-use test, folder creation, the zip
 // test and the last error with its text. Sources may be native paths or paths on a disc
-// ("X:\..."); targets are native paths.
+// ("X:\..."). Targets are never named by a path: each is a name in a folder the restore opened
+// below its target folder without following a link (FolderBeneath), so no path is resolved
+// twice and nothing is written through a link.
 //
 // A failed or stopped call leaves the target as it was: a copy writes a temporary file in the
-// target's folder and renames it over the target only when it is whole; an append cuts the
-// target back to its length before the call, or removes it when the call created it.
+// target's folder and renames it over the target only when it is whole and on the disk; an
+// append cuts the target back to its length before the call, or removes it when the call
+// created it. The temporary file's name follows from the target's name, so a restore removes
+// what an earlier, killed one left for the same target with one unlink.
+
+#include "base/UniqueFd.h"
+#include "restore/FolderBeneath.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <sys/types.h>
 
@@ -27,6 +35,8 @@ inline constexpr std::int64_t kCopyBlockSize = 262'144;
 
 // LastFileError: the disk (or the user's quota) is full. No other failure gives this number.
 inline constexpr int kDiskFullError = 39;
+// LastFileError: the file holds another number of bytes than the backup index gives for it.
+inline constexpr int kWrongSizeError = 1;
 
 // Called after every block written with the count of blocks this call has written so far (a
 // short last block counts as one). Answers 0 to go on, -1 to stop; a stopped call fails.
@@ -35,57 +45,98 @@ using CopyProgress = std::function<int(std::int32_t blocks)>;
 // The one write call the library makes, replaceable so that tests can fill the disk.
 using WriteCall = std::function<ssize_t(int fd, const char* data, std::size_t size)>;
 
+// The system calls through which the library writes, reaches folders and makes its writes
+// last; an empty one is the system's. Tests fill the disk, take openat2 away or see the order
+// of the calls.
+struct FileCalls {
+    WriteCall write = {};
+    OpenBeneathCall openBeneath = {};
+    std::function<int(int fd)> dataSync = {}; // fdatasync
+    // renameat from one name to another in the same folder
+    std::function<int(int folder, const char* from, const char* to)> rename = {};
+    std::function<int(int folder)> folderSync = {}; // fsync of the folder
+};
+
+// A file of the restore's target: the folder that holds it, open, and its name there.
+struct TargetFile {
+    int folder = -1;
+    QByteArray name;
+};
+
 class FileLibrary {
 public:
     explicit FileLibrary(WriteCall write = {});
+    explicit FileLibrary(FileCalls calls);
 
-    // 0 when the whole source now stands at `target` (an existing target replaced, the
-    // source's modified time kept); else the call failed and the target is unchanged.
-    int CopyFileWithProgress(const QString& source, const QString& target,
+    // The temporary file through which `target` is written: ".restore-", 64 bits of a hash of
+    // the target's name in hexadecimal and ".part", in the target's folder.
+    static TargetFile TemporaryFileOf(const TargetFile& target);
+    // Removes what a copy or join of `target` left behind, if anything.
+    static void DeleteTemporaryFile(const TargetFile& target);
+
+    // 0 when the whole source now stands at `target` (an existing target or a link there
+    // replaced, the source's modified time kept, its data and the folder's entry flushed to
+    // the disk); else the call failed and the target is unchanged. `size`: the bytes the
+    // backup index gives for the file; a source of another size fails with kWrongSizeError.
+    int CopyFileWithProgress(const QString& source, const TargetFile& target, std::int64_t size,
                              const CopyProgress& progress);
 
     // 0 when the source's bytes were added at the end of `target` (created when missing);
-    // else the call failed and the target is as it was before.
-    int AppendFileWithProgress(const QString& source, const QString& target,
+    // else the call failed and the target is as it was before. A link there is not followed.
+    int AppendFileWithProgress(const QString& source, const TargetFile& target,
                                const CopyProgress& progress);
 
-    // A split file is joined into a new empty file beside `target` (never an existing name or
-    // a link planted under it): its path, or "" when it cannot be made (the error kept).
-    QString CreateJoinFile(const QString& target);
+    // A split file is joined into `target`'s temporary file (TemporaryFileOf), made new and
+    // empty here (a file left there before removed): 0, or the call failed.
+    int CreateJoinFile(const TargetFile& target);
 
     // The joined file becomes `target` (an existing target replaced), with `modified` (seconds
-    // since the epoch) as its modified time: 0, or the call failed and the target is unchanged
-    // (the joined file stays for the caller to delete).
-    int FinishJoinFile(const QString& joinFile, const QString& target, std::int64_t modified);
+    // since the epoch) as its modified time, flushed as a copy is: 0, or the call failed and
+    // the target is unchanged (the joined file stays for the caller to delete). A joined file
+    // of another size than `size` fails with kWrongSizeError.
+    int FinishJoinFile(const TargetFile& target, std::int64_t size, std::int64_t modified);
 
-    // -1 when the file is not in use (or missing); 0 while another open descriptor on it can
-    // be seen. Where the system cannot tell, the file is not in use.
-    static int TestFileInUse(const QString& path);
+    // -1 when the file is not in use (or missing, or a link); 0 while another open descriptor
+    // on it can be seen. Where the system cannot tell, the file is not in use.
+    static int TestFileInUse(const TargetFile& target);
 
-    // Makes the folder and every missing folder above it: negative when that failed, else 0.
-    int CreateFolderPath(const QString& folder);
+    // The restore's target folder at `path` (a link the user chose as the target is followed,
+    // once): its descriptor, or an invalid one (the error kept).
+    base::UniqueFd OpenTargetFolder(const QString& path);
+    // The folder `relative` ("a/b", "" for the target folder itself) below the target folder
+    // open as `target`, reached without following a link: invalid (the error kept; ELOOP when a
+    // link stands where a folder goes) when it cannot be reached or is missing.
+    base::UniqueFd OpenFolder(int target, QStringView relative);
+    // The same, with every missing folder on the way made.
+    base::UniqueFd CreateFolderPath(int target, QStringView relative);
 
     // True when the file begins like a zip archive.
     static bool IsZipArchive(const QString& path);
 
-    // The error of the last failed call: kDiskFullError for a full disk, else the negated
-    // errno (a stop gives -ECANCELED); 0 before any failure.
+    // The error of the last failed call: kDiskFullError for a full disk, kWrongSizeError, else
+    // the negated errno (a stop gives -ECANCELED, a link in a folder's place -ELOOP); 0 before
+    // any failure.
     int LastFileError() const { return lastError_; }
 
-    // The system's message text for an error number of LastFileError.
+    // The system's message text for an error number of LastFileError ("" for kWrongSizeError).
     QString FileErrorText(int error) const;
 
 private:
     int fail(int sysErrno);
-    // The source of a copy or append and the target's native path; nothing (the error kept)
-    // when either cannot be used.
-    std::optional<SourceFile> openForCopy(const QString& source, const QString& target,
-                                          QByteArray& targetPath);
-    // Writes the source into `fd` block by block: 0, or the errno (ECANCELED: stopped).
-    int copyBlocks(const SourceFile& from, int fd, const CopyProgress& progress);
+    int failWrongSize();
+    // Writes the source into `fd` block by block: 0, or the errno (ECANCELED: stopped); the
+    // bytes written in `written`.
+    int copyBlocks(const SourceFile& from, int fd, const CopyProgress& progress,
+                   std::int64_t& written);
     bool writeAll(int fd, const char* data, std::size_t size, int& sysErrno);
+    // The temporary file, whole, takes the target's name: its data reach the disk before the
+    // rename and the folder's entry after it, so a power cut leaves the old file or the new
+    // one. 0, or the errno.
+    int replaceWithTemporary(base::UniqueFd fd, const TargetFile& target,
+                             const QByteArray& temporary);
+    base::UniqueFd reachFolder(int target, QStringView relative, bool create);
 
-    WriteCall write_;
+    FileCalls calls_;
     int lastError_ = 0;
     int lastErrno_ = 0;
 };

@@ -17,6 +17,9 @@
 #include "restore/SourceFile.h"
 
 #include <QDateTime>
+#include <QFile>
+
+#include <cerrno>
 
 namespace restore {
 
@@ -68,17 +71,51 @@ void FileRestore::AddRestoreErrorRow(const QString& note, const QString& path) {
 
 void FileRestore::failWith(int error, const QString& path, const QString& suffix) {
     ++counts_.errors;
-    AddRestoreErrorRow(s_.files.FileErrorText(error) + suffix, path);
+    AddRestoreErrorRow(error == -ELOOP ? kPathIsALink : s_.files.FileErrorText(error) + suffix,
+                       path);
     if (error == kDiskFullError) {
         s_.state.ActionAborted = -1;
         counts_.diskFull = true;
     }
 }
 
+void FileRestore::failWrongSize(const QString& target) {
+    ++counts_.errors;
+    AddRestoreErrorRow(kFileRestoreFailed, target);
+}
+
 void FileRestore::GivePendingUp(PendingSplitFile& pending) {
-    if (!pending.JoinPath.isEmpty())
-        core::DeleteFile(pending.JoinPath);
+    if (pending.joining())
+        FileLibrary::DeleteTemporaryFile({pending.Folder.get(), pending.Name});
     pending = {};
+}
+
+FileRestore::Place FileRestore::placeOf(int r) const {
+    const QString relative =
+        RestoreTargetPath(QString(), s_.tree.GetRestoreRowPath(r), settings_.onlyFiles);
+    const qsizetype slash = relative.lastIndexOf(u'/');
+    return {settings_.targetFolder + relative, slash < 0 ? QString() : relative.left(slash),
+            QFile::encodeName(relative.mid(slash + 1))};
+}
+
+base::UniqueFd FileRestore::openFolderOf(const Place& place, int& error) {
+    base::UniqueFd folder = s_.files.OpenFolder(settings_.targetDescriptor, place.folder);
+    error = folder ? 0 : s_.files.LastFileError();
+    if (folder)
+        FileLibrary::DeleteTemporaryFile({folder.get(), place.name});
+    return folder;
+}
+
+void FileRestore::failFolderOf(const Place& place, int error) {
+    failWith(error, error == -ELOOP ? place.path : ParentFolderOf(place.path));
+}
+
+base::UniqueFd FileRestore::makeFolderOf(const Place& place) {
+    // The folder's own row may lie on a disc this restore does not need.
+    base::UniqueFd folder = s_.files.CreateFolderPath(settings_.targetDescriptor, place.folder);
+    if (!folder)
+        failFolderOf(place, s_.files.LastFileError());
+    return folder;
 }
 
 bool FileRestore::decide(const QString& target, const ExistingTarget& existing,
@@ -101,17 +138,6 @@ bool FileRestore::decide(const QString& target, const ExistingTarget& existing,
     if (stop)
         s_.state.StopRequested = true;
     return restore;
-}
-
-bool FileRestore::makeParentFolder(const QString& target) {
-    // The folder's own row may lie on a disc this restore does not need.
-    if (settings_.onlyFiles)
-        return true;
-    const QString folder = ParentFolderOf(target);
-    if (core::IsExistingDirectory(folder) || s_.files.CreateFolderPath(folder) >= 0)
-        return true;
-    failWith(s_.files.LastFileError(), folder);
-    return false;
 }
 
 void FileRestore::RestorePendingPieces() {
@@ -155,7 +181,8 @@ bool FileRestore::handlePiece(int p) {
     }
     s_.progress.setCaption(kRestoringCaption + pending.TargetPath);
     const int result = s_.files.AppendFileWithProgress(
-        piece, pending.JoinPath, [this](auto blocks) { return onCopyProgress(blocks); });
+        piece, FileLibrary::TemporaryFileOf({pending.Folder.get(), pending.Name}),
+        [this](auto blocks) { return onCopyProgress(blocks); });
     if (result != 0) {
         if (s_.state.StopRequested) {
             // The append was rolled back: a resumed restore joins this piece again.
@@ -175,16 +202,13 @@ bool FileRestore::handlePiece(int p) {
 
 void FileRestore::finishJoin() {
     PendingSplitFile& pending = s_.run.pending;
-    // Pieces of another backup with the same disc labels must not pass as this file.
-    if (core::FileSize64(pending.JoinPath) != pending.Size) {
-        ++counts_.errors;
-        AddRestoreErrorRow(kFileRestoreFailed, pending.TargetPath);
-        GivePendingUp(pending);
-        return;
-    }
-    if (s_.files.FinishJoinFile(pending.JoinPath, pending.TargetPath,
+    // Pieces of another backup with the same disc labels do not pass as this file.
+    if (s_.files.FinishJoinFile({pending.Folder.get(), pending.Name}, pending.Size,
                                 stampSeconds(pending.Modified)) != 0) {
-        failWith(s_.files.LastFileError(), pending.TargetPath);
+        if (s_.files.LastFileError() == kWrongSizeError)
+            failWrongSize(pending.TargetPath);
+        else
+            failWith(s_.files.LastFileError(), pending.TargetPath);
         GivePendingUp(pending);
         return;
     }
@@ -221,14 +245,10 @@ void FileRestore::RestoreDiscRows() {
 void FileRestore::restoreFolder(int r) {
     if (settings_.onlyFiles)
         return;
-    const QString folder =
-        RestoreTargetPath(settings_.targetFolder, s_.tree.GetRestoreRowPath(r), false);
-    if (core::IsExistingDirectory(folder)) {
-        ++counts_.folders;
-        return;
-    }
-    if (s_.files.CreateFolderPath(folder) < 0) {
-        failWith(s_.files.LastFileError(), folder);
+    const QString relative = RestoreTargetPath(QString(), s_.tree.GetRestoreRowPath(r), false);
+    if (relative.isEmpty() || !s_.files.CreateFolderPath(settings_.targetDescriptor, relative)) {
+        failWith(relative.isEmpty() ? -EINVAL : s_.files.LastFileError(),
+                 settings_.targetFolder + relative);
         return;
     }
     ++counts_.folders;
@@ -236,8 +256,9 @@ void FileRestore::restoreFolder(int r) {
 
 void FileRestore::restoreFile(int r) {
     const RestoreTreeRow& row = s_.tree.row(r);
-    const QString target = RestoreTargetPath(settings_.targetFolder, s_.tree.GetRestoreRowPath(r),
-                                             settings_.onlyFiles);
+    const Place place = placeOf(r);
+    int folderError = 0;
+    base::UniqueFd folder = openFolderOf(place, folderError);
     const QString source = DiscFilePath(letter_, row.pathOnDisc);
     int openError = 0;
     const std::optional<SourceFile> file = SourceFile::open(source, openError);
@@ -247,21 +268,31 @@ void FileRestore::restoreFile(int r) {
         return;
     }
     s_.progress.BytesStarted += file->size();
-    const bool restore =
-        decide(target, LookAtTarget(target), source, file->size(), discFileStamp(*file));
-    if (stopOrAbort())
-        return;
-    if (!restore) {
-        ++counts_.skipped;
-    } else if (makeParentFolder(target)) {
-        s_.progress.setCaption(kRestoringCaption + target);
-        if (s_.files.CopyFileWithProgress(
-                source, target, [this](auto blocks) { return onCopyProgress(blocks); }) == 0)
-            ++counts_.restored;
-        else if (s_.state.StopRequested)
-            AddRestoreErrorRow(kStopByUser, target);
-        else
-            failWith(s_.files.LastFileError(), source, QStringLiteral("."));
+    if (file->size() != row.size) {
+        // A disc of another backup with the same label, or a damaged one: not this file.
+        failWrongSize(place.path);
+    } else if (folderError != 0 && folderError != -ENOENT) {
+        failFolderOf(place, folderError);
+    } else {
+        const bool restore = decide(place.path, LookAtTarget({folder.get(), place.name}), source,
+                                    file->size(), discFileStamp(*file));
+        if (stopOrAbort())
+            return;
+        if (!restore) {
+            ++counts_.skipped;
+        } else if (folder || (folder = makeFolderOf(place))) {
+            s_.progress.setCaption(kRestoringCaption + place.path);
+            if (s_.files.CopyFileWithProgress(
+                    source, {folder.get(), place.name}, row.size,
+                    [this](auto blocks) { return onCopyProgress(blocks); }) == 0)
+                ++counts_.restored;
+            else if (s_.state.StopRequested)
+                AddRestoreErrorRow(kStopByUser, place.path);
+            else if (s_.files.LastFileError() == kWrongSizeError)
+                failWrongSize(place.path);
+            else
+                failWith(s_.files.LastFileError(), source, QStringLiteral("."));
+        }
     }
     s_.progress.BytesFinished = s_.progress.BytesStarted;
     s_.progress.doRestoreProgress(0);
@@ -270,34 +301,43 @@ void FileRestore::restoreFile(int r) {
 
 void FileRestore::restoreSplitFile(int r) {
     const RestoreTreeRow& row = s_.tree.row(r);
-    const QString target = RestoreTargetPath(settings_.targetFolder, s_.tree.GetRestoreRowPath(r),
-                                             settings_.onlyFiles);
+    const Place place = placeOf(r);
     const std::uint64_t stamp = row.modifiedIsStamp ? row.modified : 0;
-    const bool restoring = decide(target, LookAtTarget(target), target, row.size, stamp);
-    if (stopOrAbort())
-        return;
+    int folderError = 0;
+    base::UniqueFd folder = openFolderOf(place, folderError);
+    bool restoring = false;
+    if (folderError != 0 && folderError != -ENOENT) {
+        failFolderOf(place, folderError);
+    } else {
+        restoring = decide(place.path, LookAtTarget({folder.get(), place.name}), place.path,
+                           row.size, stamp);
+        if (stopOrAbort())
+            return;
+    }
     PendingSplitFile& pending = s_.run.pending;
     GivePendingUp(pending); // a later split file of the same disc replaces a pending one
-    pending.TargetPath = target;
+    if (restoring) {
+        if (folder || (folder = makeFolderOf(place))) {
+            if (s_.files.CreateJoinFile({folder.get(), place.name}) == 0) {
+                pending.Folder = std::move(folder);
+                pending.Name = place.name;
+            } else {
+                failWith(s_.files.LastFileError(), place.path);
+            }
+        }
+        if (stopOrAbort())
+            return;
+    }
+    pending.TargetPath = place.path;
     pending.DiscPath = PieceDiscPath(row.pathOnDisc);
     pending.LastPiece = row.pieceCount;
     pending.LastDisc = row.lastDisc;
-    pending.Restoring = restoring;
+    // A split file that cannot be restored has had its error row: its pieces are passed over
+    // as those of a skipped one, so that the discs that hold them are still done.
+    pending.Restoring = pending.joining();
     pending.FirstDisc = disc_;
     pending.Size = row.size;
     pending.Modified = stamp;
-    if (restoring) {
-        if (!makeParentFolder(target)) {
-            pending = {};
-            return;
-        }
-        pending.JoinPath = s_.files.CreateJoinFile(target);
-        if (pending.JoinPath.isEmpty()) {
-            failWith(s_.files.LastFileError(), target);
-            pending = {};
-            return;
-        }
-    }
     pending.NextPiece = 1;
     for (int p = 1; pending.pending() && p <= pending.LastPiece; ++p) {
         if (!handlePiece(p))

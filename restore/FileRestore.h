@@ -5,13 +5,21 @@
 // split pieces, keeps the disc's counts and byte progress, and writes an error row for each
 // failure.
 //
-// A split file is joined into a file of its own beside its target, which replaces the target
-// only when every piece is there and the joined size is the index's; a failure leaves the
-// target as it was. The joined file outlives discs, prompts and a stop, and goes when the split
-// file is given up.
+// Everything is written below the target folder opened when the restore started, through
+// folders reached from it without following a link: a link standing where a folder goes gives
+// an error row for what lies below it and is left as it is. A whole file of another size than
+// the index's is not restored.
+//
+// A split file is joined into a temporary file of its own beside its target, which replaces
+// the target only when every piece is there and the joined size is the index's; a failure
+// leaves the target as it was. The joined file outlives discs and prompts, and goes when the
+// split file is given up or the run ends.
 
 #include "restore/RestoreOptions.h"
 
+#include "base/UniqueFd.h"
+
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 
@@ -57,15 +65,19 @@ struct FileRestoreServices {
 
 // What one call of the per-disc restore reads when it starts.
 struct FileRestoreSettings {
-    QString targetFolder; // ends with "/"
+    QString targetFolder;      // ends with "/"; the text of the paths in captions and rows
+    int targetDescriptor = -1; // the target folder, opened when the restore started
     bool onlyFiles = false;
     ReplaceMode mode = ReplaceMode::Ask;
     bool skipOpen = false;
     bool skipSystem = false;
 };
 
-// The note of a split file whose joined file is not whole.
+// The note of a file whose bytes are not as many as the index gives (a split file whose
+// joined file is not whole, a whole file of another size on the disc).
 inline const QString kFileRestoreFailed = QStringLiteral("File restore failed.");
+// The note of an item below a link that stands where a folder goes.
+inline const QString kPathIsALink = QStringLiteral("The path is a link.");
 
 class FileRestore {
 public:
@@ -85,6 +97,22 @@ public:
     static void GivePendingUp(PendingSplitFile& pending);
 
 private:
+    // Where a row's item goes below the target folder.
+    struct Place {
+        QString path;    // its native path, for captions and rows
+        QString folder;  // its folder below the target folder ("a/b"; "": the target folder)
+        QByteArray name; // its name in that folder
+    };
+
+    Place placeOf(int row) const;
+    // The folder of a file's place when it exists, rid of what a killed restore left there for
+    // the file; invalid when it is missing or cannot be reached, with the error in `error`.
+    base::UniqueFd openFolderOf(const Place& place, int& error);
+    // The folder of a file's place, made when missing; invalid after an error row.
+    base::UniqueFd makeFolderOf(const Place& place);
+    // The folder of a file's place cannot be reached: an error row, which names the file when
+    // a link stands where a folder goes, else the folder.
+    void failFolderOf(const Place& place, int error);
     void restoreFolder(int row);
     void restoreFile(int row);
     void restoreSplitFile(int row);
@@ -93,12 +121,13 @@ private:
     bool handlePiece(int piece);
     // After the last piece: the size check, then the joined file becomes the target.
     void finishJoin();
-    bool makeParentFolder(const QString& target);
     bool decide(const QString& target, const ExistingTarget& existing, const QString& backupIcon,
                 std::int64_t backupSize, std::uint64_t backupModified);
-    // A failed file-library call: errors + 1, the system's text (and `suffix`) with `path`;
-    // a full disk ends the action.
+    // A failed file-library call: errors + 1, the system's text (and `suffix`) with `path`, or
+    // the note for a link where a folder goes; a full disk ends the action.
     void failWith(int error, const QString& path, const QString& suffix = {});
+    // A file that is not the index's: errors + 1, "File restore failed." with its target.
+    void failWrongSize(const QString& target);
     void AddRestoreErrorRow(const QString& note, const QString& path);
     int onCopyProgress(std::int32_t blocks);
     bool stopOrAbort() const;

@@ -1,8 +1,12 @@
 #pragma once
-// The split file whose pieces go on on a later backup disc. It is joined into a file of its
-// own beside the target, which replaces the target only once every piece is there and the
-// joined size is the one the index gives; until then the target stays as it was.
+// The split file whose pieces go on on a later backup disc. It is joined into a temporary file
+// of its own in the target's folder, which replaces the target only once every piece is there
+// and the joined size is the one the index gives; until then the target stays as it was. The
+// joined file does not outlive the restore run that began it.
 
+#include "base/UniqueFd.h"
+
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -21,10 +25,13 @@ struct PendingSplitFile {
     int FirstDisc = 0;
     std::int64_t Size = 0;
     std::uint64_t Modified = 0;
-    // The file the pieces are joined into; "" when none is open.
-    QString JoinPath;
+    // While pieces are joined: the target's folder, opened when the split file's row was
+    // restored, and the target's name there (the joined file is its temporary file).
+    base::UniqueFd Folder;
+    QByteArray Name;
 
     bool pending() const { return NextPiece > 0; }
+    bool joining() const { return Folder.valid(); }
 };
 
 } // namespace restore

@@ -1,23 +1,27 @@
 #include "restore/ReplaceDecision.h"
 
 #include "core/CompactTimestamp.h"
-#include "core/FileHelpers.h"
-#include "restore/FileLibrary.h"
 
-#include <QFileInfo>
+#include <QDateTime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace restore {
 
-ExistingTarget LookAtTarget(const QString& path) {
+ExistingTarget LookAtTarget(const TargetFile& file) {
     ExistingTarget target;
-    const QFileInfo info(path);
-    target.exists = core::FileExists(path);
-    if (!target.exists)
+    struct stat st {};
+    // The entry itself: a link there, dangling or not, is what would be replaced.
+    if (file.folder < 0 ||
+        ::fstatat(file.folder, file.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return target;
-    target.inUse = FileLibrary::TestFileInUse(path) != -1;
-    target.system = core::IsSystemFile(path);
-    target.modified = core::ToCompactTimestamp(info.lastModified()).toULongLong();
-    target.size = core::FileSize64(path);
+    target.exists = true;
+    target.inUse = FileLibrary::TestFileInUse(file) != -1;
+    target.system = false; // Linux files have no system attribute
+    target.modified =
+        core::ToCompactTimestamp(QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec)).toULongLong();
+    target.size = static_cast<std::int64_t>(st.st_size);
     return target;
 }
 

@@ -2,6 +2,7 @@
 // Whether an existing target is replaced by the file from the backup disc: the replace mode,
 // the two skip options, the dates and, in the asking mode, the user's answer.
 
+#include "restore/FileLibrary.h"
 #include "restore/ReplacePrompt.h"
 #include "restore/RestoreOptions.h"
 
@@ -21,8 +22,10 @@ struct ExistingTarget {
     std::int64_t size = 0;
 };
 
-// The target at a native path, as the decision sees it.
-ExistingTarget LookAtTarget(const QString& path);
+// The target file as the decision sees it: a link there, dangling or not, is an existing
+// target of its own (never followed). A target whose folder is missing (no folder) does not
+// exist.
+ExistingTarget LookAtTarget(const TargetFile& file);
 
 struct ReplaceRules {
     ReplaceMode& mode; // "&Replace All" turns it to ReplaceAll for the rest of the call

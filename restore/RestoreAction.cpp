@@ -22,6 +22,8 @@
 #include "restore/RestoreTargetCell.h"
 #include "restore/RestoreTree.h"
 
+#include <algorithm>
+
 namespace restore {
 
 namespace {
@@ -37,7 +39,7 @@ bool SkipFirstPrompt(const std::vector<int>& discs, int dvcType, bool indexFileE
 }
 
 RestoreAction::RestoreAction(const RestoreActionServices& services)
-    : s_(services), files_(services.run.write), progress_(services.run.view, services.pump) {}
+    : s_(services), files_(services.run.fileCalls), progress_(services.run.view, services.pump) {}
 
 RestoreAction::~RestoreAction() {
     FileRestore::GivePendingUp(run_.pending);
@@ -72,7 +74,12 @@ void RestoreAction::StartRestore() {
         return;
     }
     const QString target = s_.target.text();
-    if (target.isEmpty() || !core::IsExistingDirectory(target)) {
+    // The target is resolved here, once: a link the user chose as the target is followed now,
+    // and everything the run writes is reached from this descriptor.
+    base::UniqueFd targetFolder;
+    if (core::IsExistingDirectory(target))
+        targetFolder = files_.OpenTargetFolder(target);
+    if (!targetFolder) {
         s_.target.setText(QString());
         s_.prompt.ask({QStringLiteral("Please select where you want the files to be restored."),
                        core::kTitleError, core::MessageButtons::Ok, core::MessageIcon::Critical});
@@ -109,7 +116,9 @@ void RestoreAction::StartRestore() {
         run_.nRestorePos = 0;
     core::FlagGuard busy(state.ActionBusy);
     core::FlagGuard task(state.TaskInProgress);
+    targetFolder_ = std::move(targetFolder);
     RunRestore();
+    targetFolder_.reset();
 }
 
 void RestoreAction::doGetRestoreDisc() {
@@ -146,6 +155,7 @@ void RestoreAction::RunRestore() {
     state.StopRequested = false;
     state.ActionAborted = 0;
     RestoreFromDiscs();
+    endRun();
     if (state.StopRequested)
         s_.run.eventLog.doEventMessage(QStringLiteral("Action stop by user."));
 
@@ -153,6 +163,21 @@ void RestoreAction::RunRestore() {
     view.setStartPageEnabled(kPage, true);
     view.setBackEnabled(kPage, true);
     view.setNextVisible(kPage, true);
+}
+
+void RestoreAction::endRun() {
+    PendingSplitFile& pending = run_.pending;
+    if (!pending.joining())
+        return;
+    // No temporary file outlives the run: the half-joined split file is given up, and a
+    // resumed restore begins again at its first disc and joins it from its first piece.
+    if (pending.pending()) {
+        const auto first =
+            std::find(run_.RestoreDisc.begin(), run_.RestoreDisc.end(), pending.FirstDisc);
+        run_.nRestorePos =
+            std::min(run_.nRestorePos, static_cast<int>(first - run_.RestoreDisc.begin()));
+    }
+    FileRestore::GivePendingUp(pending);
 }
 
 void RestoreAction::RestoreFromDiscs() {
@@ -170,8 +195,8 @@ void RestoreAction::RestoreFromDiscs() {
         s_.discPrompt.PromptLoadDisc(request);
 
     run_.DiscErrorCount = 0;
-    // A split file stopped on a later disc than its first goes on where it stopped; a run
-    // that starts at the first needed disc or on the file's first disc joins it again.
+    // A skipped split file stopped on a later disc than its first goes on where it stopped; a
+    // run that starts at the first needed disc or on the file's first disc meets it again.
     if (run_.nRestorePos == 0 || !run_.pending.pending() ||
         run_.nextDisc() <= run_.pending.FirstDisc)
         FileRestore::GivePendingUp(run_.pending);
@@ -183,8 +208,11 @@ void RestoreAction::RestoreFromDiscs() {
         {
             const RestoreOptions& options = s_.options;
             const FileRestoreSettings settings{TargetFolderOf(s_.target.text()),
-                                               options.OnlyRestoreFile, options.RestoreMode,
-                                               options.SkipOpen, options.SkipSystem};
+                                               targetFolder_.get(),
+                                               options.OnlyRestoreFile,
+                                               options.RestoreMode,
+                                               options.SkipOpen,
+                                               options.SkipSystem};
             LoadedDiscsRestore discs({state, s_.run.engine, view, s_.run.eventLog, s_.pump,
                                       s_.prompt, s_.run.grids, s_.run.discRecords, s_.run.sound,
                                       s_.run.clock, s_.tree, run_, files_, s_.run.replacePrompt,

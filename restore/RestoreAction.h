@@ -3,8 +3,10 @@
 // Restore, the discs the ticked rows need with the piece rows below each ticked split file, and
 // the disc loop: ask for discs through the load-disc dialog, restore the needed discs found in
 // the drives, ask again until every needed disc is done or the action ends. A stopped restore
-// goes on, at the next press of Restore, with the disc where it stopped.
+// goes on, at the next press of Restore, with the disc where it stopped, or with the first disc
+// of a split file it had half joined (no joined file outlives a run).
 
+#include "base/UniqueFd.h"
 #include "restore/FileLibrary.h"
 #include "restore/RestoreProgress.h"
 #include "restore/RestoreRunServices.h"
@@ -75,6 +77,7 @@ public:
     void doGetRestoreDisc();
     // Every piece row removed; the split file of a stopped restore given up.
     void RemovePieceRows();
+    // Runs the disc loop with the target folder opened by StartRestore.
     void RunRestore();
     void RestoreFromDiscs();
 
@@ -84,8 +87,12 @@ public:
     const RestoreRunState& runState() const { return run_; }
 
 private:
+    // The end of a run, however it ended: a split file half joined is given up.
+    void endRun();
+
     RestoreActionServices s_;
     RestoreRunState run_;
+    base::UniqueFd targetFolder_; // while a run goes on
     FileLibrary files_;
     RestoreProgress progress_;
 };

@@ -35,8 +35,9 @@ struct RestoreRunServices {
     ReplacePrompt& replacePrompt;
     // Moves the restore page's wizard to a step, with the window's rules for the step.
     std::function<void(int step)> setWizardStep;
-    // The file library's write call; empty: the system's (tests fill the disk with it).
-    WriteCall write = {};
+    // The file library's system calls; empty ones are the system's (tests fill the disk and
+    // take openat2 away with them).
+    FileCalls fileCalls = {};
 };
 
 } // namespace restore

@@ -51,15 +51,20 @@ std::string leafOf(const std::string& name) {
 } // namespace
 
 BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, const std::string& name,
-                                   std::int64_t lastPiece) {
+                                   const Variant& variant) {
     sources = temp / (name + "/sources");
     const std::string work = temp / (name + "/index");
+    const std::string tampered = temp / (name + "/tampered");
     std::filesystem::create_directories(sources + "/Empty");
     std::filesystem::create_directories(sources + "/Docs");
     std::filesystem::create_directories(work);
+    std::filesystem::create_directories(tampered);
+    const std::int64_t lastPiece = variant.lastPiece;
     const std::int64_t bigSize = 3 * kPiece + lastPiece;
+    big = variant.splitInDocs ? "Docs/big.bin" : "big.bin";
+    const std::string bigIndexName = variant.splitInDocs ? "Docs\\big.bin" : "big.bin";
     files = {{"a.txt", randomBytes(3'000, 1)},
-             {"big.bin", randomBytes(static_cast<std::size_t>(bigSize), 2)},
+             {big, randomBytes(static_cast<std::size_t>(bigSize), 2)},
              {"c.txt", randomBytes(300'000, 3)},
              {"Docs/one.txt", randomBytes(10'000, 4)},
              {"Docs/two.txt", randomBytes(270'000, 5)},
@@ -92,24 +97,33 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
     const auto sizeOf = [&](const std::string& path) {
         return static_cast<std::int64_t>(files.at(path).size());
     };
+    const auto addSplitFile = [&] {
+        PlanRow& split = add(PlanRowType::SplitSource, bigIndexName + "\\", big, bigSize, 1);
+        split.startPos = 1;
+        split.endPos = 3;
+        split.splitNo = 4;
+        bigStamp = split.modified;
+        const int pieceDiscs[] = {1, 1, 2, 3};
+        for (int k = 1; k <= 4; ++k) {
+            PlanRow& piece = add(PlanRowType::Piece, bigIndexName + "\\big.bin", big,
+                                 k < 4 ? kPiece : lastPiece, pieceDiscs[k - 1]);
+            piece.flag = job::RowFlag::Nested;
+            piece.splitNo = k;
+            piece.startPos = (k - 1) * kPiece + 1;
+            piece.endPos = piece.startPos + piece.size - 1;
+        }
+    };
     add(PlanRowType::File, "a.txt", "a.txt", sizeOf("a.txt"), 1);
     add(PlanRowType::Folder, "Empty\\", "", 0, 1);
-    PlanRow& big = add(PlanRowType::SplitSource, "big.bin\\", "big.bin", bigSize, 1);
-    big.startPos = 1;
-    big.endPos = 3;
-    big.splitNo = 4;
-    bigStamp = big.modified;
-    const int pieceDiscs[] = {1, 1, 2, 3};
-    for (int k = 1; k <= 4; ++k) {
-        PlanRow& piece = add(PlanRowType::Piece, "big.bin\\big.bin", "big.bin",
-                             k < 4 ? kPiece : lastPiece, pieceDiscs[k - 1]);
-        piece.flag = job::RowFlag::Nested;
-        piece.splitNo = k;
-        piece.startPos = (k - 1) * kPiece + 1;
-        piece.endPos = piece.startPos + piece.size - 1;
+    if (variant.splitInDocs) {
+        add(PlanRowType::File, "c.txt", "c.txt", sizeOf("c.txt"), 1);
+        add(PlanRowType::Folder, "Docs\\", "", 0, 1);
+        addSplitFile();
+    } else {
+        addSplitFile();
+        add(PlanRowType::File, "c.txt", "c.txt", sizeOf("c.txt"), 1);
+        add(PlanRowType::Folder, "Docs\\", "", 0, 3);
     }
-    add(PlanRowType::File, "c.txt", "c.txt", sizeOf("c.txt"), 1);
-    add(PlanRowType::Folder, "Docs\\", "", 0, 3);
     add(PlanRowType::File, "Docs\\one.txt", "Docs/one.txt", sizeOf("Docs/one.txt"), 3);
     add(PlanRowType::File, "Docs\\two.txt", "Docs/two.txt", sizeOf("Docs/two.txt"), 4);
     add(PlanRowType::File, "z.txt", "z.txt", sizeOf("z.txt"), 4);
@@ -130,6 +144,18 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
         job::BackupIndexWriter().write({names, rows, &header, "QX5RTM"});
     EXPECT_TRUE(written.complete && written.compressed) << written.failure;
     indexName = names.indexName;
+
+    // What the discs hold of the files the index describes.
+    std::map<std::string, std::string> discSources;
+    for (const auto& [path, bytes] : variant.discBytes) {
+        discSources[path] = tampered + "/" + std::to_string(discSources.size());
+        std::ofstream(discSources[path], std::ios::binary) << bytes;
+    }
+    const auto discSourceOf = [&](const PlanRow& row) {
+        const std::string path = row.sourcePath.substr(sources.size() + 1);
+        const auto tamperedSource = discSources.find(path);
+        return tamperedSource == discSources.end() ? row.sourcePath : tamperedSource->second;
+    };
 
     for (int disc = 1; disc <= kDiscs; ++disc) {
         dw::ImageEngine engine;
@@ -163,9 +189,11 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
                 break;
             case PlanRowType::File:
                 folder(layoutFolderOf(row.name));
+                if (variant.leftOff.contains(row.sourcePath.substr(sources.size() + 1)))
+                    break;
                 EXPECT_NE(engine.insertFileWithName(u16(layoutFolderOf(row.name)),
-                                                    {row.sourcePath, false}, u16(leafOf(row.name)),
-                                                    u"", {}),
+                                                    {discSourceOf(row), false},
+                                                    u16(leafOf(row.name)), u"", {}),
                           0);
                 break;
             case PlanRowType::Piece: {

@@ -8,6 +8,10 @@
 // on disc 4, and z.txt on disc 4. The planner cuts a file at a disc's end only, so it never
 // puts two pieces of one file on a disc at these sizes (only its 1 GiB pieces of files beyond
 // 2 GiB do): the set is planned here, row by row as the planner lays rows out.
+//
+// A variant of the set is another backup of the job or a tampered disc: big.bin's last piece of
+// another size, big.bin in Docs\ (which then begins on disc 1, with c.txt before it), whole files
+// whose disc holds other bytes than the index describes, or files no disc holds.
 
 #include "TreeFingerprint.h"
 
@@ -17,16 +21,29 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace restoretest {
 
+// What a set differs in from the backup as it was made.
+struct BackupSetVariant {
+    std::int64_t lastPiece = 100'000; // the size of big.bin's last piece
+    bool splitInDocs = false;         // big.bin lies in Docs\ as Docs\big.bin
+    // Whole files (paths with "/") whose disc holds these bytes; the index describes the file's
+    // own.
+    std::map<std::string, std::string> discBytes = {};
+    // Whole files the index lists but their disc does not hold.
+    std::set<std::string> leftOff = {};
+};
+
 struct BackupSetOnDiscs {
-    // Writes the set's sources, index and disc images under `temp`/`name`. lastPiece: the size
-    // of big.bin's last piece (another backup of the same job differs in it).
+    using Variant = BackupSetVariant;
+
+    // Writes the set's sources, index and disc images under `temp`/`name`.
     BackupSetOnDiscs(const testing_support::TempFolder& temp, const std::string& name,
-                     std::int64_t lastPiece = 100'000);
+                     const Variant& variant = {});
 
     static constexpr std::int64_t kPiece = 307'200; // pieces 1 to 3: 150 sectors each
     static constexpr int kDiscs = 4;
@@ -35,6 +52,7 @@ struct BackupSetOnDiscs {
     std::string indexName; // the index's name on disc 1
     std::map<int, std::string> images;
     std::uint64_t bigStamp = 0; // big.bin's modified stamp in the index
+    std::string big;            // big.bin's path ("big.bin" or "Docs/big.bin")
     // The files of the set (index paths with "/") and their bytes.
     std::map<std::string, std::string> files;
 };

@@ -4,13 +4,8 @@
 // stops and resumes, the replace modes, a full disk, a disc of another backup, files ticked
 // only on a later disc and the same label in two drives.
 
-#include "BackupSetOnDiscs.h"
-#include "EmulatedRestorePage.h"
+#include "EmulatedRestoreFixture.h"
 
-#include "tests/drives/EmulatedEngine.h"
-
-#include "drives/DiscPrompt.h"
-#include "engine/emulator/Emulator.h"
 #include "restore/RestoreAction.h"
 
 #include <QFileInfo>
@@ -24,61 +19,6 @@
 namespace {
 
 using namespace restoretest;
-
-class EmulatedRestore : public ::testing::Test,
-                        protected EmulatedEngineHolder,
-                        protected EmulatedRestorePage {
-protected:
-    EmulatedRestore() : EmulatedRestorePage(emulated) {
-        user.images = &set.images;
-        state.DeviceLetters = QStringLiteral("E:");
-        state.Devices.dvcType = 0;
-        state.Devices.dvcS_Eject = 1;
-        std::filesystem::create_directories(targetFolder());
-        page.setRestoreTarget(QString::fromStdString(targetFolder()));
-        restore::RestoreOptions options = page.options();
-        options.RestoreMode = restore::ReplaceMode::ReplaceAll;
-        page.setOptions(options);
-    }
-
-    std::string targetFolder() const { return temp / "target"; }
-    std::string target(const std::string& path) const { return targetFolder() + "/" + path; }
-
-    // Disc 1 in drive E, its index read, the tree built and everything ticked.
-    void readIndex() {
-        user.load('E', set.images.at(1));
-        page.indexReading().doReadLOG2(QStringLiteral("E:\\") +
-                                       QString::fromStdString(set.indexName));
-        page.BuildRestoreTree();
-        page.SelectAllRestoreItems();
-        page.RestoreTab_Switch(core::kReadyStep);
-    }
-
-    // What the set restores: its files and folders.
-    std::map<std::string, std::string> expectedTree() const {
-        std::map<std::string, std::string> tree{{"Empty/", ""}, {"Docs/", ""}};
-        for (const auto& [path, bytes] : set.files)
-            tree[path] = Fingerprint(bytes);
-        return tree;
-    }
-
-    // Stops the run at the first copy-progress pass once the caption has named `path` for the
-    // `nth` time (a copy or a piece's append).
-    void stopWhileRestoring(const std::string& path, int nth) {
-        view.captions[core::ActionPage::Restore].clear();
-        pump.onPass =
-            [this, caption = QStringLiteral("Restoring - ") + QString::fromStdString(target(path)),
-             nth, stopped = false](int) mutable {
-                if (!stopped && view.captions[core::ActionPage::Restore].count(caption) >= nth) {
-                    stopped = true;
-                    state.StopRequested = true;
-                }
-            };
-    }
-
-    testing_support::TempFolder temp;
-    BackupSetOnDiscs set{temp, "set"};
-};
 
 TEST_F(EmulatedRestore, EveryByteAndFolderComesBack) {
     readIndex();
@@ -108,7 +48,8 @@ TEST_F(EmulatedRestore, EveryByteAndFolderComesBack) {
 }
 
 // Stops at a prompt or inside a copy or a join; Restore pressed again goes on and the set comes
-// back byte for byte.
+// back byte for byte. No temporary file outlives a run: a split file half joined when the run
+// stops is joined again from its first disc.
 TEST_F(EmulatedRestore, StopAndResume) {
     struct Case {
         const char* name;
@@ -117,12 +58,13 @@ TEST_F(EmulatedRestore, StopAndResume) {
         int nth;              // ... for the nth time
         QString resumedAt;    // the first output row of the resumed run
     };
+    const QString fromDisc1 = "Backup #1 Success. 2 files restored.";
     const Case cases[] = {
-        {"after disc 1", 1, nullptr, 0, "Backup #2 Success."},
-        {"inside the join on its first disc", 0, "big.bin", 2,
-         "Backup #1 Success. 2 files restored."},
-        {"inside the join on a later disc", 0, "big.bin", 3, "Backup #2 Success."},
-        {"in a later row of its first disc", 0, "c.txt", 1, "Backup #1 Success. 2 files restored."},
+        {"after disc 1, big.bin half joined", 1, nullptr, 0, fromDisc1},
+        {"after disc 3, big.bin whole", 3, nullptr, 0, "Backup #4 Success. 2 files restored."},
+        {"inside the join on its first disc", 0, "big.bin", 2, fromDisc1},
+        {"inside the join on a later disc", 0, "big.bin", 3, fromDisc1},
+        {"in a later row of its first disc", 0, "c.txt", 1, fromDisc1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,6 +80,7 @@ TEST_F(EmulatedRestore, StopAndResume) {
         page.StartRestore();
         EXPECT_EQ(eventLog.texts().back(), "Action stop by user.");
         EXPECT_NE(TreeBelow(targetFolder()), expectedTree());
+        EXPECT_EQ(temporaryFilesLeft(), std::vector<std::string>{});
         if (c.stopPath) {
             ASSERT_EQ(errorNotes().size(), 1);
             EXPECT_EQ(errorNotes()[0],
@@ -236,7 +179,7 @@ TEST_F(EmulatedRestore, DiskFullAtAPiece) {
 // Disc 3 of another backup of the job carries the same label: its last piece does not make
 // this big.bin.
 TEST_F(EmulatedRestore, ADiscOfAnotherBackupWithTheSameLabel) {
-    const BackupSetOnDiscs other(temp, "other", 150'000);
+    const BackupSetOnDiscs other(temp, "other", {.lastPiece = 150'000});
     std::map<int, std::string> mixed = set.images;
     mixed[3] = other.images.at(3);
     user.images = &mixed;

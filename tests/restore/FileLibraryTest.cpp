@@ -1,6 +1,9 @@
 // The restore's file library over a real temporary folder: copies and appends with their
 // block counts, stops and failures that leave the target as it was, the disk-full number,
-// the file-in-use test, folder creation and the zip test, from native and disc sources.
+// files of the wrong size, the temporary file a killed copy leaves and the next one removes,
+// the order in which a copy reaches the disk, the file-in-use test, folders reached and made
+// without following a link (with openat2 and without), and the zip test, from native and
+// disc sources.
 
 #include "restore/FileLibrary.h"
 #include "core/testing/FakeDiscAccess.h"
@@ -10,14 +13,18 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +33,8 @@ namespace fs = std::filesystem;
 using restore::FileLibrary;
 using restore::kCopyBlockSize;
 using restore::kDiskFullError;
+using restore::kWrongSizeError;
+using restore::TargetFile;
 
 QString q(const fs::path& path) {
     return QString::fromStdString(path.string());
@@ -95,16 +104,32 @@ restore::WriteCall diskWithRoom(std::int64_t room, int error) {
     };
 }
 
+// A folder opened as the restore opens its target.
+base::UniqueFd openFolder(const fs::path& path) {
+    return base::UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+// The name a copy or join of `name` in "out" writes through.
+std::string temporaryNameOf(const char* name) {
+    return FileLibrary::TemporaryFileOf({0, name}).name.toStdString();
+}
+
 class FileLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousMask_ = ::umask(022);
         fs::create_directory(dir / "out");
+        out = openFolder(dir / "out");
+        ASSERT_TRUE(out.valid());
     }
     void TearDown() override { ::umask(previousMask_); }
 
+    // A file in "out".
+    TargetFile inOut(const char* name) const { return {out.get(), name}; }
+
     testsupport::TempDir dir;
     core::ScopedHelperHosts hosts;
+    base::UniqueFd out;
 
 private:
     mode_t previousMask_ = 0;
@@ -135,7 +160,9 @@ TEST_F(FileLibraryTest, CopiesCountBlocksAndReplaceTheTarget) {
             writeFile(target, "an older content");
         FileLibrary files;
         Progress progress;
-        EXPECT_EQ(files.CopyFileWithProgress(q(source), q(target), progress.callback()), 0);
+        EXPECT_EQ(files.CopyFileWithProgress(q(source), inOut("target file"), c.size,
+                                             progress.callback()),
+                  0);
         EXPECT_EQ(progress.calls, c.blocks);
         EXPECT_EQ(contentOf(target), pattern(c.size, 'a'));
         EXPECT_EQ(modifiedOf(target), 1'234'567'890) << "the source's time is kept";
@@ -178,7 +205,9 @@ TEST_F(FileLibraryTest, AStoppedOrFailedCopyLeavesTheTargetAsItWas) {
                                              : diskWithRoom(c.diskRoom, c.writeError));
             Progress progress;
             progress.stopAt = c.stopAt;
-            EXPECT_NE(files.CopyFileWithProgress(q(source), q(target), progress.callback()), 0);
+            EXPECT_NE(files.CopyFileWithProgress(q(source), inOut("target"), 4 * kCopyBlockSize,
+                                                 progress.callback()),
+                      0);
             EXPECT_EQ(files.LastFileError(), c.lastError);
             EXPECT_EQ(files.FileErrorText(files.LastFileError()), QString::fromUtf8(c.text));
             if (targetExists) {
@@ -199,10 +228,10 @@ TEST_F(FileLibraryTest, AppendsAddAtTheEndOrCutTheTargetBack) {
 
     FileLibrary files;
     Progress progress;
-    ASSERT_EQ(files.AppendFileWithProgress(q(piece), q(target), progress.callback()), 0)
+    ASSERT_EQ(files.AppendFileWithProgress(q(piece), inOut("joined"), progress.callback()), 0)
         << "a missing target is created";
     EXPECT_EQ(progress.calls, (std::vector<std::int32_t>{1, 2, 3}));
-    ASSERT_EQ(files.AppendFileWithProgress(q(piece), q(target), {}), 0);
+    ASSERT_EQ(files.AppendFileWithProgress(q(piece), inOut("joined"), {}), 0);
     const QByteArray twice = pattern(2 * kCopyBlockSize + 7, 'p').repeated(2);
     EXPECT_EQ(contentOf(target), twice);
 
@@ -223,13 +252,13 @@ TEST_F(FileLibraryTest, AppendsAddAtTheEndOrCutTheTargetBack) {
                                            : diskWithRoom(c.diskRoom, ENOSPC));
         Progress stopping;
         stopping.stopAt = c.stopAt;
-        EXPECT_NE(failing.AppendFileWithProgress(q(piece), q(target), stopping.callback()), 0);
+        EXPECT_NE(failing.AppendFileWithProgress(q(piece), inOut("joined"), stopping.callback()),
+                  0);
         EXPECT_EQ(failing.LastFileError(), c.lastError);
         EXPECT_EQ(contentOf(target), twice) << "cut back to its length before the call";
 
-        const fs::path fresh = dir / "out" / "fresh";
-        EXPECT_NE(failing.AppendFileWithProgress(q(piece), q(fresh), stopping.callback()), 0);
-        EXPECT_FALSE(fs::exists(fresh)) << "a target the call created is removed";
+        EXPECT_NE(failing.AppendFileWithProgress(q(piece), inOut("fresh"), stopping.callback()), 0);
+        EXPECT_FALSE(fs::exists(dir / "out" / "fresh")) << "a target the call created is removed";
     }
 }
 
@@ -242,10 +271,11 @@ TEST_F(FileLibraryTest, TargetsAreNeverReachedThroughALink) {
     fs::create_symlink(outside, link);
 
     FileLibrary files;
-    EXPECT_NE(files.AppendFileWithProgress(q(source), q(link), {}), 0);
+    EXPECT_NE(files.AppendFileWithProgress(q(source), inOut("link"), {}), 0);
     EXPECT_EQ(contentOf(outside), "keep");
+    EXPECT_EQ(FileLibrary::TestFileInUse(inOut("link")), -1);
     // A copy replaces the link itself.
-    EXPECT_EQ(files.CopyFileWithProgress(q(source), q(link), {}), 0);
+    EXPECT_EQ(files.CopyFileWithProgress(q(source), inOut("link"), 3, {}), 0);
     EXPECT_FALSE(fs::is_symlink(link));
     EXPECT_EQ(contentOf(link), "new");
     EXPECT_EQ(contentOf(outside), "keep");
@@ -265,23 +295,27 @@ TEST_F(FileLibraryTest, SourcesOnADiscAreReadThroughTheDiscAccess) {
     FileLibrary files;
     const fs::path target = dir / "out" / "a.jpg";
     Progress progress;
-    ASSERT_EQ(files.CopyFileWithProgress(QStringLiteral("E:\\PHOTOS\\A.JPG"), q(target),
-                                         progress.callback()),
+    ASSERT_EQ(files.CopyFileWithProgress(QStringLiteral("E:\\PHOTOS\\A.JPG"), inOut("a.jpg"),
+                                         content.size(), progress.callback()),
               0);
     EXPECT_EQ(progress.calls, (std::vector<std::int32_t>{1, 2}));
     EXPECT_EQ(contentOf(target), content);
     EXPECT_EQ(modifiedOf(target), 1'600'000'000);
 
-    EXPECT_NE(files.CopyFileWithProgress(QStringLiteral("E:\\Photos\\bad.jpg"), q(target), {}), 0);
+    EXPECT_NE(files.CopyFileWithProgress(QStringLiteral("E:\\Photos\\bad.jpg"), inOut("a.jpg"),
+                                         content.size(), {}),
+              0);
     EXPECT_EQ(files.LastFileError(), -EIO);
     EXPECT_EQ(contentOf(target), content);
-    EXPECT_NE(files.AppendFileWithProgress(QStringLiteral("E:\\Photos\\bad.jpg"), q(target), {}),
-              0);
+    EXPECT_NE(
+        files.AppendFileWithProgress(QStringLiteral("E:\\Photos\\bad.jpg"), inOut("a.jpg"), {}), 0);
     EXPECT_EQ(contentOf(target), content);
 
-    EXPECT_NE(files.CopyFileWithProgress(QStringLiteral("E:\\Photos\\none.jpg"), q(target), {}), 0);
+    EXPECT_NE(files.CopyFileWithProgress(QStringLiteral("E:\\Photos\\none.jpg"), inOut("a.jpg"),
+                                         content.size(), {}),
+              0);
     EXPECT_EQ(files.LastFileError(), -ENOENT);
-    EXPECT_NE(files.CopyFileWithProgress(q(target), QStringLiteral("E:\\copy.jpg"), {}), 0)
+    EXPECT_FALSE(files.OpenTargetFolder(QStringLiteral("E:\\")).valid())
         << "a disc is never written";
     EXPECT_TRUE(FileLibrary::IsZipArchive(QStringLiteral("E:\\Photos\\a.jpg")) == false);
 }
@@ -289,29 +323,228 @@ TEST_F(FileLibraryTest, SourcesOnADiscAreReadThroughTheDiscAccess) {
 TEST_F(FileLibraryTest, AFileIsInUseWhileAnotherDescriptorIsOpen) {
     const fs::path file = dir / "file";
     writeFile(file, "content");
-    EXPECT_EQ(FileLibrary::TestFileInUse(q(file)), -1);
+    const base::UniqueFd folder = openFolder(dir.path());
+    const TargetFile inDir{folder.get(), "file"};
+    EXPECT_EQ(FileLibrary::TestFileInUse(inDir), -1);
     {
         const int writer = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
         ASSERT_GE(writer, 0);
-        EXPECT_EQ(FileLibrary::TestFileInUse(q(file)), 0);
+        EXPECT_EQ(FileLibrary::TestFileInUse(inDir), 0);
         ::close(writer);
     }
-    EXPECT_EQ(FileLibrary::TestFileInUse(q(file)), -1) << "closed again";
-    EXPECT_EQ(FileLibrary::TestFileInUse(q(dir / "missing")), -1);
-    EXPECT_EQ(FileLibrary::TestFileInUse(q(dir / "out")), -1) << "a folder";
+    EXPECT_EQ(FileLibrary::TestFileInUse(inDir), -1) << "closed again";
+    EXPECT_EQ(FileLibrary::TestFileInUse({folder.get(), "missing"}), -1);
+    EXPECT_EQ(FileLibrary::TestFileInUse({folder.get(), "out"}), -1) << "a folder";
 }
 
-TEST_F(FileLibraryTest, FoldersAreCreatedWithTheirParents) {
-    FileLibrary files;
-    EXPECT_EQ(files.CreateFolderPath(q(dir / "out" / "a" / "b c" / "d")), 0);
-    EXPECT_TRUE(fs::is_directory(dir / "out" / "a" / "b c" / "d"));
-    EXPECT_EQ(files.CreateFolderPath(q(dir / "out" / "a")), 0) << "an existing folder";
+// Folders below the target are reached and made from its descriptor without following a
+// link, with openat2 and with the component walk that stands in for it where the kernel has
+// none; a link where a folder goes is refused and left as it is, with what it points at.
+TEST_F(FileLibraryTest, FoldersAreReachedAndMadeWithoutFollowingALink) {
+    const fs::path outside = dir / "outside";
+    fs::create_directories(outside / "deep");
+    writeFile(outside / "keep", "keep");
+    for (const bool withOpenat2 : {true, false}) {
+        SCOPED_TRACE(withOpenat2 ? "openat2" : "component walk");
+        fs::remove_all(dir / "out");
+        fs::create_directory(dir / "out");
+        out = openFolder(dir / "out");
+        int openat2Calls = 0;
+        restore::FileCalls calls;
+        calls.openBeneath = [&](int folder, const char* path, int flags) {
+            ++openat2Calls;
+            if (withOpenat2)
+                return restore::SystemOpenBeneath(folder, path, flags);
+            errno = ENOSYS;
+            return -1;
+        };
+        FileLibrary files(calls);
 
-    writeFile(dir / "out" / "plain", "x");
-    EXPECT_LT(files.CreateFolderPath(q(dir / "out" / "plain" / "below")), 0);
-    EXPECT_EQ(files.LastFileError(), -ENOTDIR);
-    EXPECT_EQ(files.FileErrorText(files.LastFileError()), QStringLiteral("Not a directory"));
-    EXPECT_LT(files.CreateFolderPath(q(dir / "out" / "plain")), 0) << "a file stands there";
+        const base::UniqueFd made = files.CreateFolderPath(out.get(), u"a/b c/d");
+        ASSERT_TRUE(made.valid());
+        EXPECT_TRUE(fs::is_directory(dir / "out/a/b c/d"));
+        writeFile(dir / "source", "x");
+        ASSERT_EQ(files.CopyFileWithProgress(q(dir / "source"), {made.get(), "x"}, 1, {}), 0);
+        EXPECT_EQ(contentOf(dir / "out/a/b c/d/x"), "x") << "the descriptor is the made folder";
+        EXPECT_TRUE(files.CreateFolderPath(out.get(), u"a").valid()) << "an existing folder";
+        EXPECT_TRUE(files.OpenFolder(out.get(), u"a/b c").valid());
+        EXPECT_TRUE(files.OpenFolder(out.get(), u"").valid()) << "the target folder itself";
+        EXPECT_FALSE(files.OpenFolder(out.get(), u"a/missing/x").valid());
+        EXPECT_EQ(files.LastFileError(), -ENOENT);
+        EXPECT_FALSE(fs::exists(dir / "out/a/missing")) << "opening makes nothing";
+        EXPECT_GT(openat2Calls, 0);
+
+        fs::create_directory_symlink(outside, dir / "out/link");
+        fs::create_directory_symlink(dir / "nowhere", dir / "out/a/dangling");
+        writeFile(dir / "out/plain", "x");
+        struct Case {
+            const char* name;
+            const char16_t* relative;
+            int error;
+        };
+        const Case cases[] = {
+            {"a link where a folder goes", u"link", -ELOOP},
+            {"a folder below a link", u"link/deep", -ELOOP},
+            {"folders to make below a link", u"link/new/deeper", -ELOOP},
+            {"a dangling link", u"a/dangling/new", -ELOOP},
+            {"a file where a folder goes", u"plain/below", -ENOTDIR},
+            {"a file", u"plain", -ENOTDIR},
+            {"a parent component", u"a/../a", -EINVAL},
+            {"an empty component", u"a//b c", -EINVAL},
+        };
+        for (const Case& c : cases) {
+            for (const bool create : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (create ? ", made" : ", opened"));
+                const QStringView relative(c.relative);
+                EXPECT_FALSE(create ? files.CreateFolderPath(out.get(), relative).valid()
+                                    : files.OpenFolder(out.get(), relative).valid());
+                EXPECT_EQ(files.LastFileError(), c.error);
+            }
+        }
+        EXPECT_EQ(files.FileErrorText(-ENOTDIR), QStringLiteral("Not a directory"));
+        EXPECT_TRUE(fs::is_symlink(dir / "out/link"));
+        EXPECT_TRUE(fs::is_symlink(dir / "out/a/dangling"));
+        EXPECT_FALSE(fs::exists(dir / "nowhere"));
+        EXPECT_EQ(namesIn(outside), (std::set<std::string>{"deep", "keep"}));
+        EXPECT_TRUE(namesIn(outside / "deep").empty());
+    }
+}
+
+// A whole file is restored only when the disc holds as many bytes as the index gives; any
+// other size leaves the target as it was and no temporary file.
+TEST_F(FileLibraryTest, ACopyOfAnotherSizeThanTheIndexsFails) {
+    struct Case {
+        const char* name;
+        qsizetype onDisc;
+        std::int64_t inIndex;
+    };
+    const Case cases[] = {
+        {"the index gives less", 200'000, 10},
+        {"the index gives more", 4, 10LL << 30},
+        {"the disc file is empty", 0, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir / "source", pattern(c.onDisc, 's'));
+        writeFile(dir / "out" / "target", "the original");
+        FileLibrary files;
+        EXPECT_NE(files.CopyFileWithProgress(q(dir / "source"), inOut("target"), c.inIndex, {}), 0);
+        EXPECT_EQ(files.LastFileError(), kWrongSizeError);
+        EXPECT_EQ(contentOf(dir / "out" / "target"), "the original");
+        EXPECT_EQ(namesIn(dir / "out"), std::set<std::string>{"target"});
+    }
+}
+
+// A copy killed in the middle leaves its temporary file; its name follows from the target's,
+// so the next copy or join of that target, or a look at it, removes it.
+TEST_F(FileLibraryTest, WhatAKilledCopyLeftIsRemovedByTheNextOneOfItsTarget) {
+    writeFile(dir / "source", pattern(3 * kCopyBlockSize, 'k'));
+    writeFile(dir / "out" / "target", "the original");
+    const std::string leftOver = temporaryNameOf("target");
+    EXPECT_EQ(leftOver.size(), std::string(".restore-0123456789abcdef.part").size());
+    EXPECT_EQ(temporaryNameOf("target"), leftOver) << "the same name every time";
+    EXPECT_NE(temporaryNameOf("target2"), leftOver);
+
+    const auto killedCopy = [&] {
+        const QByteArray before = contentOf(dir / "out" / "target");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FileLibrary files;
+            files.CopyFileWithProgress(q(dir / "source"), inOut("target"), 3 * kCopyBlockSize,
+                                       [](std::int32_t blocks) {
+                                           if (blocks == 2)
+                                               ::raise(SIGKILL);
+                                           return 0;
+                                       });
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_EQ(namesIn(dir / "out"), (std::set<std::string>{"target", leftOver}));
+        EXPECT_EQ(fs::file_size(dir / "out" / leftOver), 2 * kCopyBlockSize);
+        EXPECT_TRUE(contentOf(dir / "out" / "target") == before) << "the target as it was";
+    };
+
+    killedCopy();
+    FileLibrary files;
+    ASSERT_EQ(
+        files.CopyFileWithProgress(q(dir / "source"), inOut("target"), 3 * kCopyBlockSize, {}), 0);
+    EXPECT_EQ(namesIn(dir / "out"), std::set<std::string>{"target"});
+    EXPECT_TRUE(contentOf(dir / "out" / "target") == pattern(3 * kCopyBlockSize, 'k'));
+
+    killedCopy();
+    ASSERT_EQ(files.CreateJoinFile(inOut("target")), 0);
+    EXPECT_EQ(fs::file_size(dir / "out" / leftOver), 0u) << "a new, empty join file";
+    FileLibrary::DeleteTemporaryFile(inOut("target"));
+    EXPECT_EQ(namesIn(dir / "out"), std::set<std::string>{"target"});
+}
+
+// A copied or joined file's data reach the disk before it takes the target's name, and the
+// folder's entry after, so a power cut leaves the old file or the whole new one.
+TEST_F(FileLibraryTest, AFileIsFlushedBeforeItTakesItsNameAndTheFolderAfter) {
+    QStringList log;
+    const auto nameOf = [](int fd) {
+        return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)))
+            .fileName();
+    };
+    restore::FileCalls calls;
+    calls.write = [&](int fd, const char* data, std::size_t size) {
+        if (log.isEmpty() || !log.back().startsWith(u"write"))
+            log << QStringLiteral("write ") + nameOf(fd);
+        return ::write(fd, data, size);
+    };
+    calls.dataSync = [&](int fd) {
+        log << QStringLiteral("fdatasync ") + nameOf(fd);
+        return ::fdatasync(fd);
+    };
+    calls.rename = [&](int folder, const char* from, const char* to) {
+        log << QStringLiteral("rename %1 %2 in %3").arg(from, to, nameOf(folder));
+        return ::renameat(folder, from, folder, to);
+    };
+    calls.folderSync = [&](int folder) {
+        log << QStringLiteral("fsync ") + nameOf(folder);
+        return ::fsync(folder);
+    };
+    FileLibrary files(calls);
+    const QString part = QString::fromStdString(temporaryNameOf("target"));
+    const QStringList flushedAndRenamed{QStringLiteral("fdatasync ") + part,
+                                        QStringLiteral("rename %1 target in out").arg(part),
+                                        QStringLiteral("fsync out")};
+
+    writeFile(dir / "source", pattern(2 * kCopyBlockSize, 'f'));
+    writeFile(dir / "out" / "target", "the original");
+    ASSERT_EQ(
+        files.CopyFileWithProgress(q(dir / "source"), inOut("target"), 2 * kCopyBlockSize, {}), 0);
+    EXPECT_EQ(log, QStringList{QStringLiteral("write ") + part} + flushedAndRenamed);
+
+    log.clear();
+    ASSERT_EQ(files.CreateJoinFile(inOut("target")), 0);
+    ASSERT_EQ(files.AppendFileWithProgress(q(dir / "source"),
+                                           FileLibrary::TemporaryFileOf(inOut("target")), {}),
+              0);
+    ASSERT_EQ(files.FinishJoinFile(inOut("target"), 2 * kCopyBlockSize, 1'234'567'890), 0);
+    EXPECT_EQ(log, QStringList{QStringLiteral("write ") + part} + flushedAndRenamed);
+    EXPECT_EQ(modifiedOf(dir / "out" / "target"), 1'234'567'890);
+    EXPECT_EQ(namesIn(dir / "out"), std::set<std::string>{"target"});
+}
+
+// A joined file of another size than the index's does not replace the target; it stays for
+// the caller to delete.
+TEST_F(FileLibraryTest, AJoinedFileOfAnotherSizeDoesNotReplaceTheTarget) {
+    writeFile(dir / "piece", pattern(1000, 'j'));
+    writeFile(dir / "out" / "target", "the original");
+    FileLibrary files;
+    ASSERT_EQ(files.CreateJoinFile(inOut("target")), 0);
+    ASSERT_EQ(files.AppendFileWithProgress(q(dir / "piece"),
+                                           FileLibrary::TemporaryFileOf(inOut("target")), {}),
+              0);
+    EXPECT_NE(files.FinishJoinFile(inOut("target"), 2000, 1'234'567'890), 0);
+    EXPECT_EQ(files.LastFileError(), kWrongSizeError);
+    EXPECT_EQ(contentOf(dir / "out" / "target"), "the original");
+    FileLibrary::DeleteTemporaryFile(inOut("target"));
+    EXPECT_EQ(namesIn(dir / "out"), std::set<std::string>{"target"});
 }
 
 TEST_F(FileLibraryTest, ZipArchivesAreKnownByTheirFirstBytes) {

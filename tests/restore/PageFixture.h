@@ -28,6 +28,7 @@
 
 #include <QString>
 
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -121,6 +122,7 @@ struct PageFixture {
     ScriptedReplacePrompt replacePrompt;
     std::vector<int> wizardSteps;         // the steps the restore moved the wizard to
     restore::WriteCall write;             // the file library's writes; empty: the system's
+    bool withoutOpenat2 = false;          // the restore runs as on a kernel without openat2
     std::function<void()> onDeviceDialog; // the device settings dialog, as the user leaves it
     drives::Engine* runEngine_;
     restore::RestorePageModel page{
@@ -139,11 +141,27 @@ struct PageFixture {
          },
          discPrompt,
          indexChooser,
-         {*runEngine_, view, eventLog, grids, discRecords, sound, clock, replacePrompt,
+         {*runEngine_,
+          view,
+          eventLog,
+          grids,
+          discRecords,
+          sound,
+          clock,
+          replacePrompt,
           [this](int step) { wizardSteps.push_back(step); },
-          [this](int fd, const char* data, std::size_t size) {
-              return write ? write(fd, data, size) : ::write(fd, data, size);
-          }}}};
+          {.write =
+               [this](int fd, const char* data, std::size_t size) {
+                   return write ? write(fd, data, size) : ::write(fd, data, size);
+               },
+           .openBeneath =
+               [this](int folder, const char* path, int flags) {
+                   if (withoutOpenat2) {
+                       errno = ENOSYS;
+                       return -1;
+                   }
+                   return restore::SystemOpenBeneath(folder, path, flags);
+               }}}}};
 };
 
 } // namespace restoretest

@@ -1,0 +1,34 @@
+#pragma once
+// The folders below a restore's target folder, reached from the target folder's descriptor
+// without following any link. A backup disc names what the restore makes below its target; a
+// link standing where one of those folders goes, planted before the restore or swapped in while
+// it runs, must never lead a write outside the target. Each folder is opened as a real folder
+// relative to the one above it, so the check and the use of a folder cannot be separated.
+
+#include "base/UniqueFd.h"
+
+#include <QStringView>
+
+#include <functional>
+
+namespace restore {
+
+// openat2 with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS: a descriptor, or -1 with errno (ENOSYS
+// where the kernel has no openat2).
+using OpenBeneathCall = std::function<int(int folder, const char* path, int flags)>;
+
+// The system's openat2.
+int SystemOpenBeneath(int folder, const char* path, int flags);
+
+// The folder `relative` ("a/b"; "" for `root` itself) below the folder open as `root`: its
+// descriptor, or an invalid one with the errno in `error`: ELOOP when a link stands where a
+// folder of the path goes (the link is left as it is), ENOTDIR when something else does,
+// ENOENT when a folder is missing and `create` is false. With `create`, missing folders are
+// made (mode 0777 less the umask) and each made folder is opened as the others are.
+//
+// The whole path is opened with one openat2 where the kernel has it; otherwise (and to make
+// missing folders) the path is walked component by component with O_NOFOLLOW | O_DIRECTORY.
+base::UniqueFd OpenFolderBeneath(int root, QStringView relative, bool create,
+                                 const OpenBeneathCall& openBeneath, int& error);
+
+} // namespace restore

@@ -1,0 +1,92 @@
+#pragma once
+// A restore of the backup set (or a variant of it) from emulated drives through the engine
+// library, as the program restores: one drive, a disc ejected after each, every file replaced,
+// the index read from disc 1 and everything ticked.
+
+#include "BackupSetOnDiscs.h"
+#include "EmulatedRestorePage.h"
+
+#include "tests/drives/EmulatedEngine.h"
+
+#include "drives/DiscPrompt.h"
+#include "engine/emulator/Emulator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace restoretest {
+
+class EmulatedRestore : public ::testing::Test,
+                        protected EmulatedEngineHolder,
+                        protected EmulatedRestorePage {
+protected:
+    explicit EmulatedRestore(const BackupSetOnDiscs::Variant& variant = {})
+        : EmulatedRestorePage(emulated), set(temp, "set", variant) {
+        user.images = &set.images;
+        state.DeviceLetters = QStringLiteral("E:");
+        state.Devices.dvcType = 0;
+        state.Devices.dvcS_Eject = 1;
+        std::filesystem::create_directories(targetFolder());
+        page.setRestoreTarget(QString::fromStdString(targetFolder()));
+        setMode(restore::ReplaceMode::ReplaceAll);
+    }
+
+    std::string targetFolder() const { return temp / "target"; }
+    std::string target(const std::string& path) const { return targetFolder() + "/" + path; }
+
+    void setMode(restore::ReplaceMode mode) {
+        restore::RestoreOptions options = page.options();
+        options.RestoreMode = mode;
+        page.setOptions(options);
+    }
+
+    // Disc 1 in drive E, its index read, the tree built and everything ticked.
+    void readIndex() {
+        user.load('E', set.images.at(1));
+        page.indexReading().doReadLOG2(QStringLiteral("E:\\") +
+                                       QString::fromStdString(set.indexName));
+        page.BuildRestoreTree();
+        page.SelectAllRestoreItems();
+        page.RestoreTab_Switch(core::kReadyStep);
+    }
+
+    // What the set restores: its files and folders.
+    std::map<std::string, std::string> expectedTree() const {
+        std::map<std::string, std::string> tree{{"Empty/", ""}, {"Docs/", ""}};
+        for (const auto& [path, bytes] : set.files)
+            tree[path] = Fingerprint(bytes);
+        return tree;
+    }
+
+    // The temporary files of the restore below the target folder.
+    std::vector<std::string> temporaryFilesLeft() const {
+        std::vector<std::string> left;
+        for (const auto& [path, fingerprint] : TreeBelow(targetFolder()))
+            if (path.find(".restore-") != std::string::npos)
+                left.push_back(path);
+        return left;
+    }
+
+    // Stops the run at the first copy-progress pass once the caption has named `path` for the
+    // `nth` time (a copy or a piece's append).
+    void stopWhileRestoring(const std::string& path, int nth) {
+        view.captions[core::ActionPage::Restore].clear();
+        pump.onPass =
+            [this, caption = QStringLiteral("Restoring - ") + QString::fromStdString(target(path)),
+             nth, stopped = false](int) mutable {
+                if (!stopped && view.captions[core::ActionPage::Restore].count(caption) >= nth) {
+                    stopped = true;
+                    state.StopRequested = true;
+                }
+            };
+    }
+
+    testing_support::TempFolder temp;
+    BackupSetOnDiscs set;
+};
+
+} // namespace restoretest

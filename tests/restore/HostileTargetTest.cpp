@@ -1,0 +1,271 @@
+// Restores from emulated drives into targets where links stand where the restore's folders and
+// files go, and from tampered discs: nothing is written, replaced, made or deleted through a
+// link below the target (with openat2 and with the walk that stands in for it), a whole file of
+// another size than the index's is not restored, and no temporary file outlives a run, nor one
+// a killed earlier restore left.
+
+#include "EmulatedRestoreFixture.h"
+
+#include "restore/FileLibrary.h"
+#include "restore/RestoreAction.h"
+#include "restore/RestoreOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace restoretest;
+namespace fs = std::filesystem;
+using restore::ReplaceMode;
+
+std::string modeName(ReplaceMode mode) {
+    return restore::ReplaceModeCaption(mode).toStdString();
+}
+
+// The temporary file a copy or join of the target at `path` (below the target folder) writes
+// through, as a killed restore leaves it.
+std::string temporaryPathOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return folder + restore::FileLibrary::TemporaryFileOf({0, QByteArray::fromStdString(name)})
+                        .name.toStdString();
+}
+
+class HostileTarget : public EmulatedRestore {
+protected:
+    // big.bin lies in Docs\, which begins on disc 1: a link in Docs' place stands above whole
+    // files and a split file.
+    explicit HostileTarget(const BackupSetOnDiscs::Variant& variant = {.splitInDocs = true})
+        : EmulatedRestore(variant) {
+        fs::create_directories(outside());
+        std::ofstream(outside() + "/one.txt") << "the outside one.txt";
+        std::ofstream(outside() + "/notes.txt") << "the outside notes";
+        fs::create_directories(outside() + "/Deeper");
+    }
+
+    std::string outside() const { return temp / "outside"; }
+
+    // An empty target, a fresh selection and no trace of the last run.
+    void freshRun(ReplaceMode mode) {
+        page.RestoreTab_Switch(core::kEditStep);
+        fs::remove_all(targetFolder());
+        fs::create_directories(targetFolder());
+        grids.output(core::ActionPage::Restore).clear();
+        grids.restoreErrors().clear();
+        replacePrompt.questions.clear();
+        user.requests.clear();
+        setMode(mode);
+    }
+
+    QString inTarget(const std::string& path) const { return QString::fromStdString(target(path)); }
+};
+
+// A link stands where Docs goes: nothing below it is written, made or asked about in any mode,
+// each item below it has an error row saying why, the link stays, and the folder it points at
+// is as it was. The rest of the set is restored.
+TEST_F(HostileTarget, ALinkWhereAFolderGoesIsNeverFollowed) {
+    const std::map<std::string, std::string> outsideBefore = TreeBelow(outside());
+    for (const ReplaceMode mode :
+         {ReplaceMode::ReplaceAll, ReplaceMode::Ask, ReplaceMode::SkipExisting}) {
+        for (const bool openat2 : {true, false}) {
+            SCOPED_TRACE(modeName(mode) + (openat2 ? ", openat2" : ", walk"));
+            freshRun(mode);
+            withoutOpenat2 = !openat2;
+            fs::create_directory_symlink(outside(), target("Docs"));
+            readIndex();
+            page.StartRestore();
+
+            EXPECT_EQ(TreeBelow(outside()), outsideBefore);
+            EXPECT_TRUE(fs::is_symlink(target("Docs")));
+            EXPECT_EQ(fs::read_symlink(target("Docs")), outside());
+            const QString link = QStringLiteral("The path is a link.|");
+            EXPECT_EQ(
+                errorNotes(),
+                (QStringList{link + inTarget("Docs"), link + inTarget("Docs/big.bin"),
+                             link + inTarget("Docs/one.txt"), link + inTarget("Docs/two.txt")}));
+            EXPECT_TRUE(replacePrompt.questions.empty());
+            // The split file's pieces are passed over as those of a file not restored.
+            EXPECT_EQ(outputNotes(),
+                      (QStringList{"Backup #1 2 files restored. 2 files skipped. 2 files error.",
+                                   "Backup #2 Success. 1 file skipped.",
+                                   "Backup #3 1 file skipped. 1 file error.",
+                                   "Backup #4 1 file restored. 1 file error."}));
+            EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
+            fs::remove(target("Docs"));
+            EXPECT_EQ(TreeBelow(targetFolder()),
+                      (std::map<std::string, std::string>{
+                          {"Empty/", ""},
+                          {"a.txt", Fingerprint(set.files.at("a.txt"))},
+                          {"c.txt", Fingerprint(set.files.at("c.txt"))},
+                          {"z.txt", Fingerprint(set.files.at("z.txt"))}}));
+        }
+    }
+    withoutOpenat2 = false;
+}
+
+// Docs, made by the restore on disc 1, is swapped for a link while the user changes discs: the
+// files of the later discs below it are not written through the link.
+TEST_F(HostileTarget, AFolderSwappedForALinkBetweenDiscs) {
+    const std::map<std::string, std::string> outsideBefore = TreeBelow(outside());
+    discPrompt.onRequest = [this](const drives::LoadDiscRequest& request) {
+        if (request.restoreDone == 3) { // the prompt for disc 4
+            fs::rename(target("Docs"), target("Docs.moved"));
+            fs::create_directory_symlink(outside(), target("Docs"));
+        }
+        user.PromptLoadDisc(request);
+    };
+    readIndex();
+    page.StartRestore();
+    EXPECT_EQ(TreeBelow(outside()), outsideBefore);
+    EXPECT_EQ(errorNotes(), QStringList{"The path is a link.|" + inTarget("Docs/two.txt")});
+    EXPECT_EQ(FileFingerprint(target("Docs.moved/big.bin")), Fingerprint(set.files.at(set.big)));
+    EXPECT_EQ(FileFingerprint(target("Docs.moved/one.txt")),
+              Fingerprint(set.files.at("Docs/one.txt")));
+    EXPECT_TRUE(fs::is_symlink(target("Docs")));
+}
+
+// A link where a file goes is replaced by the restored file and never followed; a dangling one
+// is an existing file too. Skipping keeps the links as they are.
+TEST_F(HostileTarget, ALinkWhereAFileGoesIsReplacedNeverFollowed) {
+    const std::map<std::string, std::string> outsideBefore = TreeBelow(outside());
+    struct Case {
+        ReplaceMode mode;
+        bool replaced;
+    };
+    for (const Case& c : {Case{ReplaceMode::ReplaceAll, true}, Case{ReplaceMode::Ask, true},
+                          Case{ReplaceMode::SkipExisting, false}}) {
+        SCOPED_TRACE(modeName(c.mode));
+        freshRun(c.mode);
+        fs::create_directories(target("Docs"));
+        const std::map<std::string, std::string> links{{"a.txt", outside() + "/notes.txt"},
+                                                       {"c.txt", temp / "nowhere"},
+                                                       {set.big, outside() + "/one.txt"}};
+        for (const auto& [path, pointsAt] : links)
+            fs::create_symlink(pointsAt, target(path));
+        using A = restore::ReplaceAnswer;
+        replacePrompt.answers = {A::Replace, A::Replace, A::Replace};
+        readIndex();
+        page.StartRestore();
+
+        EXPECT_EQ(TreeBelow(outside()), outsideBefore);
+        EXPECT_FALSE(fs::exists(temp / "nowhere"));
+        EXPECT_EQ(errorNotes(), QStringList{});
+        QStringList asked;
+        for (const restore::ReplaceQuestion& question : replacePrompt.questions)
+            asked << question.targetPath;
+        EXPECT_EQ(asked, c.mode == ReplaceMode::Ask
+                             ? (QStringList{inTarget("a.txt"), inTarget("c.txt"),
+                                            inTarget("Docs/big.bin")})
+                             : QStringList{});
+        for (const auto& [path, pointsAt] : links) {
+            SCOPED_TRACE(path);
+            if (c.replaced) {
+                EXPECT_FALSE(fs::is_symlink(target(path)));
+                EXPECT_EQ(FileFingerprint(target(path)), Fingerprint(set.files.at(path)));
+            } else {
+                ASSERT_TRUE(fs::is_symlink(target(path)));
+                EXPECT_EQ(fs::read_symlink(target(path)), pointsAt);
+            }
+        }
+        EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
+    }
+}
+
+// A restore killed in the middle of files left their temporary files (their names follow from
+// the targets'): the next restore into the target removes each, also for files it then skips.
+TEST_F(HostileTarget, WhatAKilledRestoreLeftIsRemoved) {
+    for (const ReplaceMode mode : {ReplaceMode::ReplaceAll, ReplaceMode::SkipExisting}) {
+        SCOPED_TRACE(modeName(mode));
+        freshRun(mode);
+        const bool targetsExist = mode == ReplaceMode::SkipExisting;
+        fs::create_directories(target("Docs"));
+        for (const auto& [path, bytes] : set.files) {
+            std::ofstream(target(temporaryPathOf(path))) << std::string(2 << 20, 'k');
+            if (targetsExist)
+                std::ofstream(target(path)) << "mine";
+        }
+        ASSERT_EQ(temporaryFilesLeft().size(), set.files.size());
+        readIndex();
+        page.StartRestore();
+        EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
+        EXPECT_EQ(temporaryFilesLeft(), std::vector<std::string>{});
+        for (const auto& [path, bytes] : set.files)
+            EXPECT_EQ(FileFingerprint(target(path)), Fingerprint(targetsExist ? "mine" : bytes))
+                << path;
+    }
+}
+
+// Discs of another backup carrying the same labels, or damaged ones: whole files whose disc
+// holds another number of bytes than the index gives.
+class TamperedDiscs : public HostileTarget {
+protected:
+    TamperedDiscs()
+        : HostileTarget({.discBytes = {{"a.txt", std::string(200'000, 'L')}, // index: 3,000
+                                       {"c.txt", "four"},                    // index: 300,000
+                                       {"z.txt", ""}}}) {}                   // index: 20
+};
+
+// They are not restored, an existing target stays as it was, each has an error row and counts
+// as an error of its disc.
+TEST_F(TamperedDiscs, WholeFilesOfAnotherSizeAreNotRestored) {
+    for (const bool targetsExist : {true, false}) {
+        SCOPED_TRACE(targetsExist ? "over existing files" : "into an empty target");
+        freshRun(ReplaceMode::ReplaceAll);
+        for (const char* path : {"a.txt", "c.txt", "z.txt"})
+            if (targetsExist)
+                std::ofstream(target(path)) << "mine";
+        readIndex();
+        page.StartRestore();
+        const QString failed = QStringLiteral("File restore failed.|");
+        EXPECT_EQ(errorNotes(), (QStringList{failed + inTarget("a.txt"), failed + inTarget("c.txt"),
+                                             failed + inTarget("z.txt")}));
+        EXPECT_EQ(outputNotes(), (QStringList{"Backup #1 2 files error.", "Backup #2 Success.",
+                                              "Backup #3 Success. 2 files restored.",
+                                              "Backup #4 1 file restored. 1 file error."}));
+        std::map<std::string, std::string> expected = expectedTree();
+        for (const char* path : {"a.txt", "c.txt", "z.txt"}) {
+            if (targetsExist)
+                expected[path] = Fingerprint("mine");
+            else
+                expected.erase(path);
+        }
+        EXPECT_EQ(TreeBelow(targetFolder()), expected);
+    }
+}
+
+// Disc 3 lacks Docs\one.txt: at the question whether to go on, big.bin is joined up to its
+// third piece.
+class ADiscLackingAFile : public HostileTarget {
+protected:
+    ADiscLackingAFile() : HostileTarget({.leftOff = {"Docs/one.txt"}}) {}
+};
+
+// No ends the run and its half-joined file; the next Restore begins again at big.bin's first
+// disc and restores it whole.
+TEST_F(ADiscLackingAFile, NoAtTheQuestionLeavesNoTemporaryFile) {
+    prompt.answerNext(core::MessageAnswer::No);
+    readIndex();
+    page.StartRestore();
+    ASSERT_EQ(prompt.requests().size(), 1u);
+    EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Backup disc #3"));
+    EXPECT_EQ(eventLog.texts().back(), "Action stop by user.");
+    EXPECT_EQ(temporaryFilesLeft(), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(target("big.bin")));
+    EXPECT_EQ(page.restoreAction().runState().nRestorePos, 0);
+
+    prompt.answerNext(core::MessageAnswer::Yes);
+    grids.output(core::ActionPage::Restore).clear();
+    page.StartRestore();
+    EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
+    EXPECT_EQ(outputNotes().front(), "Backup #1 Success. 2 files restored.");
+    std::map<std::string, std::string> expected = expectedTree();
+    expected.erase("Docs/one.txt");
+    EXPECT_EQ(TreeBelow(targetFolder()), expected);
+    EXPECT_EQ(errorNotes(), QStringList{"Backup file not found.|E:\\Docs\\one.txt"});
+}
+
+} // namespace
