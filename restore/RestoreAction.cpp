@@ -72,7 +72,7 @@ void RestoreAction::StartRestore() {
         return;
     }
     const QString target = s_.target.text();
-    if (target.isEmpty() || !core::IsExistingDirectory(target)) {
+    if (!core::IsAbsoluteExistingDirectory(target)) {
         s_.target.setText(QString());
         s_.prompt.ask({QStringLiteral("Please select where you want the files to be restored."),
                        core::kTitleError, core::MessageButtons::Ok, core::MessageIcon::Critical});
