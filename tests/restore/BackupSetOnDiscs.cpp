@@ -51,7 +51,7 @@ std::string leafOf(const std::string& name) {
 } // namespace
 
 BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, const std::string& name,
-                                   std::int64_t lastPiece) {
+                                   std::int64_t lastPiece, const std::set<std::string>& leftOff) {
     sources = temp / (name + "/sources");
     const std::string work = temp / (name + "/index");
     std::filesystem::create_directories(sources + "/Empty");
@@ -163,6 +163,8 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
                 break;
             case PlanRowType::File:
                 folder(layoutFolderOf(row.name));
+                if (leftOff.contains(row.name))
+                    break;
                 EXPECT_NE(engine.insertFileWithName(u16(layoutFolderOf(row.name)),
                                                     {row.sourcePath, false}, u16(leafOf(row.name)),
                                                     u"", {}),
@@ -172,6 +174,8 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
                 folder(layoutFolderOf(row.name));
                 char number[8];
                 std::snprintf(number, sizeof number, ".%03d", row.splitNo);
+                if (leftOff.contains(row.name + number))
+                    break;
                 const dw::PartialRange range{true,
                                              static_cast<std::int32_t>((row.startPos - 1) / 2048),
                                              static_cast<std::int32_t>(row.size), 0};

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,11 @@ namespace restoretest {
 
 struct BackupSetOnDiscs {
     // Writes the set's sources, index and disc images under `temp`/`name`. lastPiece: the size
-    // of big.bin's last piece (another backup of the same job differs in it).
+    // of big.bin's last piece (another backup of the same job differs in it). leftOff: names of
+    // files and pieces on disc ("z.txt", "big.bin\big.bin.003") that their disc lacks, as a
+    // damaged disc does.
     BackupSetOnDiscs(const testing_support::TempFolder& temp, const std::string& name,
-                     std::int64_t lastPiece = 100'000);
+                     std::int64_t lastPiece = 100'000, const std::set<std::string>& leftOff = {});
 
     static constexpr std::int64_t kPiece = 307'200; // pieces 1 to 3: 150 sectors each
     static constexpr int kDiscs = 4;
