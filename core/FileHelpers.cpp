@@ -62,6 +62,10 @@ bool IsExistingDirectory(const QString& path) {
     return st && S_ISDIR(st->st_mode);
 }
 
+bool IsAbsoluteExistingDirectory(const QString& path) {
+    return path.startsWith(u'/') && IsExistingDirectory(path);
+}
+
 void DeleteFile(const QString& path) {
     if (DriveLetterPath::parse(path) || !FileExists(path))
         return;

@@ -18,9 +18,13 @@ bool FileExists(const QString& path);
 bool FolderExists(const QString& path);
 
 // True only for an existing folder at a native path (links to folders count); a file,
-// a drive path or anything missing is false. The check for a restore target: every copy
-// into a file named as a target folder would fail.
+// a drive path or anything missing is false.
 bool IsExistingDirectory(const QString& path);
+
+// The check for a restore target: an existing folder named by an absolute path. Every copy
+// into a file named as a target folder would fail, and a relative path would name a folder
+// below whatever the program's working folder happens to be.
+bool IsAbsoluteExistingDirectory(const QString& path);
 
 // Deletes the file when FileExists says it exists; never removes a folder.
 void DeleteFile(const QString& path);

@@ -77,7 +77,7 @@ void RestoreAction::StartRestore() {
     // The target is resolved here, once: a link the user chose as the target is followed now,
     // and everything the run writes is reached from this descriptor.
     base::UniqueFd targetFolder;
-    if (core::IsExistingDirectory(target))
+    if (core::IsAbsoluteExistingDirectory(target))
         targetFolder = files_.OpenTargetFolder(target);
     if (!targetFolder) {
         s_.target.setText(QString());

@@ -58,8 +58,9 @@ bool RestoreTargetCell::AcceptRestoreTarget(const QString& typed) {
     } else {
         while (folder.size() > 1 && folder.endsWith(u'/'))
             folder.chop(1);
-        // Only a folder: a file named as the target would fail every copy into it.
-        if (core::IsExistingDirectory(folder)) {
+        // Only an absolute path to a folder: a file named as the target would fail every
+        // copy into it, and a relative path would depend on the working folder.
+        if (core::IsAbsoluteExistingDirectory(folder)) {
             setTextAndSave(folder);
         } else {
             prompt_.ask({kInvalidTargetMessage, core::kTitleError, core::MessageButtons::Ok,

@@ -49,8 +49,9 @@ public:
 
     // After the user typed `typed` into the cell. A text of blanks is kept as typed and
     // neither checked nor saved. Otherwise it is trimmed and loses every trailing "/" (the
-    // root stays "/"); an existing folder is taken and saved, anything else is refused
-    // with "Invalid restore folder name!" and the text from before the edit comes back.
+    // root stays "/"); an existing folder named by an absolute path is taken and saved,
+    // anything else (a relative path too) is refused with "Invalid restore folder name!"
+    // and the text from before the edit comes back.
     // True when the cell is to be opened for editing again.
     bool AcceptRestoreTarget(const QString& typed);
 

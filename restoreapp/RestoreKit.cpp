@@ -42,10 +42,12 @@ RestoreKit::RestoreKit(core::AppState& state, QObject* parent)
                                                       [this](int step) {
                                                           rules_.setWizardStep(step);
                                                       }}}),
-      restoreSteps_(restorePage_), restoreSummary_(restorePage_),
+      restoreSteps_(restorePage_),
+      restoreMenu_({restorePage_, launcher_, prompt_, [this] { doDevice(); }, nullptr}),
+      restoreSummary_(restorePage_),
       actions_(
           {state, window_, grids_, verifyReports_, eventLog_, pump_, nullptr, &restoreSummary_}),
-      window_({state, grids_, gridCommands_, verifyReports_, busy_, restoreSteps_}),
+      window_({state, grids_, gridCommands_, verifyReports_, busy_, restoreSteps_, restoreMenu_}),
       rules_({state, window_, pump_, restorePage_, actions_, drives_, [this] {
                   runAboutDialog();
               }}) {

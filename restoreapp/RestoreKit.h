@@ -13,6 +13,7 @@
 #include "core/QtEventPump.h"
 #include "core/VerifyReports.h"
 #include "core/app/RestoreSummary.h"
+#include "core/shell/RestoreMenuCommands.h"
 #include "core/ui/DesktopLauncher.h"
 #include "core/ui/QtBusyPointer.h"
 #include "core/ui/QtCompletionSound.h"
@@ -112,6 +113,8 @@ private:
     restore::KeptJobName jobName_;
     restore::RestorePageModel restorePage_;
     restore::ui::RestorePageWidgets restoreSteps_;
+    // The restore tree's context menu, as VORKAN2 has it; the kit has no default options.
+    core::RestoreMenuCommands restoreMenu_;
     core::RestoreSummary restoreSummary_;
     KitActions actions_;
 

@@ -10,10 +10,15 @@
 #include "core/shell/MainView.h"
 #include "core/shell/MainWindowLifecycle.h"
 #include "core/shell/PageController.h"
-#include "core/shell/RestorePage.h"
 #include "core/shell/TrayController.h"
 
 namespace core {
+
+CommandController::CommandController(const ShellServices& services, PageController& pages,
+                                     MainWindowLifecycle& main, TrayController& tray)
+    : s_(services), pages_(pages), main_(main), tray_(tray),
+      restoreMenu_({services.restore, services.launcher, services.prompt,
+                    [&pages] { pages.doDevice(); }, [&pages] { pages.doDefault(); }}) {}
 
 CommandContext CommandController::context() const {
     const AppState& state = s_.state;
@@ -106,28 +111,6 @@ void CommandController::backupMenuChosen(BackupMenuItem item) {
         break;
     default:
         s_.job.menuCommand(item);
-        break;
-    }
-}
-
-DisabledRestoreItems CommandController::restoreMenuOpening() const {
-    return s_.restore.disabledMenuItems();
-}
-
-void CommandController::restoreMenuChosen(RestoreMenuItem item) {
-    switch (item) {
-    case RestoreMenuItem::LaunchExplorer:
-        // The restore tree's items are on the disc, where no file manager reaches.
-        OpenExplorer(QString(), s_.launcher, s_.prompt);
-        break;
-    case RestoreMenuItem::DeviceSettings:
-        pages_.doDevice();
-        break;
-    case RestoreMenuItem::DefaultOptions:
-        pages_.doDefault();
-        break;
-    default:
-        s_.restore.menuCommand(item);
         break;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "core/shell/CommandMenus.h"
 #include "core/shell/ContextMenus.h"
+#include "core/shell/RestoreMenuCommands.h"
 #include "core/shell/ShellServices.h"
 
 namespace core {
@@ -16,8 +17,7 @@ class TrayController;
 class CommandController {
 public:
     CommandController(const ShellServices& services, PageController& pages,
-                      MainWindowLifecycle& main, TrayController& tray)
-        : s_(services), pages_(pages), main_(main), tray_(tray) {}
+                      MainWindowLifecycle& main, TrayController& tray);
 
     CommandContext context() const;
     ItemState itemState(CommandButton button, int id) const;
@@ -27,8 +27,9 @@ public:
     // chosen item (no flag test of its own).
     DisabledBackupItems backupMenuOpening() const;
     void backupMenuChosen(BackupMenuItem item);
-    DisabledRestoreItems restoreMenuOpening() const;
-    void restoreMenuChosen(RestoreMenuItem item);
+    DisabledRestoreItems restoreMenuOpening() const { return restoreMenu_.opening(); }
+    void restoreMenuChosen(RestoreMenuItem item) { restoreMenu_.chosen(item); }
+    RestoreMenuCommands& restoreMenu() { return restoreMenu_; }
 
 private:
     void fileChosen(int id);
@@ -38,6 +39,7 @@ private:
     PageController& pages_;
     MainWindowLifecycle& main_;
     TrayController& tray_;
+    RestoreMenuCommands restoreMenu_;
 };
 
 } // namespace core

@@ -148,7 +148,7 @@ void PageController::doTask02() {
         const QString target =
             ReadIniValue(kKeyTarget.section.toString(), kKeyTarget.key.toString(), QString(),
                          state.SettingsFile);
-        s_.restore.setRestoreTarget(IsExistingDirectory(target) ? target : QString());
+        s_.restore.setRestoreTarget(IsAbsoluteExistingDirectory(target) ? target : QString());
         s_.view.FitRestoreColumns();
         s_.restore.ShowRestoreTargetFreeSpace();
         s_.restore.applyRestoreDefaults(state.Settings.SkipOpen, state.Settings.SkipSystem,

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/ui/shell/ActionListsPanel.h"
 #include "core/ui/shell/ActionPageView.h"
+#include "core/ui/shell/RestoreMenuPopup.h"
 #include "core/ui/shell/WindowOnScreen.h"
 #include "core/ui/shell/WizardPageWidgets.h"
 #include "restoreapp/KitWindowRules.h"
@@ -56,6 +57,7 @@ KitWindow::KitWindow(const KitWindowParts& parts, QWidget* parent)
         QString(), parts.restoreSteps.stepWidget(core::kHiddenStep)));
     steps_->addWidget(core::ActionPageView::stepPage(QStringLiteral("Step &2. Restore"), lists_));
     page_->setContent(steps_);
+    core::BindRestoreMenu(parts.restoreSteps, *this, parts.restoreMenu);
     page_->startPageButton()->setText(QStringLiteral("&About"));
     page_->setNextIcons({{core::NextIcon::Next, QIcon(icons + QStringLiteral("next.svg"))},
                          {core::NextIcon::Restore, QIcon(icons + QStringLiteral("restore.svg"))}});

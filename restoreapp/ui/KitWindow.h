@@ -1,7 +1,8 @@
 #pragma once
 // The restore kit's one window: a title bar with the program's title, the main program's
 // restore page on its own (its steps from the restore subsystem, its action lists, its
-// bottom buttons with "&About" where the main program has "&Start Page") and a status bar.
+// bottom buttons with "&About" where the main program has "&Start Page", its tree's context
+// menu) and a status bar.
 // It shows what the window's rules (and the restore's drivers, through MainView) tell it
 // and hands every click and close to the rules. It is laid out by Qt layouts; its minimum
 // size is 12000 x 9000 twips at the screen's logical resolution.
@@ -20,6 +21,7 @@ class ActionGrids;
 class ActionListsPanel;
 class ActionPageView;
 class BusyPointer;
+class RestoreMenuCommands;
 class VerifyReports;
 class WizardPageWidgets;
 } // namespace core
@@ -35,6 +37,7 @@ struct KitWindowParts {
     core::VerifyReports& verifyReports;
     core::BusyPointer& busy;
     core::WizardPageWidgets& restoreSteps;
+    core::RestoreMenuCommands& restoreMenu;
 };
 
 namespace ui {

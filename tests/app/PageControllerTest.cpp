@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace apptest {
@@ -182,6 +183,16 @@ TEST_F(PageTest, OpeningTheRestorePageSetsItUpOnce) {
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
+    clearLog();
+    view.page = MainPage::Start;
+    shell.pages.doTask02();
+    EXPECT_EQ(log.first(), QStringLiteral("setRestoreTarget ''"));
+
+    // Nor is a folder the settings file names relative to the working folder.
+    ASSERT_TRUE(QFile::remove(target));
+    ASSERT_TRUE(QDir().mkpath(target));
+    writeSettings(QStringLiteral("Restore"), QStringLiteral("Target"),
+                  QDir().relativeFilePath(target));
     clearLog();
     view.page = MainPage::Start;
     shell.pages.doTask02();

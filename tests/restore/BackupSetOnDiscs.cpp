@@ -200,6 +200,8 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
                 folder(layoutFolderOf(row.name));
                 char number[8];
                 std::snprintf(number, sizeof number, ".%03d", row.splitNo);
+                if (variant.leftOff.contains(row.sourcePath.substr(sources.size() + 1) + number))
+                    break;
                 const dw::PartialRange range{true,
                                              static_cast<std::int32_t>((row.startPos - 1) / 2048),
                                              static_cast<std::int32_t>(row.size), 0};

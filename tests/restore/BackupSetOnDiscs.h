@@ -34,7 +34,8 @@ struct BackupSetVariant {
     // Whole files (paths with "/") whose disc holds these bytes; the index describes the file's
     // own.
     std::map<std::string, std::string> discBytes = {};
-    // Whole files the index lists but their disc does not hold.
+    // Whole files ("Docs/one.txt") and pieces ("big.bin.003") the index lists but their disc
+    // does not hold, as on a damaged disc.
     std::set<std::string> leftOff = {};
 };
 

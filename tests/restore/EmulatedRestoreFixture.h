@@ -62,6 +62,16 @@ protected:
         return tree;
     }
 
+    // The next case of a table starts afresh: an empty target, no output or error rows, no
+    // prompts.
+    void startAfresh() {
+        std::filesystem::remove_all(targetFolder());
+        std::filesystem::create_directories(targetFolder());
+        grids.output(core::ActionPage::Restore).clear();
+        grids.restoreErrors().clear();
+        user.requests.clear();
+    }
+
     // The temporary files of the restore below the target folder.
     std::vector<std::string> temporaryFilesLeft() const {
         std::vector<std::string> left;

@@ -2,13 +2,15 @@
 // restores: the index read from disc 1, everything ticked, the discs loaded when the load-disc
 // prompt asks for them, every byte and folder compared with the sources. Then the same set with
 // stops and resumes, the replace modes, a full disk, a disc of another backup, files ticked
-// only on a later disc and the same label in two drives.
+// only on a later disc, the same label in two drives, a file missing on its disc, the failed-disc
+// maximum and two needed discs in two drives at once.
 
 #include "EmulatedRestoreFixture.h"
 
 #include "restore/RestoreAction.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -68,11 +70,7 @@ TEST_F(EmulatedRestore, StopAndResume) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(targetFolder());
-        std::filesystem::create_directories(targetFolder());
-        grids.output(core::ActionPage::Restore).clear();
-        grids.restoreErrors().clear();
-        user.requests.clear();
+        startAfresh();
         user.stopAt = c.stopAtPrompt;
         if (c.stopPath)
             stopWhileRestoring(c.stopPath, c.nth);
@@ -230,6 +228,119 @@ TEST_F(EmulatedRestore, TheSameLabelInTwoDrives) {
     labels.sort();
     EXPECT_EQ(labels, (QStringList{"Backup #1", "Backup #2", "Backup #3", "Backup #4"}));
     EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
+}
+
+// Disc 4 lacks z.txt: the user goes on at the question, the rest of the disc comes back and
+// the missing file is an error row that names where it was looked for.
+TEST_F(EmulatedRestore, AWholeFileMissingOnItsDisc) {
+    const BackupSetOnDiscs damaged(temp, "damaged", {.leftOff = {"z.txt"}});
+    std::map<int, std::string> discs = set.images;
+    discs[4] = damaged.images.at(4);
+    user.images = &discs;
+    prompt.answerNext(core::MessageAnswer::Yes);
+    readIndex();
+    page.StartRestore();
+    ASSERT_EQ(prompt.requests().size(), 1u);
+    EXPECT_EQ(prompt.requests()[0].title, "Backup disc #4");
+    EXPECT_EQ(prompt.requests()[0].text,
+              "1 of 2 files not found in this disc,  do you want to continue the restore action?");
+    EXPECT_EQ(errorNotes(), QStringList{"Backup file not found.|E:\\z.txt"});
+    const core::RestoreErrorGrid& errors = grids.restoreErrors();
+    EXPECT_EQ(errors.text(1, 0), "E:");
+    EXPECT_EQ(errors.text(1, 2), "Backup #4");
+    EXPECT_EQ(outputNotes().back(), "Backup #4 1 file restored. 1 file error.");
+    EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
+    std::map<std::string, std::string> expected = expectedTree();
+    expected.erase("z.txt");
+    EXPECT_EQ(TreeBelow(targetFolder()), expected);
+}
+
+// Disc 2 has lost its piece: it fails each time it is loaded. With several drives the restore
+// ends at the failed-disc maximum; a single drive has none, and the user stops.
+TEST_F(EmulatedRestore, TheFailedDiscMaximum) {
+    const BackupSetOnDiscs damaged(temp, "damaged", {.leftOff = {"big.bin.003"}});
+    std::map<int, std::string> discs = set.images;
+    discs[2] = damaged.images.at(2);
+    user.images = &discs;
+    struct Case {
+        const char* name;
+        int dvcType;
+        QString letters;
+        int stopAt;            // the prompt the user stops at; 0: none
+        int failures;          // output rows of disc 2
+        std::size_t prompts;   // load-disc prompts shown
+        QString lastEvent;
+    };
+    const Case cases[] = {
+        {"several drives", 1, "E:F:", 0, 2, 2, "*Action stop: Disc burning error counted 2."},
+        {"single drive", 0, "E:", 4, 3, 4, "Action stop by user."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAfresh();
+        user.stopAt = c.stopAt;
+        state.DeviceLetters = c.letters;
+        state.Devices.dvcType = c.dvcType;
+        state.Devices.dvcM_Eject = 1;
+        state.Devices.dvcM_ErrorMax = 2;
+        readIndex();
+        const qsizetype eventsBefore = eventLog.texts().size();
+        page.StartRestore();
+        const QStringList events = eventLog.texts().mid(eventsBefore);
+        ASSERT_FALSE(events.isEmpty());
+        EXPECT_EQ(events.back(), c.lastEvent);
+        EXPECT_EQ(user.requests.size(), c.prompts);
+        QStringList expected{"Backup #1 Success. 2 files restored."};
+        for (int i = 0; i < c.failures; ++i)
+            expected << "Backup #2 Error: Nothing to be restored in the disc.";
+        EXPECT_EQ(outputNotes(), expected);
+        EXPECT_EQ(events.count("*Error: Nothing to be restored in the disc."), c.failures);
+        EXPECT_FALSE(state.ActionBusy || state.TaskInProgress || state.DriveInUse);
+        page.RestoreTab_Switch(core::kEditStep);
+    }
+}
+
+// Discs 1 and 2 stand in the two drives when the restore starts: one look through the drives
+// restores both, whichever drive holds which (disc 2 before disc 1: disc 1 in the first pass,
+// disc 2 in the next), and the user is asked only for discs 3 and 4.
+TEST_F(EmulatedRestore, TwoNeededDiscsInTwoDrivesAtOnce) {
+    state.DeviceLetters = QStringLiteral("E:F:");
+    state.Devices.dvcType = 1;
+    state.Devices.dvcM_Eject = 1;
+    state.Devices.dvcM_ErrorMax = 3;
+    struct Case {
+        const char* name;
+        int discInE, discInF;
+        QStringList order; // the drives' "Select drive" events, in order
+    };
+    const Case cases[] = {
+        {"disc 1 in the first drive", 1, 2, {"E:1", "F:2", "E:3", "F:4"}},
+        {"disc 2 in the first drive", 2, 1, {"F:1", "E:2", "E:3", "F:4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAfresh();
+        readIndex();
+        user.load('E', set.images.at(c.discInE));
+        user.load('F', set.images.at(c.discInF));
+        user.okOnlyAt = 1;
+        const qsizetype eventsBefore = eventLog.texts().size();
+        page.StartRestore();
+        EXPECT_EQ(TreeBelow(targetFolder()), expectedTree());
+        EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
+        ASSERT_EQ(user.requests.size(), 2u);
+        EXPECT_EQ(user.requests[1].restoreDone, 2) << "discs 1 and 2 in the first look";
+        QStringList order;
+        const QRegularExpression select(
+            QStringLiteral("^Select drive \\((.):\\) to restore from backup disc #(\\d+)$"));
+        for (const QString& event : eventLog.texts().mid(eventsBefore)) {
+            const QRegularExpressionMatch match = select.match(event);
+            if (match.hasMatch())
+                order << match.captured(1) + u':' + match.captured(2);
+        }
+        EXPECT_EQ(order, c.order);
+        page.RestoreTab_Switch(core::kEditStep);
+    }
 }
 
 } // namespace

@@ -52,12 +52,8 @@ protected:
     // An empty target, a fresh selection and no trace of the last run.
     void freshRun(ReplaceMode mode) {
         page.RestoreTab_Switch(core::kEditStep);
-        fs::remove_all(targetFolder());
-        fs::create_directories(targetFolder());
-        grids.output(core::ActionPage::Restore).clear();
-        grids.restoreErrors().clear();
+        startAfresh();
         replacePrompt.questions.clear();
-        user.requests.clear();
         setMode(mode);
     }
 

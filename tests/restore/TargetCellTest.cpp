@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <filesystem>
 #include <fstream>
 
@@ -29,6 +32,9 @@ protected:
 
 TEST_F(Target, TypedFolders) {
     const QString restoreFolder = folder("restore");
+    // The same folder named relative to the working folder: never a target.
+    const QString relative = QDir().relativeFilePath(restoreFolder);
+    ASSERT_TRUE(QFileInfo(relative).isDir());
     struct Case {
         QString typed;
         QString shown; // the cell afterwards
@@ -44,6 +50,10 @@ TEST_F(Target, TypedFolders) {
         {folder("missing"), "/old", "<none>", true},
         {folder("a-file"), "/old", "<none>", true}, // a file is no restore target
         {"relative-missing", "/old", "<none>", true},
+        {relative, "/old", "<none>", true},
+        {"  ./" + relative + "/", "/old", "<none>", true},
+        {".", "/old", "<none>", true},
+        {"..", "/old", "<none>", true},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(dir / "VORKAN2.dat");
@@ -59,6 +69,32 @@ TEST_F(Target, TypedFolders) {
             EXPECT_EQ(prompt.requests().back().title, "Error");
             EXPECT_EQ(prompt.requests().back().icon, core::MessageIcon::Critical);
         }
+    }
+}
+
+// The restore starts only with a target that is an existing folder named by an absolute path
+// (a target read from the settings file or put in by the program is no safer than a typed
+// one): anything else is asked for again.
+TEST_F(Target, TheRestoreStartsOnlyWithAnAbsoluteFolder) {
+    load(restoretest::IndexLines().file("a.txt", 1, 1));
+    page.SelectAllRestoreItems();
+    discPrompt.cancel = true; // a restore that starts all the same stops at its first prompt
+    const QString relative = QDir().relativeFilePath(folder("restore"));
+    for (const QString& target : {folder("missing"), folder("a-file"), relative, QString("."),
+                                  QString("   "), QString()}) {
+        SCOPED_TRACE(target.toStdString());
+        cell().setText(target);
+        const std::size_t messages = prompt.requests().size();
+        const qsizetype dialogs = folders.titles.size();
+        page.StartRestore();
+        ASSERT_EQ(prompt.requests().size(), messages + 1);
+        EXPECT_EQ(prompt.requests().back().text,
+                  "Please select where you want the files to be restored.");
+        EXPECT_EQ(cell().text(), "");
+        EXPECT_EQ(folders.titles.size(), dialogs + 1) << "the folder dialog opens";
+        EXPECT_EQ(wizardSteps.back(), core::kEditStep);
+        EXPECT_TRUE(eventLog.texts().isEmpty());
+        EXPECT_TRUE(indexLog.isEmpty()) << indexLog.join(u'|').toStdString();
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QProcessEnvironment>
 
 #include <csignal>
+#include <sys/resource.h>
 
 namespace kittest {
 
@@ -29,11 +30,18 @@ inline QStringList FolderTree(const QString& folder) {
 }
 
 // Runs the installer as a disc's file is run (files on a disc are not executable): through
-// sh, with the arguments. Its exit code, -1 when it crashed.
+// sh, with the arguments; with fileSizeLimit, no file it writes may grow beyond that many
+// bytes (as on a disk that fills). Its exit code, -1 when it crashed.
 inline int RunInstaller(const QString& installer, const QStringList& arguments,
-                        const QProcessEnvironment& environment, QString* errors = nullptr) {
+                        const QProcessEnvironment& environment, QString* errors = nullptr,
+                        rlim_t fileSizeLimit = RLIM_INFINITY) {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (fileSizeLimit != RLIM_INFINITY)
+        process.setChildProcessModifier([fileSizeLimit] {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
     process.start(QStringLiteral("sh"), QStringList{installer} + arguments);
     EXPECT_TRUE(process.waitForFinished(120000));
     if (errors)

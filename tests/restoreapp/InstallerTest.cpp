@@ -1,6 +1,8 @@
 // The restore kit's installer as the build makes it: it unpacks the kit into the folder it
 // is given and nowhere else, refuses a folder that holds anything, and the kit it installed
-// starts offscreen and loads the engine library installed beside it.
+// starts offscreen and loads the engine library installed beside it. An install that fails
+// part way (a damaged or cut installer, a disk that fills) leaves nothing of itself behind and
+// says why.
 
 #include "InstalledKit.h"
 #include "RunningKit.h"
@@ -14,6 +16,26 @@ namespace kittest {
 namespace {
 
 const QString kInstaller = QStringLiteral(KIT_INSTALLER);
+
+QByteArray installerBytes() {
+    QFile file(kInstaller);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+// Where the archive begins: after the script's last line, "exit 0".
+qsizetype archiveStart(const QByteArray& installer) {
+    const QByteArray last = QByteArrayLiteral("\nexit 0\n");
+    const qsizetype at = installer.indexOf(last);
+    EXPECT_GT(at, 0);
+    return at + last.size();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
 
 class InstallerTest : public KitTest {
 protected:
@@ -64,22 +86,11 @@ TEST_F(InstallerTest, UnpacksTheKitIntoItsFolderOnlyAndTheKitStarts) {
 // An installer whose archive was tampered with to hold a name that climbs out of the folder
 // (the installer's own script, another archive): nothing lands outside the folder.
 TEST_F(InstallerTest, AnArchiveNameOutsideTheFolderIsNotWritten) {
-    QFile original(kInstaller);
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    // The script: every line up to its last, "exit 0"; the archive follows.
-    QByteArray header;
-    while (!original.atEnd()) {
-        const QByteArray line = original.readLine();
-        header += line;
-        if (line.trimmed() == "exit 0")
-            break;
-    }
+    const QByteArray installer = installerBytes();
+    const QByteArray header = installer.left(archiveStart(installer));
     const QString source = base() + QStringLiteral("/source");
     QDir().mkpath(source);
-    QFile payload(source + QStringLiteral("/escaped.txt"));
-    ASSERT_TRUE(payload.open(QIODevice::WriteOnly));
-    payload.write("outside\n");
-    payload.close();
+    writeFile(source + QStringLiteral("/escaped.txt"), "outside\n");
     QProcess tar;
     tar.start(QStringLiteral("tar"),
               {QStringLiteral("-czf"), QStringLiteral("-"), QStringLiteral("--transform=s,^,../,"),
@@ -87,16 +98,65 @@ TEST_F(InstallerTest, AnArchiveNameOutsideTheFolderIsNotWritten) {
     ASSERT_TRUE(tar.waitForFinished(30000));
     ASSERT_EQ(tar.exitCode(), 0);
     const QString tampered = base() + QStringLiteral("/tampered.exe");
-    QFile out(tampered);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(header + tar.readAllStandardOutput());
-    out.close();
+    writeFile(tampered, header + tar.readAllStandardOutput());
 
     const QString folder = base() + QStringLiteral("/kit/inner");
     EXPECT_NE(RunInstaller(tampered, {folder}, childEnvironment()), 0)
         << "the refused name is reported";
     EXPECT_FALSE(QFileInfo::exists(base() + QStringLiteral("/kit/escaped.txt")));
     EXPECT_FALSE(QFileInfo::exists(base() + QStringLiteral("/escaped.txt")));
+}
+
+// Each way an install fails after it began writing: the folders it made are gone, an empty
+// folder it was given is there and empty again, nothing that was there before is touched,
+// and the installer says why.
+TEST_F(InstallerTest, AFailedInstallRemovesWhatItWroteAndSaysWhy) {
+    const QByteArray installer = installerBytes();
+    const qsizetype archive = archiveStart(installer);
+    // Bytes changed in the middle of the archive, or in its check sum at the end (found only
+    // once everything is written).
+    const auto damaged = [&](qsizetype from, qsizetype count) {
+        QByteArray bytes = installer;
+        for (qsizetype i = from; i < from + count; ++i)
+            bytes[i] = static_cast<char>(~bytes[i]);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        QByteArray installer;
+        rlim_t fileSizeLimit;
+        QString folder; // below the base folder
+        QString reason; // in the installer's message
+    };
+    const Case cases[] = {
+        {"cut in the middle", installer.left((archive + installer.size()) / 2), RLIM_INFINITY,
+         "new/Mendloft", "unexpected end of file"},
+        {"damaged in the middle", damaged((archive + installer.size()) / 2, 64), RLIM_INFINITY,
+         "empty", "tar: "},
+        {"a wrong check sum", damaged(installer.size() - 8, 4), RLIM_INFINITY, "new/Mendloft",
+         "crc error"},
+        {"the disk fills", installer, 1 << 20, "new/Mendloft", "stopped by signal XFSZ"},
+        {"the disk fills in a given folder", installer, 1 << 20, "empty",
+         "stopped by signal XFSZ"},
+    };
+    // What was there before: a file beside the new folder, an empty folder.
+    const QString place = base() + QStringLiteral("/place");
+    QDir().mkpath(place + QStringLiteral("/empty"));
+    writeFile(place + QStringLiteral("/mine.txt"), "mine\n");
+    const QStringList before = FolderTree(place);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString copy = base() + QStringLiteral("/_Mendloft_Installer.exe");
+        writeFile(copy, c.installer);
+        const QString folder = place + u'/' + c.folder;
+        QString errors;
+        EXPECT_EQ(RunInstaller(copy, {folder}, childEnvironment(), &errors, c.fileSizeLimit), 1);
+        EXPECT_EQ(FolderTree(place), before);
+        EXPECT_TRUE(errors.contains(QStringLiteral("could not be unpacked into ") + folder))
+            << errors.toStdString();
+        EXPECT_TRUE(errors.contains(c.reason)) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(QStringLiteral(" removed again"))) << errors.toStdString();
+    }
 }
 
 } // namespace

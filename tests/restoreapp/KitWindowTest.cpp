@@ -2,9 +2,11 @@
 // maximises it and opens the device settings once, the restore page starts with the kit's
 // own options whatever the settings file says, the wizard and "&About", every window at no
 // less than its layout needs, and a close that is refused while an action runs and writes
-// nothing when the kit ends.
+// nothing when the kit ends; the restore tree's context menu, as VORKAN2's restore page has it.
 
 #include "RunningKit.h"
+
+#include "tests/restore/IndexLines.h"
 
 #include "core/IniFile.h"
 #include "core/ui/shell/ActionPageView.h"
@@ -12,11 +14,15 @@
 #include "drives/ui/DeviceDialog.h"
 #include "restore/RestoreOptions.h"
 #include "restore/ui/RestoreIndexPanel.h"
+#include "restore/ui/RestoreTreeView.h"
 
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -30,6 +36,47 @@ using apptest::NextDialog;
 QByteArray contents(const QString& file) {
     QFile read(file);
     return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+}
+
+// The device settings as the user leaves them: recorder E in single-drive mode.
+void ChooseDriveE(QDialog& dialog) {
+    auto& settings = static_cast<drives::ui::DeviceDialog&>(dialog);
+    settings.driveList(drives::DriveListId::Single)->setCurrentIndex(0);
+    settings.okButton()->click();
+}
+
+// A right click on the restore tree, as the user makes it; `choose` is clicked in the menu
+// that pops up ("": the menu is closed). The menu's items, "-" for a separator and a
+// disabled item in brackets.
+QStringList RightClickTree(restore::ui::RestoreTreeView& tree, const QString& choose) {
+    QStringList items;
+    QTimer menuUser;
+    menuUser.setInterval(20);
+    QObject::connect(&menuUser, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        menuUser.stop();
+        items << menu->title();
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                items << QStringLiteral("-");
+            else
+                items << (action->isEnabled() ? action->text() : u'[' + action->text() + u']');
+            if (action->text() == choose)
+                chosen = action;
+        }
+        if (chosen)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        else
+            menu->close();
+    });
+    menuUser.start();
+    const QPoint at(5, 5);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree.viewport(), &click);
+    return items;
 }
 
 TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns) {
@@ -65,8 +112,7 @@ TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns
             EXPECT_EQ(settings.pages()->tabText(2), QStringLiteral("Autoloader"));
             autoloaderControlsShown =
                 settings.driveList(drives::DriveListId::Autoloader)->isVisibleTo(&settings);
-            settings.driveList(drives::DriveListId::Single)->setCurrentIndex(0);
-            settings.okButton()->click();
+            ChooseDriveE(dialog);
         },
         apptest::DriveListsFilled);
     QByteArray savedSettings;
@@ -132,6 +178,70 @@ TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns
               QStringLiteral("E"));
     EXPECT_FALSE(after.value(QStringLiteral("Devices"), QStringLiteral("dvcAL_Name")));
     EXPECT_FALSE(after.value(QStringLiteral("MainWin"), QStringLiteral("State")));
+}
+
+// The kit's tree has the restore page's menu: its items press the page's buttons, "Device
+// Settings..." opens the kit's device settings, and "Default Options..." (the kit has no such
+// dialog) is offered disabled.
+TEST_F(KitTest, TheRestoreTreeHasTheRestorePagesContextMenu) {
+    RunningKit run(runtimeFolder());
+    int deviceDialogs = 0;
+    const auto chooseDriveE = [&](QDialog& dialog) {
+        ++deviceDialogs;
+        ChooseDriveE(dialog);
+    };
+    NextDialog atStart(chooseDriveE, apptest::DriveListsFilled);
+    run.afterDeviceSettings(atStart, [&] {
+        restore::RestorePageModel& page = run.kit->restorePage();
+        restore::ui::RestoreTreeView& tree = *run.kit->restoreSteps().panel()->treeView();
+        NextDialog fromTheMenu(chooseDriveE, apptest::DriveListsFilled);
+        EXPECT_EQ(RightClickTree(tree, QStringLiteral("Device Settings...")),
+                  (QStringList{"Restore", "Load Disc...", "Read Index", "-", "[Select All]",
+                               "[Invert Select]", "[Find...]", "[Find Next]", "-",
+                               "Select Restoration Folder...", "Open in File Manager", "-",
+                               "Device Settings...", "[Default Options...]"}));
+        EXPECT_TRUE(fromTheMenu.done);
+        EXPECT_EQ(deviceDialogs, 2);
+
+        // With an index shown, the tree's items are there too and press their buttons.
+        restoretest::IndexLines()
+            .folder(QStringLiteral("Photos\\"))
+            .file(QStringLiteral("Photos\\a.jpg"), 1024)
+            .file(QStringLiteral("Photos\\b.jpg"), 2048)
+            .fill(page.indexTable());
+        page.BuildRestoreTree();
+        ASSERT_EQ(page.tree().totals.SelectedBytes, 0);
+        const QStringList items = RightClickTree(tree, QStringLiteral("Select All"));
+        EXPECT_TRUE(items.contains(QStringLiteral("Select All")));
+        EXPECT_TRUE(items.contains(QStringLiteral("Find...")));
+        EXPECT_TRUE(items.contains(QStringLiteral("[Default Options...]")));
+        EXPECT_EQ(page.tree().totals.SelectedBytes, 3072);
+        run.window().close();
+    });
+    EXPECT_EQ(apptest::runEventLoop(), 0);
+    EXPECT_EQ(deviceDialogs, 2);
+}
+
+// A folder typed into the kit's target cell is checked as in VORKAN2: one named relative to the
+// working folder is refused, though it exists there.
+TEST_F(KitTest, ATypedRelativeTargetIsRefused) {
+    RunningKit run(runtimeFolder());
+    NextDialog atStart(ChooseDriveE, apptest::DriveListsFilled);
+    apptest::MessageBoxAnswers answers;
+    run.afterDeviceSettings(atStart, [&] {
+        const QString folder = QString::fromStdString(dir.path().string());
+        QLineEdit* cell = run.kit->restoreSteps().panel()->targetCell();
+        for (const QString& typed : {QDir().relativeFilePath(folder), folder}) {
+            cell->setFocus();
+            cell->selectAll();
+            QTest::keyClicks(cell, typed);
+            QTest::keyClick(cell, Qt::Key_Return);
+        }
+        EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Invalid restore folder name!")});
+        EXPECT_EQ(run.kit->restorePage().target().text(), folder);
+        run.window().close();
+    });
+    EXPECT_EQ(apptest::runEventLoop(), 0);
 }
 
 TEST_F(KitTest, InTheAutoloaderModeReadIndexOpensTheDeviceSettingsAndReadsNothing) {

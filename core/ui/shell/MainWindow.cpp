@@ -12,6 +12,7 @@
 #include "core/ui/shell/ActionPageView.h"
 #include "core/ui/shell/GridColumnFits.h"
 #include "core/ui/shell/MenuFill.h"
+#include "core/ui/shell/RestoreMenuPopup.h"
 #include "core/ui/shell/StartOptionsPanel.h"
 #include "core/ui/shell/StartPage.h"
 #include "core/ui/shell/WindowOnScreen.h"
@@ -25,7 +26,6 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -551,23 +551,13 @@ void MainWindow::bindContextMenus(MainShell& shell) {
     connect(&parts_.backupSteps, &WizardPageWidgets::contextMenuRequested, this,
             [this, &commands](const QPoint& at) {
                 const DisabledBackupItems disabled = commands.backupMenuOpening();
-                QMenu menu(BackupMenuCaption(), this);
-                FillMenu(
-                    menu, BackupMenuItems(),
+                PopUpMenu(
+                    this, BackupMenuCaption(), BackupMenuItems(),
                     [&](int id) { return !disabled.count(static_cast<BackupMenuItem>(id)); },
-                    [&](int id) { commands.backupMenuChosen(static_cast<BackupMenuItem>(id)); });
-                menu.exec(at);
+                    [&](int id) { commands.backupMenuChosen(static_cast<BackupMenuItem>(id)); },
+                    at);
             });
-    connect(&parts_.restoreSteps, &WizardPageWidgets::contextMenuRequested, this,
-            [this, &commands](const QPoint& at) {
-                const DisabledRestoreItems disabled = commands.restoreMenuOpening();
-                QMenu menu(RestoreMenuCaption(), this);
-                FillMenu(
-                    menu, RestoreMenuItems(),
-                    [&](int id) { return !disabled.count(static_cast<RestoreMenuItem>(id)); },
-                    [&](int id) { commands.restoreMenuChosen(static_cast<RestoreMenuItem>(id)); });
-                menu.exec(at);
-            });
+    BindRestoreMenu(parts_.restoreSteps, *this, commands.restoreMenu());
     for (WizardPageWidgets* steps : {&parts_.backupSteps, &parts_.restoreSteps})
         connect(steps, &WizardPageWidgets::helpRequested, this, [&shell](const QString& topic) {
             ShowHelpTopic(shell.services.state, topic, shell.services.launcher);

@@ -38,4 +38,12 @@ void FillMenu(QMenu& menu, const MenuItems& items, const std::function<bool(int)
     }
 }
 
+void PopUpMenu(QWidget* owner, const QString& caption, const MenuItems& items,
+               const std::function<bool(int)>& enabled, const std::function<void(int)>& chosen,
+               const QPoint& at) {
+    QMenu menu(caption, owner);
+    FillMenu(menu, items, enabled, chosen);
+    menu.exec(at);
+}
+
 } // namespace core

@@ -8,6 +8,8 @@
 #include <functional>
 
 class QMenu;
+class QPoint;
+class QWidget;
 
 namespace core {
 
@@ -19,5 +21,11 @@ void FillDropDown(DropDownButton& button, const MenuItems& items);
 // with its identifier.
 void FillMenu(QMenu& menu, const MenuItems& items, const std::function<bool(int)>& enabled,
               const std::function<void(int)>& chosen);
+
+// A context menu of the items, titled `caption`, popped up at the global point `at`; returns
+// once it has closed (after the chosen item's command).
+void PopUpMenu(QWidget* owner, const QString& caption, const MenuItems& items,
+               const std::function<bool(int)>& enabled, const std::function<void(int)>& chosen,
+               const QPoint& at);
 
 } // namespace core
