@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -141,6 +142,33 @@ TEST(RestoreRules, ProgressOfALargeFile) {
     EXPECT_EQ(view.bar[core::ActionPage::Restore], 83) << "the bar never goes back";
 }
 
+// Sizes from the index and the disc can be absurd: the bytes expected stop at the largest value
+// and the bar still moves, without an overflow.
+TEST(RestoreRules, ProgressOfAbsurdSizes) {
+    QStringList log;
+    core::AppState state;
+    core::RecordingMainView view(log, state);
+    core::ScriptedEventPump pump;
+    restore::RestoreProgress progress(view, pump);
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+    progress.expectBytes(kLargest - 5);
+    progress.expectBytes(kLargest);
+    EXPECT_EQ(progress.nTotalSize, kLargest);
+    progress.BytesFinished = kLargest / 2;
+    progress.doRestoreProgress(1'000);
+    EXPECT_EQ(view.bar[core::ActionPage::Restore], 50);
+    progress.BytesFinished = kLargest - 10;
+    progress.doRestoreProgress(1'000'000);
+    EXPECT_EQ(view.bar[core::ActionPage::Restore], 100);
+
+    restore::RestoreProgress behind(view, pump);
+    behind.nTotalSize = 10;
+    behind.BytesFinished = kLargest;
+    behind.doRestoreProgress(0);
+    EXPECT_EQ(behind.nTotalSize, kLargest) << "the total grows past what is finished";
+    EXPECT_EQ(behind.barValue(), 100);
+}
+
 class RestoreRun : public ::testing::Test, protected PageFixture {
 protected:
     explicit RestoreRun(core::Program program = core::Program::Main)
@@ -245,6 +273,39 @@ TEST_F(RestoreRun, TheNeededDiscsAndThePieceRows) {
     page.RestoreTab_Switch(core::kReadyStep);
     page.restoreAction().doGetRestoreDisc();
     EXPECT_EQ(page.restoreAction().runState().RestoreDisc, std::vector<int>{3});
+}
+
+// The piece rows of every ticked split file go in, and out again, in one pass over the tree:
+// an index of many split files takes no time in the square of its size.
+TEST_F(RestoreRun, ThePieceRowsOfManySplitFilesGoInAndOutInOnePass) {
+    constexpr int kSplitFiles = 300;
+    IndexLines lines;
+    lines.folder("F\\");
+    for (int i = 0; i < kSplitFiles; ++i)
+        lines.split(QStringLiteral("F\\s%1.iso\\").arg(i), 20, {1, 2});
+    lines.file("F\\z.txt", 1, 2);
+    load(lines);
+    page.SelectAllRestoreItems();
+    const restore::RestoreTree& tree = page.tree();
+    int passes = 0;
+    QObject::connect(&tree, &restore::RestoreTree::rowsAboutToMove, [&passes] { ++passes; });
+
+    page.restoreAction().doGetRestoreDisc();
+    EXPECT_EQ(passes, 1);
+    ASSERT_EQ(tree.rowCount(), 1 + 3 * kSplitFiles + 1);
+    for (int i = 0; i < kSplitFiles; ++i) {
+        const int split = 2 + 3 * i;
+        EXPECT_EQ(tree.row(split).kind, restore::kKindSplitFile);
+        EXPECT_EQ(tree.row(split + 1).pathOnDisc, QStringLiteral("F\\s%1.iso\\s%1.iso.001").arg(i));
+        EXPECT_EQ(tree.row(split + 2).disc, 2);
+    }
+    EXPECT_EQ(tree.row(tree.rowCount()).name, "z.txt");
+
+    page.restoreAction().RemovePieceRows();
+    EXPECT_EQ(passes, 2);
+    ASSERT_EQ(tree.rowCount(), 2 + kSplitFiles);
+    EXPECT_EQ(tree.row(2).name, "s0.iso");
+    EXPECT_EQ(tree.row(tree.rowCount()).name, "z.txt");
 }
 
 TEST_F(RestoreRun, RestoreRefusesWithoutSelectionOrTarget) {
