@@ -128,45 +128,49 @@ TEST(RestoreRules, TargetAndPiecePaths) {
     EXPECT_EQ(restore::BackupDiscLabel(7), "Backup #7");
 }
 
-// The bar is computed in 64 bits: 2.5 GiB copied of one 3 GiB file is 83 %.
-TEST(RestoreRules, ProgressOfALargeFile) {
+// The restore's progress over a recording window.
+struct ProgressRig {
+    int bar() { return view.bar[core::ActionPage::Restore]; }
+
     QStringList log;
     core::AppState state;
-    core::RecordingMainView view(log, state);
+    core::RecordingMainView view{log, state};
     core::ScriptedEventPump pump;
-    restore::RestoreProgress progress(view, pump);
-    progress.nTotalSize = 3LL << 30;
-    progress.doRestoreProgress(10'240);
-    EXPECT_EQ(view.bar[core::ActionPage::Restore], 83);
-    progress.doRestoreProgress(4'000);
-    EXPECT_EQ(view.bar[core::ActionPage::Restore], 83) << "the bar never goes back";
+    restore::RestoreProgress progress{view, pump};
+};
+
+// The bar is computed in 64 bits: 2.5 GiB copied of one 3 GiB file is 83 %.
+TEST(RestoreRules, ProgressOfALargeFile) {
+    ProgressRig rig;
+    rig.progress.nTotalSize = 3LL << 30;
+    rig.progress.doRestoreProgress(10'240);
+    EXPECT_EQ(rig.bar(), 83);
+    rig.progress.doRestoreProgress(4'000);
+    EXPECT_EQ(rig.bar(), 83) << "the bar never goes back";
 }
 
 // Sizes from the index and the disc can be absurd: the bytes expected stop at the largest value
 // and the bar still moves, without an overflow.
 TEST(RestoreRules, ProgressOfAbsurdSizes) {
-    QStringList log;
-    core::AppState state;
-    core::RecordingMainView view(log, state);
-    core::ScriptedEventPump pump;
-    restore::RestoreProgress progress(view, pump);
     constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+    ProgressRig rig;
+    restore::RestoreProgress& progress = rig.progress;
     progress.expectBytes(kLargest - 5);
     progress.expectBytes(kLargest);
     EXPECT_EQ(progress.nTotalSize, kLargest);
     progress.BytesFinished = kLargest / 2;
     progress.doRestoreProgress(1'000);
-    EXPECT_EQ(view.bar[core::ActionPage::Restore], 50);
+    EXPECT_EQ(rig.bar(), 50);
     progress.BytesFinished = kLargest - 10;
     progress.doRestoreProgress(1'000'000);
-    EXPECT_EQ(view.bar[core::ActionPage::Restore], 100);
+    EXPECT_EQ(rig.bar(), 100);
 
-    restore::RestoreProgress behind(view, pump);
-    behind.nTotalSize = 10;
-    behind.BytesFinished = kLargest;
-    behind.doRestoreProgress(0);
-    EXPECT_EQ(behind.nTotalSize, kLargest) << "the total grows past what is finished";
-    EXPECT_EQ(behind.barValue(), 100);
+    ProgressRig behind;
+    behind.progress.nTotalSize = 10;
+    behind.progress.BytesFinished = kLargest;
+    behind.progress.doRestoreProgress(0);
+    EXPECT_EQ(behind.progress.nTotalSize, kLargest) << "the total grows past what is finished";
+    EXPECT_EQ(behind.bar(), 100);
 }
 
 class RestoreRun : public ::testing::Test, protected PageFixture {
