@@ -1,27 +1,6 @@
 #include "restore/IndexTextParser.h"
 
-#include "restore/IndexEntryNames.h"
-
 namespace restore {
-
-namespace {
-
-constexpr int kNameField = 1;
-constexpr int kOriginNameField = 2;
-
-QStringView field(QStringView line, int index) {
-    qsizetype start = 0;
-    for (int i = 0; i < index; ++i) {
-        start = line.indexOf(u'\t', start);
-        if (start < 0)
-            return {};
-        ++start;
-    }
-    const qsizetype end = line.indexOf(u'\t', start);
-    return line.mid(start, end < 0 ? -1 : end - start);
-}
-
-} // namespace
 
 bool IndexTextParser::feed(std::span<const char> bytes) {
     if (overLimit_)
@@ -56,8 +35,6 @@ void IndexTextParser::takeLine(QByteArray bytes) {
     }
     QString line = QString::fromUtf8(bytes);
     widest_ = std::max(widest_, static_cast<int>(line.count(u'\t')) + 1);
-    if (lines_ == 0)
-        headerTagged_ = field(line, 0).startsWith(u"VORKAN");
     ++lines_;
     if (held_)
         give(*held_);
@@ -65,13 +42,10 @@ void IndexTextParser::takeLine(QByteArray bytes) {
 }
 
 void IndexTextParser::give(const QString& line) {
-    // Line 1 is the header; every later line is an entry whose names become target paths.
-    if (given_ > 0) {
-        const QStringView origin = field(line, kOriginNameField);
-        if (!IsRestorableIndexPath(field(line, kNameField)) ||
-            (!origin.isEmpty() && !IsRestorableIndexPath(origin)))
-            namesRestorable_ = false;
-    }
+    if (given_ == 0)
+        content_.takeHeader(line);
+    else
+        content_.takeEntry(line);
     sink_(line);
     ++given_;
 }
@@ -81,11 +55,11 @@ bool IndexTextParser::finish() {
         takeLine(std::exchange(partial_, {}));
     if (overLimit_ || lines_ < 2 || widest_ != kIndexFieldCount)
         return false;
-    // The line break after the last entry leaves an empty last line.
-    if (held_ && !field(*held_, 0).isEmpty())
+    // The line break after the last entry leaves an empty last line (its first field empty).
+    if (held_ && !held_->isEmpty() && !held_->startsWith(u'\t'))
         give(*held_);
     held_.reset();
-    return headerTagged_ && namesRestorable_;
+    return content_.finish();
 }
 
 } // namespace restore

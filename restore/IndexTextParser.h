@@ -4,8 +4,9 @@
 // by line, so only the table grows with the index.
 //
 // The format check: ten fields in the widest line, more than one line (counted before an
-// empty last line is dropped), a header whose first field begins with "VORKAN", and entry
-// names that stay inside the restore's target folder (IsRestorableIndexPath).
+// empty last line is dropped), and the header and entries as IndexContentCheck wants them.
+
+#include "restore/IndexContentCheck.h"
 
 #include <QByteArray>
 #include <QString>
@@ -64,8 +65,7 @@ private:
     int given_ = 0;
     int widest_ = 0;
     bool overLimit_ = false;
-    bool headerTagged_ = false;
-    bool namesRestorable_ = true;
+    IndexContentCheck content_;
 };
 
 } // namespace restore

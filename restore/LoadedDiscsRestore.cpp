@@ -127,7 +127,7 @@ void LoadedDiscsRestore::countFiles(QChar letter, int n, int& wanted, int& found
         if (!core::FileExists(path))
             continue;
         ++found;
-        s_.progress.nTotalSize += row.kind == kKindFile ? row.size : core::FileSize64(path);
+        s_.progress.expectBytes(row.kind == kKindFile ? row.size : core::FileSize64(path));
     }
 }
 

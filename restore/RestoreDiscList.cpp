@@ -1,10 +1,12 @@
 #include "restore/RestoreDiscList.h"
 
 #include "job/DiscLabel.h"
+#include "job/plan/PlanConstants.h"
 #include "restore/RestorePaths.h"
 #include "restore/RestoreTree.h"
 
 #include <algorithm>
+#include <bitset>
 
 namespace restore {
 
@@ -26,6 +28,10 @@ RestoreTreeRow PieceRow(const RestoreTreeRow& split, int m) {
 
 bool CollectRestoreDiscs(RestoreTree& tree, bool onlyFiles, std::vector<int>& discs,
                          const std::function<bool()>& stopRequested) {
+    // One mark per disc a backup can have (the load refused any other disc): the rows of a
+    // large index may name the same discs many times over.
+    std::bitset<job::kDiscLimit + 1> needed;
+    std::vector<RestoreTree::RowBlock> pieces;
     bool stopped = false;
     for (int r = 1; r <= tree.rowCount(); ++r) {
         if (stopRequested()) {
@@ -35,36 +41,30 @@ bool CollectRestoreDiscs(RestoreTree& tree, bool onlyFiles, std::vector<int>& di
         const RestoreTreeRow& row = tree.row(r);
         if (!IsRowTicked(row, onlyFiles) || (row.kind != kKindFile && row.kind != kKindSplitFile))
             continue;
-        for (int d = row.firstDisc; d <= row.lastDisc; ++d)
-            discs.push_back(d);
+        for (int d = std::max(row.firstDisc, 1); d <= std::min(row.lastDisc, job::kDiscLimit); ++d)
+            needed.set(static_cast<std::size_t>(d));
         if (row.kind != kKindSplitFile)
             continue;
-        std::vector<RestoreTreeRow> pieces;
-        pieces.reserve(static_cast<std::size_t>(std::max(row.pieceCount, 0)));
+        RestoreTree::RowBlock& block = pieces.emplace_back();
+        block.before = r + 1;
+        block.rows.reserve(static_cast<std::size_t>(std::max(row.pieceCount, 0)));
         for (int m = 1; m <= row.pieceCount; ++m)
-            pieces.push_back(PieceRow(row, m));
-        const int count = static_cast<int>(pieces.size());
-        tree.insertRows(r + 1, std::move(pieces));
-        r += count;
+            block.rows.push_back(PieceRow(row, m));
     }
-    // The index lists the discs in ascending order; a list sorted here holds for any index.
-    std::sort(discs.begin(), discs.end());
-    discs.erase(std::unique(discs.begin(), discs.end()), discs.end());
+    // All at once: one by one, an index of many split files would take time in the square of
+    // its size.
+    tree.insertRows(std::move(pieces));
+    // Ascending whatever order the index lists them in.
+    discs.clear();
+    for (int d = 1; d <= job::kDiscLimit; ++d) {
+        if (needed.test(static_cast<std::size_t>(d)))
+            discs.push_back(d);
+    }
     return !stopped;
 }
 
 void RemovePieceRows(RestoreTree& tree) {
-    for (int r = tree.rowCount(); r >= 1;) {
-        if (tree.row(r).kind != kKindPiece) {
-            --r;
-            continue;
-        }
-        int first = r;
-        while (first > 1 && tree.row(first - 1).kind == kKindPiece)
-            --first;
-        tree.removeRows(first, r - first + 1);
-        r = first - 1;
-    }
+    tree.removeRowsIf([](const RestoreTreeRow& row) { return row.kind == kKindPiece; });
 }
 
 QString BackupDiscLabel(int disc) {

@@ -15,10 +15,10 @@ class RestoreTree;
 // A row the restore takes: checked, or partly checked unless only files are restored.
 bool IsRowTicked(const RestoreTreeRow& row, bool onlyFiles);
 
-// The needed discs of the ticked files and split files (a split file needs every disc from its
-// first to its last), ascending and each once, and the piece rows inserted below each ticked
-// split file. `stopRequested` is asked before each row; false when it ended the collection
-// (the rows inserted so far stay).
+// `discs` becomes the needed discs of the ticked files and split files (a split file needs every
+// disc from its first to its last), ascending and each once, and the piece rows are inserted
+// below each ticked split file. `stopRequested` is asked before each row; false when it ended
+// the collection (the discs and piece rows of the rows before stay).
 bool CollectRestoreDiscs(RestoreTree& tree, bool onlyFiles, std::vector<int>& discs,
                          const std::function<bool()>& stopRequested);
 

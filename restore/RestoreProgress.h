@@ -21,6 +21,10 @@ public:
     std::int64_t BytesFinished = 0; // bytes of the items done on this disc
     std::int64_t BytesStarted = 0;  // BytesFinished and the item in progress
 
+    // Adds the bytes of one item to those expected; the sum stops at the largest value rather
+    // than overflow (the sizes come from the index and the disc).
+    void expectBytes(std::int64_t bytes);
+
     // The bar at 0 and the caption empty, as before each drive.
     void clearBar();
     // The bar moved on by `blocks` copied blocks of the item in progress; events let through.

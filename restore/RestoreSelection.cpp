@@ -1,8 +1,11 @@
 #include "restore/RestoreSelection.h"
 
+#include "restore/IndexContentCheck.h"
+#include "restore/IndexTextParser.h"
 #include "restore/RestoreTree.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace restore {
 
@@ -74,6 +77,10 @@ bool siblingDiffers(const RestoreTree& tree, int c, int direction, NewState n) {
 }
 
 } // namespace
+
+// The load bounds every size and the number of lines, and a tree never holds more rows with a
+// size than its index had lines (piece rows included): the selected bytes stay exact.
+static_assert(kMaxIndexedSize <= std::numeric_limits<std::int64_t>::max() / kMaxIndexLines);
 
 void AddToSelectionTotals(RestoreTree& tree, int r, bool add) {
     const RestoreTreeRow& row = tree.row(r);

@@ -3,7 +3,9 @@
 #include "core/DateTexts.h"
 #include "core/SizeText.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace restore {
 
@@ -81,23 +83,68 @@ void RestoreTree::setRows(std::vector<RestoreTreeRow> rows) {
     emit resetDone();
 }
 
-void RestoreTree::insertRows(int at, std::vector<RestoreTreeRow> rows) {
-    if (rows.empty() || at < 1 || at > rowCount() + 1)
+void RestoreTree::insertRows(std::vector<RowBlock> blocks) {
+    std::erase_if(blocks, [this](const RowBlock& block) {
+        return block.rows.empty() || block.before < 1 || block.before > rowCount() + 1;
+    });
+    if (blocks.empty())
         return;
-    const int last = at + static_cast<int>(rows.size()) - 1;
-    emit rowsAboutToBeInserted(at, last);
-    rows_.insert(rows_.begin() + (at - 1), std::make_move_iterator(rows.begin()),
-                 std::make_move_iterator(rows.end()));
-    emit rowsInserted(at, last);
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [](const RowBlock& a, const RowBlock& b) { return a.before < b.before; });
+    std::size_t added = 0;
+    for (const RowBlock& block : blocks)
+        added += block.rows.size();
+    emit rowsAboutToMove();
+    std::vector<RestoreTreeRow> rows;
+    rows.reserve(rows_.size() + added);
+    std::vector<int> movedTo(rows_.size() + 1, 0);
+    auto block = blocks.begin();
+    for (int r = 1; r <= rowCount() + 1; ++r) {
+        for (; block != blocks.end() && block->before == r; ++block)
+            std::move(block->rows.begin(), block->rows.end(), std::back_inserter(rows));
+        if (r <= rowCount()) {
+            rows.push_back(std::move(rows_[static_cast<std::size_t>(r - 1)]));
+            movedTo[static_cast<std::size_t>(r)] = static_cast<int>(rows.size());
+        }
+    }
+    rows_ = std::move(rows);
+    emit rowsMoved(movedTo);
+}
+
+void RestoreTree::insertRows(int at, std::vector<RestoreTreeRow> rows) {
+    std::vector<RowBlock> blocks;
+    blocks.push_back({at, std::move(rows)});
+    insertRows(std::move(blocks));
+}
+
+void RestoreTree::removeRowsWhere(const std::function<bool(int r)>& remove) {
+    int first = 1;
+    while (first <= rowCount() && !remove(first))
+        ++first;
+    if (first > rowCount())
+        return;
+    emit rowsAboutToMove();
+    std::vector<int> movedTo(rows_.size() + 1, 0);
+    std::size_t kept = 0;
+    for (int r = 1; r <= rowCount(); ++r) {
+        if (r >= first && remove(r))
+            continue;
+        if (kept != static_cast<std::size_t>(r - 1))
+            rows_[kept] = std::move(rows_[static_cast<std::size_t>(r - 1)]);
+        movedTo[static_cast<std::size_t>(r)] = static_cast<int>(++kept);
+    }
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(kept), rows_.end());
+    emit rowsMoved(movedTo);
+}
+
+void RestoreTree::removeRowsIf(const std::function<bool(const RestoreTreeRow&)>& remove) {
+    removeRowsWhere([this, &remove](int r) { return remove(row(r)); });
 }
 
 void RestoreTree::removeRows(int first, int count) {
     if (count < 1 || first < 1 || first + count - 1 > rowCount())
         return;
-    const int last = first + count - 1;
-    emit rowsAboutToBeRemoved(first, last);
-    rows_.erase(rows_.begin() + (first - 1), rows_.begin() + last);
-    emit rowsRemoved(first, last);
+    removeRowsWhere([first, count](int r) { return r >= first && r < first + count; });
 }
 
 void RestoreTree::notifyChecksChanged(int first, int last) {

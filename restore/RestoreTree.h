@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace restore {
@@ -55,9 +56,16 @@ public:
     // The rows of a build, numbered as they stand; the totals and counts stay as they are.
     void setRows(std::vector<RestoreTreeRow> rows);
 
-    // Rows inserted before row `at` (rowCount() + 1 appends) and rows removed; the
-    // row numbers that rows keep in their Parent and OwnRow columns are those of the build.
+    // Rows inserted and removed; the row numbers that rows keep in their Parent and OwnRow
+    // columns are those of the build. Each change is one pass over the rows, however many
+    // places it touches: a restore puts piece rows below every ticked split file.
+    struct RowBlock {
+        int before = 0; // the row the block goes before, numbered as now; rowCount() + 1 appends
+        std::vector<RestoreTreeRow> rows;
+    };
+    void insertRows(std::vector<RowBlock> blocks);
     void insertRows(int at, std::vector<RestoreTreeRow> rows);
+    void removeRowsIf(const std::function<bool(const RestoreTreeRow&)>& remove);
     void removeRows(int first, int count);
 
     // After a selection command changed check boxes of rows first to last.
@@ -66,13 +74,16 @@ public:
 signals:
     void aboutToReset();
     void resetDone();
-    void rowsAboutToBeInserted(int first, int last);
-    void rowsInserted(int first, int last);
-    void rowsAboutToBeRemoved(int first, int last);
-    void rowsRemoved(int first, int last);
+    void rowsAboutToMove();
+    // Rows were inserted or removed: the row that was row r is now row movedTo[r], 0 when it
+    // was removed (entry 0 is not used).
+    void rowsMoved(const std::vector<int>& movedTo);
     void checksChanged(int first, int last);
 
 private:
+    // Removes the rows r for which remove(r) is true.
+    void removeRowsWhere(const std::function<bool(int r)>& remove);
+
     std::vector<RestoreTreeRow> rows_;
 };
 

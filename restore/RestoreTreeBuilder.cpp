@@ -171,8 +171,10 @@ void Builder::addEntry(int i) {
         return; // a piece: its disc is gathered by its split file
     RestoreTreeRow row;
     row.kind = toInt(type);
-    row.pathOnDisc = field(i, kFieldName).trimmed().toString();
-    const QString origin = field(i, kFieldOrigin).trimmed().toString();
+    // The names exactly as written, as the load checked them: a name may begin or end with a
+    // blank.
+    row.pathOnDisc = field(i, kFieldName).toString();
+    const QString origin = field(i, kFieldOrigin).toString();
     if (origin != row.pathOnDisc)
         row.originName = origin;
     QString display = origin.isEmpty() ? row.pathOnDisc : origin;

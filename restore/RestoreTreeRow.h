@@ -54,8 +54,8 @@ enum class RowIcon : std::uint8_t {
 
 struct RestoreTreeRow {
     QString name;       // column 0 text
-    QString pathOnDisc; // column 0 data: trimmed Name on Disc, folders keep their "\"
-    QString originName; // column 1 data: trimmed Origin Name when it differs, else ""
+    QString pathOnDisc; // column 0 data: the Name on Disc as written, folders keep their "\"
+    QString originName; // column 1 data: the Origin Name as written when it differs, else ""
     QString discText;   // column 1 text
     QString typeName;   // column 3 text
     QString pieceDiscs; // column 8 data of a split file: "001001002"

@@ -35,14 +35,8 @@ RestoreTreeModel::RestoreTreeModel(RestorePageModel& page, QObject* parent)
         layOut();
         endResetModel();
     });
-    connect(tree, &RestoreTree::rowsAboutToBeInserted, this,
-            [this] { emit layoutAboutToBeChanged(); });
-    connect(tree, &RestoreTree::rowsInserted, this,
-            [this](int first, int last) { moveRows(first, -1, last - first + 1); });
-    connect(tree, &RestoreTree::rowsAboutToBeRemoved, this,
-            [this] { emit layoutAboutToBeChanged(); });
-    connect(tree, &RestoreTree::rowsRemoved, this,
-            [this](int first, int last) { moveRows(first, last, -(last - first + 1)); });
+    connect(tree, &RestoreTree::rowsAboutToMove, this, [this] { emit layoutAboutToBeChanged(); });
+    connect(tree, &RestoreTree::rowsMoved, this, &RestoreTreeModel::moveRows);
     connect(tree, &RestoreTree::checksChanged, this, &RestoreTreeModel::checksChanged);
 }
 
@@ -73,7 +67,7 @@ void RestoreTreeModel::layOut() {
     }
 }
 
-void RestoreTreeModel::moveRows(int first, int last, int shift) {
+void RestoreTreeModel::moveRows(const std::vector<int>& movedTo) {
     // The rows are in place: the outline follows, then every persistent index is moved to
     // its row's new number (the rows removed lose theirs).
     layOut();
@@ -81,12 +75,9 @@ void RestoreTreeModel::moveRows(int first, int last, int shift) {
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex& old : before) {
-        const int row = treeRow(old);
-        if (shift < 0 && row >= first && row <= last)
-            after.append(QModelIndex());
-        else
-            after.append(indexOfRow(row >= first && (shift > 0 || row > last) ? row + shift : row,
-                                    old.column()));
+        const auto row = static_cast<std::size_t>(treeRow(old));
+        const int moved = row < movedTo.size() ? movedTo[row] : 0;
+        after.append(moved > 0 ? indexOfRow(moved, old.column()) : QModelIndex());
     }
     changePersistentIndexList(before, after);
     emit layoutChanged();

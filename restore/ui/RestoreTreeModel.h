@@ -41,7 +41,7 @@ public:
 
 private:
     void layOut();
-    void moveRows(int first, int last, int shift);
+    void moveRows(const std::vector<int>& movedTo);
     void checksChanged(int first, int last);
 
     RestorePageModel& page_;

@@ -10,6 +10,10 @@
 #include "core/DiscfsAccess.h"
 #include "core/testing/ScopedHelperHosts.h"
 
+#include <filesystem>
+#include <map>
+#include <string>
+
 namespace restoretest {
 
 // The engine and emulator of a fixture, as a base listed before the page so that they exist
@@ -54,6 +58,40 @@ private:
             {dir.path() / "no-sys", dir.path() / "no-dev"}, emulated.folder / "emu"));
         return hosts;
     }
+};
+
+// The restore page of the program over burnt discs, put back into drive E as the user loads
+// them; everything ticked, restored into a fresh target folder.
+struct DiscRestore : EmulatedRestorePage {
+    DiscRestore(drivestest::EmulatedEngine& emulated, std::map<int, std::string> discs)
+        : EmulatedRestorePage(emulated), images(std::move(discs)) {
+        user.images = &images;
+        state.DeviceLetters = QStringLiteral("E:");
+        state.Devices.dvcType = 0;
+        state.Devices.dvcS_Eject = 1;
+        std::filesystem::create_directories(target());
+        page.setRestoreTarget(QString::fromStdString(target()));
+        mode(restore::ReplaceMode::ReplaceAll);
+    }
+
+    std::string target() const { return (dir / "target").string(); }
+
+    void mode(restore::ReplaceMode replace) {
+        restore::RestoreOptions options = page.options();
+        options.RestoreMode = replace;
+        page.setOptions(options);
+    }
+
+    // Disc 1 in drive E, the index read from it, everything ticked, the ready step.
+    void readIndex(const std::string& indexName) {
+        user.load('E', images.at(1));
+        page.indexReading().doReadLOG2(QStringLiteral("E:\\") + QString::fromStdString(indexName));
+        page.BuildRestoreTree();
+        page.SelectAllRestoreItems();
+        page.RestoreTab_Switch(core::kReadyStep);
+    }
+
+    std::map<int, std::string> images;
 };
 
 } // namespace restoretest

@@ -3,12 +3,14 @@
 // and input beyond the limits is refused without reading it whole.
 
 #include "IndexFixtures.h"
+#include "IndexLines.h"
 
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "job/plan/BackupIndexWriter.h"
 #include "restore/BackupIndexFile.h"
 #include "restore/IndexArchive.h"
+#include "restore/IndexContentCheck.h"
 #include "restore/IndexEntryNames.h"
 #include "restore/SourceFile.h"
 #include "tests/support/TempDir.h"
@@ -219,6 +221,198 @@ TEST_F(IndexFileTest, MalformedIndexesAreFormatErrors) {
         EXPECT_TRUE(loaded.load.exists);
         EXPECT_TRUE(loaded.load.formatError);
         expectWorkFolderEmpty();
+        fs::remove(path);
+    }
+}
+
+// The lines of a split file: its own ("Photos\big.iso\" of 3000 bytes, its fields as given) and
+// one piece line per disc in pieceDiscs, numbered from 1.
+QStringList splitFields(const QString& pieces, const QString& first, const QString& last,
+                        const QString& disc, const QString& size = QStringLiteral("3000")) {
+    return {"2", "Photos\\big.iso\\", "", size, "3", kStamp, pieces, first, last, disc};
+}
+QStringList pieceFields(int number, const QString& disc) {
+    return {"2", QStringLiteral("Photos\\big.iso\\big.iso.%1").arg(number, 3, 10, QChar(u'0')),
+            "", "1000", "4", kStamp, QString::number(number), "1", "1000", disc};
+}
+
+// An index of `discs` discs whose entries are a folder on disc 1 and the lines `add` gives.
+IndexLines indexOf(const QString& discs, const std::function<void(IndexLines&)>& add) {
+    Header header;
+    header.discs = discs;
+    IndexLines lines(header);
+    lines.folder(QStringLiteral("Photos\\"));
+    add(lines);
+    return lines;
+}
+
+// A split file and its pieces, each line given whole.
+std::function<void(IndexLines&)> splitLines(const QStringList& split,
+                                            const std::vector<QStringList>& pieces) {
+    return [split, pieces](IndexLines& lines) {
+        lines.line(split);
+        for (const QStringList& piece : pieces)
+            lines.line(piece);
+    };
+}
+
+std::function<void(IndexLines&)> fileLine(const QString& name, const QString& size,
+                                          const QString& disc) {
+    return [=](IndexLines& lines) {
+        lines.line({"2", name, "", size, "2", kStamp, "", "", "", disc});
+    };
+}
+
+struct IndexCase {
+    const char* name;
+    IndexLines lines;
+};
+
+// Every index that lies about its discs, pieces or sizes is refused as a whole: the restore
+// goes by these values without asking again.
+TEST_F(IndexFileTest, IndexesThatLieAboutDiscsPiecesOrSizesAreFormatErrors) {
+    const QString big = QString::number(restore::kMaxIndexedSize + 1);
+    const auto file = [](const QString& disc) {
+        return fileLine(QStringLiteral("Photos\\a.jpg"), QStringLiteral("10"), disc);
+    };
+    const auto noMore = [](IndexLines&) {};
+    const IndexCase cases[] = {
+        {"a header without a disc count", indexOf("", noMore)},
+        {"a header of 0 discs", indexOf("0", noMore)},
+        {"a header of 101 discs", indexOf("101", noMore)},
+        {"a header of 2,147,483,647 discs", indexOf("2147483647", noMore)},
+        {"a file on disc 0", indexOf("3", file("0"))},
+        {"a file on disc -1", indexOf("3", file("-1"))},
+        {"a file without a disc", indexOf("3", file(""))},
+        {"a file beyond the header's disc count", indexOf("3", file("4"))},
+        {"a file on disc 101 of 100", indexOf("100", file("101"))},
+        {"a file on disc 2,147,483,647", indexOf("3", file("2147483647"))},
+        {"a split file ending on disc 2,147,483,647",
+         indexOf("3", splitLines(splitFields("2", "1", "2147483647", "1"),
+                                 {pieceFields(1, "1"), pieceFields(2, "2147483647")}))},
+        {"a split file ending on disc 100,000,000 of 100",
+         indexOf("100", splitLines(splitFields("2", "1", "100000000", "1"),
+                                   {pieceFields(1, "1"), pieceFields(2, "100000000")}))},
+        {"a split file's first and last disc out of order",
+         indexOf("3", splitLines(splitFields("2", "2", "1", "2"),
+                                 {pieceFields(1, "2"), pieceFields(2, "1")}))},
+        {"a split file beginning on a disc other than its own",
+         indexOf("3", splitLines(splitFields("2", "2", "2", "1"),
+                                 {pieceFields(1, "2"), pieceFields(2, "2")}))},
+        {"a split file of 0 pieces", indexOf("3", splitLines(splitFields("0", "1", "1", "1"), {}))},
+        {"a split file of -1 pieces",
+         indexOf("3", splitLines(splitFields("-1", "1", "1", "1"), {}))},
+        {"a split file of 32,768 pieces",
+         indexOf("3", splitLines(splitFields("32768", "1", "1", "1"), {pieceFields(1, "1")}))},
+        {"a split file of 32,767 pieces with two piece lines",
+         indexOf("3", splitLines(splitFields("32767", "1", "1", "1"),
+                                 {pieceFields(1, "1"), pieceFields(2, "1")}))},
+        {"fewer piece lines than pieces, then a file",
+         indexOf("3", [&](IndexLines& lines) {
+             splitLines(splitFields("3", "1", "2", "1"), {pieceFields(1, "1"), pieceFields(2, "2")})(
+                 lines);
+             file("2")(lines);
+         })},
+        {"more piece lines than pieces",
+         indexOf("3", splitLines(splitFields("2", "1", "2", "1"),
+                                 {pieceFields(1, "1"), pieceFields(2, "2"), pieceFields(3, "2")}))},
+        {"a piece line after a file",
+         indexOf("3", [&](IndexLines& lines) {
+             file("1")(lines);
+             lines.line(pieceFields(1, "1"));
+         })},
+        {"a piece line as the first entry",
+         [] {
+             Header header;
+             header.discs = QStringLiteral("3");
+             IndexLines lines(header);
+             lines.line(pieceFields(1, "1"));
+             return lines;
+         }()},
+        {"a piece after its split file's last disc",
+         indexOf("3", splitLines(splitFields("2", "1", "2", "1"),
+                                 {pieceFields(1, "1"), pieceFields(2, "3")}))},
+        {"pieces that go back a disc",
+         indexOf("3", splitLines(splitFields("4", "1", "2", "1"),
+                                 {pieceFields(1, "1"), pieceFields(2, "2"), pieceFields(3, "1"),
+                                  pieceFields(4, "2")}))},
+        {"the first piece not on the first disc",
+         indexOf("3", splitLines(splitFields("2", "1", "2", "1"),
+                                 {pieceFields(1, "2"), pieceFields(2, "2")}))},
+        {"the last piece not on the last disc",
+         indexOf("3", splitLines(splitFields("2", "1", "3", "1"),
+                                 {pieceFields(1, "1"), pieceFields(2, "2")}))},
+        {"pieces numbered out of order",
+         indexOf("3", splitLines(splitFields("2", "1", "2", "1"),
+                                 {pieceFields(2, "1"), pieceFields(1, "2")}))},
+        {"a negative size", indexOf("3", fileLine("Photos\\a.jpg", "-1", "1"))},
+        {"a size beyond what 100 discs hold", indexOf("3", fileLine("Photos\\a.jpg", big, "1"))},
+        {"a size beyond 64 bits",
+         indexOf("3", fileLine("Photos\\a.jpg", "99999999999999999999999", "1"))},
+        {"a split file of negative size",
+         indexOf("3", splitLines(splitFields("1", "1", "1", "1", "-3000"), {pieceFields(1, "1")}))},
+        {"a split file beyond what 100 discs hold",
+         indexOf("3", splitLines(splitFields("1", "1", "1", "1", big), {pieceFields(1, "1")}))},
+    };
+    for (const IndexCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / kFullName;
+        writeArchive(path.string(), kFullName, c.lines.text());
+        const Loaded loaded = load(path);
+        EXPECT_TRUE(loaded.load.exists);
+        EXPECT_TRUE(loaded.load.formatError);
+        fs::remove(path);
+    }
+}
+
+// What the backup writes at the edges of the checks loads as it stands.
+TEST_F(IndexFileTest, IndexesAtTheEdgesOfTheChecksLoad) {
+    const QString largest = QString::number(restore::kMaxIndexedSize);
+    const auto installerFirst = [] {
+        Header header;
+        header.discs = QStringLiteral("2");
+        IndexLines lines(header);
+        lines.file(QStringLiteral("_Mendloft_Installer.exe"), 9)
+            .folder(QStringLiteral("Photos\\"))
+            .split(QStringLiteral("Photos\\big.iso\\"), 3000, {1, 1, 2})
+            .file(QStringLiteral("Photos\\z.jpg"), 5, 2);
+        return lines;
+    };
+    const IndexCase cases[] = {
+        {"the installer first and a split file over two discs", installerFirst()},
+        {"disc 100 of 100",
+         indexOf("100", [](IndexLines& lines) {
+             lines.split(QStringLiteral("Photos\\big.iso\\"), 3000, {99, 100, 100});
+             lines.file(QStringLiteral("Photos\\z.jpg"), 5, 100);
+         })},
+        {"a split file of one piece",
+         indexOf("1", splitLines(splitFields("1", "1", "1", "1"), {pieceFields(1, "1")}))},
+        {"two split files one after the other",
+         indexOf("2", [](IndexLines& lines) {
+             lines.split(QStringLiteral("Photos\\a.iso\\"), 3000, {1, 2});
+             lines.split(QStringLiteral("Photos\\b.iso\\"), 3000, {2, 2});
+         })},
+        {"the largest sizes",
+         indexOf("1", [&](IndexLines& lines) {
+             fileLine(QStringLiteral("Photos\\a.jpg"), largest, QStringLiteral("1"))(lines);
+             splitLines(splitFields("1", "1", "1", "1", largest), {pieceFields(1, "1")})(lines);
+         })},
+        {"names that begin or end with blanks",
+         indexOf("1", [](IndexLines& lines) {
+             lines.file(QStringLiteral(" notes.txt"), 1)
+                 .file(QStringLiteral("notes.txt "), 2)
+                 .folder(QStringLiteral(" ..\\"))
+                 .file(QStringLiteral(" ..\\x.txt"), 3)
+                 .file(QStringLiteral("Photos\\b.jpg"), 4, 1, QStringLiteral("Photos\\ b .jpg "));
+         })},
+    };
+    for (const IndexCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / kFullName;
+        writeArchive(path.string(), kFullName, c.lines.text());
+        const Loaded loaded = load(path);
+        EXPECT_FALSE(loaded.load.formatError);
+        EXPECT_EQ(loaded.lines, c.lines.lines());
         fs::remove(path);
     }
 }

@@ -58,6 +58,13 @@ IndexLines& IndexLines::split(const QString& name, std::int64_t size,
     return *this;
 }
 
+std::string IndexLines::text() const {
+    std::string text;
+    for (const QString& line : lines_)
+        text += line.toStdString() + "\r\n";
+    return text;
+}
+
 restore::IndexTable IndexLines::table() const {
     restore::IndexTable table;
     fill(table);

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace restoretest {
@@ -41,6 +42,8 @@ public:
     IndexLines& line(const QStringList& fields);
 
     const QStringList& lines() const { return lines_; }
+    // The index text as the writer writes it: every line ended by CR LF.
+    std::string text() const;
     restore::IndexTable table() const;
     // Fills the table as the index search does.
     void fill(restore::IndexTable& table) const;

@@ -2,14 +2,17 @@
 // encryption) and of plain index texts are changed at random, and each result is loaded. The
 // reader answers every one with lines or a format error, never a crash (the sanitizers
 // watch), and whatever it accepts passes the format check: ten fields at most, the "VORKAN"
-// header, and entry names that stay below the target folder.
+// header with 1 to 100 discs, entry names that stay below the target folder, sizes and discs
+// within their bounds, and every split file followed by exactly its pieces.
 
 #include "IndexFixtures.h"
 
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "restore/BackupIndexFile.h"
+#include "restore/IndexContentCheck.h"
 #include "restore/IndexEntryNames.h"
+#include "restore/IndexTable.h"
 #include "tests/support/ByteMutator.h"
 #include "tests/support/MutationRounds.h"
 #include "tests/support/TempDir.h"
@@ -36,16 +39,32 @@ testsupport::ByteMutator indexMutator(std::uint32_t seed) {
 void expectWellFormed(const QStringList& lines) {
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("VORKAN")));
+    const std::int64_t discs = restore::LeadingNumber64(lines[0].section(u'\t', 9, 9));
+    EXPECT_TRUE(discs >= 1 && discs <= 100) << discs;
+    std::int64_t piecesToCome = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QStringList fields = lines[i].split(u'\t');
         EXPECT_LE(fields.size(), 10) << i;
         if (i == 0)
             continue;
-        EXPECT_TRUE(restore::IsRestorableIndexPath(fields.value(1))) << lines[i].toStdString();
+        SCOPED_TRACE(lines[i].toStdString());
+        const auto number = [&fields](int field) {
+            return restore::LeadingNumber64(fields.value(field));
+        };
+        EXPECT_TRUE(restore::IsRestorableIndexPath(fields.value(1)));
         if (!fields.value(2).isEmpty()) {
-            EXPECT_TRUE(restore::IsRestorableIndexPath(fields.value(2))) << lines[i].toStdString();
+            EXPECT_TRUE(restore::IsRestorableIndexPath(fields.value(2)));
+        }
+        EXPECT_TRUE(number(3) >= 0 && number(3) <= restore::kMaxIndexedSize);
+        EXPECT_TRUE(number(9) >= 1 && number(9) <= discs);
+        if (number(4) == 4) {
+            EXPECT_GT(piecesToCome--, 0) << "a piece of no split file";
+        } else {
+            EXPECT_EQ(piecesToCome, 0) << "pieces missing";
+            piecesToCome = number(4) == 3 ? number(6) : 0;
         }
     }
+    EXPECT_EQ(piecesToCome, 0) << "pieces missing at the end";
 }
 
 // Loads mutations of `base` (`iterations` in the normal run); the count of those accepted.
@@ -81,8 +100,12 @@ std::string archiveOf(const std::string& text, Encryption encryption) {
     return readBytes(path);
 }
 
-const std::string kText = indexText("Photos", {"Photos\\", "Photos\\a.jpg", "Photos\\2020\\",
-                                               "Photos\\2020\\b c.txt", "_Mendloft_Installer.exe"});
+const std::string kText =
+    indexText("Photos", {"Photos\\", "Photos\\a.jpg", "Photos\\2020\\", "Photos\\2020\\b c.txt",
+                         "_Mendloft_Installer.exe"}) +
+    "2\tPhotos\\big.iso\\\t\t3000\t3\t20091130080100\t2\t1\t1\t1\r\n"
+    "2\tPhotos\\big.iso\\big.iso\t\t2048\t4\t\t1\t1\t2048\t1\r\n"
+    "2\tPhotos\\big.iso\\big.iso\t\t952\t4\t\t2\t2049\t3000\t1\r\n";
 
 TEST(IndexMutation, PlainTexts) {
     EXPECT_GT(runMutations(kText, 1000, 20240601), 0) << "some changes keep the format";

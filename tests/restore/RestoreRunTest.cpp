@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -127,18 +128,49 @@ TEST(RestoreRules, TargetAndPiecePaths) {
     EXPECT_EQ(restore::BackupDiscLabel(7), "Backup #7");
 }
 
-// The bar is computed in 64 bits: 2.5 GiB copied of one 3 GiB file is 83 %.
-TEST(RestoreRules, ProgressOfALargeFile) {
+// The restore's progress over a recording window.
+struct ProgressRig {
+    int bar() { return view.bar[core::ActionPage::Restore]; }
+
     QStringList log;
     core::AppState state;
-    core::RecordingMainView view(log, state);
+    core::RecordingMainView view{log, state};
     core::ScriptedEventPump pump;
-    restore::RestoreProgress progress(view, pump);
-    progress.nTotalSize = 3LL << 30;
-    progress.doRestoreProgress(10'240);
-    EXPECT_EQ(view.bar[core::ActionPage::Restore], 83);
-    progress.doRestoreProgress(4'000);
-    EXPECT_EQ(view.bar[core::ActionPage::Restore], 83) << "the bar never goes back";
+    restore::RestoreProgress progress{view, pump};
+};
+
+// The bar is computed in 64 bits: 2.5 GiB copied of one 3 GiB file is 83 %.
+TEST(RestoreRules, ProgressOfALargeFile) {
+    ProgressRig rig;
+    rig.progress.nTotalSize = 3LL << 30;
+    rig.progress.doRestoreProgress(10'240);
+    EXPECT_EQ(rig.bar(), 83);
+    rig.progress.doRestoreProgress(4'000);
+    EXPECT_EQ(rig.bar(), 83) << "the bar never goes back";
+}
+
+// Sizes from the index and the disc can be absurd: the bytes expected stop at the largest value
+// and the bar still moves, without an overflow.
+TEST(RestoreRules, ProgressOfAbsurdSizes) {
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+    ProgressRig rig;
+    restore::RestoreProgress& progress = rig.progress;
+    progress.expectBytes(kLargest - 5);
+    progress.expectBytes(kLargest);
+    EXPECT_EQ(progress.nTotalSize, kLargest);
+    progress.BytesFinished = kLargest / 2;
+    progress.doRestoreProgress(1'000);
+    EXPECT_EQ(rig.bar(), 50);
+    progress.BytesFinished = kLargest - 10;
+    progress.doRestoreProgress(1'000'000);
+    EXPECT_EQ(rig.bar(), 100);
+
+    ProgressRig behind;
+    behind.progress.nTotalSize = 10;
+    behind.progress.BytesFinished = kLargest;
+    behind.progress.doRestoreProgress(0);
+    EXPECT_EQ(behind.progress.nTotalSize, kLargest) << "the total grows past what is finished";
+    EXPECT_EQ(behind.bar(), 100);
 }
 
 class RestoreRun : public ::testing::Test, protected PageFixture {
@@ -245,6 +277,39 @@ TEST_F(RestoreRun, TheNeededDiscsAndThePieceRows) {
     page.RestoreTab_Switch(core::kReadyStep);
     page.restoreAction().doGetRestoreDisc();
     EXPECT_EQ(page.restoreAction().runState().RestoreDisc, std::vector<int>{3});
+}
+
+// The piece rows of every ticked split file go in, and out again, in one pass over the tree:
+// an index of many split files takes no time in the square of its size.
+TEST_F(RestoreRun, ThePieceRowsOfManySplitFilesGoInAndOutInOnePass) {
+    constexpr int kSplitFiles = 300;
+    IndexLines lines;
+    lines.folder("F\\");
+    for (int i = 0; i < kSplitFiles; ++i)
+        lines.split(QStringLiteral("F\\s%1.iso\\").arg(i), 20, {1, 2});
+    lines.file("F\\z.txt", 1, 2);
+    load(lines);
+    page.SelectAllRestoreItems();
+    const restore::RestoreTree& tree = page.tree();
+    int passes = 0;
+    QObject::connect(&tree, &restore::RestoreTree::rowsAboutToMove, [&passes] { ++passes; });
+
+    page.restoreAction().doGetRestoreDisc();
+    EXPECT_EQ(passes, 1);
+    ASSERT_EQ(tree.rowCount(), 1 + 3 * kSplitFiles + 1);
+    for (int i = 0; i < kSplitFiles; ++i) {
+        const int split = 2 + 3 * i;
+        EXPECT_EQ(tree.row(split).kind, restore::kKindSplitFile);
+        EXPECT_EQ(tree.row(split + 1).pathOnDisc, QStringLiteral("F\\s%1.iso\\s%1.iso.001").arg(i));
+        EXPECT_EQ(tree.row(split + 2).disc, 2);
+    }
+    EXPECT_EQ(tree.row(tree.rowCount()).name, "z.txt");
+
+    page.restoreAction().RemovePieceRows();
+    EXPECT_EQ(passes, 2);
+    ASSERT_EQ(tree.rowCount(), 2 + kSplitFiles);
+    EXPECT_EQ(tree.row(2).name, "s0.iso");
+    EXPECT_EQ(tree.row(tree.rowCount()).name, "z.txt");
 }
 
 TEST_F(RestoreRun, RestoreRefusesWithoutSelectionOrTarget) {

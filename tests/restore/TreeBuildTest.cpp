@@ -218,7 +218,8 @@ TEST(TreeBuild, ShellIconsAreTakenOncePerRunOfOneExtension) {
 TEST(TreeBuild, OddLines) {
     const QString stamp = restoretest::kStamp;
     IndexLines lines;
-    // Blanks around the name, a size with a tail, a short stamp.
+    // Blanks around the name (a name may begin and end with them), a size with a tail, a
+    // short stamp.
     lines.line({"2", "  x.txt  ", "", "12abc", "2", "2007", "0", "0", "0", "1"});
     // No folder row for its folders.
     lines.line({"2", "nested\\deep\\f.txt", "", "1", "2", stamp, "0", "0", "0", "1"});
@@ -230,7 +231,8 @@ TEST(TreeBuild, OddLines) {
     RestoreTree tree;
     build(tree, lines);
     ASSERT_EQ(tree.rowCount(), 4);
-    EXPECT_EQ(tree.row(1).name, "x.txt");
+    EXPECT_EQ(tree.row(1).name, "  x.txt  ");
+    EXPECT_EQ(tree.row(1).pathOnDisc, "  x.txt  ");
     EXPECT_EQ(tree.row(1).size, 12);
     EXPECT_EQ(tree.row(1).modified, 2007u);
     EXPECT_EQ(tree.text(1, restore::TreeColumn::Modified), "");

@@ -1,6 +1,6 @@
 // The item model of the restore tree: a sound Qt model over the flat rows, the outline
 // from the outline levels, check boxes through the page's handler, and rows inserted and
-// removed by position while the views keep their expanded folders.
+// removed by position (a restore's piece rows) while the views keep their expanded folders.
 
 #include "PageFixture.h"
 
@@ -102,6 +102,35 @@ TEST_F(TreeModel, InsertedAndRemovedRowsKeepTheViewsFoldersAndCurrentRow) {
     // The current row itself removed: nothing is current.
     page.tree().removeRows(8, 1);
     EXPECT_FALSE(view.currentIndex().isValid());
+}
+
+// A restore puts the piece rows of every ticked split file in at once and takes them all out
+// again; the view keeps its expanded folders and its current row throughout.
+TEST_F(TreeModel, PieceRowsOfSeveralSplitFilesKeepTheViewsFoldersAndCurrentRow) {
+    load(IndexLines()
+             .folder(QStringLiteral("A\\"))                       // 1
+             .split(QStringLiteral("A\\a.iso\\"), 300, {1, 2})    // 2
+             .folder(QStringLiteral("B\\"))                       // 3
+             .split(QStringLiteral("B\\b.iso\\"), 300, {2, 2, 3}) // 4
+             .file(QStringLiteral("B\\c.txt"), 1, 3));            // 5
+    restore::ui::RestoreTreeView view(page);
+    const RestoreTreeModel& viewModel = view.treeModel();
+    view.expand(viewModel.indexOfRow(3));
+    view.setCurrentIndex(viewModel.indexOfRow(5));
+    page.SelectAllRestoreItems();
+
+    page.restoreAction().doGetRestoreDisc();
+    ASSERT_EQ(page.tree().rowCount(), 10);
+    EXPECT_EQ(rowsBelow(model.indexOfRow(1)), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(rowsBelow(model.indexOfRow(5)), (std::vector<int>{6, 7, 8, 9, 10}));
+    EXPECT_TRUE(view.isExpanded(viewModel.indexOfRow(5))); // B, two piece rows further
+    EXPECT_EQ(RestoreTreeModel::treeRow(view.currentIndex()), 10);
+
+    page.restoreAction().RemovePieceRows();
+    ASSERT_EQ(page.tree().rowCount(), 5);
+    EXPECT_EQ(rowsBelow(model.indexOfRow(3)), (std::vector<int>{4, 5}));
+    EXPECT_TRUE(view.isExpanded(viewModel.indexOfRow(3)));
+    EXPECT_EQ(RestoreTreeModel::treeRow(view.currentIndex()), 5);
 }
 
 TEST_F(TreeModel, ARebuildResetsTheModel) {

@@ -1,0 +1,93 @@
+// Backup discs whose index lies, and names the restore must take as they are: an index whose
+// split file claims to end on disc 2,147,483,647 is refused before the restore takes any memory
+// for it; files and folders whose names begin or end with a blank, backed up by the backup
+// driver onto an emulated disc, are found there and restored under their exact names.
+
+#include "EmulatedRestorePage.h"
+#include "IndexLines.h"
+#include "PageFixture.h"
+#include "TreeFingerprint.h"
+
+#include "tests/drives/BackupRig.h"
+#include "tests/support/MemoryCap.h"
+
+#include "restore/RestoreDiscList.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace restoretest;
+
+// Without the check, the restore's disc list would take 8 GiB for this index: the cap is far
+// below that and far above what the load and an empty tree take.
+constexpr std::size_t kMemoryCap = std::size_t{64} << 20;
+
+TEST(IndexLies, ASplitFileEndingOnDisc2147483647IsRefusedWithoutTakingMemory) {
+    Header header;
+    header.discs = QStringLiteral("2");
+    IndexLines lines(header);
+    lines.folder(QStringLiteral("Photos\\"))
+        .line({"2", "Photos\\big.iso\\", "", "3000", "3", kStamp, "2", "1", "2147483647", "1"})
+        .line({"2", "Photos\\big.iso\\big.iso.001", "", "1500", "4", kStamp, "1", "1", "1500", "1"})
+        .line({"2", "Photos\\big.iso\\big.iso.002", "", "1500", "4", kStamp, "2", "1501", "3000",
+               "2147483647"});
+    PageFixture f;
+    const std::filesystem::path index = f.dir / "_VORKAN{Photos(2009-12-01-10-30-F)}.bdx";
+    std::ofstream(index, std::ios::binary) << lines.text();
+
+    // The read and everything a restore prepares from what it loaded, in a child process that
+    // ends as soon as its heap grows beyond the cap.
+    EXPECT_EXIT(
+        {
+            testsupport::CapMemory(kMemoryCap);
+            f.page.indexReading().doReadLOG2(QString::fromStdString(index.string()));
+            if (f.page.indexTable().rows() > 1) {
+                f.page.BuildRestoreTree();
+                f.page.SelectAllRestoreItems();
+                std::vector<int> discs;
+                restore::CollectRestoreDiscs(f.page.tree(), false, discs, [] { return false; });
+            }
+            const bool refused =
+                f.prompt.requests().size() == 1 &&
+                f.prompt.requests()[0].text == QStringLiteral("Backup index file format error.") &&
+                f.page.indexTable().rows() == 0 && f.page.tree().rowCount() == 0;
+            std::_Exit(refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+class IndexNamesRestore : public drivestest::BackupRig {};
+
+// The backup writes names untrimmed; the restore finds each on the disc by its own name and
+// puts it back under that name, beside the name without the blanks.
+TEST_F(IndexNamesRestore, NamesThatBeginOrEndWithABlankAreRestoredExactly) {
+    write("notes.txt", "no blank");
+    write(" notes.txt", "a blank before");
+    write("notes.txt ", "a blank after");
+    write(" Folder / a b.txt ", "blanks around the folder and the file");
+    write(" ../x.txt", "in a folder named blank, dot, dot");
+    jobOf();
+    dialog.script = {load({{'E', blank(emu::MediumKind::CdR)}})};
+    pressBackup();
+    ASSERT_EQ(backupRows().size(), 1);
+    ASSERT_TRUE(backupRows()[0].contains(QStringLiteral("Success."))) << backupRows()[0].toStdString();
+    const std::string indexName = module.plan.rows.at(0).name;
+    const std::map<int, std::string> discs{{1, keepDisc('E', "disc1").string() + ".img"}};
+
+    DiscRestore restore(*this, discs);
+    restore.readIndex(indexName);
+    restore.page.StartRestore();
+    EXPECT_EQ(restore.eventLog.texts().back(), "Restore action finished.")
+        << restore.eventLog.texts().join(u'\n').toStdString();
+    EXPECT_EQ(restore.errorNotes(), QStringList{});
+    std::map<std::string, std::string> expected{{"Data/", ""}};
+    for (const auto& [path, fingerprint] : TreeBelow(source.string()))
+        expected["Data/" + path] = fingerprint;
+    EXPECT_EQ(TreeBelow(restore.target()), expected);
+}
+
+} // namespace
