@@ -6,8 +6,14 @@
 
 namespace core {
 
+const GridKind& DiscRecords::fileKind() {
+    static const GridKind kind{QStringLiteral("disclog"), DiscRecord::kColumns, kMaxRows,
+                               qint64(4) << 20, kRecordCellMaxLength};
+    return kind;
+}
+
 DiscRecords::DiscRecords(const QString& file, QString backgroundPicture, QObject* parent)
-    : RowGrid(parent), file_(file, QStringLiteral("disclog"), QStringLiteral("disc records")),
+    : RowGrid(parent), file_(file, fileKind(), QStringLiteral("disc records")),
       backgroundPicture_(std::move(backgroundPicture)) {}
 
 QString DiscRecords::BackgroundPictureFile(const QString& resourceFolder) {

@@ -18,6 +18,10 @@ class DiscRecords final : public RowGrid<DiscRecord> {
 public:
     static constexpr int kMaxRows = 201; // the caption row and 200 records
 
+    // DiscLog.dat: the program never writes more than kMaxRows rows; a record takes a few
+    // hundred bytes, so 4 MB leaves room for long notes and names.
+    static const GridKind& fileKind();
+
     // file: DiscLogFile; backgroundPicture: the picture shown behind a short list
     // (BackgroundPictureFile).
     DiscRecords(const QString& file, QString backgroundPicture, QObject* parent = nullptr);

@@ -1,7 +1,7 @@
 #include "IniFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "core/RegularFile.h"
+
 #include <QSaveFile>
 
 #include <limits>
@@ -64,18 +64,14 @@ QString cutToMaxLength(const QString& text) {
 
 IniFile IniFile::load(const QString& path) {
     IniFile ini;
-    QFile file(path);
-    if (!file.exists())
+    FileRead file = ReadRegularFile(path, kMaxFileBytes);
+    if (file.status == FileReadStatus::Missing)
         return ini;
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        ini.readFailed_ = true;
-        return ini;
-    }
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ini.readFailed_ = true;
+    if (file.status != FileReadStatus::Read) {
+        ini.readError_ = file.error;
         return ini;
     }
+    QByteArray content = std::move(file.bytes);
     if (content.startsWith(kBom)) {
         ini.bom_ = true;
         content.remove(0, kBom.size());
@@ -199,19 +195,17 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
     return true;
 }
 
-bool IniFile::save(const QString& path) const {
+bool IniFile::save(const QString& path, QString* error) const {
     const QByteArray lineEnd = crlf_ ? QByteArray("\r\n") : QByteArray("\n");
     QByteArray content = bom_ ? kBom : QByteArray();
     for (const QByteArray& line : lines_)
         content += line + lineEnd;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+    if (!written && error)
+        *error = QStringLiteral("the file cannot be written: ") + file.errorString();
+    return written;
 }
 
 int LeadingNumber(const QString& text, int numLen) {

@@ -20,13 +20,18 @@ class IniFile {
 public:
     // The longest value a read gives back, in characters.
     static constexpr qsizetype kMaxValueLength = 511;
+    // A settings file holds some hundred keys of at most 511 characters: one larger than
+    // this is not read.
+    static constexpr qint64 kMaxFileBytes = qint64(4) << 20;
 
     // Reads the file at `path`. A missing file reads as an empty one; a file that
-    // exists but cannot be read reads as an empty one too, but marks the object as
-    // failed so that it is never saved over the file.
+    // exists but cannot be read (not a regular file, too large, no access) reads as an
+    // empty one too, but marks the object as failed so that it is never saved over the file.
     static IniFile load(const QString& path);
 
-    bool readFailed() const { return readFailed_; }
+    bool readFailed() const { return !readError_.isEmpty(); }
+    // Why the file could not be read ("the file is not a regular file"); "" when it was.
+    const QString& readError() const { return readError_; }
 
     // The stored text of the key; nothing when the section or key is missing.
     std::optional<QString> value(const QString& section, const QString& key) const;
@@ -55,8 +60,9 @@ public:
     bool setValue(const SettingKey& key, const QString& value);
 
     // Writes the whole file atomically: the old content stays intact until the new one
-    // is complete on disk. False when it could not be written.
-    bool save(const QString& path) const;
+    // is complete on disk. False when it could not be written, with the reason in `error`
+    // when given ("the file cannot be written: No space left on device").
+    bool save(const QString& path, QString* error = nullptr) const;
 
 private:
     qsizetype findSection(const QString& section) const;
@@ -66,7 +72,7 @@ private:
     QList<QByteArray> lines_; // without line ends
     bool crlf_ = false;
     bool bom_ = false;
-    bool readFailed_ = false;
+    QString readError_;
 };
 
 // The leading decimal number (optional sign, digits) of the first numLen characters of text.

@@ -4,13 +4,19 @@ namespace core {
 
 namespace {
 
-constexpr int kCutAbove = 101; // rows, the caption row counted
+constexpr int kCutAbove = RecentBackups::kMaxRows; // rows, the caption row counted
 constexpr int kCutTo = 100;
 
 } // namespace
 
+const GridKind& RecentBackups::fileKind() {
+    static const GridKind kind{QStringLiteral("recent"), RecentBackupRecord::kColumns, kMaxRows,
+                               qint64(4) << 20, kRecordCellMaxLength};
+    return kind;
+}
+
 RecentBackups::RecentBackups(const QString& file, QObject* parent)
-    : RowGrid(parent), file_(file, QStringLiteral("recent"), QStringLiteral("recent backups")) {}
+    : RowGrid(parent), file_(file, fileKind(), QStringLiteral("recent backups")) {}
 
 GridColumn RecentBackups::column(int column) const {
     switch (column) {

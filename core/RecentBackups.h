@@ -16,6 +16,11 @@ class RecentBackups final : public RowGrid<RecentBackupRecord> {
 
 public:
     static constexpr int kJobFileColumn = 7;
+    static constexpr int kMaxRows = 101; // the caption row and 100 records
+
+    // RecentBackup.dat: the program never writes more than kMaxRows rows; a record takes a
+    // few hundred bytes, so 4 MB leaves room for long names and paths.
+    static const GridKind& fileKind();
 
     explicit RecentBackups(const QString& file, QObject* parent = nullptr);
 

@@ -8,7 +8,7 @@
 
 namespace core {
 
-std::vector<QList<QString>> RecordFile::load(int columns, MessagePrompt& prompt) {
+std::vector<QList<QString>> RecordFile::load(MessagePrompt& prompt) {
     std::vector<QList<QString>> rows;
     if (path_.isEmpty())
         return rows;
@@ -37,13 +37,8 @@ std::vector<QList<QString>> RecordFile::load(int columns, MessagePrompt& prompt)
     // Row 0 is the caption row, which the owner writes anew.
     const QList<GridRow>& stored = loaded.data.rows;
     rows.reserve(stored.size() > 0 ? static_cast<std::size_t>(stored.size() - 1) : 0);
-    for (qsizetype r = 1; r < stored.size(); ++r) {
-        QList<QString> cells;
-        cells.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            cells.append(stored[r].cell(c));
-        rows.push_back(std::move(cells));
-    }
+    for (qsizetype r = 1; r < stored.size(); ++r)
+        rows.push_back(stored[r].cells);
     return rows;
 }
 
@@ -51,7 +46,7 @@ bool RecordFile::save(const TextGrid& grid) {
     if (path_.isEmpty() || savingBlocked_)
         return false;
     GridData data;
-    data.kind = kind_;
+    data.kind = kind_.name;
     data.columns = grid.columnCount();
     for (int c = 0; c < data.columns; ++c)
         data.hiddenColumns.append(grid.column(c).hidden);

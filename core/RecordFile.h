@@ -6,6 +6,8 @@
 // told once, so the next save starts a new file and the old records stay recoverable.
 // When even the rename fails, saving stays off for the rest of the run.
 
+#include "core/GridFile.h"
+
 #include <QList>
 #include <QString>
 
@@ -13,29 +15,33 @@
 
 namespace core {
 
+// The longest cell a record file holds: far beyond any name, path or note a record has.
+inline constexpr int kRecordCellMaxLength = 8192;
+
 class MessagePrompt;
 class TextGrid;
 
 class RecordFile {
 public:
-    // kind: the grid-file kind; what: the records' name in messages ("disc records").
-    RecordFile(QString path, QString kind, QString what)
+    // kind: the grid-file kind with its bounds; what: the records' name in messages
+    // ("disc records").
+    RecordFile(QString path, GridKind kind, QString what)
         : path_(std::move(path)), kind_(std::move(kind)), what_(std::move(what)) {}
 
     const QString& path() const { return path_; }
 
-    // The data rows of the file (the caption row dropped), each with exactly `columns`
-    // cells; none when the file is missing or damaged.
-    std::vector<QList<QString>> load(int columns, MessagePrompt& prompt);
+    // The data rows of the file (the caption row dropped), each with exactly the kind's
+    // columns; none when the file is missing, damaged or beyond the kind's bounds.
+    std::vector<QList<QString>> load(MessagePrompt& prompt);
 
     // The same as records; a Row takes its cells through setCell(column, text).
     template <typename Row>
     std::vector<Row> loadRecords(MessagePrompt& prompt) {
         std::vector<Row> records;
-        for (const QList<QString>& cells : load(Row::kColumns, prompt)) {
+        for (const QList<QString>& cells : load(prompt)) {
             Row& record = records.emplace_back();
             for (int c = 0; c < Row::kColumns; ++c)
-                record.setCell(c, cells[c]);
+                record.setCell(c, cells.value(c));
         }
         return records;
     }
@@ -48,7 +54,7 @@ public:
 
 private:
     QString path_;
-    QString kind_;
+    GridKind kind_;
     QString what_;
     bool savingBlocked_ = false;
 };

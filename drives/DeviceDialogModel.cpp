@@ -11,6 +11,8 @@
 #include "drives/Engine.h"
 #include "drives/Recorders.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 namespace drives {
@@ -342,14 +344,29 @@ bool DeviceDialogModel::SaveDeviceSettings() {
     }
     if (!validate())
         return false;
-    core::BusyPointerScope pointer(s_.busy);
-    core::IniFile ini = core::IniFile::load(s_.state.SettingsFile);
-    if (!ini.readFailed()) { // never written over a settings file that could not be read
-        WriteDeviceSettings(ini, settingsFromForm(), s_.state.program);
-        ini.save(s_.state.SettingsFile);
+    QString failure;
+    {
+        core::BusyPointerScope pointer(s_.busy);
+        failure = writeSettings();
+        if (failure.isEmpty())
+            doReadDvcData(s_.state);
     }
-    doReadDvcData(s_.state);
-    return true;
+    if (failure.isEmpty())
+        return true;
+    // The choices stay in the dialog, so the user can try again once the file is fixed.
+    s_.prompt.ask({QStringLiteral("The device settings could not be saved to \"%1\" (%2).")
+                       .arg(QDir::toNativeSeparators(s_.state.SettingsFile), failure),
+                   core::kTitleError, core::MessageButtons::Ok, core::MessageIcon::Critical});
+    return false;
+}
+
+QString DeviceDialogModel::writeSettings() const {
+    core::IniFile ini = core::IniFile::load(s_.state.SettingsFile);
+    if (ini.readFailed()) // never written over a settings file that could not be read
+        return ini.readError();
+    WriteDeviceSettings(ini, settingsFromForm(), s_.state.program);
+    QString error;
+    return ini.save(s_.state.SettingsFile, &error) ? QString() : error;
 }
 
 bool DeviceDialogModel::hasAutoloaderPage() const {

@@ -3,7 +3,8 @@
 // them does. It shows the stored device settings, fills its seven drive lists from a scan of
 // the recorders at its first activation and on a rescan, opens and closes trays, and on
 // closing validates and writes the settings. Every way of closing saves; a refused
-// validation keeps the dialog open, so it is never left without saving valid settings.
+// validation or a settings file that cannot be read or written keeps the dialog open, so it
+// is never left without saving valid settings.
 
 #include "drives/RecorderList.h"
 
@@ -106,8 +107,9 @@ public:
     // Opens (close false) or closes the tray of the recorder with that letter.
     void EjectOrCloseTray(QChar letter, bool close);
     // OK, the close box and Esc: validates the choices and writes every key, whatever the
-    // mode; false, with its message, when refused (the dialog stays open). While the first
-    // activation is still listing the recorders it is refused without a message.
+    // mode; false, with its message, when refused or when the settings file cannot be read
+    // or written (the dialog stays open with the choices). While the first activation is
+    // still listing the recorders it is refused without a message.
     bool SaveDeviceSettings();
 
     // The user's actions.
@@ -129,6 +131,8 @@ private:
     DriveChoice& drive(DriveListId list) { return form_.drives[static_cast<std::size_t>(list)]; }
     void rememberStoredDrives();
     core::DeviceSettings settingsFromForm() const;
+    // Writes every key into the settings file; why it failed, or "" when it is written.
+    QString writeSettings() const;
     bool validate();
     void trayAction(DriveListId list, bool close);
     void changed();

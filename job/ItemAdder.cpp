@@ -61,9 +61,8 @@ ItemAdder::Step ItemAdder::startPath(const QString& path, PlanProgress& progress
     if (job_.contents().count() + 1 <= kContentsRowLimit)
         return Step::Next;
     job_.requestView(JobViewRequest::NormalPointer);
-    services_.prompt.ask(
-        {QStringLiteral("Backup data contents has exceeded maximum 10,000 items limitation."),
-         QStringLiteral("Stop Adding"), core::MessageButtons::Ok, core::MessageIcon::Exclamation});
+    services_.prompt.ask({kContentsLimitText, QStringLiteral("Stop Adding"),
+                          core::MessageButtons::Ok, core::MessageIcon::Exclamation});
     services_.state.StopRequested = true;
     return Step::End;
 }

@@ -18,6 +18,9 @@ class TickableItemList;
 
 // The most item rows the contents grid takes.
 inline constexpr int kContentsRowLimit = 10'000;
+// What the user is told when a job would hold more.
+inline const QString kContentsLimitText =
+    QStringLiteral("Backup data contents has exceeded maximum 10,000 items limitation.");
 
 // The first line of every message about a name the backup cannot take.
 inline const QString kUnsupportedNameText =

@@ -268,10 +268,21 @@ void JobCommands::OpenJobFile(const QString& givenPath) {
         job_.setJobChangedFlag(false);
         job_.UpdateJobButtons();
     }
-    if (read.status == JobFileStatus::Unreadable || read.status == JobFileStatus::Missing)
+    switch (read.status) {
+    case JobFileStatus::Loaded:
+        break;
+    case JobFileStatus::Missing:
         showOpenFailure(QStringLiteral("Backup job file open error!"), false);
-    else if (read.status != JobFileStatus::Loaded)
+        break;
+    case JobFileStatus::Unreadable:
+    case JobFileStatus::TooLarge:
+    case JobFileStatus::TooManyItems:
+        showOpenFailure(QStringLiteral("Backup job file open error!\n") + read.reason, false);
+        break;
+    case JobFileStatus::Invalid:
         showOpenFailure(QStringLiteral("Invalid backup job file format!"), true);
+        break;
+    }
 }
 
 void JobCommands::newJobButton() {

@@ -1,12 +1,10 @@
 #include "job/JobFile.h"
 
 #include "core/FileHelpers.h"
-#include "core/GridFile.h"
+#include "core/RegularFile.h"
+#include "job/ItemAdder.h"
 #include "job/JobOptionRules.h"
 #include "job/JobOptionString.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace job {
 
@@ -69,6 +67,12 @@ ContentsRow storedRow(const core::GridRow& row) {
 
 } // namespace
 
+const core::GridKind& JobFileKind() {
+    static const core::GridKind kind{kJobGridKind, kJobGridColumns, kContentsRowLimit + 1,
+                                     qint64(64) << 20, 8192};
+    return kind;
+}
+
 bool JobFile::write(const QString& path, const QString& signature, const JobOptions& options,
                     const std::vector<ContentsRow>& rows) {
     core::GridData grid;
@@ -97,17 +101,28 @@ bool JobFile::write(const QString& path, const QString& signature, const JobOpti
 JobFileRead JobFile::read(const QString& path, const QString& signature,
                           const QString& invalidNameChars) {
     JobFileRead result;
-    QFile probe(path);
-    if (!probe.exists())
-        return result;
-    // Only a regular file is opened: a FIFO or a device would hold the program up.
-    if (!QFileInfo(path).isFile() || !probe.open(QIODevice::ReadOnly)) {
+    const core::GridLoadResult loaded = core::GridFile::load(path, JobFileKind());
+    switch (loaded.fault) {
+    case core::GridFault::None:
+        break;
+    case core::GridFault::Unreadable:
         result.status = JobFileStatus::Unreadable;
+        result.reason = core::ErrorSentence(loaded.error);
+        return result;
+    case core::GridFault::OverLimit:
+        result.status = JobFileStatus::TooLarge;
+        result.reason = core::ErrorSentence(loaded.error);
+        return result;
+    case core::GridFault::TooManyRows:
+        result.status = JobFileStatus::TooManyItems;
+        result.reason = kContentsLimitText;
+        return result;
+    case core::GridFault::Malformed:
+        result.status = JobFileStatus::Invalid;
         return result;
     }
-    probe.close();
-
-    const core::GridLoadResult loaded = core::GridFile::load(path, kJobGridKind);
+    if (loaded.status == core::GridLoadStatus::Missing)
+        return result;
     result.status = JobFileStatus::Invalid;
     if (loaded.status != core::GridLoadStatus::Loaded || loaded.data.rows.isEmpty())
         return result;

@@ -5,7 +5,13 @@
 // include filter, (0,11) the exclude filter, (0,12) the option string. Every further
 // row is one item: (n,0) the kind code, (n,2) the Name on Disc, (n,7) the source path
 // and the check state of (n,6); the other cells are shown values, refreshed on load.
+//
+// A job holds at most 10,000 items, so a job file has at most 10,001 rows. Its size is
+// bounded at 64 MB: an item row as written takes about 600 bytes besides its texts, and a
+// source path at most 4,096, so a full job of long paths fits. No cell is longer than
+// 8,192 characters, twice the longest path.
 
+#include "core/GridFile.h"
 #include "job/ContentsRow.h"
 #include "job/JobOptions.h"
 
@@ -16,11 +22,16 @@ namespace job {
 inline const QString kJobGridKind = QStringLiteral("job");
 inline constexpr int kJobGridColumns = 13;
 
+// The grid-file kind of a job file with its bounds.
+const core::GridKind& JobFileKind();
+
 enum class JobFileStatus {
     Loaded,
-    Missing,    // nothing at the path
-    Unreadable, // there, but it cannot be opened
-    Invalid,    // not a job file: damaged, another kind of file, or a wrong signature
+    Missing,      // nothing at the path
+    Unreadable,   // there, but not a regular file or it cannot be read
+    TooLarge,     // beyond what a job file can hold: bytes, columns or cell length
+    TooManyItems, // more items than a job holds
+    Invalid,      // not a job file: damaged, another kind of file, or a wrong signature
 };
 
 // What a job file holds, as stored (the job name already cleaned).
@@ -35,6 +46,9 @@ struct StoredJob {
 struct JobFileRead {
     JobFileStatus status = JobFileStatus::Missing;
     StoredJob job;
+    // Why an unreadable, too large or too full file was refused, a sentence for the open
+    // message ("The file is larger than 64.0 MB.").
+    QString reason;
 };
 
 class JobFile {

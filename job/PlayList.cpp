@@ -1,13 +1,29 @@
 #include "job/PlayList.h"
 
-#include <QFile>
+#include "core/RegularFile.h"
+
 #include <QStringDecoder>
 
 namespace job {
 
 namespace {
 
-constexpr qint64 kMaxPlayListBytes = qint64(64) << 20; // far beyond 10,000 paths
+PlayListRead refused(PlayListProblem problem, const QString& error = QString()) {
+    PlayListRead result;
+    result.problem = problem;
+    result.error = error;
+    return result;
+}
+
+// Line ends, CR LF counted once. Each ends a line, so a file with more has more lines.
+qsizetype lineEnds(const QByteArray& bytes) {
+    qsizetype ends = bytes.count('\n');
+    for (qsizetype at = bytes.indexOf('\r'); at >= 0; at = bytes.indexOf('\r', at + 1)) {
+        if (at + 1 == bytes.size() || bytes[at + 1] != '\n')
+            ++ends;
+    }
+    return ends;
+}
 
 QString decode(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -21,23 +37,37 @@ QString decode(const QByteArray& bytes) {
 
 } // namespace
 
-std::optional<QStringList> LoadListFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPlayListBytes)
-        return std::nullopt;
-    QString text = decode(file.readAll());
+PlayListRead LoadListFile(const QString& path) {
+    const core::FileRead file = core::ReadRegularFile(path, kPlayListMaxBytes);
+    switch (file.status) {
+    case core::FileReadStatus::Read:
+        break;
+    case core::FileReadStatus::NotRegularFile:
+        return refused(PlayListProblem::NotRegularFile, file.error);
+    case core::FileReadStatus::TooLarge:
+        return refused(PlayListProblem::TooLarge, file.error);
+    case core::FileReadStatus::Missing:
+    case core::FileReadStatus::Unreadable:
+        return refused(PlayListProblem::Format);
+    }
+    // Counted before the text is split, which would hold a string per line.
+    if (lineEnds(file.bytes) > kPlayListMaxLines)
+        return refused(PlayListProblem::Format);
+    QString text = decode(file.bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     if (lines.isEmpty() || lines.size() > kPlayListMaxLines)
-        return std::nullopt;
+        return refused(PlayListProblem::Format);
     for (const QString& line : lines) {
         if (line.contains(u'\t'))
-            return std::nullopt;
+            return refused(PlayListProblem::Format);
     }
-    return lines;
+    PlayListRead result;
+    result.lines = std::move(lines);
+    return result;
 }
 
 QString PlayListEntryPath(const QString& line, const QString& playListFolder) {

@@ -6,16 +6,28 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 namespace job {
 
 inline constexpr int kPlayListMaxLines = 10000;
+// 10,000 lines of a full path (4,096 bytes) each, with their line ends, fit in 40 MB.
+inline constexpr qint64 kPlayListMaxBytes = qint64(40) << 20;
 
-// The lines of the play list, or nothing when it cannot be read, is empty, has more
-// than 10,000 lines or a TAB in any line. UTF-8, or Latin-1 when the bytes are not
-// UTF-8; CR LF, LF and CR line ends.
-std::optional<QStringList> LoadListFile(const QString& path);
+enum class PlayListProblem {
+    None,
+    NotRegularFile, // a FIFO, a device or a folder: never read
+    TooLarge,       // more than kPlayListMaxBytes
+    Format,         // unreadable, empty, more than 10,000 lines or a TAB in a line
+};
+
+struct PlayListRead {
+    PlayListProblem problem = PlayListProblem::None;
+    QStringList lines; // when there is no problem
+    QString error;     // why a file that is not regular or too large was not read
+};
+
+// The lines of the play list. UTF-8, or Latin-1 when the bytes are not UTF-8; CR LF, LF
+// and CR line ends.
+PlayListRead LoadListFile(const QString& path);
 
 // The path a line names, or "" for a blank or comment line.
 QString PlayListEntryPath(const QString& line, const QString& playListFolder);

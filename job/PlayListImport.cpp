@@ -7,10 +7,12 @@
 #include "core/IniValues.h"
 #include "core/MessagePrompt.h"
 #include "core/PathParts.h"
+#include "core/RegularFile.h"
 #include "core/SettingKey.h"
 #include "job/BackupJob.h"
 #include "job/ContentsRowFill.h"
 #include "job/FileDialogs.h"
+#include "job/ItemAdder.h"
 #include "job/PlayList.h"
 
 #include <QHash>
@@ -51,6 +53,13 @@ int PlayListImport::addEntries(const QStringList& lines, const QString& folder) 
         const QString path = PlayListEntryPath(line, folder);
         if (path.isEmpty() || !core::FileExists(path) || !core::IsNotFolder(path))
             continue;
+        if (contents.count() >= kContentsRowLimit) {
+            // A job of more items could be saved but never opened again.
+            job_.requestView(JobViewRequest::NormalPointer);
+            services_.prompt.ask({kContentsLimitText, QStringLiteral("Stop Adding"),
+                                  core::MessageButtons::Ok, core::MessageIcon::Exclamation});
+            break;
+        }
         const QString name = core::NativePath.FileNamePart(path);
         if (const auto existing = firstRowOfName.constFind(name);
             existing != firstRowOfName.constEnd()) {
@@ -83,12 +92,23 @@ void PlayListImport::ImportM3UList() {
     int added = 0;
     {
         core::FlagGuard modal(services_.state.ModalDialogOpen);
-        const auto lines = LoadListFile(path);
-        if (lines)
-            added = addEntries(*lines, core::NativePath.ParentFolder(path));
-        else
-            services_.prompt.ask({QStringLiteral("M3U file format error!"), core::kTitleError,
-                                  core::MessageButtons::Ok, core::MessageIcon::Critical});
+        const PlayListRead read = LoadListFile(path);
+        const auto refuse = [this](const QString& text) {
+            services_.prompt.ask(
+                {text, core::kTitleError, core::MessageButtons::Ok, core::MessageIcon::Critical});
+        };
+        switch (read.problem) {
+        case PlayListProblem::None:
+            added = addEntries(read.lines, core::NativePath.ParentFolder(path));
+            break;
+        case PlayListProblem::NotRegularFile:
+        case PlayListProblem::TooLarge:
+            refuse(QStringLiteral("M3U file open error!\n") + core::ErrorSentence(read.error));
+            break;
+        case PlayListProblem::Format:
+            refuse(QStringLiteral("M3U file format error!"));
+            break;
+        }
         if (added > 0)
             job_.SetJobChanged(true);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // "Import M3U file list...": every existing file a play list names becomes an item,
 // named after its file name; a name that an item already has (exactly, with case) is
-// asked about and left out.
+// asked about and left out. The import stops when the job holds its 10,000 items.
 
 #include "job/JobServices.h"
 

@@ -1,8 +1,9 @@
 // Bounded random mutation of grid files: brackets, quotes, escapes, numbers and keys of the
 // document are changed at random, and each result is loaded. The reader answers every one with
-// a damaged file and its reason, or a grid of the expected kind whose rows all have the grid's
-// column count (at most 1,000) and known check states, never a crash (the sanitizers watch).
-// Whatever it accepts is saved again and reads back the same.
+// a damaged file and its reason, or a grid of the expected kind within the kind's bounds: its
+// exact column count in every row, no more rows than the kind holds, no cell longer than the
+// kind allows, and known check states; never a crash (the sanitizers watch). Whatever it
+// accepts is saved again and reads back the same.
 
 #include "core/GridFile.h"
 #include "tests/support/ByteMutator.h"
@@ -18,7 +19,13 @@ namespace {
 using core::CellCheck;
 using core::GridData;
 using core::GridFile;
+using core::GridKind;
 using core::GridLoadStatus;
+
+// The kind of a sample grid: its own column count, a few rows more than it has, short cells.
+GridKind kindOf(const GridData& grid) {
+    return {grid.kind, grid.columns, static_cast<int>(grid.rows.size()) + 4, qint64(1) << 16, 40};
+}
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -35,14 +42,16 @@ QByteArray savedBytes(const GridData& grid) {
     return file.readAll();
 }
 
-void expectWellFormed(const GridData& grid, const QString& kind, qsizetype fileBytes) {
-    EXPECT_EQ(grid.kind, kind);
-    EXPECT_GE(grid.columns, 0);
-    EXPECT_LE(grid.columns, 1000);
+void expectWellFormed(const GridData& grid, const GridKind& kind, qsizetype fileBytes) {
+    EXPECT_EQ(grid.kind, kind.name);
+    EXPECT_EQ(grid.columns, kind.columns);
     EXPECT_TRUE(grid.hiddenColumns.isEmpty() || grid.hiddenColumns.size() == grid.columns);
+    EXPECT_LE(grid.rows.size(), kind.maxRows);
     EXPECT_LE(grid.rows.size(), fileBytes) << "each row takes bytes of the file";
     for (const core::GridRow& row : grid.rows) {
         EXPECT_EQ(row.cells.size(), grid.columns);
+        for (const QString& cell : row.cells)
+            EXPECT_LE(cell.size(), kind.maxCellLength);
         EXPECT_TRUE(row.checks.isEmpty() || row.checks.size() == grid.columns);
         for (const CellCheck check : row.checks)
             EXPECT_TRUE(check == CellCheck::None || check == CellCheck::Checked ||
@@ -62,9 +71,9 @@ void expectSameGrid(const GridData& read, const GridData& written) {
     }
 }
 
-void expectReadsBackAfterSaving(const GridData& grid, const QString& path) {
+void expectReadsBackAfterSaving(const GridData& grid, const GridKind& kind, const QString& path) {
     ASSERT_TRUE(GridFile::save(path, grid));
-    const core::GridLoadResult reread = GridFile::load(path, grid.kind);
+    const core::GridLoadResult reread = GridFile::load(path, kind);
     ASSERT_EQ(reread.status, GridLoadStatus::Loaded) << reread.error.toStdString();
     expectSameGrid(reread.data, grid);
 }
@@ -77,6 +86,7 @@ int runMutations(const GridData& grid, int iterations, std::uint32_t seed) {
         {"\\u0000", "\\ud800", "\\udc00\\ud800", "1e400", "-1", "2147483648", "1001", "null",
          "true", "[]", "{}", "\"cells\":", "\"checks\":[5,5,5],", "\"hidden\":true,",
          "[[[[[[[[[[[[[[[[[[[[", "\"columns\":1000,", "\xC3\xA9", "\xF0\x9F\x98\x80"});
+    const GridKind kind = kindOf(grid);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("grid"));
     const QString again = dir.filePath(QStringLiteral("again"));
@@ -87,16 +97,18 @@ int runMutations(const GridData& grid, int iterations, std::uint32_t seed) {
         SCOPED_TRACE(i);
         const QByteArray bytes = QByteArray::fromStdString(mutator.mutate(base));
         writeBytes(path, bytes);
-        const core::GridLoadResult result = GridFile::load(path, grid.kind);
+        const core::GridLoadResult result = GridFile::load(path, kind);
         if (result.status == GridLoadStatus::Damaged) {
             EXPECT_FALSE(result.error.isEmpty());
+            EXPECT_NE(result.fault, core::GridFault::None);
             EXPECT_TRUE(result.data.rows.isEmpty());
             continue;
         }
         EXPECT_EQ(result.status, GridLoadStatus::Loaded) << "the file exists";
+        EXPECT_EQ(result.fault, core::GridFault::None);
         ++loaded;
-        expectWellFormed(result.data, grid.kind, bytes.size());
-        expectReadsBackAfterSaving(result.data, again);
+        expectWellFormed(result.data, kind, bytes.size());
+        expectReadsBackAfterSaving(result.data, kind, again);
     }
     return loaded;
 }

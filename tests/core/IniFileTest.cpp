@@ -1,6 +1,7 @@
 #include "core/IniFile.h"
 #include "core/IniValues.h"
 #include "core/testing/QtPrinters.h"
+#include "tests/support/BoundedRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -113,6 +116,41 @@ TEST_F(IniFileTest, MissingAndUnreadableFiles) {
     EXPECT_TRUE(QFileInfo(unreadable).isDir());
 }
 
+// A settings file that is a FIFO, a link to a device that never ends, or larger than any
+// settings file: none is read (in bounded memory and time), each gives the defaults with the
+// reason, and none is written over.
+TEST_F(IniFileTest, OnlyARegularFileOfBoundedSizeIsRead) {
+    const QString fifo = dir.filePath(QStringLiteral("fifo.dat"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero.dat"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString large = write("[Backup]\nSplitSize=7\n", QStringLiteral("large.dat"));
+    ASSERT_TRUE(QFile(large).resize(IniFile::kMaxFileBytes + 1)); // sparse
+    const std::pair<QString, QString> cases[] = {
+        {fifo, QStringLiteral("the file is not a regular file")},
+        {zero, QStringLiteral("the file is not a regular file")},
+        {large, QStringLiteral("the file is larger than 4.0 MB")},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        const testsupport::BoundedRun run =
+            testsupport::runBounded([&] { return IniFile::load(path).readFailed() ? 1 : 0; },
+                                    std::size_t(128) << 20, std::chrono::seconds(20));
+        EXPECT_FALSE(run.overMemory);
+        EXPECT_FALSE(run.overTime);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 1);
+
+        const IniFile ini = IniFile::load(path);
+        EXPECT_EQ(ini.readError(), reason);
+        EXPECT_EQ(ini.readNumber("Backup", "SplitSize", "2", 2), 2);
+        EXPECT_FALSE(core::WriteIniValue("Backup", "SplitSize", "3", path));
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST_F(IniFileTest, WritingChangesOnlyTheKeyAndKeepsEverythingElse) {
     const QString file = write("; settings\r\n"
                                "[Action]\r\n"
@@ -198,6 +236,11 @@ TEST_F(IniFileTest, NonUtf8BytesOfOtherLinesSurviveARewrite) {
 TEST_F(IniFileTest, AFailedSaveLeavesNoFileBehind) {
     const QString file = dir.filePath(QStringLiteral("missing-folder/s.dat"));
     EXPECT_FALSE(core::WriteIniValue("Backup", "Finalize", "1", file));
+    QString why;
+    EXPECT_FALSE(IniFile::load(file).save(file, &why));
+    EXPECT_TRUE(why.startsWith(QStringLiteral("the file cannot be written: ")))
+        << why.toStdString();
+    EXPECT_GT(why.size(), 28);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }

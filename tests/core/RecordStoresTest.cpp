@@ -6,6 +6,7 @@
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "core/testing/ScriptedMessagePrompt.h"
+#include "tests/support/CraftedGridFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,7 +141,7 @@ TEST_F(RecordStores, With100RecentBackupsTheNextLeaves99) {
         for (int n = 1; n <= 100; ++n)
             unsaved.insertNewest(recentRecord(n));
         ASSERT_EQ(unsaved.rows(), 101);
-        core::RecordFile file(recentFile, QStringLiteral("recent"), QString());
+        core::RecordFile file(recentFile, core::RecentBackups::fileKind(), QString());
         ASSERT_TRUE(file.save(unsaved));
     }
     core::RecentBackups recent(recentFile);
@@ -154,6 +155,22 @@ TEST_F(RecordStores, With100RecentBackupsTheNextLeaves99) {
     core::RecentBackups reloaded(recentFile);
     reloaded.LoadRecentBackups(prompt);
     EXPECT_EQ(reloaded.rows(), 100);
+}
+
+TEST_F(RecordStores, RecentBackupsBeyondTheListAreSetAside) {
+    const QByteArray bytes = testsupport::craftedGridFile("recent", 8, "{}", 102);
+    writeBytes(recentFile, bytes);
+    core::RecentBackups recent(recentFile);
+    recent.LoadRecentBackups(prompt);
+    EXPECT_EQ(recent.rows(), 1);
+    ASSERT_EQ(prompt.requests().size(), 1u);
+    EXPECT_TRUE(prompt.requests()[0].text.startsWith(
+        QStringLiteral("The recent backups file cannot be read (the file has more than 101 "
+                       "rows). It was renamed to")))
+        << prompt.requests()[0].text.toStdString();
+    const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("RecentBackup.dat.*")});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readBytes(dir.filePath(aside[0])), bytes);
 }
 
 TEST_F(RecordStores, ARecentBackupIsCompletedWhenItEnds) {
@@ -193,7 +210,8 @@ TEST_F(RecordStores, EveryCellAndTheHiddenJobColumnSurviveTheFile) {
         EXPECT_EQ(reloaded.text(1, column), odd.cell(column));
     EXPECT_TRUE(reloaded.column(core::RecentBackups::kJobFileColumn).hidden);
 
-    const core::GridLoadResult raw = core::GridFile::load(recentFile, QStringLiteral("recent"));
+    const core::GridLoadResult raw =
+        core::GridFile::load(recentFile, core::RecentBackups::fileKind());
     ASSERT_EQ(raw.status, core::GridLoadStatus::Loaded);
     EXPECT_EQ(raw.data.columns, 8);
     EXPECT_EQ(raw.data.rows[0].cells[0], "Last Run Time");
@@ -204,11 +222,30 @@ TEST_F(RecordStores, AnUnreadableFileIsSetAsideOnceAndTheNextSaveStartsAfresh) {
     struct Case {
         const char* name;
         QByteArray bytes;
+        const char* reason = ""; // part of the message
     } cases[] = {
         {"truncated", QByteArray("{\"format\":\"VORKAN2-grid\",\"version\":1,\"kind\":\"disc")},
         {"not a grid", QByteArray("\x00\x01garbage", 9)},
         {"another kind", QByteArray("{\"format\":\"VORKAN2-grid\",\"version\":1,\"kind\":"
                                     "\"job\",\"columns\":1,\"rows\":[]}")},
+        // Beyond what the disc records hold: each is refused, not loaded in part.
+        {"more rows than the records keep",
+         testsupport::craftedGridFile("disclog", 8, "{\"cells\":[\"E:\"]}", 202),
+         "(the file has more than 201 rows)"},
+        {"wider than a disc record", testsupport::craftedGridFile("disclog", 9, "{}", 5),
+         "(the file has 9 columns instead of 8)"},
+        {"a thousand columns of empty rows",
+         testsupport::craftedGridFile("disclog", 1000, "{}", 100000),
+         "(the file has more than 201 rows)"},
+        {"a note longer than a record keeps",
+         testsupport::craftedGridFile("disclog", 8,
+                                      "{\"cells\":[\"E:\",\"\",\"\",\"\",\"\",\"\",\"\",\"" +
+                                          QByteArray(9000, 'n') + "\"]}",
+                                      2),
+         "(a cell of the file is longer than 8192 characters)"},
+        {"larger than a records file",
+         testsupport::craftedGridFile("disclog", 8, "{}", 2) + QByteArray(4 << 20, ' '),
+         "(the file is larger than 4.0 MB)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,6 +260,8 @@ TEST_F(RecordStores, AnUnreadableFileIsSetAsideOnceAndTheNextSaveStartsAfresh) {
         ASSERT_EQ(told.requests().size(), 1u);
         EXPECT_EQ(told.requests()[0].title, "Error");
         EXPECT_TRUE(told.requests()[0].text.contains(QStringLiteral("disc records")));
+        EXPECT_TRUE(told.requests()[0].text.contains(QString::fromUtf8(c.reason)))
+            << told.requests()[0].text.toStdString();
         const QStringList aside =
             QDir(folder.path()).entryList({QStringLiteral("DiscLog.dat.damaged-*")});
         ASSERT_EQ(aside.size(), 1);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -360,6 +361,57 @@ TEST_F(DeviceDialogModelTest, NoSaveWritesTheDriveListsBeforeTheyAreFilled) {
     EXPECT_TRUE(prompt.requests().empty());
     EXPECT_TRUE(model.SaveDeviceSettings());
     EXPECT_EQ(stored(QStringLiteral("dvcS_Name")), QStringLiteral("F"));
+}
+
+// A settings file that cannot be read (here a folder) or written (its folder is a file): the
+// save says so and why, the dialog stays open with the user's choices, and a later save writes
+// them once the file is usable again.
+TEST_F(DeviceDialogModelTest, ASettingsFileThatCannotBeReadOrWrittenKeepsTheDialogOpen) {
+    engine.drives['E'];
+    open("dvcS_Name=E\n");
+    model.setChecked(DeviceCheck::SingleEject, false);
+    const QString settings = state.SettingsFile;
+    const QString notAFolder = QString::fromStdString((dir / "file").string());
+    ASSERT_TRUE(QFile::remove(settings));
+    ASSERT_TRUE(QDir().mkdir(settings));
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+
+    const std::pair<QString, QString> cases[] = {
+        {settings, QStringLiteral("The device settings could not be saved to \"%1\" (the file is "
+                                  "not a regular file).")
+                       .arg(settings)},
+        {notAFolder + QStringLiteral("/VORKAN2.dat"),
+         QStringLiteral("The device settings could not be saved to \"%1/VORKAN2.dat\" (the file "
+                        "cannot be written: ")
+             .arg(notAFolder)},
+    };
+    int busyWhenTold = -1;
+    prompt.onAsk = [&](const core::MessageRequest&) {
+        busyWhenTold = busy.open;
+    };
+    for (const auto& [file, text] : cases) {
+        SCOPED_TRACE(file.toStdString());
+        state.SettingsFile = file;
+        const std::size_t before = prompt.requests().size();
+        EXPECT_FALSE(model.SaveDeviceSettings());
+        ASSERT_EQ(prompt.requests().size(), before + 1);
+        const core::MessageRequest& told = prompt.requests().back();
+        EXPECT_TRUE(told.text.startsWith(text)) << told.text.toStdString();
+        EXPECT_TRUE(told.text.endsWith(QStringLiteral(").")));
+        EXPECT_EQ(told.title, QStringLiteral("Error"));
+        EXPECT_EQ(told.icon, core::MessageIcon::Critical);
+        EXPECT_EQ(told.buttons, core::MessageButtons::Ok);
+        EXPECT_FALSE(model.form().checks[0]) << "the choice stays in the dialog";
+        EXPECT_EQ(state.Devices.dvcS_Eject, 1) << "the settings in use stay as the file has them";
+        EXPECT_EQ(busyWhenTold, 0) << "the normal pointer while the message is shown";
+    }
+
+    ASSERT_TRUE(QDir().rmdir(settings));
+    state.SettingsFile = settings;
+    EXPECT_TRUE(model.SaveDeviceSettings());
+    EXPECT_EQ(stored(QStringLiteral("dvcS_Eject")), QStringLiteral("0"));
+    EXPECT_EQ(stored(QStringLiteral("dvcS_Name")), QStringLiteral("E"));
+    EXPECT_EQ(state.Devices.dvcS_Eject, 0);
 }
 
 TEST_F(DeviceDialogModelTest, ASaveBeforeTheFirstActivationScansFirst) {

@@ -2,9 +2,11 @@
 
 #include "core/IniValues.h"
 #include "job/JobFile.h"
+#include "tests/support/CraftedGridFile.h"
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace job {
@@ -453,6 +455,33 @@ TEST_F(JobCommandsTest, AMissingJobFileLeavesAResetJobNamedAfterIt) {
     EXPECT_TRUE(job.contents().isEmpty());
     EXPECT_EQ(job.options().jobName, QStringLiteral("Lost"));
     EXPECT_FALSE(job.JobChanged());
+}
+
+TEST_F(JobCommandsTest, AJobFileBeyondAJobIsRefusedWithTheReason) {
+    const QString fifo = path(QStringLiteral("Piped.jbf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const std::pair<QString, QString> cases[] = {
+        {makeFile(QStringLiteral("Huge.jbf"),
+                  testsupport::craftedGridFile("job", 13, "{\"cells\":[\"1\"]}", 20000)),
+         QStringLiteral("Backup job file open error!\nBackup data contents has exceeded maximum "
+                        "10,000 items limitation.")},
+        {makeFile(QStringLiteral("Wide.jbf"), testsupport::craftedGridFile("job", 1000, "{}", 9)),
+         QStringLiteral("Backup job file open error!\nThe file has 1000 columns instead of 13.")},
+        {fifo, QStringLiteral("Backup job file open error!\nThe file is not a regular file.")},
+    };
+    for (const auto& [file, text] : cases) {
+        SCOPED_TRACE(file.toStdString());
+        buildJob();
+        commands.OpenJobFile(file);
+        ASSERT_FALSE(prompt.requests().empty());
+        const core::MessageRequest& told = prompt.requests().back();
+        EXPECT_EQ(told.text, text);
+        EXPECT_EQ(told.title, state.AppTitle);
+        EXPECT_EQ(told.buttons, core::MessageButtons::Ok);
+        EXPECT_TRUE(job.contents().isEmpty());
+        EXPECT_FALSE(state.ActionBusy);
+        EXPECT_FALSE(job.JobChanged());
+    }
 }
 
 TEST_F(JobCommandsTest, AnInvalidJobFileLeavesAnEmptyJobThatIsNotBusy) {

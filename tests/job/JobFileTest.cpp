@@ -1,8 +1,11 @@
 #include "JobTestFixture.h"
 
 #include "core/GridFile.h"
+#include "job/ItemAdder.h"
 #include "job/JobFile.h"
 #include "job/JobOptionString.h"
+#include "tests/support/BoundedRun.h"
+#include "tests/support/CraftedGridFile.h"
 
 #include <sys/stat.h>
 
@@ -80,7 +83,7 @@ TEST_F(JobFileTest, RowZeroCarriesTheMetadataInItsCells) {
     options.jobName = QStringLiteral("  Spaced  ");
     options.includeFilter = QStringLiteral(" *.doc ");
     ASSERT_TRUE(JobFile::write(file, kTitle, options, sampleRows()));
-    const core::GridLoadResult grid = core::GridFile::load(file, QStringLiteral("job"));
+    const core::GridLoadResult grid = core::GridFile::load(file, JobFileKind());
     ASSERT_EQ(grid.status, core::GridLoadStatus::Loaded);
     EXPECT_EQ(grid.data.columns, 13);
     const core::GridRow& meta = grid.data.rows.at(0);
@@ -105,7 +108,7 @@ QString gridWith(JobFileTest& t, const QString& name,
                  const std::function<void(core::GridData&)>& edit) {
     const QString file = t.path(name);
     EXPECT_TRUE(JobFile::write(file, kTitle, JobOptions(), sampleRows()));
-    core::GridLoadResult grid = core::GridFile::load(file, QStringLiteral("job"));
+    core::GridLoadResult grid = core::GridFile::load(file, JobFileKind());
     edit(grid.data);
     EXPECT_TRUE(core::GridFile::save(file, grid.data));
     return file;
@@ -214,6 +217,99 @@ TEST_F(JobFileTest, DamagedFilesAreRefused) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(JobFile::read(c.make(*this), kTitle, kInvalid).status, c.status) << c.what;
+}
+
+// Job files beyond what a job holds, as anyone could hand them to the program (from a mail, a
+// damaged disk): each is refused with its reason, in bounded memory and time.
+TEST_F(JobFileTest, FilesBeyondAJobAreRefusedWithTheReasonInBoundedMemoryAndTime) {
+    const QByteArray item = "{\"cells\":[\"1\",\"\",\"a.mp3\"]}";
+    struct Case {
+        const char* what;
+        std::function<QString(JobFileTest&)> make;
+        JobFileStatus status;
+        QString reason;
+    };
+    const std::vector<Case> cases = {
+        {"a thousand columns and a hundred thousand empty rows (300 KB)",
+         [](JobFileTest& t) {
+             return t.makeFile(QStringLiteral("wide.jbf"),
+                               testsupport::craftedGridFile("job", 1000, "{}", 100000));
+         },
+         JobFileStatus::TooManyItems, kContentsLimitText},
+        {"a thousand columns",
+         [](JobFileTest& t) {
+             return t.makeFile(QStringLiteral("columns.jbf"),
+                               testsupport::craftedGridFile("job", 1000, "{}", 10000));
+         },
+         JobFileStatus::TooLarge, QStringLiteral("The file has 1000 columns instead of 13.")},
+        {"twenty thousand items",
+         [&](JobFileTest& t) {
+             return t.makeFile(QStringLiteral("twenty.jbf"),
+                               testsupport::craftedGridFile("job", 13, item, 20001));
+         },
+         JobFileStatus::TooManyItems, kContentsLimitText},
+        {"10,001 items",
+         [&](JobFileTest& t) {
+             return t.makeFile(QStringLiteral("over.jbf"),
+                               testsupport::craftedGridFile("job", 13, item, 10002));
+         },
+         JobFileStatus::TooManyItems, kContentsLimitText},
+        {"10,000 items as the program writes them",
+         [](JobFileTest& t) {
+             const QString file = t.path(QStringLiteral("full.jbf"));
+             EXPECT_TRUE(JobFile::write(file, kTitle, JobOptions(),
+                                        std::vector<ContentsRow>(10000, sampleRows()[0])));
+             return file;
+         },
+         JobFileStatus::Loaded, QString()},
+        {"a cell longer than a job's",
+         [](JobFileTest& t) {
+             return t.makeFile(
+                 QStringLiteral("cell.jbf"),
+                 testsupport::craftedGridFile(
+                     "job", 13, "{\"cells\":[\"" + QByteArray(8193, 'c') + "\"]}", 1));
+         },
+         JobFileStatus::TooLarge,
+         QStringLiteral("A cell of the file is longer than 8192 characters.")},
+        {"larger than a job file",
+         [](JobFileTest& t) {
+             const QString file = t.path(QStringLiteral("large.jbf"));
+             EXPECT_TRUE(JobFile::write(file, kTitle, JobOptions(), sampleRows()));
+             QFile(file).resize((qint64(64) << 20) + 1); // sparse: no disk space taken
+             return file;
+         },
+         JobFileStatus::TooLarge, QStringLiteral("The file is larger than 64.0 MB.")},
+        {"a FIFO",
+         [](JobFileTest& t) {
+             const QString fifo = t.path(QStringLiteral("fifo.jbf"));
+             EXPECT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+             return fifo;
+         },
+         JobFileStatus::Unreadable, QStringLiteral("The file is not a regular file.")},
+        {"a link to a device that never ends",
+         [](JobFileTest& t) {
+             const QString link = t.path(QStringLiteral("zero.jbf"));
+             EXPECT_TRUE(QFile::link(QStringLiteral("/dev/zero"), link));
+             return link;
+         },
+         JobFileStatus::Unreadable, QStringLiteral("The file is not a regular file.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = c.make(*this);
+        const testsupport::BoundedRun run = testsupport::runBounded(
+            [&] { return static_cast<int>(JobFile::read(file, kTitle, kInvalid).status); },
+            std::size_t(256) << 20, std::chrono::seconds(30));
+        EXPECT_FALSE(run.overMemory);
+        EXPECT_FALSE(run.overTime);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, static_cast<int>(c.status));
+
+        const JobFileRead read = JobFile::read(file, kTitle, kInvalid);
+        EXPECT_EQ(read.status, c.status);
+        EXPECT_EQ(read.reason, c.reason);
+        EXPECT_EQ(read.job.rows.size(), c.status == JobFileStatus::Loaded ? 10000u : 0u);
+    }
 }
 
 TEST_F(JobFileTest, AStoredJobNameIsCleanedAndCut) {

@@ -1,8 +1,8 @@
 // Bounded random mutation of play lists: line ends, comments, separators, byte order marks and
 // bytes that are not UTF-8 are changed at random, and each result is read and imported into a
-// job. The reader answers every one with its lines (no line end or TAB in any, 10,000 at most)
-// or nothing, and the import with "M3U file format error!" or items that name existing files
-// once each, never a crash (the sanitizers watch).
+// job. The reader answers every one (a small regular file) with its lines (no line end or TAB
+// in any, 10,000 at most) or a format error, and the import with "M3U file format error!" or
+// items that name existing files once each, never a crash (the sanitizers watch).
 
 #include "JobTestFixture.h"
 
@@ -44,9 +44,12 @@ protected:
             SCOPED_TRACE(i);
             const QByteArray bytes = QByteArray::fromStdString(mutator.mutate(base.toStdString()));
             WriteTextFile(list, bytes);
-            const auto lines = LoadListFile(list);
-            if (lines)
-                expectReadable(*lines);
+            const PlayListRead read = LoadListFile(list);
+            EXPECT_TRUE(read.problem == PlayListProblem::None ||
+                        read.problem == PlayListProblem::Format)
+                << "a regular file of a few bytes";
+            if (read.problem == PlayListProblem::None)
+                expectReadable(read.lines);
 
             const std::size_t asked = prompt.requests().size();
             BackupJob fresh;
@@ -56,7 +59,7 @@ protected:
                 prompt.requests().begin() + static_cast<std::ptrdiff_t>(asked),
                 prompt.requests().end());
             EXPECT_FALSE(state.ModalDialogOpen);
-            if (!lines) {
+            if (read.problem != PlayListProblem::None) {
                 ASSERT_EQ(questions.size(), 1u) << bytes.toStdString();
                 EXPECT_EQ(questions[0].text, QStringLiteral("M3U file format error!"));
                 EXPECT_TRUE(fresh.contents().isEmpty());
@@ -66,7 +69,7 @@ protected:
                 EXPECT_TRUE(question.text.endsWith(
                     QStringLiteral("\nItem name duplicated. It will be excluded.")))
                     << question.text.toStdString();
-            expectItemsNameExistingFilesOnce(fresh, *lines);
+            expectItemsNameExistingFilesOnce(fresh, read.lines);
         }
     }
 

@@ -1,8 +1,12 @@
 #include "JobTestFixture.h"
 
 #include "core/IniValues.h"
+#include "job/ItemAdder.h"
 #include "job/PlayList.h"
 #include "job/PlayListImport.h"
+#include "tests/support/BoundedRun.h"
+
+#include <sys/stat.h>
 
 namespace job {
 namespace {
@@ -46,27 +50,96 @@ protected:
 };
 
 TEST_F(PlayListTest, LoadingRefusesEmptyTabbedAndOverlongLists) {
-    EXPECT_FALSE(LoadListFile(path(QStringLiteral("none.m3u"))));
-    EXPECT_FALSE(LoadListFile(makeFile(QStringLiteral("empty.m3u"), "")));
-    EXPECT_FALSE(LoadListFile(makeFile(QStringLiteral("tab.m3u"), "a.mp3\nb\t.mp3\n")));
+    const auto problem = [](const QString& file) {
+        return LoadListFile(file).problem;
+    };
+    EXPECT_EQ(problem(path(QStringLiteral("none.m3u"))), PlayListProblem::Format);
+    EXPECT_EQ(problem(makeFile(QStringLiteral("empty.m3u"), "")), PlayListProblem::Format);
+    EXPECT_EQ(problem(makeFile(QStringLiteral("tab.m3u"), "a.mp3\nb\t.mp3\n")),
+              PlayListProblem::Format);
     QByteArray tooLong;
     for (int i = 0; i < 10001; ++i)
         tooLong += "#\n";
-    EXPECT_FALSE(LoadListFile(makeFile(QStringLiteral("long.m3u"), tooLong)));
+    EXPECT_EQ(problem(makeFile(QStringLiteral("long.m3u"), tooLong)), PlayListProblem::Format);
+    EXPECT_EQ(problem(makeFile(QStringLiteral("longcr.m3u"), QByteArray(10001, '\r'))),
+              PlayListProblem::Format);
     tooLong.chop(2);
-    ASSERT_TRUE(LoadListFile(makeFile(QStringLiteral("max.m3u"), tooLong)));
-    EXPECT_EQ(LoadListFile(path(QStringLiteral("max.m3u")))->size(), 10000);
+    const PlayListRead max = LoadListFile(makeFile(QStringLiteral("max.m3u"), tooLong));
+    ASSERT_EQ(max.problem, PlayListProblem::None);
+    EXPECT_EQ(max.lines.size(), 10000);
 }
 
 TEST_F(PlayListTest, LoadingReadsEveryLineEnding) {
-    const auto lines = LoadListFile(makeFile(QStringLiteral("ends.m3u"), "\xEF\xBB\xBF"
-                                                                         "a\r\nb\nc\rd"));
-    ASSERT_TRUE(lines);
-    EXPECT_EQ(*lines, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                                   QStringLiteral("d")}));
-    const auto latin = LoadListFile(makeFile(QStringLiteral("latin.m3u"), "caf\xE9.mp3\n"));
-    ASSERT_TRUE(latin);
-    EXPECT_EQ(latin->at(0), QStringLiteral("caf\u00E9.mp3"));
+    const PlayListRead read = LoadListFile(makeFile(QStringLiteral("ends.m3u"), "\xEF\xBB\xBF"
+                                                                                "a\r\nb\nc\rd"));
+    ASSERT_EQ(read.problem, PlayListProblem::None);
+    EXPECT_EQ(read.lines, (QStringList{QStringLiteral("a"), QStringLiteral("b"),
+                                       QStringLiteral("c"), QStringLiteral("d")}));
+    const PlayListRead latin = LoadListFile(makeFile(QStringLiteral("latin.m3u"), "caf\xE9.mp3\n"));
+    ASSERT_EQ(latin.problem, PlayListProblem::None);
+    EXPECT_EQ(latin.lines.at(0), QStringLiteral("caf\u00E9.mp3"));
+}
+
+// Play lists that are no lists: a FIFO no player ever writes to, a link to a device that never
+// ends, a folder, a file beyond any list of 10,000 paths. Each is refused with its message in
+// bounded memory and time, and nothing is added.
+TEST_F(PlayListTest, OnlyARegularFileOfBoundedSizeIsRead) {
+    makeFile(QStringLiteral("Music/a.mp3"));
+    const QString fifo = path(QStringLiteral("Music/fifo.m3u"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = path(QStringLiteral("Music/zero.m3u"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString huge = makeFile(QStringLiteral("Music/huge.m3u"), "a.mp3\n");
+    ASSERT_TRUE(QFile(huge).resize(kPlayListMaxBytes + 1)); // sparse: no disk space taken
+    const QString notRegular =
+        QStringLiteral("M3U file open error!\nThe file is not a regular file.");
+    const std::pair<QString, QString> cases[] = {
+        {fifo, notRegular},
+        {zero, notRegular},
+        {makeFolder(QStringLiteral("Music/folder.m3u")), notRegular},
+        {huge, QStringLiteral("M3U file open error!\nThe file is larger than 40.0 MB.")},
+    };
+    for (const auto& [list, text] : cases) {
+        SCOPED_TRACE(list.toStdString());
+        const testsupport::BoundedRun run =
+            testsupport::runBounded([&] { return static_cast<int>(LoadListFile(list).problem); },
+                                    std::size_t(256) << 20, std::chrono::seconds(20));
+        EXPECT_FALSE(run.overMemory);
+        EXPECT_FALSE(run.overTime);
+        ASSERT_TRUE(run.finished);
+        EXPECT_NE(run.exitCode, static_cast<int>(PlayListProblem::None));
+
+        const std::size_t before = prompt.requests().size();
+        dialogs.answers << list;
+        PlayListImport(services, job).ImportM3UList();
+        ASSERT_EQ(prompt.requests().size(), before + 1);
+        const core::MessageRequest& told = prompt.requests().back();
+        EXPECT_EQ(told.text, text);
+        EXPECT_EQ(told.title, QStringLiteral("Error"));
+        EXPECT_EQ(told.icon, core::MessageIcon::Critical);
+        EXPECT_TRUE(job.contents().isEmpty());
+        EXPECT_FALSE(state.ModalDialogOpen);
+    }
+}
+
+TEST_F(PlayListTest, TheImportStopsWhenTheJobHoldsItsItems) {
+    makeFile(QStringLiteral("Music/a.mp3"));
+    makeFile(QStringLiteral("Music/b.mp3"));
+    makeFile(QStringLiteral("Music/c.mp3"));
+    makeFile(QStringLiteral("Music/list.m3u"), "a.mp3\nmissing.mp3\nb.mp3\nc.mp3\n");
+    std::vector<ContentsRow> rows(kContentsRowLimit - 2);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].nameOnDisc = QString::number(i);
+    job.contents().replaceAll(std::move(rows));
+    import(QStringLiteral("Music/list.m3u"));
+    EXPECT_EQ(job.contents().count(), kContentsRowLimit);
+    EXPECT_EQ(job.contents().row(kContentsRowLimit - 1).nameOnDisc, QStringLiteral("b.mp3"));
+    ASSERT_EQ(prompt.requests().size(), 1u);
+    EXPECT_EQ(prompt.requests()[0].text,
+              QStringLiteral("Backup data contents has exceeded maximum 10,000 items limitation."));
+    EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Stop Adding"));
+    EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Exclamation);
+    EXPECT_TRUE(job.JobChanged());
 }
 
 TEST_F(PlayListTest, ImportsRelativeAndAbsoluteEntriesThatExist) {

@@ -1,7 +1,9 @@
 // libFuzzer target of the grid-file reader, built only with -DSUITE_FUZZ=ON and clang: the
-// input is a grid file of the kind "job". Whatever the reader accepts has rows of the grid's
-// column count and saves to a file that reads back the same; anything else is a crash. Seeds
-// are grid files the programs wrote (a job file, DiscLog.dat), or seeds/grid.job:
+// input is a grid file of the kind "job" with three columns and small bounds, so that the
+// bounds are met often. Whatever the reader accepts stays within the kind's bounds (its column
+// count in every row, its rows, its cell length) and saves to a file that reads back the same;
+// a refusal names its fault and reason; anything else is a crash. Seeds are grid files the
+// programs wrote (a job file, DiscLog.dat), or seeds/grid.job:
 //   grid_file_fuzzer -max_len=20000 corpus tests/core/fuzz/seeds
 
 #include "tests/support/FuzzInput.h"
@@ -34,18 +36,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const QTemporaryDir dir;
     static const QString path = dir.filePath(QStringLiteral("grid"));
     static const QString again = dir.filePath(QStringLiteral("again"));
-    const QString kind = QStringLiteral("job");
+    static const core::GridKind kind{QStringLiteral("job"), 3, 64, 16384, 256};
     WriteInput(path, data, size);
     const core::GridLoadResult result = core::GridFile::load(path, kind);
     if (result.status != core::GridLoadStatus::Loaded) {
-        Require(result.status == core::GridLoadStatus::Damaged && !result.error.isEmpty());
+        Require(result.status == core::GridLoadStatus::Damaged && !result.error.isEmpty() &&
+                result.fault != core::GridFault::None);
         return 0;
     }
     const core::GridData& grid = result.data;
-    Require(grid.columns >= 0 && grid.columns <= 1000);
-    for (const core::GridRow& row : grid.rows)
+    Require(grid.columns == kind.columns && grid.rows.size() <= kind.maxRows);
+    for (const core::GridRow& row : grid.rows) {
         Require(row.cells.size() == grid.columns &&
                 (row.checks.isEmpty() || row.checks.size() == grid.columns));
+        for (const QString& cell : row.cells)
+            Require(cell.size() <= kind.maxCellLength);
+    }
     Require(core::GridFile::save(again, grid));
     const core::GridLoadResult reread = core::GridFile::load(again, kind);
     Require(reread.status == core::GridLoadStatus::Loaded && sameGrid(reread.data, grid));

@@ -1,7 +1,8 @@
 // libFuzzer target of the play-list reader, built only with -DSUITE_FUZZ=ON and clang: the
-// input is a play list. The reader answers with nothing or with at most 10,000 lines, none
-// holding a line end or a TAB, each naming an absolute path or nothing; anything else is a
-// crash. Seeds are play lists of any player, or seeds/list.m3u:
+// input is a play list, a regular file within the size bound. The reader answers with a format
+// error or with at most 10,000 lines, none holding a line end or a TAB, each naming an
+// absolute path or nothing; anything else is a crash. Seeds are play lists of any player, or
+// seeds/list.m3u:
 //   play_list_fuzzer -max_len=20000 corpus tests/job/fuzz/seeds
 
 #include "tests/support/FuzzInput.h"
@@ -19,11 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const QTemporaryDir dir;
     static const QString path = dir.filePath(QStringLiteral("list.m3u"));
     WriteInput(path, data, size);
-    const auto lines = job::LoadListFile(path);
-    if (!lines)
+    const job::PlayListRead read = job::LoadListFile(path);
+    if (read.problem != job::PlayListProblem::None) {
+        Require(read.problem == job::PlayListProblem::Format);
         return 0;
-    Require(!lines->isEmpty() && lines->size() <= job::kPlayListMaxLines);
-    for (const QString& line : *lines) {
+    }
+    Require(!read.lines.isEmpty() && read.lines.size() <= job::kPlayListMaxLines);
+    for (const QString& line : read.lines) {
         Require(!line.contains(u'\n') && !line.contains(u'\r') && !line.contains(u'\t'));
         const QString entry = job::PlayListEntryPath(line, dir.path());
         Require(entry.isEmpty() || entry.startsWith(u'/'));
