@@ -521,6 +521,29 @@ TEST_F(EmulatedBackup, AOneDiscJolietPlanIsAppendedToACdfsDiscAsANewSession) {
     EXPECT_TRUE(core::FileExists(QStringLiteral("E:\\Data\\a.txt")));
 }
 
+// The job asks for the restore kit's installer, which is not in the program's resource folder:
+// the plan report says that disc 1 goes without it before anything is burnt, and it does.
+TEST_F(EmulatedBackup, APlanWithoutTheTickedInstallerSaysSoAndBurnsWithoutIt) {
+    write("a.txt", "alpha");
+    jobOf([](job::JobOptions& options) { options.burnMendloft = true; });
+    const auto resources = dir / "resources";
+    std::filesystem::create_directories(resources);
+    state.ResourceFolder = QString::fromStdString(resources.string());
+    dialog.script = {load({{'E', blank(MediumKind::CdR)}})};
+    pressBackup();
+    ASSERT_EQ(backupRows().size(), 1) << events().join(u'\n').toStdString();
+    EXPECT_TRUE(backupRows()[0].endsWith(QStringLiteral("|CD-R 700MB|Success.")));
+    const QStringList lines = eventsFrom(QStringLiteral("?Burn backup index:  YES"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[1], QStringLiteral("*Burn Mendloft Installer:  NO, the installer \"") +
+                            state.ResourceFolder +
+                            QStringLiteral("/_Mendloft_Installer.exe\" is missing and will not "
+                                           "be written."));
+    EXPECT_EQ(lines[2], QStringLiteral("Ask for loading disc..."));
+    const QString index = QString::fromStdString(module.plan.rows[0].name);
+    EXPECT_EQ(report(1), QStringList({index + "|PASS", "a.txt|PASS"}));
+}
+
 // A source the engine cannot read while skipping such files is written as zeros: its row
 // fails, the disc's note counts it, and a differential backup keeps its archive state.
 TEST_F(EmulatedBackup, AnUnreadableSourceFailsItsRowAndKeepsItsArchiveState) {
