@@ -10,6 +10,7 @@
 #include "drives/DeviceSettingsFile.h"
 #include "drives/RestoreSummarySource.h"
 #include "job/BackupJob.h"
+#include "job/InstallerFile.h"
 
 #include <array>
 
@@ -62,7 +63,11 @@ bool backupLines(const ActionSummaryServices& s, Lines& lines) {
         lines[10] = QStringLiteral("%Stop action on disc error counted:  ") +
                     QString::number(devices.errorMaxOfMode());
     }
-    lines[11] = QStringLiteral("%Burn Mendloft Installer:  ") + yesNo(options.burnMendloft);
+    const QString installer = job::InstallerFilePath(s.state);
+    if (options.burnMendloft && !job::InstallerFileFound(installer))
+        lines[11] = job::MissingInstallerLine(installer); // the backup goes on without it
+    else
+        lines[11] = QStringLiteral("%Burn Mendloft Installer:  ") + yesNo(options.burnMendloft);
     return !empty;
 }
 

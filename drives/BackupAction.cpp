@@ -16,6 +16,7 @@
 #include "core/shell/NoticeBeforeBurning.h"
 #include "drives/DiscPrompt.h"
 #include "drives/DriveReady.h"
+#include "job/InstallerFile.h"
 #include "job/ItemAdding.h"
 #include "job/JobModule.h"
 
@@ -130,6 +131,9 @@ void BackupAction::ReportBackupPlan() {
                                QString::number(plan.DiscNR));
     s_.eventLog.doEventMessage(QStringLiteral("?Burn backup index:  ") +
                                (plan.IndexOnDisc ? QStringLiteral("YES") : QStringLiteral("NO")));
+    // Disc 1 goes without the restore kit that the job asks for: said before anything is burnt.
+    if (plan.installerMissing)
+        s_.eventLog.doEventMessage(job::MissingInstallerLine(job::InstallerFilePath(s_.state)));
 }
 
 void BackupAction::RunBackup() {

@@ -363,10 +363,15 @@ void BackupDiscWriter::prepareDisc(Disc& disc) {
         return;
     }
     s_.eventLog.doEventMessage(QStringLiteral("Importing previous sessions in disc..."));
-    if (engine.importSession(0, "\\") == 0)
+    if (engine.importSession(0, "\\") == 0) {
         s_.eventLog.doEventMessage(QStringLiteral("Sessions import failed."));
-    else
-        s_.eventLog.doEventMessage(QStringLiteral("Sessions imported successfully."));
+        return;
+    }
+    s_.eventLog.doEventMessage(QStringLiteral("Sessions imported successfully."));
+    // Taken now, before the burn clears it: an entry of the earlier sessions that points past
+    // the disc is not in the new session, which the user must hear of.
+    if (const int error = engine.getErrorNumber(); error == kImportLeftOutError)
+        s_.eventLog.doEventMessage(u'*' + DriveErrorTextOf(error));
 }
 
 void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t imageBlocks) {

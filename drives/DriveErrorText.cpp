@@ -18,6 +18,8 @@ QString engineMessage(int number) {
         return QStringLiteral("Error creating file");
     case 4:
         return QStringLiteral("Aborted by user");
+    case kImportLeftOutError:
+        return QStringLiteral("Damaged entry left out of the imported session");
     default:
         return QStringLiteral("Hardware Error %1").arg(number);
     }
@@ -26,7 +28,10 @@ QString engineMessage(int number) {
 } // namespace
 
 QString DriveErrorText(Engine& engine) {
-    const int number = engine.getErrorNumber();
+    return DriveErrorTextOf(engine.getErrorNumber());
+}
+
+QString DriveErrorTextOf(int number) {
     switch (number) {
     case 0:
         return QStringLiteral("Disc may be damaged/corrupted.");

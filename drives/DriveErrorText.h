@@ -14,4 +14,11 @@ class Engine;
 // of errors 2 and 3 carry is not part of the number, so those texts leave it out.
 QString DriveErrorText(Engine& engine);
 
+// The same text for an error number taken already.
+QString DriveErrorTextOf(int number);
+
+// The engine's own error of a session import that left out a file or folder whose extent does
+// not lie on the disc.
+inline constexpr int kImportLeftOutError = 5;
+
 } // namespace drives

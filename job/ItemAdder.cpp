@@ -10,19 +10,26 @@
 #include "job/plan/DiscPath.h"
 #include "job/plan/PlanProgress.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace job {
 
 namespace {
 
-// A source the backup can take: it exists, and its name can stand in the backup index (a
-// root has no name of its own).
-bool isAddable(const QString& path) {
+enum class Refusal { None, UnsupportedName, NoOwnName };
+
+// Why a source cannot be an item: it must exist, have a name of its own (the root has none; a
+// mount point has its folder's name) and that name must be able to stand in the backup index.
+Refusal refusalOf(const QString& path) {
     if (!core::FileExists(path))
-        return false;
+        return Refusal::UnsupportedName;
+    if (QDir::cleanPath(path) == QStringLiteral("/"))
+        return Refusal::NoOwnName;
     const QString name = path.section(u'/', -1);
-    return !name.isEmpty() && discpath::isIndexableName(QFile::encodeName(name).toStdString());
+    return !name.isEmpty() && discpath::isIndexableName(QFile::encodeName(name).toStdString())
+               ? Refusal::None
+               : Refusal::UnsupportedName;
 }
 
 } // namespace
@@ -38,7 +45,7 @@ void ItemAdder::doGetFiles(TickableItemList& list, PlanProgress& progress) {
         list.setTicked(item, false);
         list.setTickable(item, false);
         const ItemKind hint = list.isFolderItem(item) ? ItemKind::Folder : ItemKind::File;
-        if (addPath(path, Source::Selector, hint) == Step::End)
+        if (addPath(path, hint) == Step::End)
             break;
     }
     finish();
@@ -48,7 +55,7 @@ void ItemAdder::doGetFiles2(const QStringList& paths, PlanProgress& progress) {
     job_.SetJobChanged(true);
     for (const QString& path : paths) {
         if (startPath(path, progress) == Step::End ||
-            addPath(path, Source::Drop, ItemKind::File) == Step::End)
+            addPath(path, ItemKind::File) == Step::End)
             break;
     }
     finish();
@@ -67,14 +74,19 @@ ItemAdder::Step ItemAdder::startPath(const QString& path, PlanProgress& progress
     return Step::End;
 }
 
-ItemAdder::Step ItemAdder::addPath(const QString& path, Source source, ItemKind kindHint) {
+ItemAdder::Step ItemAdder::addPath(const QString& path, ItemKind kindHint) {
     const core::AppState& state = services_.state;
-    if (!isAddable(path)) {
-        // The two titles are the program's own, misspelt as they always were.
-        const QString title = source == Source::Selector ? QStringLiteral("Unsporrted Format")
-                                                         : QStringLiteral("Unspported Format");
-        services_.prompt.ask({kUnsupportedNameText + u'\n' + path, title, core::MessageButtons::Ok,
+    switch (refusalOf(path)) {
+    case Refusal::None:
+        break;
+    case Refusal::UnsupportedName:
+        services_.prompt.ask({kUnsupportedNameText + u'\n' + path,
+                              QStringLiteral("Unsupported Format"), core::MessageButtons::Ok,
                               core::MessageIcon::Critical});
+        return Step::Next;
+    case Refusal::NoOwnName:
+        services_.prompt.ask({kNoOwnNameText + u'\n' + path, QStringLiteral("Unsupported Item"),
+                              core::MessageButtons::Ok, core::MessageIcon::Critical});
         return Step::Next;
     }
     if (state.StopRequested)

@@ -25,6 +25,11 @@ inline const QString kContentsLimitText =
 // The first line of every message about a name the backup cannot take.
 inline const QString kUnsupportedNameText =
     QStringLiteral("Item name contains unsupported unicode character. It will be excluded.");
+// The first line of the message about a folder without a name of its own (the root "/"): an
+// item is a top-level folder or file of the disc named after its source.
+inline const QString kNoOwnNameText =
+    QStringLiteral("Item is a root folder, which has no name of its own to stand on the backup "
+                   "disc. It will be excluded; add the folders and files inside it instead.");
 
 class ItemAdder {
 public:
@@ -39,13 +44,12 @@ public:
 
 private:
     enum class Step { Next, End };
-    enum class Source { Selector, Drop };
 
     // Shows the path in the window; the limit message and Stop when the grid is full.
     Step startPath(const QString& path, PlanProgress& progress);
     // The name, duplicate and stop tests, then the new row. kindHint: the kind of a source
     // that is gone by the time its row is filled (an existing source decides itself).
-    Step addPath(const QString& path, Source source, ItemKind kindHint);
+    Step addPath(const QString& path, ItemKind kindHint);
     void finish();
 
     JobServices services_;

@@ -2,8 +2,8 @@
 
 #include "core/AppState.h"
 #include "core/ProgramSettings.h"
+#include "job/InstallerFile.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace job {
@@ -47,8 +47,9 @@ PlanSettings ToPlanSettings(const core::AppState& state) {
     settings.excludeEmptyFolder = state.Settings.ExcludeEmptyFolder;
     settings.archivePassword = core::ReadArchivePassword(state.SettingsFile).toStdString();
     settings.workFolder = native(state.TempFolder);
-    if (!state.ResourceFolder.isEmpty() && !state.MLoft.isEmpty())
-        settings.installerPath = native(QDir(state.ResourceFolder).filePath(state.MLoft));
+    const QString installer = InstallerFilePath(state);
+    if (!installer.isEmpty())
+        settings.installerPath = native(installer);
     return settings;
 }
 

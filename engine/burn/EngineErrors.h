@@ -13,11 +13,14 @@ enum class EngineError : int {
     CannotOpenFile = 2,
     CannotCreateFile = 3,
     Aborted = 4,
+    // A file or folder of the imported session whose extent does not lie on the disc was left
+    // out of the layout. Device errors (ASC x 256 + ASCQ with an ASC) never take this number.
+    ImportLeftOut = 5,
 };
 
 struct PendingEngineError {
     EngineError error = EngineError::None;
-    std::string path; // the file of errors 2 and 3
+    std::string path; // the file of errors 2 and 3; the layout path of the first left out of 5
 };
 
 class EngineErrors {

@@ -2,6 +2,7 @@
 
 #include "discfs/DirectoryRecord.h"
 #include "engine/layout/EntryTime.h"
+#include "engine/layout/LayoutDir.h"
 #include "engine/layout/LayoutTree.h"
 
 #include "base/Utf.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <ctime>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,14 @@ std::u16string recordName(std::span<const std::uint8_t> identifier, std::uint8_t
     return name;
 }
 
+// The layout path of `dir` ending in a backslash, which alone is the root's.
+std::u16string layoutPath(const LayoutDir& dir) {
+    std::u16string path = u"\\";
+    for (const LayoutDir* d = &dir; !d->isRoot(); d = d->parent)
+        path.insert(0, u"\\" + d->longName);
+    return path;
+}
+
 } // namespace
 
 bool SessionImporter::importVolume(std::uint32_t trackStart, LayoutDir& target) {
@@ -68,23 +78,41 @@ bool SessionImporter::importVolume(std::uint32_t trackStart, LayoutDir& target) 
         if (sector[0] != kSupplementary || std::memcmp(sector.data() + 1, "CD001", 5) != 0)
             continue;
         version_ = sector[881];
-        if (discSectors_ == 0)
-            discSectors_ = le32(sector.data() + 80); // the volume space size
+        // Writers count a later session's volume space size from the disc's first sector or
+        // from the session's: the larger reading is where the volume ends at the latest.
+        const std::uint64_t volumeEnd = std::uint64_t{trackStart} + le32(sector.data() + 80);
+        end_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+            discSectors_ == 0 ? volumeEnd : std::min<std::uint64_t>(discSectors_, volumeEnd),
+            UINT32_MAX));
         const std::uint8_t* root = sector.data() + 156;
-        importDirectory(le32(root + 2), le32(root + 10), target, 0);
+        if (le32(root + 2) >= end_)
+            leaveOut(layoutPath(target)); // the whole tree
+        else
+            importDirectory(le32(root + 2), le32(root + 10), target, 0);
         return true;
     }
     return false;
 }
 
+bool SessionImporter::onDisc(std::uint32_t extent, std::uint64_t sectors) const {
+    return std::uint64_t{extent} + sectors <= end_;
+}
+
+void SessionImporter::leaveOut(std::u16string path) {
+    if (leftOutCount_++ == 0)
+        firstLeftOut_ = std::move(path);
+}
+
 void SessionImporter::importDirectory(std::uint32_t extent, std::uint32_t length, LayoutDir& dir,
                                       int depth) {
-    if (depth > kMaxDepth || extent >= discSectors_ || !visited_.insert(extent).second)
+    if (depth > kMaxDepth || extent >= end_ || !visited_.insert(extent).second)
         return;
     std::uint32_t sectors =
         static_cast<std::uint32_t>((std::uint64_t{length} + kSector - 1) / kSector);
-    if (sectors > discSectors_ - extent)
-        sectors = discSectors_ - extent; // a directory ends with the disc
+    // A directory ends with the disc: its sectors there still name their entries, each
+    // checked on its own, and the new session writes the folder afresh.
+    if (sectors > end_ - extent)
+        sectors = end_ - extent;
     // On the heap: the walk goes as deep as the depth limit.
     std::vector<std::uint8_t> buffer(kSector);
     const std::span<std::uint8_t, kSector> sector(buffer.data(), kSector);
@@ -117,22 +145,30 @@ void SessionImporter::importRecords(std::span<const std::uint8_t, kSector> secto
         position += record.length;
         const std::u16string name = recordName(record.identifier, version_);
         if (record.isDirectory()) {
+            if (record.extent >= end_) {
+                leaveOut(layoutPath(dir) + name);
+                continue;
+            }
             // Made as do_CreateDir makes it (dated now); refused names add nothing below.
             if (LayoutDir* made = tree_.createDir(dir, name, currentUtcSeconds()))
                 importDirectory(record.extent, record.dataLength, *made, depth + 1);
             continue;
         }
-        // Data cannot lie at sector 0 (the system area): such a record points nowhere, and an
-        // entry without a source would be burnt as zeros. An empty file has no data at all.
-        if (record.extent == 0 && record.dataLength != 0)
+        // Data cannot lie at sector 0 (the system area), nor past the end: such a record points
+        // nowhere, and the new session would repeat it.
+        if (record.dataLength != 0 &&
+            (record.extent == 0 || !onDisc(record.extent, record.extentSectors()))) {
+            leaveOut(layoutPath(dir) + name);
             continue;
+        }
         FileDescription description;
         description.name = name;
         description.modifiedUtc = recordingTime(record.recorded);
         description.size = record.dataLength;
         EntrySource source;
         source.wide = true;
-        source.importedExtent = record.extent;
+        // An empty file has no data at all: an extent past the end is not kept.
+        source.importedExtent = record.extent < end_ ? record.extent : 0;
         tree_.addFileNode(dir, description, source);
     }
 }

@@ -14,7 +14,7 @@ namespace {
 constexpr std::uint16_t kDiscInformationLength = 66;
 constexpr std::uint16_t kConfigurationLength = 112;
 constexpr std::uint8_t kInvisibleTrack = 0xFF;
-constexpr std::uint32_t kUnknownTrackSize = 0xFFFFFFFF;
+constexpr std::uint32_t kUnknownTrackSize = TrackInformation::kUnknownSize;
 
 bool isAnyOf(std::uint8_t code, std::initializer_list<std::uint8_t> codes) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();

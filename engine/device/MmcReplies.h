@@ -30,6 +30,8 @@ struct DiscInformation {
 };
 
 struct TrackInformation {
+    static constexpr std::uint32_t kUnknownSize = 0xFFFFFFFF; // a trackSize the drive cannot tell
+
     std::uint16_t dataLength = 0;
     std::uint8_t trackNumber = 0;
     std::uint8_t session = 0;

@@ -116,7 +116,8 @@ int32_t do_DeleteLayoutFileW(const char16_t* layoutDir, const char16_t* name);
 /* Removes the directory with everything below it. */
 int32_t do_DeleteLayoutDir(const char* layoutPath);
 int32_t do_DeleteLayoutDirW(const char16_t* layoutPath);
-/* session: byte, 0 = the last one. Result: the session number used (byte), 0 = none. */
+/* session: byte, 0 = the last one. Result: the session number used (byte), 0 = none. A file or
+ * folder whose extent does not lie on the disc is left out, and engine error 5 names the first. */
 int32_t do_ImportSession(int32_t session, const char* layoutDir);
 int32_t do_ImportSessionW(int32_t session, const char16_t* layoutDir);
 

@@ -28,6 +28,8 @@ std::string engineErrorText(int number, std::string_view path) {
         return withPath("Error creating file", path);
     case 4:
         return "Aborted by user";
+    case 5:
+        return withPath("Damaged entry left out of the imported session", path);
     default:
         return "Hardware Error " + std::to_string(number);
     }

@@ -18,7 +18,10 @@
 #include "engine/image/PosixSourceFiles.h"
 #include "engine/layout/EntryTime.h"
 
+#include "base/Utf.h"
+
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -126,13 +129,24 @@ std::int32_t ImageEngine::importSession(std::int32_t session, std::u16string_vie
     LayoutDir* target = layout_.findLayoutDir(layoutDir);
     if (target == nullptr)
         target = &layout_.root();
-    const auto discSectors = static_cast<std::uint32_t>(device_->getTotalBlocksOnDisc());
+    std::uint64_t discSectors = static_cast<std::uint32_t>(device_->getTotalBlocksOnDisc());
     DriveCommands& commands = device_->commands();
     // Each session holds one track: the session number is the track number.
     if (commands.readTrackInformation(static_cast<std::uint32_t>(n))) {
+        const TrackInformation track = commands.trackInformation();
+        // The session points at nothing recorded after its own track: there the next session
+        // begins.
+        if (track.trackSize != 0 && track.trackSize != TrackInformation::kUnknownSize) {
+            const std::uint64_t trackEnd = std::uint64_t{track.trackStart} + track.trackSize;
+            discSectors = discSectors == 0 ? trackEnd : std::min(discSectors, trackEnd);
+        }
         DiscSectorReader disc(*device_);
-        SessionImporter(layout_, disc, discSectors)
-            .importVolume(commands.trackInformation().trackStart, *target);
+        SessionImporter importer(layout_, disc,
+                                 static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                                     discSectors, std::numeric_limits<std::uint32_t>::max())));
+        importer.importVolume(track.trackStart, *target);
+        if (importer.leftOutCount() > 0)
+            errors_.set(EngineError::ImportLeftOut, base::utf16ToUtf8(importer.firstLeftOut()));
     }
     state_ = EngineState::Idle;
     return n;

@@ -27,6 +27,9 @@ struct DiscPlan {
     // DiscNR.
     std::array<std::int64_t, kDiscLimit> DiscPlanSizes{};
     bool IndexOnDisc = false; // rows[0] is the backup index; discs are labelled "Backup #n"
+    // The job asks for the restore kit's installer, but its file was not there when the plan
+    // was made: no disc carries it.
+    bool installerMissing = false;
 
     // Counts of the index header, taken before empty folders were pruned.
     std::int32_t pieces = 0;

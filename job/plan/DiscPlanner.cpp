@@ -75,6 +75,7 @@ bool DiscPlanner::arrangeNames(std::vector<PlanRow>& rows, DiscPlan& plan) {
         const std::optional<SourceInfo> installer = lister_.probe(context_.settings.installerPath);
         installerRow_ = installer && !installer->folder;
     }
+    plan.installerMissing = context_.job.burnMendloft && !installerRow_;
     std::vector<std::string> reserved{plan.names.indexName};
     if (installerRow_)
         reserved.emplace_back(kInstallerName);

@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 namespace {
 
 using core::ActionPage;
@@ -57,6 +61,9 @@ protected:
         item.nameOnDisc = QStringLiteral("Pictures");
         item.sourcePath = QStringLiteral("/home/u/Pictures");
         job.contents().append(item);
+        // The program's resource folder with the restore kit's installer in it.
+        state.ResourceFolder = QString::fromStdString(resources.path().string());
+        std::ofstream(resources / state.MLoft.toStdString()) << "installer";
     }
 
     // The summary of `page` while the window shows it; its lines as written, each with "|"
@@ -73,6 +80,7 @@ protected:
         return lines;
     }
 
+    testsupport::TempDir resources;
     core::AppState state;
     QStringList windowLog;
     core::RecordingMainView view{windowLog, state};
@@ -130,6 +138,46 @@ TEST_F(ActionSummaryTest, TheBackupSummaryListsTheJobAndTheModesOptions) {
         EXPECT_EQ(summary(ActionPage::Backup), expected);
     }
     EXPECT_EQ(windowLog.count(QStringLiteral("FitBackupOutputPanel")), 3);
+}
+
+// The installer's line says whether disc 1 gets the restore kit: a ticked box whose installer
+// is not there (or is a folder) is an error line, though the backup can still start.
+TEST_F(ActionSummaryTest, TheInstallerLineSaysWhenTheTickedInstallerIsMissing) {
+    const std::filesystem::path file = resources / "_Mendloft_Installer.exe";
+    const QString missing = QStringLiteral("|*Burn Mendloft Installer:  NO, the installer \"") +
+                            QString::fromStdString(file.string()) +
+                            QStringLiteral("\" is missing and will not be written.");
+    struct Case {
+        const char* name;
+        bool ticked;
+        std::function<void()> installerFile;
+        QString line;
+    };
+    const auto removeIt = [file] { std::filesystem::remove_all(file); };
+    const Case cases[] = {
+        {"ticked, there", true, [] {}, QStringLiteral("|%Burn Mendloft Installer:  YES")},
+        {"ticked, missing", true, removeIt, missing},
+        {"ticked, a folder in its place", true,
+         [&] {
+             removeIt();
+             std::filesystem::create_directory(file);
+         },
+         missing},
+        {"not ticked, missing", false, removeIt, QStringLiteral("|%Burn Mendloft Installer:  NO")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file);
+        std::ofstream(file) << "installer";
+        c.installerFile();
+        job::JobOptions options = job.options();
+        options.burnMendloft = c.ticked;
+        job.setOptions(options);
+        const QStringList lines = summary(ActionPage::Backup);
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[lines.size() - 2], c.line);
+        EXPECT_EQ(lines.last(), QStringLiteral("Press [Backup] button to start action."));
+    }
 }
 
 TEST_F(ActionSummaryTest, WhatBlocksTheActionEndsTheSummaryWithoutItsButton) {

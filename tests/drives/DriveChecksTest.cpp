@@ -199,6 +199,7 @@ TEST(DriveErrorText, NamesThePendingErrorByItsNumber) {
         {2, "Error opening file."},
         {3, "Error creating file."},
         {4, "Aborted by user."},
+        {5, "Damaged entry left out of the imported session."},
         {12288, "Hardware error 12288."},
         {1033, "Hardware error 1033."},
     };

@@ -9,6 +9,7 @@
 #include "core/RecentBackupRecord.h"
 #include "core/testing/QtPrinters.h"
 #include "tests/support/IsoInfo.h"
+#include "tests/support/JolietRecordDamage.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -44,11 +45,14 @@ protected:
         return QString::fromLatin1(shell.readAllStandardOutput()).section(u' ', 0, 0);
     }
 
-    // An ISO 9660 image of a small tree made by genisoimage, with a UDF bridge when asked.
-    QString isoImage(const std::string& name, bool udf) {
+    // An ISO 9660 image of a small tree made by genisoimage ("old.txt" and the files of
+    // `more`), with a UDF bridge when asked.
+    QString isoImage(const std::string& name, bool udf, const std::vector<std::string>& more = {}) {
         const auto tree = dir / (name + "-tree");
         std::filesystem::create_directories(tree);
         std::ofstream(tree / "old.txt") << "old";
+        for (const std::string& file : more)
+            std::ofstream(tree / file) << file;
         const QString image = path(name + ".iso");
         QStringList arguments{QStringLiteral("-quiet"), QStringLiteral("-J"), QStringLiteral("-o"),
                               image};
@@ -519,6 +523,70 @@ TEST_F(EmulatedBackup, AOneDiscJolietPlanIsAppendedToACdfsDiscAsANewSession) {
     core::ForgetDiscVolume(QStringLiteral("E:\\"));
     EXPECT_TRUE(core::FileExists(QStringLiteral("E:\\old.txt")));
     EXPECT_TRUE(core::FileExists(QStringLiteral("E:\\Data\\a.txt")));
+}
+
+// The earlier session of the disc holds a file record that claims 671,088,740 bytes, past the
+// disc's end: the import leaves it out and says so, and the appended disc reads back whole, the
+// new backup and its index found by the program's reader and the session listed by isoinfo.
+TEST_F(EmulatedBackup, AnEarlierRecordRunningPastTheDiscIsLeftOutAndTheDiscReadsBackWhole) {
+    if (!haveTools())
+        GTEST_SKIP() << "genisoimage is not installed";
+    write("a.txt", "alpha");
+    jobOf();
+    const QString image = isoImage("earlier", false, {"bad.txt"});
+    ASSERT_TRUE(testsupport::SetJolietDataLength(image.toStdString(), 0, {u"bad.txt"},
+                                                 671'088'740));
+    insertSessionDisc('E', image);
+    dialog.script = {drives::ScriptedLoadDiscDialog::pressOk()};
+    pressBackup();
+    ASSERT_EQ(backupRows().size(), 1) << events().join(u'\n').toStdString();
+    EXPECT_TRUE(backupRows()[0].endsWith(QStringLiteral("|CD-R 700MB|Success.")))
+        << backupRows()[0].toStdString();
+    const QStringList lines =
+        events().mid(events().indexOf(QStringLiteral("Importing previous sessions in disc...")));
+    EXPECT_EQ(lines.mid(0, 4),
+              QStringList({"Importing previous sessions in disc...",
+                           "Sessions imported successfully.",
+                           "*Damaged entry left out of the imported session.",
+                           "Burning backup disc #1..."}));
+
+    drive('E')->closeTray();
+    const std::vector<emu::SessionExtent> sessions = drive('E')->snapshot().medium->sessions();
+    ASSERT_EQ(sessions.size(), 2u);
+    core::ForgetDiscVolume(QStringLiteral("E:\\"));
+    const QString index = QString::fromStdString(module.plan.rows[0].name);
+    for (const QString& file : {QStringLiteral("old.txt"), QStringLiteral("Data\\a.txt"), index})
+        EXPECT_TRUE(core::FileExists(QStringLiteral("E:\\") + file)) << file.toStdString();
+    EXPECT_FALSE(core::FileExists(QStringLiteral("E:\\bad.txt")));
+    const QString disc = QString::fromStdString(keepDisc('E', "appended").string()) + ".img";
+    QStringList listed = testsupport::IsoJolietPaths(disc, sessions.back().start);
+    QStringList wanted{"Data", "Data/a.txt", index, "old.txt"};
+    listed.sort();
+    wanted.sort();
+    EXPECT_EQ(listed, wanted);
+}
+
+// The job asks for the restore kit's installer, which is not in the program's resource folder:
+// the plan report says that disc 1 goes without it before anything is burnt, and it does.
+TEST_F(EmulatedBackup, APlanWithoutTheTickedInstallerSaysSoAndBurnsWithoutIt) {
+    write("a.txt", "alpha");
+    jobOf([](job::JobOptions& options) { options.burnMendloft = true; });
+    const auto resources = dir / "resources";
+    std::filesystem::create_directories(resources);
+    state.ResourceFolder = QString::fromStdString(resources.string());
+    dialog.script = {load({{'E', blank(MediumKind::CdR)}})};
+    pressBackup();
+    ASSERT_EQ(backupRows().size(), 1) << events().join(u'\n').toStdString();
+    EXPECT_TRUE(backupRows()[0].endsWith(QStringLiteral("|CD-R 700MB|Success.")));
+    const QStringList lines = eventsFrom(QStringLiteral("?Burn backup index:  YES"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[1], QStringLiteral("*Burn Mendloft Installer:  NO, the installer \"") +
+                            state.ResourceFolder +
+                            QStringLiteral("/_Mendloft_Installer.exe\" is missing and will not "
+                                           "be written."));
+    EXPECT_EQ(lines[2], QStringLiteral("Ask for loading disc..."));
+    const QString index = QString::fromStdString(module.plan.rows[0].name);
+    EXPECT_EQ(report(1), QStringList({index + "|PASS", "a.txt|PASS"}));
 }
 
 // A source the engine cannot read while skipping such files is written as zeros: its row

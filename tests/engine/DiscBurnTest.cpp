@@ -4,6 +4,7 @@
 #include "BurnRig.h"
 
 #include "engine/device/MediaCode.h"
+#include "tests/support/JolietRecordDamage.h"
 
 #include <gtest/gtest.h>
 
@@ -105,13 +106,17 @@ TEST_F(DiscBurn, ATestBurnRunsThroughAndLeavesTheDiscBlank) {
 } // namespace
 
 // A second session repeats the first one's tree through the session import and adds its own;
-// the new session, read from where it begins, holds both sessions' files.
+// the new session, read from where it begins, holds both sessions' files. A file record of the
+// first session that claims more data than the disc holds (671,088,740 bytes: within the disc's
+// capacity, past its session and volume) is left out of the import with the engine's error
+// naming it, and the appended disc still reads back whole.
 TEST_F(DiscBurn, ASecondSessionHoldsBothSessionsFiles) {
     struct Case {
         const char* name;
         MediumSource disc;
         int sessionsAfter;
         bool readFromSectorZero; // the new file system replaces the one at the disc's start
+        bool recordPastTheDisc = false;
     };
     const Case cases[] = {
         {"CD-R", MediumSource::blank(MediumKind::CdR), 2, false},
@@ -119,6 +124,9 @@ TEST_F(DiscBurn, ASecondSessionHoldsBothSessionsFiles) {
         {"DVD+R", MediumSource::blank(MediumKind::DvdPlusR), 2, false},
         {"DVD+RW", MediumSource::blank(MediumKind::DvdPlusRw, true), 1, true},
         {"DVD-RW", MediumSource::blank(MediumKind::DvdRw), 1, true},
+        {"CD-R, a record past the disc", MediumSource::blank(MediumKind::CdR), 2, false, true},
+        {"DVD+RW, a record past the disc", MediumSource::blank(MediumKind::DvdPlusRw, true), 1,
+         true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,11 +136,24 @@ TEST_F(DiscBurn, ASecondSessionHoldsBothSessionsFiles) {
         ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
         rig.addSmallTree("first");
         ASSERT_EQ(rig.burn(), 0);
+        if (c.recordPastTheDisc) {
+            ASSERT_TRUE(testsupport::SetJolietDataLength(rig.mediumImage(), 0,
+                                                         {u"first", u"readme.txt"}, 671'088'740));
+            rig.expected.erase("first/readme.txt");
+        }
 
         dw::ImageEngine& image = engine.image();
         image.clearLayout(false);
         EXPECT_EQ(image.importSession(0, u"\\"), 1);
-        EXPECT_EQ(image.fileCount(), 9) << "4 folders and 5 files of the first session";
+        const dw::PendingEngineError error = image.takeEngineError();
+        if (c.recordPastTheDisc) {
+            EXPECT_EQ(error.error, dw::EngineError::ImportLeftOut);
+            EXPECT_EQ(error.path, "\\first\\readme.txt");
+            EXPECT_EQ(image.fileCount(), 8) << "4 folders and 4 files of the first session";
+        } else {
+            EXPECT_EQ(error.error, dw::EngineError::None);
+            EXPECT_EQ(image.fileCount(), 9) << "4 folders and 5 files of the first session";
+        }
         rig.addSmallTree("second");
         ASSERT_EQ(rig.burn(), 0);
         const std::uint32_t start = image.startAddress();

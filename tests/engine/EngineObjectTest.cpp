@@ -148,6 +148,8 @@ TEST(EngineErrors, MessagesFollowTheirNumbers) {
         {3, "/out/x.iso", "Error creating file \"/out/x.iso\""},
         {3, "", "Error creating file"},
         {4, "", "Aborted by user"},
+        {5, "\\old\\a.txt", "Damaged entry left out of the imported session \"\\old\\a.txt\""},
+        {5, "", "Damaged entry left out of the imported session"},
         {1032, "", "Hardware Error 1032"},
         {14848, "", "Hardware Error 14848"},
         {2, std::string(300, 'p'), "Error opening file \"" + std::string(256, 'p') + "\""},

@@ -259,19 +259,30 @@ std::uint8_t putRecord(std::uint8_t* at, std::uint32_t extent, std::uint32_t dat
     return at[0];
 }
 
-// A Joliet volume whose root (at sector 20) holds `records` after "." and "..".
-MemoryDisc craftedVolume(const std::vector<std::pair<std::string, std::uint32_t>>& files) {
+// A record of a crafted root: a file at sector 30 unless said otherwise.
+struct CraftedRecord {
+    std::string identifier;
+    std::uint32_t size = 0;
+    std::uint32_t extent = 30;
+    std::uint8_t flags = 0;
+};
+
+// A Joliet volume of `volumeSectors` on a 40-sector disc whose root (at sector 20) holds
+// `records` after "." and "..".
+MemoryDisc craftedVolume(const std::vector<CraftedRecord>& records,
+                         std::uint32_t volumeSectors = 40) {
     MemoryDisc disc(std::vector<std::uint8_t>(40 * 2048, 0));
     std::uint8_t* svd = disc.sector(16);
     svd[0] = 2;
     std::memcpy(svd + 1, "CD001", 5);
+    putBoth32(svd + 80, volumeSectors);
     svd[881] = 1;
     putRecord(svd + 156, 20, 2048, 0x02, std::string_view("\0", 1));
     std::uint8_t* root = disc.sector(20);
     std::size_t at = putRecord(root, 20, 2048, 0x02, std::string_view("\0", 1));
     at += putRecord(root + at, 20, 2048, 0x02, std::string_view("\1", 1));
-    for (const auto& [identifier, size] : files)
-        at += putRecord(root + at, 30, size, 0, identifier);
+    for (const CraftedRecord& record : records)
+        at += putRecord(root + at, record.extent, record.size, record.flags, record.identifier);
     return disc;
 }
 
@@ -290,6 +301,62 @@ TEST(SessionImport, NamesLoseTheirVersionSuffixOnly) {
     EXPECT_EQ(importedEntries(tree), expected);
 }
 
+// What lies past the end of the disc or of the session's volume, whichever comes first, is not
+// on the disc: a file whose data runs there (or lies at sector 0) and a folder that begins
+// there are left out and counted, the first of them named; the new session would otherwise
+// repeat records that readers refuse. What lies on the disc is imported.
+TEST(SessionImport, WhatDoesNotLieOnTheDiscIsLeftOutAndTheFirstIsNamed) {
+    using testing_support::utf16Be;
+    const std::vector<CraftedRecord> records{
+        {utf16Be(u"fits.bin"), 10 * 2048},   // sectors 30 to 39
+        {utf16Be(u"small.bin"), 5 * 2048},   // sectors 30 to 34
+        {utf16Be(u"past.bin"), 10 * 2048 + 1},
+        {utf16Be(u"huge.bin"), 671'088'740},
+        {utf16Be(u"nowhere.bin"), 10, 0},
+        {utf16Be(u"empty.dat"), 0, 1000}, // no data: it points nowhere and is kept
+        {utf16Be(u"gone"), 2048, 1000, 0x02},
+    };
+    struct Case {
+        const char* name;
+        std::uint32_t volumeSectors;
+        std::uint32_t discSectors;
+        std::vector<Imported> imported;
+        std::size_t leftOut;
+        std::u16string first;
+    };
+    const std::vector<Imported> onAll{
+        {"fits.bin", 10 * 2048, true}, {"small.bin", 5 * 2048, true}, {"empty.dat", 0, false}};
+    const std::vector<Imported> onFirst35{{"small.bin", 5 * 2048, true}, {"empty.dat", 0, false}};
+    const Case cases[] = {
+        {"the volume fills the disc", 40, 40, onAll, 4, u"\\past.bin"},
+        {"the disc size is not told", 40, 0, onAll, 4, u"\\past.bin"},
+        {"the volume ends before the disc", 35, 40, onFirst35, 5, u"\\fits.bin"},
+        {"the disc ends before the volume", 40, 35, onFirst35, 5, u"\\fits.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryDisc disc = craftedVolume(records, c.volumeSectors);
+        LayoutTree tree;
+        SessionImporter importer(tree, disc, c.discSectors);
+        ASSERT_TRUE(importer.importVolume(0, tree.root()));
+        EXPECT_EQ(importedEntries(tree), c.imported);
+        EXPECT_EQ(importer.leftOutCount(), c.leftOut);
+        EXPECT_EQ(base::utf16ToUtf8(importer.firstLeftOut()), base::utf16ToUtf8(c.first));
+    }
+
+    // Imported under a folder of the layout, the named path begins there; a root that begins
+    // past the volume leaves out the whole tree.
+    MemoryDisc disc = craftedVolume(records, 20);
+    LayoutTree tree;
+    dw::LayoutDir* target = tree.createDir(tree.root(), u"earlier", 0);
+    ASSERT_NE(target, nullptr);
+    SessionImporter importer(tree, disc, disc.sectors());
+    ASSERT_TRUE(importer.importVolume(0, *target));
+    EXPECT_EQ(tree.fileCount(), 1u) << "the target alone";
+    EXPECT_EQ(importer.leftOutCount(), 1u);
+    EXPECT_EQ(base::utf16ToUtf8(importer.firstLeftOut()), "\\earlier\\");
+}
+
 TEST(SessionImport, DeepTreesStopAtTheDepthLimit) {
     // Directory n's only entry is directory n + 1, each in its own sector.
     constexpr std::uint32_t kLevels = 300;
@@ -299,6 +366,7 @@ TEST(SessionImport, DeepTreesStopAtTheDepthLimit) {
     std::uint8_t* svd = disc.sector(16);
     svd[0] = 2;
     std::memcpy(svd + 1, "CD001", 5);
+    putBoth32(svd + 80, disc.sectors());
     svd[881] = 1;
     auto record = [](std::uint8_t* at, std::uint32_t extent, std::string_view id) {
         return putRecord(at, extent, 2048, 0x02, id);
@@ -317,7 +385,8 @@ TEST(SessionImport, DeepTreesStopAtTheDepthLimit) {
 }
 
 // Random damage to the descriptors and directories of small images, read with a few sectors
-// failing: the import must end, within a bounded number of reads, whatever it finds.
+// failing: the import must end, within a bounded number of reads, whatever it finds, and every
+// file it imports must have its data on the disc.
 TEST(SessionImport, RandomlyDamagedImagesAreReadWithoutHarm) {
     const std::vector<std::vector<std::uint8_t>> originals{smallImage(), smallImage(false, true)};
     std::mt19937 random(20240611);
@@ -340,6 +409,12 @@ TEST(SessionImport, RandomlyDamagedImagesAreReadWithoutHarm) {
         SessionImporter(tree, disc, disc.sectors()).importVolume(0, tree.root());
         ASSERT_LE(disc.reads, 32u + disc.sectors()) << "round " << round;
         ASSERT_LE(tree.fileCount(), 2048u * disc.sectors() / 34) << "round " << round;
+        for (const auto& entry : tree.files()) {
+            if (entry.imported) {
+                ASSERT_LE(entry.importedExtent + (entry.size + 2047) / 2048, disc.sectors())
+                    << "round " << round << ": imported data past the disc";
+            }
+        }
     }
 }
 

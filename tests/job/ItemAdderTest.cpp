@@ -7,6 +7,8 @@
 #include "job/testing/FakeTickableList.h"
 #include "job/testing/RecordingProgress.h"
 
+#include <QFileInfo>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -154,23 +156,46 @@ TEST_F(ItemAdderTest, NamesTheIndexCannotHoldAreReportedAndSkipped) {
                            {backslash},
                            {tab},
                            {notUtf8},
-                           {QStringLiteral("/"), true},
                            {makeFile(QStringLiteral("fine.txt"))}});
     adder.doGetFiles(list, progress);
     ::unlink(raw.constData()); // the temporary folder cannot name it to remove it
     EXPECT_EQ(names(), QStringList{"fine.txt"});
-    ASSERT_EQ(prompt.requests().size(), 5u);
-    const QStringList paths{missing, backslash, tab, notUtf8, QStringLiteral("/")};
-    for (std::size_t i = 0; i < 5; ++i) {
+    ASSERT_EQ(prompt.requests().size(), 4u);
+    const QStringList paths{missing, backslash, tab, notUtf8};
+    for (std::size_t i = 0; i < 4; ++i) {
         const core::MessageRequest& asked = prompt.requests()[i];
         EXPECT_EQ(asked.text, QStringLiteral("Item name contains unsupported unicode character. "
                                              "It will be excluded.\n") +
                                   paths[static_cast<qsizetype>(i)]);
-        EXPECT_EQ(asked.title, QStringLiteral("Unsporrted Format"));
+        EXPECT_EQ(asked.title, QStringLiteral("Unsupported Format"));
         EXPECT_EQ(asked.buttons, core::MessageButtons::Ok);
         EXPECT_EQ(asked.icon, core::MessageIcon::Critical);
     }
     EXPECT_TRUE(list.tickedPaths().isEmpty()); // each was looked at and let go
+}
+
+// The root has no name to stand on the disc and is told so, ticked or dropped; a mount point's
+// root is a folder with a name of its own and is added.
+TEST_F(ItemAdderTest, TheRootIsRefusedForHavingNoNameAndAMountPointIsAdded) {
+    const QString mountPoint = QStringLiteral("/proc");
+    ASSERT_TRUE(QFileInfo(mountPoint).isDir());
+    FakeTickableList list({{QStringLiteral("/"), true}, {mountPoint, true}});
+    adder.doGetFiles(list, progress);
+    adder.doGetFiles2({QStringLiteral("//")}, progress);
+    EXPECT_EQ(names(), QStringList{"proc"});
+    ASSERT_EQ(prompt.requests().size(), 2u);
+    const QStringList paths{QStringLiteral("/"), QStringLiteral("//")};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const core::MessageRequest& asked = prompt.requests()[i];
+        EXPECT_EQ(asked.text,
+                  QStringLiteral("Item is a root folder, which has no name of its own to stand on "
+                                 "the backup disc. It will be excluded; add the folders and files "
+                                 "inside it instead.\n") +
+                      paths[static_cast<qsizetype>(i)]);
+        EXPECT_EQ(asked.title, QStringLiteral("Unsupported Item"));
+        EXPECT_EQ(asked.buttons, core::MessageButtons::Ok);
+        EXPECT_EQ(asked.icon, core::MessageIcon::Critical);
+    }
 }
 
 TEST_F(ItemAdderTest, StopEndsAddingAtItsStopTests) {
@@ -208,7 +233,7 @@ TEST_F(ItemAdderTest, DroppedPathsTakeTheirKindFromTheFileSystem) {
     EXPECT_EQ(job.contents().row(1).kind, ItemKind::File);
     EXPECT_EQ(job.contents().row(2).kind, ItemKind::Folder);
     ASSERT_EQ(prompt.requests().size(), 1u);
-    EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Unspported Format"));
+    EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Unsupported Format"));
     EXPECT_TRUE(job.JobChanged());
     EXPECT_TRUE(state.OperationDone);
 }

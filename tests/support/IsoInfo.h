@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 namespace testsupport {
 
 // The volume label of the image's primary descriptor (upper case there).
@@ -19,11 +21,13 @@ inline QString IsoVolumeId(const QString& image) {
 }
 
 // Every path on the image under its Joliet names, without the leading "/"; isoinfo reads paths
-// of any length.
-inline QStringList IsoJolietPaths(const QString& image) {
+// of any length. `sessionStart`: the sector where the session to read begins.
+inline QStringList IsoJolietPaths(const QString& image, std::uint32_t sessionStart = 0) {
     QProcess isoinfo;
-    isoinfo.start(QStringLiteral("isoinfo"),
-                  {QStringLiteral("-J"), QStringLiteral("-f"), QStringLiteral("-i"), image});
+    QStringList arguments{QStringLiteral("-J"), QStringLiteral("-f"), QStringLiteral("-i"), image};
+    if (sessionStart != 0)
+        arguments << QStringLiteral("-T") << QString::number(sessionStart);
+    isoinfo.start(QStringLiteral("isoinfo"), arguments);
     isoinfo.waitForFinished(120'000);
     QStringList paths;
     for (const QString& line : QString::fromUtf8(isoinfo.readAllStandardOutput()).split(u'\n'))

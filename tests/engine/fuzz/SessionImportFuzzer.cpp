@@ -77,7 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     MemoryDisc disc(image);
     dw::LayoutTree tree;
-    dw::SessionImporter(tree, disc, static_cast<std::uint32_t>(image.size() / 2048))
+    const std::uint64_t sectors = image.size() / 2048;
+    dw::SessionImporter(tree, disc, static_cast<std::uint32_t>(sectors))
         .importVolume(0, tree.root());
+    // What is imported points at data on the disc only.
+    for (const auto& entry : tree.files())
+        if (entry.imported && entry.importedExtent + (entry.size + 2047) / 2048 > sectors)
+            __builtin_trap();
     return 0;
 }
