@@ -6,6 +6,7 @@
 #include "core/MessagePrompt.h"
 #include "job/BackupJob.h"
 #include "job/ContentsRowFill.h"
+#include "job/ItemAdder.h"
 #include "job/ItemAdding.h"
 
 namespace job {
@@ -35,6 +36,13 @@ void ContentsCommands::addItems() {
 void ContentsCommands::createItem() {
     if (services_.state.ActionBusy)
         return;
+    // A job holds at most as many items as a job file may: one made beyond it could be saved
+    // but never opened again.
+    if (job_.contents().count() >= kContentsRowLimit) {
+        services_.prompt.ask({kContentsLimitText, QStringLiteral("Stop Adding"),
+                              core::MessageButtons::Ok, core::MessageIcon::Exclamation});
+        return;
+    }
     core::FlagGuard modal(services_.state.ModalDialogOpen);
     services_.adding.openCreateItemDialog();
 }

@@ -1,5 +1,7 @@
 #include "JobTestFixture.h"
 
+#include "job/ItemAdder.h"
+
 namespace job {
 namespace {
 
@@ -206,6 +208,24 @@ TEST_F(ContentsCommandsTest, TheItemWindowsOpenModallyAndNotWhileBusy) {
     contentsCommands.addItems();
     contentsCommands.createItem();
     EXPECT_EQ(adding.opened.size(), 3);
+}
+
+// A job file holds at most 10,000 items, so creating one more is refused as adding is.
+TEST_F(ContentsCommandsTest, CreatingAnItemStopsAtTheJobsItemLimit) {
+    for (int i = 0; i < kContentsRowLimit - 1; ++i) {
+        ContentsRow row;
+        row.nameOnDisc = QString::number(i);
+        job.contents().append(std::move(row));
+    }
+    contentsCommands.createItem();
+    EXPECT_EQ(adding.opened, QStringList{QStringLiteral("create (modal)")});
+    EXPECT_TRUE(messageTexts().isEmpty());
+
+    job.contents().append(ContentsRow{});
+    contentsCommands.createItem();
+    EXPECT_EQ(adding.opened.size(), 1);
+    EXPECT_EQ(messageTexts(), QStringList{kContentsLimitText});
+    EXPECT_FALSE(state.ModalDialogOpen);
 }
 
 TEST_F(ContentsCommandsTest, AnItemAddedWhileTheSelectorIsOpenUpdatesTheButtons) {
