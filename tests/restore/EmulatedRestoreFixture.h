@@ -26,23 +26,11 @@ class EmulatedRestore : public ::testing::Test,
 protected:
     explicit EmulatedRestore(const BackupSetOnDiscs::Variant& variant = {})
         : EmulatedRestorePage(emulated), set(temp, "set", variant) {
-        user.images = &set.images;
-        state.DeviceLetters = QStringLiteral("E:");
-        state.Devices.dvcType = 0;
-        state.Devices.dvcS_Eject = 1;
-        std::filesystem::create_directories(targetFolder());
-        page.setRestoreTarget(QString::fromStdString(targetFolder()));
-        setMode(restore::ReplaceMode::ReplaceAll);
+        restoreFromDriveE(set.images, targetFolder());
     }
 
     std::string targetFolder() const { return temp / "target"; }
     std::string target(const std::string& path) const { return targetFolder() + "/" + path; }
-
-    void setMode(restore::ReplaceMode mode) {
-        restore::RestoreOptions options = page.options();
-        options.RestoreMode = mode;
-        page.setOptions(options);
-    }
 
     // Disc 1 in drive E, its index read, the tree built and everything ticked.
     void readIndex() {

@@ -48,6 +48,24 @@ struct EmulatedRestorePage : PageFixture {
         return notes;
     }
 
+    // One drive E whose disc is ejected after each, the discs `images` loaded when asked for,
+    // every file replaced, restored into `folder` (made here).
+    void restoreFromDriveE(const std::map<int, std::string>& images, const std::string& folder) {
+        user.images = &images;
+        state.DeviceLetters = QStringLiteral("E:");
+        state.Devices.dvcType = 0;
+        state.Devices.dvcS_Eject = 1;
+        std::filesystem::create_directories(folder);
+        page.setRestoreTarget(QString::fromStdString(folder));
+        setMode(restore::ReplaceMode::ReplaceAll);
+    }
+
+    void setMode(restore::ReplaceMode mode) {
+        restore::RestoreOptions options = page.options();
+        options.RestoreMode = mode;
+        page.setOptions(options);
+    }
+
     core::ScopedHelperHosts discHosts;
     DiscLoadingUser user;
 
@@ -65,22 +83,10 @@ private:
 struct DiscRestore : EmulatedRestorePage {
     DiscRestore(drivestest::EmulatedEngine& emulated, std::map<int, std::string> discs)
         : EmulatedRestorePage(emulated), images(std::move(discs)) {
-        user.images = &images;
-        state.DeviceLetters = QStringLiteral("E:");
-        state.Devices.dvcType = 0;
-        state.Devices.dvcS_Eject = 1;
-        std::filesystem::create_directories(target());
-        page.setRestoreTarget(QString::fromStdString(target()));
-        mode(restore::ReplaceMode::ReplaceAll);
+        restoreFromDriveE(images, target());
     }
 
     std::string target() const { return (dir / "target").string(); }
-
-    void mode(restore::ReplaceMode replace) {
-        restore::RestoreOptions options = page.options();
-        options.RestoreMode = replace;
-        page.setOptions(options);
-    }
 
     // Disc 1 in drive E, the index read from it, everything ticked, the ready step.
     void readIndex(const std::string& indexName) {

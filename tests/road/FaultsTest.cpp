@@ -386,7 +386,7 @@ TEST_F(RoadFaults, TheRestoreStopsAtTheMissingFilesQuestionAndTheReplacePrompt) 
     EXPECT_EQ(restoretest::TreeBelow(restore.target()), expectedTree());
 
     // Once more, asking before replacing: Stop Action at the first existing file.
-    restore.mode(restore::ReplaceMode::Ask);
+    restore.setMode(restore::ReplaceMode::Ask);
     restore.replacePrompt.answers = {restore::ReplaceAnswer::Stop};
     restore.grids.output(core::ActionPage::Restore).clear();
     restore.prompt.answerNext(core::MessageAnswer::Yes);
