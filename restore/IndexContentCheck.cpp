@@ -2,44 +2,11 @@
 
 #include "restore/IndexEntryNames.h"
 #include "restore/IndexTable.h"
-
-#include <array>
+#include "restore/RestoreTreeRow.h"
 
 namespace restore {
 
 namespace {
-
-// The fields of an index line, as the backup's index writer lays them out.
-enum Field {
-    kFieldTag = 0, // header
-    kFieldName = 1,
-    kFieldOrigin = 2,
-    kFieldSize = 3,
-    kFieldType = 4,
-    kFieldSplit = 6, // split file: its piece count; piece: its number
-    kFieldStart = 7, // split file: its first disc
-    kFieldEnd = 8,   // split file: its last disc
-    kFieldDisc = 9,  // header: the disc count
-};
-
-constexpr std::int64_t kTypeSplitFile = 3;
-constexpr std::int64_t kTypePiece = 4;
-
-using Fields = std::array<QStringView, IndexTable::kColumns>;
-
-// The first ten fields of a line; missing ones are empty.
-Fields fieldsOf(QStringView line) {
-    Fields fields{};
-    qsizetype start = 0;
-    for (QStringView& field : fields) {
-        const qsizetype tab = line.indexOf(u'\t', start);
-        field = line.mid(start, tab < 0 ? line.size() - start : tab - start);
-        if (tab < 0)
-            break;
-        start = tab + 1;
-    }
-    return fields;
-}
 
 bool within(std::int64_t value, std::int64_t low, std::int64_t high) {
     return value >= low && value <= high;
@@ -48,7 +15,7 @@ bool within(std::int64_t value, std::int64_t low, std::int64_t high) {
 } // namespace
 
 void IndexContentCheck::takeHeader(QStringView line) {
-    const Fields fields = fieldsOf(line);
+    const auto fields = SplitIndexLine(line).fields;
     discCount_ = LeadingNumber64(fields[kFieldDisc]);
     if (!fields[kFieldTag].startsWith(u"VORKAN") || !within(discCount_, 1, job::kDiscLimit))
         valid_ = false;
@@ -57,7 +24,7 @@ void IndexContentCheck::takeHeader(QStringView line) {
 void IndexContentCheck::takeEntry(QStringView line) {
     if (!valid_)
         return;
-    const Fields fields = fieldsOf(line);
+    const auto fields = SplitIndexLine(line).fields;
     const QStringView origin = fields[kFieldOrigin];
     const std::int64_t disc = LeadingNumber64(fields[kFieldDisc]);
     if (!IsRestorableIndexPath(fields[kFieldName]) ||
@@ -68,7 +35,7 @@ void IndexContentCheck::takeEntry(QStringView line) {
         return;
     }
     const std::int64_t type = LeadingNumber64(fields[kFieldType]);
-    if (type == kTypePiece) {
+    if (type == kKindPiece) {
         takePiece(LeadingNumber64(fields[kFieldSplit]), disc);
         return;
     }
@@ -76,7 +43,7 @@ void IndexContentCheck::takeEntry(QStringView line) {
         valid_ = false;
         return;
     }
-    if (type != kTypeSplitFile)
+    if (type != kKindSplitFile)
         return;
     const std::int64_t pieces = LeadingNumber64(fields[kFieldSplit]);
     const std::int64_t first = LeadingNumber64(fields[kFieldStart]);

@@ -5,22 +5,26 @@
 
 namespace restore {
 
-void IndexTable::appendLine(QStringView line) {
-    std::array<QStringView, kColumns> fields{};
-    int count = 0;
+IndexLineFields SplitIndexLine(QStringView line) {
+    IndexLineFields split;
     qsizetype start = 0;
     while (true) {
         const qsizetype tab = line.indexOf(u'\t', start);
-        const QStringView field = line.mid(start, tab < 0 ? -1 : tab - start);
-        if (count < kColumns)
-            fields[static_cast<std::size_t>(count)] = field;
-        ++count;
+        if (split.count < kIndexColumns)
+            split.fields[static_cast<std::size_t>(split.count)] =
+                line.mid(start, tab < 0 ? line.size() - start : tab - start);
+        ++split.count;
         if (tab < 0)
-            break;
+            return split;
         start = tab + 1;
     }
-    widest_ = std::max(widest_, count);
-    cells_.append(std::span<const QStringView>(fields.data(), std::min(count, kColumns)));
+}
+
+void IndexTable::appendLine(QStringView line) {
+    const IndexLineFields split = SplitIndexLine(line);
+    widest_ = std::max(widest_, split.count);
+    cells_.append(std::span<const QStringView>(split.fields.data(),
+                                               std::min(split.count, kColumns)));
 }
 
 QStringView IndexTable::cell(int row, int column) const {

@@ -9,14 +9,39 @@
 
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 
 namespace restore {
 
+// The fields of an index line; a line with more is kept with its first ten.
+inline constexpr int kIndexColumns = 10;
+
+// The fields of an index line, as the backup's index writer lays them out.
+enum IndexField {
+    kFieldTag = 0, // header: the format tag
+    kFieldName = 1,
+    kFieldOrigin = 2,
+    kFieldSize = 3,
+    kFieldType = 4,
+    kFieldModified = 5,
+    kFieldSplit = 6, // split file: its piece count; piece: its number
+    kFieldStart = 7, // split file: its first disc
+    kFieldEnd = 8,   // split file: its last disc
+    kFieldDisc = 9,  // entry: its disc; header: the disc count
+};
+
+// An index line split at every TAB: its first ten fields (missing ones empty) and how many
+// fields it has in all.
+struct IndexLineFields {
+    std::array<QStringView, kIndexColumns> fields{};
+    int count = 0;
+};
+IndexLineFields SplitIndexLine(QStringView line);
+
 class IndexTable {
 public:
-    // The fields of an index line; a line with more is kept with its first ten.
-    static constexpr int kColumns = 10;
+    static constexpr int kColumns = kIndexColumns;
 
     int rows() const { return static_cast<int>(cells_.size()); }
 

@@ -13,19 +13,6 @@ namespace {
 
 using core::DiscPath;
 
-// The index fields of an entry line.
-enum Field {
-    kFieldName = 1,
-    kFieldOrigin = 2,
-    kFieldSize = 3,
-    kFieldType = 4,
-    kFieldModified = 5,
-    kFieldSplit = 6,
-    kFieldStart = 7,
-    kFieldEnd = 8,
-    kFieldDisc = 9,
-};
-
 QString threeDigits(std::int64_t number) {
     const QString digits = QStringLiteral("%1").arg(
         static_cast<qlonglong>(number < 0 ? -number : number), 3, 10, QLatin1Char('0'));
