@@ -36,13 +36,8 @@ void ContentsCommands::addItems() {
 void ContentsCommands::createItem() {
     if (services_.state.ActionBusy)
         return;
-    // A job holds at most as many items as a job file may: one made beyond it could be saved
-    // but never opened again.
-    if (job_.contents().count() >= kContentsRowLimit) {
-        services_.prompt.ask({kContentsLimitText, QStringLiteral("Stop Adding"),
-                              core::MessageButtons::Ok, core::MessageIcon::Exclamation});
+    if (RefuseItemAtContentsLimit(job_, services_.prompt))
         return;
-    }
     core::FlagGuard modal(services_.state.ModalDialogOpen);
     services_.adding.openCreateItemDialog();
 }

@@ -15,6 +15,15 @@
 
 namespace job {
 
+bool RefuseItemAtContentsLimit(BackupJob& job, core::MessagePrompt& prompt) {
+    if (job.contents().count() < kContentsRowLimit)
+        return false;
+    job.requestView(JobViewRequest::NormalPointer);
+    prompt.ask({kContentsLimitText, QStringLiteral("Stop Adding"), core::MessageButtons::Ok,
+                core::MessageIcon::Exclamation});
+    return true;
+}
+
 namespace {
 
 enum class Refusal { None, UnsupportedName, NoOwnName };
@@ -64,12 +73,8 @@ void ItemAdder::doGetFiles2(const QStringList& paths, PlanProgress& progress) {
 ItemAdder::Step ItemAdder::startPath(const QString& path, PlanProgress& progress) {
     progress.setItem(path.toStdString());
     progress.letEventsThrough();
-    // The grid's header row counts, as it did in the grid that set the limit.
-    if (job_.contents().count() + 1 <= kContentsRowLimit)
+    if (!RefuseItemAtContentsLimit(job_, services_.prompt))
         return Step::Next;
-    job_.requestView(JobViewRequest::NormalPointer);
-    services_.prompt.ask({kContentsLimitText, QStringLiteral("Stop Adding"),
-                          core::MessageButtons::Ok, core::MessageIcon::Exclamation});
     services_.state.StopRequested = true;
     return Step::End;
 }

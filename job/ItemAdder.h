@@ -10,6 +10,10 @@
 
 #include <QStringList>
 
+namespace core {
+class MessagePrompt;
+}
+
 namespace job {
 
 class BackupJob;
@@ -21,6 +25,10 @@ inline constexpr int kContentsRowLimit = 10'000;
 // What the user is told when a job would hold more.
 inline const QString kContentsLimitText =
     QStringLiteral("Backup data contents has exceeded maximum 10,000 items limitation.");
+
+// True when the job holds as many items as it can take (a job file holds no more): the user
+// is told so, with the normal pointer. Every way of adding items asks before each item.
+bool RefuseItemAtContentsLimit(BackupJob& job, core::MessagePrompt& prompt);
 
 // The first line of every message about a name the backup cannot take.
 inline const QString kUnsupportedNameText =

@@ -53,13 +53,8 @@ int PlayListImport::addEntries(const QStringList& lines, const QString& folder) 
         const QString path = PlayListEntryPath(line, folder);
         if (path.isEmpty() || !core::FileExists(path) || !core::IsNotFolder(path))
             continue;
-        if (contents.count() >= kContentsRowLimit) {
-            // A job of more items could be saved but never opened again.
-            job_.requestView(JobViewRequest::NormalPointer);
-            services_.prompt.ask({kContentsLimitText, QStringLiteral("Stop Adding"),
-                                  core::MessageButtons::Ok, core::MessageIcon::Exclamation});
+        if (RefuseItemAtContentsLimit(job_, services_.prompt))
             break;
-        }
         const QString name = core::NativePath.FileNamePart(path);
         if (const auto existing = firstRowOfName.constFind(name);
             existing != firstRowOfName.constEnd()) {
