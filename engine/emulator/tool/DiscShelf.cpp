@@ -144,12 +144,17 @@ std::optional<std::string> DiscShelf::takeOut(EmulatedDrive& drive) {
         return std::nullopt;
     }
     const fs::path image = incoming / format::kMediumImageFile;
-    const MediumState medium = readMedium(incoming);
-    if (!holdsData(medium, image)) {
-        fs::remove_all(incoming);
-        return std::nullopt;
+    std::string label;
+    try {
+        const MediumState medium = readMedium(incoming);
+        if (!holdsData(medium, image)) {
+            fs::remove_all(incoming);
+            return std::nullopt;
+        }
+        label = volumeLabel(medium, image);
+    } catch (const std::exception&) {
+        // A disc whose state cannot be read is kept all the same, without a label.
     }
-    const std::string label = volumeLabel(medium, image);
     const std::time_t now = std::time(nullptr);
     for (int repeat = 1; repeat <= kMostRepeats; ++repeat) {
         const std::string name = shelfName(label, now, repeat);
@@ -184,7 +189,8 @@ void DiscShelf::load(const std::string& name, EmulatedDrive& drive) {
     const fs::path folder = discFolder(name);
     readMedium(folder); // a damaged disc stays on the shelf
     drive.insert(MediumSource::saved(mediumPrefix(folder)));
-    fs::remove(folder);
+    std::error_code ignored; // the disc is in the drive; an empty folder left is harmless
+    fs::remove(folder, ignored);
 }
 
 std::uint32_t DiscShelf::save(const std::string& name, const fs::path& file) const {
