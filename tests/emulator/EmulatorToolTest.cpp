@@ -188,7 +188,8 @@ std::vector<std::string> shelfNames(const testsupport::TempDir& dir) {
     return names;
 }
 
-const std::regex kShelvedAs(R"re(took the disc out of E: onto the shelf as "(Backup #1 \d{4}-\d\d-\d\d \d\d\.\d\d)"\n)re");
+const std::regex kShelvedAs(
+    R"re(took the disc out of E: onto the shelf as "(Backup #1 \d{4}-\d\d-\d\d \d\d\.\d\d)"\n)re");
 
 // No command puts a written disc away unkept: blank, image, eject and remove take it out onto
 // the shelf first, whole.
@@ -239,9 +240,9 @@ TEST(EmulatorToolShelf, LoadsADiscBackWithAllItsSessions) {
     emu::MediumState medium = writtenCd(first);
     medium.addClosedSession(1); // sized below, once the second session is made
     const std::uint32_t second = medium.tracks[1].start;
-    const fs::path secondIso = makeIso(dir, "Backup #1", "second",
-                                       "-C 0," + std::to_string(second) + " -M '" +
-                                           first.string() + "'");
+    const fs::path secondIso =
+        makeIso(dir, "Backup #1", "second",
+                "-C 0," + std::to_string(second) + " -M '" + first.string() + "'");
     medium.tracks[1].recorded = static_cast<std::uint32_t>(fs::file_size(secondIso) / 2048);
     std::string disc = readFile(first);
     disc.resize(std::size_t{second} * 2048, '\0');

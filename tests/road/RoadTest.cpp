@@ -303,7 +303,8 @@ TEST_F(Road, WithoutARecorderEveryDiscIsKeptOnTheShelfAndRestoredFromIt) {
     for (int disc = 1; disc <= 3; ++disc) {
         const QString name = ShelvedBackupDisc(disc);
         EXPECT_TRUE(job.set.shelved.contains(name)) << name.toStdString();
-        EXPECT_TRUE(listed.contains(name + QStringLiteral(" - cd-r, appendable, 1 closed session(s)")))
+        EXPECT_TRUE(
+            listed.contains(name + QStringLiteral(" - cd-r, appendable, 1 closed session(s)")))
             << listed.toStdString();
     }
 

@@ -93,8 +93,8 @@ bool allZero(const std::vector<std::uint8_t>& bytes) {
 void writeAll(int fd, const std::vector<std::uint8_t>& bytes, off_t at, const fs::path& file) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                   at + static_cast<off_t>(done));
+        const ssize_t n =
+            ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -149,7 +149,8 @@ public:
             const auto lock = files.lock();
             fs::remove_all(folder);
         }
-        out_ << "removed drive " << letterArgument(a.at(0)) << (shelved ? ":\n" : ": and its disc\n");
+        out_ << "removed drive " << letterArgument(a.at(0))
+             << (shelved ? ":\n" : ": and its disc\n");
     }
 
     void eject(const std::vector<std::string>& a) {
@@ -180,8 +181,7 @@ public:
 
     void save(const std::vector<std::string>& a) {
         const std::uint32_t sectors = shelf_.save(a.at(0), a.at(1));
-        out_ << "saved \"" << a.at(0) << "\" as " << a.at(1) << " (" << sectors
-             << " sectors)\n";
+        out_ << "saved \"" << a.at(0) << "\" as " << a.at(1) << " (" << sectors << " sectors)\n";
     }
 
     void discard(const std::vector<std::string>& a) {
@@ -326,9 +326,9 @@ int EmulatorTool::run(const std::vector<std::string>& args, std::ostream& out, s
     const std::string command = rest[0];
     const std::vector<std::string> a(rest.begin() + 1, rest.end());
     const std::map<std::string, std::pair<std::size_t, std::size_t>> arity{
-        {"list", {0, 0}},  {"models", {0, 0}}, {"add", {1, 3}},  {"blank", {2, 2}},
-        {"image", {2, 3}}, {"eject", {1, 1}},  {"show", {1, 1}}, {"remove", {1, 1}},
-        {"pace", {2, 2}},  {"discs", {0, 0}},  {"load", {2, 2}}, {"save", {2, 2}},
+        {"list", {0, 0}},   {"models", {0, 0}}, {"add", {1, 3}},  {"blank", {2, 2}},
+        {"image", {2, 3}},  {"eject", {1, 1}},  {"show", {1, 1}}, {"remove", {1, 1}},
+        {"pace", {2, 2}},   {"discs", {0, 0}},  {"load", {2, 2}}, {"save", {2, 2}},
         {"discard", {1, 1}}};
     try {
         const auto it = arity.find(command);
