@@ -3,7 +3,9 @@
 // discfs reads emulated discs written by another process).
 //
 // The folder that DISCWRIGHT_EMULATOR names holds one sub-folder per drive (the control tool
-// names them "drive-" and the letter; any name is accepted). A drive folder holds:
+// names them "drive-" and the letter; any name is accepted), and the control tool's shelf
+// "shelf": one folder per disc taken out of a drive, holding that disc's medium.state and
+// medium.img as below (no drive.conf, so it is no drive). A drive folder holds:
 //
 //   drive.conf     the drive's configuration (DriveConfig): a first line
 //                  "discwright-emulated-drive-config 1", then "letter X" (C to Z), "model NAME"

@@ -87,7 +87,9 @@ public:
 
 class BackupDriver : public EmulatedEngine, public DrivesRig {
 public:
-    BackupDriver() : DrivesRig(EmulatedEngine::engine) {
+    // `emulator`: an emulator folder with its recorders, used instead of the driver's own.
+    explicit BackupDriver(std::optional<std::filesystem::path> emulator = std::nullopt)
+        : EmulatedEngine(true, std::move(emulator)), DrivesRig(EmulatedEngine::engine) {
         view.page = core::MainPage::Backup;
         configure(0, "E:");
         state.EventPage = core::ActionPage::Backup;
@@ -187,7 +189,7 @@ public:
     core::ScopedHelperHosts hosts{[this] {
         core::HelperHosts h = core::ScopedHelperHosts::testHosts();
         h.discs = std::make_shared<core::DiscfsAccess>(
-            discfs::DriveLetterMap::build({dir / "no-sys", dir / "no-dev"}, folder / "emu"));
+            discfs::DriveLetterMap::build({dir / "no-sys", dir / "no-dev"}, emulatorPath));
         return h;
     }()};
     drives::SelectedDiscHost selectedDisc{EmulatedEngine::engine};

@@ -1,12 +1,15 @@
 #include "engine/emulator/tool/EmulatorTool.h"
 
 #include "engine/emulator/Emulator.h"
+#include "engine/emulator/tool/ShelfName.h"
 #include "tests/emulator/ToolProcess.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -137,6 +140,233 @@ TEST(EmulatorTool, WithoutAFolderUsesTheUsersOwn) {
     EXPECT_EQ(emutest::runTool("list", "DISCWRIGHT_EMULATOR= " + data),
               "discwright-emulator: the emulated recorders are switched off (DISCWRIGHT_EMULATOR "
               "is empty); give --folder\n[exit 512]");
+}
+
+} // namespace
+
+// --- the shelf of discs taken out ---
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// An ISO 9660/Joliet image with the label `label`, made by an independent writer.
+fs::path makeIso(const testsupport::TempDir& dir, const std::string& label,
+                 const std::string& content, const std::string& extra = {}) {
+    const fs::path source = dir / ("source-" + content);
+    fs::create_directories(source);
+    std::ofstream(source / "file.txt") << content;
+    const fs::path iso = dir / (content + ".iso");
+    const std::string command = "genisoimage -quiet -J -V '" + label + "' " + extra + " -o '" +
+                                iso.string() + "' '" + source.string() + "' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return iso;
+}
+
+// A CD-R written by a recorder: one closed session holding `iso`, still appendable.
+emu::MediumState writtenCd(const fs::path& iso) {
+    emu::MediumState medium = emu::MediumState::blank(emu::MediumKind::CdR);
+    medium.addClosedSession(static_cast<std::uint32_t>(fs::file_size(iso) / 2048));
+    return medium;
+}
+
+void putWrittenDisc(const testsupport::TempDir& dir, char letter, const fs::path& iso) {
+    emu::Emulator(dir / "emu").open(letter)->insert(writtenCd(iso), iso);
+}
+
+std::vector<std::string> shelfNames(const testsupport::TempDir& dir) {
+    std::vector<std::string> names;
+    std::istringstream listed(run(dir, {"discs"}).out);
+    for (std::string line; std::getline(listed, line);)
+        if (line.find(" - ") != std::string::npos)
+            names.push_back(line.substr(0, line.find(" - ")));
+    return names;
+}
+
+const std::regex kShelvedAs(
+    R"re(took the disc out of E: onto the shelf as "(Backup #1 \d{4}-\d\d-\d\d \d\d\.\d\d)"\n)re");
+
+// No command puts a written disc away unkept: blank, image, eject and remove take it out onto
+// the shelf first, whole.
+TEST(EmulatorToolShelf, KeepsTheWrittenDiscWhateverTakesItOut) {
+    for (const std::string command : {"blank", "image", "eject", "remove"}) {
+        SCOPED_TRACE(command);
+        testsupport::TempDir dir;
+        ASSERT_EQ(run(dir, {"add", "E", "cd-rw"}).status, 0);
+        const fs::path iso = makeIso(dir, "Backup #1", "first");
+        putWrittenDisc(dir, 'E', iso);
+        std::vector<std::string> args{command, "E"};
+        if (command == "blank")
+            args.push_back("cd-r");
+        if (command == "image")
+            args.push_back(makeIso(dir, "Other", "other").string());
+
+        const ToolRun r = run(dir, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::smatch shelved;
+        ASSERT_TRUE(std::regex_search(r.out, shelved, kShelvedAs)) << r.out;
+        EXPECT_EQ(shelfNames(dir), std::vector<std::string>{shelved[1]});
+        EXPECT_EQ(run(dir, {"discs"}).out,
+                  shelved[1].str() + " - cd-r, appendable, 1 closed session(s)\n");
+        const fs::path kept = dir / "emu" / "shelf" / shelved[1].str();
+        EXPECT_EQ(readFile(kept / "medium.img"), readFile(iso));
+        EXPECT_EQ(emu::MediumState::parse(readFile(kept / "medium.state")), writtenCd(iso));
+    }
+}
+
+TEST(EmulatorToolShelf, LetsABlankDiscGo) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(run(dir, {"add", "E", "dvd-rw"}).status, 0);
+    ASSERT_EQ(run(dir, {"blank", "E", "dvd+rw"}).status, 0);
+    EXPECT_EQ(run(dir, {"blank", "E", "dvd-r"}).out, "loaded a blank dvd-r disc into E:\n");
+    EXPECT_EQ(run(dir, {"eject", "E"}).out, "took the blank disc out of E:\n");
+    EXPECT_EQ(run(dir, {"eject", "E"}).out, "no disc in E:\n");
+    EXPECT_EQ(run(dir, {"discs"}).out,
+              "no discs on the shelf in " + (dir / "emu" / "shelf").string() + "\n");
+}
+
+// A disc of two sessions comes back from the shelf as it went: its state, every sector, and
+// the name of its last session's label.
+TEST(EmulatorToolShelf, LoadsADiscBackWithAllItsSessions) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(run(dir, {"add", "E", "cd-rw"}).status, 0);
+    ASSERT_EQ(run(dir, {"add", "F", "dvd-rw"}).status, 0);
+    const fs::path first = makeIso(dir, "Backup #0", "first");
+    emu::MediumState medium = writtenCd(first);
+    medium.addClosedSession(1); // sized below, once the second session is made
+    const std::uint32_t second = medium.tracks[1].start;
+    const fs::path secondIso =
+        makeIso(dir, "Backup #1", "second",
+                "-C 0," + std::to_string(second) + " -M '" + first.string() + "'");
+    medium.tracks[1].recorded = static_cast<std::uint32_t>(fs::file_size(secondIso) / 2048);
+    std::string disc = readFile(first);
+    disc.resize(std::size_t{second} * 2048, '\0');
+    disc += readFile(secondIso);
+    std::ofstream(dir / "disc.img", std::ios::binary) << disc;
+    emu::Emulator(dir / "emu").open('E')->insert(medium, dir / "disc.img");
+
+    std::smatch shelved;
+    const std::string out = run(dir, {"eject", "E"}).out;
+    ASSERT_TRUE(std::regex_search(out, shelved, kShelvedAs)) << out;
+    const ToolRun loaded = run(dir, {"load", "F:", shelved[1]});
+    ASSERT_EQ(loaded.status, 0) << loaded.err;
+    EXPECT_EQ(loaded.out, "loaded \"" + shelved[1].str() + "\" into F:\n");
+    EXPECT_TRUE(shelfNames(dir).empty()) << "the disc left the shelf";
+
+    const auto drive = emu::Emulator(dir / "emu").open('F');
+    const auto snapshot = drive->snapshot();
+    ASSERT_TRUE(snapshot.medium);
+    EXPECT_EQ(*snapshot.medium, medium);
+    EXPECT_EQ(snapshot.medium->discStatus(), emu::DiscStatus::Incomplete) << "appendable";
+    const auto sectors = drive->readImage(0, static_cast<std::uint32_t>(disc.size() / 2048));
+    EXPECT_TRUE(std::string(sectors.begin(), sectors.end()) == disc);
+}
+
+// The image written out is the disc's sectors, byte for byte, and an independent reader opens
+// it.
+TEST(EmulatorToolShelf, SavesADiscAsAnImageFile) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(run(dir, {"add", "E", "cd-rw"}).status, 0);
+    const fs::path iso = makeIso(dir, "Backup #1", "first");
+    putWrittenDisc(dir, 'E', iso);
+    const std::string name = shelfNames((run(dir, {"eject", "E"}), dir)).at(0);
+    const fs::path saved = dir / "saved.iso";
+    const ToolRun r = run(dir, {"save", name, saved.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "saved \"" + name + "\" as " + saved.string() + " (" +
+                         std::to_string(fs::file_size(iso) / 2048) + " sectors)\n");
+    EXPECT_TRUE(readFile(saved) == readFile(iso));
+    const std::string listing = emutest::runCommand("isoinfo -J -f -i '" + saved.string() + "'");
+    EXPECT_EQ(listing, "/file.txt\n");
+    const std::string volume = emutest::runCommand("isoinfo -d -i '" + saved.string() + "'");
+    EXPECT_NE(volume.find("Volume id: Backup #1\n"), std::string::npos) << volume;
+    EXPECT_EQ(shelfNames(dir), std::vector<std::string>{name}) << "saving keeps the disc";
+
+    EXPECT_EQ(run(dir, {"discard", name}).out, "discarded \"" + name + "\"\n");
+    EXPECT_TRUE(shelfNames(dir).empty());
+    EXPECT_TRUE(fs::is_empty(dir / "emu" / "shelf"));
+}
+
+// Discs of the same label taken out in the same minute get names of their own; a label from a
+// disc never names a path outside the shelf.
+TEST(EmulatorToolShelf, NamesEachDiscSafelyAndOnce) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(run(dir, {"add", "E", "cd-rw"}).status, 0);
+    const fs::path iso = makeIso(dir, "Backup #1", "first");
+    for (int disc = 0; disc < 3; ++disc) {
+        putWrittenDisc(dir, 'E', iso);
+        ASSERT_EQ(run(dir, {"eject", "E"}).status, 0);
+    }
+    const auto names = shelfNames(dir);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 3u);
+
+    putWrittenDisc(dir, 'E', makeIso(dir, "../../x", "hostile"));
+    const std::string out = run(dir, {"eject", "E"}).out;
+    EXPECT_NE(out.find("onto the shelf as \"_._.._x "), std::string::npos) << out;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "emu"), fs::directory_iterator()), 2)
+        << "drive-E and shelf only";
+
+    const std::time_t when = 1'800'000'000;
+    const std::string minute = emu::shelfName("", when).substr(15);
+    const std::pair<std::string, std::string> labels[] = {
+        {"Backup #1", "Backup #1"},
+        {"a/b\\c", "a_b\\c"},
+        {"..", "_."},
+        {"-rf", "_rf"},
+        {"  tab\there  ", "tab_here"},
+        {"\xff\xfe", "__"},
+        {"", "Unlabelled disc"},
+        {std::string(70, 'x'), std::string(64, 'x')},
+        {std::string(31, 'x') + "\xc3\xa9\xc3\xa9", std::string(31, 'x') + "\xc3\xa9\xc3\xa9"},
+        {std::string(63, 'x') + "\xc3\xa9", std::string(63, 'x')},
+    };
+    for (const auto& [label, safe] : labels) {
+        EXPECT_EQ(emu::shelfLabel(label), safe) << label;
+        EXPECT_EQ(emu::shelfName(label, when, 2), safe + minute + " (2)");
+    }
+}
+
+TEST(EmulatorToolShelf, RefusesWhatItCannotDo) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(run(dir, {"add", "E", "dvd-rw"}).status, 0);
+    ASSERT_EQ(run(dir, {"add", "G", "cd-rw"}).status, 0);
+    ASSERT_EQ(run(dir, {"blank", "E", "dvd-r"}).status, 0);
+    emu::MediumState dvd = emu::MediumState::blank(emu::MediumKind::DvdR);
+    const fs::path iso = makeIso(dir, "Backup #2", "dvd");
+    dvd.addClosedSession(static_cast<std::uint32_t>(fs::file_size(iso) / 2048));
+    emu::Emulator(dir / "emu").open('E')->insert(dvd, iso);
+    const std::string name = shelfNames((run(dir, {"eject", "E"}), dir)).at(0);
+    putWrittenDisc(dir, 'G', makeIso(dir, "Backup #1", "cd"));
+    const std::string notThere = " on the shelf (discwright-emulator discs lists them)";
+
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"load", "G", name},
+         "drive G: (cd-rw) cannot take a dvd-r disc; it takes cd-rom, cd-r, cd-rw"},
+        {{"load", "G", "Backup #9"}, "no disc named \"Backup #9\"" + notThere},
+        {{"load", "E", "../drive-G"}, "no disc named \"../drive-G\"" + notThere},
+        {{"load", "E", "."}, "no disc named \".\"" + notThere},
+        {{"save", "..", (dir / "x.iso").string()}, "no disc named \"..\"" + notThere},
+        {{"discard", "Backup #9"}, "no disc named \"Backup #9\"" + notThere},
+        {{"save", name, (dir / "no folder" / "x.iso").string()},
+         "cannot write the image file " + (dir / "no folder" / "x.iso").string() +
+             ": No such file or directory"},
+    };
+    for (const auto& [args, reason] : cases) {
+        const ToolRun r = run(dir, args);
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_EQ(r.err, "discwright-emulator: " + reason + "\n");
+        EXPECT_EQ(r.out, "") << "nothing was taken out";
+    }
+    EXPECT_EQ(shelfNames(dir), std::vector<std::string>{name});
+    EXPECT_EQ(run(dir, {"list"}).out,
+              "E: dvd-rw - no disc\nG: cd-rw - cd-r, appendable, 1 closed session(s)\n");
+    EXPECT_EQ(run(dir, {"load", "E"}).status, 2);
 }
 
 } // namespace

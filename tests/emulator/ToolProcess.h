@@ -8,9 +8,8 @@
 
 namespace emutest {
 
-inline std::string runTool(const std::string& arguments, const std::string& environment = {}) {
-    const std::string command = (environment.empty() ? "" : "env " + environment + ' ') +
-                                std::string(EMULATOR_TOOL) + ' ' + arguments + " 2>&1";
+// Runs a shell command line; what it printed on standard output, then "[exit N]" when it failed.
+inline std::string runCommand(const std::string& command) {
     std::string output;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -22,6 +21,11 @@ inline std::string runTool(const std::string& arguments, const std::string& envi
     if (status != 0)
         output += "[exit " + std::to_string(status) + "]";
     return output;
+}
+
+inline std::string runTool(const std::string& arguments, const std::string& environment = {}) {
+    return runCommand((environment.empty() ? "" : "env " + environment + ' ') +
+                      std::string(EMULATOR_TOOL) + ' ' + arguments + " 2>&1");
 }
 
 } // namespace emutest

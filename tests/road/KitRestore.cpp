@@ -38,12 +38,13 @@ void WriteKitSettings(const QString& settingsFile) {
 }
 
 KitRestoreRun RestoreWithKit(const QString& runtimeFolder, const fs::path& emulatorFolder,
-                             const BurntSet& set, const fs::path& target) {
+                             const BurntSet& set, const fs::path& target, DiscLoading load) {
     fs::create_directories(target);
-    const auto load = [&](char letter, int disc) {
-        restoretest::LoadDiscImage(*emu::Emulator(emulatorFolder).open(letter),
-                                   set.images.at(disc).string());
-    };
+    if (!load)
+        load = [&](char letter, int disc) {
+            restoretest::LoadDiscImage(*emu::Emulator(emulatorFolder).open(letter),
+                                       set.images.at(disc).string());
+        };
 
     KitRestoreRun out;
     kittest::RunningKit run(runtimeFolder);

@@ -1,5 +1,7 @@
 #include "RoadBackup.h"
 
+#include "EmulatorToolRun.h"
+
 #include "core/RecentBackupRecord.h"
 
 #include <QRegularExpression>
@@ -14,7 +16,9 @@ constexpr char kDrives[] = "E:F:";
 
 } // namespace
 
-RoadBackup::RoadBackup() : driver_(std::make_unique<drivestest::BackupDriver>()) {
+RoadBackup::RoadBackup(std::optional<fs::path> shelfEmulator)
+    : driver_(std::make_unique<drivestest::BackupDriver>(shelfEmulator)),
+      withTool_(shelfEmulator.has_value()) {
     drivestest::BackupDriver& d = *driver_;
     d.configure(1, kDrives);
     core::DeviceSettings& devices = d.state.Devices;
@@ -54,10 +58,16 @@ BurntSet RoadBackup::backUp(const JobSpec& spec, const fs::path& discFolder) {
     splitPrompt_.questions.clear();
     d.planner.progress.asked.clear();
     const qsizetype eventsBefore = d.events().size();
-    const auto putInBlanks = [this, &set, &spec, &discFolder](drives::LoadDiscController& prompt) {
-        takeOutWrittenDiscs(set, discFolder);
-        for (const char letter : {'E', 'F'})
-            driver_->drive(letter)->insert(emu::MediumSource::blank(spec.blank));
+    const QString blankKind = QString::fromUtf8(emu::kindName(spec.blank).data());
+    const auto putInBlanks = [this, &set, &spec, &discFolder,
+                              &blankKind](drives::LoadDiscController& prompt) {
+        if (withTool_) {
+            runToolOnBothDrives(set, QStringLiteral("blank"), {blankKind});
+        } else {
+            takeOutWrittenDiscs(set, discFolder);
+            for (const char letter : {'E', 'F'})
+                driver_->drive(letter)->insert(emu::MediumSource::blank(spec.blank));
+        }
         prompt.pbOK_Click();
     };
     d.dialog.script.clear();
@@ -65,7 +75,10 @@ BurntSet RoadBackup::backUp(const JobSpec& spec, const fs::path& discFolder) {
         d.dialog.script.push_back(putInBlanks);
     d.pressBackup();
     d.dialog.script.clear();
-    takeOutWrittenDiscs(set, discFolder);
+    if (withTool_)
+        runToolOnBothDrives(set, QStringLiteral("eject"), {});
+    else
+        takeOutWrittenDiscs(set, discFolder);
 
     set.discs = d.module.plan.DiscNR;
     if (!d.module.plan.rows.empty() && d.module.plan.IndexOnDisc)
@@ -83,6 +96,12 @@ BurntSet RoadBackup::backUp(const JobSpec& spec, const fs::path& discFolder) {
     set.unsupportedNames = d.planner.progress.asked;
     set.events = d.events().mid(eventsBefore);
     return set;
+}
+
+void RoadBackup::runToolOnBothDrives(BurntSet& set, const QString& command,
+                                     const QStringList& arguments) {
+    for (const QString& letter : {QStringLiteral("E"), QStringLiteral("F")})
+        set.shelved << ShelvedNames(RunEmulatorTool(QStringList{command, letter} + arguments));
 }
 
 void RoadBackup::takeOutWrittenDiscs(BurntSet& set, const fs::path& discFolder) {

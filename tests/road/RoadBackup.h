@@ -3,7 +3,9 @@
 // recorders in several-drives mode, every setting the road depends on set explicitly. A job is
 // made as the backup page makes it (a new job, its options, its items dropped onto the
 // contents grid), backed up with blank discs put into both drives at each prompt, and every
-// disc taken out as an image file before the drive gets its next one.
+// disc taken out as an image file before the drive gets its next one; or, on a given emulator
+// folder, as a user without a recorder does it: `discwright-emulator blank` into both drives at
+// each prompt, which puts the written discs onto the emulator's shelf, and `eject` at the end.
 
 #include "tests/drives/BackupRig.h"
 
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace roadtest {
@@ -30,6 +33,7 @@ struct JobSpec {
 // A backup as the road keeps it.
 struct BurntSet {
     std::map<int, std::filesystem::path> images; // disc number -> image file
+    QStringList shelved;                         // or the discs the tool put onto the shelf
     QString indexName;                           // on disc 1
     int discs = 0;                               // in the plan
     QStringList rows;                            // the output rows: drive|label|disc type|note
@@ -42,7 +46,8 @@ struct BurntSet {
 
 class RoadBackup {
 public:
-    RoadBackup();
+    // `shelfEmulator`: the emulator folder of the user's recorders, whose discs the tool keeps.
+    explicit RoadBackup(std::optional<std::filesystem::path> shelfEmulator = std::nullopt);
 
     // Backs the job up; its discs' images go into `discFolder`.
     BurntSet backUp(const JobSpec& spec, const std::filesystem::path& discFolder);
@@ -53,10 +58,13 @@ public:
 private:
     // Takes the discs written since the last call out of their drives, as image files.
     void takeOutWrittenDiscs(BurntSet& set, const std::filesystem::path& discFolder);
+    // Runs the emulator's tool on both drives: `command LETTER` + `arguments`.
+    void runToolOnBothDrives(BurntSet& set, const QString& command, const QStringList& arguments);
 
     std::unique_ptr<drivestest::BackupDriver> driver_;
     job::ScriptedSplitPrompt splitPrompt_;
     int rowsTaken_ = 0;
+    bool withTool_ = false;
 };
 
 } // namespace roadtest

@@ -6,7 +6,11 @@
 //
 // The tree is generated (GeneratedTree.h), or the folder SUITE_ROAD_TREE names, which is only
 // read. SUITE_ROAD_KEEP=<folder> keeps the discs, data folders and restored targets there.
+//
+// The road without a recorder goes as the README walks it: the discs handled with the
+// emulator's tool only, each written disc kept on its shelf and loaded from there to restore.
 
+#include "EmulatorToolRun.h"
 #include "ExpectedRestore.h"
 #include "GeneratedTree.h"
 #include "KitRestore.h"
@@ -26,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -100,7 +105,7 @@ protected:
     static void expectBackedUp(const RoadJob& job) {
         SCOPED_TRACE(job.folder());
         const BurntSet& set = job.set;
-        EXPECT_EQ(int(set.images.size()), set.discs) << Lines(set.events);
+        EXPECT_EQ(int(set.images.size() + set.shelved.size()), set.discs) << Lines(set.events);
         ASSERT_EQ(set.rows.size(), set.discs) << Lines(set.events);
         for (int disc = 1; disc <= set.discs; ++disc)
             EXPECT_TRUE(set.rows[disc - 1].contains(QStringLiteral("|Backup #%1|").arg(disc)))
@@ -252,6 +257,77 @@ TEST_F(Road, AGeneratedTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
     }
 
     restoreAll(jobs);
+}
+
+// Without a recorder: a backup over three emulated CDs with `discwright-emulator blank E cd-r`
+// (and F) at each prompt, which keeps each written disc on the emulator's shelf, `eject` at the
+// end, and the restore with Mendloft from the shelf, each disc it asks for put in with
+// `discwright-emulator load`. The large file is sparse but for a mark every 64 MiB, so that
+// three discs cost little and a piece out of place still shows.
+TEST_F(Road, WithoutARecorderEveryDiscIsKeptOnTheShelfAndRestoredFromIt) {
+    if (qEnvironmentVariableIsSet("SUITE_ROAD_TREE"))
+        GTEST_SKIP() << "SUITE_ROAD_TREE names the tree: the road over it runs instead";
+    const fs::path source = folders.work() / "Shelf source";
+    fs::create_directories(source);
+    constexpr std::uint64_t kMarkEvery = 64ull << 20;
+    {
+        std::ofstream movie(source / "Shelf movie.bin", std::ios::binary);
+        for (std::uint64_t at = 0; at < 1'450'000'000; at += kMarkEvery) {
+            movie.seekp(static_cast<std::streamoff>(at));
+            movie << "mark at " << at;
+        }
+        movie.seekp(1'450'000'000 - 1);
+        movie.put('\n');
+    }
+    std::ofstream(source / "Notes.txt") << "taken out onto the shelf\n";
+
+    RoadJob job;
+    job.spec = {QStringLiteral("Road shelf"),
+                job::DiscType::Cd700,
+                emu::MediumKind::CdR,
+                {QString::fromStdString(source.string())}};
+    job.expected = ExpectedFrom(source, RulesOf(job.spec));
+    {
+        RoadBackup backup(kitEmulator());
+        job.set = backup.backUp(job.spec, folders.discs(job.folder()));
+    }
+    expectBackedUp(job);
+    EXPECT_EQ(job.set.discs, 3);
+    if (HasFatalFailure())
+        return;
+
+    // Each written disc went onto the shelf once, under its label; the blank left in F went.
+    const QString listed = RunEmulatorTool({QStringLiteral("discs")});
+    EXPECT_EQ(listed.count(u'\n'), 3) << listed.toStdString();
+    ASSERT_EQ(job.set.shelved.size(), 3) << Lines(job.set.shelved);
+    for (int disc = 1; disc <= 3; ++disc) {
+        const QString name = ShelvedBackupDisc(disc);
+        EXPECT_TRUE(job.set.shelved.contains(name)) << name.toStdString();
+        EXPECT_TRUE(
+            listed.contains(name + QStringLiteral(" - cd-r, appendable, 1 closed session(s)")))
+            << listed.toStdString();
+    }
+
+    // The user puts each disc the kit asks for in from the shelf; one still in the other drive
+    // goes back onto the shelf first, and one already where it is wanted stays.
+    std::map<char, int> inDrive;
+    const auto loadFromShelf = [&inDrive](char letter, int disc) {
+        if (inDrive[letter] == disc)
+            return;
+        for (auto& [other, held] : inDrive)
+            if (held == disc) {
+                RunEmulatorTool({QStringLiteral("eject"), QString(QChar(other))});
+                held = 0;
+            }
+        RunEmulatorTool({QStringLiteral("load"), QString(QChar(letter)), ShelvedBackupDisc(disc)});
+        inDrive[letter] = disc;
+    };
+    WriteKitSettings(kitSettingsFile());
+    const fs::path target = folders.target(job.folder(), "Mendloft");
+    const KitRestoreRun run =
+        RestoreWithKit(runtimeFolder(), kitEmulator(), job.set, target, loadFromShelf);
+    EXPECT_TRUE(run.finished);
+    expectRestored(job, run.outcome, target);
 }
 
 // The road over the folder SUITE_ROAD_TREE names: one DVD job with the index.

@@ -1,5 +1,7 @@
 #include "EmulatorTool.h"
 
+#include "DiscShelf.h"
+
 #include "engine/emulator/DriveModel.h"
 #include "engine/emulator/Emulator.h"
 #include "engine/emulator/TextFields.h"
@@ -66,7 +68,8 @@ std::string discSummary(const std::optional<MediumState>& medium, bool trayOpen)
 
 class Session {
 public:
-    Session(fs::path folder, std::ostream& out) : emulator_(std::move(folder)), out_(out) {}
+    Session(const fs::path& folder, std::ostream& out)
+        : emulator_(folder), shelf_(folder), out_(out) {}
 
     void list() {
         const auto drives = emulator_.drives();
@@ -111,6 +114,7 @@ public:
             throw UsageError("unknown kind of blank disc: " + a.at(1));
         const auto d = drive(a.at(0));
         refuseUnreadable(*d, source->kind);
+        takeOut(*d);
         d->insert(*source);
         out_ << "loaded a blank " << a.at(1) << " disc into " << letterArgument(a.at(0)) << ":\n";
     }
@@ -129,6 +133,7 @@ public:
         }
         const auto d = drive(a.at(0));
         refuseUnreadable(*d, kind);
+        takeOut(*d);
         d->insert(MediumSource::image(file, kind));
         out_ << "loaded " << file.string() << " as a closed " << kindName(kind) << " disc into "
              << letterArgument(a.at(0)) << ":\n";
@@ -136,6 +141,7 @@ public:
 
     void remove(const std::vector<std::string>& a) {
         const auto d = drive(a.at(0));
+        const bool shelved = takeOut(*d);
         const fs::path folder = d->folder();
         {
             // A program that uses the drive finishes its command first.
@@ -143,12 +149,44 @@ public:
             const auto lock = files.lock();
             fs::remove_all(folder);
         }
-        out_ << "removed drive " << letterArgument(a.at(0)) << ": and its disc\n";
+        out_ << "removed drive " << letterArgument(a.at(0))
+             << (shelved ? ":\n" : ": and its disc\n");
     }
 
     void eject(const std::vector<std::string>& a) {
-        const bool had = drive(a.at(0))->remove();
-        out_ << (had ? "took the disc out of " : "no disc in ") << letterArgument(a.at(0)) << ":\n";
+        const auto d = drive(a.at(0));
+        const bool had = d->snapshot().medium.has_value();
+        if (!takeOut(*d) && had)
+            out_ << "took the blank disc out of " << letterArgument(a.at(0)) << ":\n";
+        else if (!had)
+            out_ << "no disc in " << letterArgument(a.at(0)) << ":\n";
+    }
+
+    void discs() {
+        const auto discs = shelf_.discs();
+        if (discs.empty())
+            out_ << "no discs on the shelf in " << shelf_.folder().string() << '\n';
+        for (const auto& disc : discs)
+            out_ << disc.name << " - " << discSummary(disc.medium, false) << '\n';
+    }
+
+    void load(const std::vector<std::string>& a) {
+        const auto d = drive(a.at(0));
+        const std::string& name = a.at(1);
+        refuseUnreadable(*d, shelf_.medium(name).kind);
+        takeOut(*d);
+        shelf_.load(name, *d);
+        out_ << "loaded \"" << name << "\" into " << letterArgument(a.at(0)) << ":\n";
+    }
+
+    void save(const std::vector<std::string>& a) {
+        const std::uint32_t sectors = shelf_.save(a.at(0), a.at(1));
+        out_ << "saved \"" << a.at(0) << "\" as " << a.at(1) << " (" << sectors << " sectors)\n";
+    }
+
+    void discard(const std::vector<std::string>& a) {
+        shelf_.discard(a.at(0));
+        out_ << "discarded \"" << a.at(0) << "\"\n";
     }
 
     // Paced, the drive writes at its real speed through its drive buffer.
@@ -187,6 +225,15 @@ public:
     }
 
 private:
+    // A written disc goes onto the shelf before anything else goes into its drive.
+    bool takeOut(EmulatedDrive& d) {
+        const auto name = shelf_.takeOut(d);
+        if (name)
+            out_ << "took the disc out of " << d.config().letter << ": onto the shelf as \""
+                 << *name << "\"\n";
+        return name.has_value();
+    }
+
     // A drive takes only the discs its model reads: a CD recorder has no room for a DVD.
     static void refuseUnreadable(EmulatedDrive& d, MediumKind kind) {
         if (d.model().canRead(kind))
@@ -223,6 +270,7 @@ private:
     }
 
     Emulator emulator_;
+    DiscShelf shelf_;
     std::ostream& out_;
 };
 
@@ -242,9 +290,15 @@ void EmulatorTool::printUsage(std::ostream& out) {
            "  image LETTER FILE [KIND]      load an image file as a closed disc\n"
            "                                (cd-rom, or dvd-rom when larger than a CD)\n"
            "  eject LETTER                  take the disc out\n"
-           "  remove LETTER                 remove the drive and its disc\n"
+           "  remove LETTER                 remove the drive\n"
            "  show LETTER                   the state of a drive and its disc\n"
-           "  pace LETTER on|off            write at the drive's real speed (off: at once)\n";
+           "  pace LETTER on|off            write at the drive's real speed (off: at once)\n"
+           "A written disc taken out of a drive (by blank, image, load, eject or remove) goes\n"
+           "onto the shelf, named by its label and the time it was taken out:\n"
+           "  discs                         the discs on the shelf\n"
+           "  load LETTER NAME              put a disc from the shelf into a drive\n"
+           "  save NAME FILE                write a disc on the shelf as an image file\n"
+           "  discard NAME                  throw a disc on the shelf away\n";
 }
 
 int EmulatorTool::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -272,9 +326,10 @@ int EmulatorTool::run(const std::vector<std::string>& args, std::ostream& out, s
     const std::string command = rest[0];
     const std::vector<std::string> a(rest.begin() + 1, rest.end());
     const std::map<std::string, std::pair<std::size_t, std::size_t>> arity{
-        {"list", {0, 0}},  {"models", {0, 0}}, {"add", {1, 3}},  {"blank", {2, 2}},
-        {"image", {2, 3}}, {"eject", {1, 1}},  {"show", {1, 1}}, {"remove", {1, 1}},
-        {"pace", {2, 2}}};
+        {"list", {0, 0}},   {"models", {0, 0}}, {"add", {1, 3}},  {"blank", {2, 2}},
+        {"image", {2, 3}},  {"eject", {1, 1}},  {"show", {1, 1}}, {"remove", {1, 1}},
+        {"pace", {2, 2}},   {"discs", {0, 0}},  {"load", {2, 2}}, {"save", {2, 2}},
+        {"discard", {1, 1}}};
     try {
         const auto it = arity.find(command);
         if (it == arity.end() || a.size() < it->second.first || a.size() > it->second.second)
@@ -296,6 +351,14 @@ int EmulatorTool::run(const std::vector<std::string>& args, std::ostream& out, s
             session.remove(a);
         else if (command == "pace")
             session.pace(a);
+        else if (command == "discs")
+            session.discs();
+        else if (command == "load")
+            session.load(a);
+        else if (command == "save")
+            session.save(a);
+        else if (command == "discard")
+            session.discard(a);
         else
             session.show(a);
         return 0;
