@@ -8,9 +8,9 @@
 //    ratio against its ceiling: replacing costs at most 1.5 times a fresh restore.
 // 2. Joining split pieces: eight native pieces of 16 MiB joined as the restore joins them
 //    (the joined file made, each piece appended, the whole flushed and renamed into place)
-//    against cat(1) of the same pieces into one file, flushed the same way. Prints the
-//    throughput of each and their ratio against its floor of 0.9; cat without the flush is
-//    printed beside it.
+//    against cat(1) of the same pieces into one file: the appends against cat alone, and the
+//    whole join against cat followed by the same flush. Prints the throughput of each and
+//    both ratios against their floor of 0.9.
 // Everything is written in a fresh private folder under parent-folder ($TMPDIR or /tmp by
 // default; give a folder on the file system restores go to) and removed at the end. Each
 // measurement runs three times, alternating; the best of each counts.
@@ -113,23 +113,30 @@ double restoreFiles(const std::vector<SmallFile>& files, const fs::path& target)
     return secondsSince(start);
 }
 
-// Joins the pieces into `target` as the restore joins a split file: the seconds, or -1.
-double joinPieces(const std::vector<fs::path>& pieces, const fs::path& target) {
+struct JoinSeconds {
+    double appends = -1; // the pieces appended to the joined file
+    double whole = -1;   // and the joined file flushed and renamed into place
+};
+
+// Joins the pieces into `target` as the restore joins a split file; -1 after a failure.
+JoinSeconds joinPieces(const std::vector<fs::path>& pieces, const fs::path& target) {
     restore::FileLibrary library;
     const Clock::time_point start = Clock::now();
     const base::UniqueFd folder =
         library.OpenTargetFolder(QString::fromStdString(target.parent_path().string()));
     const restore::TargetFile joined{folder.get(), QByteArray::fromStdString(target.filename())};
     if (library.CreateJoinFile(joined) != 0)
-        return -1;
+        return {};
     for (const fs::path& piece : pieces)
         if (library.AppendFileWithProgress(QString::fromStdString(piece.string()),
                                            restore::FileLibrary::TemporaryFileOf(joined),
                                            [](std::int32_t) { return 0; }) != 0)
-            return -1;
-    if (library.FinishJoinFile(joined, kPieces * kPieceSize, 1'000'000'000) != 0)
-        return -1;
-    return secondsSince(start);
+            return {};
+    JoinSeconds seconds;
+    seconds.appends = secondsSince(start);
+    if (library.FinishJoinFile(joined, kPieces * kPieceSize, 1'000'000'000) == 0)
+        seconds.whole = secondsSince(start);
+    return seconds;
 }
 
 // cat(1) of the pieces into `target`, then flushed when `flush`: the seconds, or -1.
@@ -210,33 +217,39 @@ bool join(const fs::path& work) {
         pieces.push_back(work / name);
         writeBytes(pieces.back(), kPieceSize, static_cast<char>('A' + p));
     }
+    std::vector<double> appended;
     std::vector<double> joined;
     std::vector<double> catFlushed;
     std::vector<double> catAlone;
     for (int round = 0; round < kRounds; ++round) {
-        joined.push_back(joinPieces(pieces, work / "joined.bin"));
+        const JoinSeconds join = joinPieces(pieces, work / "joined.bin");
+        appended.push_back(join.appends);
+        joined.push_back(join.whole);
         fs::remove(work / "joined.bin");
         catFlushed.push_back(catPieces(pieces, work / "cat.bin", true));
         fs::remove(work / "cat.bin");
         catAlone.push_back(catPieces(pieces, work / "cat.bin", false));
         fs::remove(work / "cat.bin");
     }
+    const double appendSeconds = best(appended);
     const double joinSeconds = best(joined);
     const double catSeconds = best(catFlushed);
     const double catAloneSeconds = best(catAlone);
-    if (joinSeconds <= 0 || catSeconds <= 0 || catAloneSeconds <= 0) {
+    if (appendSeconds <= 0 || joinSeconds <= 0 || catSeconds <= 0 || catAloneSeconds <= 0) {
         std::printf("join: a join or cat failed\n");
         return false;
     }
     const double mib = static_cast<double>(kPieces * kPieceSize) / (1024.0 * 1024.0);
-    const double ratio = catSeconds / joinSeconds;
-    std::printf("join (%d pieces of %lld MiB): %.0f MiB/s; cat and flush %.0f MiB/s; "
-                "cat alone %.0f MiB/s\n",
-                kPieces, static_cast<long long>(kPieceSize / (1024 * 1024)), mib / joinSeconds,
-                mib / catSeconds, mib / catAloneSeconds);
-    std::printf("  join / (cat and flush) = %.2f (floor %.1f): %s; join / cat alone = %.2f\n",
-                ratio, kJoinFloor, ratio >= kJoinFloor ? "within" : "BELOW",
-                catAloneSeconds / joinSeconds);
+    const double copyRatio = catAloneSeconds / appendSeconds;
+    const double flushedRatio = catSeconds / joinSeconds;
+    std::printf("join (%d pieces of %lld MiB): appends %.0f MiB/s, cat %.0f MiB/s; flushed: "
+                "join %.0f MiB/s, cat and flush %.0f MiB/s\n",
+                kPieces, static_cast<long long>(kPieceSize / (1024 * 1024)), mib / appendSeconds,
+                mib / catAloneSeconds, mib / joinSeconds, mib / catSeconds);
+    std::printf("  appends / cat = %.2f (floor %.1f): %s\n", copyRatio, kJoinFloor,
+                copyRatio >= kJoinFloor ? "within" : "BELOW");
+    std::printf("  join / (cat and flush) = %.2f (floor %.1f): %s\n", flushedRatio, kJoinFloor,
+                flushedRatio >= kJoinFloor ? "within" : "BELOW");
     return true;
 }
 
