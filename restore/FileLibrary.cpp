@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -34,7 +35,25 @@ base::UniqueFd createNew(const TargetFile& file) {
                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
 }
 
+// The in-kernel copy cannot join these files (other file systems, an old kernel, a file
+// system without it, special files): read and write do.
+bool isCopyRangeRefusal(int sysErrno) {
+    return sysErrno == EXDEV || sysErrno == ENOSYS || sysErrno == EINVAL ||
+           sysErrno == EOPNOTSUPP || sysErrno == EBADF;
+}
+
 FileCalls withSystemCalls(FileCalls calls) {
+    if (!calls.copyRange) {
+        if (calls.write)
+            calls.copyRange = [](int, off_t*, int, std::size_t) -> ssize_t {
+                errno = ENOSYS;
+                return -1;
+            };
+        else
+            calls.copyRange = [](int in, off_t* inOffset, int out, std::size_t size) {
+                return ::copy_file_range(in, inOffset, out, nullptr, size, 0);
+            };
+    }
     if (!calls.write)
         calls.write = [](int fd, const char* data, std::size_t size) {
             return ::write(fd, data, size);
@@ -99,20 +118,57 @@ bool FileLibrary::writeAll(int fd, const char* data, std::size_t size, int& sysE
     return true;
 }
 
+std::int64_t FileLibrary::copyBlockInKernel(int source, std::int64_t offset, int fd,
+                                            bool& inKernel, int& error) {
+    std::int64_t copied = 0;
+    while (copied < kCopyBlockSize) {
+        off_t from = static_cast<off_t>(offset + copied);
+        const ssize_t n =
+            calls_.copyRange(source, &from, fd, static_cast<std::size_t>(kCopyBlockSize - copied));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (isCopyRangeRefusal(errno)) {
+                inKernel = false;
+                return copied;
+            }
+            error = errno;
+            return -1;
+        }
+        if (n == 0) // the file's end
+            break;
+        copied += n;
+    }
+    return copied;
+}
+
 int FileLibrary::copyBlocks(const SourceFile& from, int fd, const CopyProgress& progress,
                             std::int64_t& written) {
-    std::vector<char> buffer(static_cast<std::size_t>(kCopyBlockSize));
+    std::vector<char> buffer;
+    bool inKernel = from.nativeDescriptor() >= 0;
     std::int32_t blocks = 0;
     int error = 0;
     written = 0;
     for (std::int64_t offset = 0;; offset += kCopyBlockSize) {
-        const std::int64_t n = from.read(offset, buffer, error);
-        if (n < 0)
-            return error;
+        std::int64_t n = 0;
+        if (inKernel) {
+            n = copyBlockInKernel(from.nativeDescriptor(), offset, fd, inKernel, error);
+            if (n < 0)
+                return error;
+        }
+        if (!inKernel) {
+            // The rest of the block, after what the kernel copied before it refused.
+            buffer.resize(static_cast<std::size_t>(kCopyBlockSize));
+            const std::span<char> rest(buffer.data(), static_cast<std::size_t>(kCopyBlockSize - n));
+            const std::int64_t read = from.read(offset + n, rest, error);
+            if (read < 0)
+                return error;
+            if (!writeAll(fd, rest.data(), static_cast<std::size_t>(read), error))
+                return error;
+            n += read;
+        }
         if (n == 0)
             return 0;
-        if (!writeAll(fd, buffer.data(), static_cast<std::size_t>(n), error))
-            return error;
         written += n;
         if (progress && progress(++blocks) == -1)
             return ECANCELED;
@@ -122,7 +178,7 @@ int FileLibrary::copyBlocks(const SourceFile& from, int fd, const CopyProgress& 
 }
 
 int FileLibrary::replaceWithTemporary(base::UniqueFd fd, const TargetFile& target,
-                                      const QByteArray& temporary) {
+                                      const QByteArray& temporary, FolderFlush folderFlush) {
     // EINVAL: a file system that cannot flush; nothing more can be done there.
     if (calls_.dataSync(fd.get()) != 0 && errno != EINVAL)
         return errno;
@@ -130,13 +186,21 @@ int FileLibrary::replaceWithTemporary(base::UniqueFd fd, const TargetFile& targe
         return errno;
     if (calls_.rename(target.folder, temporary.constData(), target.name.constData()) != 0)
         return errno;
-    if (calls_.folderSync(target.folder) != 0 && errno != EINVAL)
+    if (folderFlush == FolderFlush::Now && calls_.folderSync(target.folder) != 0 &&
+        errno != EINVAL)
         return errno;
     return 0;
 }
 
+int FileLibrary::SyncFolder(int folder) {
+    if (calls_.folderSync(folder) != 0 && errno != EINVAL)
+        return fail(errno);
+    return 0;
+}
+
 int FileLibrary::CopyFileWithProgress(const QString& source, const TargetFile& target,
-                                      std::int64_t size, const CopyProgress& progress) {
+                                      std::int64_t size, const CopyProgress& progress,
+                                      FolderFlush folderFlush) {
     int error = 0;
     const std::optional<SourceFile> from = SourceFile::open(source, error);
     if (!from)
@@ -161,7 +225,7 @@ int FileLibrary::CopyFileWithProgress(const QString& source, const TargetFile& t
             error = errno;
     }
     if (error == 0 && !wrongSize)
-        error = replaceWithTemporary(std::move(fd), target, temporary.name);
+        error = replaceWithTemporary(std::move(fd), target, temporary.name, folderFlush);
     if (error != 0 || wrongSize) {
         fd.reset();
         ::unlinkat(target.folder, temporary.name.constData(), 0);
@@ -178,8 +242,9 @@ int FileLibrary::AppendFileWithProgress(const QString& source, const TargetFile&
         return fail(error);
     if (!isWritable(target))
         return fail(EINVAL);
-    // Never through a link, and never blocking on something that is not a file.
-    constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    // Never through a link, and never blocking on something that is not a file. Not O_APPEND,
+    // which the in-kernel copy refuses: the bytes go at the end by the file's position.
+    constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     bool created = false;
     base::UniqueFd fd(::openat(target.folder, target.name.constData(), kFlags));
     if (!fd && errno == ENOENT) {
@@ -192,6 +257,12 @@ int FileLibrary::AppendFileWithProgress(const QString& source, const TargetFile&
     if (!S_ISREG(st.st_mode))
         return fail(EINVAL);
     const off_t lengthBefore = st.st_size;
+    if (::lseek(fd.get(), lengthBefore, SEEK_SET) != lengthBefore) {
+        error = errno;
+        if (created)
+            ::unlinkat(target.folder, target.name.constData(), 0);
+        return fail(error);
+    }
 
     std::int64_t written = 0;
     error = copyBlocks(*from, fd.get(), progress, written);
@@ -238,7 +309,8 @@ int FileLibrary::FinishJoinFile(const TargetFile& target, std::int64_t size,
     const timespec times[2] = {{0, UTIME_NOW}, {static_cast<time_t>(modified), 0}};
     if (::futimens(fd.get(), times) != 0)
         return fail(errno);
-    const int error = replaceWithTemporary(std::move(fd), target, temporary.name);
+    const int error =
+        replaceWithTemporary(std::move(fd), target, temporary.name, FolderFlush::Now);
     return error == 0 ? 0 : fail(error);
 }
 

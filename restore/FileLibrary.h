@@ -45,11 +45,18 @@ using CopyProgress = std::function<int(std::int32_t blocks)>;
 // The one write call the library makes, replaceable so that tests can fill the disk.
 using WriteCall = std::function<ssize_t(int fd, const char* data, std::size_t size)>;
 
+// copy_file_range from `in` at *inOffset (moved on) to `out` at its file position.
+using CopyRangeCall =
+    std::function<ssize_t(int in, off_t* inOffset, int out, std::size_t size)>;
+
 // The system calls through which the library writes, reaches folders and makes its writes
 // last; an empty one is the system's. Tests fill the disk, take openat2 away or see the order
 // of the calls.
 struct FileCalls {
     WriteCall write = {};
+    // Native sources are copied in the kernel where both file systems allow it; otherwise (and
+    // always when only `write` is replaced, so that it sees every byte) through `write`.
+    CopyRangeCall copyRange = {};
     OpenBeneathCall openBeneath = {};
     std::function<int(int fd)> dataSync = {}; // fdatasync
     // renameat from one name to another in the same folder
@@ -61,6 +68,12 @@ struct FileCalls {
 struct TargetFile {
     int folder = -1;
     QByteArray name;
+};
+
+// Who flushes the folder's entry after a copy renamed its file into place.
+enum class FolderFlush {
+    Now,      // the copy itself
+    ByCaller, // the caller, with SyncFolder, before it reports the file as restored
 };
 
 class FileLibrary {
@@ -78,8 +91,16 @@ public:
     // replaced, the source's modified time kept, its data and the folder's entry flushed to
     // the disk); else the call failed and the target is unchanged. `size`: the bytes the
     // backup index gives for the file; a source of another size fails with kWrongSizeError.
+    // With FolderFlush::ByCaller the file's data are on the disk before it takes the target's
+    // name, but the folder's entry only after SyncFolder: many files of one folder then cost
+    // one flush of the folder.
     int CopyFileWithProgress(const QString& source, const TargetFile& target, std::int64_t size,
-                             const CopyProgress& progress);
+                             const CopyProgress& progress,
+                             FolderFlush folderFlush = FolderFlush::Now);
+
+    // Flushes the entries of `folder` (files renamed into it) to the disk: 0, or the call
+    // failed (the error kept).
+    int SyncFolder(int folder);
 
     // 0 when the source's bytes were added at the end of `target` (created when missing);
     // else the call failed and the target is as it was before. A link there is not followed.
@@ -133,7 +154,12 @@ private:
     // rename and the folder's entry after it, so a power cut leaves the old file or the new
     // one. 0, or the errno.
     int replaceWithTemporary(base::UniqueFd fd, const TargetFile& target,
-                             const QByteArray& temporary);
+                             const QByteArray& temporary, FolderFlush folderFlush);
+    // One block of a native source copied in the kernel into `fd` from `offset` on: the
+    // bytes copied (fewer only at the file's end), or -1 with the errno in `error`; `inKernel`
+    // turns false when the file systems cannot, and the rest of the block is left to read/write.
+    std::int64_t copyBlockInKernel(int source, std::int64_t offset, int fd, bool& inKernel,
+                                   int& error);
     base::UniqueFd reachFolder(int target, QStringView relative, bool create);
 
     FileCalls calls_;

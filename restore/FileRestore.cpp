@@ -118,6 +118,26 @@ base::UniqueFd FileRestore::makeFolderOf(const Place& place) {
     return folder;
 }
 
+ExistingTarget FileRestore::lookAt(const base::UniqueFd& folder, const QByteArray& name) {
+    const ReplaceRules rules{settings_.mode, settings_.skipOpen, settings_.skipSystem};
+    return LookAtTarget({folder.get(), name}, rules.needsInUseTest());
+}
+
+void FileRestore::keepFolderUnsynced(base::UniqueFd folder, const QString& relative) {
+    if (unsyncedFolder_ && relative != unsyncedFolderPath_)
+        syncUnsyncedFolder();
+    unsyncedFolder_ = std::move(folder);
+    unsyncedFolderPath_ = relative;
+}
+
+void FileRestore::syncUnsyncedFolder() {
+    if (!unsyncedFolder_)
+        return;
+    const base::UniqueFd folder = std::move(unsyncedFolder_);
+    if (s_.files.SyncFolder(folder.get()) != 0)
+        failWith(s_.files.LastFileError(), settings_.targetFolder + unsyncedFolderPath_);
+}
+
 bool FileRestore::decide(const QString& target, const ExistingTarget& existing,
                          const QString& backupIcon, std::int64_t backupSize,
                          std::uint64_t backupModified) {
@@ -240,6 +260,8 @@ void FileRestore::RestoreDiscRows() {
         if (stopOrAbort())
             break;
     }
+    // The disc's counts are read next: every file counted as restored is on the disk by then.
+    syncUnsyncedFolder();
 }
 
 void FileRestore::restoreFolder(int r) {
@@ -274,8 +296,8 @@ void FileRestore::restoreFile(int r) {
     } else if (folderError != 0 && folderError != -ENOENT) {
         failFolderOf(place, folderError);
     } else {
-        const bool restore = decide(place.path, LookAtTarget({folder.get(), place.name}), source,
-                                    file->size(), discFileStamp(*file));
+        const bool restore = decide(place.path, lookAt(folder, place.name), source, file->size(),
+                                    discFileStamp(*file));
         if (stopOrAbort())
             return;
         if (!restore) {
@@ -284,9 +306,11 @@ void FileRestore::restoreFile(int r) {
             s_.progress.setCaption(kRestoringCaption + place.path);
             if (s_.files.CopyFileWithProgress(
                     source, {folder.get(), place.name}, row.size,
-                    [this](auto blocks) { return onCopyProgress(blocks); }) == 0)
+                    [this](auto blocks) { return onCopyProgress(blocks); },
+                    FolderFlush::ByCaller) == 0) {
                 ++counts_.restored;
-            else if (s_.state.StopRequested)
+                keepFolderUnsynced(std::move(folder), place.folder);
+            } else if (s_.state.StopRequested)
                 AddRestoreErrorRow(kStopByUser, place.path);
             else if (s_.files.LastFileError() == kWrongSizeError)
                 failWrongSize(place.path);
@@ -309,8 +333,7 @@ void FileRestore::restoreSplitFile(int r) {
     if (folderError != 0 && folderError != -ENOENT) {
         failFolderOf(place, folderError);
     } else {
-        restoring = decide(place.path, LookAtTarget({folder.get(), place.name}), place.path,
-                           row.size, stamp);
+        restoring = decide(place.path, lookAt(folder, place.name), place.path, row.size, stamp);
         if (stopOrAbort())
             return;
     }

@@ -10,6 +10,10 @@
 // an error row for what lies below it and is left as it is. A whole file of another size than
 // the index's is not restored.
 //
+// A copied file's data are on the disk before it takes its target's name; the folder's entries
+// are flushed once for the files restored into it one after another, and always before the
+// disc's rows end, so that the disc's counts report only what is on the disk.
+//
 // A split file is joined into a temporary file of its own beside its target, which replaces
 // the target only when every piece is there and the joined size is the index's; a failure
 // leaves the target as it was. The joined file outlives discs and prompts, and goes when the
@@ -121,6 +125,13 @@ private:
     bool handlePiece(int piece);
     // After the last piece: the size check, then the joined file becomes the target.
     void finishJoin();
+    // The existing target as the replace decision needs to see it.
+    ExistingTarget lookAt(const base::UniqueFd& folder, const QByteArray& name);
+    // A file was renamed into `folder` (at `relative` below the target folder) without the
+    // folder's flush: the flush of the folder before it follows now, this one's later.
+    void keepFolderUnsynced(base::UniqueFd folder, const QString& relative);
+    // Flushes the folder kept unsynced; a failure is an error row for the folder.
+    void syncUnsyncedFolder();
     bool decide(const QString& target, const ExistingTarget& existing, const QString& backupIcon,
                 std::int64_t backupSize, std::uint64_t backupModified);
     // A failed file-library call: errors + 1, the system's text (and `suffix`) with `path`, or
@@ -138,6 +149,10 @@ private:
     int disc_ = 0;
     QString label_;
     DiscCounts counts_;
+    // The folder whose last restored files await its flush; at most one at a time, flushed
+    // when the next file goes elsewhere and before the disc's rows end.
+    base::UniqueFd unsyncedFolder_;
+    QString unsyncedFolderPath_;
 };
 
 } // namespace restore

@@ -9,7 +9,7 @@
 
 namespace restore {
 
-ExistingTarget LookAtTarget(const TargetFile& file) {
+ExistingTarget LookAtTarget(const TargetFile& file, bool testInUse) {
     ExistingTarget target;
     struct stat st {};
     // The entry itself: a link there, dangling or not, is what would be replaced.
@@ -17,7 +17,7 @@ ExistingTarget LookAtTarget(const TargetFile& file) {
         ::fstatat(file.folder, file.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return target;
     target.exists = true;
-    target.inUse = FileLibrary::TestFileInUse(file) != -1;
+    target.inUse = testInUse && FileLibrary::TestFileInUse(file) != -1;
     target.system = false; // Linux files have no system attribute
     target.modified =
         core::ToCompactTimestamp(QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec)).toULongLong();

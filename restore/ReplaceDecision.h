@@ -24,13 +24,19 @@ struct ExistingTarget {
 
 // The target file as the decision sees it: a link there, dangling or not, is an existing
 // target of its own (never followed). A target whose folder is missing (no folder) does not
-// exist.
-ExistingTarget LookAtTarget(const TargetFile& file);
+// exist. Whether it is in use is tested only with `testInUse` (else inUse stays false): the
+// test takes a lease on the file, which only the skip-open rule needs.
+ExistingTarget LookAtTarget(const TargetFile& file, bool testInUse);
 
 struct ReplaceRules {
     ReplaceMode& mode; // "&Replace All" turns it to ReplaceAll for the rest of the call
     bool skipOpen = false;
     bool skipSystem = false;
+
+    // True when the decision looks at whether an existing target is in use.
+    bool needsInUseTest() const {
+        return skipOpen && mode != ReplaceMode::ReplaceAll && mode != ReplaceMode::SkipExisting;
+    }
 };
 
 // True: restore; false: skip. `ask` shows the replace prompt (mode Ask only); its "Stop

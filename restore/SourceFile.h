@@ -23,6 +23,8 @@ public:
     std::int64_t size() const { return size_; }
     // The last-modified time; nothing when a disc records none.
     const std::optional<timespec>& modified() const { return modified_; }
+    // The open native file; -1 for a file on a disc.
+    int nativeDescriptor() const { return fd_.get(); }
 
     // Reads up to out.size() bytes from `offset` on: the count, smaller only at the file's
     // end; -1 with the errno in `error` when the read fails.

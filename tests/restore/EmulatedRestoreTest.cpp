@@ -143,6 +143,44 @@ TEST_F(EmulatedRestore, ReplaceModes) {
     EXPECT_EQ(TreeBelow(targetFolder()), expected);
 }
 
+// A disc whose files all stand in the target already moves the caption and the bar as a
+// fresh one does, once "&Replace All" is answered: each file's "Restoring - " and every step
+// of the bar; only the prompt's own cleared caption comes in between.
+TEST_F(EmulatedRestore, TheProgressMovesThroughAReplacingDiscAsThroughAFreshOne) {
+    // The caption and the bar at each pass of the event pump, whenever either changed; the
+    // steps with no caption (before each drive, at a prompt) left out.
+    const auto progressOfARestore = [this] {
+        QStringList seen;
+        pump.onPass = [&](int) {
+            const QString caption = view.progress[core::ActionPage::Restore];
+            const QString now =
+                caption + u' ' + QString::number(view.bar[core::ActionPage::Restore]);
+            if (!caption.isEmpty() && (seen.isEmpty() || seen.back() != now))
+                seen << now;
+        };
+        page.StartRestore();
+        pump.onPass = nullptr;
+        return seen;
+    };
+    readIndex();
+    const QStringList fresh = progressOfARestore();
+    ASSERT_EQ(TreeBelow(targetFolder()), expectedTree());
+    ASSERT_GE(fresh.filter(QStringLiteral("Restoring - ")).size(), 6)
+        << fresh.join(u'\n').toStdString();
+
+    setMode(restore::ReplaceMode::Ask);
+    // "&Replace All" holds until the discs in the drives are done: asked again after each
+    // load-disc prompt.
+    replacePrompt.answers.assign(BackupSetOnDiscs::kDiscs, restore::ReplaceAnswer::ReplaceAll);
+    for (const auto& [path, bytes] : set.files)
+        std::ofstream(target(path)) << "an older " << path;
+    grids.output(core::ActionPage::Restore).clear();
+    const QStringList replacing = progressOfARestore();
+    EXPECT_EQ(TreeBelow(targetFolder()), expectedTree());
+    EXPECT_FALSE(replacePrompt.questions.empty());
+    EXPECT_EQ(replacing, fresh);
+}
+
 // The disk fills while piece 2 is joined: the original target stays, the action ends.
 TEST_F(EmulatedRestore, DiskFullAtAPiece) {
     std::filesystem::create_directories(targetFolder());

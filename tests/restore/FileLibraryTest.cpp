@@ -18,10 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -173,6 +175,76 @@ TEST_F(FileLibraryTest, CopiesCountBlocksAndReplaceTheTarget) {
         fs::remove(source);
         fs::remove(target);
     }
+}
+
+// Native sources are copied in the kernel; where the kernel refuses (other file systems, an
+// old kernel, a file system without it), at once or after part of a block, read and write
+// carry on from where it stopped: copies and appends give the source's bytes either way, with
+// the same block counts. A failure of the in-kernel copy itself fails the call.
+TEST_F(FileLibraryTest, NativeSourcesGiveTheSameBytesWhetherTheKernelCopiesThemOrNot) {
+    struct Case {
+        const char* name;
+        int refusal;              // errno of the kernel's refusal; 0: it copies everything
+        std::int64_t refuseAfter; // bytes it copies before it refuses
+        int kernelCalls = 0;
+    };
+    Case cases[] = {
+        {"in the kernel", 0, 0},
+        {"across file systems", EXDEV, 0},
+        {"an old kernel", ENOSYS, 0},
+        {"a file system without it", EOPNOTSUPP, 0},
+        {"special files", EINVAL, 0},
+        {"refused inside the second block", EXDEV, kCopyBlockSize + 4096},
+    };
+    const std::int64_t size = 3 * kCopyBlockSize + 999;
+    writeFile(dir / "source", pattern(size, 'k'));
+    writeFile(dir / "piece", pattern(kCopyBlockSize + 5, 'p'));
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto copied = std::make_shared<std::int64_t>(0);
+        restore::FileCalls calls;
+        calls.copyRange = [&c, copied](int in, off_t* inOffset, int out,
+                                       std::size_t bytes) -> ssize_t {
+            ++c.kernelCalls;
+            if (c.refusal != 0 && *copied >= c.refuseAfter) {
+                errno = c.refusal;
+                return -1;
+            }
+            if (c.refusal != 0)
+                bytes = std::min<std::size_t>(bytes, c.refuseAfter - *copied);
+            const ssize_t n = ::copy_file_range(in, inOffset, out, nullptr, bytes, 0);
+            if (n > 0)
+                *copied += n;
+            return n;
+        };
+        FileLibrary files(calls);
+        Progress progress;
+        writeFile(dir / "out" / "target", "an older content");
+        ASSERT_EQ(
+            files.CopyFileWithProgress(q(dir / "source"), inOut("target"), size, progress.callback()),
+            0);
+        EXPECT_EQ(contentOf(dir / "out" / "target"), pattern(size, 'k'));
+        EXPECT_EQ(progress.calls, (std::vector<std::int32_t>{1, 2, 3, 4}));
+        EXPECT_GT(c.kernelCalls, 0);
+
+        *copied = 0;
+        ASSERT_EQ(files.AppendFileWithProgress(q(dir / "piece"), inOut("target"), {}), 0);
+        EXPECT_EQ(contentOf(dir / "out" / "target"),
+                  pattern(size, 'k') + pattern(kCopyBlockSize + 5, 'p'));
+    }
+
+    restore::FileCalls failing;
+    failing.copyRange = [](int, off_t*, int, std::size_t) -> ssize_t {
+        errno = EIO;
+        return -1;
+    };
+    FileLibrary files(failing);
+    EXPECT_NE(files.CopyFileWithProgress(q(dir / "source"), inOut("target"), size, {}), 0);
+    EXPECT_EQ(files.LastFileError(), -EIO);
+    EXPECT_EQ(contentOf(dir / "out" / "target"),
+              pattern(size, 'k') + pattern(kCopyBlockSize + 5, 'p'))
+        << "the target as it was";
+    EXPECT_EQ(namesIn(dir / "out"), std::set<std::string>{"target"});
 }
 
 TEST_F(FileLibraryTest, AStoppedOrFailedCopyLeavesTheTargetAsItWas) {
@@ -528,6 +600,15 @@ TEST_F(FileLibraryTest, AFileIsFlushedBeforeItTakesItsNameAndTheFolderAfter) {
     EXPECT_EQ(log, QStringList{QStringLiteral("write ") + part} + flushedAndRenamed);
     EXPECT_EQ(modifiedOf(dir / "out" / "target"), 1'234'567'890);
     EXPECT_EQ(namesIn(dir / "out"), std::set<std::string>{"target"});
+
+    // Left to the caller, the folder is flushed when the caller says so, after the rename.
+    log.clear();
+    ASSERT_EQ(files.CopyFileWithProgress(q(dir / "source"), inOut("target"), 2 * kCopyBlockSize,
+                                         {}, restore::FolderFlush::ByCaller),
+              0);
+    EXPECT_EQ(log, QStringList{QStringLiteral("write ") + part} + flushedAndRenamed.mid(0, 2));
+    ASSERT_EQ(files.SyncFolder(out.get()), 0);
+    EXPECT_EQ(log, QStringList{QStringLiteral("write ") + part} + flushedAndRenamed);
 }
 
 // A joined file of another size than the index's does not replace the target; it stays for

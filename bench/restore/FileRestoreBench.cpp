@@ -1,0 +1,275 @@
+// Benchmark of the restore's file writing, run by hand on a release build:
+//   file_restore_bench [files] [parent-folder]
+// 1. Per file: a tree of small native files (default 2,000 of 18,750 bytes, 100 to a folder,
+//    as a backup of documents) restored into an empty target folder, then again over the
+//    files the first run left ("Replace ALL"), each file as the restore of one file does it:
+//    its folder reached, the replace decision's look at the target, the copy through the
+//    temporary file, one flush of each folder. Prints the cost per file of each and their
+//    ratio against its ceiling: replacing costs at most 1.5 times a fresh restore.
+// 2. Joining split pieces: eight native pieces of 16 MiB joined as the restore joins them
+//    (the joined file made, each piece appended, the whole flushed and renamed into place)
+//    against cat(1) of the same pieces into one file: the appends against cat alone, and the
+//    whole join against cat followed by the same flush. Prints the throughput of each and
+//    both ratios against their floor of 0.9.
+// Everything is written in a fresh private folder under parent-folder ($TMPDIR or /tmp by
+// default; give a folder on the file system restores go to) and removed at the end. Each
+// measurement runs three times, alternating; the best of each counts.
+
+#include "restore/FileLibrary.h"
+#include "restore/ReplaceDecision.h"
+#include "restore/RestoreOptions.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFilesPerFolder = 100;
+constexpr std::int64_t kSmallFileSize = 18'750;
+constexpr int kPieces = 8;
+constexpr std::int64_t kPieceSize = 16 * 1024 * 1024;
+constexpr int kRounds = 3;
+constexpr double kReplaceCeiling = 1.5;
+constexpr double kJoinFloor = 0.9;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void writeBytes(const fs::path& path, std::int64_t size, char seed) {
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(seed + static_cast<char>(i % 251));
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
+}
+
+// Flushes a file's data and its folder's entry, as the restore does before it reports it.
+bool flushFile(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int folder = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool flushed = fd >= 0 && folder >= 0 && ::fdatasync(fd) == 0 && ::fsync(folder) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (folder >= 0)
+        ::close(folder);
+    return flushed;
+}
+
+struct SmallFile {
+    QString source;
+    QString folder; // below the target folder
+    QByteArray name;
+};
+
+// Restores every file into `target` as the restore of one file does (mode "Replace ALL",
+// the skip options on, as the options start): the seconds taken, or -1 after a failure.
+double restoreFiles(const std::vector<SmallFile>& files, const fs::path& target) {
+    restore::FileLibrary library;
+    const Clock::time_point start = Clock::now();
+    const base::UniqueFd top = library.OpenTargetFolder(QString::fromStdString(target.string()));
+    restore::ReplaceMode mode = restore::ReplaceMode::ReplaceAll;
+    const restore::ReplaceRules rules{mode, true, true};
+    base::UniqueFd unsynced;
+    QString unsyncedPath;
+    for (const SmallFile& file : files) {
+        base::UniqueFd folder = library.OpenFolder(top.get(), file.folder);
+        if (folder)
+            restore::FileLibrary::DeleteTemporaryFile({folder.get(), file.name});
+        else
+            folder = library.CreateFolderPath(top.get(), file.folder);
+        const restore::ExistingTarget existing =
+            restore::LookAtTarget({folder.get(), file.name}, rules.needsInUseTest());
+        bool stop = false;
+        if (!folder || !restore::DecideRestore(
+                           rules, existing, 0, [] { return restore::ReplaceAnswer::Skip; }, stop))
+            return -1;
+        if (library.CopyFileWithProgress(file.source, {folder.get(), file.name}, kSmallFileSize,
+                                         [](std::int32_t) { return 0; },
+                                         restore::FolderFlush::ByCaller) != 0)
+            return -1;
+        if (unsynced && unsyncedPath != file.folder && library.SyncFolder(unsynced.get()) != 0)
+            return -1;
+        unsynced = std::move(folder);
+        unsyncedPath = file.folder;
+    }
+    if (unsynced && library.SyncFolder(unsynced.get()) != 0)
+        return -1;
+    return secondsSince(start);
+}
+
+struct JoinSeconds {
+    double appends = -1; // the pieces appended to the joined file
+    double whole = -1;   // and the joined file flushed and renamed into place
+};
+
+// Joins the pieces into `target` as the restore joins a split file; -1 after a failure.
+JoinSeconds joinPieces(const std::vector<fs::path>& pieces, const fs::path& target) {
+    restore::FileLibrary library;
+    const Clock::time_point start = Clock::now();
+    const base::UniqueFd folder =
+        library.OpenTargetFolder(QString::fromStdString(target.parent_path().string()));
+    const restore::TargetFile joined{folder.get(), QByteArray::fromStdString(target.filename())};
+    if (library.CreateJoinFile(joined) != 0)
+        return {};
+    for (const fs::path& piece : pieces)
+        if (library.AppendFileWithProgress(QString::fromStdString(piece.string()),
+                                           restore::FileLibrary::TemporaryFileOf(joined),
+                                           [](std::int32_t) { return 0; }) != 0)
+            return {};
+    JoinSeconds seconds;
+    seconds.appends = secondsSince(start);
+    if (library.FinishJoinFile(joined, kPieces * kPieceSize, 1'000'000'000) == 0)
+        seconds.whole = secondsSince(start);
+    return seconds;
+}
+
+// cat(1) of the pieces into `target`, then flushed when `flush`: the seconds, or -1.
+double catPieces(const std::vector<fs::path>& pieces, const fs::path& target, bool flush) {
+    const Clock::time_point start = Clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (out < 0 || ::dup2(out, STDOUT_FILENO) < 0)
+            ::_exit(127);
+        std::vector<std::string> args{"cat"};
+        for (const fs::path& piece : pieces)
+            args.push_back(piece.string());
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        ::execvp("cat", argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return -1;
+    if (flush && !flushFile(target))
+        return -1;
+    return secondsSince(start);
+}
+
+double best(const std::vector<double>& seconds) {
+    if (std::find_if(seconds.begin(), seconds.end(), [](double s) { return s < 0; }) !=
+        seconds.end())
+        return -1;
+    return *std::min_element(seconds.begin(), seconds.end());
+}
+
+bool perFile(const fs::path& work, int count) {
+    const fs::path sources = work / "sources";
+    std::vector<SmallFile> files;
+    for (int i = 0; i < count; ++i) {
+        const std::string folder = "docs/f" + std::to_string(i / kFilesPerFolder);
+        const std::string name = "file" + std::to_string(i) + ".txt";
+        fs::create_directories(sources / folder);
+        writeBytes(sources / folder / name, kSmallFileSize, static_cast<char>('a' + i % 26));
+        files.push_back({QString::fromStdString((sources / folder / name).string()),
+                         QString::fromStdString(folder), QByteArray::fromStdString(name)});
+    }
+    std::vector<double> fresh;
+    std::vector<double> replacing;
+    for (int round = 0; round < kRounds; ++round) {
+        const fs::path target = work / ("target" + std::to_string(round));
+        fs::create_directories(target);
+        fresh.push_back(restoreFiles(files, target));
+        replacing.push_back(restoreFiles(files, target));
+        fs::remove_all(target);
+    }
+    const double freshSeconds = best(fresh);
+    const double replacingSeconds = best(replacing);
+    if (freshSeconds <= 0 || replacingSeconds <= 0) {
+        std::printf("per file: a restore failed\n");
+        return false;
+    }
+    const double freshEach = freshSeconds / count * 1e6;
+    const double replacingEach = replacingSeconds / count * 1e6;
+    const double ratio = replacingEach / freshEach;
+    std::printf("per file (%d files of %lld bytes): fresh %.0f us, replacing %.0f us\n", count,
+                static_cast<long long>(kSmallFileSize), freshEach, replacingEach);
+    std::printf("  replacing / fresh = %.2f (ceiling %.1f): %s\n", ratio, kReplaceCeiling,
+                ratio <= kReplaceCeiling ? "within" : "ABOVE");
+    return true;
+}
+
+bool join(const fs::path& work) {
+    std::vector<fs::path> pieces;
+    for (int p = 1; p <= kPieces; ++p) {
+        char name[32];
+        std::snprintf(name, sizeof name, "big.bin.%03d", p);
+        pieces.push_back(work / name);
+        writeBytes(pieces.back(), kPieceSize, static_cast<char>('A' + p));
+    }
+    std::vector<double> appended;
+    std::vector<double> joined;
+    std::vector<double> catFlushed;
+    std::vector<double> catAlone;
+    for (int round = 0; round < kRounds; ++round) {
+        const JoinSeconds join = joinPieces(pieces, work / "joined.bin");
+        appended.push_back(join.appends);
+        joined.push_back(join.whole);
+        fs::remove(work / "joined.bin");
+        catFlushed.push_back(catPieces(pieces, work / "cat.bin", true));
+        fs::remove(work / "cat.bin");
+        catAlone.push_back(catPieces(pieces, work / "cat.bin", false));
+        fs::remove(work / "cat.bin");
+    }
+    const double appendSeconds = best(appended);
+    const double joinSeconds = best(joined);
+    const double catSeconds = best(catFlushed);
+    const double catAloneSeconds = best(catAlone);
+    if (appendSeconds <= 0 || joinSeconds <= 0 || catSeconds <= 0 || catAloneSeconds <= 0) {
+        std::printf("join: a join or cat failed\n");
+        return false;
+    }
+    const double mib = static_cast<double>(kPieces * kPieceSize) / (1024.0 * 1024.0);
+    const double copyRatio = catAloneSeconds / appendSeconds;
+    const double flushedRatio = catSeconds / joinSeconds;
+    std::printf("join (%d pieces of %lld MiB): appends %.0f MiB/s, cat %.0f MiB/s; flushed: "
+                "join %.0f MiB/s, cat and flush %.0f MiB/s\n",
+                kPieces, static_cast<long long>(kPieceSize / (1024 * 1024)), mib / appendSeconds,
+                mib / catAloneSeconds, mib / joinSeconds, mib / catSeconds);
+    std::printf("  appends / cat = %.2f (floor %.1f): %s\n", copyRatio, kJoinFloor,
+                copyRatio >= kJoinFloor ? "within" : "BELOW");
+    std::printf("  join / (cat and flush) = %.2f (floor %.1f): %s\n", flushedRatio, kJoinFloor,
+                flushedRatio >= kJoinFloor ? "within" : "BELOW");
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int count = argc > 1 ? std::atoi(argv[1]) : 2000;
+    const char* tmp = std::getenv("TMPDIR");
+    const fs::path parent = argc > 2 ? fs::path(argv[2]) : fs::path(tmp && *tmp ? tmp : "/tmp");
+    if (count <= 0) {
+        std::fprintf(stderr, "usage: file_restore_bench [files] [parent-folder]\n");
+        return 2;
+    }
+    std::string pattern = (parent / "file-restore-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path work = pattern;
+    const bool ok = perFile(work, count) && join(work);
+    fs::remove_all(work);
+    return ok ? 0 : 1;
+}
