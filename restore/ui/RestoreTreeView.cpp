@@ -84,6 +84,15 @@ void RestoreTreeView::currentChanged(const QModelIndex& current, const QModelInd
                                  : QString();
 }
 
+void RestoreTreeView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+    // A removed current row leaves no row current; Qt would make a neighbour current.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() >= start && current.row() <= end &&
+        current.parent() == parent)
+        selectionModel()->clearCurrentIndex();
+    QTreeView::rowsAboutToBeRemoved(parent, start, end);
+}
+
 bool RestoreTreeView::viewportEvent(QEvent* event) {
     if (event->type() != QEvent::ToolTip)
         return QTreeView::viewportEvent(event);

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+#include <utility>
+
 namespace {
 
 using restore::ui::RestoreTreeModel;
@@ -131,6 +135,144 @@ TEST_F(TreeModel, PieceRowsOfSeveralSplitFilesKeepTheViewsFoldersAndCurrentRow) 
     EXPECT_EQ(rowsBelow(model.indexOfRow(3)), (std::vector<int>{4, 5}));
     EXPECT_TRUE(view.isExpanded(viewModel.indexOfRow(3)));
     EXPECT_EQ(RestoreTreeModel::treeRow(view.currentIndex()), 5);
+}
+
+// The piece rows of a restore in a shown, fully expanded tree: each split file's pieces go in
+// as one insert beside it and out as one removal, never as a new layout of the whole outline;
+// the folders stay expanded, the current row stays current and the boxes keep their states.
+TEST_F(TreeModel, PieceRowsGoInAndOutAsOneInsertAndRemovalPerSplitFile) {
+    load(IndexLines()
+             .split(QStringLiteral("top.iso\\"), 300, {1, 2})       // 1
+             .folder(QStringLiteral("A\\"))                          // 2
+             .split(QStringLiteral("A\\a.iso\\"), 300, {1, 2, 3})   // 3
+             .folder(QStringLiteral("A\\S\\"))                      // 4
+             .split(QStringLiteral("A\\S\\s.iso\\"), 300, {3, 4}) // 5
+             .file(QStringLiteral("A\\b.txt"), 1, 3)                  // 6
+             .split(QStringLiteral("A\\c.iso\\"), 300, {4, 5})      // 7
+             .folder(QStringLiteral("B\\"))                          // 8
+             .file(QStringLiteral("B\\d.txt"), 1, 5));               // 9
+    restore::ui::RestoreTreeView view(page);
+    view.show();
+    view.expandAll();
+    page.SelectAllRestoreItems();
+    page.CheckBoxClicked(6, restore::RestoreCheckState::Unchecked); // A\b.txt
+    const RestoreTreeModel& viewModel = view.treeModel();
+    view.setCurrentIndex(viewModel.indexOfRow(9));
+    QSignalSpy inserts(&viewModel, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(&viewModel, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy layouts(&viewModel, &QAbstractItemModel::layoutChanged);
+    const auto runsOf = [](const QSignalSpy& spy) {
+        std::vector<std::tuple<int, int, int>> runs; // holder row, first, last
+        for (const QList<QVariant>& call : spy)
+            runs.emplace_back(RestoreTreeModel::treeRow(call[0].value<QModelIndex>()),
+                              call[1].toInt(), call[2].toInt());
+        return runs;
+    };
+
+    page.restoreAction().doGetRestoreDisc();
+    ASSERT_EQ(page.tree().rowCount(), 9 + 2 + 3 + 2 + 2);
+    EXPECT_EQ(layouts.count(), 0);
+    // Holders and places as they stand after the inserts.
+    EXPECT_EQ(runsOf(inserts), (std::vector<std::tuple<int, int, int>>{
+                                   {0, 1, 2}, {4, 1, 3}, {9, 1, 2}, {4, 7, 8}}));
+    EXPECT_EQ(rowsBelow(), (std::vector<int>{1, 2, 3, 4, 17}));
+    EXPECT_EQ(rowsBelow(viewModel.indexOfRow(4)),
+              (std::vector<int>{5, 6, 7, 8, 9, 13, 14, 15, 16}));
+    EXPECT_EQ(rowsBelow(viewModel.indexOfRow(9)), (std::vector<int>{10, 11, 12}));
+    EXPECT_EQ(rowsBelow(viewModel.indexOfRow(17)), (std::vector<int>{18}));
+    for (int r = 1; r <= page.tree().rowCount(); ++r) {
+        const QModelIndex cell = viewModel.indexOfRow(r);
+        ASSERT_EQ(RestoreTreeModel::treeRow(cell), r);
+        EXPECT_EQ(cell.data().toString(), page.tree().row(r).name) << r;
+    }
+    for (const int folder : {4, 9, 17})
+        EXPECT_TRUE(view.isExpanded(viewModel.indexOfRow(folder))) << folder;
+    EXPECT_EQ(RestoreTreeModel::treeRow(view.currentIndex()), 18);
+    EXPECT_EQ(viewModel.indexOfRow(13).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(viewModel.indexOfRow(4).data(Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
+
+    page.restoreAction().RemovePieceRows();
+    ASSERT_EQ(page.tree().rowCount(), 9);
+    EXPECT_EQ(layouts.count(), 0);
+    EXPECT_EQ(removals.count(), 4);
+    EXPECT_EQ(rowsBelow(), (std::vector<int>{1, 2, 8}));
+    EXPECT_EQ(rowsBelow(viewModel.indexOfRow(2)), (std::vector<int>{3, 4, 6, 7}));
+    EXPECT_EQ(rowsBelow(viewModel.indexOfRow(4)), (std::vector<int>{5}));
+    for (const int folder : {2, 4, 8})
+        EXPECT_TRUE(view.isExpanded(viewModel.indexOfRow(folder))) << folder;
+    EXPECT_EQ(RestoreTreeModel::treeRow(view.currentIndex()), 9);
+    EXPECT_EQ(viewModel.indexOfRow(6).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(viewModel.indexOfRow(2).data(Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
+}
+
+// Whatever rows go in or out, the outline is the one the rows give, as a model built afresh
+// on them lays it out, and the view keeps its expanded folders.
+TEST_F(TreeModel, InsertsAndRemovalsLeaveTheOutlineOfTheRows) {
+    using restore::RestoreTree;
+    const auto like = [this](int r, int level) {
+        restore::RestoreTreeRow row = page.tree().row(r);
+        row.level = level;
+        return std::vector<restore::RestoreTreeRow>{row};
+    };
+    const auto rowsLike = [&like](int r, const std::vector<int>& levels) {
+        std::vector<restore::RestoreTreeRow> rows;
+        for (const int level : levels)
+            rows.push_back(like(r, level).front());
+        return rows;
+    };
+    const struct {
+        const char* change;
+        std::function<void(RestoreTree&)> apply;
+    } cases[] = {
+        {"a file first", [&](RestoreTree& t) { t.insertRows(1, like(1, -1)); }},
+        {"files last", [&](RestoreTree& t) { t.insertRows(9, rowsLike(8, {1, 1})); }},
+        {"files before a folder's first row", [&](RestoreTree& t) { t.insertRows(3, rowsLike(3, {1, 1})); }},
+        {"files after a top-level file", [&](RestoreTree& t) { t.insertRows(2, rowsLike(1, {0, 0})); }},
+        {"a folder that takes the rows after it", [&](RestoreTree& t) { t.insertRows(3, like(7, 0)); }},
+        {"rows of two levels", [&](RestoreTree& t) { t.insertRows(5, rowsLike(5, {1, 2})); }},
+        {"in several places",
+         [&](RestoreTree& t) {
+             std::vector<RestoreTree::RowBlock> blocks;
+             blocks.push_back({7, like(6, 1)});
+             blocks.push_back({2, like(1, -1)});
+             blocks.push_back({9, rowsLike(8, {1, 1, 1})});
+             t.insertRows(std::move(blocks));
+         }},
+        {"a folder without its rows", [](RestoreTree& t) { t.removeRows(4, 1); }},
+        {"a folder with its rows", [](RestoreTree& t) { t.removeRows(4, 2); }},
+        {"rows of two holders", [](RestoreTree& t) { t.removeRows(6, 3); }},
+        {"every file", [](RestoreTree& t) {
+             t.removeRowsIf([](const restore::RestoreTreeRow& row) { return row.kind != restore::kKindFolder; });
+         }},
+    };
+    const auto outline = [](const RestoreTreeModel& m, int rows) {
+        std::vector<std::pair<int, int>> holderAndPlace;
+        for (int r = 1; r <= rows; ++r) {
+            const QModelIndex cell = m.indexOfRow(r);
+            holderAndPlace.emplace_back(RestoreTreeModel::treeRow(cell.parent()), cell.row());
+        }
+        return holderAndPlace;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        load(sample());
+        restore::ui::RestoreTreeView view(page);
+        view.expandAll();
+        std::vector<QPersistentModelIndex> folders;
+        for (const int r : {2, 4, 7})
+            folders.emplace_back(view.treeModel().indexOfRow(r));
+
+        c.apply(page.tree());
+        const int rows = page.tree().rowCount();
+        const RestoreTreeModel fresh(page);
+        EXPECT_EQ(outline(model, rows), outline(fresh, rows));
+        EXPECT_EQ(outline(view.treeModel(), rows), outline(fresh, rows));
+        for (const QPersistentModelIndex& folder : folders) {
+            if (folder.isValid()) {
+                EXPECT_TRUE(view.isExpanded(folder)) << RestoreTreeModel::treeRow(folder);
+            }
+        }
+    }
 }
 
 TEST_F(TreeModel, ARebuildResetsTheModel) {
