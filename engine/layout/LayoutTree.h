@@ -50,7 +50,7 @@ public:
 
     // The one path that adds or updates an entry; null when the entry is refused (see the .cpp).
     LayoutFile* addFileNode(LayoutDir& dir, const FileDescription& description,
-                            const EntrySource& source);
+                            EntrySource source);
 
     // Removes the file entry whose long name equals `name` exactly (letter case and the dot of
     // the dot rule included).
