@@ -191,8 +191,7 @@ int main(int argc, char** argv) {
         const std::string bytes =
             run.tool.imageBytes > 0 ? std::to_string(run.tool.imageBytes) : "-";
         std::printf("%-38s %10.2f %12.1f %16s\n", run.tool.name.c_str(),
-                    bench::median(run.tool.seconds), bench::median(run.tool.rssMiB),
-                    bytes.c_str());
+                    bench::median(run.tool.seconds), bench::median(run.tool.rssMiB), bytes.c_str());
     }
     std::printf("\ntime ratios (lower is faster), median and range of the rounds:\n");
     const Ratio ratios[] = {

@@ -3,7 +3,6 @@
 #include "engine/image/ByteFields.h"
 #include "engine/layout/LayoutDir.h"
 
-
 #include <algorithm>
 #include <cstring>
 
