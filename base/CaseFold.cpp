@@ -33,10 +33,14 @@ char32_t foldCase(char32_t cp) {
 std::string foldCase(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    appendFoldedCase(out, text);
+    return out;
+}
+
+void appendFoldedCase(std::string& out, std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size())
         appendUtf8(out, foldCase(decodeUtf8(text, pos)));
-    return out;
 }
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {

@@ -12,6 +12,8 @@ char32_t foldCase(char32_t cp);
 
 // Folded UTF-8 form of `text` (malformed bytes become U+FFFD).
 std::string foldCase(std::string_view text);
+// foldCase(text) appended to `out`.
+void appendFoldedCase(std::string& out, std::string_view text);
 
 // True when the two UTF-8 texts are equal after folding.
 bool equalsIgnoreCase(std::string_view a, std::string_view b);

@@ -87,6 +87,12 @@ bool isValidUtf8(std::string_view text) {
 
 std::u16string utf8ToUtf16(std::string_view text) {
     std::u16string out;
+    assignUtf16(out, text);
+    return out;
+}
+
+void assignUtf16(std::u16string& out, std::string_view text) {
+    out.clear();
     out.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -99,7 +105,6 @@ std::u16string utf8ToUtf16(std::string_view text) {
             out.push_back(static_cast<char16_t>(cp));
         }
     }
-    return out;
 }
 
 std::string utf16ToUtf8(std::u16string_view text) {

@@ -20,6 +20,8 @@ void appendUtf8(std::string& out, char32_t cp);
 bool isValidUtf8(std::string_view text);
 
 std::u16string utf8ToUtf16(std::string_view text);
+// utf8ToUtf16 into `out`, whose storage is reused.
+void assignUtf16(std::u16string& out, std::string_view text);
 std::string utf16ToUtf8(std::u16string_view text);
 
 // Number of code points; malformed bytes count one each.

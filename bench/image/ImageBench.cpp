@@ -1,11 +1,18 @@
-// Builds an image of a generated tree with do_BuildISOImage (UDF bridge off, as the programs
-// use it), with genisoimage -J and with xorriso -as mkisofs -J, several rounds each, and prints
-// the median wall times, their ratios and the peak resident memory of each.
+// Builds images of two generated trees with do_BuildISOImage (UDF bridge off, as the programs
+// use it) side by side with their floors, several rounds, and prints the median wall times, the
+// ratios of each round (median and range) and the peak resident memory of each:
+// - the bench tree (about 700 MB: 20,000 small files and three large ones) against
+//   genisoimage -J, xorriso -as mkisofs -J and the read floor `tar cf - | cat`;
+// - the small-file tree (190,000 files of 0 to 12 KB in 2,000 folders, about 1.2 GB) against
+//   the read floor and genisoimage -J.
+// Every tool of a round runs right after the others, so a busy machine weighs on all of them
+// alike: the ratios are what counts, not the times.
 //
 //   image_bench [--work FOLDER] [--rounds N]
+//   image_bench --build SOURCE OUTPUT      (one engine build, as the rounds run it)
 //
-// The tree (about 526 MB) is made once in the work folder (default /var/tmp/discwright-bench)
-// and reused. Build in Release; run on an otherwise quiet machine.
+// The trees are made once in the work folder (default /var/tmp/discwright-bench) and reused.
+// Build in Release.
 
 #include "BenchTree.h"
 #include "EngineCompletion.h"
@@ -15,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -48,11 +56,15 @@ struct Tool {
     std::vector<double> rssMiB;
     std::uintmax_t imageBytes = 0;
 
+    Tool(std::string toolName,
+         std::function<std::vector<std::string>(const std::string&, const std::string&)> line)
+        : name(std::move(toolName)), command(std::move(line)) {}
+
     bool run(const std::string& source, const std::string& output) {
         const bench::Measurement measured = bench::runMeasured(command(source, output));
-        std::error_code ignored;
-        imageBytes = fs::file_size(output, ignored);
-        fs::remove(output, ignored);
+        std::error_code noImage;
+        imageBytes = fs::exists(output, noImage) ? fs::file_size(output, noImage) : 0;
+        fs::remove(output, noImage);
         if (!measured.ok) {
             std::fprintf(stderr, "%s failed\n", name.c_str());
             return false;
@@ -61,7 +73,44 @@ struct Tool {
         rssMiB.push_back(measured.peakRssMiB);
         return true;
     }
+
+    void forgetRuns() {
+        seconds.clear();
+        rssMiB.clear();
+    }
 };
+
+// The ratios of two tools' times, one per round.
+struct Ratio {
+    std::string name;
+    const Tool& tool;
+    const Tool& floor;
+    std::string goal;
+
+    void print() const {
+        std::vector<double> perRound;
+        for (std::size_t i = 0; i < tool.seconds.size() && i < floor.seconds.size(); ++i)
+            perRound.push_back(tool.seconds[i] / floor.seconds[i]);
+        if (perRound.empty())
+            return;
+        const auto [low, high] = std::minmax_element(perRound.begin(), perRound.end());
+        std::printf("%-44s %5.2f  (rounds %.2f - %.2f)%s\n", name.c_str(), bench::median(perRound),
+                    *low, *high, goal.c_str());
+    }
+};
+
+std::vector<std::string> genisoimageLine(const std::string& source, const std::string& output) {
+    return {"genisoimage", "-quiet", "-J", "-o", output, source};
+}
+
+std::vector<std::string> xorrisoLine(const std::string& source, const std::string& output) {
+    return {"xorriso", "-as", "mkisofs", "-quiet", "-J", "-o", output, source};
+}
+
+// Everything a build must read, read once through a pipe: no image builder can be faster.
+std::vector<std::string> readFloorLine(const std::string& source, const std::string&) {
+    return {"sh", "-c", "tar cf - -C \"$0\" . | cat", source};
+}
 
 } // namespace
 
@@ -79,57 +128,81 @@ int main(int argc, char** argv) {
     }
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const std::string tree = work + "/tree";
-    std::printf("Preparing the tree in %s ...\n", tree.c_str());
+    const std::string smallTree = work + "/small-file-tree";
+    std::printf("Preparing the trees in %s ...\n", work.c_str());
     const bench::TreeSummary summary = bench::ensureBenchTree(tree);
-    std::printf("Tree: %llu files, %.1f MB\n", static_cast<unsigned long long>(summary.files),
+    std::printf("Bench tree: %llu files, %.1f MB\n", static_cast<unsigned long long>(summary.files),
                 static_cast<double>(summary.bytes) / 1e6);
+    const bench::TreeSummary smallSummary = bench::ensureSmallFileTree(smallTree);
+    std::printf("Small-file tree: %llu files, %.1f MB\n",
+                static_cast<unsigned long long>(smallSummary.files),
+                static_cast<double>(smallSummary.bytes) / 1e6);
 
     auto engine = [&self](const std::string& source, const std::string& output) {
         return std::vector<std::string>{self, "--build", source, output};
     };
-    Tool ours{"do_BuildISOImage", engine, {}, {}, 0};
-    Tool smallOnly{"do_BuildISOImage, small files only", engine, {}, {}, 0};
-    Tool genisoimage{"genisoimage -J",
-                     [](const std::string& source, const std::string& output) {
-                         return std::vector<std::string>{"genisoimage", "-quiet", "-J",
-                                                         "-o",          output,   source};
-                     },
-                     {},
-                     {},
-                     0};
-    Tool xorriso{"xorriso -as mkisofs -J",
-                 [](const std::string& source, const std::string& output) {
-                     return std::vector<std::string>{"xorriso", "-as", "mkisofs", "-quiet",
-                                                     "-J",      "-o",  output,    source};
-                 },
-                 {},
-                 {},
-                 0};
+    Tool ours{"do_BuildISOImage", engine};
+    Tool genisoimage{"genisoimage -J", genisoimageLine};
+    Tool xorriso{"xorriso -as mkisofs -J", xorrisoLine};
+    Tool readFloor{"tar cf - | cat (read floor)", readFloorLine};
+    Tool smallOnly{"do_BuildISOImage, small files only", engine};
+    Tool oursSmallTree{"small-file tree: do_BuildISOImage", engine};
+    Tool floorSmallTree{"small-file tree: tar cf - | cat", readFloorLine};
+    Tool genisoimageSmallTree{"small-file tree: genisoimage -J", genisoimageLine};
     const std::string output = work + "/out.iso";
 
+    struct Run {
+        Tool& tool;
+        std::string source;
+    };
+    const std::vector<Run> round{{ours, tree},
+                                 {readFloor, tree},
+                                 {genisoimage, tree},
+                                 {xorriso, tree},
+                                 {smallOnly, tree + "/small"},
+                                 {oursSmallTree, smallTree},
+                                 {floorSmallTree, smallTree},
+                                 {genisoimageSmallTree, smallTree}};
+
     std::printf("Warming the page cache ...\n");
-    if (!ours.run(tree, output)) {
-        std::fprintf(stderr, "the engine build failed\n");
-        return 1;
-    }
-    ours.seconds.clear();
-    ours.rssMiB.clear();
-    for (int round = 1; round <= rounds; ++round) {
-        if (!ours.run(tree, output) || !genisoimage.run(tree, output) ||
-            !xorriso.run(tree, output) || !smallOnly.run(tree + "/small", output))
+    for (const Run& run : {round[0], round[1], round[5], round[6]}) {
+        if (!run.tool.run(run.source, output)) {
+            std::fprintf(stderr, "the warming run failed\n");
             return 1;
-        std::printf("round %d: ours %.2f s, genisoimage %.2f s, xorriso %.2f s\n", round,
-                    ours.seconds.back(), genisoimage.seconds.back(), xorriso.seconds.back());
+        }
+        run.tool.forgetRuns();
+    }
+    for (int number = 1; number <= rounds; ++number) {
+        for (const Run& run : round) {
+            if (!run.tool.run(run.source, output))
+                return 1;
+        }
+        std::printf("round %d: bench tree: ours %.2f s, floor %.2f s, genisoimage %.2f s, xorriso "
+                    "%.2f s; small-file tree: ours %.2f s, floor %.2f s, genisoimage %.2f s\n",
+                    number, ours.seconds.back(), readFloor.seconds.back(),
+                    genisoimage.seconds.back(), xorriso.seconds.back(),
+                    oursSmallTree.seconds.back(), floorSmallTree.seconds.back(),
+                    genisoimageSmallTree.seconds.back());
+        std::fflush(stdout);
     }
 
     std::printf("\n%-38s %10s %12s %16s\n", "build", "median s", "peak RSS MiB", "image bytes");
-    for (const Tool* tool : {&ours, &genisoimage, &xorriso, &smallOnly})
-        std::printf("%-38s %10.2f %12.1f %16ju\n", tool->name.c_str(), bench::median(tool->seconds),
-                    bench::median(tool->rssMiB), tool->imageBytes);
-    const double oursTime = bench::median(ours.seconds);
-    std::printf("\nratio ours / genisoimage: %.2f (target <= 1.0)\n",
-                oursTime / bench::median(genisoimage.seconds));
-    std::printf("ratio ours / xorriso:     %.2f\n", oursTime / bench::median(xorriso.seconds));
+    for (const Run& run : round) {
+        const std::string bytes =
+            run.tool.imageBytes > 0 ? std::to_string(run.tool.imageBytes) : "-";
+        std::printf("%-38s %10.2f %12.1f %16s\n", run.tool.name.c_str(),
+                    bench::median(run.tool.seconds), bench::median(run.tool.rssMiB), bytes.c_str());
+    }
+    std::printf("\ntime ratios (lower is faster), median and range of the rounds:\n");
+    const Ratio ratios[] = {
+        {"bench tree: ours / genisoimage", ours, genisoimage, "  goal <= 0.35"},
+        {"bench tree: ours / read floor", ours, readFloor, ""},
+        {"bench tree: ours / xorriso", ours, xorriso, ""},
+        {"small-file tree: ours / read floor", oursSmallTree, floorSmallTree, "  goal <= 0.8"},
+        {"small-file tree: ours / genisoimage", oursSmallTree, genisoimageSmallTree, ""},
+    };
+    for (const Ratio& ratio : ratios)
+        ratio.print();
     std::printf("peak RSS ours: %.1f MiB with the large files, %.1f MiB without them; "
                 "limit cache 32 MiB + 32 MiB = 64 MiB\n",
                 bench::median(ours.rssMiB), bench::median(smallOnly.rssMiB));

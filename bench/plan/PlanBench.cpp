@@ -175,6 +175,10 @@ int main(int argc, char** argv) {
         return planSynthetic(999'999, note, plan);
     });
     print("plan 999,999 entries (index stubbed)", full);
+    std::printf("%-44s %8.2f (at most 1.0)\n", "ratio plan 999,999 / first touch",
+                full.seconds / touch.seconds);
+    std::printf("%-44s %8.1f MiB (at most 250)\n", "peak memory of the plan (VmHWM)",
+                static_cast<double>(full.peakKiB) / 1024.0);
 
     const bench::Measurement small = bench::measureInChild([](std::string& note) {
         job::DiscPlan plan;

@@ -10,7 +10,10 @@ namespace dw {
 
 namespace {
 
-constexpr int kNiceStep = 2;
+// Nice values weigh a thread against every process of the machine, not only against the
+// program's own threads as the priorities they stand for do: steps of one, and idle one step
+// below lowest, so that a busy machine slows a burn or build no more than its other work.
+constexpr int kNiceStep = 1;
 
 int currentNice(pid_t thread) {
     errno = 0;
@@ -47,7 +50,7 @@ void ThreadPriority::set(Priority priority) {
 int ThreadPriority::niceFor(Priority priority) const {
     switch (priority) {
     case Priority::Idle:
-        return 19;
+        return std::min(19, base_ + 3 * kNiceStep);
     case Priority::Lowest:
         return std::min(19, base_ + 2 * kNiceStep);
     case Priority::BelowNormal:

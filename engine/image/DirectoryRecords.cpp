@@ -3,8 +3,6 @@
 #include "engine/image/ByteFields.h"
 #include "engine/layout/LayoutDir.h"
 
-#include "base/CaseFold.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -69,8 +67,12 @@ std::size_t writeEntryRecord(NameTree tree, std::uint8_t* at, const LayoutFile& 
     const std::size_t length = writeRecordFrame(at, extent, dataLength, flags, n);
     writeRecordingDate(at + 18, localCalendarTime(entry.modifiedUtc));
     if (tree == NameTree::Iso) {
-        const std::string name = base::asciiUpper(entry.isoName);
-        std::memcpy(at + 33, name.data(), n);
+        std::uint8_t* name = at + 33;
+        std::memcpy(name, entry.isoName.data(), n);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (name[i] >= 'a' && name[i] <= 'z')
+                name[i] = static_cast<std::uint8_t>(name[i] - 32);
+        }
     } else {
         bytes::putUtf16Be(at + 33, entry.longName);
     }

@@ -2,11 +2,13 @@
 // One directory of the layout tree, with its children in insertion order and a name index.
 
 #include "engine/layout/LayoutFile.h"
+#include "engine/layout/LayoutNames.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace dw {
@@ -29,7 +31,8 @@ struct LayoutDir {
     LayoutFile* firstChild = nullptr;
     LayoutFile* lastChild = nullptr;
     std::size_t childCount = 0;
-    std::unordered_map<std::u16string, LayoutFile*> childIndex; // by lookupKey(longName)
+    // By the lookup key of each child's longName; the keys are views of those names.
+    std::unordered_map<std::u16string_view, LayoutFile*, LookupKeyHash, LookupKeyEqual> childIndex;
     std::uint32_t serial = 0;
     std::list<LayoutDir>::iterator position;
 

@@ -14,11 +14,11 @@ namespace {
 
 constexpr std::uint32_t kMaxSerial = INT32_MAX; // handles cross the interface as positive ints
 
-void fillEntry(LayoutFile& entry, const FileDescription& description, const EntrySource& source,
+void fillEntry(LayoutFile& entry, const FileDescription& description, EntrySource& source,
                std::u16string longName, std::string isoName) {
     entry.longName = std::move(longName);
     entry.isoName = std::move(isoName);
-    entry.sourcePath = source.path;
+    entry.sourcePath = std::move(source.path);
     entry.wideSource = source.wide;
     entry.partial = source.partial;
     entry.startBlock = source.partial ? source.startBlock : 0;
@@ -70,7 +70,7 @@ LayoutDir* LayoutTree::findLayoutDir(std::u16string_view layoutPath) {
 }
 
 LayoutFile* LayoutTree::findChild(const LayoutDir& dir, std::u16string_view name) const {
-    const auto found = dir.childIndex.find(lookupKey(name));
+    const auto found = dir.childIndex.find(name);
     return found == dir.childIndex.end() ? nullptr : found->second;
 }
 
@@ -112,7 +112,7 @@ LayoutDir* LayoutTree::makeLayoutPath(LayoutDir& start,
 // beyond the tables. A name that exists is returned unchanged, or updated in place when the
 // replace rule is on (directories are never replaced).
 LayoutFile* LayoutTree::addFileNode(LayoutDir& dir, const FileDescription& description,
-                                    const EntrySource& source) {
+                                    EntrySource source) {
     const std::u16string_view name = description.name;
     if (!isAcceptableName(name) ||
         (!description.alias.empty() && !isAcceptableName(description.alias)))
@@ -121,8 +121,9 @@ LayoutFile* LayoutTree::addFileNode(LayoutDir& dir, const FileDescription& descr
     if (longName.size() > kMaxLongNameUnits || description.size > kMaxEntrySize)
         return nullptr;
 
-    const std::u16string shortName =
-        description.alias.empty() ? firstCharacters(name, kShortNameCharacters) : description.alias;
+    const std::u16string_view shortName = description.alias.empty()
+                                              ? firstCharactersView(name, kShortNameCharacters)
+                                              : std::u16string_view(description.alias);
     std::string isoName = longNameMode_ ? base::utf16ToUtf8(name) : shortIsoName(shortName);
     if (!description.directory)
         isoName = withDotRule(isoName);
@@ -133,7 +134,11 @@ LayoutFile* LayoutTree::addFileNode(LayoutDir& dir, const FileDescription& descr
         if (found->isDirectory() != description.directory)
             return nullptr;
         if (replaceFile_ && !found->isDirectory()) {
+            // The index's key is a view of the name being replaced.
+            auto indexed = dir.childIndex.extract(std::u16string_view(found->longName));
             fillEntry(*found, description, source, std::move(longName), std::move(isoName));
+            indexed.key() = found->longName;
+            dir.childIndex.insert(std::move(indexed));
             prepared_ = false;
         }
         return found;
@@ -202,7 +207,7 @@ void LayoutTree::appendChild(LayoutDir& dir, LayoutFile& entry) {
         dir.firstChild = &entry;
     dir.lastChild = &entry;
     ++dir.childCount;
-    dir.childIndex.emplace(lookupKey(entry.longName), &entry);
+    dir.childIndex.emplace(std::u16string_view(entry.longName), &entry);
 }
 
 void LayoutTree::unlinkChild(LayoutFile& entry) {
@@ -210,7 +215,7 @@ void LayoutTree::unlinkChild(LayoutFile& entry) {
     (entry.previous ? entry.previous->next : dir.firstChild) = entry.next;
     (entry.next ? entry.next->previous : dir.lastChild) = entry.previous;
     --dir.childCount;
-    dir.childIndex.erase(lookupKey(entry.longName));
+    dir.childIndex.erase(std::u16string_view(entry.longName));
 }
 
 // Everything below a removed directory goes with it: entries left behind would still be planned

@@ -49,8 +49,7 @@ public:
     LayoutDir* makeLayoutPath(LayoutDir& start, const std::vector<std::u16string>& components);
 
     // The one path that adds or updates an entry; null when the entry is refused (see the .cpp).
-    LayoutFile* addFileNode(LayoutDir& dir, const FileDescription& description,
-                            const EntrySource& source);
+    LayoutFile* addFileNode(LayoutDir& dir, const FileDescription& description, EntrySource source);
 
     // Removes the file entry whose long name equals `name` exactly (letter case and the dot of
     // the dot rule included).

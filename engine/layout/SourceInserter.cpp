@@ -5,8 +5,8 @@
 #include "base/MaskMatcher.h"
 #include "base/Utf.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -21,12 +21,17 @@ std::string childPath(const std::string& folder, const std::string& name) {
     return folder == "/" ? folder + name : folder + "/" + name;
 }
 
-FileDescription describeFile(const SourceItem& item) {
-    FileDescription description;
-    description.name = base::utf8ToUtf16(item.name);
+// Fills `description` for a file of the search; its name's storage is reused from file to file.
+void describeFileInto(const SourceItem& item, FileDescription& description) {
+    base::assignUtf16(description.name, item.name);
     description.modifiedUtc = item.modifiedUtc;
     description.size = item.size;
     description.hidden = !item.name.empty() && item.name.front() == '.';
+}
+
+FileDescription describeFile(const SourceItem& item) {
+    FileDescription description;
+    describeFileInto(item, description);
     return description;
 }
 
@@ -127,12 +132,22 @@ bool SourceInserter::insertFolderContents(LayoutDir& target, const SourceItem& t
                                           bool recursive, bool wide) {
     bool complete = true;
     std::vector<FolderFrame> stack;
-    std::unordered_set<const LayoutFile*> placed;
-    auto enter = [&stack](LayoutDir& dir, std::string path, dev_t device, ino_t inode) {
-        auto children = listSourceFolder(path);
-        if (!children)
+    std::vector<const LayoutFile*> placed; // each entry a file of this walk became
+    // Storage that goes from folder to folder instead of being made anew for each.
+    SourceFolderReader reader;
+    std::vector<std::vector<SourceItem>> spareLists;
+    FileDescription description;
+    auto enter = [&](LayoutDir& dir, std::string path, dev_t device, ino_t inode) {
+        std::vector<SourceItem> children;
+        if (!spareLists.empty()) {
+            children = std::move(spareLists.back());
+            spareLists.pop_back();
+        }
+        if (!reader.list(path, children)) {
+            spareLists.push_back(std::move(children));
             return false;
-        stack.push_back({&dir, std::move(path), std::move(*children), 0, device, inode});
+        }
+        stack.push_back({&dir, std::move(path), std::move(children), 0, device, inode});
         return true;
     };
     auto onCurrentPath = [&stack](const SourceItem& item) {
@@ -166,14 +181,22 @@ bool SourceInserter::insertFolderContents(LayoutDir& target, const SourceItem& t
             EntrySource source;
             source.path = childPath(frame.folder, child.name);
             source.wide = wide;
-            const LayoutFile* entry = tree_.addFileNode(*frame.target, describeFile(child), source);
-            // An entry this walk has already placed means two source files met in one layout
-            // name (letter case, the dot rule, merged folders): only one of them is on the disc.
-            if (entry == nullptr || !placed.insert(entry).second)
+            describeFileInto(child, description);
+            const LayoutFile* entry =
+                tree_.addFileNode(*frame.target, description, std::move(source));
+            if (entry == nullptr)
                 complete = false;
+            else
+                placed.push_back(entry);
         }
+        spareLists.push_back(std::move(frame.children));
         stack.pop_back();
     }
+    // An entry this walk placed twice means two source files met in one layout name (letter
+    // case, the dot rule, merged folders): only one of them is on the disc.
+    std::sort(placed.begin(), placed.end());
+    if (std::adjacent_find(placed.begin(), placed.end()) != placed.end())
+        complete = false;
     return complete;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace dw {
 
@@ -68,32 +69,38 @@ std::optional<SourceItem> describeSource(const std::string& path) {
     return item;
 }
 
-std::optional<std::vector<SourceItem>> listSourceFolder(const std::string& folder) {
+bool SourceFolderReader::list(const std::string& folder, std::vector<SourceItem>& children) {
+    children.clear();
     std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
     if (!dir)
-        return std::nullopt;
-    std::vector<SourceItem> items;
+        return false;
+    read_.clear();
     while (const dirent* child = readdir(dir.get())) {
         const std::string_view name = child->d_name;
         if (name == "." || name == "..")
             continue;
         if (auto item = describeChild(dirfd(dir.get()), child->d_name))
-            items.push_back(std::move(*item));
+            read_.push_back(std::move(*item));
     }
-    std::vector<std::pair<std::string, std::size_t>> keys;
-    keys.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        keys.emplace_back(base::foldCase(items[i].name), i);
-    std::sort(keys.begin(), keys.end(), [&items](const auto& a, const auto& b) {
-        if (a.first != b.first)
-            return a.first < b.first;
-        return items[a.second].name < items[b.second].name;
+    folded_.clear();
+    keys_.clear();
+    for (std::size_t i = 0; i < read_.size(); ++i) {
+        const std::size_t offset = folded_.size();
+        base::appendFoldedCase(folded_, read_[i].name);
+        keys_.push_back({offset, folded_.size() - offset, i});
+    }
+    const std::string_view folded = folded_;
+    std::sort(keys_.begin(), keys_.end(), [&](const Key& a, const Key& b) {
+        const std::string_view foldedA = folded.substr(a.offset, a.length);
+        const std::string_view foldedB = folded.substr(b.offset, b.length);
+        if (foldedA != foldedB)
+            return foldedA < foldedB;
+        return read_[a.item].name < read_[b.item].name;
     });
-    std::vector<SourceItem> sorted;
-    sorted.reserve(items.size());
-    for (const auto& key : keys)
-        sorted.push_back(std::move(items[key.second]));
-    return sorted;
+    children.reserve(read_.size());
+    for (const Key& key : keys_)
+        children.push_back(std::move(read_[key.item]));
+    return true;
 }
 
 } // namespace dw

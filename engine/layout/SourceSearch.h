@@ -29,8 +29,23 @@ struct SourceItem {
 // Describes `path`, following links; null when nothing is there.
 std::optional<SourceItem> describeSource(const std::string& path);
 
-// The children of `folder` sorted by name without regard to letter case (then by bytes), with
-// links to directories reported as Other; null when the folder cannot be read.
-std::optional<std::vector<SourceItem>> listSourceFolder(const std::string& folder);
+// Lists source folders one after another, keeping its storage from folder to folder.
+class SourceFolderReader {
+public:
+    // The children of `folder` into `children` (replaced, its storage reused) sorted by name
+    // without regard to letter case (then by bytes), with links to directories reported as
+    // Other; false when the folder cannot be read.
+    bool list(const std::string& folder, std::vector<SourceItem>& children);
+
+private:
+    struct Key {
+        std::size_t offset; // of the folded name in folded_
+        std::size_t length;
+        std::size_t item;
+    };
+    std::vector<SourceItem> read_;
+    std::string folded_; // every child's folded name, one after another
+    std::vector<Key> keys_;
+};
 
 } // namespace dw

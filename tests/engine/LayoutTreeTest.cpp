@@ -170,6 +170,24 @@ TEST(LayoutTree, ReplaceRuleKeepsOrUpdatesInPlace) {
     }
 }
 
+// The name index refers to the names it holds: a replaced entry (a name beyond the few letters a
+// string keeps in place) must still be found and deleted under its new name.
+TEST(LayoutTree, AReplacedEntryIsFoundAndDeletedUnderItsNewName) {
+    LayoutTree tree;
+    tree.setReplaceFile(true);
+    tree.addFileNode(tree.root(), file(u"Quarterly report.txt"), source("/old/report.txt"));
+    tree.addFileNode(tree.root(), file(u"QUARTERLY REPORT.TXT"), source("/new/report.txt"));
+
+    const LayoutFile* found = tree.findChild(tree.root(), u"quarterly report.txt");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->sourcePath, "/new/report.txt");
+    EXPECT_FALSE(tree.deleteLayoutFile(u"\\", u"Quarterly report.txt"))
+        << "deleting asks the exact name";
+    EXPECT_TRUE(tree.deleteLayoutFile(u"\\", u"QUARTERLY REPORT.TXT"));
+    EXPECT_EQ(tree.findChild(tree.root(), u"Quarterly report.txt"), nullptr);
+    EXPECT_EQ(tree.fileCount(), 0u);
+}
+
 TEST(LayoutTree, LookupIgnoresOnlyTheCaseOfAtoZ) {
     LayoutTree tree;
     LayoutFile* readme = tree.addFileNode(tree.root(), file(u"README.TXT"), source());
