@@ -2,19 +2,24 @@
 
 #include "restore/RestorePageModel.h"
 #include "restore/RestoreTexts.h"
+#include "restore/TreeColumnTexts.h"
 #include "restore/ui/RestoreTreeModel.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace restore::ui {
 
 namespace {
 
-// Starting widths of the visible columns, in characters of the tree's font.
-constexpr int kColumnChars[] = {34, 7, 11, 20, 22};
+// A type name wider than this many characters is cut (its tooltip shows it whole), so that
+// an odd long one does not take the names' room.
+constexpr int kWidestTypeChars = 32;
 
 } // namespace
 
@@ -28,12 +33,13 @@ RestoreTreeView::RestoreTreeView(RestorePageModel& page, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::CustomContextMenu);
     viewport()->setMouseTracking(true);
-    const int charWidth = fontMetrics().averageCharWidth();
-    for (int column = 0; column < kFirstHiddenColumn; ++column)
-        header()->resizeSection(column, kColumnChars[column] * charWidth);
     for (int column = kFirstHiddenColumn; column < kTreeColumns; ++column)
         setColumnHidden(column, true);
     header()->setStretchLastSection(false);
+    // The name takes the room the other columns leave, at every size of the tree.
+    header()->setSectionResizeMode(static_cast<int>(TreeColumn::Name), QHeaderView::Stretch);
+    fitColumnsToContent();
+    connect(model_, &QAbstractItemModel::modelReset, this, &RestoreTreeView::fitColumnsToContent);
 
     connect(&page, &RestorePageModel::rowRevealed, this, &RestoreTreeView::reveal);
     connect(&page, &RestorePageModel::expandAllRequested, this, &RestoreTreeView::expandEverything);
@@ -70,6 +76,28 @@ void RestoreTreeView::reveal(int row) {
         expand(holder);
     setCurrentIndex(cell);
     scrollTo(cell);
+}
+
+void RestoreTreeView::fitColumnsToContent() {
+    const TreeColumnTexts texts = WidestColumnTexts(page_.tree());
+    const QFontMetrics metrics = fontMetrics();
+    // The item's own margins, as the item delegate lays its text out.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    for (int column = 1; column < kFirstHiddenColumn; ++column) {
+        int width = std::max(header()->sectionSizeHint(column),
+                             sizeHintForColumn(column)); // the rows in view, icons included
+        for (const QString& text : texts[static_cast<std::size_t>(column)])
+            width = std::max(width, metrics.horizontalAdvance(text) + margins);
+        if (column == static_cast<int>(TreeColumn::Type))
+            width = std::min(width, kWidestTypeChars * metrics.averageCharWidth());
+        header()->resizeSection(column, width);
+    }
+}
+
+void RestoreTreeView::changeEvent(QEvent* event) {
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitColumnsToContent();
 }
 
 bool RestoreTreeView::wider(const QModelIndex& index) const {

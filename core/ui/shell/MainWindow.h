@@ -96,8 +96,6 @@ public:
     // The window's layouts follow every size change by themselves; the vertical pass
     // puts the output panels back in their design arrangement.
     void LayoutMainWindow() override;
-    // Fits the restore tree when its page shows next (at once when it shows now).
-    void FitRestoreColumns() override;
     void FitBackupOutputPanel() override;
     void FitRestoreOutputPanel() override;
     void showOptionBoxes(bool playSound, bool systemTray) override;
@@ -126,7 +124,6 @@ private:
     void bindContextMenus(MainShell& shell);
     void bindStartPage(MainShell& shell);
     void watchFittedGrids();
-    void fitRestoreTreeNow();
 
     AppState& state_;
     MainWindowParts parts_;
@@ -145,7 +142,6 @@ private:
     QRadioButton* quickErase_ = nullptr;
     QRadioButton* fullErase_ = nullptr;
     WizardPageWidgets::FittedGrid contentsFit_; // the backup page's grid, fitted as it widens
-    int pendingRestoreFits_ = 0;                // fits of the restore tree asked for while hidden
     QRect pendingOuter_;   // the placement's outer bounds, until the window has its frame
     QMargins hiddenFrame_; // the frame the window had when it was hidden
 };
