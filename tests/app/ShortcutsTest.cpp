@@ -1,5 +1,6 @@
-// The shortcuts shown beside the items of the command buttons act while the main window has
-// the focus, under the items' own rules, and a text box with the focus keeps its editing keys.
+// The shortcuts shown beside the items of the command buttons, and the desktop's quit key, act
+// while the main window has the focus, under the items' own rules, and a text box with the
+// focus keeps its editing keys.
 // On a real X server only: the offscreen platform does not give the focus back to the main
 // window's keys after a dialog has closed.
 
@@ -77,6 +78,32 @@ TEST_F(ShortcutsTest, EachShownShortcutActsAndATextBoxKeepsCtrlX) {
     run.state.TaskInProgress = false;
 
     QTimer::singleShot(0, [&] { press(Qt::Key_X); }); // Exit
+    EXPECT_EQ(runEventLoop(), 0);
+    EXPECT_TRUE(run.shell().main.isUnloaded());
+}
+
+// Ctrl+Q, the desktop's quit key, ends the program as Exit does, also from a text box (which
+// has no use of its own for it), and not while an action holds the window.
+TEST_F(ShortcutsTest, CtrlQEndsTheProgramAsExitDoes) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "runs on a real X server";
+    RunningProgram run(runtimeFolder());
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    MainWindow& window = run.window();
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }, 3000));
+    run.choose(CommandButton::Action, kTaskBackup);
+    MessageBoxAnswers answers;
+    run.program->backupSteps().panel()->jobNameBox()->setFocus();
+
+    run.state.TaskInProgress = true;
+    QTest::keyClick(window.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(run.shell().main.isUnloaded());
+    run.state.TaskInProgress = false;
+
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(window.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    });
     EXPECT_EQ(runEventLoop(), 0);
     EXPECT_TRUE(run.shell().main.isUnloaded());
 }

@@ -484,13 +484,21 @@ void MainWindow::bindCommandButtons(MainShell& shell) {
         for (const MenuItem& item : CommandButtonItems(button)) {
             if (item.shortcut.isEmpty())
                 continue;
-            auto* shortcut = new QShortcut(QKeySequence(item.shortcut), this);
-            connect(shortcut, &QShortcut::activated, this, [button, id = item.id, &shell] {
-                if (shell.commands.itemState(button, id).enabled)
-                    shell.commands.itemChosen(button, id);
-            });
+            bindShortcut(QKeySequence(item.shortcut), button, item.id, shell);
         }
     }
+    // The Linux desktop's quit key ends the program as Exit does (a text box with its own
+    // use for the key keeps it).
+    bindShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), CommandButton::File, kFileExit, shell);
+}
+
+void MainWindow::bindShortcut(const QKeySequence& key, CommandButton button, int id,
+                              MainShell& shell) {
+    auto* shortcut = new QShortcut(key, this);
+    connect(shortcut, &QShortcut::activated, this, [button, id, &shell] {
+        if (shell.commands.itemState(button, id).enabled)
+            shell.commands.itemChosen(button, id);
+    });
 }
 
 void MainWindow::bindPageButtons(MainShell& shell) {

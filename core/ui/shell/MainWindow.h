@@ -13,6 +13,7 @@
 #include <map>
 
 class QButtonGroup;
+class QKeySequence;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -120,6 +121,8 @@ private:
     void placeOuter(const QRect& outer);
     void placeAgainOnceFramed();
     void bindCommandButtons(MainShell& shell);
+    // The key acts as the item does, under the item's own rule.
+    void bindShortcut(const QKeySequence& key, CommandButton button, int id, MainShell& shell);
     void bindPageButtons(MainShell& shell);
     void bindContextMenus(MainShell& shell);
     void bindStartPage(MainShell& shell);
