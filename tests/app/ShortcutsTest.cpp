@@ -22,16 +22,28 @@ namespace {
 
 using namespace core;
 
-class ShortcutsTest : public ProgramTest {};
+class ShortcutsTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (!IsSkipped() && QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "runs on a real X server";
+    }
+
+    // The program's window shown and active, as the shortcuts need it.
+    static bool activated(RunningProgram& run) {
+        MainWindow& window = run.window();
+        if (!waitUntil([&] { return window.isVisible(); }))
+            return false;
+        window.activateWindow();
+        return waitUntil([&] { return QApplication::activeWindow() == &window; }, 3000);
+    }
+};
 
 TEST_F(ShortcutsTest, EachShownShortcutActsAndATextBoxKeepsCtrlX) {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "runs on a real X server";
     RunningProgram run(runtimeFolder());
-    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    ASSERT_TRUE(activated(run));
     MainWindow& window = run.window();
-    window.activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }, 3000));
     MessageBoxAnswers answers;
     // A window's shortcuts act only while it is the active window; after a dialog has closed,
     // the window manager gives the activation back when it gets to it.
@@ -85,13 +97,9 @@ TEST_F(ShortcutsTest, EachShownShortcutActsAndATextBoxKeepsCtrlX) {
 // Ctrl+Q, the desktop's quit key, ends the program as Exit does, also from a text box (which
 // has no use of its own for it), and not while an action holds the window.
 TEST_F(ShortcutsTest, CtrlQEndsTheProgramAsExitDoes) {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "runs on a real X server";
     RunningProgram run(runtimeFolder());
-    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    ASSERT_TRUE(activated(run));
     MainWindow& window = run.window();
-    window.activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }, 3000));
     run.choose(CommandButton::Action, kTaskBackup);
     MessageBoxAnswers answers;
     run.program->backupSteps().panel()->jobNameBox()->setFocus();
