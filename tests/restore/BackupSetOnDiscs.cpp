@@ -188,7 +188,7 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
             switch (row.type) {
             case PlanRowType::Folder:
             case PlanRowType::SplitSource:
-                folder("\\" + row.name.substr(0, row.name.size() - 1));
+                folder(std::string("\\").append(row.name, 0, row.name.size() - 1));
                 break;
             case PlanRowType::File:
                 folder(layoutFolderOf(row.name));
