@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QToolTip>
 
 #include <algorithm>
@@ -80,16 +81,20 @@ void RestoreTreeView::reveal(int row) {
 
 void RestoreTreeView::fitColumnsToContent() {
     const TreeColumnTexts texts = WidestColumnTexts(page_.tree());
-    const QFontMetrics metrics = fontMetrics();
-    // The item's own margins, as the item delegate lays its text out.
-    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    // A text measured as the item delegate sizes a cell that shows it.
+    QStyleOptionViewItem cell;
+    initViewItemOption(&cell);
+    cell.features |= QStyleOptionViewItem::HasDisplay;
     for (int column = 1; column < kFirstHiddenColumn; ++column) {
         int width = std::max(header()->sectionSizeHint(column),
                              sizeHintForColumn(column)); // the rows in view, icons included
-        for (const QString& text : texts[static_cast<std::size_t>(column)])
-            width = std::max(width, metrics.horizontalAdvance(text) + margins);
+        for (const QString& text : texts[static_cast<std::size_t>(column)]) {
+            cell.text = text;
+            width = std::max(
+                width, style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, {}, this).width());
+        }
         if (column == static_cast<int>(TreeColumn::Type))
-            width = std::min(width, kWidestTypeChars * metrics.averageCharWidth());
+            width = std::min(width, kWidestTypeChars * fontMetrics().averageCharWidth());
         header()->resizeSection(column, width);
     }
 }
