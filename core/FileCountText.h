@@ -1,15 +1,24 @@
 #pragma once
-// A count of files as the actions write it: "0 file", "1 file", "2 files".
+// A count of files as the programs write it: "0 files", "1 file", "2 files".
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 
 namespace core {
 
+// The noun after a count, with its leading blank: " file" after 1, " files" after any other
+// count; the same for other nouns (" disc", " discs").
+inline QString CountedNoun(std::int64_t count, QStringView noun) {
+    QString text = u' ' + noun.toString();
+    if (count != 1)
+        text += u's';
+    return text;
+}
+
 inline QString FileCountText(std::int64_t count) {
-    return QString::number(count) +
-           (count > 1 ? QStringLiteral(" files") : QStringLiteral(" file"));
+    return QString::number(count) + CountedNoun(count, u"file");
 }
 
 } // namespace core

@@ -53,7 +53,7 @@ bool backupLines(const ActionSummaryServices& s, Lines& lines) {
                QStringLiteral(" backup");
     lines[4] = QStringLiteral("%Backup disc type:  ") + job::DiscTypeName(options.discType);
     lines[6] = QStringLiteral("%Finalize disc:  ") + yesNo(options.finalizeDisc);
-    lines[7] = QStringLiteral("%Erase rewriatable disc:  ") + yesNo(options.autoErase);
+    lines[7] = QStringLiteral("%Erase rewritable disc:  ") + yesNo(options.autoErase);
     lines[8] = QStringLiteral("%Skip error file:  ") + yesNo(options.skipError);
     if (devices.dvcType == 0 || devices.dvcType == 1) {
         lines[9] =

@@ -253,7 +253,7 @@ void BackupDiscWriter::writeDisc(Disc& disc) {
         else if (disc.erasable || disc.needsFormat)
             fail(disc, QStringLiteral("Error: Disc erasing failed."));
         else
-            fail(disc, QStringLiteral("Error: Disc file system imcompatiable."));
+            fail(disc, QStringLiteral("Error: Disc file system incompatible."));
         engine.unlockMedium();
         return;
     }

@@ -8,8 +8,7 @@ namespace job {
 
 enum class FileDialogMode {
     Open, // the chosen file must exist
-    Save, // asks before it returns a file that does not exist yet and before an existing
-          // file is replaced; no extension is added to a typed name
+    Save, // asks before an existing file is replaced; no extension is added to a typed name
 };
 
 struct FileDialogRequest {

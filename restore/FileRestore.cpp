@@ -150,7 +150,9 @@ bool FileRestore::decide(const QString& target, const ExistingTarget& existing,
             const ReplaceAnswer answer =
                 s_.replacePrompt.ask({target,
                                       {target, existing.size, existing.modified},
-                                      {backupIcon, backupSize, backupModified}});
+                                      {backupIcon, backupSize, backupModified},
+                                      // every place's path begins with the target folder
+                                      target.mid(settings_.targetFolder.size())});
             s_.pump.processEvents();
             return answer;
         },

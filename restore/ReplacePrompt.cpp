@@ -2,13 +2,11 @@
 
 #include "core/CompactTimestamp.h"
 #include "core/DateTexts.h"
-#include "core/PathParts.h"
 
 namespace restore {
 
-QString ReplaceCaption(const QString& targetPath) {
-    return QStringLiteral("The file '") + core::NativePath.FileNamePart(targetPath) +
-           QStringLiteral("' is existing.");
+QString ReplaceCaption(const QString& pathBelowTarget) {
+    return QStringLiteral("The file '") + pathBelowTarget + QStringLiteral("' is existing.");
 }
 
 QString ModifiedDateLine(std::uint64_t stamp) {

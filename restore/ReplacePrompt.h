@@ -25,9 +25,12 @@ struct ReplaceSide {
 };
 
 struct ReplaceQuestion {
-    QString targetPath; // the existing file; its name goes into the caption
+    QString targetPath; // the existing file
     ReplaceSide existing;
     ReplaceSide backup; // a split file shows the target's icon on this side too
+    // The existing file's path below the restore target ("include/sys/aio.h"), which the
+    // caption names: a backup may hold many files of one name.
+    QString pathBelowTarget;
 };
 
 class ReplacePrompt {
@@ -36,8 +39,8 @@ public:
     virtual ReplaceAnswer ask(const ReplaceQuestion& question) = 0;
 };
 
-// "The file '<name>' is existing."
-QString ReplaceCaption(const QString& targetPath);
+// "The file '<path below the target>' is existing."
+QString ReplaceCaption(const QString& pathBelowTarget);
 
 // "Modified date:  " and the general date text of the stamp, read from its digits.
 QString ModifiedDateLine(std::uint64_t stamp);

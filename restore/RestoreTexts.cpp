@@ -1,6 +1,7 @@
 #include "restore/RestoreTexts.h"
 
 #include "core/DateTexts.h"
+#include "core/FileCountText.h"
 #include "core/SizeText.h"
 #include "restore/IndexTable.h"
 #include "restore/RestoreTree.h"
@@ -14,11 +15,6 @@ constexpr int kHeaderFiles = 2;
 constexpr int kHeaderBytes = 3;
 constexpr int kHeaderSplitFiles = 6;
 constexpr int kHeaderDiscs = 9;
-
-// " file" or " files", and the same for discs.
-QString counted(std::int64_t count, const QString& word) {
-    return u' ' + word + (count > 1 ? QStringLiteral("s") : QString());
-}
 
 } // namespace
 
@@ -36,24 +32,23 @@ QString BackupTimeLine(const QString& stamp) {
 }
 
 QString BackupSummaryLine(const IndexTable& index, bool differential, int installerCount) {
-    const QString file = QStringLiteral("file");
+    constexpr QStringView file = u"file";
     QString line = differential ? QStringLiteral("Differential") : QStringLiteral("Full");
     line += QStringLiteral(" backup:  ") + index.cell(0, kHeaderDiscs).toString() +
-            counted(index.number(0, kHeaderDiscs), QStringLiteral("disc"));
+            core::CountedNoun(index.number(0, kHeaderDiscs), u"disc");
     const std::int64_t files = index.number(0, kHeaderFiles) - installerCount;
-    line += QStringLiteral(", ") + QString::number(files) + counted(files, file);
+    line += QStringLiteral(", ") + core::FileCountText(files);
     if (const std::int64_t split = index.number(0, kHeaderSplitFiles); split > 0) {
         line += QStringLiteral(", ") + index.cell(0, kHeaderSplitFiles).toString() +
-                counted(split, file) + QStringLiteral(" split");
+                core::CountedNoun(split, file) + QStringLiteral(" split");
     }
     return line + QStringLiteral(", ") +
            core::FormatByteSize(3, true, index.number(0, kHeaderBytes)) + u'.';
 }
 
 QString SelectionSummaryLine(const SelectionTotals& totals) {
-    return QStringLiteral("Restore selected:  ") + QString::number(totals.SelectedFileCount) +
-           counted(totals.SelectedFileCount, QStringLiteral("file")) + QStringLiteral(", ") +
-           core::FormatByteSize(3, true, totals.SelectedBytes) + u'.';
+    return QStringLiteral("Restore selected:  ") + core::FileCountText(totals.SelectedFileCount) +
+           QStringLiteral(", ") + core::FormatByteSize(3, true, totals.SelectedBytes) + u'.';
 }
 
 QString TreeToolTip(const RestoreTree& tree, int r, int column, bool textWider) {

@@ -1,10 +1,7 @@
 #pragma once
-// How two grids of the main window widen their columns when the window gives them
-// room: the backup contents grid once it gets wide enough, and the restore tree each
-// time the restore page opens. Widths are in twips (1440 per inch), as the rules were
-// made for; the window converts its pixels.
-
-#include <array>
+// How the backup contents grid widens its columns once the window gives it room enough.
+// Widths are in twips (1440 per inch), as the rule was made for; the window converts its
+// pixels. (The restore tree fits its columns to their content itself.)
 
 namespace core {
 
@@ -22,14 +19,5 @@ struct ContentsColumnWidths {
 // name column is 3200 or wider nothing happens, so the widening happens once unless the
 // user narrows the column again.
 bool FitContentsColumns(ContentsColumnWidths& columns, double gridWidth);
-
-// The restore tree's columns 0 to 5.
-using RestoreColumnWidths = std::array<double, 6>;
-
-// In a tree wider than 9600, column 0 takes the grid's width less columns 1 to 5 and
-// 450 (rounded to a whole twip), and column 3 widens by 120, on every call. A column 0
-// that would not be positive keeps its width, as a grid refuses such a width; the
-// widening of column 3 still happens. True when it changed anything.
-bool FitRestoreColumns(RestoreColumnWidths& columns, double gridWidth);
 
 } // namespace core

@@ -58,14 +58,13 @@ public:
     virtual void placeWindow(const PlacementOnScreen& placement) = 0;
     virtual WindowPlacement currentPlacement() const = 0;
 
-    // The layout of the window: the vertical pass (nothing while the window is hidden),
-    // the restore tree's column fit, and the output panels of the backup and restore
+    // The layout of the window: the vertical pass (nothing while the window is hidden)
+    // and the output panels of the backup and restore
     // pages, which the action summaries and the restore call too. The restore output
     // panel shows the error list below the output list while RestoreErrorsShown is set;
     // otherwise the error list and its button are hidden and the output list is as tall
     // as the event list beside it.
     virtual void LayoutMainWindow() = 0;
-    virtual void FitRestoreColumns() = 0;
     virtual void FitBackupOutputPanel() = 0;
     virtual void FitRestoreOutputPanel() = 0;
 

@@ -149,7 +149,6 @@ void PageController::doTask02() {
             ReadIniValue(kKeyTarget.section.toString(), kKeyTarget.key.toString(), QString(),
                          state.SettingsFile);
         s_.restore.setRestoreTarget(IsAbsoluteExistingDirectory(target) ? target : QString());
-        s_.view.FitRestoreColumns();
         s_.restore.ShowRestoreTargetFreeSpace();
         s_.restore.applyRestoreDefaults(state.Settings.SkipOpen, state.Settings.SkipSystem,
                                         state.Settings.Default);

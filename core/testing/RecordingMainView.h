@@ -68,7 +68,6 @@ public:
     }
     WindowPlacement currentPlacement() const override { return placement; }
     void LayoutMainWindow() override { log_ << QStringLiteral("layout"); }
-    void FitRestoreColumns() override { log_ << QStringLiteral("FitRestoreColumns"); }
     void FitBackupOutputPanel() override { log_ << QStringLiteral("FitBackupOutputPanel"); }
     void FitRestoreOutputPanel() override {
         restoreErrorsShownAtFit = state_.RestoreErrorsShown;

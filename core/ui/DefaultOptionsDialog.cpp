@@ -146,9 +146,9 @@ QWidget* DefaultOptionsDialog::buildBackupGroup() {
         "split large file to several 1 GB files which can be automatically merged to the "
         "original file by using \"Restore from Disc\" function)."));
     descriptions_[1] = wrappedLabel(QStringLiteral(
-        "The Univeral Disc Format can support long file names and the file size is not limited "
-        "to 2 GB. An UDF file system disc can only be recorded/read by compatiable CD/DVD drives "
-        "and PC operation systems."));
+        "The Universal Disc Format can support long file names and the file size is not limited "
+        "to 2 GB. An UDF file system disc can only be recorded/read by compatible CD/DVD drives "
+        "and PC operating systems."));
     for (QLabel* description : descriptions_) {
         description->setContentsMargins(24, 0, 0, 0);
         layout->addWidget(description);

@@ -1,11 +1,14 @@
 #include "QtFolderPicker.h"
 
+#include <QDir>
 #include <QFileDialog>
 
 namespace core {
 
 QString QtFolderPicker::BrowseForFolder(const QString& title) {
-    return QFileDialog::getExistingDirectory(owner_, title, QString(), QFileDialog::ShowDirsOnly);
+    // In the home folder, whatever folder the program was started in.
+    return QFileDialog::getExistingDirectory(owner_, title, QDir::homePath(),
+                                             QFileDialog::ShowDirsOnly);
 }
 
 } // namespace core

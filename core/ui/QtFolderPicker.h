@@ -12,7 +12,7 @@ class QtFolderPicker final : public FolderPicker {
 public:
     explicit QtFolderPicker(QWidget* owner = nullptr) : owner_(owner) {}
 
-    // A dialog owned by the window, showing folders only.
+    // A dialog owned by the window, showing folders only, starting in the home folder.
     QString BrowseForFolder(const QString& title) override;
 
 private:

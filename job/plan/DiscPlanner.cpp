@@ -38,7 +38,7 @@ PlanOutcome DiscPlanner::arrange(CollectedSources collected, DiscPlan& plan) {
     if (!context_.splitOn && !LargeFileCheck(context_).run(rows, plan.nTotalSize))
         return PlanOutcome::Stopped;
 
-    host.progress.setPhase("Sorting and caculating...");
+    host.progress.setPhase("Sorting and calculating...");
     host.progress.setItem("");
     if (collected.omitTopFolder && !rows.empty())
         rows.erase(rows.begin());

@@ -26,14 +26,13 @@ QString QtFileDialogs::chooseFile(const FileDialogRequest& request) {
         const QString path = QDir::cleanPath(dialog.selectedFiles().constFirst());
         if (!save)
             return path;
-        // Replacing a job file without a word could lose it: asked like a new file is.
-        const bool exists = QFileInfo::exists(path);
-        const QString question =
-            exists ? QStringLiteral("\nThis file already exists.\nDo you want to replace it?")
-                   : QStringLiteral("\nThis file does not exist.\nCreate the file?");
-        const core::MessageAnswer answer =
-            prompt_.ask({path + question, request.title, core::MessageButtons::YesNo,
-                         core::MessageIcon::Exclamation, exists ? 2 : 1});
+        // A new file is what a save dialog is for; replacing a job file without a word
+        // could lose it.
+        if (!QFileInfo::exists(path))
+            return path;
+        const core::MessageAnswer answer = prompt_.ask(
+            {path + QStringLiteral("\nThis file already exists.\nDo you want to replace it?"),
+             request.title, core::MessageButtons::YesNo, core::MessageIcon::Exclamation, 2});
         if (answer == core::MessageAnswer::Yes)
             return path;
         proposed = path;

@@ -1,7 +1,7 @@
 #pragma once
-// The job-file and play-list dialogs as Qt file dialogs. Saving asks before it returns
-// a file that does not exist yet and before an existing file is replaced (No is the
-// default there, and shows the dialog again), and adds no extension to a typed name.
+// The job-file and play-list dialogs as Qt file dialogs. Saving asks before an existing
+// file is replaced (No is the default, and shows the dialog again), and adds no extension
+// to a typed name.
 
 #include "job/FileDialogs.h"
 

@@ -35,7 +35,7 @@ QLabel* namedLabel(const QString& text, const QString& name) {
 ReplaceDialog::ReplaceDialog(const ReplaceQuestion& question, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Replace Existing File?"));
     setModal(true);
-    auto* caption = namedLabel(ReplaceCaption(question.targetPath), QStringLiteral("CPT"));
+    auto* caption = namedLabel(ReplaceCaption(question.pathBelowTarget), QStringLiteral("CPT"));
     caption->setWordWrap(true);
     auto* picture = new QLabel;
     picture->setObjectName(QStringLiteral("Image1"));

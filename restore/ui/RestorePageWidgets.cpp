@@ -1,11 +1,8 @@
 #include "restore/ui/RestorePageWidgets.h"
 
 #include "core/shell/MainPage.h"
-#include "restore/RestoreTreeRow.h"
 #include "restore/ui/RestoreIndexPanel.h"
 #include "restore/ui/RestoreTreeView.h"
-
-#include <QHeaderView>
 
 namespace restore::ui {
 
@@ -27,12 +24,6 @@ QWidget* RestorePageWidgets::stepWidget(int step) {
         return nullptr;
     panelTaken_ = true;
     return panel_;
-}
-
-core::WizardPageWidgets::FittedGrid RestorePageWidgets::fittedGrid() {
-    if (!panel_)
-        return {};
-    return {panel_->treeView()->header(), static_cast<int>(TreeColumn::Name)};
 }
 
 } // namespace restore::ui

@@ -22,7 +22,6 @@ public:
     ~RestorePageWidgets() override;
 
     QWidget* stepWidget(int step) override;
-    FittedGrid fittedGrid() override;
 
     RestoreIndexPanel* panel() const { return panel_; }
 

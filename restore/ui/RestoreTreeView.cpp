@@ -2,19 +2,25 @@
 
 #include "restore/RestorePageModel.h"
 #include "restore/RestoreTexts.h"
+#include "restore/TreeColumnTexts.h"
 #include "restore/ui/RestoreTreeModel.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace restore::ui {
 
 namespace {
 
-// Starting widths of the visible columns, in characters of the tree's font.
-constexpr int kColumnChars[] = {34, 7, 11, 20, 22};
+// A type name wider than this many characters is cut (its tooltip shows it whole), so that
+// an odd long one does not take the names' room.
+constexpr int kWidestTypeChars = 32;
 
 } // namespace
 
@@ -28,12 +34,13 @@ RestoreTreeView::RestoreTreeView(RestorePageModel& page, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::CustomContextMenu);
     viewport()->setMouseTracking(true);
-    const int charWidth = fontMetrics().averageCharWidth();
-    for (int column = 0; column < kFirstHiddenColumn; ++column)
-        header()->resizeSection(column, kColumnChars[column] * charWidth);
     for (int column = kFirstHiddenColumn; column < kTreeColumns; ++column)
         setColumnHidden(column, true);
     header()->setStretchLastSection(false);
+    // The name takes the room the other columns leave, at every size of the tree.
+    header()->setSectionResizeMode(static_cast<int>(TreeColumn::Name), QHeaderView::Stretch);
+    fitColumnsToContent();
+    connect(model_, &QAbstractItemModel::modelReset, this, &RestoreTreeView::fitColumnsToContent);
 
     connect(&page, &RestorePageModel::rowRevealed, this, &RestoreTreeView::reveal);
     connect(&page, &RestorePageModel::expandAllRequested, this, &RestoreTreeView::expandEverything);
@@ -70,6 +77,32 @@ void RestoreTreeView::reveal(int row) {
         expand(holder);
     setCurrentIndex(cell);
     scrollTo(cell);
+}
+
+void RestoreTreeView::fitColumnsToContent() {
+    const TreeColumnTexts texts = WidestColumnTexts(page_.tree());
+    // A text measured as the item delegate sizes a cell that shows it.
+    QStyleOptionViewItem cell;
+    initViewItemOption(&cell);
+    cell.features |= QStyleOptionViewItem::HasDisplay;
+    for (int column = 1; column < kFirstHiddenColumn; ++column) {
+        int width = std::max(header()->sectionSizeHint(column),
+                             sizeHintForColumn(column)); // the rows in view, icons included
+        for (const QString& text : texts[static_cast<std::size_t>(column)]) {
+            cell.text = text;
+            width = std::max(
+                width, style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, {}, this).width());
+        }
+        if (column == static_cast<int>(TreeColumn::Type))
+            width = std::min(width, kWidestTypeChars * fontMetrics().averageCharWidth());
+        header()->resizeSection(column, width);
+    }
+}
+
+void RestoreTreeView::changeEvent(QEvent* event) {
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitColumnsToContent();
 }
 
 bool RestoreTreeView::wider(const QModelIndex& index) const {

@@ -1,8 +1,9 @@
 #pragma once
-// The restore tree's view: check boxes, the hidden columns hidden, the page's expand,
-// collapse and reveal commands, and one tooltip for the whole tree that follows the
-// current cell (a nested row's path, or a text too wide for its column) and goes away
-// when the pointer moves to another row or the tree scrolls.
+// The restore tree's view: check boxes, the hidden columns hidden, the columns beside the
+// name as wide as their content (fitted again when the rows or the font change) and the name
+// taking the room left, the page's expand, collapse and reveal commands, and one tooltip for
+// the whole tree that follows the current cell (a nested row's path, or a text too wide for
+// its column) and goes away when the pointer moves to another row or the tree scrolls.
 
 #include <QTreeView>
 
@@ -24,11 +25,16 @@ public:
     // The tooltip the current cell gives; "" for none.
     QString currentToolTip() const { return toolTip_; }
 
+    // Disc#, Size, Type and Modified as wide as their widest text, the rows in view and
+    // the rows out of view alike; Type at most 32 characters.
+    void fitColumnsToContent();
+
     void expandEverything();
     void collapseToTop();
     void reveal(int row);
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -86,8 +86,6 @@ public:
     void placeWindow(const core::PlacementOnScreen& placement) override;
     core::WindowPlacement currentPlacement() const override;
     void LayoutMainWindow() override;
-    // The kit never fits the restore tree's columns to the window.
-    void FitRestoreColumns() override {}
     void FitBackupOutputPanel() override {}
     void FitRestoreOutputPanel() override;
     void showOptionBoxes(bool, bool) override {}

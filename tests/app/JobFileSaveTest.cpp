@@ -1,6 +1,6 @@
 // Saving a job onto an existing job file asks before the file is replaced: No keeps the file
-// as it was, byte for byte, and shows the save dialog again; Yes replaces it. The dialog
-// starts in the home folder while no job folder is stored.
+// as it was, byte for byte, and shows the save dialog again; Yes replaces it. Saving to a new
+// file asks nothing. The dialog starts in the home folder while no job folder is stored.
 
 #include "ProgramFixture.h"
 #include "RunningProgram.h"
@@ -55,15 +55,20 @@ private:
     QTimer timer_;
 };
 
-TEST_F(ProgramTest, SavingOntoAnExistingJobFileAsksAndNoKeepsTheFile) {
-    RunningProgram run(runtimeFolder());
-    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+// A job of one folder, "Photos", on the backup page.
+void addPhotosFolder(RunningProgram& run, const QString& folder) {
     run.choose(CommandButton::Action, kTaskBackup);
     job::ContentsRow item;
     item.kind = job::ItemKind::Folder;
     item.nameOnDisc = QStringLiteral("Photos");
-    item.sourcePath = QString::fromStdString(dir.path().string());
+    item.sourcePath = folder;
     run.program->jobModule().job.contents().append(item);
+}
+
+TEST_F(ProgramTest, SavingOntoAnExistingJobFileAsksAndNoKeepsTheFile) {
+    RunningProgram run(runtimeFolder());
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    addPhotosFolder(run, QString::fromStdString(dir.path().string()));
 
     const QString file = QString::fromStdString((dir / "kept.jbf").string());
     const QByteArray before("a job file the user keeps\r\n\0\xff", 29);
@@ -99,6 +104,20 @@ TEST_F(ProgramTest, SavingOntoAnExistingJobFileAsksAndNoKeepsTheFile) {
     EXPECT_EQ(script.questions, QStringList{question});
     EXPECT_NE(bytes(), before);
     EXPECT_TRUE(bytes().contains("Photos"));
+}
+
+TEST_F(ProgramTest, SavingToANewJobFileAsksNothing) {
+    RunningProgram run(runtimeFolder());
+    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    addPhotosFolder(run, QString::fromStdString(dir.path().string()));
+    const QString file = QString::fromStdString((dir / "new.jbf").string());
+    SaveDialogScript script(file, {});
+    run.shell().services.job.SaveJobCommand();
+    EXPECT_EQ(script.dialogsShown, 1);
+    EXPECT_EQ(script.questions, QStringList{});
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("Photos"));
 }
 
 } // namespace

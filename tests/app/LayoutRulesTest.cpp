@@ -32,28 +32,6 @@ TEST(ColumnFits, TheContentsGridWidensANarrowNameColumnOnceWhenWideEnough) {
     }
 }
 
-TEST(ColumnFits, EachOpeningWidensTheRestoreTreesFourthColumnAgain) {
-    RestoreColumnWidths columns{3000, 1000, 1500, 2000, 1200, 900};
-    EXPECT_FALSE(FitRestoreColumns(columns, 9600)); // not wider than 9600
-    EXPECT_EQ(columns[3], 2000);
-    for (int opening = 0; opening < 3; ++opening)
-        EXPECT_TRUE(FitRestoreColumns(columns, 12000));
-    EXPECT_EQ(columns[3], 2360);
-    // Column 0 takes what the others and the margin leave, rounded to a whole twip.
-    // Column 0 takes what the others (before this call's widening) and the margin leave.
-    EXPECT_EQ(columns[0], 12000 - (1000 + 1500 + 2240 + 1200 + 900) - 450);
-    RestoreColumnWidths fractional{100, 1000.4, 1000, 1000, 1000, 1000.4};
-    FitRestoreColumns(fractional, 10000.5);
-    EXPECT_EQ(fractional[0], 4550); // 4549.7, rounded to a whole twip
-}
-
-TEST(ColumnFits, AColumnThatWouldNotBePositiveKeepsItsWidth) {
-    RestoreColumnWidths columns{3000, 4000, 3000, 2000, 1000, 500};
-    EXPECT_TRUE(FitRestoreColumns(columns, 9700));
-    EXPECT_EQ(columns[0], 3000);
-    EXPECT_EQ(columns[3], 2120); // the widening still happens
-}
-
 using InitDataTest = ShellTest;
 
 TEST_F(InitDataTest, ReadingShowsTheBoxesAndSavingTakesThePlacementAsItIsNow) {

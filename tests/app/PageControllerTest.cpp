@@ -161,11 +161,11 @@ TEST_F(PageTest, OpeningTheRestorePageSetsItUpOnce) {
             quietWhileShowing = state.ModalDialogOpen;
     };
     shell.pages.doTask02();
-    EXPECT_EQ(log, (QStringList{"setRestoreTarget '" + target + "'", "FitRestoreColumns",
-                                "ShowRestoreTargetFreeSpace", "applyRestoreDefaults 1 0 3",
-                                "RestoreTab_Switch 2", "step restore 2", "RestoreTab_Switch 0",
-                                "step restore 0", "ResetRestorePage", "showPage 2", "focusLoadDisc",
-                                "UpdateRestoreButtons"}));
+    EXPECT_EQ(log,
+              (QStringList{"setRestoreTarget '" + target + "'", "ShowRestoreTargetFreeSpace",
+                           "applyRestoreDefaults 1 0 3", "RestoreTab_Switch 2", "step restore 2",
+                           "RestoreTab_Switch 0", "step restore 0", "ResetRestorePage",
+                           "showPage 2", "focusLoadDisc", "UpdateRestoreButtons"}));
     EXPECT_TRUE(quietWhileShowing);
     EXPECT_FALSE(state.ModalDialogOpen);
 

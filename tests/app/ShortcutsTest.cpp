@@ -1,5 +1,6 @@
-// The shortcuts shown beside the items of the command buttons act while the main window has
-// the focus, under the items' own rules, and a text box with the focus keeps its editing keys.
+// The shortcuts shown beside the items of the command buttons, and the desktop's quit key, act
+// while the main window has the focus, under the items' own rules, and a text box with the
+// focus keeps its editing keys.
 // On a real X server only: the offscreen platform does not give the focus back to the main
 // window's keys after a dialog has closed.
 
@@ -21,16 +22,28 @@ namespace {
 
 using namespace core;
 
-class ShortcutsTest : public ProgramTest {};
+class ShortcutsTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (!IsSkipped() && QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "runs on a real X server";
+    }
+
+    // The program's window shown and active, as the shortcuts need it.
+    static bool activated(RunningProgram& run) {
+        MainWindow& window = run.window();
+        if (!waitUntil([&] { return window.isVisible(); }))
+            return false;
+        window.activateWindow();
+        return waitUntil([&] { return QApplication::activeWindow() == &window; }, 3000);
+    }
+};
 
 TEST_F(ShortcutsTest, EachShownShortcutActsAndATextBoxKeepsCtrlX) {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "runs on a real X server";
     RunningProgram run(runtimeFolder());
-    ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+    ASSERT_TRUE(activated(run));
     MainWindow& window = run.window();
-    window.activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }, 3000));
     MessageBoxAnswers answers;
     // A window's shortcuts act only while it is the active window; after a dialog has closed,
     // the window manager gives the activation back when it gets to it.
@@ -77,6 +90,28 @@ TEST_F(ShortcutsTest, EachShownShortcutActsAndATextBoxKeepsCtrlX) {
     run.state.TaskInProgress = false;
 
     QTimer::singleShot(0, [&] { press(Qt::Key_X); }); // Exit
+    EXPECT_EQ(runEventLoop(), 0);
+    EXPECT_TRUE(run.shell().main.isUnloaded());
+}
+
+// Ctrl+Q, the desktop's quit key, ends the program as Exit does, also from a text box (which
+// has no use of its own for it), and not while an action holds the window.
+TEST_F(ShortcutsTest, CtrlQEndsTheProgramAsExitDoes) {
+    RunningProgram run(runtimeFolder());
+    ASSERT_TRUE(activated(run));
+    MainWindow& window = run.window();
+    run.choose(CommandButton::Action, kTaskBackup);
+    MessageBoxAnswers answers;
+    run.program->backupSteps().panel()->jobNameBox()->setFocus();
+
+    run.state.TaskInProgress = true;
+    QTest::keyClick(window.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(run.shell().main.isUnloaded());
+    run.state.TaskInProgress = false;
+
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(window.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    });
     EXPECT_EQ(runEventLoop(), 0);
     EXPECT_TRUE(run.shell().main.isUnloaded());
 }

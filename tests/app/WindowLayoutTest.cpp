@@ -5,20 +5,20 @@
 
 #include "LayoutFaults.h"
 #include "ProgramFixture.h"
+#include "RestoreTreeColumns.h"
 #include "RunningProgram.h"
 
 #include "core/ui/TaskPane.h"
-#include "core/ui/shell/GridColumnFits.h"
 
 #include "core/ui/shell/StartPage.h"
 #include "job/ui/BackupJobPanel.h"
 #include "job/ui/ContentsView.h"
 #include "job/ui/JobOptionsTabs.h"
+#include "restore/ui/RestoreIndexPanel.h"
+#include "restore/ui/RestorePageWidgets.h"
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
-#include <QStandardItemModel>
-#include <QTableView>
 
 namespace apptest {
 namespace {
@@ -81,7 +81,12 @@ protected:
         run.click(ActionPage::Backup, &ActionPageView::backButton);
 
         run.choose(CommandButton::Action, kTaskRestore);
+        ShowWideRows(run.program->restorePage());
         look(QStringLiteral("restore-step1"));
+        const QStringList columnFaults = RestoreColumnFaults(
+            *run.program->restoreSteps().panel()->treeView(), run.program->restorePage());
+        EXPECT_TRUE(columnFaults.isEmpty()) << "restore tree " << size.toStdString() << ":\n"
+                                            << columnFaults.join(u'\n').toStdString();
         run.click(ActionPage::Restore, &ActionPageView::nextButton);
         look(QStringLiteral("restore-step2"));
         expectRestoreOutputPanel(run, false);
@@ -205,25 +210,6 @@ TEST_F(WindowLayoutTest, AWideningContentsGridWidensANarrowNameColumnOnce) {
     EXPECT_EQ(header->sectionSize(0), 280);
     EXPECT_EQ(header->sectionSize(1), size + 8);
     EXPECT_EQ(header->sectionSize(2), type + 8);
-}
-
-TEST(GridColumnFits, TheRestoreTreesColumnsFollowTheRuleInPixels) {
-    QStandardItemModel model(0, 7);
-    QTableView tree;
-    tree.setModel(&model);
-    tree.resize(800, 300); // 12000 twips at 15 twips a pixel
-    QHeaderView* header = tree.horizontalHeader();
-    header->setStretchLastSection(false);
-    const int widths[] = {40, 100, 120, 90, 80, 60, 50};
-    for (int column = 0; column < 7; ++column)
-        header->resizeSection(column, widths[column]);
-    FitRestoreTreeColumns(*header, 1, 15.0); // the tree's columns start at view column 1
-    EXPECT_EQ(header->sectionSize(0), 40);
-    EXPECT_EQ(header->sectionSize(1), 800 - (120 + 90 + 80 + 60 + 50) - 30);
-    EXPECT_EQ(header->sectionSize(4), 88);
-    tree.resize(640, 300); // 9600 twips: not wider
-    FitRestoreTreeColumns(*header, 1, 15.0);
-    EXPECT_EQ(header->sectionSize(4), 88);
 }
 
 TEST_F(WindowLayoutTest, TheDialogsFitTheSmallestScreenAndShowEveryControl) {

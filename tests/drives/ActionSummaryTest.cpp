@@ -130,7 +130,7 @@ TEST_F(ActionSummaryTest, TheBackupSummaryListsTheJobAndTheModesOptions) {
                              "|%Backup type:  Differential backup",
                              "|%Backup disc type:  DVD+R DL",
                              "|%Finalize disc:  YES",
-                             "|%Erase rewriatable disc:  NO",
+                             "|%Erase rewritable disc:  NO",
                              "|%Skip error file:  YES"};
         expected << c.deviceLines.mid(1);
         expected << "|%Burn Mendloft Installer:  YES"

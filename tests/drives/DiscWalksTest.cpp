@@ -174,8 +174,10 @@ TEST_F(DiscWalks, ADiscWithoutRowsAddsNothing) {
 
 TEST_F(DiscWalks, TheLayoutShowsItsPercentageEveryTenRowsAndLetsEventsThroughAfterEachRow) {
     const std::string a = source("a.txt");
+    // Appended, not "f" + text: GCC 12 sees a false overlap in the latter (-Wrestrict).
     for (int i = 0; i < 25; ++i)
-        plan.rows.push_back(file("f" + std::to_string(i), a, 1, 1, RowFlag::TopLevel));
+        plan.rows.push_back(
+            file(std::string("f").append(std::to_string(i)), a, 1, 1, RowFlag::TopLevel));
     QStringList shown;
     pump.onPass = [&](int) {
         shown << view.progress[ActionPage::Backup] + u' ' +
@@ -276,7 +278,8 @@ TEST_F(DiscWalks, ADriveNotReadySkipsTheReadingButStillReportsUnreadableSources)
 TEST_F(DiscWalks, TheVerificationShowsItsPercentageEveryTenFiles) {
     const std::string a = source("a.txt", 1);
     for (int i = 0; i < 25; ++i) {
-        plan.rows.push_back(file("f" + std::to_string(i), a, 1, 1, RowFlag::TopLevel));
+        plan.rows.push_back(
+            file(std::string("f").append(std::to_string(i)), a, 1, 1, RowFlag::TopLevel));
         onDisc(QStringLiteral("\\f") + QString::number(i), 1);
     }
     QStringList captions;

@@ -425,8 +425,8 @@ TEST_F(EmulatedBackup, TheDiscInTheDriveDecidesHowItIsPreparedOrWhyItFails) {
          [&] { insertSessionDisc('E', udfImage); },
          {},
          "CD-R 700MB",
-         "Error: Disc file system imcompatiable.",
-         {"*Error: Disc file system imcompatiable."}},
+         "Error: Disc file system incompatible.",
+         {"*Error: Disc file system incompatible."}},
         {"CD-R with data and the UDF option",
          [&] { insertSessionDisc('E', cdfsImage); },
          [](job::JobOptions& o) { o.fileSystem = job::FileSystemChoice::Udf150; },
@@ -666,7 +666,7 @@ TEST_F(EmulatedBackup, TheStartRefusesWhatCannotBeBurnt) {
     EXPECT_EQ(firstStepShown, 1);
     EXPECT_EQ(events(),
               QStringList({"Start backup action.", "Collecting backup data information...",
-                           "?Full backup:  0 file", "?Total size:  0 KB", "?Disc required:  0",
+                           "?Full backup:  0 files", "?Total size:  0 KB", "?Disc required:  0",
                            "*No file need to be backup."}));
     EXPECT_TRUE(dialog.shown.empty());
     EXPECT_EQ(recentBackups.dataRows(), 0);

@@ -198,7 +198,7 @@ TEST(EstimateSummary, CountsAndUnitsAsTheLineShowsThem) {
     const Case cases[] = {
         {DiscType::Dvd47, 13'207'024'435, 3, 1204, 2,
          "DVD 4.7GB x 3  (Total:  12.3 GB, 1204 files, 2 files split)"},
-        {DiscType::Cd700, 0, 0, 0, 0, "CD 700MB x 0  (Total:  0 KB, 0 file)"},
+        {DiscType::Cd700, 0, 0, 0, 0, "CD 700MB x 0  (Total:  0 KB, 0 files)"},
         {DiscType::Cd700, 0, 2, 1, 0, "CD 700MB x 0  (Total:  0 KB, 1 file)"},
         {DiscType::DvdPlusRDl, 5'000, 1, 1, 1,
          "DVD+R DL x 1  (Total:  5 KB, 1 file, 1 file split)"},

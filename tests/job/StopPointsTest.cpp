@@ -32,6 +32,9 @@ TEST(StopPoints, EveryYieldEndsTheRun) {
     ASSERT_EQ(full.writer.writes.size(), 2u);
     const long yields = full.host.yields;
     ASSERT_GT(yields, 12);
+    // The phases the add-data window shows, as they read.
+    EXPECT_EQ(full.host.phases,
+              (std::vector<std::string>{"Checking large files...", "Sorting and calculating..."}));
 
     for (long n = 1; n <= yields; ++n) {
         SCOPED_TRACE("stop at yield " + std::to_string(n));

@@ -40,7 +40,10 @@ std::u16string u16(const std::string& text) {
 // The disc's layout path of an index path's folder part ("Docs\two.txt" gives "\Docs").
 std::string layoutFolderOf(const std::string& name) {
     const std::size_t slash = name.find_last_of('\\');
-    return slash == std::string::npos ? std::string("\\") : "\\" + name.substr(0, slash);
+    if (slash == std::string::npos)
+        return "\\";
+    // Appended, not "\\" + text: GCC 12 sees a false overlap in the latter (-Wrestrict).
+    return std::string("\\").append(name, 0, slash);
 }
 
 std::string leafOf(const std::string& name) {
@@ -160,7 +163,7 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
     for (int disc = 1; disc <= kDiscs; ++disc) {
         dw::ImageEngine engine;
         engine.setUdfBridge(false);
-        engine.volumeId().set("Backup #" + std::to_string(disc));
+        engine.volumeId().set(std::string("Backup #").append(std::to_string(disc)));
         std::set<std::string> folders{"\\"};
         // Folders of the disc, parents of its files repeated where they began on another.
         const auto folder = [&](const std::string& layoutPath) {
@@ -185,7 +188,7 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
             switch (row.type) {
             case PlanRowType::Folder:
             case PlanRowType::SplitSource:
-                folder("\\" + row.name.substr(0, row.name.size() - 1));
+                folder(std::string("\\").append(row.name, 0, row.name.size() - 1));
                 break;
             case PlanRowType::File:
                 folder(layoutFolderOf(row.name));

@@ -133,11 +133,12 @@ TEST_F(EmulatedRestore, ReplaceModes) {
         return QFileInfo(path.replace(u'\\', u'/')).fileName();
     };
     for (const restore::ReplaceQuestion& question : replacePrompt.questions)
-        asked << leaf(question.targetPath) + u' ' + leaf(question.backup.iconPath);
+        asked << question.pathBelowTarget + u' ' + leaf(question.backup.iconPath);
     // a.txt kept; big.bin replaced with every later file of disc 1 (c.txt not asked about);
-    // the discs after the next prompt ask again. A split file shows the target's icon twice.
-    EXPECT_EQ(asked, (QStringList{"a.txt a.txt", "big.bin big.bin", "one.txt one.txt",
-                                  "two.txt two.txt", "z.txt z.txt"}));
+    // the discs after the next prompt ask again. A split file shows the target's icon twice;
+    // a file in a folder is named with its folder.
+    EXPECT_EQ(asked, (QStringList{"a.txt a.txt", "big.bin big.bin", "Docs/one.txt one.txt",
+                                  "Docs/two.txt two.txt", "z.txt z.txt"}));
     expected = expectedTree();
     expected["a.txt"] = Fingerprint("mine");
     EXPECT_EQ(TreeBelow(targetFolder()), expected);

@@ -53,7 +53,7 @@ TEST_F(RestorePage, TheBuildShowsTheIndexAroundTheTree) {
     EXPECT_EQ(page.floodPercent(), 0);
     EXPECT_EQ(page.infoLine(0), "Backup time: " + core::doGetFileDateString(restoretest::kStamp));
     EXPECT_EQ(page.infoLine(1), "Full backup:  2 discs, 3 files, 3 KB.");
-    EXPECT_EQ(page.infoLine(2), "Restore selected:  0 file, 0 KB.");
+    EXPECT_EQ(page.infoLine(2), "Restore selected:  0 files, 0 KB.");
     EXPECT_TRUE(page.infoIconsShown());
 
     page.IndexIsDifferential = true;

@@ -281,6 +281,7 @@ TEST(TreeBuild, SummaryLines) {
         {three, false, 0, "Full backup:  3 discs, 1520 files, 2 files split, 6.2 GB."},
         {one, true, 0, "Differential backup:  1 disc, 1 file, 1 KB."},
         {oneSplit, false, 1, "Full backup:  3 discs, 1519 files, 1 file split, 6.2 GB."},
+        {one, false, 1, "Full backup:  1 disc, 0 files, 1 KB."}, // the installer alone
     };
     for (const Case& c : cases)
         EXPECT_EQ(

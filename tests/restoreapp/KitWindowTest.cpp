@@ -6,6 +6,8 @@
 
 #include "RunningKit.h"
 
+#include "tests/app/RestoreTreeColumns.h"
+
 #include "tests/restore/IndexLines.h"
 
 #include "core/IniFile.h"
@@ -20,6 +22,7 @@
 
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -242,6 +245,60 @@ TEST_F(KitTest, ATypedRelativeTargetIsRefused) {
         run.window().close();
     });
     EXPECT_EQ(apptest::runEventLoop(), 0);
+}
+
+// The restore tree's columns show dates, sizes and types whole and the name takes the room
+// they leave, maximised and at the window's smallest size.
+TEST_F(KitTest, TheRestoreTreesColumnsFitMaximisedAndAtTheSmallestSize) {
+    RunningKit run(runtimeFolder());
+    NextDialog atStart(ChooseDriveE, apptest::DriveListsFilled);
+    run.afterDeviceSettings(atStart, [&] {
+        restoreapp::ui::KitWindow& window = run.window();
+        restore::RestorePageModel& page = run.kit->restorePage();
+        restore::ui::RestoreTreeView& tree = *run.kit->restoreSteps().panel()->treeView();
+        apptest::ShowWideRows(page);
+        const auto expectFit = [&](const char* size) {
+            QCoreApplication::processEvents();
+            const QStringList faults = apptest::RestoreColumnFaults(tree, page);
+            EXPECT_TRUE(faults.isEmpty()) << size << ":\n" << faults.join(u'\n').toStdString();
+        };
+        ASSERT_TRUE(window.windowState() & Qt::WindowMaximized);
+        expectFit("maximised");
+        window.setWindowState(Qt::WindowNoState);
+        window.resize(window.minimumSize());
+        EXPECT_TRUE(
+            apptest::ProgramTest::waitUntil([&] { return window.size() == window.minimumSize(); }));
+        expectFit("smallest");
+        window.close();
+    });
+    EXPECT_EQ(apptest::runEventLoop(), 0);
+}
+
+// The target's folder chooser starts in the home folder, as VORKAN2's does, not in the
+// folder the kit was started in.
+TEST_F(KitTest, TheTargetsFolderChooserStartsInTheHomeFolder) {
+    const QString startedIn = QString::fromStdString((dir / "started-in").string());
+    ASSERT_TRUE(QDir().mkpath(startedIn));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(startedIn));
+    RunningKit run(runtimeFolder());
+    NextDialog atStart(ChooseDriveE, apptest::DriveListsFilled);
+    QString shown;
+    run.afterDeviceSettings(atStart, [&] {
+        NextDialog chooser([&](QDialog& dialog) {
+            shown = static_cast<QFileDialog&>(dialog).directory().absolutePath();
+        });
+        run.kit->restoreSteps()
+            .panel()
+            ->button(restore::ui::RestoreIndexPanel::Button::Browse)
+            ->click();
+        EXPECT_TRUE(chooser.done);
+        run.window().close();
+    });
+    EXPECT_EQ(apptest::runEventLoop(), 0);
+    QDir::setCurrent(before);
+    EXPECT_EQ(shown, QDir::homePath());
+    EXPECT_NE(shown, startedIn);
 }
 
 TEST_F(KitTest, InTheAutoloaderModeReadIndexOpensTheDeviceSettingsAndReadsNothing) {

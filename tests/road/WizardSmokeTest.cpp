@@ -109,7 +109,7 @@ TEST_F(WizardSmokeTest, TheBackupWizardWalksToBackupAndWritesTheDisc) {
         (QStringList{"Ready to burn backup to disc.", "Device mode:  Multiple-drive (E:F:)",
                      "Job name:  New Backup", "Backup type:  Full backup",
                      "Backup disc type:  DVD 4.7GB", "Finalize disc:  NO",
-                     "Erase rewriatable disc:  NO", "Skip error file:  YES",
+                     "Erase rewritable disc:  NO", "Skip error file:  YES",
                      "Eject disc on action done:  YES", "Stop action on disc error counted:  2",
                      "Burn Mendloft Installer:  NO", "Press [Backup] button to start action."}));
 

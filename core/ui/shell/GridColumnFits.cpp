@@ -35,16 +35,4 @@ void FitContentsGridColumns(QHeaderView& header, int nameColumn, double twipsPer
     header.resizeSection(nameColumn + 2, pixels(columns.type, twipsPerPixel));
 }
 
-void FitRestoreTreeColumns(QHeaderView& header, int firstColumn, double twipsPerPixel) {
-    RestoreColumnWidths columns{};
-    if (header.count() < firstColumn + static_cast<int>(columns.size()))
-        return;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        columns[i] = header.sectionSize(firstColumn + static_cast<int>(i)) * twipsPerPixel;
-    if (!FitRestoreColumns(columns, gridWidthTwips(header, twipsPerPixel)))
-        return;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        header.resizeSection(firstColumn + static_cast<int>(i), pixels(columns[i], twipsPerPixel));
-}
-
 } // namespace core

@@ -97,12 +97,11 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
 }
 
 void MainWindow::watchFittedGrids() {
-    // The contents grid is fitted as the window widens it (the horizontal pass), the
-    // restore tree when its page opens.
+    // The contents grid is fitted as the window widens it (the horizontal pass); the
+    // restore tree fits its own columns.
     contentsFit_ = parts_.backupSteps.fittedGrid();
     if (contentsFit_.header && contentsFit_.header->parentWidget())
         contentsFit_.header->parentWidget()->installEventFilter(this);
-    actionPage(ActionPage::Restore)->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -401,20 +400,6 @@ void MainWindow::FitRestoreOutputPanel() {
     actionLists(ActionPage::Restore)->fitOutputPanel(state_.RestoreErrorsShown);
 }
 
-void MainWindow::FitRestoreColumns() {
-    // A page that has never shown has no width yet: its tree is fitted as it shows.
-    ++pendingRestoreFits_;
-    if (actionPage(ActionPage::Restore)->isVisible())
-        fitRestoreTreeNow();
-}
-
-void MainWindow::fitRestoreTreeNow() {
-    const WizardPageWidgets::FittedGrid tree = parts_.restoreSteps.fittedGrid();
-    for (; pendingRestoreFits_ > 0; --pendingRestoreFits_)
-        if (tree.header)
-            FitRestoreTreeColumns(*tree.header, tree.firstColumn, twipsPerPixel());
-}
-
 void MainWindow::showOptionBoxes(bool playSound, bool systemTray) {
     startPage_->optionsPanel()->showOptions(playSound, systemTray);
 }
@@ -452,8 +437,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (contentsFit_.header && watched == contentsFit_.header->parentWidget() &&
         event->type() == QEvent::Resize && !state_.MainWindowHidden) {
         FitContentsGridColumns(*contentsFit_.header, contentsFit_.firstColumn, twipsPerPixel());
-    } else if (watched == actionPage(ActionPage::Restore) && event->type() == QEvent::Show) {
-        fitRestoreTreeNow();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -501,13 +484,21 @@ void MainWindow::bindCommandButtons(MainShell& shell) {
         for (const MenuItem& item : CommandButtonItems(button)) {
             if (item.shortcut.isEmpty())
                 continue;
-            auto* shortcut = new QShortcut(QKeySequence(item.shortcut), this);
-            connect(shortcut, &QShortcut::activated, this, [button, id = item.id, &shell] {
-                if (shell.commands.itemState(button, id).enabled)
-                    shell.commands.itemChosen(button, id);
-            });
+            bindShortcut(QKeySequence(item.shortcut), button, item.id, shell);
         }
     }
+    // The Linux desktop's quit key ends the program as Exit does (a text box with its own
+    // use for the key keeps it).
+    bindShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), CommandButton::File, kFileExit, shell);
+}
+
+void MainWindow::bindShortcut(const QKeySequence& key, CommandButton button, int id,
+                              MainShell& shell) {
+    auto* shortcut = new QShortcut(key, this);
+    connect(shortcut, &QShortcut::activated, this, [button, id, &shell] {
+        if (shell.commands.itemState(button, id).enabled)
+            shell.commands.itemChosen(button, id);
+    });
 }
 
 void MainWindow::bindPageButtons(MainShell& shell) {

@@ -13,6 +13,7 @@
 #include <map>
 
 class QButtonGroup;
+class QKeySequence;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -96,8 +97,6 @@ public:
     // The window's layouts follow every size change by themselves; the vertical pass
     // puts the output panels back in their design arrangement.
     void LayoutMainWindow() override;
-    // Fits the restore tree when its page shows next (at once when it shows now).
-    void FitRestoreColumns() override;
     void FitBackupOutputPanel() override;
     void FitRestoreOutputPanel() override;
     void showOptionBoxes(bool playSound, bool systemTray) override;
@@ -122,11 +121,12 @@ private:
     void placeOuter(const QRect& outer);
     void placeAgainOnceFramed();
     void bindCommandButtons(MainShell& shell);
+    // The key acts as the item does, under the item's own rule.
+    void bindShortcut(const QKeySequence& key, CommandButton button, int id, MainShell& shell);
     void bindPageButtons(MainShell& shell);
     void bindContextMenus(MainShell& shell);
     void bindStartPage(MainShell& shell);
     void watchFittedGrids();
-    void fitRestoreTreeNow();
 
     AppState& state_;
     MainWindowParts parts_;
@@ -145,7 +145,6 @@ private:
     QRadioButton* quickErase_ = nullptr;
     QRadioButton* fullErase_ = nullptr;
     WizardPageWidgets::FittedGrid contentsFit_; // the backup page's grid, fitted as it widens
-    int pendingRestoreFits_ = 0;                // fits of the restore tree asked for while hidden
     QRect pendingOuter_;   // the placement's outer bounds, until the window has its frame
     QMargins hiddenFrame_; // the frame the window had when it was hidden
 };

@@ -28,8 +28,8 @@ public:
     virtual void placeDeviceButton(QWidget* button) { (void)button; }
 
     // The page's main grid, whose columns the window fits as it gives the grid room: the
-    // backup contents grid from its Name on Disc column (size and type follow), the
-    // restore tree from its first column (five more follow). No header: nothing to fit.
+    // backup contents grid from its Name on Disc column (size and type follow). No header:
+    // nothing to fit.
     struct FittedGrid {
         QHeaderView* header = nullptr;
         int firstColumn = 0;

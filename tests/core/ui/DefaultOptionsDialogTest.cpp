@@ -97,6 +97,11 @@ TEST_F(DefaultOptionsDialogTest, OpensOnTheStoredOptions) {
     EXPECT_EQ(lists[0]->currentText(), QStringLiteral("200 MB"));
     EXPECT_EQ(lists[1]->count(), 15);
     EXPECT_EQ(lists[1]->currentText(), QStringLiteral("10 MB"));
+    EXPECT_EQ(dialog->fileSystemDescription(1)->text(),
+              QStringLiteral("The Universal Disc Format can support long file names and the file "
+                             "size is not limited to 2 GB. An UDF file system disc can only be "
+                             "recorded/read by compatible CD/DVD drives and PC operating "
+                             "systems."));
     // The selected file system's description stands out in dark blue.
     EXPECT_EQ(dialog->fileSystemDescription(1)->palette().color(QPalette::WindowText),
               QColor(0, 0, 128));

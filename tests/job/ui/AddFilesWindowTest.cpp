@@ -99,7 +99,7 @@ TEST_F(AddFilesWindowTest, EventsPassAtMostEveryThirtyMilliseconds) {
         3,
         [&](PlanProgress& progress) {
             const auto start = Clock::now();
-            progress.setPhase("Sorting and caculating...");
+            progress.setPhase("Sorting and calculating...");
             progress.setItem("/data/one");
             while (Clock::now() - start < std::chrono::milliseconds(200)) {
                 progress.letEventsThrough();
@@ -107,7 +107,7 @@ TEST_F(AddFilesWindowTest, EventsPassAtMostEveryThirtyMilliseconds) {
             }
             spent = Clock::now() - start;
             EXPECT_EQ(current->findChild<QLabel*>(QStringLiteral("MsgGridPhase"))->text(),
-                      QStringLiteral("Sorting and caculating..."));
+                      QStringLiteral("Sorting and calculating..."));
             EXPECT_EQ(current->findChild<QLabel*>(QStringLiteral("MsgGridItem"))->text(),
                       QStringLiteral("/data/one"));
             state.OperationDone = true;

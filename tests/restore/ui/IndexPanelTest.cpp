@@ -64,7 +64,7 @@ TEST_F(IndexPanel, ShowsThePage) {
     EXPECT_EQ(panel().button(Button::Find)->toolTip(), "Find specific file name");
     loadNested();
     EXPECT_EQ(panel().titleCell()->text(), "Backup index of \"Photos\"");
-    EXPECT_EQ(panel().infoText(2)->text(), "Restore selected:  0 file, 0 KB.");
+    EXPECT_EQ(panel().infoText(2)->text(), "Restore selected:  0 files, 0 KB.");
     EXPECT_TRUE(panel().button(Button::SelectAll)->isEnabled());
     EXPECT_TRUE(panel().button(Button::Expand)->isEnabled());
     EXPECT_FALSE(panel().button(Button::Invert)->isEnabled());
@@ -168,13 +168,10 @@ TEST_F(IndexPanel, TheTooltipFollowsTheCurrentCell) {
     EXPECT_EQ(view().currentToolTip(), "");
 }
 
-TEST_F(IndexPanel, TheTreePopsThePagesMenuUpAndIsTheGridToFit) {
+TEST_F(IndexPanel, TheTreePopsThePagesMenuUp) {
     QSignalSpy menu(&widgets, &core::WizardPageWidgets::contextMenuRequested);
     emit view().customContextMenuRequested(QPoint(5, 5));
     EXPECT_EQ(menu.count(), 1);
-    const core::WizardPageWidgets::FittedGrid grid = widgets.fittedGrid();
-    EXPECT_EQ(grid.header, view().header());
-    EXPECT_EQ(grid.firstColumn, 0);
     EXPECT_EQ(widgets.stepWidget(core::kReadyStep), nullptr);
 }
 

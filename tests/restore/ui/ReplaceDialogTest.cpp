@@ -24,7 +24,8 @@ using restore::ui::ReplaceDialog;
 restore::ReplaceQuestion question() {
     return {QStringLiteral("/home/user/restore/Photos/big.iso"),
             {QStringLiteral("/home/user/restore/Photos/big.iso"), 2048, 20091201103000},
-            {QStringLiteral("/home/user/restore/Photos/big.iso"), 3'000'000'000, 20070315140509}};
+            {QStringLiteral("/home/user/restore/Photos/big.iso"), 3'000'000'000, 20070315140509},
+            QStringLiteral("Photos/big.iso")};
 }
 
 // Asks through the modal dialog and acts on it once it is up.
@@ -74,7 +75,7 @@ TEST(ReplaceDialog, ShowsBothFiles) {
             return d.findChild<QLabel*>(name)->text();
         };
         EXPECT_EQ(d.windowTitle(), "Replace Existing File?");
-        EXPECT_EQ(label("CPT"), "The file 'big.iso' is existing.");
+        EXPECT_EQ(label("CPT"), "The file 'Photos/big.iso' is existing.");
         EXPECT_EQ(label("LB0"), "Do you want to replace current file");
         EXPECT_EQ(label("LB1"), "with this one?");
         EXPECT_EQ(label("SZ0"), "2 KB");
