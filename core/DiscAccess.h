@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -29,6 +30,19 @@ struct DiscEntry {
 struct NamedDiscEntry {
     QString name;
     DiscEntry entry;
+};
+
+// An entry on a disc opened once, so that reading a file block by block does not look its
+// path up again for every block.
+class DiscFile {
+public:
+    virtual ~DiscFile() = default;
+
+    virtual const DiscEntry& entry() const = 0;
+
+    // As DiscAccess::read, for this file; nothing also for a folder, and once the disc was
+    // taken out or changed since the file was opened.
+    virtual std::optional<std::size_t> read(std::int64_t offset, std::span<char> out) const = 0;
 };
 
 class DiscAccess {
@@ -55,6 +69,10 @@ public:
     // count read, smaller only at the file's end; nothing when the file cannot be read.
     virtual std::optional<std::size_t> read(QChar letter, const QString& pathOnDisc,
                                             std::int64_t offset, std::span<char> out) = 0;
+
+    // The entry at `pathOnDisc` (as for entry), a file or a folder, to be read through;
+    // nothing when the drive is not ready or the entry is missing.
+    virtual std::unique_ptr<DiscFile> open(QChar letter, const QString& pathOnDisc) = 0;
 };
 
 class NoDiscAccess final : public DiscAccess {
@@ -69,6 +87,7 @@ public:
     std::optional<std::size_t> read(QChar, const QString&, std::int64_t, std::span<char>) override {
         return std::nullopt;
     }
+    std::unique_ptr<DiscFile> open(QChar, const QString&) override { return nullptr; }
 };
 
 } // namespace core

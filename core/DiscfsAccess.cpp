@@ -20,6 +20,38 @@ DiscEntry entryOf(const discfs::DirectoryEntry& found) {
     return DiscEntry{found.isFolder, static_cast<std::int64_t>(found.size), found.modifiedUtc};
 }
 
+std::optional<std::size_t> readFile(discfs::IsoVolume& disc, const discfs::DirectoryEntry& file,
+                                    std::int64_t offset, std::span<char> out) {
+    if (offset < 0 || file.isFolder)
+        return std::nullopt;
+    const auto count = disc.read(file, static_cast<std::uint64_t>(offset),
+                                 {reinterpret_cast<std::uint8_t*>(out.data()), out.size()});
+    if (!count)
+        return std::nullopt;
+    return *count;
+}
+
+// The entry found once on the volume it was found on; its reads go to its extents directly.
+class VolumeFile final : public DiscFile {
+public:
+    VolumeFile(std::shared_ptr<discfs::IsoVolume> disc, discfs::DirectoryEntry file)
+        : disc_(std::move(disc)), file_(std::move(file)), entry_(entryOf(file_)) {}
+
+    const DiscEntry& entry() const override { return entry_; }
+
+    std::optional<std::size_t> read(std::int64_t offset, std::span<char> out) const override {
+        // Another disc in the drive holds other data at these sectors.
+        if (!disc_->isCurrent())
+            return std::nullopt;
+        return readFile(*disc_, file_, offset, out);
+    }
+
+private:
+    std::shared_ptr<discfs::IsoVolume> disc_;
+    discfs::DirectoryEntry file_;
+    DiscEntry entry_;
+};
+
 } // namespace
 
 std::optional<VolumeInfo> DiscfsAccess::volumeInfo(QChar letter) {
@@ -61,13 +93,19 @@ std::optional<std::size_t> DiscfsAccess::read(QChar letter, const QString& pathO
     if (!disc || offset < 0)
         return std::nullopt;
     const auto file = disc->stat(pathOnDisc.toStdString());
-    if (!file || file->isFolder)
+    if (!file)
         return std::nullopt;
-    const auto count = disc->read(*file, static_cast<std::uint64_t>(offset),
-                                  {reinterpret_cast<std::uint8_t*>(out.data()), out.size()});
-    if (!count)
-        return std::nullopt;
-    return *count;
+    return readFile(*disc, *file, offset, out);
+}
+
+std::unique_ptr<DiscFile> DiscfsAccess::open(QChar letter, const QString& pathOnDisc) {
+    auto disc = volume(letter);
+    if (!disc)
+        return nullptr;
+    auto found = disc->stat(pathOnDisc.toStdString());
+    if (!found)
+        return nullptr;
+    return std::make_unique<VolumeFile>(std::move(disc), std::move(*found));
 }
 
 void DiscfsAccess::forgetVolume(QChar letter) {

@@ -19,6 +19,7 @@ public:
                                                     const QString& folderOnDisc) override;
     std::optional<std::size_t> read(QChar letter, const QString& pathOnDisc, std::int64_t offset,
                                     std::span<char> out) override;
+    std::unique_ptr<DiscFile> open(QChar letter, const QString& pathOnDisc) override;
 
     // The volumes behind the letters, for reading files from the discs.
     discfs::DriveVolumes& volumes() { return volumes_; }

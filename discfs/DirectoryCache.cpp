@@ -13,11 +13,11 @@ DirectoryCache::Listing DirectoryCache::find(std::uint32_t sector) {
 }
 
 void DirectoryCache::add(std::uint32_t sector, Listing listing) {
-    entries_ += listing->size();
+    entries_ += listing->entries().size();
     newestFirst_.push_front({sector, std::move(listing)});
     while (newestFirst_.size() > 1 &&
            (newestFirst_.size() > kMaxDirectories || entries_ > kMaxEntries)) {
-        entries_ -= newestFirst_.back().listing->size();
+        entries_ -= newestFirst_.back().listing->entries().size();
         newestFirst_.pop_back();
     }
 }

@@ -1,19 +1,19 @@
 #pragma once
 // The directories a volume read last, so that looking up many paths in one folder (a restore
-// checks every file it copies) reads each directory once. Bounded by directories and entries.
+// checks every file it copies) reads each directory once and finds names through its index.
+// Bounded by directories and entries.
 
-#include "discfs/DirectoryEntry.h"
+#include "discfs/FolderListing.h"
 
 #include <cstdint>
 #include <list>
 #include <memory>
-#include <vector>
 
 namespace discfs {
 
 class DirectoryCache {
 public:
-    using Listing = std::shared_ptr<const std::vector<DirectoryEntry>>;
+    using Listing = std::shared_ptr<const FolderListing>;
 
     static constexpr std::size_t kMaxDirectories = 32;
     static constexpr std::size_t kMaxEntries = 400'000;

@@ -17,17 +17,6 @@ namespace {
 // long for its lock.
 constexpr std::uint32_t kSectorsPerRead = 128;
 
-const DirectoryEntry* findName(const std::vector<DirectoryEntry>& entries,
-                               std::string_view wanted) {
-    for (const DirectoryEntry& e : entries)
-        if (e.name == wanted)
-            return &e;
-    for (const DirectoryEntry& e : entries)
-        if (nameMatches(e.name, wanted))
-            return &e;
-    return nullptr;
-}
-
 DiscError tooDeep() {
     return discError(DiscErrorKind::Unsupported,
                      "folders nested more than " + std::to_string(kMaxFolderDepth) + " deep");
@@ -72,7 +61,7 @@ DiscResult<DirectoryCache::Listing> IsoVolume::listing(const DirectoryEntry& fol
     auto entries = DirectoryReader(*source_, volumeEnd_, descriptor_.names()).read(extent);
     if (!entries)
         return entries.error();
-    auto shared = std::make_shared<const std::vector<DirectoryEntry>>(std::move(*entries));
+    auto shared = std::make_shared<const FolderListing>(std::move(*entries));
     cache_.add(extent.sector, shared);
     return DirectoryCache::Listing(std::move(shared));
 }
@@ -90,7 +79,7 @@ DiscResult<DirectoryEntry> IsoVolume::resolve(std::string_view discPath) {
         auto entries = listing(entry);
         if (!entries)
             return entries.error();
-        const DirectoryEntry* found = findName(**entries, part);
+        const DirectoryEntry* found = (*entries)->find(part);
         if (!found)
             return discError(DiscErrorKind::NotFound, std::string(discPath));
         if (found->isFolder && !visited.insert(found->extents.front().sector).second)
@@ -115,7 +104,7 @@ DiscResult<std::vector<DirectoryEntry>> IsoVolume::list(std::string_view discPat
     auto entries = listing(*folder);
     if (!entries)
         return entries.error();
-    return std::vector<DirectoryEntry>(**entries);
+    return (*entries)->entries();
 }
 
 DiscResult<void> IsoVolume::readExtent(const DiscExtent& extent, std::uint64_t offset,

@@ -1,5 +1,6 @@
 #include "restore/SourceFile.h"
 
+#include "core/DriveLetterPath.h"
 #include "core/HelperHosts.h"
 #include "discfs/PositionalRead.h"
 
@@ -14,19 +15,19 @@ namespace restore {
 std::optional<SourceFile> SourceFile::open(const QString& path, int& error) {
     SourceFile file;
     if (auto disc = core::DriveLetterPath::parse(path)) {
-        const auto entry = core::helperHosts().discs->entry(disc->letter, disc->pathOnDisc);
-        if (!entry) {
+        file.disc_ = core::helperHosts().discs->open(disc->letter, disc->pathOnDisc);
+        if (!file.disc_) {
             error = ENOENT;
             return std::nullopt;
         }
-        if (entry->isFolder) {
+        const core::DiscEntry& entry = file.disc_->entry();
+        if (entry.isFolder) {
             error = EISDIR;
             return std::nullopt;
         }
-        file.disc_ = std::move(*disc);
-        file.size_ = entry->size;
-        if (entry->modifiedUtc != 0)
-            file.modified_ = timespec{static_cast<std::time_t>(entry->modifiedUtc), 0};
+        file.size_ = entry.size;
+        if (entry.modifiedUtc != 0)
+            file.modified_ = timespec{static_cast<std::time_t>(entry.modifiedUtc), 0};
         return file;
     }
     file.fd_.reset(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
@@ -46,8 +47,7 @@ std::optional<SourceFile> SourceFile::open(const QString& path, int& error) {
 
 std::int64_t SourceFile::read(std::int64_t offset, std::span<char> out, int& error) const {
     if (disc_) {
-        const auto count =
-            core::helperHosts().discs->read(disc_->letter, disc_->pathOnDisc, offset, out);
+        const auto count = disc_->read(offset, out);
         if (!count) {
             // The disc reader gives no errno: a failed read of the medium is an I/O error.
             error = EIO;

@@ -1,14 +1,16 @@
 #pragma once
 // A file the restore reads: a native path, or a path on the disc in a drive ("X:\...") read
-// through the installed disc access, so discs are read without being mounted.
+// through the installed disc access, so discs are read without being mounted. Either is
+// opened once and read through what was opened.
 
 #include "base/UniqueFd.h"
-#include "core/DriveLetterPath.h"
+#include "core/DiscAccess.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -33,8 +35,8 @@ public:
 private:
     SourceFile() = default;
 
-    base::UniqueFd fd_;                         // a native file
-    std::optional<core::DriveLetterPath> disc_; // or a file on a disc
+    base::UniqueFd fd_;                    // a native file
+    std::unique_ptr<core::DiscFile> disc_; // or a file on a disc, opened once
     std::int64_t size_ = 0;
     std::optional<timespec> modified_;
 };

@@ -15,6 +15,23 @@ QString folderOf(const QString& path) {
     return last <= 0 ? kRoot : path.left(last);
 }
 
+class FakeDiscFile final : public DiscFile {
+public:
+    FakeDiscFile(FakeDiscAccess& discs, QChar letter, QString path, DiscEntry entry)
+        : discs_(discs), letter_(letter), path_(std::move(path)), entry_(entry) {}
+
+    const DiscEntry& entry() const override { return entry_; }
+    std::optional<std::size_t> read(std::int64_t offset, std::span<char> out) const override {
+        return discs_.read(letter_, path_, offset, out);
+    }
+
+private:
+    FakeDiscAccess& discs_;
+    QChar letter_;
+    QString path_;
+    DiscEntry entry_;
+};
+
 } // namespace
 
 FakeDiscAccess::Disc* FakeDiscAccess::disc(QChar letter) {
@@ -107,6 +124,13 @@ std::optional<std::size_t> FakeDiscAccess::read(QChar letter, const QString& pat
         std::memcpy(out.data(), file->content.constData() + offset,
                     static_cast<std::size_t>(count));
     return static_cast<std::size_t>(count);
+}
+
+std::unique_ptr<DiscFile> FakeDiscAccess::open(QChar letter, const QString& pathOnDisc) {
+    const auto found = entry(letter, pathOnDisc);
+    if (!found)
+        return nullptr;
+    return std::make_unique<FakeDiscFile>(*this, letter, pathOnDisc, *found);
 }
 
 } // namespace core

@@ -30,6 +30,8 @@ public:
                                                     const QString& folderOnDisc) override;
     std::optional<std::size_t> read(QChar letter, const QString& pathOnDisc, std::int64_t offset,
                                     std::span<char> out) override;
+    // Its reads are this fake's reads by path, so an eject or a failure set up later counts.
+    std::unique_ptr<DiscFile> open(QChar letter, const QString& pathOnDisc) override;
     // Counted per drive letter.
     void forgetVolume(QChar letter) override { ++forgotten[letter]; }
 

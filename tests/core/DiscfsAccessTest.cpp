@@ -148,6 +148,44 @@ TEST_F(DiscfsAccessTest, FoldersAreListedAndFilesReadByOffset) {
     EXPECT_FALSE(discs->read(u'E', QStringLiteral("\\none"), 0, bytes));
 }
 
+TEST_F(DiscfsAccessTest, AnOpenedFileReadsTheBytesOfItsPathUntilTheDiscChanges) {
+    insertDisc(QStringLiteral("Backup #1"));
+    const auto discs = access();
+    const auto file = discs->open(u'E', QStringLiteral("\\photos\\A.JPG"));
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->entry().isFolder);
+    EXPECT_EQ(file->entry().size, 123'456);
+    EXPECT_EQ(file->entry().modifiedUtc,
+              discs->entry(u'E', QStringLiteral("\\Photos\\a.jpg"))->modifiedUtc);
+    for (const std::int64_t offset : {std::int64_t{0}, std::int64_t{2047}, std::int64_t{123'450},
+                                      std::int64_t{123'456}, std::int64_t{200'000}}) {
+        std::array<char, 4096> byHandle{};
+        std::array<char, 4096> byPath{};
+        const auto count = file->read(offset, byHandle);
+        ASSERT_EQ(count, discs->read(u'E', QStringLiteral("\\Photos\\a.jpg"), offset, byPath))
+            << offset;
+        EXPECT_EQ(std::string(byHandle.data(), *count), std::string(byPath.data(), *count));
+    }
+    std::array<char, 8> bytes{};
+    EXPECT_FALSE(file->read(-1, bytes));
+    const auto folder = discs->open(u'E', QStringLiteral("\\Photos\\2020"));
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(folder->entry().isFolder);
+    EXPECT_FALSE(folder->read(0, bytes)) << "a folder";
+    EXPECT_FALSE(discs->open(u'E', QStringLiteral("\\Photos\\b.jpg")));
+    EXPECT_FALSE(discs->open(u'F', QStringLiteral("\\Makefile")));
+
+    // The same sectors of another disc hold something else.
+    const auto makefile = discs->open(u'E', QStringLiteral("\\Makefile"));
+    ASSERT_TRUE(makefile);
+    ASSERT_EQ(makefile->read(0, bytes), std::optional<std::size_t>(5));
+    drive->openTray();
+    insertDisc(QStringLiteral("Backup #2"), {QStringLiteral("-udf")});
+    EXPECT_FALSE(makefile->read(0, bytes));
+    EXPECT_EQ(discs->read(u'E', QStringLiteral("\\Makefile"), 0, bytes),
+              std::optional<std::size_t>(5));
+}
+
 TEST_F(DiscfsAccessTest, AnotherDiscInTheDriveIsSeen) {
     insertDisc(QStringLiteral("Backup #1"));
     const core::ScopedHelperHosts hosts(withDiscs(access()));

@@ -133,6 +133,34 @@ TEST(CraftedVolume, AnExactNameWinsOverOneThatDiffersInCase) {
     EXPECT_EQ(volume->stat("\\Docs\\Notes.TXT")->size, 12u) << "else the first in disc order";
 }
 
+TEST(CraftedVolume, VersionsAndTheDotRuleLeaveTheNamesALookUpFinds) {
+    // Each record's size tells which one a look-up found.
+    CraftedImage image = discfstest::smallImage(false);
+    image.directory(22, discfstest::kSmallIsoRoot,
+                    {Record::file("NOTES.TXT;1", 30, 1), Record::file("NOTES.TXT;2", 30, 2),
+                     Record::file("MAKEFILE.;1", 30, 3), Record::file("MAKEFILE", 30, 4),
+                     Record::file("X.", 30, 5), Record::file("Y;1", 30, 6)});
+    auto volume = openVolume(image);
+    ASSERT_TRUE(volume);
+    const std::pair<const char*, std::uint64_t> cases[] = {
+        {"\\DOCS\\NOTES.TXT", 1}, // the first of the names equal without their versions
+        {"\\docs\\notes.txt", 1},
+        {"\\DOCS\\NOTES.TXT.", 1},
+        {"\\DOCS\\MAKEFILE", 3},
+        {"\\DOCS\\Makefile..", 3},
+        {"\\DOCS\\X", 5},
+        {"\\DOCS\\x.", 5},
+        {"\\DOCS\\y", 6},
+    };
+    for (const auto& [path, size] : cases) {
+        const auto entry = volume->stat(path);
+        ASSERT_TRUE(entry) << path;
+        EXPECT_EQ(entry->size, size) << path;
+    }
+    for (const char* missing : {"\\DOCS\\NOTES.TXT;1", "\\DOCS\\NOTES", "\\DOCS\\Y;1"})
+        EXPECT_EQ(volume->stat(missing).error().kind, DiscErrorKind::NotFound) << missing;
+}
+
 TEST(CraftedVolume, ReadsAnyRangeOfAFile) {
     CraftedImage image = discfstest::smallImage();
     std::string content;
