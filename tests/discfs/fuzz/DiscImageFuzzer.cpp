@@ -5,11 +5,12 @@
 // (VolumePromises.h); a broken one aborts. The seeds are small images of the peer tools from
 // their sector 16 on: a first session (genisoimage -J, -R, -J -R with many names, xorriso with
 // Joliet, all with -no-pad or -padding 0) and two sessions, the second written at sector 64:
-//   genisoimage -J -no-pad -o first.iso a && genisoimage -J -no-pad -C 0,64 -M first.iso -o second.iso b
-//   cp first.iso disc.iso && truncate -s 128K disc.iso && cat second.iso >> disc.iso
-//   dd if=disc.iso of=seeds/later/two-sessions.img bs=2048 skip=16
-//   discfs_fuzzer -max_len=200000 corpus tests/discfs/fuzz/seeds/first
-//   discfs_session_fuzzer -max_len=300000 corpus tests/discfs/fuzz/seeds/later
+//   genisoimage -J -no-pad -o first.iso a && genisoimage -J -no-pad -C 0,32 -M first.iso -o second.iso b
+//   cp first.iso disc.iso && truncate -s 64K disc.iso && cat second.iso >> disc.iso
+// and each cut from its sector 16 to the end of its directories and path tables, without the
+// zeros at its end.
+//   discfs_fuzzer -max_len=131072 corpus tests/discfs/fuzz/seeds/first
+//   discfs_session_fuzzer -max_len=131072 corpus tests/discfs/fuzz/seeds/later
 
 #include "tests/discfs/MemorySource.h"
 #include "tests/discfs/VolumePromises.h"
@@ -35,17 +36,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t offset = 0; offset < first.size(); ++offset)
         (void)discfs::decodeDirectoryRecord(first, offset);
 
-    // One disc buffer for every run: the input goes in after the zero lead-in, the tail of its
-    // last sector is zeroed.
-    static std::vector<std::uint8_t> disc(kLeadIn, 0);
-    const std::size_t sectors =
-        (kLeadIn + size + discfs::kSectorSize - 1) / discfs::kSectorSize;
+    // One disc buffer for every run: the input goes in after the zero lead-in and is followed by
+    // zeros, up to at least kMinimumSectors (the seeds are cut after their last byte that is not
+    // zero, the file data they point at reads as zeros).
+    constexpr std::size_t kMinimumSectors = 512;
+    static std::vector<std::uint8_t> disc(kMinimumSectors * discfs::kSectorSize, 0);
+    static std::size_t dirty = 0; // bytes after the lead-in that the last input wrote
+    const std::size_t sectors = std::max<std::size_t>(
+        kMinimumSectors, (kLeadIn + size + discfs::kSectorSize - 1) / discfs::kSectorSize);
     disc.resize(sectors * discfs::kSectorSize);
     std::memcpy(disc.data() + kLeadIn, data, size);
-    std::fill(disc.begin() + static_cast<std::ptrdiff_t>(kLeadIn + size), disc.end(), 0);
+    if (dirty > size)
+        std::fill_n(disc.begin() + static_cast<std::ptrdiff_t>(kLeadIn + size), dirty - size, 0);
+    dirty = size;
 
     auto volume = discfs::IsoVolume::open(
-        std::make_unique<discfstest::MemorySource>(disc, DISC_SESSION_START));
+        std::make_unique<discfstest::MemorySource>(std::span<const std::uint8_t>(disc),
+                                                   DISC_SESSION_START));
     if (!volume)
         return 0;
     const std::string broken = discfstest::brokenVolumePromise(**volume);
