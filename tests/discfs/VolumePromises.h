@@ -1,9 +1,9 @@
 #pragma once
 // What the disc reader promises about any volume it opens, checked the same way by the mutation
 // tests and the libFuzzer targets: every walked name is non-empty and holds no separator, every
-// walked path is found again by stat (names that differ only in case may find their twin), a folder lists, and a read never
-// answers more than asked nor past the file's end. The walk and the reads are bounded, so a
-// check of a damaged volume ends.
+// walked path is found again by stat (names that differ only in case may find their twin), a folder
+// lists, and a read never answers more than asked nor past the file's end. The walk and the reads
+// are bounded, so a check of a damaged volume ends.
 
 #include "discfs/IsoVolume.h"
 

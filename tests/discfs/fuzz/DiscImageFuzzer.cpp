@@ -5,8 +5,8 @@
 // (VolumePromises.h); a broken one aborts. The seeds are small images of the peer tools from
 // their sector 16 on: a first session (genisoimage -J, -R, -J -R with many names, xorriso with
 // Joliet, all with -no-pad or -padding 0) and two sessions, the second written at sector 64:
-//   genisoimage -J -no-pad -o first.iso a && genisoimage -J -no-pad -C 0,32 -M first.iso -o second.iso b
-//   cp first.iso disc.iso && truncate -s 64K disc.iso && cat second.iso >> disc.iso
+//   genisoimage -J -no-pad -o first.iso a && genisoimage -J -no-pad -C 0,32 -M first.iso -o
+//   second.iso b cp first.iso disc.iso && truncate -s 64K disc.iso && cat second.iso >> disc.iso
 // and each cut from its sector 16 to the end of its directories and path tables, without the
 // zeros at its end.
 //   discfs_fuzzer -max_len=131072 corpus tests/discfs/fuzz/seeds/first
@@ -50,14 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fill_n(disc.begin() + static_cast<std::ptrdiff_t>(kLeadIn + size), dirty - size, 0);
     dirty = size;
 
-    auto volume = discfs::IsoVolume::open(
-        std::make_unique<discfstest::MemorySource>(std::span<const std::uint8_t>(disc),
-                                                   DISC_SESSION_START));
+    auto volume = discfs::IsoVolume::open(std::make_unique<discfstest::MemorySource>(
+        std::span<const std::uint8_t>(disc), DISC_SESSION_START));
     if (!volume)
         return 0;
     const std::string broken = discfstest::brokenVolumePromise(**volume);
     if (!broken.empty()) {
-        std::fprintf(stderr, "broken promise: %s\n", broken.c_str());
+        std::fputs("broken promise: ", stderr);
+        std::fwrite(broken.data(), 1, broken.size(), stderr); // names may hold any byte
+        std::fputc('\n', stderr);
         std::abort();
     }
     return 0;
