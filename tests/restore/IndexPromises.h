@@ -6,7 +6,8 @@
 //   followed by exactly its pieces;
 // - the tree built from them: every folder, file or split-file row has a non-empty target
 //   below the target folder without an empty, "." or ".." part, in both restore modes, and
-//   its parent folder stands before it and holds it.
+//   its parent folder stands before it. (An index that leaves out a folder's line puts its
+//   entries below the folder before; their targets still come from their own names.)
 
 #include "restore/IndexContentCheck.h"
 #include "restore/IndexEntryNames.h"
@@ -92,9 +93,8 @@ inline QString brokenTreePromise(const restore::BuiltTree& built) {
         if (row.parent > 0) {
             const restore::RestoreTreeRow& parent =
                 built.rows[static_cast<std::size_t>(row.parent - 1)];
-            if (!parent.isFolder() || !row.pathOnDisc.startsWith(parent.pathOnDisc) ||
-                !parent.pathOnDisc.endsWith(u'\\'))
-                return QStringLiteral("a parent that does not hold its row") + where;
+            if (!parent.isFolder())
+                return QStringLiteral("a parent that is not a folder") + where;
         }
     }
     return {};
