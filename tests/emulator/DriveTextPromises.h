@@ -17,7 +17,13 @@
 namespace emutest {
 
 // The texts, in the order of the fuzz input's first byte (modulo their count).
-enum class DriveText : std::uint8_t { MediumState, DriveState, DriveConfig, FaultRule, MediumSource };
+enum class DriveText : std::uint8_t {
+    MediumState,
+    DriveState,
+    DriveConfig,
+    FaultRule,
+    MediumSource
+};
 inline constexpr std::array<const char*, 5> kDriveTextNames = {
     "medium state", "drive state", "drive configuration", "fault rule", "medium source"};
 
@@ -41,14 +47,16 @@ std::string brokenRoundTrip(const char* name, std::string_view text, Parse parse
 inline std::string brokenTextPromise(std::uint8_t kind, std::string_view text) {
     switch (static_cast<DriveText>(kind % kDriveTextNames.size())) {
     case DriveText::MediumState:
-        return brokenRoundTrip<emu::MediumState>(
-            kDriveTextNames[0], text, [](std::string_view t) { return emu::MediumState::parse(t); });
+        return brokenRoundTrip<emu::MediumState>(kDriveTextNames[0], text, [](std::string_view t) {
+            return emu::MediumState::parse(t);
+        });
     case DriveText::DriveState:
         return brokenRoundTrip<emu::DriveState>(
             kDriveTextNames[1], text, [](std::string_view t) { return emu::DriveState::parse(t); });
     case DriveText::DriveConfig:
-        return brokenRoundTrip<emu::DriveConfig>(
-            kDriveTextNames[2], text, [](std::string_view t) { return emu::DriveConfig::parse(t); });
+        return brokenRoundTrip<emu::DriveConfig>(kDriveTextNames[2], text, [](std::string_view t) {
+            return emu::DriveConfig::parse(t);
+        });
     case DriveText::FaultRule:
         return brokenRoundTrip<emu::FaultRule>(kDriveTextNames[3], text, emu::FaultRule::parse);
     case DriveText::MediumSource:

@@ -39,8 +39,7 @@ public:
 
     // The file now holds exactly `data`.
     const QString& hold(const std::uint8_t* data, std::size_t size) {
-        Require(ftruncate(fd_, 0) == 0 &&
-                    pwrite(fd_, data, size, 0) == static_cast<ssize_t>(size),
+        Require(ftruncate(fd_, 0) == 0 && pwrite(fd_, data, size, 0) == static_cast<ssize_t>(size),
                 "the input written to its memory file");
         return path_;
     }
@@ -52,10 +51,10 @@ private:
 
 // A folder in memory (below /dev/shm where the system has it) for files a harness saves.
 inline const QTemporaryDir& MemoryFolder() {
-    static const QTemporaryDir folder(
-        (QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                            : QDir::tempPath()) +
-        QStringLiteral("/fuzz-XXXXXX"));
+    static const QTemporaryDir folder((QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                           ? QStringLiteral("/dev/shm")
+                                           : QDir::tempPath()) +
+                                      QStringLiteral("/fuzz-XXXXXX"));
     return folder;
 }
 

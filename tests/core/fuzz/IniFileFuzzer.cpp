@@ -39,8 +39,7 @@ std::array<std::optional<QString>, kKeys.size()> valuesOf(const IniFile& ini) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzzsupport::InputFile input;
-    static const QString saved =
-        fuzzsupport::MemoryFolder().filePath(QStringLiteral("saved.dat"));
+    static const QString saved = fuzzsupport::MemoryFolder().filePath(QStringLiteral("saved.dat"));
     IniFile ini = IniFile::load(input.hold(data, size));
     Require(!ini.readFailed());
     for (const auto& [section, key] : kKeys) {

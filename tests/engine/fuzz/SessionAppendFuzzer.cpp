@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An imported entry of the same name keeps its place; the new file goes beside it then.
     const std::u16string newName =
         engine.layout().findChild(engine.layout().root(), u"appended.bin") ? u"appended 2.bin"
-                                                                            : u"appended.bin";
+                                                                           : u"appended.bin";
     if (engine.insertFileWithName(u"\\", {source, true}, newName, u"", {}) == 0)
         return 0;
     if (engine.prepare() == 0)
@@ -77,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(producer.produce(std::span(disc).subspan(std::size_t{start} * 2048)),
             "the new session is produced");
 
-    auto volume = discfs::IsoVolume::open(std::make_unique<discfstest::MemorySource>(
-        std::span<const std::uint8_t>(disc), start));
+    auto volume = discfs::IsoVolume::open(
+        std::make_unique<discfstest::MemorySource>(std::span<const std::uint8_t>(disc), start));
     require(static_cast<bool>(volume), "the appended disc opens");
     require((*volume)->sessionStart() == start, "the disc opens at the new session");
     const auto walked =
