@@ -27,6 +27,9 @@ public:
         std::string name = decodeRecordName(record.identifier, names_);
         if (name.empty())
             return damaged("a directory record without a name");
+        // Neither tree allows them, and a path could not name the entry.
+        if (name.find_first_of("\\/") != std::string::npos)
+            return damaged("the name \"" + name + "\" holds a path separator");
         if (!record.fitsVolume(volumeSectors_))
             return damaged("\"" + name + "\" lies outside the volume");
         const DiscExtent extent{record.extent + record.extendedAttributeSectors, record.dataLength};

@@ -188,6 +188,10 @@ DiscResult<void> IsoVolume::walk(const Visitor& visit) {
         const std::size_t firstChild = stack.size();
         for (const DirectoryEntry& entry : *entries) {
             std::string path = folder.path + '\\' + entry.name;
+            // A folder walked already is refused before it is handed out, as a look-up of its
+            // path refuses it.
+            if (entry.isFolder && visited.contains(entry.extents.front().sector))
+                return discError(DiscErrorKind::Damaged, "a folder that contains itself: " + path);
             if (!visit(path, entry))
                 return {};
             if (entry.isFolder)

@@ -1,13 +1,17 @@
 // Bounded random mutation of small images: bytes and fields of the sectors that hold the
 // descriptors and directories are changed at random, and the reader opens, walks, looks up and
-// reads each result. Whatever it finds, it answers with values or errors: no crash, no read
-// outside its buffers (the sanitizers watch), no endless walk (the reads are counted).
+// reads each result. Whatever it finds, it answers with values or errors and keeps its promises
+// (VolumePromises.h, as the libFuzzer targets check them): no crash, no read outside its
+// buffers (the sanitizers watch), no endless walk (the reads are counted). The images are
+// crafted ones, the engine's, and the libFuzzer targets' seeds.
 
 #include "CraftedImage.h"
 #include "MemorySource.h"
+#include "VolumePromises.h"
 
 #include "tests/engine/ProducedImage.h"
 #include "tests/engine/TempFolder.h"
+#include "tests/support/FuzzSeeds.h"
 #include "tests/support/MutationRounds.h"
 
 #include "discfs/IsoVolume.h"
@@ -123,31 +127,7 @@ void exercise(std::span<const std::uint8_t> image, std::uint32_t sessionStart, i
         EXPECT_FALSE(opened.error().text().empty());
         return;
     }
-    IsoVolume& volume = **opened;
-    std::vector<std::pair<std::string, DirectoryEntry>> seen;
-    const auto walked = volume.walk([&](const std::string& path, const DirectoryEntry& entry) {
-        if (seen.size() < 50)
-            seen.emplace_back(path, entry);
-        return seen.size() < 2000;
-    });
-    (void)walked; // an error is a fine answer
-    std::vector<std::uint8_t> buffer(5000);
-    for (const auto& [path, entry] : seen) {
-        const auto found = volume.stat(path);
-        if (entry.isFolder) {
-            (void)volume.list(path);
-            continue;
-        }
-        for (const std::uint64_t offset : {std::uint64_t{0}, entry.size / 2, entry.size - 1}) {
-            const auto n = volume.read(entry, offset, buffer);
-            if (n) {
-                EXPECT_LE(*n, buffer.size()) << "iteration " << iteration;
-            }
-        }
-        (void)found;
-    }
-    for (const char* path : {"\\", "\\a\\b\\c", "\\Docs\\..\\readme.txt", ""})
-        (void)volume.stat(path);
+    EXPECT_EQ(discfstest::brokenVolumePromise(**opened), "") << "iteration " << iteration;
     EXPECT_LT(source.reads, kMaxReadsPerImage) << "iteration " << iteration;
 }
 
@@ -217,6 +197,32 @@ TEST(Mutation, EngineImagesWithAUdfBridgeInALaterSession) {
               disc.begin() + std::ptrdiff_t{start} * 2048);
     const std::uint32_t dataStart = start + engine.plan()->dataStart;
     runMutations(disc, start, dataStart, 2500, 7);
+}
+
+// The seeds of the libFuzzer targets: images of the peer tools from their sector 16 on, of a
+// first session and of a disc whose last session starts at sector 64.
+std::vector<std::uint8_t> discOfSeed(const std::string& bytes) {
+    std::vector<std::uint8_t> disc(16 * 2048, 0);
+    disc.insert(disc.end(), bytes.begin(), bytes.end());
+    disc.resize(std::max<std::size_t>(512 * 2048, (disc.size() + 2047) / 2048 * 2048));
+    return disc;
+}
+
+TEST(Mutation, TheFuzzSeedsOfAFirstSession) {
+    std::uint32_t seed = 1;
+    for (const auto& [name, bytes] : testsupport::fuzzSeeds("discfs/fuzz/seeds/first")) {
+        SCOPED_TRACE(name);
+        const std::vector<std::uint8_t> disc = discOfSeed(bytes);
+        runMutations(disc, 0, static_cast<std::uint32_t>(disc.size() / 2048), 400, seed++);
+    }
+}
+
+TEST(Mutation, TheFuzzSeedsOfALaterSession) {
+    for (const auto& [name, bytes] : testsupport::fuzzSeeds("discfs/fuzz/seeds/later")) {
+        SCOPED_TRACE(name);
+        const std::vector<std::uint8_t> disc = discOfSeed(bytes);
+        runMutations(disc, 32, static_cast<std::uint32_t>(disc.size() / 2048), 1000, 32);
+    }
 }
 
 } // namespace

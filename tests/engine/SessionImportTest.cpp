@@ -3,6 +3,7 @@
 // hanging it; random mutations of small images are read without harm.
 
 #include "ImageBytes.h"
+#include "ImportPromises.h"
 #include "ProducedImage.h"
 #include "TimeZoneScope.h"
 
@@ -308,8 +309,8 @@ TEST(SessionImport, NamesLoseTheirVersionSuffixOnly) {
 TEST(SessionImport, WhatDoesNotLieOnTheDiscIsLeftOutAndTheFirstIsNamed) {
     using testing_support::utf16Be;
     const std::vector<CraftedRecord> records{
-        {utf16Be(u"fits.bin"), 10 * 2048},   // sectors 30 to 39
-        {utf16Be(u"small.bin"), 5 * 2048},   // sectors 30 to 34
+        {utf16Be(u"fits.bin"), 10 * 2048}, // sectors 30 to 39
+        {utf16Be(u"small.bin"), 5 * 2048}, // sectors 30 to 34
         {utf16Be(u"past.bin"), 10 * 2048 + 1},
         {utf16Be(u"huge.bin"), 671'088'740},
         {utf16Be(u"nowhere.bin"), 10, 0},
@@ -409,12 +410,8 @@ TEST(SessionImport, RandomlyDamagedImagesAreReadWithoutHarm) {
         SessionImporter(tree, disc, disc.sectors()).importVolume(0, tree.root());
         ASSERT_LE(disc.reads, 32u + disc.sectors()) << "round " << round;
         ASSERT_LE(tree.fileCount(), 2048u * disc.sectors() / 34) << "round " << round;
-        for (const auto& entry : tree.files()) {
-            if (entry.imported) {
-                ASSERT_LE(entry.importedExtent + (entry.size + 2047) / 2048, disc.sectors())
-                    << "round " << round << ": imported data past the disc";
-            }
-        }
+        ASSERT_EQ(testing_support::brokenImportPromise(tree, disc.sectors()), "")
+            << "round " << round;
     }
 }
 

@@ -3,21 +3,18 @@
 // bounds are met often. Whatever the reader accepts stays within the kind's bounds (its column
 // count in every row, its rows, its cell length) and saves to a file that reads back the same;
 // a refusal names its fault and reason; anything else is a crash. Seeds are grid files the
-// programs wrote (a job file, DiscLog.dat), or seeds/grid.job:
-//   grid_file_fuzzer -max_len=20000 corpus tests/core/fuzz/seeds
+// programs wrote (a job file, DiscLog.dat), or seeds/grid/grid.job:
+//   grid_file_fuzzer -max_len=20000 corpus tests/core/fuzz/seeds/grid
 
 #include "tests/support/FuzzInput.h"
 
 #include "core/GridFile.h"
-
-#include <QTemporaryDir>
 
 #include <cstdint>
 
 namespace {
 
 using fuzzsupport::Require;
-using fuzzsupport::WriteInput;
 
 bool sameGrid(const core::GridData& a, const core::GridData& b) {
     if (a.kind != b.kind || a.columns != b.columns || a.hiddenColumns != b.hiddenColumns ||
@@ -33,12 +30,10 @@ bool sameGrid(const core::GridData& a, const core::GridData& b) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const QTemporaryDir dir;
-    static const QString path = dir.filePath(QStringLiteral("grid"));
-    static const QString again = dir.filePath(QStringLiteral("again"));
+    static fuzzsupport::InputFile input;
+    static const QString again = fuzzsupport::MemoryFolder().filePath(QStringLiteral("again"));
     static const core::GridKind kind{QStringLiteral("job"), 3, 64, 16384, 256};
-    WriteInput(path, data, size);
-    const core::GridLoadResult result = core::GridFile::load(path, kind);
+    const core::GridLoadResult result = core::GridFile::load(input.hold(data, size), kind);
     if (result.status != core::GridLoadStatus::Loaded) {
         Require(result.status == core::GridLoadStatus::Damaged && !result.error.isEmpty() &&
                 result.fault != core::GridFault::None);

@@ -2,14 +2,12 @@
 // input is a settings file. Whatever it holds, the keys read within the read rules, a value
 // that is set reads back as given without changing another key, and the saved file reads back
 // the same; anything else is a crash. Seeds are settings files (VORKAN2.dat, Mendloft.dat), or
-// seeds/VORKAN2.dat:
-//   ini_file_fuzzer -max_len=20000 corpus tests/core/fuzz/seeds
+// seeds/settings/VORKAN2.dat:
+//   ini_file_fuzzer -max_len=20000 corpus tests/core/fuzz/seeds/settings
 
 #include "tests/support/FuzzInput.h"
 
 #include "core/IniFile.h"
-
-#include <QTemporaryDir>
 
 #include <array>
 #include <cstdint>
@@ -18,7 +16,6 @@
 namespace {
 
 using fuzzsupport::Require;
-using fuzzsupport::WriteInput;
 
 using core::IniFile;
 
@@ -41,11 +38,9 @@ std::array<std::optional<QString>, kKeys.size()> valuesOf(const IniFile& ini) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const QTemporaryDir dir;
-    static const QString path = dir.filePath(QStringLiteral("settings.dat"));
-    static const QString saved = dir.filePath(QStringLiteral("saved.dat"));
-    WriteInput(path, data, size);
-    IniFile ini = IniFile::load(path);
+    static fuzzsupport::InputFile input;
+    static const QString saved = fuzzsupport::MemoryFolder().filePath(QStringLiteral("saved.dat"));
+    IniFile ini = IniFile::load(input.hold(data, size));
     Require(!ini.readFailed());
     for (const auto& [section, key] : kKeys) {
         const QString text = ini.readText(section, key, QStringLiteral("default"));

@@ -1,63 +1,65 @@
-// libFuzzer target of the disc reader, built only with -DSUITE_FUZZ=ON and clang, and run by
-// hand: the input is an image from its sector 16 on (the 16 sectors before are zero), read the
-// way the programs read a disc. Seeds are images of the peer tools without their first 32 KiB:
-//   genisoimage -J -o seed.iso some-folder
-//   dd if=seed.iso of=corpus/seed bs=2048 skip=16 count=64
-//   discfs_fuzzer -max_len=200000 corpus
+// libFuzzer target of the disc reader, built only with -DSUITE_FUZZ=ON and clang: the input is
+// a disc from its sector 16 on (the 16 sectors before are zero), read the way the programs read
+// a disc, with its last session starting at DISC_SESSION_START (0 for discfs_fuzzer, a later
+// session for discfs_session_fuzzer). The volume must keep the reader's promises
+// (VolumePromises.h); a broken one aborts. The seeds are small images of the peer tools from
+// their sector 16 on: a first session (genisoimage -J, -R, -J -R with many names, xorriso with
+// Joliet, all with -no-pad or -padding 0) and two sessions, the second written at sector 64:
+//   genisoimage -J -no-pad -o first.iso a && genisoimage -J -no-pad -C 0,32 -M first.iso -o
+//   second.iso b cp first.iso disc.iso && truncate -s 64K disc.iso && cat second.iso >> disc.iso
+// and each cut from its sector 16 to the end of its directories and path tables, without the
+// zeros at its end.
+//   discfs_fuzzer -max_len=131072 corpus tests/discfs/fuzz/seeds/first
+//   discfs_session_fuzzer -max_len=131072 corpus tests/discfs/fuzz/seeds/later
+
+#include "tests/discfs/MemorySource.h"
+#include "tests/discfs/VolumePromises.h"
 
 #include "discfs/DirectoryRecord.h"
 #include "discfs/IsoVolume.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
-namespace {
-
-class FuzzSource final : public discfs::SectorSource {
-public:
-    explicit FuzzSource(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
-
-    discfs::DiscResult<void> read(std::uint32_t lba, std::span<std::uint8_t> out) override {
-        const std::uint64_t at = std::uint64_t{lba} * discfs::kSectorSize;
-        if (at + out.size() > bytes_.size())
-            return discfs::discError(discfs::DiscErrorKind::ReadFailed);
-        std::memcpy(out.data(), bytes_.data() + at, out.size());
-        return {};
-    }
-    std::uint32_t lastSessionStart() const override { return 0; }
-    std::optional<std::uint32_t> sectorLimit() const override {
-        return static_cast<std::uint32_t>(bytes_.size() / discfs::kSectorSize);
-    }
-    bool isCurrent() override { return true; }
-
-private:
-    std::vector<std::uint8_t> bytes_;
-};
-
-} // namespace
+#ifndef DISC_SESSION_START
+#define DISC_SESSION_START 0
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Every record the input would hold at any offset of a sector.
+    constexpr std::size_t kLeadIn = 16 * discfs::kSectorSize;
+    // Every record the input would hold at any offset of its first sector.
     const std::span<const std::uint8_t> input(data, size);
-    for (std::size_t offset = 0; offset < std::min<std::size_t>(size, 2048); ++offset)
-        (void)discfs::decodeDirectoryRecord(input.first(std::min<std::size_t>(size, 2048)), offset);
+    const auto first = input.first(std::min<std::size_t>(size, discfs::kSectorSize));
+    for (std::size_t offset = 0; offset < first.size(); ++offset)
+        (void)discfs::decodeDirectoryRecord(first, offset);
 
-    std::vector<std::uint8_t> image(16 * discfs::kSectorSize, 0);
-    image.insert(image.end(), data, data + size);
-    image.resize((image.size() + discfs::kSectorSize - 1) / discfs::kSectorSize *
-                 discfs::kSectorSize);
-    auto volume = discfs::IsoVolume::open(std::make_unique<FuzzSource>(std::move(image)));
+    // One disc buffer for every run: the input goes in after the zero lead-in and is followed by
+    // zeros, up to at least kMinimumSectors (the seeds are cut after their last byte that is not
+    // zero, the file data they point at reads as zeros).
+    constexpr std::size_t kMinimumSectors = 512;
+    static std::vector<std::uint8_t> disc(kMinimumSectors * discfs::kSectorSize, 0);
+    static std::size_t dirty = 0; // bytes after the lead-in that the last input wrote
+    const std::size_t sectors = std::max<std::size_t>(
+        kMinimumSectors, (kLeadIn + size + discfs::kSectorSize - 1) / discfs::kSectorSize);
+    disc.resize(sectors * discfs::kSectorSize);
+    std::memcpy(disc.data() + kLeadIn, data, size);
+    if (dirty > size)
+        std::fill_n(disc.begin() + static_cast<std::ptrdiff_t>(kLeadIn + size), dirty - size, 0);
+    dirty = size;
+
+    auto volume = discfs::IsoVolume::open(std::make_unique<discfstest::MemorySource>(
+        std::span<const std::uint8_t>(disc), DISC_SESSION_START));
     if (!volume)
         return 0;
-    std::vector<std::uint8_t> buffer(4096);
-    std::size_t visits = 0;
-    (void)(*volume)->walk([&](const std::string& path, const discfs::DirectoryEntry& entry) {
-        if (entry.isFolder)
-            (void)(*volume)->list(path);
-        else
-            (void)(*volume)->read(entry, entry.size / 2, buffer);
-        (void)(*volume)->stat(path);
-        return ++visits < 1000;
-    });
+    const std::string broken = discfstest::brokenVolumePromise(**volume);
+    if (!broken.empty()) {
+        std::fputs("broken promise: ", stderr);
+        std::fwrite(broken.data(), 1, broken.size(), stderr); // names may hold any byte
+        std::fputc('\n', stderr);
+        std::abort();
+    }
     return 0;
 }

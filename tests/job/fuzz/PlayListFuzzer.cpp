@@ -2,25 +2,20 @@
 // input is a play list, a regular file within the size bound. The reader answers with a format
 // error or with at most 10,000 lines, none holding a line end or a TAB, each naming an
 // absolute path or nothing; anything else is a crash. Seeds are play lists of any player, or
-// seeds/list.m3u:
-//   play_list_fuzzer -max_len=20000 corpus tests/job/fuzz/seeds
+// seeds/lists/list.m3u:
+//   play_list_fuzzer -max_len=20000 corpus tests/job/fuzz/seeds/lists
 
 #include "tests/support/FuzzInput.h"
 
 #include "job/PlayList.h"
 
-#include <QTemporaryDir>
-
 #include <cstdint>
 
 using fuzzsupport::Require;
-using fuzzsupport::WriteInput;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const QTemporaryDir dir;
-    static const QString path = dir.filePath(QStringLiteral("list.m3u"));
-    WriteInput(path, data, size);
-    const job::PlayListRead read = job::LoadListFile(path);
+    static fuzzsupport::InputFile input;
+    const job::PlayListRead read = job::LoadListFile(input.hold(data, size));
     if (read.problem != job::PlayListProblem::None) {
         Require(read.problem == job::PlayListProblem::Format);
         return 0;
@@ -28,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!read.lines.isEmpty() && read.lines.size() <= job::kPlayListMaxLines);
     for (const QString& line : read.lines) {
         Require(!line.contains(u'\n') && !line.contains(u'\r') && !line.contains(u'\t'));
-        const QString entry = job::PlayListEntryPath(line, dir.path());
+        const QString entry = job::PlayListEntryPath(line, QStringLiteral("/music"));
         Require(entry.isEmpty() || entry.startsWith(u'/'));
     }
     return 0;

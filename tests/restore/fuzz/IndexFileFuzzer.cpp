@@ -1,30 +1,23 @@
-// libFuzzer target of the backup index reader, built only with -DSUITE_FUZZ=ON and clang, and
-// run by hand: the input is an index file on a disc, read the way the restore reads it (an
-// archive when it begins like one, else the plain text), with the format check. Seeds are
-// index files of the backup's writer, or archives made with any zip tool:
-//   printf 'VORKAN2.0\tjob\t1\t3\t0\t20091201103000\t0\t0\t1\t1\r\n' > idx
-//   printf '2\ta\t\t3\t2\t20091201103000\t\t\t\t1\r\n' >> idx
-//   zip -P QX5RTM corpus/seed.zip idx
-//   restore_index_fuzzer corpus
+// libFuzzer target of the backup index reader, built only with -DSUITE_FUZZ=ON and clang: the
+// input is an index file on a disc, read the way the restore reads it (IndexOnDisc.h). What it
+// accepts must keep the format (IndexPromises.h); a broken promise aborts. Seeds are a plain
+// index and archives of it without a password, with the traditional encryption and with AES
+// (password QX5RTM), made with zip and 7z:
+//   restore_index_fuzzer -max_len=20000 corpus tests/restore/fuzz/seeds/index
 
-#include "core/testing/FakeDiscAccess.h"
-#include "core/testing/ScopedHelperHosts.h"
-#include "restore/BackupIndexFile.h"
+#include "IndexOnDisc.h"
 
-#include <cstddef>
-#include <cstdint>
+#include "tests/restore/IndexPromises.h"
+
+#include <QStringList>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const QString path = QStringLiteral("E:\\_VORKAN{idx(2009-12-01-10-30-F)}.bdx");
-    auto discs = std::make_shared<core::FakeDiscAccess>();
-    discs->insertDisc(u'E', {});
-    discs->addFile(u'E', path.mid(2),
-                   QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    core::HelperHosts hosts = core::ScopedHelperHosts::testHosts();
-    hosts.discs = discs;
-    const core::ScopedHelperHosts installed(hosts);
-    std::size_t lines = 0;
-    (void)restore::LoadBackupIndexFile(path, QStringLiteral("QX5RTM"),
-                                       [&](QStringView) { ++lines; });
+    QStringList lines;
+    const restore::IndexFileLoad load = indexfuzz::loadIndexFile(
+        data, size, [&](QStringView line) { lines.append(line.toString()); });
+    indexfuzz::require(load.exists, QStringLiteral("the index file is found"));
+    if (!load.formatError)
+        indexfuzz::require(restoretest::brokenIndexPromise(lines).isEmpty(),
+                           restoretest::brokenIndexPromise(lines));
     return 0;
 }

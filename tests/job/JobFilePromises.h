@@ -1,0 +1,74 @@
+#pragma once
+// What a job file promises above the grid file it is stored in, checked the same way by the
+// mutation tests and the libFuzzer target: a file read as a job carries the signature, a job
+// name that is not empty and holds no refused character, at most the job's items, and an
+// option string that decodes to options whose string decodes to the same options and encodes
+// to itself; the job written again reads back the same.
+
+#include "job/JobFile.h"
+#include "job/JobOptionRules.h"
+#include "job/JobOptionString.h"
+
+#include <QString>
+
+namespace jobtest {
+
+inline const QString kJobSignature = QStringLiteral("VORKAN2");
+inline const QString kRefusedNameChars = QStringLiteral("./\\:*?\"<>|");
+
+inline bool sameRows(const std::vector<job::ContentsRow>& a,
+                     const std::vector<job::ContentsRow>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].kind != b[i].kind || a[i].nameOnDisc != b[i].nameOnDisc ||
+            a[i].sourcePath != b[i].sourcePath || a[i].includeSubfolders != b[i].includeSubfolders)
+            return false;
+    return true;
+}
+
+// The first broken promise of the job file at `path`, "" when it keeps them all; `again` is
+// where the job is written anew.
+inline QString brokenJobFilePromise(const QString& path, const QString& again) {
+    const job::JobFileRead read = job::JobFile::read(path, kJobSignature, kRefusedNameChars);
+    if (read.status != job::JobFileStatus::Loaded)
+        return {};
+    const job::StoredJob& stored = read.job;
+    if (stored.jobName.isEmpty())
+        return QStringLiteral("an empty job name");
+    for (const QChar c : stored.jobName)
+        if (job::IsRefusedNameCharacter(c, kRefusedNameChars))
+            return QStringLiteral("a refused character in the job name ") + stored.jobName;
+    if (stored.optionString.size() < job::kJobOptionStringMinimum)
+        return QStringLiteral("a short option string ") + stored.optionString;
+    if (stored.rows.size() > static_cast<std::size_t>(job::JobFileKind().maxRows - 1))
+        return QStringLiteral("more items than a job holds");
+
+    job::JobOptions base;
+    base.jobName = stored.jobName;
+    base.includeFilter = stored.includeFilter;
+    base.excludeFilter = stored.excludeFilter;
+    const job::JobOptions options = job::DecodeJobOptionString(stored.optionString, base);
+    const QString encoded = job::EncodeJobOptionString(options);
+    if (encoded.size() != job::kJobOptionStringLength ||
+        !std::all_of(encoded.begin(), encoded.end(), [](QChar c) { return c.isDigit(); }))
+        return QStringLiteral("the options encode as ") + encoded;
+    if (!(job::DecodeJobOptionString(encoded, base) == options) ||
+        job::EncodeJobOptionString(job::DecodeJobOptionString(encoded, base)) != encoded)
+        return QStringLiteral("the option string ") + stored.optionString +
+               QStringLiteral(" does not decode and encode to itself: ") + encoded;
+
+    if (!job::JobFile::write(again, kJobSignature, options, stored.rows))
+        return QStringLiteral("the job cannot be written again");
+    const job::JobFileRead reread = job::JobFile::read(again, kJobSignature, kRefusedNameChars);
+    if (reread.status != job::JobFileStatus::Loaded)
+        return QStringLiteral("the job written again does not read");
+    if (reread.job.jobName != job::CleanJobName(stored.jobName.trimmed(), kRefusedNameChars) ||
+        reread.job.includeFilter != stored.includeFilter.trimmed() ||
+        reread.job.excludeFilter != stored.excludeFilter.trimmed() ||
+        reread.job.optionString != encoded || !sameRows(reread.job.rows, stored.rows))
+        return QStringLiteral("the job written again reads back otherwise");
+    return {};
+}
+
+} // namespace jobtest

@@ -1,0 +1,18 @@
+// libFuzzer target of the job file above its grid file, built only with -DSUITE_FUZZ=ON and
+// clang: the input is a job file (".jbf"), kept in memory. What is read as a job keeps the job
+// file's promises (JobFilePromises.h: signature, name, option string, written again the same);
+// a broken promise aborts. Seeds (seeds/jobs) are job files the backup program wrote:
+//   job_file_fuzzer -max_len=20000 corpus tests/job/fuzz/seeds/jobs
+
+#include "tests/job/JobFilePromises.h"
+#include "tests/support/FuzzInput.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static fuzzsupport::InputFile input;
+    static const QString again = fuzzsupport::MemoryFolder().filePath(QStringLiteral("again.jbf"));
+    const QString broken = jobtest::brokenJobFilePromise(input.hold(data, size), again);
+    fuzzsupport::Require(broken.isEmpty(), qPrintable(broken));
+    return 0;
+}
