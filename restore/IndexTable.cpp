@@ -23,14 +23,24 @@ IndexLineFields SplitIndexLine(QStringView line) {
 void IndexTable::appendLine(QStringView line) {
     const IndexLineFields split = SplitIndexLine(line);
     widest_ = std::max(widest_, split.count);
-    cells_.append(std::span<const QStringView>(split.fields.data(),
-                                               std::min(split.count, kColumns)));
+    const std::span<const QStringView> cells(
+        split.fields.data(), static_cast<std::size_t>(std::min(split.count, kColumns)));
+    if (header_.size() == 0)
+        header_.append(cells);
+    else
+        entries_.append(cells);
 }
 
 QStringView IndexTable::cell(int row, int column) const {
     if (row < 0 || row >= rows() || column < 0 || column >= kColumns)
         return {};
-    return cells_.cellView(static_cast<std::size_t>(row), column);
+    return row == 0 ? header_.cellView(0, column)
+                    : entries_.cellView(static_cast<std::size_t>(row - 1), column);
+}
+
+void IndexTable::releaseEntriesBefore(int row) {
+    if (row > 1)
+        entries_.releaseBefore(static_cast<std::size_t>(row - 1));
 }
 
 std::int64_t IndexTable::number(int row, int column) const {
@@ -38,7 +48,8 @@ std::int64_t IndexTable::number(int row, int column) const {
 }
 
 void IndexTable::clear() {
-    cells_.clear();
+    header_.clear();
+    entries_.clear();
     widest_ = 0;
 }
 

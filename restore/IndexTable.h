@@ -1,7 +1,8 @@
 #pragma once
 // The loaded backup index text: one row per line, one cell per TAB-separated field (the
 // hidden grid vsTXT of the restore page). Row 0 is the header line, rows 1 and on the
-// entries. The index search fills it and the tree build reads and empties it. An index
+// entries. The index search fills it and the tree build reads and empties it, giving back
+// the entries' text as it goes. An index
 // may hold a million lines, so the cells are packed: the table costs little more than
 // its text.
 
@@ -43,7 +44,7 @@ class IndexTable {
 public:
     static constexpr int kColumns = kIndexColumns;
 
-    int rows() const { return static_cast<int>(cells_.size()); }
+    int rows() const { return static_cast<int>(header_.size() + entries_.size()); }
 
     // The field count of the widest line appended since the last clear.
     int widestLine() const { return widest_; }
@@ -58,11 +59,16 @@ public:
     // 0 when the text does not begin with one.
     std::int64_t number(int row, int column) const;
 
+    // Gives back the text of entry rows before `row`: their cells read "" from now on. The
+    // header row stays.
+    void releaseEntriesBefore(int row);
+
     // No rows; the memory is given back.
     void clear();
 
 private:
-    core::PackedTextRows cells_{kColumns};
+    core::PackedTextRows header_{kColumns};
+    core::PackedTextRows entries_{kColumns};
     int widest_ = 0;
 };
 

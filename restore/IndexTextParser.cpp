@@ -1,5 +1,8 @@
 #include "restore/IndexTextParser.h"
 
+#include <cstring>
+#include <utility>
+
 namespace restore {
 
 bool IndexTextParser::feed(std::span<const char> bytes) {
@@ -10,38 +13,51 @@ bool IndexTextParser::feed(std::span<const char> bytes) {
         overLimit_ = true;
         return false;
     }
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\n')
-            continue;
-        partial_.append(bytes.data() + start, static_cast<qsizetype>(i - start));
-        takeLine(std::exchange(partial_, {}));
+    const char* start = bytes.data();
+    const char* const end = bytes.data() + bytes.size();
+    while (start < end) {
+        const auto* lineEnd = static_cast<const char*>(
+            std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
+        if (lineEnd == nullptr)
+            break;
+        // A line within these bytes is read where it is; only one begun before is gathered.
+        if (partial_.isEmpty()) {
+            takeLine(QByteArrayView(start, lineEnd));
+        } else {
+            partial_.append(start, lineEnd - start);
+            takeLine(partial_);
+            partial_.resize(0);
+        }
         if (overLimit_)
             return false;
-        start = i + 1;
+        start = lineEnd + 1;
     }
-    partial_.append(bytes.data() + start, static_cast<qsizetype>(bytes.size() - start));
+    partial_.append(start, end - start);
     if (partial_.size() > limits_.lineBytes + 1) // a CR may yet be dropped
         overLimit_ = true;
     return !overLimit_;
 }
 
-void IndexTextParser::takeLine(QByteArray bytes) {
+void IndexTextParser::takeLine(QByteArrayView bytes) {
     if (bytes.endsWith('\r'))
         bytes.chop(1);
     if (bytes.size() > limits_.lineBytes || lines_ >= limits_.lines) {
         overLimit_ = true;
         return;
     }
-    QString line = QString::fromUtf8(bytes);
-    widest_ = std::max(widest_, static_cast<int>(line.count(u'\t')) + 1);
+    // UTF-8 never takes fewer bytes than UTF-16 takes characters.
+    line_.resize(bytes.size());
+    const QChar* const lineEnd = decoder_.appendToBuffer(line_.data(), bytes);
+    line_.resize(lineEnd - line_.constData());
+    widest_ = std::max(widest_, static_cast<int>(line_.count(u'\t')) + 1);
     ++lines_;
-    if (held_)
-        give(*held_);
-    held_ = std::move(line);
+    if (holding_)
+        give(held_);
+    std::swap(line_, held_);
+    holding_ = true;
 }
 
-void IndexTextParser::give(const QString& line) {
+void IndexTextParser::give(QStringView line) {
     if (given_ == 0)
         content_.takeHeader(line);
     else
@@ -51,14 +67,17 @@ void IndexTextParser::give(const QString& line) {
 }
 
 bool IndexTextParser::finish() {
-    if (!overLimit_)
-        takeLine(std::exchange(partial_, {}));
+    if (!overLimit_) {
+        takeLine(partial_);
+        partial_.clear();
+    }
     if (overLimit_ || lines_ < 2 || widest_ != kIndexFieldCount)
         return false;
     // The line break after the last entry leaves an empty last line (its first field empty).
-    if (held_ && !held_->isEmpty() && !held_->startsWith(u'\t'))
-        give(*held_);
-    held_.reset();
+    if (holding_ && !held_.isEmpty() && !held_.startsWith(u'\t'))
+        give(held_);
+    holding_ = false;
+    held_.clear();
     return content_.finish();
 }
 

@@ -9,12 +9,13 @@
 #include "restore/IndexContentCheck.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringView>
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 
 namespace restore {
@@ -53,13 +54,17 @@ public:
     int linesGiven() const { return given_; }
 
 private:
-    void takeLine(QByteArray bytes);
-    void give(const QString& line);
+    void takeLine(QByteArrayView bytes);
+    void give(QStringView line);
 
     LineSink sink_;
     IndexTextLimits limits_;
-    QByteArray partial_;
-    std::optional<QString> held_; // the last complete line: it may yet be dropped
+    QByteArray partial_; // the start of a line the next bytes end
+    // Each line as QString::fromUtf8 reads it, decoded into a buffer kept from line to line.
+    QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    QString line_;
+    QString held_; // the last complete line: it may yet be dropped
+    bool holding_ = false;
     std::int64_t bytes_ = 0;
     int lines_ = 0;
     int given_ = 0;

@@ -2,6 +2,7 @@
 
 #include "core/FileTypeNames.h"
 #include "core/PathParts.h"
+#include "core/SharedTextBlocks.h"
 
 #include <QHash>
 
@@ -56,6 +57,9 @@ private:
     const QString& typeNameOf(QStringView extension);
     // One text shared by every row that shows it (disc numbers).
     const QString& shared(QStringView text);
+    // The leaf name of a row shown by `display`, whose trailing "\" is left out when
+    // `chopped`.
+    QString nameOf(const QString& display, bool chopped);
 
     const IndexTable& index_;
     const int skipped_;
@@ -71,6 +75,8 @@ private:
     QString iconName_;
     QHash<QString, QString> typeNames_; // by extension: one desktop lookup per extension
     QHash<QString, QString> texts_;
+    // The names of the rows: a million of them would cost a memory block each.
+    core::SharedTextBlocks names_;
 };
 
 QString Builder::pieceDiscs(int i, std::int64_t pieces) const {
@@ -78,6 +84,18 @@ QString Builder::pieceDiscs(int i, std::int64_t pieces) const {
     for (std::int64_t k = 1; k <= pieces && i + k < lines(); ++k)
         discs += threeDigits(number(toInt(i + k), kFieldDisc));
     return discs;
+}
+
+QString Builder::nameOf(const QString& display, bool chopped) {
+    QStringView name(display);
+    if (chopped)
+        name.chop(1);
+    // As FileNamePart: the text after the last "\", the whole path when that is empty.
+    const qsizetype after = name.lastIndexOf(u'\\') + 1;
+    if (after < name.size())
+        name = name.mid(after);
+    return chopped ? names_.add(name)
+                   : core::SharedTextBlocks::tail(display, display.size() - name.size());
 }
 
 // The extension of a name as ExtensionPart gives it, without a copy.
@@ -122,7 +140,8 @@ void Builder::fillFileLook(RestoreTreeRow& row) {
     }
     firstFile_ = false;
     if (newExtension) {
-        previousExtension_ = extension.toString();
+        previousExtension_.resize(0); // keeps its memory for the next extension
+        previousExtension_.append(extension);
         previousTypeName_ = typeNameOf(extension);
     }
     row.typeName = previousTypeName_;
@@ -160,22 +179,21 @@ void Builder::addEntry(int i) {
     row.kind = toInt(type);
     // The names exactly as written, as the load checked them: a name may begin or end with a
     // blank.
-    row.pathOnDisc = field(i, kFieldName).toString();
-    const QString origin = field(i, kFieldOrigin).toString();
-    if (origin != row.pathOnDisc)
-        row.originName = origin;
-    QString display = origin.isEmpty() ? row.pathOnDisc : origin;
+    const QStringView pathOnDisc = field(i, kFieldName);
+    const QStringView origin = field(i, kFieldOrigin);
+    row.pathOnDisc = names_.add(pathOnDisc);
+    if (origin != pathOnDisc)
+        row.originName = names_.add(origin);
+    const QString& display =
+        origin.isEmpty() || origin == pathOnDisc ? row.pathOnDisc : row.originName;
     const bool split = row.kind == kKindSplitFile;
     if (split) {
         row.pieceCount = toInt(std::clamp<std::int64_t>(number(i, kFieldSplit), 0, INT16_MAX));
         row.pieceDiscs = pieceDiscs(i, row.pieceCount);
     }
     row.level = DiscPath.PathDepth(display);
-    bool folder = false;
-    if (display.endsWith(u'\\')) {
-        display.chop(1);
-        folder = !split;
-    }
+    const bool chopped = display.endsWith(u'\\');
+    const bool folder = chopped && !split;
     row.disc = toInt(number(i, kFieldDisc));
     if (split) {
         const QStringView start = field(i, kFieldStart);
@@ -187,7 +205,7 @@ void Builder::addEntry(int i) {
         row.discText = shared(field(i, kFieldDisc));
         row.firstDisc = row.lastDisc = row.disc;
     }
-    row.name = DiscPath.FileNamePart(display);
+    row.name = nameOf(display, chopped);
     const QStringView modified = field(i, kFieldModified);
     row.modified = static_cast<std::uint64_t>(std::max<std::int64_t>(LeadingNumber64(modified), 0));
     row.modifiedIsStamp =
@@ -228,7 +246,7 @@ int ProgressStepFor(int lines) {
     return lines > 2000 ? 200 : 100;
 }
 
-BuiltTree BuildTreeRows(const IndexTable& index, const QString& installerName,
+BuiltTree BuildTreeRows(IndexTable& index, const QString& installerName,
                         const std::function<void(int percent)>& progress) {
     const int installer = index.rows() > 1 && index.cell(1, kFieldName) == installerName ? 1 : 0;
     // Lines without the installer's, header included.
@@ -239,6 +257,8 @@ BuiltTree BuildTreeRows(const IndexTable& index, const QString& installerName,
     for (int i = 1; i < lines; ++i) {
         if (++sinceUpdate == step) {
             sinceUpdate = 0;
+            // The lines behind are done with: the tree takes their place in memory.
+            index.releaseEntriesBefore(i + installer);
             if (progress)
                 progress(static_cast<int>(static_cast<std::int64_t>(i) * 100 / (lines - 1)));
         }

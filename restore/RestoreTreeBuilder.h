@@ -33,8 +33,14 @@ struct BuiltTree {
 
 // The rows of every entry line of `index` (row 0 is its header line). An index whose
 // first entry's Name on Disc is exactly `installerName` leaves that line out. `progress`
-// receives the percent of the lines done at every progress step.
-BuiltTree BuildTreeRows(const IndexTable& index, const QString& installerName,
+// receives the percent of the lines done at every progress step. The text of the entry
+// lines is given back as they are done with (IndexTable::releaseEntriesBefore); the header
+// stays.
+BuiltTree BuildTreeRows(IndexTable& index, const QString& installerName,
                         const std::function<void(int percent)>& progress = {});
+inline BuiltTree BuildTreeRows(IndexTable&& index, const QString& installerName,
+                               const std::function<void(int percent)>& progress = {}) {
+    return BuildTreeRows(index, installerName, progress);
+}
 
 } // namespace restore

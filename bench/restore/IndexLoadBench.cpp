@@ -1,0 +1,370 @@
+// The load of a large backup index into the restore tree against its floor. The bench writes
+// an index of a million entries (some 115 bytes of text each) the way a backup writes it (the
+// backup's index writer: deflate level 9, AES-256 with the archive password) into a temporary
+// folder, then runs, each in a process of its own so that each peak memory is its own:
+//   floor: the archive opened with libzip, the entry decrypted and inflated, its text split
+//          into lines and fields in a plain loop;
+//   load:  the index read and the restore tree built as the restore page does it (the load
+//          with its checks, then the build).
+// Prints both times, their ratio (goal: at most 4) and the peak memory of each (goal for the
+// load: at most 400 MiB).
+//
+//   index_load_bench [entries]   (default 1000000)
+
+#include "core/ActionGrids.h"
+#include "core/AppState.h"
+#include "core/DiscRecords.h"
+#include "core/EventPump.h"
+#include "core/FolderPicker.h"
+#include "core/MessagePrompt.h"
+#include "core/ProgramSettings.h"
+#include "core/shell/ActionDrivers.h"
+#include "core/shell/DriveServices.h"
+#include "core/testing/CountingCompletionSound.h"
+#include "core/testing/FakeClock.h"
+#include "core/testing/RecordingEventLog.h"
+#include "core/testing/RecordingMainView.h"
+#include "drives/DiscPrompt.h"
+#include "drives/testing/FakeEngine.h"
+#include "job/plan/BackupIndexWriter.h"
+#include "job/plan/IndexNames.h"
+#include "restore/FindNameForm.h"
+#include "restore/IndexChooserPrompt.h"
+#include "restore/JobNameBox.h"
+#include "restore/ReplacePrompt.h"
+#include "restore/RestorePageModel.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+#include <zip.h>
+
+namespace {
+
+constexpr int kDiscs = 40;
+
+struct NoReplacePrompt final : restore::ReplacePrompt {
+    restore::ReplaceAnswer ask(const restore::ReplaceQuestion&) override {
+        return restore::ReplaceAnswer::Skip;
+    }
+};
+struct NoActions final : core::ActionDrivers {
+    void StartBackup() override {}
+    void StartErase() override {}
+    void ShowActionSummary(core::ActionPage) override {}
+    void ReportBackupPlan() override {}
+};
+// Counts the format errors; every other question is answered No.
+struct CountingMessages final : core::MessagePrompt {
+    core::MessageAnswer ask(const core::MessageRequest&) override {
+        ++questions;
+        return core::MessageAnswer::No;
+    }
+    int questions = 0;
+};
+// Lets the events through and keeps the longest time between two passes.
+struct TimedPump final : core::EventPump {
+    void processEvents() override {
+        if (clock.isValid())
+            longestGap = std::max(longestGap, clock.nsecsElapsed());
+        clock.start();
+        QCoreApplication::processEvents();
+    }
+    void waitFor(std::chrono::milliseconds) override {}
+    QElapsedTimer clock;
+    qint64 longestGap = 0;
+};
+struct NoFolders final : core::FolderPicker {
+    QString BrowseForFolder(const QString&) override { return {}; }
+};
+struct NoFindDialog final : restore::FindNamePrompt {
+    void runFindDialog(restore::FindNameForm&) override {}
+};
+struct NoDrives final : core::DriveServices {
+    void doReadDvcData() override {}
+    QString DeviceCaption() const override { return {}; }
+    bool CheckDrivesForDiscType(int) override { return false; }
+    void showDeviceDialog(core::DeviceDialogCause) override {}
+    void unlockMedium() override {}
+};
+struct NoDiscPrompt final : drives::DiscPrompt {
+    void PromptLoadDisc(const drives::LoadDiscRequest&) override {}
+};
+struct NoIndexChooser final : restore::IndexChooserPrompt {
+    void chooseIndex(const std::vector<job::FoundIndex>&,
+                     const std::function<void(const QString&)>&) override {}
+};
+
+double seconds(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+// The processor time of this process: on a loaded machine the fairer measure of the two.
+double processorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The peak resident memory of this process.
+long peakMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLong() / 1024;
+    }
+    return -1;
+}
+
+std::string padded(int number, int width) {
+    std::string digits = std::to_string(number);
+    return std::string(
+               static_cast<std::size_t>(std::max(0, width - static_cast<int>(digits.size()))),
+               '0') +
+           digits;
+}
+
+// The plan rows of a survey archive: a top folder, a folder per year, projects of 500 scans
+// each; every 5,000th scan is a large file split into three pieces over two discs.
+std::vector<job::PlanRow> surveyRows(int entries, job::IndexHeaderRow& header) {
+    std::vector<job::PlanRow> rows;
+    rows.reserve(static_cast<std::size_t>(entries));
+    const auto add = [&rows](std::string name, job::PlanRowType type, std::int64_t size,
+                             int disc) -> job::PlanRow& {
+        job::PlanRow& row = rows.emplace_back();
+        row.name = std::move(name);
+        row.type = type;
+        row.size = size;
+        row.disc = disc;
+        row.flag = job::RowFlag::Nested;
+        row.modified = 20190612153000;
+        return row;
+    };
+    const auto discOf = [&rows, entries] {
+        return static_cast<int>(static_cast<std::int64_t>(rows.size()) * (kDiscs - 1) / entries) +
+               1;
+    };
+    add("Archive\\", job::PlanRowType::Folder, 0, 1).flag = job::RowFlag::TopLevel;
+    static const char* const kKinds[] = {"north quay inspection.tif", "harbour wall sonar.xyz",
+                                         "dredging survey notes.docx", "tide gauge log.csv"};
+    int scan = 0;
+    for (int year = 2000; static_cast<int>(rows.size()) < entries; ++year) {
+        const std::string yearFolder = "Archive\\" + std::to_string(year) + "\\";
+        add(yearFolder, job::PlanRowType::Folder, 0, discOf());
+        for (int project = 0; project < 200 && static_cast<int>(rows.size()) < entries; ++project) {
+            const std::string projectFolder =
+                yearFolder + "Project " + padded(project, 4) + " Harbour Survey\\";
+            add(projectFolder, job::PlanRowType::Folder, 0, discOf());
+            for (int i = 0; i < 500 && static_cast<int>(rows.size()) < entries; ++i, ++scan) {
+                const std::string name =
+                    projectFolder + "Scan " + padded(scan, 6) + " " + kKinds[scan % 4];
+                const int disc = discOf();
+                if (scan % 5000 == 4999 && disc < kDiscs &&
+                    static_cast<int>(rows.size()) + 4 <= entries) {
+                    job::PlanRow& split =
+                        add(name + "\\", job::PlanRowType::SplitSource, 3000000000, disc);
+                    split.splitNo = 3;
+                    split.startPos = disc;
+                    split.endPos = disc + 1;
+                    for (int piece = 1; piece <= 3; ++piece) {
+                        job::PlanRow& part =
+                            add(name + "\\" + padded(piece, 3), job::PlanRowType::Piece, 1000000000,
+                                piece == 3 ? disc + 1 : disc);
+                        part.splitNo = piece;
+                        part.startPos = 1;
+                        part.endPos = 1000000000;
+                    }
+                    header.nSplitted += 1;
+                    header.pieces += 3;
+                    header.nTotalSize += 3000000000;
+                    continue;
+                }
+                const std::int64_t size = 1000000 + scan % 7919;
+                add(name, job::PlanRowType::File, size, disc);
+                header.nTotalFiles += 1;
+                header.nTotalSize += size;
+            }
+        }
+    }
+    header.entries = static_cast<std::int32_t>(rows.size());
+    return rows;
+}
+
+// Writes the index archive into `folder`; prints its path.
+int makeIndex(const QString& folder, int entries) {
+    job::IndexHeaderRow header;
+    header.jobName = "Harbour survey";
+    header.backupTime = 20190612153000;
+    header.discCount = kDiscs;
+    const std::vector<job::PlanRow> rows = surveyRows(entries, header);
+    const job::IndexNames names =
+        job::IndexNames::make(header.jobName, 1560346200, false, folder.toStdString());
+    const std::string password = core::ReadArchivePassword(QString()).toStdString();
+    job::BackupIndexWriter writer;
+    const job::IndexWriteResult written = writer.write({names, rows, &header, password});
+    if (!written.complete || !written.compressed) {
+        std::fprintf(stderr, "the index was not written: %s\n", written.failure.c_str());
+        return 1;
+    }
+    std::printf("%s\n", names.indexTextPath.c_str());
+    return 0;
+}
+
+// The floor: decrypt, inflate and split the entry's text by lines and fields.
+int floorLoop(const QString& path) {
+    QElapsedTimer timer;
+    timer.start();
+    const double processorStart = processorSeconds();
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (archive == nullptr)
+        return 1;
+    const std::string password = core::ReadArchivePassword(QString()).toStdString();
+    zip_file_t* entry = zip_fopen_index_encrypted(archive, 0, 0, password.c_str());
+    if (entry == nullptr)
+        return 1;
+    std::vector<char> buffer(256 * 1024);
+    std::int64_t lines = 0;
+    std::int64_t fields = 0;
+    std::int64_t fieldBytes = 0;
+    std::size_t fieldLength = 0;
+    while (true) {
+        const zip_int64_t n = zip_fread(entry, buffer.data(), buffer.size());
+        if (n <= 0)
+            break;
+        for (zip_int64_t i = 0; i < n; ++i) {
+            const char c = buffer[static_cast<std::size_t>(i)];
+            if (c == '\t' || c == '\n') {
+                ++fields;
+                fieldBytes += static_cast<std::int64_t>(fieldLength);
+                fieldLength = 0;
+                lines += c == '\n';
+            } else {
+                ++fieldLength;
+            }
+        }
+    }
+    zip_fclose(entry);
+    zip_discard(archive);
+    std::printf("%.3f %.3f %ld %lld %lld %lld\n", seconds(timer),
+                processorSeconds() - processorStart, peakMiB(), static_cast<long long>(lines),
+                static_cast<long long>(fields), static_cast<long long>(fieldBytes));
+    return 0;
+}
+
+// The load as the restore page runs it once the index file is found.
+int loadIntoTree(const QString& path) {
+    core::AppState state;
+    NoActions actions;
+    CountingMessages prompt;
+    TimedPump pump;
+    NoFolders folders;
+    restore::KeptJobName jobName;
+    NoFindDialog findDialog;
+    NoDrives drives;
+    NoDiscPrompt discPrompt;
+    NoIndexChooser chooser;
+    drives::FakeEngine engine;
+    QStringList windowLog;
+    core::RecordingMainView window(windowLog, state);
+    core::RecordingEventLog eventLog;
+    core::ActionGrids grids;
+    core::DiscRecords discRecords{QString(), QString()};
+    core::CountingCompletionSound sound;
+    core::FakeClock clock;
+    NoReplacePrompt replacePrompt;
+    restore::RestorePageModel page(
+        {state,
+         actions,
+         prompt,
+         pump,
+         nullptr,
+         folders,
+         jobName,
+         findDialog,
+         drives,
+         {},
+         discPrompt,
+         chooser,
+         {engine, window, eventLog, grids, discRecords, sound, clock, replacePrompt, [](int) {
+          }}});
+    QElapsedTimer timer;
+    timer.start();
+    const double processorStart = processorSeconds();
+    pump.clock.start();
+    page.indexReading().doReadLOG2(path);
+    const long readMiB = peakMiB();
+    page.BuildRestoreTree();
+    const double loaded = seconds(timer);
+    const double processor = processorSeconds() - processorStart;
+    if (prompt.questions != 0 || page.tree().rowCount() == 0)
+        return 1;
+    std::printf("%.3f %.3f %ld %d %.1f %ld\n", loaded, processor, peakMiB(), page.tree().rowCount(),
+                static_cast<double>(pump.longestGap) / 1e6, readMiB);
+    return 0;
+}
+
+// Runs this program with `arguments`; its one output line.
+QString runPhase(const QStringList& arguments) {
+    QProcess phase;
+    phase.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    phase.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!phase.waitForFinished(-1) || phase.exitCode() != 0) {
+        std::fprintf(stderr, "phase %s failed\n", qPrintable(arguments.front()));
+        std::exit(1);
+    }
+    return QString::fromLocal8Bit(phase.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.size() == 3 && arguments[0] == u"make")
+        return makeIndex(arguments[1], arguments[2].toInt());
+    if (arguments.size() == 2 && arguments[0] == u"floor")
+        return floorLoop(arguments[1]);
+    if (arguments.size() == 2 && arguments[0] == u"load")
+        return loadIntoTree(arguments[1]);
+
+    const int entries = arguments.isEmpty() ? 1000000 : arguments[0].toInt();
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    QElapsedTimer timer;
+    timer.start();
+    const QString archive =
+        runPhase({QStringLiteral("make"), folder.path(), QString::number(entries)});
+    std::printf("index of %d entries written: %.1f MiB archive, %.1f s\n", entries,
+                static_cast<double>(QFile(archive).size()) / (1 << 20), seconds(timer));
+
+    const QStringList floor = runPhase({QStringLiteral("floor"), archive}).split(u' ');
+    const QStringList load = runPhase({QStringLiteral("load"), archive}).split(u' ');
+    const double floorSeconds = floor[0].toDouble();
+    const double floorProcessor = floor[1].toDouble();
+    const double loadSeconds = load[0].toDouble();
+    const double loadProcessor = load[1].toDouble();
+    std::printf("floor (decrypt, inflate, split %s lines, %.0f MiB of text): %.2f s (processor "
+                "%.2f s), peak %s MiB\n",
+                qPrintable(floor[3]), (floor[4].toDouble() + floor[5].toDouble()) / (1 << 20),
+                floorSeconds, floorProcessor, qPrintable(floor[2]));
+    std::printf("load into the restore tree (%s rows): %.2f s (processor %.2f s), peak %s MiB "
+                "(%s MiB once the text is read), longest time between two event passes %s ms\n",
+                qPrintable(load[3]), loadSeconds, loadProcessor, qPrintable(load[2]),
+                qPrintable(load[5]), qPrintable(load[4]));
+    std::printf("ratio load / floor: %.2f, by processor time %.2f (goal <= 4); load peak %s MiB "
+                "(goal <= 400)\n",
+                loadSeconds / floorSeconds, loadProcessor / floorProcessor, qPrintable(load[2]));
+    return 0;
+}
