@@ -202,9 +202,10 @@ TEST(Mutation, EngineImagesWithAUdfBridgeInALaterSession) {
 // The seeds of the libFuzzer targets: images of the peer tools from their sector 16 on, of a
 // first session and of a disc whose last session starts at sector 64.
 std::vector<std::uint8_t> discOfSeed(const std::string& bytes) {
-    std::vector<std::uint8_t> disc(16 * 2048, 0);
-    disc.insert(disc.end(), bytes.begin(), bytes.end());
-    disc.resize(std::max<std::size_t>(512 * 2048, (disc.size() + 2047) / 2048 * 2048));
+    const std::size_t used = 16 * 2048 + bytes.size();
+    std::vector<std::uint8_t> disc(std::max<std::size_t>(512 * 2048, (used + 2047) / 2048 * 2048),
+                                   0);
+    std::copy(bytes.begin(), bytes.end(), disc.begin() + 16 * 2048);
     return disc;
 }
 
