@@ -1,6 +1,8 @@
 #pragma once
 // One row of the disc plan: a folder, file, split source, piece or repeated folder.
 
+#include "job/plan/SourcePath.h"
+
 #include <cstdint>
 #include <string>
 
@@ -24,7 +26,7 @@ enum class RowFlag : std::uint8_t {
 struct PlanRow {
     std::string name;       // path on disc, "\" separators; folders end in "\"
     std::string originName; // name before shortening or renaming; empty when never changed
-    std::string sourcePath; // native source path of a file, split source or piece
+    SourcePath sourcePath;  // native source path of a file, split source or piece
     std::int64_t size = 0;
     std::int64_t startPos = 0;  // piece: first byte (from 1); split source: first disc
     std::int64_t endPos = 0;    // piece: last byte (inclusive); split source: last disc
