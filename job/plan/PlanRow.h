@@ -1,6 +1,7 @@
 #pragma once
 // One row of the disc plan: a folder, file, split source, piece or repeated folder.
 
+#include "job/plan/OriginName.h"
 #include "job/plan/SourcePath.h"
 
 #include <cstdint>
@@ -24,9 +25,9 @@ enum class RowFlag : std::uint8_t {
 
 // Empty numeric cells are held as 0: no piece number, position, disc or date is 0 when set.
 struct PlanRow {
-    std::string name;       // path on disc, "\" separators; folders end in "\"
-    std::string originName; // name before shortening or renaming; empty when never changed
-    SourcePath sourcePath;  // native source path of a file, split source or piece
+    std::string name;      // path on disc, "\" separators; folders end in "\"
+    OriginName originName; // name before shortening or renaming; empty when never changed
+    SourcePath sourcePath; // native source path of a file, split source or piece
     std::int64_t size = 0;
     std::int64_t startPos = 0;  // piece: first byte (from 1); split source: first disc
     std::int64_t endPos = 0;    // piece: last byte (inclusive); split source: last disc
