@@ -73,24 +73,26 @@ public:
     // disc, and for a file without a dot its bare form too. False, taking nothing, when one of
     // them is taken already. `row` is a row number, or kReserved + k for the k-th reserved
     // name.
-    bool take(std::uint32_t folder, std::string_view leaf, bool isFile, std::uint32_t row) {
+    // `parent` is the folder's path, the one `folder` numbers.
+    bool take(std::uint32_t folder, std::string_view parent, std::string_view leaf, bool isFile,
+              std::uint32_t row) {
         fold(leaf, folded_);
         const bool dotted = takesDot(leaf, isFile);
         if (dotted) {
             dottedFolded_ = folded_;
             dottedFolded_ += '.';
-            if (find(folder, dottedFolded_, hashOf(folder, dottedFolded_)) == nullptr)
+            if (find(parent, dottedFolded_, hashOf(folder, dottedFolded_)) == nullptr)
                 return false;
         }
-        const std::size_t hash = hashOf(folder, folded_);
-        Slot* bare = find(folder, folded_, hash);
+        const std::uint32_t hash = hashOf(folder, folded_);
+        Slot* bare = find(parent, folded_, hash);
         if (bare == nullptr)
             return false;
-        *bare = {hash, folder, row};
+        *bare = {hash, row};
         added();
         if (dotted) {
-            const std::size_t dottedHash = hashOf(folder, dottedFolded_);
-            *find(folder, dottedFolded_, dottedHash) = {dottedHash, folder, row | kDotted};
+            const std::uint32_t dottedHash = hashOf(folder, dottedFolded_);
+            *find(parent, dottedFolded_, dottedHash) = {dottedHash, row | kDotted};
             added();
         }
         return true;
@@ -100,31 +102,42 @@ public:
     static constexpr std::uint32_t kReserved = 0xF0000000;
 
 private:
+    // A place holds no folder number: a hash match is confirmed against the folder part of
+    // the row's own name, which keeps the table at 8 bytes a place.
     struct Slot {
-        std::size_t hash = 0;
-        std::uint32_t folder = 0;
+        std::uint32_t hash = 0;
         std::uint32_t row = kEmpty;
     };
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
     // Marks a place that holds a row's name with the dot rule's dot (row numbers stay below).
     static constexpr std::uint32_t kDotted = 0x08000000;
 
-    static std::size_t hashOf(std::uint32_t folder, std::string_view folded) {
-        const std::size_t h = std::hash<std::string_view>{}(folded);
-        return h ^ (static_cast<std::size_t>(folder) * 0x9E3779B97F4A7C15ULL);
+    static std::uint32_t hashOf(std::uint32_t folder, std::string_view folded) {
+        const std::size_t h = std::hash<std::string_view>{}(folded) ^
+                              (static_cast<std::size_t>(folder) * 0x9E3779B97F4A7C15ULL);
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
 
     // The slot that holds the place, or the empty slot where it would go; null when it is
     // held by the name of another row.
-    Slot* find(std::uint32_t folder, std::string_view folded, std::size_t hash) {
+    Slot* find(std::string_view parent, std::string_view folded, std::uint32_t hash) {
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
             if (slot.row == kEmpty)
                 return &slot;
-            if (slot.hash == hash && slot.folder == folder && foldedNameOf(slot.row) == folded)
+            if (slot.hash == hash && parentOf(slot.row) == parent &&
+                foldedNameOf(slot.row) == folded)
                 return nullptr;
         }
+    }
+
+    // The folder path of the name in a place; reserved names are in the root.
+    std::string_view parentOf(std::uint32_t place) const {
+        if (place >= kReserved)
+            return {};
+        const std::string& name = rows_[place & ~kDotted].name;
+        return discpath::parentWithSeparator(discpath::withoutTrailingSeparator(name));
     }
 
     void added() {
@@ -193,7 +206,7 @@ void NameCollisions::resolve(std::vector<PlanRow>& rows,
     // The reserved names are files with an extension: the dot rule leaves them as they are.
     for (std::uint32_t k = 0; k < reservedRootNames.size(); ++k) {
         taken.reserve(reservedRootNames[k]);
-        taken.take(0, reservedRootNames[k], false, TakenNames::kReserved + k);
+        taken.take(0, {}, reservedRootNames[k], false, TakenNames::kReserved + k);
     }
 
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -203,7 +216,7 @@ void NameCollisions::resolve(std::vector<PlanRow>& rows,
         const std::string_view leaf = discpath::leaf(path);
         const std::string_view parent = discpath::parentWithSeparator(path);
         const std::uint32_t folder = folderId(folders, parent);
-        if (!taken.take(folder, leaf, isFileRow(row), rowNumber)) {
+        if (!taken.take(folder, parent, leaf, isFileRow(row), rowNumber)) {
             const bool isFile = row.type != PlanRowType::Folder;
             const std::string oldName = row.name;
             const std::string oldLeaf(leaf);
@@ -216,7 +229,7 @@ void NameCollisions::resolve(std::vector<PlanRow>& rows,
                 keepOrigin(row);
                 // The row is named before it takes its place: the table reads names back.
                 row.name = std::move(name);
-                if (taken.take(folder, candidate, isFileRow(row), rowNumber))
+                if (taken.take(folder, parentPath, candidate, isFileRow(row), rowNumber))
                     break;
                 row.name = oldName;
             }
