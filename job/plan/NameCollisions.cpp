@@ -5,30 +5,43 @@
 #include "job/plan/DiscPath.h"
 #include "job/plan/PlanConstants.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 
 namespace job {
 
 namespace {
 
-struct TransparentHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-        return std::hash<std::string_view>{}(text);
+// Folder numbers by path. The keys view the folder rows' own names, which stay in place and
+// unchanged once the folder is numbered (renames only reach the rows after it); a folder
+// with no row of its own keeps a copy of its path.
+class FolderIds {
+public:
+    FolderIds() { ids_.emplace(std::string_view(), 0); }
+
+    std::uint32_t of(std::string_view folder) {
+        const auto found = ids_.find(folder);
+        if (found != ids_.end())
+            return found->second;
+        return add(copies_.emplace_back(folder));
     }
+    void addRowFolder(const std::string& name) {
+        if (!ids_.contains(name))
+            add(name);
+    }
+
+private:
+    std::uint32_t add(std::string_view stableFolder) {
+        const auto id = static_cast<std::uint32_t>(ids_.size());
+        ids_.emplace(stableFolder, id);
+        return id;
+    }
+
+    std::unordered_map<std::string_view, std::uint32_t> ids_;
+    std::deque<std::string> copies_;
 };
-
-using FolderIds = std::unordered_map<std::string, std::uint32_t, TransparentHash, std::equal_to<>>;
-
-std::uint32_t folderId(FolderIds& ids, std::string_view folder) {
-    const auto found = ids.find(folder);
-    if (found != ids.end())
-        return found->second;
-    const auto id = static_cast<std::uint32_t>(ids.size());
-    ids.emplace(std::string(folder), id);
-    return id;
-}
 
 // `text` compared ignoring case, written into `out` (which is reused between calls).
 void fold(std::string_view text, std::string& out) {
@@ -63,10 +76,9 @@ void keepOrigin(PlanRow& row) {
 class TakenNames {
 public:
     TakenNames(const std::vector<PlanRow>& rows, std::size_t expected) : rows_(rows) {
-        std::size_t size = 16;
-        while (size < expected * 2)
-            size *= 2;
-        slots_.assign(size, Slot{});
+        // Half again as many places as names expected; the table grows past three quarters
+        // full (a dotless file's name takes two places).
+        slots_.assign(std::max<std::size_t>(16, expected + expected / 2), Slot{});
     }
 
     // Takes the places of a name (`leaf`, a file's when `isFile`) in `folder`: its form on the
@@ -121,8 +133,7 @@ private:
     // The slot that holds the place, or the empty slot where it would go; null when it is
     // held by the name of another row.
     Slot* find(std::string_view parent, std::string_view folded, std::uint32_t hash) {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = hash % slots_.size();; i = next(i)) {
             Slot& slot = slots_[i];
             if (slot.row == kEmpty)
                 return &slot;
@@ -140,8 +151,10 @@ private:
         return discpath::parentWithSeparator(discpath::withoutTrailingSeparator(name));
     }
 
+    std::size_t next(std::size_t i) const { return i + 1 == slots_.size() ? 0 : i + 1; }
+
     void added() {
-        if (++used_ * 2 > slots_.size())
+        if (++used_ * 4 > slots_.size() * 3)
             grow();
     }
 
@@ -158,13 +171,12 @@ private:
     void grow() {
         std::vector<Slot> old(slots_.size() * 2);
         old.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
         for (const Slot& slot : old) {
             if (slot.row == kEmpty)
                 continue;
-            std::size_t i = slot.hash & mask;
+            std::size_t i = slot.hash % slots_.size();
             while (slots_[i].row != kEmpty)
-                i = (i + 1) & mask;
+                i = next(i);
             slots_[i] = slot;
         }
     }
@@ -201,7 +213,6 @@ std::string NameCollisions::suffixed(std::string_view leaf, int n, bool isFile) 
 void NameCollisions::resolve(std::vector<PlanRow>& rows,
                              const std::vector<std::string>& reservedRootNames) {
     FolderIds folders;
-    folders.emplace(std::string(), 0);
     TakenNames taken(rows, rows.size() + reservedRootNames.size());
     // The reserved names are files with an extension: the dot rule leaves them as they are.
     for (std::uint32_t k = 0; k < reservedRootNames.size(); ++k) {
@@ -215,7 +226,7 @@ void NameCollisions::resolve(std::vector<PlanRow>& rows,
         const std::string_view path = discpath::withoutTrailingSeparator(row.name);
         const std::string_view leaf = discpath::leaf(path);
         const std::string_view parent = discpath::parentWithSeparator(path);
-        const std::uint32_t folder = folderId(folders, parent);
+        const std::uint32_t folder = folders.of(parent);
         if (!taken.take(folder, parent, leaf, isFileRow(row), rowNumber)) {
             const bool isFile = row.type != PlanRowType::Folder;
             const std::string oldName = row.name;
@@ -242,7 +253,7 @@ void NameCollisions::resolve(std::vector<PlanRow>& rows,
             }
         }
         if (row.type == PlanRowType::Folder)
-            folderId(folders, row.name);
+            folders.addRowFolder(row.name);
     }
 }
 
