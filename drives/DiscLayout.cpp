@@ -47,7 +47,8 @@ void addFolder(Engine& engine, const PlanRow& row) {
 }
 
 void addFile(Engine& engine, const PlanRow& row) {
-    const char* source = row.sourcePath.c_str();
+    const std::string sourcePath = row.sourcePath.str();
+    const char* source = sourcePath.c_str();
     if (row.type == PlanRowType::File) {
         if (row.flag == job::RowFlag::TopLevel) {
             engine.insertFileWithName(kRoot.c_str(), source, row.name.c_str(), "", 0, 0, 0, 0);

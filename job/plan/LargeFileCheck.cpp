@@ -5,7 +5,7 @@
 namespace job {
 
 std::string LargeFileCheck::questionFor(const PlanRow& row) const {
-    const std::string path = nativepath::displayText(row.sourcePath);
+    const std::string path = nativepath::displayText(row.sourcePath.str());
     // Every disc starts with its reserve, so a file has at most the usable capacity.
     if (row.size + kRowOverhead > context_.usableCapacity)
         return "The file '" + path + "' is larger than " +
@@ -28,7 +28,7 @@ bool LargeFileCheck::run(std::vector<PlanRow>& rows, std::int64_t& nTotalSize) {
             const std::string question = questionFor(row);
             if (!question.empty()) {
                 SplitQuestion ask{question + " it need to be split for burning to disc.",
-                                  row.sourcePath, row.size, row.modified};
+                                  row.sourcePath.str(), row.size, row.modified};
                 const SplitAnswer answer = host.splitPrompt.ask(ask);
                 host.progress.letEventsThrough();
                 switch (answer) {

@@ -5,30 +5,43 @@
 #include "job/plan/DiscPath.h"
 #include "job/plan/PlanConstants.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 
 namespace job {
 
 namespace {
 
-struct TransparentHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-        return std::hash<std::string_view>{}(text);
+// Folder numbers by path. The keys view the folder rows' own names, which stay in place and
+// unchanged once the folder is numbered (renames only reach the rows after it); a folder
+// with no row of its own keeps a copy of its path.
+class FolderIds {
+public:
+    FolderIds() { ids_.emplace(std::string_view(), 0); }
+
+    std::uint32_t of(std::string_view folder) {
+        const auto found = ids_.find(folder);
+        if (found != ids_.end())
+            return found->second;
+        return add(copies_.emplace_back(folder));
     }
+    void addRowFolder(const std::string& name) {
+        if (!ids_.contains(name))
+            add(name);
+    }
+
+private:
+    std::uint32_t add(std::string_view stableFolder) {
+        const auto id = static_cast<std::uint32_t>(ids_.size());
+        ids_.emplace(stableFolder, id);
+        return id;
+    }
+
+    std::unordered_map<std::string_view, std::uint32_t> ids_;
+    std::deque<std::string> copies_;
 };
-
-using FolderIds = std::unordered_map<std::string, std::uint32_t, TransparentHash, std::equal_to<>>;
-
-std::uint32_t folderId(FolderIds& ids, std::string_view folder) {
-    const auto found = ids.find(folder);
-    if (found != ids.end())
-        return found->second;
-    const auto id = static_cast<std::uint32_t>(ids.size());
-    ids.emplace(std::string(folder), id);
-    return id;
-}
 
 // `text` compared ignoring case, written into `out` (which is reused between calls).
 void fold(std::string_view text, std::string& out) {
@@ -63,34 +76,35 @@ void keepOrigin(PlanRow& row) {
 class TakenNames {
 public:
     TakenNames(const std::vector<PlanRow>& rows, std::size_t expected) : rows_(rows) {
-        std::size_t size = 16;
-        while (size < expected * 2)
-            size *= 2;
-        slots_.assign(size, Slot{});
+        // Half again as many places as names expected; the table grows past three quarters
+        // full (a dotless file's name takes two places).
+        slots_.assign(std::max<std::size_t>(16, expected + expected / 2), Slot{});
     }
 
     // Takes the places of a name (`leaf`, a file's when `isFile`) in `folder`: its form on the
     // disc, and for a file without a dot its bare form too. False, taking nothing, when one of
     // them is taken already. `row` is a row number, or kReserved + k for the k-th reserved
     // name.
-    bool take(std::uint32_t folder, std::string_view leaf, bool isFile, std::uint32_t row) {
+    // `parent` is the folder's path, the one `folder` numbers.
+    bool take(std::uint32_t folder, std::string_view parent, std::string_view leaf, bool isFile,
+              std::uint32_t row) {
         fold(leaf, folded_);
         const bool dotted = takesDot(leaf, isFile);
         if (dotted) {
             dottedFolded_ = folded_;
             dottedFolded_ += '.';
-            if (find(folder, dottedFolded_, hashOf(folder, dottedFolded_)) == nullptr)
+            if (find(parent, dottedFolded_, hashOf(folder, dottedFolded_)) == nullptr)
                 return false;
         }
-        const std::size_t hash = hashOf(folder, folded_);
-        Slot* bare = find(folder, folded_, hash);
+        const std::uint32_t hash = hashOf(folder, folded_);
+        Slot* bare = find(parent, folded_, hash);
         if (bare == nullptr)
             return false;
-        *bare = {hash, folder, row};
+        *bare = {hash, row};
         added();
         if (dotted) {
-            const std::size_t dottedHash = hashOf(folder, dottedFolded_);
-            *find(folder, dottedFolded_, dottedHash) = {dottedHash, folder, row | kDotted};
+            const std::uint32_t dottedHash = hashOf(folder, dottedFolded_);
+            *find(parent, dottedFolded_, dottedHash) = {dottedHash, row | kDotted};
             added();
         }
         return true;
@@ -100,35 +114,47 @@ public:
     static constexpr std::uint32_t kReserved = 0xF0000000;
 
 private:
+    // A place holds no folder number: a hash match is confirmed against the folder part of
+    // the row's own name, which keeps the table at 8 bytes a place.
     struct Slot {
-        std::size_t hash = 0;
-        std::uint32_t folder = 0;
+        std::uint32_t hash = 0;
         std::uint32_t row = kEmpty;
     };
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
     // Marks a place that holds a row's name with the dot rule's dot (row numbers stay below).
     static constexpr std::uint32_t kDotted = 0x08000000;
 
-    static std::size_t hashOf(std::uint32_t folder, std::string_view folded) {
-        const std::size_t h = std::hash<std::string_view>{}(folded);
-        return h ^ (static_cast<std::size_t>(folder) * 0x9E3779B97F4A7C15ULL);
+    static std::uint32_t hashOf(std::uint32_t folder, std::string_view folded) {
+        const std::size_t h = std::hash<std::string_view>{}(folded) ^
+                              (static_cast<std::size_t>(folder) * 0x9E3779B97F4A7C15ULL);
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
 
     // The slot that holds the place, or the empty slot where it would go; null when it is
     // held by the name of another row.
-    Slot* find(std::uint32_t folder, std::string_view folded, std::size_t hash) {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    Slot* find(std::string_view parent, std::string_view folded, std::uint32_t hash) {
+        for (std::size_t i = hash % slots_.size();; i = next(i)) {
             Slot& slot = slots_[i];
             if (slot.row == kEmpty)
                 return &slot;
-            if (slot.hash == hash && slot.folder == folder && foldedNameOf(slot.row) == folded)
+            if (slot.hash == hash && parentOf(slot.row) == parent &&
+                foldedNameOf(slot.row) == folded)
                 return nullptr;
         }
     }
 
+    // The folder path of the name in a place; reserved names are in the root.
+    std::string_view parentOf(std::uint32_t place) const {
+        if (place >= kReserved)
+            return {};
+        const std::string& name = rows_[place & ~kDotted].name;
+        return discpath::parentWithSeparator(discpath::withoutTrailingSeparator(name));
+    }
+
+    std::size_t next(std::size_t i) const { return i + 1 == slots_.size() ? 0 : i + 1; }
+
     void added() {
-        if (++used_ * 2 > slots_.size())
+        if (++used_ * 4 > slots_.size() * 3)
             grow();
     }
 
@@ -145,13 +171,12 @@ private:
     void grow() {
         std::vector<Slot> old(slots_.size() * 2);
         old.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
         for (const Slot& slot : old) {
             if (slot.row == kEmpty)
                 continue;
-            std::size_t i = slot.hash & mask;
+            std::size_t i = slot.hash % slots_.size();
             while (slots_[i].row != kEmpty)
-                i = (i + 1) & mask;
+                i = next(i);
             slots_[i] = slot;
         }
     }
@@ -188,12 +213,11 @@ std::string NameCollisions::suffixed(std::string_view leaf, int n, bool isFile) 
 void NameCollisions::resolve(std::vector<PlanRow>& rows,
                              const std::vector<std::string>& reservedRootNames) {
     FolderIds folders;
-    folders.emplace(std::string(), 0);
     TakenNames taken(rows, rows.size() + reservedRootNames.size());
     // The reserved names are files with an extension: the dot rule leaves them as they are.
     for (std::uint32_t k = 0; k < reservedRootNames.size(); ++k) {
         taken.reserve(reservedRootNames[k]);
-        taken.take(0, reservedRootNames[k], false, TakenNames::kReserved + k);
+        taken.take(0, {}, reservedRootNames[k], false, TakenNames::kReserved + k);
     }
 
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -202,8 +226,8 @@ void NameCollisions::resolve(std::vector<PlanRow>& rows,
         const std::string_view path = discpath::withoutTrailingSeparator(row.name);
         const std::string_view leaf = discpath::leaf(path);
         const std::string_view parent = discpath::parentWithSeparator(path);
-        const std::uint32_t folder = folderId(folders, parent);
-        if (!taken.take(folder, leaf, isFileRow(row), rowNumber)) {
+        const std::uint32_t folder = folders.of(parent);
+        if (!taken.take(folder, parent, leaf, isFileRow(row), rowNumber)) {
             const bool isFile = row.type != PlanRowType::Folder;
             const std::string oldName = row.name;
             const std::string oldLeaf(leaf);
@@ -216,7 +240,7 @@ void NameCollisions::resolve(std::vector<PlanRow>& rows,
                 keepOrigin(row);
                 // The row is named before it takes its place: the table reads names back.
                 row.name = std::move(name);
-                if (taken.take(folder, candidate, isFileRow(row), rowNumber))
+                if (taken.take(folder, parentPath, candidate, isFileRow(row), rowNumber))
                     break;
                 row.name = oldName;
             }
@@ -229,7 +253,7 @@ void NameCollisions::resolve(std::vector<PlanRow>& rows,
             }
         }
         if (row.type == PlanRowType::Folder)
-            folderId(folders, row.name);
+            folders.addRowFolder(row.name);
     }
 }
 

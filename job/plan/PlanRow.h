@@ -1,6 +1,9 @@
 #pragma once
 // One row of the disc plan: a folder, file, split source, piece or repeated folder.
 
+#include "job/plan/OriginName.h"
+#include "job/plan/SourcePath.h"
+
 #include <cstdint>
 #include <string>
 
@@ -22,16 +25,18 @@ enum class RowFlag : std::uint8_t {
 
 // Empty numeric cells are held as 0: no piece number, position, disc or date is 0 when set.
 struct PlanRow {
-    std::string name;       // path on disc, "\" separators; folders end in "\"
-    std::string originName; // name before shortening or renaming; empty when never changed
-    std::string sourcePath; // native source path of a file, split source or piece
+    std::string name;      // path on disc, "\" separators; folders end in "\"
+    OriginName originName; // name before shortening or renaming; empty when never changed
+    SourcePath sourcePath; // native source path of a file, split source or piece
     std::int64_t size = 0;
     std::int64_t startPos = 0;  // piece: first byte (from 1); split source: first disc
     std::int64_t endPos = 0;    // piece: last byte (inclusive); split source: last disc
     std::int64_t discUsed = 0;  // bytes of the disc used up to and including this row
     std::uint64_t modified = 0; // yyyymmddhhmmss as a number
-    std::int32_t splitNo = 0;   // piece: its number; split source: number of pieces
-    std::int32_t disc = 0;
+    // Narrow, as a million rows are held at once: at most 100 discs, and pieces are numbered
+    // as they are placed, a few per disc.
+    std::int16_t splitNo = 0; // piece: its number; split source: number of pieces
+    std::int16_t disc = 0;
     PlanRowType type = PlanRowType::File;
     RowFlag flag = RowFlag::TopLevel;
     bool marked = false; // folder already moved in front of its contents

@@ -218,11 +218,21 @@ void SourceCollector::addEntry(const ListedEntry& entry) {
     if (file) {
         row.type = PlanRowType::File;
         row.size = entry.size;
-        row.sourcePath = entry.sourcePath;
+        row.sourcePath = sharedSourcePath(entry.sourcePath);
         out_->nTotalSize += entry.size;
     } else {
         row.type = PlanRowType::Folder;
     }
+}
+
+SourcePath SourceCollector::sharedSourcePath(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return SourcePath(nullptr, path);
+    const std::string_view folder = path.substr(0, slash);
+    if (!lastFolder_ || *lastFolder_ != folder)
+        lastFolder_ = std::make_shared<const std::string>(folder);
+    return SourcePath(lastFolder_, path.substr(slash + 1));
 }
 
 void SourceCollector::onUnreadableFolder(std::string_view sourcePath, int error) {

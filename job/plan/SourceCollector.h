@@ -11,6 +11,7 @@
 #include "job/plan/SourceLister.h"
 
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ private:
     void prepareFolderItem(const PlanJobItem& item, const std::string& leaf, const SourceInfo& info,
                            ListRequest& request);
     void addEntry(const ListedEntry& entry);
+    // The source path of a listed file, its folder shared with the files listed before it.
+    SourcePath sharedSourcePath(std::string_view path);
     bool askAboutName(const std::string& path);
     // What follows an item: nothing (false) or the end of the collection (true).
     bool endsAfterItem(Result& result);
@@ -55,6 +58,7 @@ private:
     CollectedSources* out_ = nullptr;
     std::string topFolderPrefix_;
     RowFlag entryFlag_ = RowFlag::Nested;
+    std::shared_ptr<const std::string> lastFolder_; // of the last file listed
 };
 
 } // namespace job

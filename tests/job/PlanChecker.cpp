@@ -309,8 +309,9 @@ private:
             const PlanRow& r = rows_[i];
             if (r.type == PlanRowType::RepeatedFolder)
                 continue;
-            expected.push_back({std::to_string(static_cast<int>(r.flag)), r.name, r.originName,
-                                std::to_string(r.size), std::to_string(static_cast<int>(r.type)),
+            expected.push_back({std::to_string(static_cast<int>(r.flag)), r.name,
+                                std::string(r.originName.view()), std::to_string(r.size),
+                                std::to_string(static_cast<int>(r.type)),
                                 job::timestamp::text(r.modified), number(r.splitNo),
                                 number(r.startPos), number(r.endPos), number(r.disc)});
         }

@@ -155,7 +155,7 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
         std::ofstream(discSources[path], std::ios::binary) << bytes;
     }
     const auto discSourceOf = [&](const PlanRow& row) {
-        const std::string path = row.sourcePath.substr(sources.size() + 1);
+        const std::string path = row.sourcePath.str().substr(sources.size() + 1);
         const auto tamperedSource = discSources.find(path);
         return tamperedSource == discSources.end() ? row.sourcePath : tamperedSource->second;
     };
@@ -192,7 +192,7 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
                 break;
             case PlanRowType::File:
                 folder(layoutFolderOf(row.name));
-                if (variant.leftOff.contains(row.sourcePath.substr(sources.size() + 1)))
+                if (variant.leftOff.contains(row.sourcePath.str().substr(sources.size() + 1)))
                     break;
                 EXPECT_NE(engine.insertFileWithName(u16(layoutFolderOf(row.name)),
                                                     {discSourceOf(row), false},
@@ -203,7 +203,8 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
                 folder(layoutFolderOf(row.name));
                 char number[8];
                 std::snprintf(number, sizeof number, ".%03d", row.splitNo);
-                if (variant.leftOff.contains(row.sourcePath.substr(sources.size() + 1) + number))
+                if (variant.leftOff.contains(row.sourcePath.str().substr(sources.size() + 1) +
+                                             number))
                     break;
                 const dw::PartialRange range{true,
                                              static_cast<std::int32_t>((row.startPos - 1) / 2048),
