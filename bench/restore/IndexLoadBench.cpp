@@ -11,6 +11,7 @@
 //
 //   index_load_bench [entries]   (default 1000000)
 
+#include "bench/restore/QuietRestoreHosts.h"
 #include "core/ActionGrids.h"
 #include "core/AppState.h"
 #include "core/DiscRecords.h"
@@ -49,19 +50,10 @@
 
 namespace {
 
+using namespace restorebench;
+
 constexpr int kDiscs = 40;
 
-struct NoReplacePrompt final : restore::ReplacePrompt {
-    restore::ReplaceAnswer ask(const restore::ReplaceQuestion&) override {
-        return restore::ReplaceAnswer::Skip;
-    }
-};
-struct NoActions final : core::ActionDrivers {
-    void StartBackup() override {}
-    void StartErase() override {}
-    void ShowActionSummary(core::ActionPage) override {}
-    void ReportBackupPlan() override {}
-};
 // Counts the format errors; every other question is answered No.
 struct CountingMessages final : core::MessagePrompt {
     core::MessageAnswer ask(const core::MessageRequest&) override {
@@ -82,30 +74,6 @@ struct TimedPump final : core::EventPump {
     QElapsedTimer clock;
     qint64 longestGap = 0;
 };
-struct NoFolders final : core::FolderPicker {
-    QString BrowseForFolder(const QString&) override { return {}; }
-};
-struct NoFindDialog final : restore::FindNamePrompt {
-    void runFindDialog(restore::FindNameForm&) override {}
-};
-struct NoDrives final : core::DriveServices {
-    void doReadDvcData() override {}
-    QString DeviceCaption() const override { return {}; }
-    bool CheckDrivesForDiscType(int) override { return false; }
-    void showDeviceDialog(core::DeviceDialogCause) override {}
-    void unlockMedium() override {}
-};
-struct NoDiscPrompt final : drives::DiscPrompt {
-    void PromptLoadDisc(const drives::LoadDiscRequest&) override {}
-};
-struct NoIndexChooser final : restore::IndexChooserPrompt {
-    void chooseIndex(const std::vector<job::FoundIndex>&,
-                     const std::function<void(const QString&)>&) override {}
-};
-
-double seconds(const QElapsedTimer& timer) {
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
 
 // The processor time of this process: on a loaded machine the fairer measure of the two.
 double processorSeconds() {

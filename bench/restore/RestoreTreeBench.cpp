@@ -6,6 +6,7 @@
 //
 //   restore_tree_bench [lines]   (default 1000000; QT_QPA_PLATFORM=offscreen runs headless)
 
+#include "bench/restore/QuietRestoreHosts.h"
 #include "core/ActionGrids.h"
 #include "core/AppState.h"
 #include "core/DiscRecords.h"
@@ -38,17 +39,8 @@
 
 namespace {
 
-struct NoReplacePrompt final : restore::ReplacePrompt {
-    restore::ReplaceAnswer ask(const restore::ReplaceQuestion&) override {
-        return restore::ReplaceAnswer::Skip;
-    }
-};
-struct NoActions final : core::ActionDrivers {
-    void StartBackup() override {}
-    void StartErase() override {}
-    void ShowActionSummary(core::ActionPage) override {}
-    void ReportBackupPlan() override {}
-};
+using namespace restorebench;
+
 struct NoMessages final : core::MessagePrompt {
     core::MessageAnswer ask(const core::MessageRequest&) override {
         return core::MessageAnswer::Ok;
@@ -62,31 +54,6 @@ struct CountingPump final : core::EventPump {
     void waitFor(std::chrono::milliseconds) override {}
     int passes = 0;
 };
-struct NoFolders final : core::FolderPicker {
-    QString BrowseForFolder(const QString&) override { return {}; }
-};
-struct NoFindDialog final : restore::FindNamePrompt {
-    void runFindDialog(restore::FindNameForm&) override {}
-};
-// The index is loaded by the bench itself, never read from a drive.
-struct NoDrives final : core::DriveServices {
-    void doReadDvcData() override {}
-    QString DeviceCaption() const override { return {}; }
-    bool CheckDrivesForDiscType(int) override { return false; }
-    void showDeviceDialog(core::DeviceDialogCause) override {}
-    void unlockMedium() override {}
-};
-struct NoDiscPrompt final : drives::DiscPrompt {
-    void PromptLoadDisc(const drives::LoadDiscRequest&) override {}
-};
-struct NoIndexChooser final : restore::IndexChooserPrompt {
-    void chooseIndex(const std::vector<job::FoundIndex>&,
-                     const std::function<void(const QString&)>&) override {}
-};
-
-double seconds(const QElapsedTimer& timer) {
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
 
 long peakMiB() {
     rusage usage{};
