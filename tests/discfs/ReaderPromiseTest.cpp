@@ -57,4 +57,20 @@ TEST(ReaderPromise, ANameWithASeparatorIsDamage) {
     }
 }
 
+// Two folders of one name in a folder: the walk goes into both, a look-up into the first, and
+// what stands only in the second is no broken promise.
+TEST(ReaderPromise, AFolderNameTwiceInItsParentLeadsALookUpIntoTheFirst) {
+    CraftedImage image = discfstest::smallImage();
+    image.directory(
+        kSmallJolietRoot, kSmallJolietRoot,
+        {Record::folder(ucs2(u"Docs"), kSmallJolietDocs), Record::folder(ucs2(u"Docs"), 25)});
+    image.directory(25, kSmallJolietRoot, {Record::folder(ucs2(u"2024"), 26)});
+    image.directory(26, 25, {});
+    auto volume = IsoVolume::open(std::make_unique<discfstest::MemorySource>(image.bytes()));
+    ASSERT_TRUE(volume) << volume.error().text();
+    EXPECT_TRUE((*volume)->stat("\\Docs\\Grüße.txt"));
+    EXPECT_FALSE((*volume)->stat("\\Docs\\2024"));
+    EXPECT_EQ(discfstest::brokenVolumePromise(**volume), "");
+}
+
 } // namespace
