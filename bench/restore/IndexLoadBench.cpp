@@ -232,40 +232,10 @@ int floorLoop(const QString& path) {
 
 // The load as the restore page runs it once the index file is found.
 int loadIntoTree(const QString& path) {
-    core::AppState state;
-    NoActions actions;
     CountingMessages prompt;
     TimedPump pump;
-    NoFolders folders;
-    restore::KeptJobName jobName;
-    NoFindDialog findDialog;
-    NoDrives drives;
-    NoDiscPrompt discPrompt;
-    NoIndexChooser chooser;
-    drives::FakeEngine engine;
-    QStringList windowLog;
-    core::RecordingMainView window(windowLog, state);
-    core::RecordingEventLog eventLog;
-    core::ActionGrids grids;
-    core::DiscRecords discRecords{QString(), QString()};
-    core::CountingCompletionSound sound;
-    core::FakeClock clock;
-    NoReplacePrompt replacePrompt;
-    restore::RestorePageModel page(
-        {state,
-         actions,
-         prompt,
-         pump,
-         nullptr,
-         folders,
-         jobName,
-         findDialog,
-         drives,
-         {},
-         discPrompt,
-         chooser,
-         {engine, window, eventLog, grids, discRecords, sound, clock, replacePrompt, [](int) {
-          }}});
+    QuietRestorePage quiet(prompt, pump);
+    restore::RestorePageModel& page = quiet.page;
     QElapsedTimer timer;
     timer.start();
     const double processorStart = processorSeconds();

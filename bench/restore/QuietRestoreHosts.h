@@ -2,15 +2,28 @@
 // The hosts a restore page needs and a bench never uses: no replace question is answered but
 // Skip, no action starts, no folder is picked, no drive is read, no disc is asked for.
 
+#include "core/ActionGrids.h"
+#include "core/AppState.h"
+#include "core/DiscRecords.h"
+#include "core/EventPump.h"
 #include "core/FolderPicker.h"
+#include "core/MessagePrompt.h"
 #include "core/shell/ActionDrivers.h"
 #include "core/shell/DriveServices.h"
+#include "core/testing/CountingCompletionSound.h"
+#include "core/testing/FakeClock.h"
+#include "core/testing/RecordingEventLog.h"
+#include "core/testing/RecordingMainView.h"
 #include "drives/DiscPrompt.h"
+#include "drives/testing/FakeEngine.h"
 #include "restore/FindNameForm.h"
 #include "restore/IndexChooserPrompt.h"
+#include "restore/JobNameBox.h"
 #include "restore/ReplacePrompt.h"
+#include "restore/RestorePageModel.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -53,5 +66,45 @@ struct NoIndexChooser final : restore::IndexChooserPrompt {
 inline double seconds(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
+
+// A restore page over the quiet hosts, asking through `prompt` and letting events through
+// `pump`; the restore run is not measured, so its services go nowhere.
+struct QuietRestorePage {
+    QuietRestorePage(core::MessagePrompt& prompt, core::EventPump& pump)
+        : page(
+              {state,
+               actions,
+               prompt,
+               pump,
+               nullptr,
+               folders,
+               jobName,
+               findDialog,
+               drives,
+               {},
+               discPrompt,
+               chooser,
+               {engine, window, eventLog, grids, discRecords, sound, clock, replacePrompt, [](int) {
+                }}}) {}
+
+    core::AppState state;
+    NoActions actions;
+    NoFolders folders;
+    restore::KeptJobName jobName;
+    NoFindDialog findDialog;
+    NoDrives drives;
+    NoDiscPrompt discPrompt;
+    NoIndexChooser chooser;
+    drives::FakeEngine engine;
+    QStringList windowLog;
+    core::RecordingMainView window{windowLog, state};
+    core::RecordingEventLog eventLog;
+    core::ActionGrids grids;
+    core::DiscRecords discRecords{QString(), QString()};
+    core::CountingCompletionSound sound;
+    core::FakeClock clock;
+    NoReplacePrompt replacePrompt;
+    restore::RestorePageModel page;
+};
 
 } // namespace restorebench

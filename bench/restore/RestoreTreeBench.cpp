@@ -117,41 +117,10 @@ void fillIndex(restore::IndexTable& index, int lines) {
 int main(int argc, char** argv) {
     const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
     QApplication app(argc, argv);
-    core::AppState state;
-    NoActions actions;
     NoMessages prompt;
     CountingPump pump;
-    NoFolders folders;
-    restore::KeptJobName jobName;
-    NoFindDialog findDialog;
-    NoDrives drives;
-    NoDiscPrompt discPrompt;
-    NoIndexChooser chooser;
-    // The restore run is not measured: its services go nowhere.
-    drives::FakeEngine engine;
-    QStringList windowLog;
-    core::RecordingMainView window(windowLog, state);
-    core::RecordingEventLog eventLog;
-    core::ActionGrids grids;
-    core::DiscRecords discRecords{QString(), QString()};
-    core::CountingCompletionSound sound;
-    core::FakeClock clock;
-    NoReplacePrompt replacePrompt;
-    restore::RestorePageModel page(
-        {state,
-         actions,
-         prompt,
-         pump,
-         nullptr,
-         folders,
-         jobName,
-         findDialog,
-         drives,
-         {},
-         discPrompt,
-         chooser,
-         {engine, window, eventLog, grids, discRecords, sound, clock, replacePrompt, [](int) {
-          }}});
+    QuietRestorePage quiet(prompt, pump);
+    restore::RestorePageModel& page = quiet.page;
     restore::ui::RestoreTreeView view(page);
     view.resize(900, 600);
     view.show();
