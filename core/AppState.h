@@ -12,13 +12,13 @@
 #include "core/DeviceSettings.h"
 #include "core/Program.h"
 #include "core/ProgramSettings.h"
+#include "core/RecorderSet.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -71,9 +71,8 @@ public:
 
     // Device settings and the recorders found (filled by the drives subsystem).
     DeviceSettings Devices;
-    QString DeviceLetters;             // "E:F:"; "" = no device configured
-    std::array<QString, 27> DriveList; // entries 1 to RecorderCount: "E: device name"
-    int RecorderCount = 0;
+    RecorderSet recorders;        // the configured ones in use, empty = no device configured
+    RecorderSet scannedRecorders; // those the last scan of the machine found
     // The load-disc dialog's answer for a burn: the first backup disc to write and the
     // last one the user chose (only recorded; each ready drive takes the next number).
     int BurnFromDisc = 0;

@@ -85,15 +85,15 @@ void BackupDiscWriter::BurnLoadedDiscs() {
     skipUnreadable_ = options.skipError;
     // Single-drive mode has no maximum: the count is never 0 once raised.
     errorMax_ = state.Devices.errorMaxOfMode();
-    const QString letters = state.DeviceLetters;
+    const core::RecorderSet recorders = state.recorders;
     const int discCount = plan().DiscNR;
 
     bool endAll = false;
     int drivesUsed = 0;
     do {
         drivesUsed = 0;
-        for (qsizetype i = 0; i + 1 < letters.size() && !endAll; i += 2) {
-            const QChar letter = letters[i];
+        for (auto at = recorders.begin(); at != recorders.end() && !endAll; ++at) {
+            const QChar letter = at->letter;
             // Every disc is ISO 9660 with Joliet names, with buffer-underrun protection and
             // laser calibration, whatever the job's file system option.
             engine.clearAll();

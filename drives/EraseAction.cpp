@@ -78,12 +78,12 @@ void EraseAction::EraseLoadedDiscs() {
     core::AppState& state = s_.state;
     Engine& engine = s_.engine;
     // The failed-disc maximum of the device settings does not apply to erasing.
-    const QString letters = state.DeviceLetters;
+    const core::RecorderSet recorders = state.recorders;
     int drivesUsed = 0;
     do {
         drivesUsed = 0;
-        for (qsizetype i = 0; i + 1 < letters.size(); i += 2) {
-            const QChar letter = letters[i];
+        for (const core::Recorder& recorder : recorders) {
+            const QChar letter = recorder.letter;
             engine.clearAll();
             engine.setBurnProof(-1);
             engine.setPerformOpc(-1);

@@ -19,7 +19,7 @@ namespace restore {
 bool IndexReading::checkDrives() {
     if (!s_.drives.CheckDrivesForDiscType(0) && s_.doDevice)
         s_.doDevice();
-    return !s_.state.DeviceLetters.isEmpty();
+    return !s_.state.recorders.isEmpty();
 }
 
 void IndexReading::pbLoaddisc_Click() {
@@ -83,7 +83,7 @@ void IndexReading::FindAndOpenBackupIndex(bool askForDisc) {
     {
         const core::BusyPointerScope pointer(s_.busy);
         foundIndexList_ =
-            SearchBackupIndexFiles(s_.state.DeviceLetters, s_.pump, s_.state.StopRequested);
+            SearchBackupIndexFiles(s_.state.recorders, s_.pump, s_.state.StopRequested);
     }
     if (foundIndexList_.size() == 1) {
         const job::FoundIndex found = foundIndexList_.front();
@@ -106,7 +106,7 @@ void IndexReading::FindAndOpenBackupIndex(bool askForDisc) {
         LoadDiscAndReadIndex();
     } else {
         s_.prompt.ask({QStringLiteral("Backup index file not found in drive (") +
-                           s_.state.DeviceLetters + QStringLiteral(")."),
+                           s_.state.recorders.drives() + QStringLiteral(")."),
                        QStringLiteral("Read Index"), core::MessageButtons::Ok,
                        core::MessageIcon::Critical});
     }

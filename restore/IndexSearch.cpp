@@ -5,6 +5,7 @@
 #include "core/EventPump.h"
 #include "core/FileHelpers.h"
 #include "core/HelperHosts.h"
+#include "core/RecorderSet.h"
 #include "job/plan/IndexSearchCollector.h"
 
 namespace restore {
@@ -68,16 +69,16 @@ bool listDriveRoot(const QString& drive, job::IndexSearchCollector& collector) {
 
 } // namespace
 
-std::vector<job::FoundIndex> SearchBackupIndexFiles(const QString& deviceLetters,
+std::vector<job::FoundIndex> SearchBackupIndexFiles(const core::RecorderSet& recorders,
                                                     core::EventPump& pump,
                                                     const bool& stopRequested) {
     std::vector<job::FoundIndex> found;
     pump.processEvents();
     SearchHost host(pump, stopRequested);
-    for (qsizetype at = 0; at < deviceLetters.size(); at += 2) {
-        const QString drive = deviceLetters.mid(at, 2);
+    for (const core::Recorder& recorder : recorders) {
+        const QString drive = recorder.drive();
         const auto letter = core::DriveLetterPath::parse(drive);
-        if (!letter || drive.size() != 2 || !core::FolderExists(drive))
+        if (!letter || !core::FolderExists(drive))
             continue;
         job::IndexSearchCollector collector(drive.toStdString(), found, host, host);
         const bool complete = listDriveRoot(drive, collector);

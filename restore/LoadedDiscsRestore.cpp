@@ -63,17 +63,17 @@ void LoadedDiscsRestore::RestoreLoadedDiscs() {
     engine.setPerformOpc(-1);
     s_.eventLog.doEventMessage(QStringLiteral("Checking backup disc..."));
 
-    const QString letters = state.DeviceLetters;
+    const core::RecorderSet recorders = state.recorders;
     bool foundAny = false;
     for (;;) {
         int passCount = 0;
         bool leave = false;
-        for (qsizetype i = 0; i + 1 < letters.size() && !leave; i += 2) {
+        for (auto at = recorders.begin(); at != recorders.end() && !leave; ++at) {
             // Taken afresh before each drive: a second disc with the label of a disc done
             // in this pass is not restored again, and no needed disc is passed over.
             const int n = s_.run.nextDisc();
             const QString label = BackupDiscLabel(n);
-            const QChar letter = letters[i];
+            const QChar letter = at->letter;
             s_.progress.clearBar();
             s_.pump.processEvents();
             if (engine.selectDeviceByLetter(letter.unicode()) == 0)

@@ -89,7 +89,7 @@ void KitWindowRules::PBSTART_Click() {
 
 void KitWindowRules::doDevice() {
     core::AppState& state = s_.state;
-    const QString letters = state.DeviceLetters;
+    const core::RecorderSet before = state.recorders;
     const int mode = state.Devices.dvcType;
     {
         core::FlagGuard modal(state.ModalDialogOpen);
@@ -97,7 +97,7 @@ void KitWindowRules::doDevice() {
         s_.drives.showDeviceDialog(core::DeviceDialogCause::UserCommand);
         s_.pump.processEvents();
     }
-    const bool changed = state.DeviceLetters != letters || state.Devices.dvcType != mode;
+    const bool changed = !state.recorders.sameDrives(before) || state.Devices.dvcType != mode;
     if (changed && s_.view.wizardStep(core::Wizard::Restore) == core::kReadyStep)
         s_.actions.ShowActionSummary(kPage);
 }

@@ -189,7 +189,7 @@ void PageController::optEraseMode_Click() {
 
 void PageController::doDevice(DeviceDialogCause cause) {
     AppState& state = s_.state;
-    const QString letters = state.DeviceLetters;
+    const RecorderSet before = state.recorders;
     const int mode = state.Devices.dvcType;
     FlagGuard modal(state.ModalDialogOpen);
     FlagGuard task(state.TaskInProgress);
@@ -197,7 +197,7 @@ void PageController::doDevice(DeviceDialogCause cause) {
     s_.pump.processEvents();
     // The dialog reads the device settings again when it saves them.
     s_.view.setDeviceCaption(s_.drives.DeviceCaption());
-    if (state.DeviceLetters == letters && state.Devices.dvcType == mode)
+    if (state.recorders.sameDrives(before) && state.Devices.dvcType == mode)
         return;
     // The recorders changed: a page standing on its last step shows its summary again.
     switch (s_.view.currentPage()) {

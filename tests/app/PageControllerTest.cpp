@@ -233,7 +233,7 @@ TEST_F(PageTest, TheDeviceDialogShowsSummariesOnlyWhenTheDrivesChanged) {
         view.steps[Wizard::Restore] = c.step;
         drives.onDialog = [&] {
             if (c.change)
-                state.DeviceLetters += QStringLiteral("E:");
+                state.recorders.add(u'E');
         };
         clearLog();
         shell.pages.doDevice();

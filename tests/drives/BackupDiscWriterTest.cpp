@@ -14,7 +14,7 @@ namespace {
 class BackupDiscWriterTest : public ::testing::Test, protected FakeDrivesRig {
 protected:
     BackupDiscWriterTest() {
-        configure(0, "E:");
+        configure(0, {u'E'});
         state.BurnFromDisc = 1;
         job::PlanRow row;
         row.name = "a.txt";

@@ -91,7 +91,7 @@ public:
     explicit BackupDriver(std::optional<std::filesystem::path> emulator = std::nullopt)
         : EmulatedEngine(true, std::move(emulator)), DrivesRig(EmulatedEngine::engine) {
         view.page = core::MainPage::Backup;
-        configure(0, "E:");
+        configure(0, {u'E'});
         state.EventPage = core::ActionPage::Backup;
         state.SettingsFile = path("VORKAN2.ini");
         std::ofstream(dir / "VORKAN2.ini") << "[Backup]\nNotice=1\n";

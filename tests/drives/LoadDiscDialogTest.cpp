@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(LoadDiscDialogTest, ABurnPromptShowsTheRangeTheDrivesAndTheirButtons) {
-    configure(1, "F:E:");
+    configure(1, {u'F', u'E'});
     LoadDiscRequest request;
     request.kind = LoadKind::Burn;
     request.discCount = 3;
@@ -98,7 +98,7 @@ TEST_F(LoadDiscDialogTest, ABurnPromptShowsTheRangeTheDrivesAndTheirButtons) {
 }
 
 TEST_F(LoadDiscDialogTest, AnErasePromptShowsSkipBlankAndNoRange) {
-    configure(0, "E:");
+    configure(0, {u'E'});
     const auto dialog = show(LoadDiscRequest{});
     EXPECT_FALSE(dialog->rangePanel()->isVisible());
     EXPECT_TRUE(dialog->skipBlankBox()->isVisible());
@@ -113,7 +113,7 @@ TEST_F(LoadDiscDialogTest, AnErasePromptShowsSkipBlankAndNoRange) {
 }
 
 TEST_F(LoadDiscDialogTest, TheCloseBoxIsRefusedWhileTheDrivesAreChecked) {
-    configure(0, "E:");
+    configure(0, {u'E'});
     const auto dialog = show(LoadDiscRequest{});
     bool stayedOpen = false;
     pump.onPass = [&](int) {
@@ -134,7 +134,7 @@ TEST_F(LoadDiscDialogTest, TheCloseBoxIsRefusedWhileTheDrivesAreChecked) {
 }
 
 TEST_F(LoadDiscDialogTest, TheProgramsRunnerShowsTheDialogModallyUntilItCloses) {
-    configure(0, "E:");
+    configure(0, {u'E'});
     QWidget window;
     drives::ui::QtLoadDiscDialogRunner runner(window, QString());
     drives::LoadDiscPrompt discPrompt(loadDiscServices(), runner);

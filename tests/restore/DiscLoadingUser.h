@@ -38,13 +38,12 @@ public:
         }
         if (number == okOnlyAt)
             return;
-        const QString& letters = state_.DeviceLetters;
         std::size_t next = static_cast<std::size_t>(request.restoreDone);
-        for (qsizetype i = 0; i + 1 < letters.size(); i += 2) {
+        for (const core::Recorder& recorder : state_.recorders) {
             if (next >= request.restoreDiscs.size())
                 break;
             const int disc = request.restoreDiscs[next++];
-            load(letters[i].toLatin1(), images->at(disc));
+            load(recorder.letter.toLatin1(), images->at(disc));
         }
     }
 

@@ -25,7 +25,7 @@ const QString kWeeklyDec = QStringLiteral("Weekly(2009-12-01-10-30-D)");
 class IndexReadingTest : public ::testing::Test, protected IndexReadingRig {
 protected:
     IndexReadingTest() {
-        state.DeviceLetters = QStringLiteral("D:E:");
+        state.recorders = {u'D', u'E'};
         state.SettingsFile = QString::fromStdString((dir / "VORKAN2.dat").string());
         core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
         withDiscs.discs = discs;
@@ -209,7 +209,7 @@ TEST_F(IndexReadingTest, TheButtonsWaitForTheDrivesAndForOtherWork) {
 
     // A failed drive check opens the device settings; without a drive nothing is read.
     drives.drivesFit = false;
-    state.DeviceLetters.clear();
+    state.recorders = {};
     reading.pbLoaddisc_Click();
     reading.pbReadIndex_Click();
     EXPECT_EQ(log,
@@ -218,7 +218,7 @@ TEST_F(IndexReadingTest, TheButtonsWaitForTheDrivesAndForOtherWork) {
 
     // A drive configured in the settings is read.
     log.clear();
-    state.DeviceLetters = QStringLiteral("D:");
+    state.recorders = {u'D'};
     reading.pbReadIndex_Click();
     EXPECT_EQ(log.mid(0, 3),
               (QStringList{QStringLiteral("check drives 0"), QStringLiteral("device settings"),

@@ -180,7 +180,7 @@ protected:
         core::HelperHosts hosts = core::ScopedHelperHosts::testHosts();
         hosts.discs = discs;
         discHosts = std::make_unique<core::ScopedHelperHosts>(hosts);
-        state.DeviceLetters = QStringLiteral("E:");
+        state.recorders = {u'E'};
         state.Devices.dvcType = 0;
         state.Devices.dvcS_Eject = 1; // a failed disc leaves the drive
         engine.drives['E'].media = drives::media::kDvdRom;
@@ -445,14 +445,15 @@ TEST_F(KitRestoreRun, TheAutoloaderModeLeavesTheRestoreNoDrive) {
     page.SelectAllRestoreItems();
     state.Devices.dvcType = 2;
     state.Devices.dvcAL_Name = QStringLiteral("E: Emulated DVD");
-    ASSERT_EQ(drives::DeviceLettersOf(state.Devices, core::Program::Main), QStringLiteral("E:"));
-    state.DeviceLetters = drives::DeviceLettersOf(state.Devices, state.program);
-    EXPECT_EQ(state.DeviceLetters, QString());
+    ASSERT_EQ(drives::ConfiguredRecordersOf(state.Devices, core::Program::Main).drives(),
+              QStringLiteral("E:"));
+    state.recorders = drives::ConfiguredRecordersOf(state.Devices, state.program);
+    EXPECT_TRUE(state.recorders.isEmpty());
     drives.drivesFit = false;
     int dialogs = 0;
     onDeviceDialog = [&] {
         ++dialogs;
-        state.DeviceLetters = drives::DeviceLettersOf(state.Devices, state.program);
+        state.recorders = drives::ConfiguredRecordersOf(state.Devices, state.program);
     };
     page.RestoreTab_Switch(core::kReadyStep);
     page.StartRestore();

@@ -39,7 +39,7 @@ using restoretest::DiscRestore;
 class RoadFaults : public drivestest::BackupRig {
 protected:
     RoadFaults() {
-        configure(1, "E:F:");
+        configure(1, {u'E', u'F'});
         // Several drives: the maximum is the one setting the tests change.
         state.Devices.dvcM_Eject = 1;
         state.Devices.dvcM_ErrorMax = 1;
