@@ -11,8 +11,9 @@
 #include <vector>
 
 namespace core {
+class ActionRun;
 class EventPump;
-}
+} // namespace core
 
 namespace restore {
 
@@ -22,11 +23,11 @@ inline constexpr std::string_view kIndexFilePatterns =
 
 // The index files in the roots of the drives of `deviceLetters` ("D:E:"), drive by drive in
 // the order of the listing. Events are let through after every entry and every drive; once
-// `stopRequested` is set, the search ends with what it found so far. A drive that is not
+// the run is stopped, the search ends with what it found so far. A drive that is not
 // ready is passed over.
 std::vector<job::FoundIndex> SearchBackupIndexFiles(const QString& deviceLetters,
                                                     core::EventPump& pump,
-                                                    const bool& stopRequested);
+                                                    const core::ActionRun& run);
 
 // The path of the index file a found record names: the drive's root and "VORKAN{" + id +
 // "}.bdx" when that file exists, else the name with a leading "_".
