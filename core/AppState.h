@@ -1,13 +1,12 @@
 #pragma once
 // The process-wide state both programs share: paths fixed at start, the flags that
-// serialise the user's actions and carry stop and completion signals, the dialog
+// serialise the user's actions, the dialog
 // exchange values, the settings, and the fields of the main window that several
 // subsystems read. One instance per program run, created before the windows and
 // passed by reference.
 //
-// Everything is owned by the user-interface thread, except the three values the
-// engine's callbacks write on engine threads (OperationDone, ActionAborted,
-// FileErrorCount), which are atomic.
+// Everything is owned by the user-interface thread. What one action learns while it runs
+// (its stop request, its engine step's result, its error counts) is in its ActionRun.
 
 #include "core/DeviceSettings.h"
 #include "core/Program.h"
@@ -19,9 +18,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <cstdint>
-#include <optional>
 
 namespace core {
 
@@ -56,11 +53,7 @@ public:
     bool ModalDialogOpen = false;
     bool ExitRequested = false;
     bool MainWindowHidden = false;
-    bool StopRequested = false;
     bool LimitExceeded = false;
-    std::atomic<bool> OperationDone{false};
-    std::atomic<std::int16_t> ActionAborted{0};
-    std::atomic<std::int32_t> FileErrorCount{0};
 
     // Dialog exchange: the caller sets the mode before it opens a dialog; some
     // dialogs hand their answer back through them.
@@ -91,13 +84,6 @@ public:
     QString MLoft = QStringLiteral("_Mendloft_Installer.exe");
     std::int64_t MaxIsoFileSize = 2147483648LL;
     QString InvalidNameChars = QStringLiteral("./\\:*?\"<>|");
-
-    // The engine's completion callback: the failure flag is stored before the step
-    // is marked done, so a waiter that sees the step done reads this step's result.
-    void finishStep(std::int16_t failed);
-
-    // For a waiting loop: the step's result once OperationDone is seen, else nothing.
-    std::optional<std::int16_t> stepResult() const;
 };
 
 } // namespace core

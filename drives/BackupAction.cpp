@@ -77,20 +77,19 @@ bool BackupAction::collect() {
     run_.written.clear();
     plan.nTotalFiles = plan.nSplitted = plan.DiscNR = 0;
     plan.nTotalSize = 0;
-    state.StopRequested = false;
-    state.ActionAborted = 0;
     state.LimitExceeded = false;
     s_.eventLog.doEventMessage(QStringLiteral("Start backup action."));
     s_.eventLog.doEventMessage(QStringLiteral("Collecting backup data information..."));
 
     state.DialogMode = static_cast<int>(job::AddDataMode::Collect);
+    bool stopped = false;
     {
         core::FlagGuard modal(state.ModalDialogOpen);
-        b_.job.services.adding.openAddFilesWindow();
+        stopped = b_.job.services.adding.openAddFilesWindow();
     }
     {
         core::FlagGuard busy(state.ActionBusy);
-        if (!state.StopRequested && !state.LimitExceeded) {
+        if (!stopped && !state.LimitExceeded) {
             state.ActionPrepared = true;
             ReportBackupPlan();
             if (plan.nTotalFiles == 0)
@@ -99,7 +98,7 @@ bool BackupAction::collect() {
             plan.rows.clear();
         }
     }
-    if (state.StopRequested) {
+    if (stopped) {
         s_.eventLog.doEventMessage(kStopped);
         return false;
     }
@@ -146,19 +145,19 @@ void BackupAction::RunBackup() {
     s_.view.setStopVisible(kPage, true);
 
     state.DialogMode = 0;
-    state.StopRequested = false;
-    state.ActionAborted = 0;
+    core::ActionRun& run = actionRun_.emplace(s_.eventLog);
+    const core::RunningAction running(run);
     core::ShowNoticeBeforeBurning(state, b_.dialogs, s_.pump);
-    if (!state.StopRequested) {
+    if (!run.stopRequested()) {
         if (!ServiceStopped) {
             core::StopConflictingService(state.Settings.ConflictingServiceUnit, b_.launcher);
             ServiceStopped = true;
             s_.pump.processEvents();
         }
-        BurnBackupDiscs();
+        BurnBackupDiscs(run);
     }
-    if (state.StopRequested)
-        s_.eventLog.doEventMessage(kStopped);
+    if (run.stopRequested())
+        run.report.doEventMessage(kStopped);
 
     s_.view.setProgressVisible(kPage, false);
     s_.view.setStopVisible(kPage, false);
@@ -188,7 +187,7 @@ QString BackupAction::smallerDiscHint() const {
            QStringLiteral(", may use a ") + smaller + QStringLiteral(" disc instead.");
 }
 
-void BackupAction::BurnBackupDiscs() {
+void BackupAction::BurnBackupDiscs(core::ActionRun& run) {
     core::AppState& state = s_.state;
     const job::DiscPlan& plan = b_.job.plan;
     const job::JobOptions& options = b_.job.job.options();
@@ -203,13 +202,13 @@ void BackupAction::BurnBackupDiscs() {
     request.discTypeName = job::DiscTypeName(options.discType);
     request.discNote = DiscNote;
     s_.discPrompt.PromptLoadDisc(request);
-    run_.DiscErrorCount = 0;
+    run.clearFailedDiscs();
 
-    BackupDiscWriter writer(s_, b_, run_);
+    BackupDiscWriter writer(s_, b_, run_, run);
     bool recorded = false;
     for (;;) {
-        if (state.StopRequested) {
-            s_.eventLog.doEventMessage(kStopped);
+        if (run.stopRequested()) {
+            run.report.doEventMessage(kStopped);
             return;
         }
         if (!recorded) {
@@ -223,7 +222,7 @@ void BackupAction::BurnBackupDiscs() {
         writer.BurnLoadedDiscs();
         s_.view.setStopEnabled(kPage, false);
         s_.pump.processEvents();
-        if (state.StopRequested || state.ActionAborted != 0)
+        if (run.stopRequested() || run.aborted() != 0)
             return;
         core::PlayCompletionSound(state, s_.sound);
         // Finished only once every disc of the plan is written, in whatever order.

@@ -1,6 +1,7 @@
 #include "drives/BackupDiscWriter.h"
 
 #include "core/ActionGrids.h"
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/DateTexts.h"
@@ -107,20 +108,20 @@ void BackupDiscWriter::BurnLoadedDiscs() {
             s_.view.setProgressCaption(kPage, QString());
             if (engine.selectDeviceByLetter(letter.unicode()) == 0)
                 continue;
-            if (state.StopRequested) {
+            if (actionRun_.stopRequested()) {
                 endAll = true;
                 break;
             }
             if (engine.testUnitReady() == 0) {
                 state.DriveInUse = false;
-                endAll = state.StopRequested;
+                endAll = actionRun_.stopRequested();
                 continue;
             }
             ++drivesUsed;
             endAll = burnDisc(letter) == Next::EndPasses;
         }
         state.DriveInUse = false;
-    } while (!endAll && !state.StopRequested && state.ActionAborted == 0 && drivesUsed > 0 &&
+    } while (!endAll && !actionRun_.stopRequested() && actionRun_.aborted() == 0 && drivesUsed > 0 &&
              state.BurnFromDisc <= discCount && !run_.written.complete(discCount));
     state.DriveInUse = false;
     engine.clearAll();
@@ -144,7 +145,7 @@ BackupDiscWriter::Next BackupDiscWriter::burnDisc(QChar letter) {
     disc.record.action = core::kActionBackup;
     disc.record.backupJob = jobName;
     disc.record.labelId = job::DiscLabel(disc.n, p.IndexOnDisc || p.nSplitted > 0, jobName);
-    if (state.StopRequested) {
+    if (actionRun_.stopRequested()) {
         state.DriveInUse = false;
         return Next::EndPasses; // no row for this drive
     }
@@ -159,16 +160,16 @@ BackupDiscWriter::Next BackupDiscWriter::burnDisc(QChar letter) {
     s_.pump.processEvents();
     // The log is read once the engine has ended, before it goes.
     takeFileErrors(disc);
-    if (disc.succeeded && !state.StopRequested)
+    if (disc.succeeded && !actionRun_.stopRequested())
         verify(disc);
     else
         s_.verifyReports.clearReport(); // a disc not verified saves an empty report
-    state.FileErrorCount = 0;
+    actionRun_.clearFileErrors();
     recordDisc(disc);
     // Every disc leaves the drive, whatever the eject options and however it ended.
     engine.unlockMedium();
     engine.ejectMedium();
-    if (!state.StopRequested) {
+    if (!actionRun_.stopRequested()) {
         s_.eventLog.doEventMessage((disc.failed ? QStringLiteral("*") : QString()) +
                                    disc.record.note);
         if (disc.remaining > 0 && disc.succeeded && p.DiscNR == 1)
@@ -176,13 +177,13 @@ BackupDiscWriter::Next BackupDiscWriter::burnDisc(QChar letter) {
                                        core::FormatByteSize(0, true, disc.remaining));
     }
 
-    state.ActionAborted = 0;
-    if (disc.failed && !state.StopRequested) {
-        ++run_.DiscErrorCount;
-        if (run_.DiscErrorCount == errorMax_) {
+    actionRun_.setAborted(0);
+    if (disc.failed && !actionRun_.stopRequested()) {
+        const int failedDiscs = actionRun_.countFailedDisc();
+        if (failedDiscs == errorMax_) {
             s_.eventLog.doEventMessage(QStringLiteral("*Action stop: Disc burning error counted ") +
-                                       QString::number(run_.DiscErrorCount) + u'.');
-            state.ActionAborted = -1;
+                                       QString::number(failedDiscs) + u'.');
+            actionRun_.setAborted(-1);
             state.DriveInUse = false;
             return Next::EndPasses;
         }
@@ -192,7 +193,7 @@ BackupDiscWriter::Next BackupDiscWriter::burnDisc(QChar letter) {
         return Next::EndPasses;
     }
     state.DriveInUse = false;
-    return state.StopRequested ? Next::EndPasses : Next::NextDrive;
+    return actionRun_.stopRequested() ? Next::EndPasses : Next::NextDrive;
 }
 
 void BackupDiscWriter::writeDisc(Disc& disc) {
@@ -234,20 +235,19 @@ void BackupDiscWriter::writeDisc(Disc& disc) {
         return;
     }
 
-    state.OperationDone = false;
-    state.ActionAborted = 0;
+    actionRun_.startStep();
     if (!blank || disc.erasable || disc.needsFormat) {
         prepareDisc(disc);
         if (disc.failed)
             return;
     }
     s_.pump.processEvents();
-    if (state.StopRequested) {
+    if (actionRun_.stopRequested()) {
         disc.record.note = kStopped;
         engine.unlockMedium();
         return;
     }
-    if (state.ActionAborted != 0) {
+    if (actionRun_.aborted() != 0) {
         if (disc.imported)
             fail(disc, QStringLiteral("Error: Subsequent session exceed 2GB."));
         else if (disc.erasable || disc.needsFormat)
@@ -272,7 +272,7 @@ void BackupDiscWriter::writeDisc(Disc& disc) {
 
     s_.eventLog.doEventMessage(QStringLiteral("Burning backup disc #") + QString::number(disc.n) +
                                QStringLiteral("..."));
-    BurnProgress progress({state, engine, s_.view, s_.eventLog, s_.pump, s_.clock});
+    BurnProgress progress({state, actionRun_, engine, s_.view, s_.eventLog, s_.pump, s_.clock});
     // A DVD-RAM or DVD+RW is never closed: the engine keeps its earlier setting.
     if (disc.type == media::kDvdRam || disc.type == media::kDvdPlusRw) {
         progress.FinalizeThisDisc = false;
@@ -280,7 +280,7 @@ void BackupDiscWriter::writeDisc(Disc& disc) {
         progress.FinalizeThisDisc = finalize_;
         engine.setFinalizeDisc(finalize_ ? -1 : 0);
     }
-    state.FileErrorCount = 0;
+    actionRun_.clearFileErrors();
     engine.setSkipFileOnError(skipUnreadable_ ? -1 : 0);
     engine.setFileErrorSkip(skipUnreadable_ ? -1 : 0);
 
@@ -323,8 +323,8 @@ void BackupDiscWriter::prepareDisc(Disc& disc) {
         state.EraseInProgress = true;
         // A stop only announces itself meanwhile: the erase runs to its end.
         if (!StartEraseDisc(engine, true))
-            state.ActionAborted = -1;
-        else if (WaitForOperationDone(state, s_.pump) == 0 && !state.StopRequested)
+            actionRun_.setAborted(-1);
+        else if (WaitForOperationDone(actionRun_, s_.pump) == 0 && !actionRun_.stopRequested())
             s_.eventLog.doEventMessage(disc.needsFormat
                                            ? QStringLiteral("Disc formatted successfully.")
                                            : QStringLiteral("Quick erase successfully."));
@@ -351,7 +351,7 @@ void BackupDiscWriter::prepareDisc(Disc& disc) {
     if (!core::GetVolumeInfo(root, label, fileSystem))
         return;
     if (fileSystem.toUpper() != QStringLiteral("CDFS")) {
-        state.ActionAborted = -1;
+        actionRun_.setAborted(-1);
         return;
     }
     if (disc.type == media::kDvdRam || engine.sessionsOnDisc() == 0)
@@ -359,7 +359,7 @@ void BackupDiscWriter::prepareDisc(Disc& disc) {
     disc.imported = true;
     if (disc.planned > kAppendLimit &&
         (disc.type == media::kDvdR || disc.type == media::kDvdPlusR)) {
-        state.ActionAborted = -1;
+        actionRun_.setAborted(-1);
         return;
     }
     s_.eventLog.doEventMessage(QStringLiteral("Importing previous sessions in disc..."));
@@ -385,20 +385,20 @@ void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t ima
     if (!progress.BurnAndWait(imageBlocks)) {
         // Refused at once: no callback follows.
         fail(disc, QStringLiteral("Error: Data buffer allocated failed."));
-    } else if (state.StopRequested) {
+    } else if (actionRun_.stopRequested()) {
         disc.record.note = kStopped;
-    } else if (state.ActionAborted != 0) {
+    } else if (actionRun_.aborted() != 0) {
         fail(disc, QStringLiteral("Error: ") + DriveErrorText(engine));
     } else if (!DiscTypeName(disc.type).contains(QStringLiteral("RW")) &&
                disc.type != media::kDvdRam && engine.sessionsOnDisc() == sessionsBefore) {
         // A write-once disc without a new session; a DVD-RAM always reports one session.
-        state.ActionAborted = -1;
+        actionRun_.setAborted(-1);
         fail(disc, QStringLiteral("Error: Session creation failed."));
     } else {
         s_.view.setProgressBar(kPage, 100);
         if (core::FormatByteSize(1, true, 0) == QStringLiteral("0 KB")) {
             s_.view.setProgressCaption(kPage, QStringLiteral("Error"));
-            state.ActionAborted = -1;
+            actionRun_.setAborted(-1);
             fail(disc, QStringLiteral("Error: ") + DriveErrorText(engine));
         } else {
             run_.nBackupPos = disc.n;
@@ -417,13 +417,12 @@ void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t ima
 }
 
 void BackupDiscWriter::takeFileErrors(Disc& disc) {
-    core::AppState& state = s_.state;
-    disc.unreadableCount = state.FileErrorCount;
+    disc.unreadableCount = actionRun_.fileErrors();
     if (disc.unreadableCount <= 0)
         return;
     // The lines of this burn, before the log goes.
     disc.unreadable = ReadFileErrorLog(disc.errorLog, disc.errorLogStart);
-    state.FileErrorCount = 0;
+    actionRun_.clearFileErrors();
     core::DeleteFile(disc.errorLog);
 }
 
@@ -439,11 +438,11 @@ void BackupDiscWriter::verify(Disc& disc) {
     if (disc.unreadable)
         request.unreadableSources = *disc.unreadable;
     core::ArchiveState* archive = b_.archive ? b_.archive() : nullptr;
-    state.FileErrorCount = 0;
-    VerifyDiscRows({state, s_.engine, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive},
-                   plan(), request, run_.written);
+    const int failedRows = VerifyDiscRows(
+        {state, s_.engine, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive}, plan(),
+        request, run_.written);
     // Without its log the sources the engine could not read are at least counted.
-    const int problems = state.FileErrorCount + (disc.unreadable ? 0 : disc.unreadableCount);
+    const int problems = failedRows + (disc.unreadable ? 0 : disc.unreadableCount);
     if (problems > 0)
         disc.record.note = QString::number(problems) + QStringLiteral(" backup file") +
                            (problems > 1 ? QStringLiteral("s") : QString()) +

@@ -21,8 +21,9 @@
 #include <string>
 
 namespace core {
+class ActionRun;
 struct DiscRecord;
-}
+} // namespace core
 
 namespace job {
 struct DiscPlan;
@@ -35,18 +36,20 @@ class BurnProgress;
 
 // What the backup driver and the disc writer share of the running backup.
 struct BackupRun {
-    int nBackupPos = 0;     // the disc written last in this plan
-    int DiscErrorCount = 0; // failed discs of the run
+    int nBackupPos = 0; // the disc written last in this plan
     WrittenPlan written;
 };
 
 class BackupDiscWriter {
 public:
-    BackupDiscWriter(const ActionServices& services, const BackupServices& backup, BackupRun& run)
-        : s_(services), b_(backup), run_(run) {}
+    // actionRun: the backup's run, which counts the failed discs and is current while the
+    // engine burns or erases.
+    BackupDiscWriter(const ActionServices& services, const BackupServices& backup, BackupRun& run,
+                     core::ActionRun& actionRun)
+        : s_(services), b_(backup), run_(run), actionRun_(actionRun) {}
 
     // One batch: passes over the drives while the last one served a drive and discs remain.
-    // Afterwards ActionAborted is 0 unless the failed-disc maximum was reached.
+    // Afterwards the run's step code is 0 unless the failed-disc maximum was reached.
     void BurnLoadedDiscs();
 
 private:
@@ -70,6 +73,7 @@ private:
     ActionServices s_;
     BackupServices b_;
     BackupRun& run_;
+    core::ActionRun& actionRun_;
     // Fixed at the start of a batch.
     bool finalize_ = false;
     bool autoErase_ = false;

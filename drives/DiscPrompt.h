@@ -45,8 +45,8 @@ public:
     virtual ~DiscPrompt() = default;
 
     // Shows the load-disc dialog modally, with ModalDialogOpen held meanwhile, and lets
-    // events through after it has closed. The answers are in the AppState: StopRequested
-    // set when the user cancelled (never cleared here); for a burn BurnFromDisc, the first
+    // events through after it has closed. A cancel stops the running action's run (never
+    // cleared here); the other answers are in the AppState: for a burn BurnFromDisc, the first
     // disc number to write (each ready drive takes the next), and BurnToDisc, the last one
     // the user chose; for an erase bSkipBlank, which the dialog also shows.
     virtual void PromptLoadDisc(const LoadDiscRequest& request) = 0;

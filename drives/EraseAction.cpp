@@ -1,6 +1,7 @@
 #include "drives/EraseAction.h"
 
 #include "core/ActionGrids.h"
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/CompletionSound.h"
@@ -36,18 +37,17 @@ void EraseAction::StartErase() {
 }
 
 void EraseAction::RunErase() {
-    core::AppState& state = s_.state;
     s_.view.setStartPageEnabled(kPage, false);
     s_.view.setNextVisible(kPage, false);
     s_.view.setStopEnabled(kPage, false);
     s_.view.setStopVisible(kPage, true);
     s_.view.setEraseModeEnabled(false);
 
-    state.StopRequested = false;
-    state.ActionAborted = 0;
-    EraseDiscs();
-    if (state.StopRequested)
-        s_.eventLog.doEventMessage(QStringLiteral("Action stop by user."));
+    core::ActionRun run(s_.eventLog);
+    const core::RunningAction running(run);
+    EraseDiscs(run);
+    if (run.stopRequested())
+        run.report.doEventMessage(QStringLiteral("Action stop by user."));
 
     s_.view.setEraseModeEnabled(true);
     s_.view.setStopVisible(kPage, false);
@@ -55,26 +55,25 @@ void EraseAction::RunErase() {
     s_.view.setNextVisible(kPage, true);
 }
 
-void EraseAction::EraseDiscs() {
-    core::AppState& state = s_.state;
+void EraseAction::EraseDiscs(core::ActionRun& run) {
     LoadDiscRequest request;
     request.kind = LoadKind::Erase;
     request.firstOfAction = true;
     s_.discPrompt.PromptLoadDisc(request);
     request.firstOfAction = false;
     request.variant = PromptVariant::NextDisc;
-    while (!state.StopRequested) {
+    while (!run.stopRequested()) {
         s_.view.setStopEnabled(kPage, true);
-        EraseLoadedDiscs();
+        EraseLoadedDiscs(run);
         s_.view.setStopEnabled(kPage, true);
         s_.pump.processEvents();
-        if (state.StopRequested)
+        if (run.stopRequested())
             break;
         s_.discPrompt.PromptLoadDisc(request);
     }
 }
 
-void EraseAction::EraseLoadedDiscs() {
+void EraseAction::EraseLoadedDiscs(core::ActionRun& run) {
     core::AppState& state = s_.state;
     Engine& engine = s_.engine;
     // The failed-disc maximum of the device settings does not apply to erasing.
@@ -89,23 +88,23 @@ void EraseAction::EraseLoadedDiscs() {
             engine.setPerformOpc(-1);
             if (engine.selectDeviceByLetter(letter.unicode()) == 0)
                 continue;
-            if (state.StopRequested)
+            if (run.stopRequested())
                 break;
             if (engine.testUnitReady() == 0) {
-                if (state.StopRequested)
+                if (run.stopRequested())
                     break;
                 continue;
             }
             ++drivesUsed;
-            if (!processDisc(letter) || state.StopRequested)
+            if (!processDisc(run, letter) || run.stopRequested())
                 break;
         }
-    } while (!state.StopRequested && drivesUsed > 0);
+    } while (!run.stopRequested() && drivesUsed > 0);
     engine.clearAll();
     s_.pump.processEvents();
 }
 
-bool EraseAction::processDisc(QChar letter) {
+bool EraseAction::processDisc(core::ActionRun& run, QChar letter) {
     core::AppState& state = s_.state;
     Engine& engine = s_.engine;
     const QString drive = letter + QStringLiteral(":");
@@ -119,9 +118,8 @@ bool EraseAction::processDisc(QChar letter) {
     const bool quick = s_.view.quickEraseSelected();
     record.action = quick ? core::kActionQuickErase : core::kActionFullErase;
     bool failed = false;
-    state.OperationDone = false;
-    state.ActionAborted = 0;
-    if (state.StopRequested) {
+    run.startStep();
+    if (run.stopRequested()) {
         state.DriveInUse = false;
         return false;
     }
@@ -148,7 +146,7 @@ bool EraseAction::processDisc(QChar letter) {
             if (!StartEraseDisc(engine, quick)) {
                 record.note = QStringLiteral("Failed: Unable to erase disc.");
                 failed = true;
-            } else if (WaitForOperationDone(state, s_.pump) != 0) {
+            } else if (WaitForOperationDone(run, s_.pump) != 0) {
                 record.note = QStringLiteral("Error: ") + DriveErrorText(engine);
                 failed = true;
             } else {
@@ -170,7 +168,7 @@ bool EraseAction::processDisc(QChar letter) {
     engine.unlockMedium();
     engine.ejectMedium();
     core::PlayCompletionSound(state, s_.sound);
-    if (!state.StopRequested)
+    if (!run.stopRequested())
         s_.eventLog.doEventMessage((failed ? QStringLiteral("*") : QString()) + record.note);
     state.DriveInUse = false;
     return true;

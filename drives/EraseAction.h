@@ -11,7 +11,8 @@
 
 namespace core {
 class ActionDrivers;
-}
+class ActionRun;
+} // namespace core
 
 namespace drives {
 
@@ -25,17 +26,18 @@ public:
     // The erase page's start button: the drive check, then the run with ActionBusy and
     // TaskInProgress held.
     void StartErase();
-    // The page locked, the prompts and passes, the page unlocked.
+    // The page locked, the erase's run made current, the prompts and passes, the page
+    // unlocked.
     void RunErase();
-    // The first prompt, then passes and further prompts until StopRequested.
-    void EraseDiscs();
+    // The first prompt, then passes and further prompts until the run is stopped.
+    void EraseDiscs(core::ActionRun& run);
     // Passes over the configured drives, another one while the last pass served a drive.
-    void EraseLoadedDiscs();
+    void EraseLoadedDiscs(core::ActionRun& run);
 
 private:
     // One ready drive's disc, from the event lines to its sound. False when a stop came
     // before the disc was looked at (no row).
-    bool processDisc(QChar letter);
+    bool processDisc(core::ActionRun& run, QChar letter);
 
     ActionServices s_;
     core::ActionDrivers& actions_;

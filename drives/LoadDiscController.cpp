@@ -1,5 +1,6 @@
 #include "drives/LoadDiscController.h"
 
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/BusyPointer.h"
 #include "core/EventLog.h"
@@ -321,7 +322,7 @@ void LoadDiscController::pbOK_Click() {
     const bool ready = CheckDiscsReady();
     if (stopAsked_) {
         EnableDriveCommands(false);
-        s_.state.StopRequested = true;
+        core::RunningAction::requestStop();
         close(false);
     } else if (ready) {
         if (request_.kind == LoadKind::Burn) {
@@ -342,7 +343,7 @@ void LoadDiscController::pbStop_Click() {
         return;
     }
     EnableDriveCommands(false);
-    s_.state.StopRequested = true;
+    core::RunningAction::requestStop();
     close(false);
 }
 
@@ -352,7 +353,7 @@ bool LoadDiscController::Form_QueryUnload() {
         return false;
     }
     EnableDriveCommands(false);
-    s_.state.StopRequested = true;
+    core::RunningAction::requestStop();
     closed_ = true;
     accepted_ = false;
     return true;

@@ -91,7 +91,7 @@ public:
     bool busy() const { return busy_; }
 
     // The dialog has closed: accepted (OK with a ready disc, answers written) or cancelled
-    // (StopRequested set).
+    // (the running action's stop requested).
     bool closed() const { return closed_; }
     bool accepted() const { return accepted_; }
 

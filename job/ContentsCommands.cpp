@@ -50,7 +50,7 @@ void ContentsCommands::filesDropped(const QStringList& paths) {
     state.DialogMode = kAddDroppedFilesMode;
     {
         core::FlagGuard modal(state.ModalDialogOpen);
-        services_.adding.openAddFilesWindow();
+        (void)services_.adding.openAddFilesWindow();
     }
     state.DroppedFiles.clear();
 }

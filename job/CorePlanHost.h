@@ -1,7 +1,7 @@
 #pragma once
 // The planner's view of the program: its event lines go to the event log of the action
-// page, its messages to the program's message boxes, its flags are the process-wide
-// flags, and the archive attribute comes from the archive-state store.
+// page, its messages to the program's message boxes, its stop and end are the add-data
+// window's run, and the archive attribute comes from the archive-state store.
 
 #include "job/plan/ArchiveAttributes.h"
 #include "job/plan/MessagePrompt.h"
@@ -9,6 +9,7 @@
 #include "job/plan/RunFlags.h"
 
 namespace core {
+class ActionRun;
 class AppState;
 class ArchiveState;
 class EventLog;
@@ -36,9 +37,10 @@ private:
     core::MessagePrompt& prompt_;
 };
 
+// The stop and the planner's end go to the window's run; the limit to the program state.
 class AppStateRunFlags final : public RunFlags {
 public:
-    explicit AppStateRunFlags(core::AppState& state) : state_(state) {}
+    AppStateRunFlags(core::AppState& state, core::ActionRun& run) : state_(state), run_(run) {}
     bool stopRequested() const override;
     void requestStop() override;
     bool limitExceeded() const override;
@@ -47,6 +49,7 @@ public:
 
 private:
     core::AppState& state_;
+    core::ActionRun& run_;
 };
 
 class StoreArchiveAttributes final : public ArchiveAttributes {

@@ -33,10 +33,12 @@ QString FormatEstimateSummary(DiscType type, const DiscPlan& plan) {
 void EstimateController::pbEstimate_Click() {
     bool cdOffered = false;
     bool dvdOffered = false;
-    while (estimateOnce() && offerOtherDiscType(cdOffered, dvdOffered) == Offer::EstimateAgain) {
+    bool estimated = false;
+    while ((estimated = estimateOnce()) &&
+           offerOtherDiscType(cdOffered, dvdOffered) == Offer::EstimateAgain) {
     }
     const core::AppState& state = module_.services.state;
-    if (state.StopRequested || state.LimitExceeded)
+    if (!estimated)
         return;
     if (core::IniFile::load(state.SettingsFile).readNumber(core::kKeyEstimateInfo) == 1)
         ShowEstimateInfo();
@@ -51,15 +53,14 @@ bool EstimateController::estimateOnce() {
     plan.nSplitted = 0;
     plan.DiscNR = 0;
     plan.nTotalSize = 0;
-    state.StopRequested = false;
-    state.ActionAborted = 0;
     state.LimitExceeded = false;
     state.DialogMode = kEstimateMode;
+    bool stopped = false;
     {
         core::FlagGuard modal(state.ModalDialogOpen);
-        module_.services.adding.openAddFilesWindow();
+        stopped = module_.services.adding.openAddFilesWindow();
     }
-    if (state.StopRequested || state.LimitExceeded)
+    if (stopped || state.LimitExceeded)
         return false;
     job.setEstimateSummary(FormatEstimateSummary(job.options().discType, plan));
     job.ShowEstimateIndicator(true);

@@ -22,8 +22,9 @@ public:
     // The create-item dialog, modal.
     virtual void openCreateItemDialog() = 0;
     // The add-data window in the mode of AppState::DialogMode, modal; it sets DialogMode
-    // back to 0.
-    virtual void openAddFilesWindow() = 0;
+    // back to 0. The window's work runs as an action of its own; true when that run was
+    // stopped (by Stop, or by the planner at a limit).
+    virtual bool openAddFilesWindow() = 0;
 };
 
 } // namespace job

@@ -1,6 +1,7 @@
 #include "restore/IndexSearch.h"
 
 #include "base/MaskMatcher.h"
+#include "core/ActionRun.h"
 #include "core/DriveLetterPath.h"
 #include "core/EventPump.h"
 #include "core/FileHelpers.h"
@@ -15,15 +16,14 @@ namespace {
 // The collector lets events through and asks for a stop through the planner's interfaces.
 class SearchHost final : public job::PlanProgress, public job::RunFlags {
 public:
-    SearchHost(core::EventPump& pump, const bool& stopRequested)
-        : pump_(pump), stopRequested_(stopRequested) {}
+    SearchHost(core::EventPump& pump, const core::ActionRun& run) : pump_(pump), run_(run) {}
 
     void setPhase(const std::string&) override {}
     void setItem(const std::string&) override {}
     void letEventsThrough() override { pump_.processEvents(); }
     bool ignoreUnsupportedName(const std::string&) override { return true; }
 
-    bool stopRequested() const override { return stopRequested_; }
+    bool stopRequested() const override { return run_.stopRequested(); }
     void requestStop() override {}
     bool limitExceeded() const override { return false; }
     void setLimitExceeded() override {}
@@ -31,7 +31,7 @@ public:
 
 private:
     core::EventPump& pump_;
-    const bool& stopRequested_;
+    const core::ActionRun& run_;
 };
 
 bool matchesIndexPattern(std::string_view name) {
@@ -71,10 +71,10 @@ bool listDriveRoot(const QString& drive, job::IndexSearchCollector& collector) {
 
 std::vector<job::FoundIndex> SearchBackupIndexFiles(const core::RecorderSet& recorders,
                                                     core::EventPump& pump,
-                                                    const bool& stopRequested) {
+                                                    const core::ActionRun& run) {
     std::vector<job::FoundIndex> found;
     pump.processEvents();
-    SearchHost host(pump, stopRequested);
+    SearchHost host(pump, run);
     for (const core::Recorder& recorder : recorders) {
         const QString drive = recorder.drive();
         const auto letter = core::DriveLetterPath::parse(drive);

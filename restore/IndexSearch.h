@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace core {
+class ActionRun;
 class EventPump;
 class RecorderSet;
 } // namespace core
@@ -21,12 +22,13 @@ namespace restore {
 inline constexpr std::string_view kIndexFilePatterns =
     R"(_VORKAN{*(????-??-??-??-??-?)}.bdx|VORKAN{*(????-??-??-??-??-?)}.bdx)";
 
-// The index files in the roots of the `recorders`' drives, drive by drive in the set's order. Events are let through after every entry and every drive; once
-// `stopRequested` is set, the search ends with what it found so far. A drive that is not
+// The index files in the roots of the `recorders`' drives, drive by drive in the set's order.
+// Events are let through after every entry and every drive; once the run is stopped, the
+// search ends with what it found so far. A drive that is not
 // ready is passed over.
 std::vector<job::FoundIndex> SearchBackupIndexFiles(const core::RecorderSet& recorders,
                                                     core::EventPump& pump,
-                                                    const bool& stopRequested);
+                                                    const core::ActionRun& run);
 
 // The path of the index file a found record names: the drive's root and "VORKAN{" + id +
 // "}.bdx" when that file exists, else the name with a leading "_".

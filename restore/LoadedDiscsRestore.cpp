@@ -1,6 +1,7 @@
 #include "restore/LoadedDiscsRestore.h"
 
 #include "core/ActionGrids.h"
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/CompletionSound.h"
@@ -42,7 +43,8 @@ LoadedDiscsRestore::LoadedDiscsRestore(const LoadedDiscsServices& services,
                                        const FileRestoreSettings& settings, const QString& jobName)
     : s_(services), settings_(settings), jobName_(jobName),
       files_({services.state, services.pump, services.view, services.grids.restoreErrors(),
-              services.tree, services.run, services.files, services.replacePrompt,
+              services.tree, services.run, services.actionRun, services.files,
+              services.replacePrompt,
               services.progress},
              settings) {
     const core::DeviceSettings& devices = s_.state.Devices;
@@ -55,8 +57,8 @@ LoadedDiscsRestore::LoadedDiscsRestore(const LoadedDiscsServices& services,
 void LoadedDiscsRestore::RestoreLoadedDiscs() {
     core::AppState& state = s_.state;
     drives::Engine& engine = s_.engine;
-    state.StopRequested = false;
-    state.ActionAborted = 0;
+    s_.actionRun.clearStop();
+    s_.actionRun.setAborted(0);
     engine.clearAll();
     engine.setJolietFs(-1);
     engine.setUdfBridge(0);
@@ -78,7 +80,7 @@ void LoadedDiscsRestore::RestoreLoadedDiscs() {
             s_.pump.processEvents();
             if (engine.selectDeviceByLetter(letter.unicode()) == 0)
                 continue;
-            if (state.StopRequested)
+            if (s_.actionRun.stopRequested())
                 break;
             const QString root = letter + QStringLiteral(":\\");
             QString volume;
@@ -103,10 +105,10 @@ void LoadedDiscsRestore::RestoreLoadedDiscs() {
             }
         }
         state.DriveInUse = false;
-        if (state.StopRequested || state.ActionAborted != 0 || s_.run.allDone() || passCount == 0)
+        if (s_.actionRun.stopRequested() || s_.actionRun.aborted() != 0 || s_.run.allDone() || passCount == 0)
             break;
     }
-    if (!state.StopRequested && state.ActionAborted == 0 && !s_.run.allDone() && !foundAny)
+    if (!s_.actionRun.stopRequested() && s_.actionRun.aborted() == 0 && !s_.run.allDone() && !foundAny)
         s_.eventLog.doEventMessage(QStringLiteral("*Backup disc #") +
                                    QString::number(s_.run.nextDisc()) +
                                    QStringLiteral("  is not loaded."));
@@ -148,7 +150,7 @@ LoadedDiscsRestore::AfterDisc LoadedDiscsRestore::processDisc(QChar letter, int 
     record.backupJob = jobName_;
     record.labelId = label;
     bool failed = false;
-    if (state.StopRequested)
+    if (s_.actionRun.stopRequested())
         return AfterDisc::LeaveDrives;
 
     const int mediaCode = engine.discIs() & 0xFF;
@@ -176,7 +178,7 @@ LoadedDiscsRestore::AfterDisc LoadedDiscsRestore::processDisc(QChar letter, int 
             if (s_.prompt.ask({text, QStringLiteral("Backup disc #") + discNumber,
                                core::MessageButtons::YesNo, core::MessageIcon::Question}) !=
                 core::MessageAnswer::Yes) {
-                state.StopRequested = true;
+                s_.actionRun.requestStop();
                 s_.view.setStopEnabled(kPage, false);
                 engine.unlockMedium();
                 return AfterDisc::LeaveDrives;
@@ -196,14 +198,14 @@ LoadedDiscsRestore::AfterDisc LoadedDiscsRestore::processDisc(QChar letter, int 
                                        QStringLiteral(" from backup disc #") + discNumber +
                                        QStringLiteral("..."));
             files_.RestorePendingPieces();
-            if (!s_.run.pending.pending() && !state.StopRequested && state.ActionAborted == 0)
+            if (!s_.run.pending.pending() && !s_.actionRun.stopRequested() && s_.actionRun.aborted() == 0)
                 files_.RestoreDiscRows();
             const DiscCounts& counts = files_.counts();
-            if (state.StopRequested) {
+            if (s_.actionRun.stopRequested()) {
                 record.note = QStringLiteral("Action stop by user.");
             } else if (progress.BytesFinished > 0 || counts.restored > 0 || counts.skipped > 0 ||
                        counts.folders > 0) {
-                if (state.ActionAborted != 0) {
+                if (s_.actionRun.aborted() != 0) {
                     failed = true;
                     record.note = counts.diskFull
                                       ? QStringLiteral("Failed: Insufficient HDD space.")
@@ -217,7 +219,7 @@ LoadedDiscsRestore::AfterDisc LoadedDiscsRestore::processDisc(QChar letter, int 
                 failed = true;
                 record.note = QStringLiteral("No file restored.");
             }
-            if (!state.StopRequested && !failed) {
+            if (!s_.actionRun.stopRequested() && !failed) {
                 record.note += countText(counts.restored, QStringLiteral("restored.")) +
                                countText(counts.skipped, QStringLiteral("skipped.")) +
                                countText(counts.errors, QStringLiteral("error."));
@@ -237,26 +239,26 @@ LoadedDiscsRestore::AfterDisc LoadedDiscsRestore::processDisc(QChar letter, int 
     engine.unlockMedium();
     if (eject_)
         engine.ejectMedium();
-    if (!state.StopRequested)
+    if (!s_.actionRun.stopRequested())
         s_.eventLog.doEventMessage((failed ? QStringLiteral("*") : QString()) + record.note);
     if (files_.counts().diskFull) {
         s_.eventLog.doEventMessage(QStringLiteral("*Action stop: Insufficient HDD space."));
         return AfterDisc::Return;
     }
-    state.ActionAborted = 0;
-    if (failed && !state.StopRequested) {
-        ++s_.run.DiscErrorCount;
-        if (errorMax_ > 0 && s_.run.DiscErrorCount == errorMax_) {
+    s_.actionRun.setAborted(0);
+    if (failed && !s_.actionRun.stopRequested()) {
+        const int failedDiscs = s_.actionRun.countFailedDisc();
+        if (errorMax_ > 0 && failedDiscs == errorMax_) {
             s_.eventLog.doEventMessage(QStringLiteral("*Action stop: Disc burning error counted ") +
-                                       QString::number(s_.run.DiscErrorCount) + u'.');
-            state.ActionAborted = -1;
+                                       QString::number(failedDiscs) + u'.');
+            s_.actionRun.setAborted(-1);
             return AfterDisc::Return;
         }
     }
     if (s_.run.allDone())
         return AfterDisc::Return;
     state.DriveInUse = false;
-    if (state.StopRequested)
+    if (s_.actionRun.stopRequested())
         return AfterDisc::Return;
     return AfterDisc::NextDrive;
 }

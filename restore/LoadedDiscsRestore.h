@@ -14,6 +14,7 @@
 
 namespace core {
 class ActionGrids;
+class ActionRun;
 class AppState;
 class Clock;
 class CompletionSound;
@@ -43,6 +44,7 @@ struct LoadedDiscsServices {
     const core::Clock& clock;
     const RestoreTree& tree;
     RestoreRunState& run;
+    core::ActionRun& actionRun; // the restore's, current while it runs
     FileLibrary& files;
     ReplacePrompt& replacePrompt;
     RestoreProgress& progress;

@@ -1,5 +1,6 @@
 #include "restoreapp/KitWindowRules.h"
 
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/EventPump.h"
 #include "core/FlagGuard.h"
@@ -73,8 +74,7 @@ void KitWindowRules::PBBack_Click() {
 }
 
 void KitWindowRules::pbStop_Click() {
-    core::AppState& state = s_.state;
-    state.StopRequested = true;
+    core::RunningAction::requestStop();
     s_.view.setStopEnabled(kPage, false);
     // The kit erases nothing: the caption always says the action stops.
     s_.view.setProgressCaption(kPage, QStringLiteral("Stop action, please wait..."));

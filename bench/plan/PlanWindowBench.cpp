@@ -10,7 +10,9 @@
 #include "StubIndexWriter.h"
 #include "SyntheticJob.h"
 #include "SyntheticLister.h"
+#include "core/ActionRun.h"
 #include "core/AppState.h"
+#include "core/EventLog.h"
 #include "core/EventPump.h"
 #include "core/MessagePrompt.h"
 #include "core/QtEventPump.h"
@@ -85,6 +87,12 @@ double planAlone(std::string& note) {
     return seconds;
 }
 
+// The window's run writes no event lines here.
+class SilentEventLog final : public core::EventLog {
+public:
+    void doEventMessage(const QString&, bool) override {}
+};
+
 // The planner run inside the window; the window's lifetime (shown, run, closed) is timed.
 double planInWindow(std::string& note) {
     int argc = 1;
@@ -95,14 +103,16 @@ double planInWindow(std::string& note) {
     AnswerFirst prompt;
     TimedPump pump;
     bench::QuietHost quiet; // events, messages, split prompt, archive attribute
-    job::AppStateRunFlags flags(state);
+    SilentEventLog report;
+    core::ActionRun windowRun(report);
+    job::AppStateRunFlags flags(state, windowRun);
     bench::SyntheticLister lister(kRows - 1);
     bench::StubIndexWriter writer(30'000'000);
     job::DiscPlan plan;
     job::PlanOutcome outcome{};
     double planning = 0;
     state.DialogMode = 3;
-    job::ui::AddFilesWindow window(state, prompt, pump, [&](job::PlanProgress& progress) {
+    job::ui::AddFilesWindow window(state, windowRun, prompt, pump, [&](job::PlanProgress& progress) {
         const job::PlannerHost host{progress, flags, quiet, quiet, quiet, quiet};
         const auto start = Clock::now();
         outcome = job::BackupPlanner(lister, writer, host)

@@ -1,5 +1,6 @@
 #include "core/shell/PageController.h"
 
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/BusyPointer.h"
 #include "core/EventLog.h"
@@ -66,7 +67,7 @@ void PageController::PBSTART_Click() {
 
 void PageController::pbStop_Click(ActionPage page) {
     AppState& state = s_.state;
-    state.StopRequested = true;
+    RunningAction::requestStop();
     s_.view.setStopEnabled(page, false);
     if (state.EraseInProgress) {
         // An erase cannot be interrupted; the action ends when it is done.
@@ -89,8 +90,6 @@ bool PageController::setWizardStep(Wizard wizard, int step) {
     s_.view.setBackEnabled(page, BackEnabledOnStep(step));
     if (wizard == Wizard::Backup && step == kReadyStep) {
         s_.view.setNextVisible(page, true);
-        state.ActionAborted = 0;
-        state.StopRequested = false;
         state.LimitExceeded = false;
         state.ActionPrepared = false;
         s_.actions.ShowActionSummary(ActionPage::Backup);

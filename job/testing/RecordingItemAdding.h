@@ -17,14 +17,17 @@ public:
 
     void openItemSelector() override { record(QStringLiteral("selector")); }
     void openCreateItemDialog() override { record(QStringLiteral("create")); }
-    void openAddFilesWindow() override {
+    bool openAddFilesWindow() override {
         record(QStringLiteral("add files mode %1: %2")
                    .arg(state_.DialogMode)
                    .arg(state_.DroppedFiles.join(QStringLiteral(";"))));
+        return windowStopped;
     }
 
     QStringList opened;
     std::function<void()> whileOpen;
+    // What the add-data window answers: its run was stopped (the hook may set it).
+    bool windowStopped = false;
 
 private:
     void record(const QString& what) {

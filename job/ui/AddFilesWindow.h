@@ -19,6 +19,7 @@ class QLabel;
 class QPushButton;
 
 namespace core {
+class ActionRun;
 class AppState;
 class EventPump;
 class MessagePrompt;
@@ -33,9 +34,10 @@ public:
     using Procedure = std::function<void(PlanProgress& progress)>;
 
     // The mode is AppState::DialogMode as it stands now; the window sets it back to 0 once
-    // the procedure has run.
-    AddFilesWindow(core::AppState& state, core::MessagePrompt& prompt, core::EventPump& pump,
-                   Procedure procedure, QWidget* parent = nullptr);
+    // the procedure has run. The procedure runs in run: Stop stops it, and the window waits
+    // until it is stopped or its step is done.
+    AddFilesWindow(core::AppState& state, core::ActionRun& run, core::MessagePrompt& prompt,
+                   core::EventPump& pump, Procedure procedure, QWidget* parent = nullptr);
 
     void setPhase(const std::string& text) override;
     void setItem(const std::string& text) override;
@@ -59,6 +61,7 @@ private:
     void showLines();
 
     core::AppState& state_;
+    core::ActionRun& run_;
     core::MessagePrompt& prompt_;
     core::EventPump& pump_;
     Procedure procedure_;

@@ -1,5 +1,6 @@
 #include "job/ui/JobWindows.h"
 
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/CompactTimestamp.h"
 #include "core/DateTexts.h"
@@ -62,47 +63,50 @@ void JobWindows::openCreateItemDialog() {
     dialog.exec();
 }
 
-void JobWindows::openAddFilesWindow() {
+bool JobWindows::openAddFilesWindow() {
     if (!module_)
-        return;
+        return false;
     core::AppState& state = services_.state;
+    core::ActionRun run(services_.events);
     QWidget* shown = nullptr;
     AddFilesWindow::Procedure procedure;
     switch (static_cast<AddDataMode>(state.DialogMode)) {
     case AddDataMode::AddTicked:
         if (browseFileView_)
-            procedure = [this](PlanProgress& progress) {
-                module_->adder.doGetFiles(*browseFileView_, progress);
+            procedure = [this, &run](PlanProgress& progress) {
+                module_->adder.doGetFiles(run, *browseFileView_, progress);
             };
         break;
     case AddDataMode::AddDropped:
-        procedure = [this](PlanProgress& progress) {
-            module_->adder.doGetFiles2(services_.state.DroppedFiles, progress);
+        procedure = [this, &run](PlanProgress& progress) {
+            module_->adder.doGetFiles2(run, services_.state.DroppedFiles, progress);
         };
         break;
     case AddDataMode::Estimate:
-        procedure = [this, &shown](PlanProgress& progress) {
-            scan(ScanMode::Estimate, progress, shown);
+        procedure = [this, &run, &shown](PlanProgress& progress) {
+            scan(ScanMode::Estimate, run, progress, shown);
         };
         break;
     case AddDataMode::Collect:
-        procedure = [this, &shown](PlanProgress& progress) {
-            scan(ScanMode::Backup, progress, shown);
+        procedure = [this, &run, &shown](PlanProgress& progress) {
+            scan(ScanMode::Backup, run, progress, shown);
         };
         break;
     }
-    AddFilesWindow window(state, services_.prompt, services_.pump, std::move(procedure),
+    AddFilesWindow window(state, run, services_.prompt, services_.pump, std::move(procedure),
                           QApplication::activeWindow());
     shown = &window;
     window.exec();
+    return run.stopRequested();
 }
 
-void JobWindows::scan(ScanMode mode, PlanProgress& progress, QWidget* window) {
+void JobWindows::scan(ScanMode mode, core::ActionRun& run, PlanProgress& progress,
+                      QWidget* window) {
     core::AppState& state = services_.state;
     const QPixmap logo =
         QIcon(state.ResourceFolder + QStringLiteral("/icons/logo.svg")).pixmap(kLogoSide);
     DialogSplitPrompt split(state, window, splitPromptTexts(), logo);
-    const PlanScanServices scanServices{state, services_.prompt, services_.events, split,
+    const PlanScanServices scanServices{state, run, services_.prompt, services_.events, split,
                                         services_.archive};
     PlanScan(scanServices, module_->job, module_->plan).doScanFiles(mode, progress);
 }

@@ -15,6 +15,7 @@ class QWidget;
 #include <functional>
 
 namespace core {
+class ActionRun;
 class AppState;
 class ArchiveState;
 class EventLog;
@@ -50,12 +51,12 @@ public:
 
     void openItemSelector() override;
     void openCreateItemDialog() override;
-    void openAddFilesWindow() override;
+    bool openAddFilesWindow() override;
     void openDiscAnalysis() override;
 
 private:
     // A planner run in the add-data window, with the split prompt over that window.
-    void scan(ScanMode mode, PlanProgress& progress, QWidget* window);
+    void scan(ScanMode mode, core::ActionRun& run, PlanProgress& progress, QWidget* window);
 
     Services services_;
     JobModule* module_ = nullptr;

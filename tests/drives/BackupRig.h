@@ -8,6 +8,7 @@
 #include "EmulatedEngine.h"
 #include "FakeDrivesRig.h"
 
+#include "core/ActionRun.h"
 #include "core/ArchiveState.h"
 #include "core/DiscfsAccess.h"
 #include "core/FlagGuard.h"
@@ -16,7 +17,6 @@
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "drives/BackupAction.h"
-#include "drives/EngineCallbacks.h"
 #include "drives/SelectedDiscHost.h"
 #include "engine/emulator/MediumState.h"
 #include "job/ContentsRowFill.h"
@@ -50,16 +50,19 @@ public:
 
     void openItemSelector() override {}
     void openCreateItemDialog() override {}
-    void openAddFilesWindow() override {
+    bool openAddFilesWindow() override {
+        core::ActionRun run(events_);
         if (state_.DialogMode == static_cast<int>(job::AddDataMode::AddDropped)) {
-            module->adder.doGetFiles2(state_.DroppedFiles, progress);
+            module->adder.doGetFiles2(run, state_.DroppedFiles, progress);
         } else {
             ++runs;
-            job::PlanScan({state_, prompt_, events_, splitPrompt ? *splitPrompt : *this, archive_},
-                          module->job, module->plan)
+            job::PlanScan(
+                {state_, run, prompt_, events_, splitPrompt ? *splitPrompt : *this, archive_},
+                module->job, module->plan)
                 .doScanFiles(job::ScanMode::Backup, progress);
         }
         state_.DialogMode = 0;
+        return run.stopRequested();
     }
 
     job::JobModule* module = nullptr;
@@ -193,7 +196,6 @@ public:
         return h;
     }()};
     drives::SelectedDiscHost selectedDisc{EmulatedEngine::engine};
-    drives::EngineCallbackTarget callbacks{state};
     core::ArchiveState archive{path("Archive.db")};
     core::RecentBackups recentBackups{path("Recent.dat")};
     core::RecordingLauncher launcher;

@@ -287,11 +287,11 @@ TEST_F(EmulatedBackup, FailedDiscsCountAgainstTheMaximumOfTheDeviceMode) {
                   c.mode == 1 ? 1 : 0);
         EXPECT_EQ(lines.filter(QStringLiteral("*Action stop")),
                   c.stopLine.isEmpty() ? QStringList{} : QStringList{c.stopLine});
-        EXPECT_EQ(backup.run().DiscErrorCount, c.failedDrives.size());
+        EXPECT_EQ(backup.lastActionRun()->failedDiscs(), c.failedDrives.size());
         EXPECT_EQ(int(dialog.shown.size()), c.stopLine.isEmpty() ? c.prompts + 1 : c.prompts);
         EXPECT_EQ(recentBackups.row(1).note, core::kNoteUncompleted);
         // Non-zero only when the maximum ended the backup.
-        EXPECT_EQ(state.ActionAborted, c.stopLine.isEmpty() ? 0 : -1);
+        EXPECT_EQ(backup.lastActionRun()->aborted(), c.stopLine.isEmpty() ? 0 : -1);
         for (const core::Recorder& recorder : c.recorders) {
             EXPECT_TRUE(drive(recorder.letter.toLatin1())->snapshot().state.trayOpen);
             drive(recorder.letter.toLatin1())->clearFaults();
@@ -322,8 +322,8 @@ TEST_F(EmulatedBackup, AStopEndsTheDiscAtEachStep) {
         const QString at = QString::fromLatin1(c.at);
         pump.onPass = [this, at](int) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (!state.StopRequested && events().endsWith(at))
-                state.StopRequested = true; // the Stop button
+            if (events().endsWith(at))
+                core::RunningAction::requestStop(); // the Stop button
         };
         dialog.script = {loadWith([&] {
             if (c.rewritable) {
@@ -349,7 +349,7 @@ TEST_F(EmulatedBackup, AStopEndsTheDiscAtEachStep) {
         EXPECT_EQ(lines.last(), QStringLiteral("Action stop by user."));
         EXPECT_EQ(lines.count(QStringLiteral("Action stop by user.")), 1)
             << lines.join(u'\n').toStdString();
-        EXPECT_EQ(backup.run().DiscErrorCount, 0);
+        EXPECT_EQ(backup.lastActionRun()->failedDiscs(), 0);
         EXPECT_EQ(recentBackups.row(1).note, core::kNoteUncompleted);
         EXPECT_EQ(drive('E')->snapshot().state.trayOpen, c.row);
         if (c.rewritable) {
@@ -487,7 +487,7 @@ TEST_F(EmulatedBackup, TheAutoloaderWritesTheNextDiscOfItsStackAfterOneFailed) {
     EXPECT_TRUE(
         rows[0].endsWith(QStringLiteral("|Backup #1|CD-R 700MB|Error: Disc is not empty.")));
     EXPECT_TRUE(rows[1].endsWith(QStringLiteral("|Backup #1|CD-R 700MB|Success.")));
-    EXPECT_EQ(backup.run().DiscErrorCount, 1);
+    EXPECT_EQ(backup.lastActionRun()->failedDiscs(), 1);
     EXPECT_EQ(events().last(), QStringLiteral("Backup action finished."));
     EXPECT_EQ(recentBackups.row(1).note, QStringLiteral("Full backup."));
 }

@@ -7,9 +7,9 @@
 #include "EmulatedEngine.h"
 #include "FakeDrivesRig.h"
 
+#include "core/ActionRun.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "drives/DiscChecks.h"
-#include "drives/EngineCallbacks.h"
 #include "drives/EraseAction.h"
 #include "engine/emulator/MediumState.h"
 
@@ -62,7 +62,6 @@ protected:
     }
 
     core::ScopedHelperHosts hosts;
-    drives::EngineCallbackTarget target{state};
     drives::EraseAction erase{actionServices(), actions};
 };
 
@@ -145,9 +144,8 @@ TEST_F(EmulatedErase, AStopAsTheEraseStartsLetsItRunToItsEnd) {
     configure(1, {u'E', u'F'});
     pump.onPass = [this](int) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (!state.StopRequested &&
-            events().endsWith(QStringLiteral("Start quick erasing disc...")))
-            state.StopRequested = true; // the Stop button
+        if (events().endsWith(QStringLiteral("Start quick erasing disc...")))
+            core::RunningAction::requestStop(); // the Stop button
     };
     dialog.script = {load({{'E', withData(MediumKind::CdRw)}, {'F', withData(MediumKind::CdRw)}})};
     erase.RunErase();

@@ -6,9 +6,9 @@
 #include "FakeDrivesRig.h"
 
 #include "core/DateTexts.h"
+#include "core/testing/CurrentRunStop.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "drives/DriveReady.h"
-#include "drives/EngineCallbacks.h"
 #include "drives/EngineCodes.h"
 #include "drives/EraseAction.h"
 
@@ -43,7 +43,6 @@ protected:
     QString time() const { return core::RecordTimeText(clock.now()); }
 
     core::ScopedHelperHosts hosts;
-    drives::EngineCallbackTarget target{state};
     drives::EraseAction erase{actionServices(), actions};
 };
 
@@ -157,7 +156,6 @@ TEST_F(EraseTest, EveryOutcomeHasItsNoteRowRecordAndLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeDrivesRig rig;
-        drives::EngineCallbackTarget callbacks(rig.state);
         drives::EraseAction action(rig.actionServices(), rig.actions);
         rig.configure(0, {u'E'});
         rig.view.quickErase = true;
@@ -184,11 +182,11 @@ TEST_F(EraseTest, AStopDuringAnEraseLetsItEndAndGivesTheDiscItsRowButNoLine) {
     configure(1, {u'E', u'F'});
     engine.completeAtOnce = false;
     pump.onPass = [this](int) {
-        if (state.EraseInProgress && !state.StopRequested) {
+        if (state.EraseInProgress && !core::CurrentRunStopped()) {
             // The Stop button while the engine erases.
-            state.StopRequested = true;
+            core::RunningAction::requestStop();
             state.DriveInUse = false;
-        } else if (state.StopRequested && engine.operationRunning()) {
+        } else if (core::CurrentRunStopped() && engine.operationRunning()) {
             engine.finishOperation();
         }
     };
@@ -210,7 +208,7 @@ TEST_F(EraseTest, AStopRightAfterTheCheckingLineEndsWithoutARow) {
     configure(0, {u'E'});
     pump.onPass = [this](int) {
         if (!events().isEmpty() && events().last().startsWith(QStringLiteral("Checking disc")))
-            state.StopRequested = true;
+            core::RunningAction::requestStop();
     };
     okThenStop();
     erase.RunErase();

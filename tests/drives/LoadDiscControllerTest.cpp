@@ -5,6 +5,7 @@
 
 #include "FakeDrivesRig.h"
 
+#include "core/ActionRun.h"
 #include "drives/EngineCodes.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,9 @@ protected:
     }
 
     std::unique_ptr<LoadDiscController> controller;
+    // The action the prompt asks for: its Stop stops this run.
+    core::ActionRun run{eventLog};
+    core::RunningAction running{run};
 };
 
 LoadDiscRequest burn(PromptVariant variant, int discs, int written) {
@@ -269,7 +273,7 @@ TEST_F(LoadDiscTest, OkSwapsTheRangeClosesTraysAndHandsBackTheChoice) {
     EXPECT_EQ(state.BurnFromDisc, 2);
     EXPECT_EQ(state.BurnToDisc, 4);
     EXPECT_EQ(dialog.form().fromDisc, 2);
-    EXPECT_FALSE(state.StopRequested);
+    EXPECT_FALSE(run.stopRequested());
     // The open tray was closed before the check; every row was checked once.
     EXPECT_FALSE(engine.drives['E'].trayOpen);
     EXPECT_EQ(engine.callsOf("LoadMedium").size(), 1u);
@@ -318,7 +322,7 @@ TEST_F(LoadDiscTest, WithoutAReadyDiscOkSaysSoAndTheDialogStaysOpen) {
     EXPECT_TRUE(dialog.form().commandsEnabled);
     EXPECT_EQ(statuses,
               (QStringList{QStringLiteral("Please wait..."), QStringLiteral("Detecting disc...")}));
-    EXPECT_FALSE(state.StopRequested);
+    EXPECT_FALSE(run.stopRequested());
 
     engine.drives['F'].media = media::kCdR; // the user loads a disc and tries again
     dialog.pbOK_Click();
@@ -357,7 +361,7 @@ TEST_F(LoadDiscTest, StopOrTheCloseBoxDuringTheCheckCancelsAfterTheCurrentRow) {
     configure(1, {u'E', u'F'});
     for (bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Stop");
-        state.StopRequested = false;
+        run.clearStop();
         LoadDiscController& dialog = open(simple(LoadKind::Erase, PromptVariant::FirstDisc));
         bool asked = false;
         bool closeAllowed = true;
@@ -377,7 +381,7 @@ TEST_F(LoadDiscTest, StopOrTheCloseBoxDuringTheCheckCancelsAfterTheCurrentRow) {
         EXPECT_TRUE(!closeBox || !closeAllowed) << "the close is refused while the check runs";
         EXPECT_TRUE(dialog.closed());
         EXPECT_FALSE(dialog.accepted());
-        EXPECT_TRUE(state.StopRequested);
+        EXPECT_TRUE(run.stopRequested());
         EXPECT_TRUE(prompt.requests().empty()) << "no Disc not Found after a stop";
         // The stop came before the first row's test: that row was finished, no other.
         EXPECT_EQ(engine.callsOf("SelectDeviceByLetter").size(), 3u); // 2 to close, 1 to check
@@ -385,10 +389,10 @@ TEST_F(LoadDiscTest, StopOrTheCloseBoxDuringTheCheckCancelsAfterTheCurrentRow) {
 
     // Outside the work both close at once.
     LoadDiscController& idle = open(simple(LoadKind::Erase, PromptVariant::FirstDisc));
-    state.StopRequested = false;
+    run.clearStop();
     EXPECT_TRUE(idle.Form_QueryUnload());
     EXPECT_TRUE(idle.closed());
-    EXPECT_TRUE(state.StopRequested);
+    EXPECT_TRUE(run.stopRequested());
 }
 
 TEST_F(LoadDiscTest, TheDeviceButtonRebuildsThePromptAndTheGridWithoutEjecting) {
@@ -441,7 +445,7 @@ TEST_F(LoadDiscTest, ThePromptHoldsModalDialogOpenAndAScriptAnswersIt) {
     });
     discPrompt.PromptLoadDisc(simple(LoadKind::Erase, PromptVariant::FirstDisc));
     EXPECT_FALSE(state.ModalDialogOpen);
-    EXPECT_FALSE(state.StopRequested);
+    EXPECT_FALSE(run.stopRequested());
 
     // The device settings inside the prompt leave it held.
     dialog.script.push_back([&](LoadDiscController& shown) {
@@ -450,7 +454,7 @@ TEST_F(LoadDiscTest, ThePromptHoldsModalDialogOpenAndAScriptAnswersIt) {
         EXPECT_TRUE(state.ModalDialogOpen);
     });
     discPrompt.PromptLoadDisc(simple(LoadKind::Erase, PromptVariant::NextDisc));
-    EXPECT_TRUE(state.StopRequested) << "a prompt left open is cancelled";
+    EXPECT_TRUE(run.stopRequested()) << "a prompt left open is cancelled";
     EXPECT_FALSE(state.ModalDialogOpen);
     ASSERT_EQ(dialog.shown.size(), 2u);
     EXPECT_TRUE(dialog.shown[1].prompt.startsWith(QStringLiteral("Please unload disc")));

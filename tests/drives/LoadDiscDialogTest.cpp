@@ -4,6 +4,7 @@
 
 #include "FakeDrivesRig.h"
 
+#include "core/ActionRun.h"
 #include "drives/EngineCodes.h"
 #include "drives/ui/LoadDiscDialog.h"
 #include "drives/ui/QtLoadDiscDialogRunner.h"
@@ -47,6 +48,9 @@ protected:
     }
 
     std::unique_ptr<LoadDiscController> controller;
+    // The action the prompt asks for: its Stop stops this run.
+    core::ActionRun run{eventLog};
+    core::RunningAction running{run};
 };
 
 TEST_F(LoadDiscDialogTest, ABurnPromptShowsTheRangeTheDrivesAndTheirButtons) {
@@ -109,7 +113,7 @@ TEST_F(LoadDiscDialogTest, AnErasePromptShowsSkipBlankAndNoRange) {
     dialog->stopButton()->click();
     EXPECT_TRUE(controller->closed());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_TRUE(state.StopRequested);
+    EXPECT_TRUE(run.stopRequested());
 }
 
 TEST_F(LoadDiscDialogTest, TheCloseBoxIsRefusedWhileTheDrivesAreChecked) {
@@ -129,7 +133,7 @@ TEST_F(LoadDiscDialogTest, TheCloseBoxIsRefusedWhileTheDrivesAreChecked) {
     EXPECT_TRUE(stayedOpen);
     EXPECT_FALSE(dialog->isVisible()) << "the check ends as a cancel";
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_TRUE(state.StopRequested);
+    EXPECT_TRUE(run.stopRequested());
     EXPECT_TRUE(prompt.requests().empty());
 }
 
@@ -147,7 +151,7 @@ TEST_F(LoadDiscDialogTest, TheProgramsRunnerShowsTheDialogModallyUntilItCloses) 
     });
     user.start();
     discPrompt.PromptLoadDisc(LoadDiscRequest{});
-    EXPECT_FALSE(state.StopRequested);
+    EXPECT_FALSE(run.stopRequested());
     EXPECT_FALSE(state.ModalDialogOpen);
     EXPECT_EQ(events(), QStringList{QStringLiteral("Ask for loading disc...")});
 }

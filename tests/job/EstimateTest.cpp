@@ -53,7 +53,7 @@ public:
             module.plan.nTotalSize = result.total;
             module.plan.DiscNR = result.discs;
             module.plan.nTotalFiles = 10;
-            state.StopRequested = result.stop;
+            adding.windowStopped = result.stop;
             state.LimitExceeded = result.limit;
             state.DialogMode = 0;
         };

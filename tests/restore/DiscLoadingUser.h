@@ -5,6 +5,7 @@
 
 #include "tests/drives/EmulatedEngine.h"
 
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "drives/DiscPrompt.h"
 #include "engine/emulator/Emulator.h"
@@ -29,11 +30,11 @@ public:
         const int number = static_cast<int>(requests.size());
         if (number > 12) { // a disc that fails again and again is asked for forever
             ADD_FAILURE() << "the restore keeps asking for discs";
-            state_.StopRequested = true;
+            core::RunningAction::requestStop();
             return;
         }
         if (number == stopAt) {
-            state_.StopRequested = true;
+            core::RunningAction::requestStop();
             return;
         }
         if (number == okOnlyAt)

@@ -205,7 +205,8 @@ protected:
     FakeIndexPage page{log, state};
     ScriptedIndexChooser chooser{log, state};
     restore::IndexReading reading{
-        {state, prompt, pump, &busy, drives, [this] { doDevice(); }, discPrompt, chooser, page}};
+        {state, prompt, pump, &busy, drives, [this] { doDevice(); }, discPrompt, chooser, page,
+         eventLog}};
 };
 
 TEST_F(EmulatedLoadDisc, TheDiscLoadedAtTheFirstDiscPromptIsRead) {

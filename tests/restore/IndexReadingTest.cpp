@@ -5,8 +5,10 @@
 #include "IndexFixtures.h"
 #include "IndexReadingFakes.h"
 
+#include "core/ActionRun.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
+#include "core/testing/RecordingEventLog.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "restore/IndexReading.h"
 #include "restore/IndexSearch.h"
@@ -179,7 +181,12 @@ TEST_F(IndexReadingTest, TheDiscLoadedAtThePromptIsRead) {
 
 TEST_F(IndexReadingTest, LoadDiscAsksForTheFirstDiscFirst) {
     insertDisc(u'D', {{kWeeklyNov, QStringLiteral("_")}});
-    state.StopRequested = true;
+    {
+        core::RecordingEventLog earlierLog;
+        core::ActionRun earlier(earlierLog);
+        const core::RunningAction running(earlier);
+        core::RunningAction::requestStop(); // an earlier action's stop stays with it
+    }
     reading.pbLoaddisc_Click();
     EXPECT_EQ(log.mid(0, 3), (QStringList{QStringLiteral("check drives 0"),
                                           QStringLiteral("prompt kind 3 variant 0 first, stop 0"),

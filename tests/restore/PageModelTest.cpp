@@ -189,13 +189,9 @@ TEST_F(RestorePage, TheMenuReadsTheIndexFromTheDrives) {
 }
 
 TEST_F(RestorePage, TheReadyStepShowsTheSummary) {
-    state.StopRequested = true;
-    state.ActionAborted = 3;
     page.RestoreTab_Switch(core::kEditStep);
     EXPECT_TRUE(actions.summaries.empty());
     page.RestoreTab_Switch(core::kReadyStep);
-    EXPECT_FALSE(state.StopRequested);
-    EXPECT_EQ(state.ActionAborted, 0);
     EXPECT_EQ(actions.summaries, std::vector<core::ActionPage>{core::ActionPage::Restore});
 }
 

@@ -87,8 +87,7 @@ TEST_F(JobWindowsTest, TheEstimatePlansTheJobAndOpensTheAnalysisOfItsPlan) {
 TEST_F(JobWindowsTest, CollectModePlansTheBackupIntoTheKeptPlan) {
     module.contents.doCreateItem(ItemKind::Folder, QStringLiteral("data"), path("data"));
     state.DialogMode = static_cast<std::int32_t>(AddDataMode::Collect);
-    windows.openAddFilesWindow();
-    EXPECT_TRUE(state.OperationDone);
+    EXPECT_FALSE(windows.openAddFilesWindow()) << "the planner ended the window's run, no stop";
     EXPECT_EQ(module.plan.DiscNR, 1);
     EXPECT_TRUE(module.plan.IndexOnDisc);
     // A backup's plan keeps its final index, for the first disc.
