@@ -13,10 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     QStringList lines;
-    const restore::IndexFileLoad load = indexfuzz::loadIndexFile(
-        data, size, [&](QStringView line) { lines.append(line.toString()); });
-    indexfuzz::require(load.exists, QStringLiteral("the index file is found"));
-    if (!load.formatError)
+    if (indexfuzz::readIndexInput(data, size,
+                                  [&](QStringView line) { lines.append(line.toString()); }))
         indexfuzz::require(restoretest::brokenIndexPromise(lines).isEmpty(),
                            restoretest::brokenIndexPromise(lines));
     return 0;

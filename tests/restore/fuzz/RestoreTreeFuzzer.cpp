@@ -14,9 +14,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     restore::IndexTable table;
-    const restore::IndexFileLoad load =
-        indexfuzz::loadIndexFile(data, size, [&](QStringView line) { table.appendLine(line); });
-    if (load.formatError || table.rows() == 0)
+    if (!indexfuzz::readIndexInput(data, size,
+                                   [&](QStringView line) { table.appendLine(line); }) ||
+        table.rows() == 0)
         return 0;
     const restore::BuiltTree built =
         restore::BuildTreeRows(table, QStringLiteral("_Mendloft_Installer.exe"));
