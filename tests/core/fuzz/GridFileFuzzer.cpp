@@ -6,6 +6,8 @@
 // programs wrote (a job file, DiscLog.dat), or seeds/grid/grid.job:
 //   grid_file_fuzzer -max_len=20000 corpus tests/core/fuzz/seeds/grid
 
+#include "tests/support/FuzzerOptions.h"
+
 #include "tests/support/FuzzInput.h"
 
 #include "core/GridFile.h"

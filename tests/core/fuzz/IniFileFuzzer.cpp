@@ -5,6 +5,8 @@
 // seeds/settings/VORKAN2.dat:
 //   ini_file_fuzzer -max_len=20000 corpus tests/core/fuzz/seeds/settings
 
+#include "tests/support/FuzzerOptions.h"
+
 #include "tests/support/FuzzInput.h"
 
 #include "core/IniFile.h"

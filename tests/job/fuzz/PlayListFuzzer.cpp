@@ -5,6 +5,8 @@
 // seeds/lists/list.m3u:
 //   play_list_fuzzer -max_len=20000 corpus tests/job/fuzz/seeds/lists
 
+#include "tests/support/FuzzerOptions.h"
+
 #include "tests/support/FuzzInput.h"
 
 #include "job/PlayList.h"

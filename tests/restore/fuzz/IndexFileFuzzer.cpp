@@ -5,6 +5,8 @@
 // (password QX5RTM), made with zip and 7z:
 //   restore_index_fuzzer -max_len=20000 corpus tests/restore/fuzz/seeds/index
 
+#include "tests/support/FuzzerOptions.h"
+
 #include "IndexOnDisc.h"
 
 #include "tests/restore/IndexPromises.h"

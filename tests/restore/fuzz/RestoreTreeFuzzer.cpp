@@ -5,6 +5,8 @@
 // are those of the index reader:
 //   restore_tree_fuzzer -max_len=20000 corpus tests/restore/fuzz/seeds/index
 
+#include "tests/support/FuzzerOptions.h"
+
 #include "IndexOnDisc.h"
 
 #include "tests/restore/IndexPromises.h"
