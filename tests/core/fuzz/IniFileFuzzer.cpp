@@ -2,7 +2,7 @@
 // input is a settings file. Whatever it holds, the keys read within the read rules, a value
 // that is set reads back as given without changing another key, and the saved file reads back
 // the same; anything else is a crash. Seeds are settings files (VORKAN2.dat, Mendloft.dat), or
-// seeds/settings/VORKAN2.dat:
+// those of seeds/settings (every line end):
 //   ini_file_fuzzer -max_len=20000 corpus tests/core/fuzz/seeds/settings
 
 #include "tests/support/FuzzerOptions.h"

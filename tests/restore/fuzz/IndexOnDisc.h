@@ -58,8 +58,8 @@ inline restore::IndexFileLoad loadIndexFile(const std::uint8_t* data, std::size_
 // tells one) from the disc, a plain text by the parser. True when the index is accepted.
 inline bool readIndexInput(const std::uint8_t* data, std::size_t size,
                            const restore::IndexTextParser::LineSink& sink) {
-    if (size >= 4 && (std::memcmp(data, "PK\x03\x04", 4) == 0 ||
-                      std::memcmp(data, "PK\x05\x06", 4) == 0)) {
+    if (size >= 4 &&
+        (std::memcmp(data, "PK\x03\x04", 4) == 0 || std::memcmp(data, "PK\x05\x06", 4) == 0)) {
         const restore::IndexFileLoad load = loadIndexFile(data, size, sink);
         require(load.exists, QStringLiteral("the index file is found"));
         return !load.formatError;
@@ -69,8 +69,8 @@ inline bool readIndexInput(const std::uint8_t* data, std::size_t size,
     // Pieces whose length follows the input's length, from one byte to whole inputs.
     const std::size_t piece = 1 + size % 4099;
     for (std::size_t offset = 0; offset < size; offset += piece)
-        if (!parser.feed({reinterpret_cast<const char*>(data) + offset,
-                          std::min(piece, size - offset)}))
+        if (!parser.feed(
+                {reinterpret_cast<const char*>(data) + offset, std::min(piece, size - offset)}))
             return false;
     return parser.finish();
 }

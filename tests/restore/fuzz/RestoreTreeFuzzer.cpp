@@ -16,8 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     restore::IndexTable table;
-    if (!indexfuzz::readIndexInput(data, size,
-                                   [&](QStringView line) { table.appendLine(line); }) ||
+    if (!indexfuzz::readIndexInput(data, size, [&](QStringView line) { table.appendLine(line); }) ||
         table.rows() == 0)
         return 0;
     const restore::BuiltTree built =
