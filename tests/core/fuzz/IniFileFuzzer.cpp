@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(!text.isEmpty() && text.size() <= IniFile::kMaxValueLength &&
                 !text.back().isHighSurrogate());
         (void)ini.readNumber(section, key, QStringLiteral("7"), 12);
+        (void)ini.readYesNo(section, key, QStringLiteral("1"));
     }
     // The value changed depends on the input, so that every key is written now and then.
     const std::size_t changed = size % kKeys.size();
