@@ -6,8 +6,7 @@
 // its end.
 
 #include "drives/ActionServices.h"
-
-#include <QChar>
+#include "drives/DiscPass.h"
 
 namespace core {
 class ActionDrivers;
@@ -15,7 +14,7 @@ class ActionDrivers;
 
 namespace drives {
 
-class EraseAction {
+class EraseAction : private DiscStep {
 public:
     // actions: whose summary the drive check writes again when the device settings changed
     // the drives.
@@ -33,9 +32,13 @@ public:
     void EraseLoadedDiscs();
 
 private:
-    // One ready drive's disc, from the event lines to its sound. False when a stop came
-    // before the disc was looked at (no row).
-    bool processDisc(QChar letter);
+    // The erase's part of a pass: every ready disc is erased; nothing is ever complete.
+    void prepareDrive() override;
+    QString purpose() const override { return {}; }
+    core::DiscRecord begin(const core::Recorder& recorder) override;
+    DiscOutcome process(const core::Recorder& recorder, core::DiscRecord record) override;
+    void ejected() override;
+    bool complete() const override { return false; }
 
     ActionServices s_;
     core::ActionDrivers& actions_;
