@@ -51,6 +51,7 @@ struct BackupDiscWriter::Disc {
     std::int64_t planned = 0;
     bool failed = false;
     bool succeeded = false;
+    bool blank = false;
     bool erasable = false;
     bool needsFormat = false;
     bool plusFamily = false;
@@ -77,83 +78,67 @@ void BackupDiscWriter::fail(Disc& disc, const QString& note) {
     disc.failed = true;
 }
 
+// Out of line: Disc is complete here.
+BackupDiscWriter::BackupDiscWriter(const ActionServices& services, const BackupServices& backup,
+                                   BackupRun& run)
+    : s_(services), b_(backup), run_(run) {}
+
+BackupDiscWriter::~BackupDiscWriter() = default;
+
 void BackupDiscWriter::BurnLoadedDiscs() {
-    core::AppState& state = s_.state;
-    Engine& engine = s_.engine;
     const job::JobOptions& options = b_.job.job.options();
     finalize_ = options.finalizeDisc;
     autoErase_ = options.autoErase;
     skipUnreadable_ = options.skipError;
-    // Single-drive mode has no maximum: the count is never 0 once raised.
-    errorMax_ = state.Devices.errorMaxOfMode();
-    const core::RecorderSet recorders = state.recorders;
-    const int discCount = plan().DiscNR;
-
-    bool endAll = false;
-    int drivesUsed = 0;
-    do {
-        drivesUsed = 0;
-        for (auto at = recorders.begin(); at != recorders.end() && !endAll; ++at) {
-            const QChar letter = at->letter;
-            // Every disc is ISO 9660 with Joliet names, with buffer-underrun protection and
-            // laser calibration, whatever the job's file system option.
-            engine.clearAll();
-            engine.setJolietFs(-1);
-            engine.setUdfBridge(0);
-            engine.setBurnProof(-1);
-            engine.setPerformOpc(-1);
-            engine.setReplaceFile(0);
-            engine.setTestWrite(0);
-            s_.view.setProgressBar(kPage, 0);
-            s_.view.setProgressCaption(kPage, QString());
-            if (engine.selectDeviceByLetter(letter.unicode()) == 0)
-                continue;
-            if (actionRun_.stopRequested()) {
-                endAll = true;
-                break;
-            }
-            if (engine.testUnitReady() == 0) {
-                state.DriveInUse = false;
-                endAll = actionRun_.stopRequested();
-                continue;
-            }
-            ++drivesUsed;
-            endAll = burnDisc(letter) == Next::EndPasses;
-        }
-        state.DriveInUse = false;
-    } while (!endAll && !actionRun_.stopRequested() && actionRun_.aborted() == 0 && drivesUsed > 0 &&
-             state.BurnFromDisc <= discCount && !run_.written.complete(discCount));
-    state.DriveInUse = false;
-    engine.clearAll();
-    s_.pump.processEvents();
+    // Single-drive mode has no maximum.
+    errorMax_ = s_.state.Devices.errorMaxOfMode();
+    DiscPass({s_.state, s_.engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
+             {kPage, errorMax_, true, true}, *this, actionRun_)
+        .run(s_.state.recorders);
 }
 
-BackupDiscWriter::Next BackupDiscWriter::burnDisc(QChar letter) {
+void BackupDiscWriter::prepareDrive() {
+    Engine& engine = s_.engine;
+    // Every disc is ISO 9660 with Joliet names, with buffer-underrun protection and laser
+    // calibration, whatever the job's file system option.
+    engine.clearAll();
+    engine.setJolietFs(-1);
+    engine.setUdfBridge(0);
+    engine.setBurnProof(-1);
+    engine.setPerformOpc(-1);
+    engine.setReplaceFile(0);
+    engine.setTestWrite(0);
+    s_.view.setProgressBar(kPage, 0);
+    s_.view.setProgressCaption(kPage, QString());
+}
+
+QString BackupDiscWriter::purpose() const {
+    return QStringLiteral(" to burn backup disc #") + QString::number(s_.state.BurnFromDisc);
+}
+
+core::DiscRecord BackupDiscWriter::begin(const core::Recorder& recorder) {
+    const job::DiscPlan& p = plan();
+    disc_ = std::make_unique<Disc>();
+    disc_->n = s_.state.BurnFromDisc;
+    disc_->letter = recorder.letter;
+    const QString jobName = b_.job.job.options().jobName;
+    core::DiscRecord record;
+    record.action = core::kActionBackup;
+    record.backupJob = jobName;
+    record.labelId = job::DiscLabel(disc_->n, p.IndexOnDisc || p.nSplitted > 0, jobName);
+    return record;
+}
+
+DiscOutcome BackupDiscWriter::process(const core::Recorder& /*recorder*/,
+                                      core::DiscRecord record) {
     core::AppState& state = s_.state;
     Engine& engine = s_.engine;
-    const job::DiscPlan& p = plan();
-    Disc disc;
-    disc.n = state.BurnFromDisc;
-    disc.letter = letter;
-    s_.eventLog.doEventMessage(QStringLiteral("Select drive (") + disc.drive() +
-                               QStringLiteral(") to burn backup disc #") + QString::number(disc.n));
-    state.DriveInUse = true;
-    s_.eventLog.doEventMessage(QStringLiteral("Checking disc in drive (") + disc.drive() +
-                               QStringLiteral(")..."));
-    const QString jobName = b_.job.job.options().jobName;
-    disc.record.drive = disc.drive();
-    disc.record.action = core::kActionBackup;
-    disc.record.backupJob = jobName;
-    disc.record.labelId = job::DiscLabel(disc.n, p.IndexOnDisc || p.nSplitted > 0, jobName);
-    if (actionRun_.stopRequested()) {
-        state.DriveInUse = false;
-        return Next::EndPasses; // no row for this drive
-    }
-
+    Disc& disc = *disc_;
+    disc.record = std::move(record);
     writeDisc(disc);
 
     // The end of every disc that was looked at.
-    if (disc.succeeded && p.DiscNR == 1)
+    if (disc.succeeded && plan().DiscNR == 1)
         disc.remaining = std::int64_t{engine.getFreeBlocksOnDisc()} * kBlockBytes;
     WaitForEngineIdle(engine, s_.pump);
     engine.clearAll();
@@ -165,51 +150,47 @@ BackupDiscWriter::Next BackupDiscWriter::burnDisc(QChar letter) {
     else
         s_.verifyReports.clearReport(); // a disc not verified saves an empty report
     actionRun_.clearFileErrors();
-    recordDisc(disc);
-    // Every disc leaves the drive, whatever the eject options and however it ended.
-    engine.unlockMedium();
-    engine.ejectMedium();
-    if (!actionRun_.stopRequested()) {
-        s_.eventLog.doEventMessage((disc.failed ? QStringLiteral("*") : QString()) +
-                                   disc.record.note);
-        if (disc.remaining > 0 && disc.succeeded && p.DiscNR == 1)
-            s_.eventLog.doEventMessage(QStringLiteral("Disc free space remaining:  ") +
-                                       core::FormatByteSize(0, true, disc.remaining));
-    }
+    DiscOutcome outcome;
+    outcome.record = disc.record;
+    outcome.failed = disc.failed;
+    return outcome;
+}
 
-    actionRun_.setAborted(0);
-    if (disc.failed && !actionRun_.stopRequested()) {
-        const int failedDiscs = actionRun_.countFailedDisc();
-        if (failedDiscs == errorMax_) {
-            s_.eventLog.doEventMessage(QStringLiteral("*Action stop: Disc burning error counted ") +
-                                       QString::number(failedDiscs) + u'.');
-            actionRun_.setAborted(-1);
-            state.DriveInUse = false;
-            return Next::EndPasses;
-        }
-    }
-    if (state.BurnFromDisc > p.DiscNR || run_.written.complete(p.DiscNR)) {
-        state.DriveInUse = false;
-        return Next::EndPasses;
-    }
-    state.DriveInUse = false;
-    return actionRun_.stopRequested() ? Next::EndPasses : Next::NextDrive;
+void BackupDiscWriter::rowWritten(int row, const core::DiscRecord& /*record*/) {
+    s_.verifyReports.SaveVerifyReport(row);
+}
+
+bool BackupDiscWriter::endsAfterNote(bool stopped) {
+    const Disc& disc = *disc_;
+    if (!stopped && disc.remaining > 0 && disc.succeeded && plan().DiscNR == 1)
+        s_.eventLog.doEventMessage(QStringLiteral("Disc free space remaining:  ") +
+                                   core::FormatByteSize(0, true, disc.remaining));
+    return false;
+}
+
+bool BackupDiscWriter::complete() const {
+    const int discCount = plan().DiscNR;
+    return s_.state.BurnFromDisc > discCount || run_.written.complete(discCount);
 }
 
 void BackupDiscWriter::writeDisc(Disc& disc) {
-    core::AppState& state = s_.state;
+    if (checkDisc(disc) && readyDisc(disc))
+        burnImage(disc);
+}
+
+bool BackupDiscWriter::checkDisc(Disc& disc) {
     Engine& engine = s_.engine;
     disc.type = engine.discIs() & 0xFF;
     if (disc.type == media::kNone) {
         disc.record.discType = QStringLiteral("Unknown");
         fail(disc, QStringLiteral("Error: Unknown disc type."));
-        return;
+        return false;
     }
     if (!IsDiscWritable(engine, disc.type)) {
         disc.record.discType = DiscTypeName(disc.type);
         fail(disc, QStringLiteral("Error: Disc is not writable."));
         engine.unlockMedium();
-        return;
+        return false;
     }
     engine.lockMedium();
     disc.record.discType = DiscTypeName(disc.type) + DiscCapacityLabel(engine, disc.type, true);
@@ -219,33 +200,38 @@ void BackupDiscWriter::writeDisc(Disc& disc) {
     if (disc.planned > std::int64_t{engine.getTotalBlocksOnDisc()} * kBlockBytes) {
         fail(disc, QStringLiteral("Error: Wrong disc type."));
         engine.unlockMedium();
-        return;
+        return false;
     }
-    const bool blank = IsDiscBlank(engine, disc.type);
-    disc.erasable = autoErase_ && !blank && engine.erasable() != 0;
+    disc.blank = IsDiscBlank(engine, disc.type);
+    disc.erasable = autoErase_ && !disc.blank && engine.erasable() != 0;
     disc.plusFamily = disc.type == media::kDvdPlusRw || disc.type == media::kDvdPlusR ||
                       disc.type == media::kDvdPlusRDl;
     disc.needsFormat = disc.type == media::kDvdPlusRw && engine.sessionsOnDisc() == 0;
     // Only a backup of one disc with the Joliet option may go onto a disc that holds data.
     const bool appendable =
         plan().DiscNR == 1 && b_.job.job.options().fileSystem == job::FileSystemChoice::Joliet;
-    if (!appendable && !blank && !disc.needsFormat && !disc.erasable) {
+    if (!appendable && !disc.blank && !disc.needsFormat && !disc.erasable) {
         fail(disc, QStringLiteral("Error: Disc is not empty."));
         engine.unlockMedium();
-        return;
+        return false;
     }
+    return true;
+}
 
+bool BackupDiscWriter::readyDisc(Disc& disc) {
+    core::AppState& state = s_.state;
+    Engine& engine = s_.engine;
     actionRun_.startStep();
-    if (!blank || disc.erasable || disc.needsFormat) {
+    if (!disc.blank || disc.erasable || disc.needsFormat) {
         prepareDisc(disc);
         if (disc.failed)
-            return;
+            return false;
     }
     s_.pump.processEvents();
     if (actionRun_.stopRequested()) {
         disc.record.note = kStopped;
         engine.unlockMedium();
-        return;
+        return false;
     }
     if (actionRun_.aborted() != 0) {
         if (disc.imported)
@@ -255,21 +241,26 @@ void BackupDiscWriter::writeDisc(Disc& disc) {
         else
             fail(disc, QStringLiteral("Error: Disc file system incompatible."));
         engine.unlockMedium();
-        return;
+        return false;
     }
     if (engine.sessionsOnDisc() >= kSessionLimit) {
         fail(disc, QStringLiteral("Error: Disc has exceeded 99 sessions limitation."));
         engine.unlockMedium();
-        return;
+        return false;
     }
     // A plan of one disc compares the image with the free space instead, below.
     const std::int64_t free = std::int64_t{engine.getFreeBlocksOnDisc()} * kBlockBytes;
     if (plan().DiscNR > 1 && disc.planned > free) {
         fail(disc, QStringLiteral("Error: Disc free space not enough."));
         engine.unlockMedium();
-        return;
+        return false;
     }
+    return true;
+}
 
+void BackupDiscWriter::burnImage(Disc& disc) {
+    core::AppState& state = s_.state;
+    Engine& engine = s_.engine;
     s_.eventLog.doEventMessage(QStringLiteral("Burning backup disc #") + QString::number(disc.n) +
                                QStringLiteral("..."));
     BurnProgress progress({state, actionRun_, engine, s_.view, s_.eventLog, s_.pump, s_.clock});
@@ -447,17 +438,6 @@ void BackupDiscWriter::verify(Disc& disc) {
         disc.record.note = QString::number(problems) + QStringLiteral(" backup file") +
                            (problems > 1 ? QStringLiteral("s") : QString()) +
                            QStringLiteral(" error.");
-}
-
-void BackupDiscWriter::recordDisc(const Disc& disc) {
-    core::DiscRecord record = disc.record;
-    record.outputTime = core::RecordTimeText(s_.clock.now());
-    core::OutputGrid& output = s_.grids.output(kPage);
-    const int row = output.append(record);
-    output.setCurrentCell(row, 0);
-    output.showCell(row, 0);
-    s_.verifyReports.SaveVerifyReport(row);
-    s_.discRecords.AppendDiscRecord(output, row);
 }
 
 } // namespace drives

@@ -11,11 +11,13 @@
 
 #include "drives/ActionServices.h"
 #include "drives/BackupServices.h"
+#include "drives/DiscPass.h"
 #include "drives/WrittenPlan.h"
 
 #include <QChar>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -40,13 +42,12 @@ struct BackupRun {
     WrittenPlan written;
 };
 
-class BackupDiscWriter {
+class BackupDiscWriter : private DiscStep {
 public:
-    // actionRun: the backup's run, which counts the failed discs and is current while the
-    // engine burns or erases.
-    BackupDiscWriter(const ActionServices& services, const BackupServices& backup, BackupRun& run,
-                     core::ActionRun& actionRun)
-        : s_(services), b_(backup), run_(run), actionRun_(actionRun) {}
+    BackupDiscWriter(const ActionServices& services, const BackupServices& backup, BackupRun& run);
+    ~BackupDiscWriter() override;
+    BackupDiscWriter(const BackupDiscWriter&) = delete;
+    BackupDiscWriter& operator=(const BackupDiscWriter&) = delete;
 
     // One batch: passes over the drives while the last one served a drive and discs remain.
     // Afterwards the run's step code is 0 unless the failed-disc maximum was reached.
@@ -54,18 +55,28 @@ public:
 
 private:
     struct Disc;
-    enum class Next { NextDrive, EndPasses };
 
-    // One ready drive's turn from its first event line to its eject.
-    Next burnDisc(QChar letter);
+    // The backup's part of a pass: every ready drive writes the next disc of the plan.
+    void prepareDrive() override;
+    QString purpose() const override;
+    core::DiscRecord begin(const core::Recorder& recorder) override;
+    DiscOutcome process(const core::Recorder& recorder, core::DiscRecord record) override;
+    void rowWritten(int row, const core::DiscRecord& record) override;
+    bool endsAfterNote(bool stopped) override;
+    bool complete() const override;
+
     // The checks, the preparation, the layout and the burn; returns where the disc ends.
     void writeDisc(Disc& disc);
+    // Whether the disc is one the plan's disc may be written to, as it is or once prepared.
+    bool checkDisc(Disc& disc);
+    // The erase, format or import the disc needs, and the checks after it.
+    bool readyDisc(Disc& disc);
+    void burnImage(Disc& disc);
     void prepareDisc(Disc& disc);
     void burn(Disc& disc, BurnProgress& progress, std::int32_t imageBlocks);
     // The engine's file-error log of the burn: the sources it left as zeros; the log goes.
     void takeFileErrors(Disc& disc);
     void verify(Disc& disc);
-    void recordDisc(const Disc& disc);
     void fail(Disc& disc, const QString& note);
 
     const job::DiscPlan& plan() const;
@@ -79,6 +90,8 @@ private:
     bool autoErase_ = false;
     bool skipUnreadable_ = false;
     int errorMax_ = 0;
+    // The disc of the drive being served.
+    std::unique_ptr<Disc> disc_;
 };
 
 } // namespace drives

@@ -6,8 +6,7 @@
 // its end.
 
 #include "drives/ActionServices.h"
-
-#include <QChar>
+#include "drives/DiscPass.h"
 
 namespace core {
 class ActionDrivers;
@@ -16,7 +15,7 @@ class ActionRun;
 
 namespace drives {
 
-class EraseAction {
+class EraseAction : private DiscStep {
 public:
     // actions: whose summary the drive check writes again when the device settings changed
     // the drives.
@@ -35,12 +34,17 @@ public:
     void EraseLoadedDiscs(core::ActionRun& run);
 
 private:
-    // One ready drive's disc, from the event lines to its sound. False when a stop came
-    // before the disc was looked at (no row).
-    bool processDisc(core::ActionRun& run, QChar letter);
+    // The erase's part of a pass: every ready disc is erased; nothing is ever complete.
+    void prepareDrive() override;
+    QString purpose() const override { return {}; }
+    core::DiscRecord begin(const core::Recorder& recorder) override;
+    DiscOutcome process(const core::Recorder& recorder, core::DiscRecord record) override;
+    void ejected() override;
+    bool complete() const override { return false; }
 
     ActionServices s_;
     core::ActionDrivers& actions_;
+    core::ActionRun* run_ = nullptr; // the erase's run while a pass goes over the discs
 };
 
 } // namespace drives
