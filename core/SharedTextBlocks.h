@@ -5,6 +5,7 @@
 // as long as any of its texts; changing one copies it out, as for any shared QString. Each
 // text is followed by a NUL in its block, as in a QString of its own.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -14,12 +15,20 @@ class SharedTextBlocks {
 public:
     // A QString of `text` in the current block.
     QString add(QStringView text);
+    // The same of UTF-8 bytes, decoded as they stand: a byte order mark among them is a
+    // character of the text.
+    QString addUtf8(QByteArrayView bytes);
 
     // The end of `text` from `from` on: a QString that shares the text's memory when it has
     // one of its own (an added text, any QString not made from raw data).
     static QString tail(const QString& text, qsizetype from);
 
 private:
+    // Room for `length` characters and a NUL at the end of the current block.
+    char16_t* roomFor(qsizetype length);
+    // Hands out the `length` characters written at `start`.
+    QString take(char16_t* start, qsizetype length);
+
     QString::DataPointer block_; // its size: the characters taken so far
 };
 
