@@ -1,6 +1,7 @@
 #include "core/MappedBytes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -25,6 +26,15 @@ std::size_t pageRounded(std::size_t bytes) {
 }
 
 } // namespace
+
+void PreferLargePages(void* data, std::size_t bytes) {
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t end = (start + bytes) & ~(kLargePage - 1);
+    if (end > first)
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
 
 MappedBytes::~MappedBytes() {
     clear();
@@ -56,9 +66,7 @@ void MappedBytes::reserve(std::size_t bytes) {
         throw std::bad_alloc();
     data_ = static_cast<char*>(mapped);
     capacity_ = capacity;
-    // Filled front to back and read once: large pages take far fewer faults to fill. Only a
-    // hint; the system may have none to give.
-    ::madvise(data_, capacity_, MADV_HUGEPAGE);
+    PreferLargePages(data_, capacity_);
 }
 
 void MappedBytes::append(const char* bytes, std::size_t count) {

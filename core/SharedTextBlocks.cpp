@@ -1,5 +1,7 @@
 #include "core/SharedTextBlocks.h"
 
+#include "core/MappedBytes.h"
+
 #include <QStringDecoder>
 
 #include <cstring>
@@ -8,15 +10,17 @@ namespace core {
 
 namespace {
 
-// 64 KiB: little is left unused at a block's end, and a text kept alone keeps little.
-constexpr qsizetype kBlockChars = 32 * 1024;
+// Texts longer than a quarter of the default block get memory of their own.
+constexpr qsizetype kLongestSharedChars = SharedTextBlocks::kDefaultBlockChars / 4;
 
 } // namespace
 
 char16_t* SharedTextBlocks::roomFor(qsizetype length) {
     if (block_.d_ptr() == nullptr || block_.freeSpaceAtEnd() < length + 1) {
-        auto allocated = QTypedArrayData<char16_t>::allocate(kBlockChars);
+        auto allocated = QTypedArrayData<char16_t>::allocate(blockChars_);
         Q_CHECK_PTR(allocated.first);
+        if (blockChars_ > kDefaultBlockChars)
+            PreferLargePages(allocated.second, static_cast<std::size_t>(blockChars_) * 2);
         block_ = QString::DataPointer(allocated.first, allocated.second, 0);
     }
     return block_.data() + block_.size;
@@ -31,7 +35,7 @@ QString SharedTextBlocks::take(char16_t* start, qsizetype length) {
 
 QString SharedTextBlocks::add(QStringView text) {
     const qsizetype length = text.size();
-    if (length == 0 || length + 1 > kBlockChars / 4)
+    if (length == 0 || length + 1 > kLongestSharedChars)
         return text.toString();
     char16_t* const start = roomFor(length);
     std::memcpy(start, text.utf16(), static_cast<std::size_t>(length) * sizeof(char16_t));
@@ -43,7 +47,7 @@ QString SharedTextBlocks::addUtf8(QByteArrayView bytes) {
                                                      QStringDecoder::Flag::ConvertInitialBom);
     // UTF-8 never takes fewer bytes than UTF-16 takes characters.
     const qsizetype most = bytes.size();
-    if (most == 0 || most + 1 > kBlockChars / 4)
+    if (most == 0 || most + 1 > kLongestSharedChars)
         return decoder.decode(bytes);
     char16_t* const start = roomFor(most);
     const QChar* const end = decoder.appendToBuffer(reinterpret_cast<QChar*>(start), bytes);

@@ -13,6 +13,13 @@ namespace core {
 
 class SharedTextBlocks {
 public:
+    // Blocks of 64 KiB: little is left unused at a block's end, and a text kept alone keeps
+    // little. Texts that live and go together (the names of a tree) may take larger blocks,
+    // which are filled with fewer page faults.
+    static constexpr qsizetype kDefaultBlockChars = 32 * 1024;
+    explicit SharedTextBlocks(qsizetype blockChars = kDefaultBlockChars)
+        : blockChars_(blockChars) {}
+
     // A QString of `text` in the current block.
     QString add(QStringView text);
     // The same of UTF-8 bytes, decoded as they stand: a byte order mark among them is a
@@ -29,6 +36,7 @@ private:
     // Hands out the `length` characters written at `start`.
     QString take(char16_t* start, qsizetype length);
 
+    qsizetype blockChars_;
     QString::DataPointer block_; // its size: the characters taken so far
 };
 

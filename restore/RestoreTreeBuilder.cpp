@@ -1,6 +1,7 @@
 #include "restore/RestoreTreeBuilder.h"
 
 #include "core/FileTypeNames.h"
+#include "core/MappedBytes.h"
 #include "core/PathParts.h"
 #include "core/SharedTextBlocks.h"
 
@@ -13,6 +14,9 @@ namespace restore {
 namespace {
 
 using core::DiscPath;
+
+// The names of a tree live and go together: blocks of 4 MiB, filled with fewer page faults.
+constexpr qsizetype kNameBlockChars = qsizetype{2} << 20;
 
 QString threeDigits(std::int64_t number) {
     const QString digits = QStringLiteral("%1").arg(
@@ -31,6 +35,7 @@ public:
           // The type name of a file without extension, and of a folder.
           plainTypeName_(core::TypeNameForFileName(QStringLiteral("Dummy"))) {
         rows_.reserve(static_cast<std::size_t>(std::max(lines() - 1, 0)));
+        core::PreferLargePages(rows_.data(), rows_.capacity() * sizeof(RestoreTreeRow));
     }
 
     // Entry i of the lines that remain once the installer line is left out.
@@ -77,7 +82,7 @@ private:
     QByteArray lastSharedKey_;
     QString lastShared_;
     // The names of the rows: a million of them would cost a memory block each.
-    core::SharedTextBlocks names_;
+    core::SharedTextBlocks names_{kNameBlockChars};
 };
 
 QString Builder::pieceDiscs(int i, std::int64_t pieces) const {
@@ -137,7 +142,7 @@ void Builder::fillFileLook(RestoreTreeRow& row) {
         if (newExtension)
             iconName_ = row.name;
         row.icon = RowIcon::Shell;
-        row.iconName = iconName_;
+        row.setIconName(iconName_);
     } else if (mode_ == IconMode::FixedIcons) {
         row.icon =
             extension.compare(u".EXE", Qt::CaseInsensitive) == 0 ? RowIcon::Program : RowIcon::File;
@@ -190,16 +195,16 @@ void Builder::addEntry(int i) {
     const QByteArrayView origin = field(kFieldOrigin);
     row.pathOnDisc = names_.addUtf8(field(kFieldName));
     if (origin != field(kFieldName)) {
-        row.originName = names_.addUtf8(origin);
-        if (row.originName == row.pathOnDisc)
-            row.originName.clear();
+        const QString originName = names_.addUtf8(origin);
+        if (originName != row.pathOnDisc)
+            row.setOriginName(originName);
     }
-    const QString& display = row.originName.isEmpty() ? row.pathOnDisc : row.originName;
+    const QString& display = row.originName().isEmpty() ? row.pathOnDisc : row.originName();
     const bool split = row.kind == kKindSplitFile;
     if (split) {
         row.pieceCount =
             toInt(std::clamp<std::int64_t>(LeadingNumber64(field(kFieldSplit)), 0, INT16_MAX));
-        row.pieceDiscs = pieceDiscs(i, row.pieceCount);
+        row.setPieceDiscs(pieceDiscs(i, row.pieceCount));
     }
     row.level = DiscPath.PathDepth(display);
     const bool chopped = display.endsWith(u'\\');
