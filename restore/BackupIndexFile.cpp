@@ -38,20 +38,24 @@ bool IsDifferentialIndexName(const QString& path) {
     return path.size() >= 7 && path[path.size() - 7] == u'D';
 }
 
-IndexFileLoad LoadBackupIndexFile(const QString& path, const QString& password,
-                                  const IndexTextParser::LineSink& appendLine) {
+namespace {
+
+IndexFileLoad loadWith(const QString& path, const QString& password, IndexTextParser& parser,
+                       const std::function<void(std::int64_t bytes)>& reserve) {
     IndexFileLoad load;
     if (!core::FileExists(path))
         return load;
     load.exists = true;
     int error = 0;
     const std::optional<SourceFile> file = SourceFile::open(path, error);
-    IndexTextParser parser(appendLine);
     bool read = false;
     if (file && FileLibrary::IsZipArchive(path)) {
-        read = ReadIndexEntry(*file, fileNameOf(path), password,
-                              [&](std::span<const char> bytes) { return parser.feed(bytes); });
+        read = ReadIndexEntry(
+            *file, fileNameOf(path), password,
+            [&](std::span<const char> bytes) { return parser.feed(bytes); }, reserve);
     } else if (file) {
+        if (reserve)
+            reserve(std::min(file->size(), kMaxIndexTextBytes));
         read = readPlainText(*file, parser);
     }
     if (!read) {
@@ -61,6 +65,20 @@ IndexFileLoad LoadBackupIndexFile(const QString& path, const QString& password,
     load.differential = IsDifferentialIndexName(path);
     load.formatError = !parser.finish();
     return load;
+}
+
+} // namespace
+
+IndexFileLoad LoadBackupIndexFile(const QString& path, const QString& password,
+                                  const IndexTextParser::LineSink& appendLine) {
+    IndexTextParser parser(appendLine);
+    return loadWith(path, password, parser, {});
+}
+
+IndexFileLoad LoadBackupIndexFile(const QString& path, const QString& password,
+                                  const IndexTextTarget& target) {
+    IndexTextParser parser(target.appendLine);
+    return loadWith(path, password, parser, target.reserve);
 }
 
 } // namespace restore

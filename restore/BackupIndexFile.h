@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace restore {
@@ -18,10 +20,20 @@ struct IndexFileLoad {
     std::optional<bool> differential;
 };
 
+// Where a load puts the index text: first the size of the text as the file gives it (room
+// to reserve; the text may turn out shorter or longer, never above the parser's limit), then
+// each line as read (UTF-8).
+struct IndexTextTarget {
+    std::function<void(std::int64_t bytes)> reserve;
+    IndexTextParser::ByteLineSink appendLine;
+};
+
 // Reads the index file at `path` (on a disc, "X:\...", or native) and hands its lines to
-// `appendLine`. On a format error some lines may have gone to it already.
+// `appendLine`, or to `target`. On a format error some lines may have gone to it already.
 IndexFileLoad LoadBackupIndexFile(const QString& path, const QString& password,
                                   const IndexTextParser::LineSink& appendLine);
+IndexFileLoad LoadBackupIndexFile(const QString& path, const QString& password,
+                                  const IndexTextTarget& target);
 
 // True for the name of a differential backup's index: its seventh character from the end,
 // the type letter before ")}.bdx", is "D".

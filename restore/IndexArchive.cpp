@@ -3,6 +3,7 @@
 #include "restore/IndexTextParser.h"
 #include "restore/SourceFile.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 #include <zip.h>
@@ -90,7 +91,7 @@ struct EntryCloser {
 } // namespace
 
 bool ReadIndexEntry(const SourceFile& archive, const QString& entryName, const QString& password,
-                    const ArchiveBytesSink& sink) {
+                    const ArchiveBytesSink& sink, const ArchiveSizeSink& entrySize) {
     // An index archive is compressed text: one larger than the text may be is not one, and
     // its directory alone could take more memory than a real index.
     if (archive.size() > kMaxIndexTextBytes)
@@ -126,6 +127,9 @@ bool ReadIndexEntry(const SourceFile& archive, const QString& entryName, const Q
         zip.get(), static_cast<zip_uint64_t>(index), 0, secret.constData()));
     if (!entry)
         return false;
+    if (entrySize && (stat.valid & ZIP_STAT_SIZE) != 0)
+        entrySize(static_cast<std::int64_t>(
+            std::min<zip_uint64_t>(stat.size, static_cast<zip_uint64_t>(kMaxIndexTextBytes))));
     std::vector<char> buffer(256 * 1024);
     while (true) {
         const zip_int64_t n = zip_fread(entry.get(), buffer.data(), buffer.size());

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <span>
 
@@ -15,10 +16,14 @@ class SourceFile;
 // Takes the next inflated bytes; false stops the reading.
 using ArchiveBytesSink = std::function<bool(std::span<const char> bytes)>;
 
+// Takes the inflated size the archive gives for the entry, before its bytes (a claim of the
+// archive: the entry may hold fewer or more).
+using ArchiveSizeSink = std::function<void(std::int64_t bytes)>;
+
 // Reads the entry whose name is `entryName` (letter case aside) of the archive `archive` and
 // hands its bytes to `sink`. False when the archive cannot be read, holds no such entry, the
 // password is wrong, the data is damaged or the sink stopped.
 bool ReadIndexEntry(const SourceFile& archive, const QString& entryName, const QString& password,
-                    const ArchiveBytesSink& sink);
+                    const ArchiveBytesSink& sink, const ArchiveSizeSink& entrySize = {});
 
 } // namespace restore

@@ -14,18 +14,18 @@ bool within(std::int64_t value, std::int64_t low, std::int64_t high) {
 
 } // namespace
 
-void IndexContentCheck::takeHeader(QStringView line) {
+void IndexContentCheck::takeHeader(QByteArrayView line) {
     const auto fields = SplitIndexLine(line).fields;
     discCount_ = LeadingNumber64(fields[kFieldDisc]);
-    if (!fields[kFieldTag].startsWith(u"VORKAN") || !within(discCount_, 1, job::kDiscLimit))
+    if (!fields[kFieldTag].startsWith("VORKAN") || !within(discCount_, 1, job::kDiscLimit))
         valid_ = false;
 }
 
-void IndexContentCheck::takeEntry(QStringView line) {
+void IndexContentCheck::takeEntry(QByteArrayView line) {
     if (!valid_)
         return;
     const auto fields = SplitIndexLine(line).fields;
-    const QStringView origin = fields[kFieldOrigin];
+    const QByteArrayView origin = fields[kFieldOrigin];
     const std::int64_t disc = LeadingNumber64(fields[kFieldDisc]);
     if (!IsRestorableIndexPath(fields[kFieldName]) ||
         (!origin.isEmpty() && !IsRestorableIndexPath(origin)) ||

@@ -18,7 +18,7 @@
 
 #include "job/plan/PlanConstants.h"
 
-#include <QStringView>
+#include <QByteArrayView>
 
 #include <algorithm>
 #include <cstdint>
@@ -34,10 +34,10 @@ inline constexpr int kMaxIndexedPieces = 32'767;
 
 class IndexContentCheck {
 public:
-    // Line 1.
-    void takeHeader(QStringView line);
+    // Line 1, its UTF-8 bytes as read.
+    void takeHeader(QByteArrayView line);
     // Every later line, in order.
-    void takeEntry(QStringView line);
+    void takeEntry(QByteArrayView line);
     // The lines have ended: true when every one held what it must.
     bool finish();
 

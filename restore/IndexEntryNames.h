@@ -3,6 +3,7 @@
 // restore's target folder. The index comes from a disc, so a name that could lead anywhere
 // else makes the whole index unusable.
 
+#include <QByteArrayView>
 #include <QStringView>
 
 namespace restore {
@@ -11,5 +12,7 @@ namespace restore {
 // leading "\" or "/", no "." or ".." component, no empty component but for one trailing "\"
 // (a folder or split file), no "/" or NUL inside a component.
 bool IsRestorableIndexPath(QStringView path);
+// The same of the name's UTF-8 bytes, as the index holds it.
+bool IsRestorableIndexPath(QByteArrayView path);
 
 } // namespace restore

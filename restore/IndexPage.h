@@ -3,8 +3,10 @@
 // vsTXT) and the flag of a differential index, the title cell above the tree, the tree build
 // with its selection and the target folder.
 
+#include <QByteArrayView>
 #include <QString>
-#include <QStringView>
+
+#include <cstdint>
 
 namespace restore {
 
@@ -13,7 +15,10 @@ public:
     virtual ~IndexPage() = default;
 
     virtual void clearIndexText() = 0;
-    virtual void appendIndexLine(QStringView line) = 0;
+    // Room for the index text the file says it holds (it may hold less or more).
+    virtual void reserveIndexText(std::int64_t bytes) = 0;
+    // A line of the index text as read (UTF-8).
+    virtual void appendIndexLine(QByteArrayView line) = 0;
     virtual int indexTextRows() const = 0;
     virtual void setIndexIsDifferential(bool differential) = 0;
 

@@ -127,9 +127,11 @@ void IndexReading::doReadLOG2(const QString& path) {
     {
         const core::BusyPointerScope pointer(s_.busy);
         s_.page.clearIndexText();
+        IndexTextTarget target;
+        target.reserve = [this](std::int64_t bytes) { s_.page.reserveIndexText(bytes); };
+        target.appendLine = [this](QByteArrayView line) { s_.page.appendIndexLine(line); };
         const IndexFileLoad load =
-            LoadBackupIndexFile(path, core::ReadArchivePassword(s_.state.SettingsFile),
-                                [this](QStringView line) { s_.page.appendIndexLine(line); });
+            LoadBackupIndexFile(path, core::ReadArchivePassword(s_.state.SettingsFile), target);
         if (load.differential)
             s_.page.setIndexIsDifferential(*load.differential);
         formatError = load.formatError;

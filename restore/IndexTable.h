@@ -2,16 +2,21 @@
 // The loaded backup index text: one row per line, one cell per TAB-separated field (the
 // hidden grid vsTXT of the restore page). Row 0 is the header line, rows 1 and on the
 // entries. The index search fills it and the tree build reads and empties it, giving back
-// the entries' text as it goes. An index
-// may hold a million lines, so the cells are packed: the table costs little more than
-// its text.
+// the entries' text as it goes. An index may hold a million lines, so the table keeps the
+// text as it was read, UTF-8, in one block (reserved once from the size the archive gives)
+// with where each line ends: it costs little more than the text, and a line is split into
+// its fields only when it is read.
 
-#include "core/PackedTextRows.h"
+#include "core/MappedBytes.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
 #include <QStringView>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace restore {
 
@@ -33,27 +38,39 @@ enum IndexField {
 };
 
 // An index line split at every TAB: its first ten fields (missing ones empty) and how many
-// fields it has in all.
-struct IndexLineFields {
-    std::array<QStringView, kIndexColumns> fields{};
+// fields it has in all. Of the text (UTF-16) or of the bytes as read (UTF-8).
+template <typename View>
+struct IndexLineFieldsOf {
+    std::array<View, kIndexColumns> fields{};
     int count = 0;
 };
+using IndexLineFields = IndexLineFieldsOf<QStringView>;
+using IndexLineBytes = IndexLineFieldsOf<QByteArrayView>;
 IndexLineFields SplitIndexLine(QStringView line);
+IndexLineBytes SplitIndexLine(QByteArrayView line);
 
 class IndexTable {
 public:
     static constexpr int kColumns = kIndexColumns;
 
-    int rows() const { return static_cast<int>(header_.size() + entries_.size()); }
+    int rows() const { return static_cast<int>(lineEnds_.size()) + (header_.isNull() ? 0 : 1); }
 
     // The field count of the widest line appended since the last clear.
     int widestLine() const { return widest_; }
 
-    // Appends one line of the index text, split at every TAB.
+    // Room for `bytes` of entry text in all; only address space until it is filled.
+    void reserveText(std::int64_t bytes);
+
+    // Appends one line of the index text, split at every TAB: as read (UTF-8), or as text.
+    void appendLine(QByteArrayView line);
     void appendLine(QStringView line);
 
+    // The fields of a row as read; none outside the table.
+    IndexLineBytes lineBytes(int row) const;
+
     // The text of a cell as it stands; "" outside the table.
-    QStringView cell(int row, int column) const;
+    QString cell(int row, int column) const;
+    QByteArrayView cellBytes(int row, int column) const;
 
     // The value of the leading decimal number of a cell (an optional sign, then digits);
     // 0 when the text does not begin with one.
@@ -67,13 +84,20 @@ public:
     void clear();
 
 private:
-    core::PackedTextRows header_{kColumns};
-    core::PackedTextRows entries_{kColumns};
+    QByteArray header_; // null until the first line
+    core::MappedBytes entries_;
+    std::vector<std::size_t> lineEnds_; // of each entry line in entries_
+    int released_ = 0;                  // entry rows before this one have no text
     int widest_ = 0;
 };
+
+// The text of a field's UTF-8 bytes; a byte order mark in them is a character of the text
+// (the parser drops one only before a whole line).
+QString IndexFieldText(QByteArrayView bytes);
 
 // The leading decimal number of a text, as IndexTable::number reads a cell; saturates
 // instead of overflowing.
 std::int64_t LeadingNumber64(QStringView text);
+std::int64_t LeadingNumber64(QByteArrayView text);
 
 } // namespace restore

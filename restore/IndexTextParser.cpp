@@ -45,24 +45,33 @@ void IndexTextParser::takeLine(QByteArrayView bytes) {
         overLimit_ = true;
         return;
     }
-    // UTF-8 never takes fewer bytes than UTF-16 takes characters.
-    line_.resize(bytes.size());
-    const QChar* const lineEnd = decoder_.appendToBuffer(line_.data(), bytes);
-    line_.resize(lineEnd - line_.constData());
-    widest_ = std::max(widest_, static_cast<int>(line_.count(u'\t')) + 1);
+    // Each line was once decoded on its own, which drops a byte order mark before it.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    widest_ = std::max(widest_, static_cast<int>(bytes.count('\t')) + 1);
     ++lines_;
     if (holding_)
         give(held_);
-    std::swap(line_, held_);
+    // The buffer keeps its memory from line to line.
+    held_.resize(0);
+    held_.append(bytes);
     holding_ = true;
 }
 
-void IndexTextParser::give(QStringView line) {
+void IndexTextParser::give(QByteArrayView line) {
     if (given_ == 0)
         content_.takeHeader(line);
     else
         content_.takeEntry(line);
-    sink_(line);
+    if (byteSink_) {
+        byteSink_(line);
+    } else if (textSink_) {
+        // UTF-8 never takes fewer bytes than UTF-16 takes characters.
+        line_.resize(line.size());
+        const QChar* const end = decoder_.appendToBuffer(line_.data(), line);
+        line_.resize(end - line_.constData());
+        textSink_(line_);
+    }
     ++given_;
 }
 
@@ -74,7 +83,7 @@ bool IndexTextParser::finish() {
     if (overLimit_ || lines_ < 2 || widest_ != kIndexFieldCount)
         return false;
     // The line break after the last entry leaves an empty last line (its first field empty).
-    if (holding_ && !held_.isEmpty() && !held_.startsWith(u'\t'))
+    if (holding_ && !held_.isEmpty() && !held_.startsWith('\t'))
         give(held_);
     holding_ = false;
     held_.clear();

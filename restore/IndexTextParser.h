@@ -1,7 +1,8 @@
 #pragma once
 // The backup index text as the restore loads it: lines ended by LF (a CR before it dropped),
 // fields separated by TAB, UTF-8. The text arrives in pieces and goes to the index table line
-// by line, so only the table grows with the index.
+// by line as it was read (UTF-8), so only the table grows with the index; a sink that wants
+// text gets each line decoded as QString::fromUtf8 reads it.
 //
 // The format check: ten fields in the widest line, more than one line (counted before an
 // empty last line is dropped), and the header and entries as IndexContentCheck wants them.
@@ -39,9 +40,12 @@ struct IndexTextLimits {
 class IndexTextParser {
 public:
     using LineSink = std::function<void(QStringView line)>;
+    using ByteLineSink = std::function<void(QByteArrayView line)>;
 
     explicit IndexTextParser(LineSink sink, IndexTextLimits limits = {})
-        : sink_(std::move(sink)), limits_(limits) {}
+        : textSink_(std::move(sink)), limits_(limits) {}
+    explicit IndexTextParser(ByteLineSink sink, IndexTextLimits limits = {})
+        : byteSink_(std::move(sink)), limits_(limits) {}
 
     // Takes the next bytes of the text. False once the text is beyond a limit; what follows
     // need not be fed.
@@ -55,15 +59,16 @@ public:
 
 private:
     void takeLine(QByteArrayView bytes);
-    void give(QStringView line);
+    void give(QByteArrayView line);
 
-    LineSink sink_;
+    LineSink textSink_;
+    ByteLineSink byteSink_;
     IndexTextLimits limits_;
     QByteArray partial_; // the start of a line the next bytes end
-    // Each line as QString::fromUtf8 reads it, decoded into a buffer kept from line to line.
+    // The lines a text sink gets, decoded into a buffer kept from line to line.
     QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
     QString line_;
-    QString held_; // the last complete line: it may yet be dropped
+    QByteArray held_; // the last complete line: it may yet be dropped
     bool holding_ = false;
     std::int64_t bytes_ = 0;
     int lines_ = 0;

@@ -19,8 +19,8 @@ RestoreTreeRow PieceRow(const RestoreTreeRow& split, int m) {
     RestoreTreeRow piece = split;
     piece.kind = kKindPiece;
     piece.pathOnDisc = PiecePathOnDisc(PieceDiscPath(split.pathOnDisc), m);
-    piece.originName.clear();
-    piece.disc = split.pieceDiscs.mid((m - 1) * 3, 3).toInt();
+    piece.setOriginName(QString());
+    piece.disc = split.pieceDiscs().mid((m - 1) * 3, 3).toInt();
     piece.discText = QString::number(piece.disc);
     piece.check = RestoreCheckState::Checked;
     return piece;

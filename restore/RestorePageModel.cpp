@@ -98,11 +98,11 @@ void RestorePageModel::BuildRestoreTree() {
 }
 
 void RestorePageModel::showIndexHeader(int installerCount) {
-    const QString jobName = index_.cell(0, 1).trimmed().toString();
+    const QString jobName = index_.cell(0, 1).trimmed();
     s_.jobName.setJobName(jobName);
     setTitle(BackupIndexTitle(jobName), flood_);
     setInfo(kInfoSummary, BackupSummaryLine(index_, IndexIsDifferential, installerCount));
-    setInfo(kInfoBackupTime, BackupTimeLine(index_.cell(0, 5).toString()));
+    setInfo(kInfoBackupTime, BackupTimeLine(index_.cell(0, 5)));
     infoIcons_ = true;
     tree_.totals.SelectedFileCount = 0;
     tree_.totals.SelectedBytes = 0;

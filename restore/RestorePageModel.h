@@ -154,7 +154,8 @@ signals:
 private:
     // IndexPage: what the index reading fills and asks of the page.
     void clearIndexText() override { index_.clear(); }
-    void appendIndexLine(QStringView line) override { index_.appendLine(line); }
+    void reserveIndexText(std::int64_t bytes) override { index_.reserveText(bytes); }
+    void appendIndexLine(QByteArrayView line) override { index_.appendLine(line); }
     int indexTextRows() const override { return index_.rows(); }
     void setIndexIsDifferential(bool differential) override { IndexIsDifferential = differential; }
     QString titleText() const override { return title_; }

@@ -34,12 +34,12 @@ QString BackupTimeLine(const QString& stamp) {
 QString BackupSummaryLine(const IndexTable& index, bool differential, int installerCount) {
     constexpr QStringView file = u"file";
     QString line = differential ? QStringLiteral("Differential") : QStringLiteral("Full");
-    line += QStringLiteral(" backup:  ") + index.cell(0, kHeaderDiscs).toString() +
+    line += QStringLiteral(" backup:  ") + index.cell(0, kHeaderDiscs) +
             core::CountedNoun(index.number(0, kHeaderDiscs), u"disc");
     const std::int64_t files = index.number(0, kHeaderFiles) - installerCount;
     line += QStringLiteral(", ") + core::FileCountText(files);
     if (const std::int64_t split = index.number(0, kHeaderSplitFiles); split > 0) {
-        line += QStringLiteral(", ") + index.cell(0, kHeaderSplitFiles).toString() +
+        line += QStringLiteral(", ") + index.cell(0, kHeaderSplitFiles) +
                 core::CountedNoun(split, file) + QStringLiteral(" split");
     }
     return line + QStringLiteral(", ") +

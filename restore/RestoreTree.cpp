@@ -65,7 +65,7 @@ QString RestoreTree::GetRestoreRowPath(int r) const {
     if (r < 1 || r > rowCount())
         return {};
     const RestoreTreeRow& item = row(r);
-    return item.originName.isEmpty() ? item.pathOnDisc : item.originName;
+    return item.originName().isEmpty() ? item.pathOnDisc : item.originName();
 }
 
 void RestoreTree::clear() {

@@ -1,6 +1,7 @@
 #include "restore/RestoreTreeBuilder.h"
 
 #include "core/FileTypeNames.h"
+#include "core/MappedBytes.h"
 #include "core/PathParts.h"
 #include "core/SharedTextBlocks.h"
 
@@ -13,6 +14,9 @@ namespace restore {
 namespace {
 
 using core::DiscPath;
+
+// The names of a tree live and go together: blocks of 4 MiB, filled with fewer page faults.
+constexpr qsizetype kNameBlockChars = qsizetype{2} << 20;
 
 QString threeDigits(std::int64_t number) {
     const QString digits = QStringLiteral("%1").arg(
@@ -31,6 +35,7 @@ public:
           // The type name of a file without extension, and of a folder.
           plainTypeName_(core::TypeNameForFileName(QStringLiteral("Dummy"))) {
         rows_.reserve(static_cast<std::size_t>(std::max(lines() - 1, 0)));
+        core::PreferLargePages(rows_.data(), rows_.capacity() * sizeof(RestoreTreeRow));
     }
 
     // Entry i of the lines that remain once the installer line is left out.
@@ -42,7 +47,6 @@ public:
 
 private:
     int line(int i) const { return i + skipped_; }
-    QStringView field(int i, int f) const { return index_.cell(line(i), f); }
     std::int64_t number(int i, int f) const { return index_.number(line(i), f); }
     int lines() const { return index_.rows() - skipped_; }
 
@@ -56,7 +60,7 @@ private:
     }
     const QString& typeNameOf(QStringView extension);
     // One text shared by every row that shows it (disc numbers).
-    const QString& shared(QStringView text);
+    const QString& shared(QByteArrayView bytes);
     // The leaf name of a row shown by `display`, whose trailing "\" is left out when
     // `chopped`.
     QString nameOf(const QString& display, bool chopped);
@@ -74,9 +78,11 @@ private:
     QString previousTypeName_;
     QString iconName_;
     QHash<QString, QString> typeNames_; // by extension: one desktop lookup per extension
-    QHash<QString, QString> texts_;
+    QHash<QByteArray, QString> texts_;
+    QByteArray lastSharedKey_;
+    QString lastShared_;
     // The names of the rows: a million of them would cost a memory block each.
-    core::SharedTextBlocks names_;
+    core::SharedTextBlocks names_{kNameBlockChars};
 };
 
 QString Builder::pieceDiscs(int i, std::int64_t pieces) const {
@@ -115,14 +121,17 @@ const QString& Builder::typeNameOf(QStringView extension) {
     return *found;
 }
 
-const QString& Builder::shared(QStringView text) {
-    const QString key = QString::fromRawData(text.data(), text.size());
+const QString& Builder::shared(QByteArrayView bytes) {
+    // Rows follow each other on one disc: the text before is mostly the one asked for.
+    if (!lastSharedKey_.isNull() && bytes == lastSharedKey_)
+        return lastShared_;
+    const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
     auto found = texts_.constFind(key);
-    if (found == texts_.constEnd()) {
-        const QString owned = text.toString();
-        found = texts_.insert(owned, owned);
-    }
-    return *found;
+    if (found == texts_.constEnd())
+        found = texts_.insert(bytes.toByteArray(), IndexFieldText(bytes));
+    lastSharedKey_ = found.key();
+    lastShared_ = *found;
+    return lastShared_;
 }
 
 void Builder::fillFileLook(RestoreTreeRow& row) {
@@ -133,7 +142,7 @@ void Builder::fillFileLook(RestoreTreeRow& row) {
         if (newExtension)
             iconName_ = row.name;
         row.icon = RowIcon::Shell;
-        row.iconName = iconName_;
+        row.setIconName(iconName_);
     } else if (mode_ == IconMode::FixedIcons) {
         row.icon =
             extension.compare(u".EXE", Qt::CaseInsensitive) == 0 ? RowIcon::Program : RowIcon::File;
@@ -172,46 +181,52 @@ void Builder::widenFolders(RestoreTreeRow& row, int r) {
 }
 
 void Builder::addEntry(int i) {
-    const std::int64_t type = number(i, kFieldType);
+    const IndexLineBytes fields = index_.lineBytes(line(i));
+    const auto field = [&fields](int f) {
+        return fields.fields[static_cast<std::size_t>(f)];
+    };
+    const std::int64_t type = LeadingNumber64(field(kFieldType));
     if (type > kKindSplitFile)
         return; // a piece: its disc is gathered by its split file
     RestoreTreeRow row;
     row.kind = toInt(type);
     // The names exactly as written, as the load checked them: a name may begin or end with a
     // blank.
-    const QStringView pathOnDisc = field(i, kFieldName);
-    const QStringView origin = field(i, kFieldOrigin);
-    row.pathOnDisc = names_.add(pathOnDisc);
-    if (origin != pathOnDisc)
-        row.originName = names_.add(origin);
-    const QString& display =
-        origin.isEmpty() || origin == pathOnDisc ? row.pathOnDisc : row.originName;
+    const QByteArrayView origin = field(kFieldOrigin);
+    row.pathOnDisc = names_.addUtf8(field(kFieldName));
+    if (origin != field(kFieldName)) {
+        const QString originName = names_.addUtf8(origin);
+        if (originName != row.pathOnDisc)
+            row.setOriginName(originName);
+    }
+    const QString& display = row.originName().isEmpty() ? row.pathOnDisc : row.originName();
     const bool split = row.kind == kKindSplitFile;
     if (split) {
-        row.pieceCount = toInt(std::clamp<std::int64_t>(number(i, kFieldSplit), 0, INT16_MAX));
-        row.pieceDiscs = pieceDiscs(i, row.pieceCount);
+        row.pieceCount =
+            toInt(std::clamp<std::int64_t>(LeadingNumber64(field(kFieldSplit)), 0, INT16_MAX));
+        row.setPieceDiscs(pieceDiscs(i, row.pieceCount));
     }
     row.level = DiscPath.PathDepth(display);
     const bool chopped = display.endsWith(u'\\');
     const bool folder = chopped && !split;
-    row.disc = toInt(number(i, kFieldDisc));
+    row.disc = toInt(LeadingNumber64(field(kFieldDisc)));
     if (split) {
-        const QStringView start = field(i, kFieldStart);
-        const QStringView end = field(i, kFieldEnd);
-        row.discText = start == end ? start.toString() : start.toString() + u'-' + end.toString();
-        row.firstDisc = toInt(number(i, kFieldStart));
-        row.lastDisc = toInt(number(i, kFieldEnd));
+        const QString start = IndexFieldText(field(kFieldStart));
+        const QString end = IndexFieldText(field(kFieldEnd));
+        row.discText = start == end ? start : start + u'-' + end;
+        row.firstDisc = toInt(LeadingNumber64(field(kFieldStart)));
+        row.lastDisc = toInt(LeadingNumber64(field(kFieldEnd)));
     } else {
-        row.discText = shared(field(i, kFieldDisc));
+        row.discText = shared(field(kFieldDisc));
         row.firstDisc = row.lastDisc = row.disc;
     }
     row.name = nameOf(display, chopped);
-    const QStringView modified = field(i, kFieldModified);
+    const QByteArrayView modified = field(kFieldModified);
     row.modified = static_cast<std::uint64_t>(std::max<std::int64_t>(LeadingNumber64(modified), 0));
     row.modifiedIsStamp =
-        modified.size() == 14 && std::all_of(modified.begin(), modified.end(),
-                                             [](QChar c) { return c >= u'0' && c <= u'9'; });
-    row.size = number(i, kFieldSize);
+        modified.size() == 14 &&
+        std::all_of(modified.begin(), modified.end(), [](char c) { return c >= '0' && c <= '9'; });
+    row.size = LeadingNumber64(field(kFieldSize));
 
     const int r = static_cast<int>(rows_.size()) + 1;
     if (folder) {

@@ -3,6 +3,8 @@
 // with every column the restore reads. Texts that follow from a value (the size text, the
 // date text, the row numbers) are not kept twice: RestoreTree::text makes them.
 
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 
 #include <cstdint>
@@ -52,14 +54,29 @@ enum class RowIcon : std::uint8_t {
     Shell, // the desktop's icon of a file named iconName
 };
 
+// The texts only some rows have, kept apart: a million rows without them pay 8 bytes each
+// for them, not 72.
+struct RestoreTreeRowExtras : QSharedData {
+    QString originName;
+    QString pieceDiscs;
+    QString iconName;
+};
+
 struct RestoreTreeRow {
     QString name;       // column 0 text
     QString pathOnDisc; // column 0 data: the Name on Disc as written, folders keep their "\"
-    QString originName; // column 1 data: the Origin Name as written when it differs, else ""
     QString discText;   // column 1 text
     QString typeName;   // column 3 text
-    QString pieceDiscs; // column 8 data of a split file: "001001002"
-    QString iconName;   // the name whose look a Shell icon shows
+
+    // Column 1 data: the Origin Name as written when it differs, else "".
+    const QString& originName() const { return extras_ ? extras_->originName : noText(); }
+    void setOriginName(const QString& text) { setExtra(&RestoreTreeRowExtras::originName, text); }
+    // Column 8 data of a split file: "001001002".
+    const QString& pieceDiscs() const { return extras_ ? extras_->pieceDiscs : noText(); }
+    void setPieceDiscs(const QString& text) { setExtra(&RestoreTreeRowExtras::pieceDiscs, text); }
+    // The name whose look a Shell icon shows.
+    const QString& iconName() const { return extras_ ? extras_->iconName : noText(); }
+    void setIconName(const QString& text) { setExtra(&RestoreTreeRowExtras::iconName, text); }
     std::int64_t size = 0;
     // Column 4 data: the Modified stamp as a number (yyyymmddhhmmss); a stamp that is not
     // 14 digits keeps its leading number and shows no date.
@@ -79,6 +96,22 @@ struct RestoreTreeRow {
     bool isFolder() const { return ownRow > 0; }
     // Rows with a size text (files, split files) count in the selection's files and bytes.
     bool hasSize() const { return !isFolder(); }
+
+private:
+    static const QString& noText() {
+        static const QString empty;
+        return empty;
+    }
+    void setExtra(QString RestoreTreeRowExtras::*field, const QString& text) {
+        if (!extras_) {
+            if (text.isEmpty())
+                return; // an empty text needs no extras
+            extras_ = new RestoreTreeRowExtras;
+        }
+        extras_.data()->*field = text;
+    }
+
+    QSharedDataPointer<RestoreTreeRowExtras> extras_;
 };
 
 } // namespace restore

@@ -22,10 +22,10 @@ QIcon RowIcons::iconOf(const RestoreTreeRow& row) {
     case RowIcon::Program:
         return program_;
     case RowIcon::Shell: {
-        auto found = byName_.constFind(row.iconName);
+        auto found = byName_.constFind(row.iconName());
         if (found == byName_.constEnd())
-            found = byName_.insert(row.iconName,
-                                   QIcon(core::GetShellIconForName(row.iconName, 1).picture));
+            found = byName_.insert(row.iconName(),
+                                   QIcon(core::GetShellIconForName(row.iconName(), 1).picture));
         return *found;
     }
     case RowIcon::None:

@@ -50,4 +50,23 @@ TEST(SharedTextBlocks, LongAndEmptyTextsAndTailsOfOtherStrings) {
     EXPECT_TRUE(core::SharedTextBlocks::tail(built, 6).isEmpty());
 }
 
+// Names read from an index arrive as UTF-8 and are decoded into the block where they stay:
+// the room taken is what the text needs, not what its bytes took.
+TEST(SharedTextBlocks, Utf8IsDecodedAsItStands) {
+    core::SharedTextBlocks blocks;
+    std::vector<QString> texts;
+    for (int i = 0; i < 20000; ++i) // several blocks
+        texts.push_back(blocks.addUtf8(QStringLiteral("Ordner\\Größe %1.txt").arg(i).toUtf8()));
+    for (int i : {0, 1, 9999, 19999}) {
+        EXPECT_EQ(texts[static_cast<std::size_t>(i)],
+                  QStringLiteral("Ordner\\Größe %1.txt").arg(i));
+        EXPECT_EQ(QStringView(texts[static_cast<std::size_t>(i)].utf16()),
+                  QStringLiteral("Ordner\\Größe %1.txt").arg(i));
+    }
+    // A byte order mark stays a character; bytes that are not UTF-8 read as U+FFFD.
+    EXPECT_EQ(blocks.addUtf8("\xEF\xBB\xBF" "a\xFF" "b"), QStringView(u"\uFEFFa\uFFFDb"));
+    EXPECT_EQ(blocks.addUtf8(QByteArray(100000, 'a')), QString(100000, u'a'));
+    EXPECT_TRUE(blocks.addUtf8("").isEmpty());
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include "restore/IndexArchive.h"
 #include "restore/IndexContentCheck.h"
 #include "restore/IndexEntryNames.h"
+#include "restore/IndexTable.h"
 #include "restore/SourceFile.h"
 #include "tests/support/TempDir.h"
 
@@ -46,6 +47,51 @@ Loaded load(const fs::path& path, const std::string& password = kPassword) {
     return loaded;
 }
 
+// The same file loaded as the restore page loads it: into the index table, as read. Its
+// cells must read as the fields of the lines a text sink gets; the room reserved is the
+// size the file gives.
+struct TableLoad {
+    IndexFileLoad load;
+    restore::IndexTable table;
+    std::int64_t reserved = -1;
+};
+
+void loadTable(const fs::path& path, TableLoad& loaded) {
+    loaded.load = restore::LoadBackupIndexFile(
+        q(path), QString::fromStdString(kPassword),
+        restore::IndexTextTarget{[&](std::int64_t bytes) { loaded.reserved = bytes; },
+                                 [&](QByteArrayView line) {
+                                     loaded.table.appendLine(line);
+                                 }});
+}
+
+// The bytes of the index text in the file: the inflated entry of an archive.
+std::int64_t textSize(const fs::path& path) {
+    const std::string bytes = readBytes(path.string());
+    if (!bytes.starts_with("PK"))
+        return static_cast<std::int64_t>(bytes.size());
+    int error = 0;
+    const auto file = restore::SourceFile::open(q(path), error);
+    std::int64_t inflated = 0;
+    EXPECT_TRUE(file && restore::ReadIndexEntry(
+                            *file, q(path.filename()), QString::fromStdString(kPassword),
+                            [&](std::span<const char> read) {
+                                inflated += static_cast<std::int64_t>(read.size());
+                                return true;
+                            }));
+    return inflated;
+}
+
+void expectTableHoldsLines(const restore::IndexTable& table, const QStringList& lines) {
+    ASSERT_EQ(table.rows(), lines.size());
+    for (int r = 0; r < table.rows(); ++r) {
+        const restore::IndexLineFields fields = restore::SplitIndexLine(lines[r]);
+        for (int f = 0; f < restore::kIndexColumns; ++f)
+            EXPECT_EQ(table.cell(r, f), fields.fields[static_cast<std::size_t>(f)].toString())
+                << "line " << r << " field " << f;
+    }
+}
+
 QStringList linesOf(const std::string& text) {
     QStringList lines = QString::fromStdString(text).split(QStringLiteral("\r\n"));
     if (lines.back().isEmpty())
@@ -66,6 +112,10 @@ protected:
 
 TEST_F(IndexFileTest, ArchivesAndPlainTextsLoadTheirLines) {
     const std::string text = indexText();
+    const std::string oddText =
+        indexText("Photos",
+                  {"Photos\\", "Photos\\a\xEF\xBB\xBF b.jpg", "Photos\\\xFF\xC0\xAF.txt"});
+    const std::string oddEntry = entryLine("Photos\\c.txt", "\xEF\xBB\xBFPhotos\\c.txt");
     struct Case {
         const char* name;
         std::string fileName;
@@ -114,6 +164,13 @@ TEST_F(IndexFileTest, ArchivesAndPlainTextsLoadTheirLines) {
          },
          {QStringLiteral("VORKAN2.0\tPhotos\t0\t0\t0\t20091201103000\t0\t0\t0\t1")},
          false},
+        // A byte order mark before a line is dropped, one inside a line is a character; bytes
+        // that are not UTF-8 read as the replacement character.
+        {"byte order marks and bytes that are not UTF-8", kFullName,
+         [&](const std::string& path) {
+             writeBytes(path, "\xEF\xBB\xBF" + oddText + "\xEF\xBB\xBF" + oddEntry);
+         },
+         linesOf(oddText + oddEntry), false},
         {"colons and a single trailing backslash", kFullName,
          [&](const std::string& path) {
              writeBytes(path, indexText("Photos", {"a:b\\", "a:b\\c:d.txt", "x\\y\\"}));
@@ -129,6 +186,11 @@ TEST_F(IndexFileTest, ArchivesAndPlainTextsLoadTheirLines) {
         EXPECT_FALSE(loaded.load.formatError);
         EXPECT_EQ(loaded.lines, c.lines);
         EXPECT_EQ(loaded.load.differential, std::optional<bool>(c.differential));
+        TableLoad table;
+        loadTable(path, table);
+        EXPECT_FALSE(table.load.formatError);
+        expectTableHoldsLines(table.table, c.lines);
+        EXPECT_EQ(table.reserved, textSize(path));
         expectWorkFolderEmpty();
         fs::remove(path);
     }

@@ -79,7 +79,7 @@ inline QString brokenTreePromise(const restore::BuiltTree& built) {
         const restore::RestoreTreeRow& row = built.rows[i];
         const int r = static_cast<int>(i) + 1;
         const QString where = QStringLiteral(" of row %1: %2").arg(r).arg(row.pathOnDisc);
-        const QString path = row.originName.isEmpty() ? row.pathOnDisc : row.originName;
+        const QString path = row.originName().isEmpty() ? row.pathOnDisc : row.originName();
         if (!isBelowTarget(restore::RestoreTargetPath(kPromiseTarget, path, false), kPromiseTarget))
             return QStringLiteral("a target outside the target folder") + where;
         const QString onlyFile = restore::RestoreTargetPath(kPromiseTarget, path, true);

@@ -25,13 +25,14 @@ public:
     FakeIndexPage(QStringList& log, core::AppState& state) : log_(log), state_(state) {}
 
     void clearIndexText() override { lines.clear(); }
-    void appendIndexLine(QStringView line) override {
+    void reserveIndexText(std::int64_t) override {}
+    void appendIndexLine(QByteArrayView line) override {
         if (lines.isEmpty()) {
             titleWhileLoading = title;
-            headerLine = line.toString();
+            headerLine = QString::fromUtf8(line);
         }
         busyWhileLoading = state_.ActionBusy;
-        lines.append(line.toString());
+        lines.append(QString::fromUtf8(line));
     }
     int indexTextRows() const override { return static_cast<int>(lines.size()); }
     void setIndexIsDifferential(bool value) override { differential = value; }

@@ -80,13 +80,13 @@ TEST(TreeBuild, EveryRowWithItsColumns) {
     EXPECT_EQ(tree.row(2).pathOnDisc, "Photos\\");
     EXPECT_EQ(tree.row(6).pathOnDisc, "Photos\\big.iso\\");
     EXPECT_EQ(tree.row(6).pieceCount, 3);
-    EXPECT_EQ(tree.row(6).pieceDiscs, "002002003");
-    EXPECT_EQ(tree.row(10).pieceDiscs, "003003");
+    EXPECT_EQ(tree.row(6).pieceDiscs(), "002002003");
+    EXPECT_EQ(tree.row(10).pieceDiscs(), "003003");
     EXPECT_EQ(tree.row(6).size, 3'000'000'000);
     EXPECT_EQ(tree.row(3).modified, 20070315140509u);
-    EXPECT_TRUE(tree.row(3).originName.isEmpty());
+    EXPECT_TRUE(tree.row(3).originName().isEmpty());
     EXPECT_EQ(tree.row(9).pathOnDisc, "Docs\\LONGNA~1.DOC");
-    EXPECT_EQ(tree.row(9).originName, "Docs\\Long name document.doc");
+    EXPECT_EQ(tree.row(9).originName(), "Docs\\Long name document.doc");
     EXPECT_EQ(tree.GetRestoreRowPath(9), "Docs\\Long name document.doc");
     EXPECT_EQ(tree.GetRestoreRowPath(4), "Photos\\2001\\");
 
@@ -209,10 +209,10 @@ TEST(TreeBuild, ShellIconsAreTakenOncePerRunOfOneExtension) {
                                  .file(QStringLiteral("d.jpg"), 1);
     const std::vector<restore::RestoreTreeRow> rows = BuildTreeRows(lines.table(), kInstaller).rows;
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0].iconName, "a.jpg");
-    EXPECT_EQ(rows[1].iconName, "a.jpg");
-    EXPECT_EQ(rows[2].iconName, "c.txt");
-    EXPECT_EQ(rows[3].iconName, "d.jpg");
+    EXPECT_EQ(rows[0].iconName(), "a.jpg");
+    EXPECT_EQ(rows[1].iconName(), "a.jpg");
+    EXPECT_EQ(rows[2].iconName(), "c.txt");
+    EXPECT_EQ(rows[3].iconName(), "d.jpg");
 }
 
 TEST(TreeBuild, OddLines) {
