@@ -11,6 +11,7 @@
 #include "core/testing/ScopedHelperHosts.h"
 #include "core/testing/ScriptedExportFilePicker.h"
 #include "core/testing/ScriptedMessagePrompt.h"
+#include "tests/core/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,10 +24,7 @@ namespace {
 using core::ActionList;
 using core::ActionPage;
 
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using coretest::readBytes;
 
 struct Export : ::testing::Test {
     core::ScopedHelperHosts hosts;

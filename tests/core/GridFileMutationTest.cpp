@@ -6,6 +6,7 @@
 // Whatever it accepts is saved again and reads back the same.
 
 #include "core/GridFile.h"
+#include "tests/core/FileBytes.h"
 #include "tests/support/ByteMutator.h"
 #include "tests/support/FuzzSeeds.h"
 #include "tests/support/MutationRounds.h"
@@ -31,11 +32,7 @@ GridKind kindOf(const GridData& grid) {
     return {grid.kind, grid.columns, static_cast<int>(grid.rows.size()) + 4, qint64(1) << 16, 40};
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+using coretest::writeBytes;
 
 void expectWellFormed(const GridData& grid, const GridKind& kind, qsizetype fileBytes) {
     EXPECT_EQ(grid.kind, kind.name);

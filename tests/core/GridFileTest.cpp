@@ -1,5 +1,6 @@
 #include "core/GridFile.h"
 #include "core/DiscRecords.h"
+#include "tests/core/FileBytes.h"
 #include "tests/support/BoundedRun.h"
 #include "tests/support/CraftedGridFile.h"
 
@@ -35,11 +36,7 @@ core::GridData sampleGrid() {
     return grid;
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+using coretest::writeBytes;
 
 TEST(GridFile, RoundTripKeepsEveryCellCheckAndHiddenFlag) {
     QTemporaryDir dir;

@@ -6,6 +6,7 @@
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "core/testing/ScriptedMessagePrompt.h"
+#include "tests/core/FileBytes.h"
 #include "tests/support/CraftedGridFile.h"
 
 #include <QDir>
@@ -27,16 +28,8 @@ namespace {
 using core::DiscRecord;
 using core::RecentBackupRecord;
 
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+using coretest::readBytes;
+using coretest::writeBytes;
 
 DiscRecord discRecord(int n) {
     return {"E:",

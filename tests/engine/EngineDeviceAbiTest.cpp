@@ -251,7 +251,7 @@ struct Done {
     int failed = -1;
 } done;
 
-void onDone(std::int32_t failed, std::int32_t) {
+void keepFailureFlag(std::int32_t failed, std::int32_t) {
     std::lock_guard lock(done.mutex);
     done.failed = failed;
     done.arrived.notify_all();
@@ -274,7 +274,7 @@ TEST_F(EmulatedRecorders, VirtualTimeLetsLongWaitsPassAtOnce) {
     LoadedEngine engine(environment());
     ASSERT_EQ(engine.bind<decltype(&do_SelectDeviceByLetter)>("do_SelectDeviceByLetter")('F'), 1);
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_EQ(engine.bind<decltype(&do_EraseDisc)>("do_EraseDisc")(-1, &onDone), 1);
+    ASSERT_EQ(engine.bind<decltype(&do_EraseDisc)>("do_EraseDisc")(-1, &keepFailureFlag), 1);
     EXPECT_EQ(waitForCompletion(engine), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
 }
@@ -296,7 +296,7 @@ TEST_F(EmulatedRecorders, ADiscBurntByOneProcessIsAppendedByTheNext) {
         EXPECT_NE(engine.bind<decltype(&do_InsertFile)>("do_InsertFile")("\\", source.c_str()), 0);
         engine.bind<decltype(&do_SetUDFBridge)>("do_SetUDFBridge")(0);
         EXPECT_GT(engine.ask("do_Prepare"), 0);
-        if (engine.bind<decltype(&do_Burn)>("do_Burn")(&onDone, nullptr, 0, nullptr) != 1)
+        if (engine.bind<decltype(&do_Burn)>("do_Burn")(&keepFailureFlag, nullptr, 0, nullptr) != 1)
             return -1;
         return waitForCompletion(engine);
     };
@@ -365,7 +365,7 @@ TEST_F(EmulatedRecorders, NothingChangesARunningBurn) {
     const int dirs = engine.ask("do_GetDirCount");
     const std::string reference = src / "reference.iso";
     ASSERT_EQ(engine.bind<decltype(&do_BuildISOImage)>("do_BuildISOImage")(
-                  reference.c_str(), &onDone, nullptr, 0, nullptr),
+                  reference.c_str(), &keepFailureFlag, nullptr, 0, nullptr),
               1);
     ASSERT_EQ(waitForCompletion(engine), 0);
 
@@ -376,7 +376,7 @@ TEST_F(EmulatedRecorders, NothingChangesARunningBurn) {
     busy.busy = true;
     busy.count = 0; // for ever
     drive('E').addFault(busy);
-    ASSERT_EQ(engine.bind<decltype(&do_Burn)>("do_Burn")(&onDone, nullptr, 0, nullptr), 1);
+    ASSERT_EQ(engine.bind<decltype(&do_Burn)>("do_Burn")(&keepFailureFlag, nullptr, 0, nullptr), 1);
     while (engine.ask("do_GetBlocksWritten") < 32)
         std::this_thread::yield();
 
@@ -537,7 +537,7 @@ TEST(EngineTestVariables, SourceFaultsReachTheFileErrorCallback) {
     ASSERT_GT(engine.ask("do_Prepare"), 0);
 
     const std::string log = (dir / "errors.log").string();
-    ASSERT_EQ(build((dir / "x.iso").c_str(), &onDone, &onFileError, 7, log.c_str()), 1);
+    ASSERT_EQ(build((dir / "x.iso").c_str(), &keepFailureFlag, &onFileError, 7, log.c_str()), 1);
     {
         std::unique_lock lock(done.mutex);
         done.arrived.wait(lock, [] { return done.failed != -1; });

@@ -13,8 +13,6 @@ namespace {
 using job::PlanOutcome;
 using job::PlanRow;
 
-constexpr std::time_t kTime = 1'250'000'000;
-
 std::vector<std::pair<std::string, int>> namesAndFlags(const job::DiscPlan& plan) {
     std::vector<std::pair<std::string, int>> out;
     for (std::size_t i = plan.IndexOnDisc ? 1 : 0; i < plan.rows.size(); ++i)

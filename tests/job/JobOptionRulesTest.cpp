@@ -8,7 +8,7 @@
 namespace job {
 namespace {
 
-const QString kInvalid = QStringLiteral("./\\:*?\"<>|");
+const QString kInvalidChars = QStringLiteral("./\\:*?\"<>|");
 
 TEST(JobOptionRules, DayBoxTakesTheLeadingNumberRoundedDown) {
     const std::vector<std::pair<const char*, int>> cases = {
@@ -46,21 +46,21 @@ TEST(JobOptionRules, JobNamesFromOutsideAreCleanedAndCut) {
         {QStringLiteral("..."), QString()},
     };
     for (const auto& [raw, clean] : cases)
-        EXPECT_EQ(CleanJobName(raw, kInvalid), clean) << raw.toStdString();
+        EXPECT_EQ(CleanJobName(raw, kInvalidChars), clean) << raw.toStdString();
 }
 
 TEST(JobOptionRules, NamesAreCutInCharactersNotInHalvesOfThem) {
     const QString clef = QString::fromUcs4(U"\U0001D11E"); // two UTF-16 units
     const QString name = QString(49, u'a') + clef + QStringLiteral("zz");
-    EXPECT_EQ(CleanJobName(name, kInvalid), QString(49, u'a') + clef);
+    EXPECT_EQ(CleanJobName(name, kInvalidChars), QString(49, u'a') + clef);
     EXPECT_EQ(LeftCharacters(clef + clef, 1), clef);
 }
 
 TEST(JobOptionRules, NameKeysRefuseTheInvalidCharacters) {
-    for (QChar c : kInvalid)
-        EXPECT_TRUE(IsRefusedNameCharacter(c, kInvalid)) << QString(c).toStdString();
-    EXPECT_FALSE(IsRefusedNameCharacter(u'a', kInvalid));
-    EXPECT_FALSE(IsRefusedNameCharacter(u' ', kInvalid));
+    for (QChar c : kInvalidChars)
+        EXPECT_TRUE(IsRefusedNameCharacter(c, kInvalidChars)) << QString(c).toStdString();
+    EXPECT_FALSE(IsRefusedNameCharacter(u'a', kInvalidChars));
+    EXPECT_FALSE(IsRefusedNameCharacter(u' ', kInvalidChars));
 }
 
 TEST(JobOptionRules, EveryPresetPatternIsSeparatedBySemicolons) {

@@ -12,8 +12,6 @@ using job::PlanOutcome;
 using job::PlanRow;
 using job::PlanRowType;
 
-constexpr std::time_t kTime = 1'250'000'000;
-constexpr std::int64_t kCd = 720'183'296;
 constexpr std::int64_t kIndexSize = 1'000;
 // Used on disc 1 after the reserve, the index row and the folder item's own row.
 constexpr std::int64_t kUsedBeforeFiles = 16'777'216 + kIndexSize + 4'096 + 4'096;

@@ -24,9 +24,6 @@ using job::PlanOutcome;
 using job::PlanRow;
 using job::PlanRowType;
 
-constexpr std::time_t kTime = 1'250'000'000;
-constexpr std::int64_t kCd = 720'183'296;
-
 // A folder item "/in/D" with files, on the given disc type; index written at 1,000 bytes.
 PlanRun folderJob(int discType, std::vector<MemoryEntry> entries) {
     PlanRun run;

@@ -6,10 +6,15 @@
 #include "MemoryLister.h"
 #include "job/plan/BackupPlanner.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 
 namespace jobtest {
+
+// The modification time the tests give their sources, and the room of a CD in bytes.
+inline constexpr std::time_t kTime = 1'250'000'000;
+inline constexpr std::int64_t kCd = 720'183'296;
 
 // Plans and index stamps are local time; the tests fix it.
 inline void useUtc() {

@@ -8,8 +8,6 @@
 namespace jobtest {
 namespace {
 
-constexpr std::time_t kTime = 1'250'000'000;
-
 // A job that passes every phase: a question, a contents-first listing, a long name, the
 // 2 GB rule on a Joliet DVD and a cut at a disc boundary.
 PlanRun everyPhase() {

@@ -30,7 +30,7 @@ using restore::IndexFileLoad;
 
 const std::string kFullName = "_VORKAN{Photos(2009-12-01-10-30-F)}.bdx";
 
-QString q(const fs::path& path) {
+QString pathText(const fs::path& path) {
     return QString::fromStdString(path.string());
 }
 
@@ -42,7 +42,7 @@ struct Loaded {
 Loaded load(const fs::path& path, const std::string& password = kPassword) {
     Loaded loaded;
     loaded.load = restore::LoadBackupIndexFile(
-        q(path), QString::fromStdString(password),
+        pathText(path), QString::fromStdString(password),
         [&](QStringView line) { loaded.lines.append(line.toString()); });
     return loaded;
 }
@@ -585,11 +585,11 @@ TEST_F(IndexFileTest, InputBeyondTheLimitsIsRefusedEarly) {
     const fs::path bomb = dir / kFullName;
     writeArchive(bomb.string(), kFullName, std::string(64 << 20, ' '));
     int error = 0;
-    const auto file = restore::SourceFile::open(q(bomb), error);
+    const auto file = restore::SourceFile::open(pathText(bomb), error);
     ASSERT_TRUE(file);
     std::int64_t inflated = 0;
     restore::IndexTextParser parser([](QStringView) {}, limits(1 << 20, 1 << 20, 100));
-    EXPECT_FALSE(restore::ReadIndexEntry(*file, q(bomb.filename()),
+    EXPECT_FALSE(restore::ReadIndexEntry(*file, pathText(bomb.filename()),
                                          QString::fromStdString(kPassword),
                                          [&](std::span<const char> bytes) {
                                              inflated += static_cast<std::int64_t>(bytes.size());

@@ -19,7 +19,7 @@ using restore::RestoreTree;
 using restoretest::IndexLines;
 using State = RestoreCheckState;
 
-void build(RestoreTree& tree, const IndexLines& lines) {
+void rebuild(RestoreTree& tree, const IndexLines& lines) {
     restore::BuiltTree built = restore::BuildTreeRows(lines.table(), QString());
     tree.clear();
     tree.TreeRowCount = static_cast<int>(built.rows.size());
@@ -119,7 +119,7 @@ TEST(Selection, RandomClicksKeepTheTotalsAndFolderStatesExact) {
     std::mt19937 random(2007);
     for (int round = 0; round < 300; ++round) {
         RestoreTree tree;
-        build(tree, randomIndex(random));
+        rebuild(tree, randomIndex(random));
         if (!tree.hasRows())
             continue;
         for (int step = 0; step < 40; ++step) {
@@ -239,7 +239,7 @@ TEST(Selection, ThePartsCases) {
     };
     for (const Case& c : cases) {
         RestoreTree tree;
-        build(tree, sample());
+        rebuild(tree, sample());
         for (const Click& click : c.clicks)
             restore::CheckBoxClicked(tree, click.row, click.offered);
         EXPECT_EQ(states(tree), c.states) << c.what;
@@ -252,7 +252,7 @@ TEST(Selection, ThePartsCases) {
 
 TEST(Selection, SelectAllAndInvert) {
     RestoreTree tree;
-    build(tree, sample());
+    rebuild(tree, sample());
     restore::CheckBoxClicked(tree, 4, C); // Photos and Sub partly
     restore::InvertRestoreSelection(tree);
     EXPECT_EQ(states(tree), (std::vector<State>{P, C, P, U, C, C, C, C, C, C}));
@@ -274,7 +274,7 @@ TEST(Selection, SelectAllAndInvert) {
 
 TEST(Selection, TheChangedRowsCoverTheRowsBelowAndTheFoldersAbove) {
     RestoreTree tree;
-    build(tree, sample());
+    rebuild(tree, sample());
     const restore::ChangedRows folder = restore::CheckBoxClicked(tree, 3, C);
     EXPECT_EQ(folder.first, 1);
     EXPECT_EQ(folder.last, 5);
