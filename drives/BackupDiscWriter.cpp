@@ -80,8 +80,8 @@ void BackupDiscWriter::fail(Disc& disc, const QString& note) {
 
 // Out of line: Disc is complete here.
 BackupDiscWriter::BackupDiscWriter(const ActionServices& services, const BackupServices& backup,
-                                   BackupRun& run)
-    : s_(services), b_(backup), run_(run) {}
+                                   BackupRun& run, core::ActionRun& actionRun)
+    : s_(services), b_(backup), run_(run), actionRun_(actionRun) {}
 
 BackupDiscWriter::~BackupDiscWriter() = default;
 
@@ -131,7 +131,6 @@ core::DiscRecord BackupDiscWriter::begin(const core::Recorder& recorder) {
 
 DiscOutcome BackupDiscWriter::process(const core::Recorder& /*recorder*/,
                                       core::DiscRecord record) {
-    core::AppState& state = s_.state;
     Engine& engine = s_.engine;
     Disc& disc = *disc_;
     disc.record = std::move(record);
@@ -219,7 +218,6 @@ bool BackupDiscWriter::checkDisc(Disc& disc) {
 }
 
 bool BackupDiscWriter::readyDisc(Disc& disc) {
-    core::AppState& state = s_.state;
     Engine& engine = s_.engine;
     actionRun_.startStep();
     if (!disc.blank || disc.erasable || disc.needsFormat) {

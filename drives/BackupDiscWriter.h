@@ -44,7 +44,10 @@ struct BackupRun {
 
 class BackupDiscWriter : private DiscStep {
 public:
-    BackupDiscWriter(const ActionServices& services, const BackupServices& backup, BackupRun& run);
+    // actionRun: the backup's run, which counts the failed discs and is current while the
+    // engine burns or erases.
+    BackupDiscWriter(const ActionServices& services, const BackupServices& backup, BackupRun& run,
+                     core::ActionRun& actionRun);
     ~BackupDiscWriter() override;
     BackupDiscWriter(const BackupDiscWriter&) = delete;
     BackupDiscWriter& operator=(const BackupDiscWriter&) = delete;

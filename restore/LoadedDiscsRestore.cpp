@@ -72,7 +72,6 @@ void LoadedDiscsRestore::RestoreLoadedDiscs() {
 }
 
 void LoadedDiscsRestore::passesEnded(int taken) {
-    const core::AppState& state = s_.state;
     if (!s_.actionRun.stopRequested() && s_.actionRun.aborted() == 0 && !s_.run.allDone() &&
         taken == 0)
         s_.eventLog.doEventMessage(QStringLiteral("*Backup disc #") +
