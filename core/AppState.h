@@ -1,9 +1,8 @@
 #pragma once
 // The process-wide state both programs share: paths fixed at start, the flags that
-// serialise the user's actions and carry stop and completion signals, the dialog
-// exchange values, the settings, and the fields of the main window that several
-// subsystems read. One instance per program run, created before the windows and
-// passed by reference.
+// serialise the user's actions and carry stop and completion signals, the settings, and the fields
+// of the main window that several subsystems read. One instance per program run, created before the
+// windows and passed by reference.
 //
 // Everything is owned by the user-interface thread, except the three values the
 // engine's callbacks write on engine threads (OperationDone, ActionAborted,
@@ -57,15 +56,9 @@ public:
     bool ExitRequested = false;
     bool MainWindowHidden = false;
     bool StopRequested = false;
-    bool LimitExceeded = false;
     std::atomic<bool> OperationDone{false};
     std::atomic<std::int16_t> ActionAborted{0};
     std::atomic<std::int32_t> FileErrorCount{0};
-
-    // Dialog exchange: the caller sets the mode before it opens a dialog; some
-    // dialogs hand their answer back through them.
-    std::int32_t DialogMode = 0;
-    std::int32_t DialogCode = 0;
 
     ProgramSettings Settings;
 
@@ -85,7 +78,6 @@ public:
     ActionPage EventPage = ActionPage::Backup;
     bool DriveInUse = false;
     bool EraseInProgress = false;
-    bool ActionPrepared = false;
     bool RestoreErrorsShown = false;
     bool MainActivated = false;
     bool bSkipBlank = false;

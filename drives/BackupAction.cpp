@@ -36,7 +36,7 @@ bool BackupAction::differential() const {
 
 void BackupAction::StartBackup() {
     core::AppState& state = s_.state;
-    if (state.LimitExceeded) {
+    if (collection_ == Collection::OverTheLimit) {
         s_.prompt.ask({QStringLiteral("Backup size has exceeded the limitations of this software, "
                                       "unable to backup."),
                        kTitleBurnBackup, core::MessageButtons::Ok, core::MessageIcon::Critical});
@@ -54,7 +54,7 @@ void BackupAction::StartBackup() {
     core::FlagGuard task(state.TaskInProgress);
     if (!EnsureDriveReady({state, s_.drives, s_.prompt, actions_, s_.doDevice, &b_.job.job}, kPage))
         return;
-    if (!state.ActionPrepared && !collect())
+    if (collection_ != Collection::Planned && !collect())
         return;
 
     // A finished plan starts again at disc 1 (the finish emptied the written discs); an
@@ -79,19 +79,22 @@ bool BackupAction::collect() {
     plan.nTotalSize = 0;
     state.StopRequested = false;
     state.ActionAborted = 0;
-    state.LimitExceeded = false;
+    collection_ = Collection::None;
     s_.eventLog.doEventMessage(QStringLiteral("Start backup action."));
     s_.eventLog.doEventMessage(QStringLiteral("Collecting backup data information..."));
 
-    state.DialogMode = static_cast<int>(job::AddDataMode::Collect);
+    job::PlanOutcome outcome = job::PlanOutcome::Stopped;
     {
         core::FlagGuard modal(state.ModalDialogOpen);
-        b_.job.services.adding.openAddFilesWindow();
+        outcome = b_.job.services.adding.collectPlan(job::ScanMode::Backup);
     }
+    const bool overTheLimit = job::overTheLimit(outcome);
+    if (overTheLimit)
+        collection_ = Collection::OverTheLimit;
     {
         core::FlagGuard busy(state.ActionBusy);
-        if (!state.StopRequested && !state.LimitExceeded) {
-            state.ActionPrepared = true;
+        if (!state.StopRequested && !overTheLimit) {
+            collection_ = Collection::Planned;
             ReportBackupPlan();
             if (plan.nTotalFiles == 0)
                 s_.eventLog.doEventMessage(QStringLiteral("*No file need to be backup."));
@@ -103,7 +106,7 @@ bool BackupAction::collect() {
         s_.eventLog.doEventMessage(kStopped);
         return false;
     }
-    if (state.LimitExceeded) {
+    if (overTheLimit) {
         s_.eventLog.doEventMessage(QStringLiteral("*Error: Exceeded backup limitations."));
         return false;
     }
@@ -145,7 +148,6 @@ void BackupAction::RunBackup() {
     s_.view.setStopEnabled(kPage, false);
     s_.view.setStopVisible(kPage, true);
 
-    state.DialogMode = 0;
     state.StopRequested = false;
     state.ActionAborted = 0;
     core::ShowNoticeBeforeBurning(state, b_.dialogs, s_.pump);
@@ -234,7 +236,6 @@ void BackupAction::BurnBackupDiscs() {
             b_.recentBackups.setNewestNote(core::RecentBackupRecord::completedNote(differential()));
             return;
         }
-        state.DialogMode = 0;
         // Every prompt offers the lowest disc not written.
         run_.nBackupPos = run_.written.firstUnwritten(plan.DiscNR) - 1;
         request.firstOfAction = false;

@@ -11,12 +11,6 @@
 
 namespace job {
 
-namespace {
-
-constexpr std::int32_t kAddDroppedFilesMode = 1;
-
-} // namespace
-
 ContentsCommands::ContentsCommands(const JobServices& services, BackupJob& job)
     : services_(services), job_(job) {}
 
@@ -45,14 +39,8 @@ void ContentsCommands::createItem() {
 void ContentsCommands::filesDropped(const QStringList& paths) {
     if (paths.isEmpty())
         return;
-    core::AppState& state = services_.state;
-    state.DroppedFiles = paths;
-    state.DialogMode = kAddDroppedFilesMode;
-    {
-        core::FlagGuard modal(state.ModalDialogOpen);
-        services_.adding.openAddFilesWindow();
-    }
-    state.DroppedFiles.clear();
+    core::FlagGuard modal(services_.state.ModalDialogOpen);
+    services_.adding.addDroppedFiles(paths);
 }
 
 ItemKind ContentsCommands::doCreateItem(ItemKind kind, const QString& nameOnDisc,

@@ -73,10 +73,10 @@ void AppStateRunFlags::requestStop() {
     state_.StopRequested = true;
 }
 bool AppStateRunFlags::limitExceeded() const {
-    return state_.LimitExceeded;
+    return limitExceeded_;
 }
 void AppStateRunFlags::setLimitExceeded() {
-    state_.LimitExceeded = true;
+    limitExceeded_ = true;
 }
 void AppStateRunFlags::setOperationDone() {
     state_.OperationDone = true;

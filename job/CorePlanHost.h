@@ -1,7 +1,8 @@
 #pragma once
 // The planner's view of the program: its event lines go to the event log of the action
-// page, its messages to the program's message boxes, its flags are the process-wide
-// flags, and the archive attribute comes from the archive-state store.
+// page, its messages to the program's message boxes, its stop and done flags are the
+// program's (the limit is the run's own: the run's outcome says it), and the archive
+// attribute comes from the archive-state store.
 
 #include "job/plan/ArchiveAttributes.h"
 #include "job/plan/MessagePrompt.h"
@@ -47,6 +48,7 @@ public:
 
 private:
     core::AppState& state_;
+    bool limitExceeded_ = false;
 };
 
 class StoreArchiveAttributes final : public ArchiveAttributes {

@@ -13,12 +13,6 @@
 
 namespace job {
 
-namespace {
-
-constexpr std::int32_t kEstimateMode = 2;
-
-} // namespace
-
 QString FormatEstimateSummary(DiscType type, const DiscPlan& plan) {
     QString text = DiscTypeName(type) + QStringLiteral(" x ") +
                    QString::number(plan.nTotalSize > 0 ? plan.DiscNR : 0) +
@@ -33,11 +27,13 @@ QString FormatEstimateSummary(DiscType type, const DiscPlan& plan) {
 void EstimateController::pbEstimate_Click() {
     bool cdOffered = false;
     bool dvdOffered = false;
-    while (estimateOnce() && offerOtherDiscType(cdOffered, dvdOffered) == Offer::EstimateAgain) {
+    bool planned = false;
+    while ((planned = estimateOnce()) &&
+           offerOtherDiscType(cdOffered, dvdOffered) == Offer::EstimateAgain) {
     }
-    const core::AppState& state = module_.services.state;
-    if (state.StopRequested || state.LimitExceeded)
+    if (!planned)
         return;
+    const core::AppState& state = module_.services.state;
     if (core::IniFile::load(state.SettingsFile).readNumber(core::kKeyEstimateInfo) == 1)
         ShowEstimateInfo();
 }
@@ -53,13 +49,12 @@ bool EstimateController::estimateOnce() {
     plan.nTotalSize = 0;
     state.StopRequested = false;
     state.ActionAborted = 0;
-    state.LimitExceeded = false;
-    state.DialogMode = kEstimateMode;
+    PlanOutcome outcome = PlanOutcome::Stopped;
     {
         core::FlagGuard modal(state.ModalDialogOpen);
-        module_.services.adding.openAddFilesWindow();
+        outcome = module_.services.adding.collectPlan(ScanMode::Estimate);
     }
-    if (state.StopRequested || state.LimitExceeded)
+    if (!leavesPlan(outcome) || state.StopRequested)
         return false;
     job.setEstimateSummary(FormatEstimateSummary(job.options().discType, plan));
     job.ShowEstimateIndicator(true);

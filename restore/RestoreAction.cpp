@@ -151,7 +151,6 @@ void RestoreAction::RunRestore() {
     view.setStopEnabled(kPage, false);
     view.setStopVisible(kPage, true);
 
-    state.DialogMode = 1;
     state.StopRequested = false;
     state.ActionAborted = 0;
     RestoreFromDiscs();
@@ -230,7 +229,6 @@ void RestoreAction::RestoreFromDiscs() {
             s_.run.eventLog.doEventMessage(QStringLiteral("Restore action finished."));
             return;
         }
-        state.DialogMode = 1;
         request.restoreDone = run_.nRestorePos;
         s_.discPrompt.PromptLoadDisc(request);
     }

@@ -101,15 +101,15 @@ double planInWindow(std::string& note) {
     job::DiscPlan plan;
     job::PlanOutcome outcome{};
     double planning = 0;
-    state.DialogMode = 3;
-    job::ui::AddFilesWindow window(state, prompt, pump, [&](job::PlanProgress& progress) {
-        const job::PlannerHost host{progress, flags, quiet, quiet, quiet, quiet};
-        const auto start = Clock::now();
-        outcome = job::BackupPlanner(lister, writer, host)
-                      .run(bench::syntheticJob(), bench::benchSettings("/nonexistent"),
-                           job::ScanMode::Backup, plan);
-        planning = since(start);
-    });
+    job::ui::AddFilesWindow window(
+        job::ui::AddFilesPurpose::Collect, state, prompt, pump, [&](job::PlanProgress& progress) {
+            const job::PlannerHost host{progress, flags, quiet, quiet, quiet, quiet};
+            const auto start = Clock::now();
+            outcome = job::BackupPlanner(lister, writer, host)
+                          .run(bench::syntheticJob(), bench::benchSettings("/nonexistent"),
+                               job::ScanMode::Backup, plan);
+            planning = since(start);
+        });
     const auto start = Clock::now();
     window.exec();
     const double seconds = since(start);

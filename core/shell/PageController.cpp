@@ -91,8 +91,7 @@ bool PageController::setWizardStep(Wizard wizard, int step) {
         s_.view.setNextVisible(page, true);
         state.ActionAborted = 0;
         state.StopRequested = false;
-        state.LimitExceeded = false;
-        state.ActionPrepared = false;
+        s_.actions.forgetBackupCollection();
         s_.actions.ShowActionSummary(ActionPage::Backup);
     } else if (wizard == Wizard::Restore) {
         s_.restore.RestoreTab_Switch(step);

@@ -1,10 +1,10 @@
 #pragma once
 // The add-data window: the small modal progress window in which items are added and the
-// planner runs. It runs its procedure once, when it is first shown, and closes itself when
-// the procedure is done or Stop was pressed; its title bar cannot close it. As the planner's
-// progress it shows the phase and the item at hand, lets window events through at most
-// every 30 ms (the planner calls it for every entry) and asks about names the backup cannot
-// take.
+// planner runs, a view of the procedure that drives it. It runs its procedure once, when it is
+// first shown, and closes itself when the procedure is done or Stop was pressed; its title bar
+// cannot close it. As the planner's progress it shows the phase and the item at hand, lets window
+// events through at most every 30 ms (the planner calls it for every entry) and asks about names
+// the backup cannot take.
 
 #include "job/plan/PlanProgress.h"
 
@@ -26,16 +26,21 @@ class MessagePrompt;
 
 namespace job::ui {
 
+// What the window is shown for: its title and whether it stays above other windows.
+enum class AddFilesPurpose {
+    AddItems, // the selector's ticked items or dropped paths
+    Estimate, // a planner run for the estimate
+    Collect,  // a planner run that collects a backup
+};
+
 class AddFilesWindow final : public QDialog, public PlanProgress {
     Q_OBJECT
 
 public:
     using Procedure = std::function<void(PlanProgress& progress)>;
 
-    // The mode is AppState::DialogMode as it stands now; the window sets it back to 0 once
-    // the procedure has run.
-    AddFilesWindow(core::AppState& state, core::MessagePrompt& prompt, core::EventPump& pump,
-                   Procedure procedure, QWidget* parent = nullptr);
+    AddFilesWindow(AddFilesPurpose purpose, core::AppState& state, core::MessagePrompt& prompt,
+                   core::EventPump& pump, Procedure procedure, QWidget* parent = nullptr);
 
     void setPhase(const std::string& text) override;
     void setItem(const std::string& text) override;

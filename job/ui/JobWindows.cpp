@@ -7,7 +7,6 @@
 #include "job/DiscAnalysis.h"
 #include "job/JobModule.h"
 #include "job/PlanScan.h"
-#include "job/ui/AddFilesWindow.h"
 #include "job/ui/CreateItemDialog.h"
 #include "job/ui/DialogSplitPrompt.h"
 #include "job/ui/DiscAnalysisWindow.h"
@@ -41,10 +40,9 @@ void JobWindows::openItemSelector() {
         services_.state, services_.launcher,
         [this](TickableFilesModel& list) {
             // The selector's Add: neither AddFilesForm nor ModalDialogOpen is its to set.
-            browseFileView_ = &list;
-            services_.state.DialogMode = static_cast<std::int32_t>(AddDataMode::AddTicked);
-            openAddFilesWindow();
-            browseFileView_ = nullptr;
+            showAddFilesWindow(AddFilesPurpose::AddItems, [this, &list](PlanProgress& progress) {
+                module_->adder.doGetFiles(list, progress);
+            });
         },
         browseSize_, QApplication::activeWindow());
     selector.exec();
@@ -62,49 +60,46 @@ void JobWindows::openCreateItemDialog() {
     dialog.exec();
 }
 
-void JobWindows::openAddFilesWindow() {
+void JobWindows::addDroppedFiles(const QStringList& paths) {
     if (!module_)
         return;
-    core::AppState& state = services_.state;
+    showAddFilesWindow(AddFilesPurpose::AddItems, [this, &paths](PlanProgress& progress) {
+        module_->adder.doGetFiles2(paths, progress);
+    });
+}
+
+PlanOutcome JobWindows::collectPlan(ScanMode mode) {
+    if (!module_)
+        return PlanOutcome::Stopped;
+    PlanOutcome outcome = PlanOutcome::Stopped;
     QWidget* shown = nullptr;
-    AddFilesWindow::Procedure procedure;
-    switch (static_cast<AddDataMode>(state.DialogMode)) {
-    case AddDataMode::AddTicked:
-        if (browseFileView_)
-            procedure = [this](PlanProgress& progress) {
-                module_->adder.doGetFiles(*browseFileView_, progress);
-            };
-        break;
-    case AddDataMode::AddDropped:
-        procedure = [this](PlanProgress& progress) {
-            module_->adder.doGetFiles2(services_.state.DroppedFiles, progress);
-        };
-        break;
-    case AddDataMode::Estimate:
-        procedure = [this, &shown](PlanProgress& progress) {
-            scan(ScanMode::Estimate, progress, shown);
-        };
-        break;
-    case AddDataMode::Collect:
-        procedure = [this, &shown](PlanProgress& progress) {
-            scan(ScanMode::Backup, progress, shown);
-        };
-        break;
-    }
-    AddFilesWindow window(state, services_.prompt, services_.pump, std::move(procedure),
-                          QApplication::activeWindow());
+    AddFilesWindow window(
+        mode == ScanMode::Estimate ? AddFilesPurpose::Estimate : AddFilesPurpose::Collect,
+        services_.state, services_.prompt, services_.pump,
+        [this, mode, &outcome, &shown](PlanProgress& progress) {
+            outcome = scan(mode, progress, shown);
+        },
+        QApplication::activeWindow());
     shown = &window;
+    window.exec();
+    return outcome;
+}
+
+void JobWindows::showAddFilesWindow(AddFilesPurpose purpose,
+                                    const AddFilesWindow::Procedure& procedure) {
+    AddFilesWindow window(purpose, services_.state, services_.prompt, services_.pump, procedure,
+                          QApplication::activeWindow());
     window.exec();
 }
 
-void JobWindows::scan(ScanMode mode, PlanProgress& progress, QWidget* window) {
+PlanOutcome JobWindows::scan(ScanMode mode, PlanProgress& progress, QWidget* window) {
     core::AppState& state = services_.state;
     const QPixmap logo =
         QIcon(state.ResourceFolder + QStringLiteral("/icons/logo.svg")).pixmap(kLogoSide);
     DialogSplitPrompt split(state, window, splitPromptTexts(), logo);
     const PlanScanServices scanServices{state, services_.prompt, services_.events, split,
                                         services_.archive};
-    PlanScan(scanServices, module_->job, module_->plan).doScanFiles(mode, progress);
+    return PlanScan(scanServices, module_->job, module_->plan).doScanFiles(mode, progress);
 }
 
 void JobWindows::openDiscAnalysis() {

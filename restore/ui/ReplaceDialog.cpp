@@ -120,7 +120,6 @@ ReplaceAnswer DialogReplacePrompt::ask(const ReplaceQuestion& question) {
     // Repaints and the events held back while the prompt was up run before the restore
     // goes on.
     QCoreApplication::processEvents();
-    state_.DialogMode = static_cast<std::int32_t>(answer);
     return answer;
 }
 

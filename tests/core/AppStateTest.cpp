@@ -100,7 +100,7 @@ TEST(AppState, StartsWithTheValuesOfAFreshRun) {
     const AppState state(core::Program::RestoreKit);
     EXPECT_EQ(state.program, core::Program::RestoreKit);
     EXPECT_FALSE(state.ActionBusy || state.TaskInProgress || state.ModalDialogOpen ||
-                 state.StopRequested || state.OperationDone || state.LimitExceeded);
+                 state.StopRequested || state.OperationDone);
     EXPECT_EQ(state.ActionAborted.load(), 0);
     EXPECT_EQ(state.InvalidNameChars, QStringLiteral("./\\:*?\"<>|"));
     EXPECT_EQ(state.MaxIsoFileSize, 2147483648LL);

@@ -50,19 +50,25 @@ public:
 
     void openItemSelector() override {}
     void openCreateItemDialog() override {}
-    void openAddFilesWindow() override {
-        if (state_.DialogMode == static_cast<int>(job::AddDataMode::AddDropped)) {
-            module->adder.doGetFiles2(state_.DroppedFiles, progress);
-        } else {
-            ++runs;
-            job::PlanScan({state_, prompt_, events_, splitPrompt ? *splitPrompt : *this, archive_},
-                          module->job, module->plan)
-                .doScanFiles(job::ScanMode::Backup, progress);
+    void addDroppedFiles(const QStringList& paths) override {
+        module->adder.doGetFiles2(paths, progress);
+    }
+    job::PlanOutcome collectPlan(job::ScanMode mode) override {
+        ++runs;
+        if (const std::optional<job::PlanOutcome> outcome = std::exchange(scripted, std::nullopt)) {
+            // A planner stopped or at a limit leaves the stop request, as the real one does.
+            state_.StopRequested = !job::leavesPlan(*outcome);
+            return *outcome;
         }
-        state_.DialogMode = 0;
+        return job::PlanScan(
+                   {state_, prompt_, events_, splitPrompt ? *splitPrompt : *this, archive_},
+                   module->job, module->plan)
+            .doScanFiles(mode, progress);
     }
 
     job::JobModule* module = nullptr;
+    // The next planner run ends so, without planning.
+    std::optional<job::PlanOutcome> scripted;
     job::SplitPrompt* splitPrompt = nullptr;
     job::RecordingProgress progress;
     int runs = 0; // planner runs

@@ -53,8 +53,9 @@ protected:
         DiskLister lister;
         BackupIndexWriter writer;
         DiscPlan plan;
-        BackupPlanner(lister, writer, host)
-            .run(ToPlanJob(job.snapshot()), ToPlanSettings(state), ScanMode::Backup, plan);
+        outcome =
+            BackupPlanner(lister, writer, host)
+                .run(ToPlanJob(job.snapshot()), ToPlanSettings(state), ScanMode::Backup, plan);
         return plan;
     }
 
@@ -69,6 +70,7 @@ protected:
 
     QString source;
     core::RecordingEventLog eventLog;
+    PlanOutcome outcome = PlanOutcome::Stopped; // of the last run
 };
 
 TEST_F(PlanFromJobTest, TheJobsOptionsShapeThePlan) {
@@ -82,7 +84,7 @@ TEST_F(PlanFromJobTest, TheJobsOptionsShapeThePlan) {
     const DiscPlan plan = run(store);
 
     EXPECT_TRUE(state.OperationDone);
-    EXPECT_FALSE(state.LimitExceeded);
+    EXPECT_EQ(outcome, PlanOutcome::Complete);
     EXPECT_EQ(plan.DiscNR, 1);
     EXPECT_TRUE(plan.IndexOnDisc);
     EXPECT_EQ(fileNames(plan), (std::set<std::string>{"Photos\\a.jpg", "Photos\\sub\\c.jpg"}));
