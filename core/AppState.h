@@ -67,10 +67,6 @@ public:
     QString DeviceLetters;             // "E:F:"; "" = no device configured
     std::array<QString, 27> DriveList; // entries 1 to RecorderCount: "E: device name"
     int RecorderCount = 0;
-    // The load-disc dialog's answer for a burn: the first backup disc to write and the
-    // last one the user chose (only recorded; each ready drive takes the next number).
-    int BurnFromDisc = 0;
-    int BurnToDisc = 0;
 
     QStringList DroppedFiles;
 

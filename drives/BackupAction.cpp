@@ -204,7 +204,7 @@ void BackupAction::BurnBackupDiscs() {
     request.discsWritten = run_.nBackupPos;
     request.discTypeName = job::DiscTypeName(options.discType);
     request.discNote = DiscNote;
-    s_.discPrompt.PromptLoadDisc(request);
+    LoadDiscAnswer answer = s_.discPrompt.PromptLoadDisc(request);
     run_.DiscErrorCount = 0;
 
     BackupDiscWriter writer(s_, b_, run_);
@@ -214,6 +214,8 @@ void BackupAction::BurnBackupDiscs() {
             s_.eventLog.doEventMessage(kStopped);
             return;
         }
+        if (!answer.cancelled)
+            run_.nextDisc = answer.firstDisc;
         if (!recorded) {
             recorded = true;
             b_.recentBackups.insertNewest(core::RecentBackupRecord::started(
@@ -241,7 +243,7 @@ void BackupAction::BurnBackupDiscs() {
         request.firstOfAction = false;
         request.variant = PromptVariant::NextBackupDisc;
         request.discsWritten = run_.nBackupPos;
-        s_.discPrompt.PromptLoadDisc(request);
+        answer = s_.discPrompt.PromptLoadDisc(request);
     }
 }
 

@@ -121,7 +121,7 @@ void BackupDiscWriter::BurnLoadedDiscs() {
         }
         state.DriveInUse = false;
     } while (!endAll && !state.StopRequested && state.ActionAborted == 0 && drivesUsed > 0 &&
-             state.BurnFromDisc <= discCount && !run_.written.complete(discCount));
+             run_.nextDisc <= discCount && !run_.written.complete(discCount));
     state.DriveInUse = false;
     engine.clearAll();
     s_.pump.processEvents();
@@ -132,7 +132,7 @@ BackupDiscWriter::Next BackupDiscWriter::burnDisc(QChar letter) {
     Engine& engine = s_.engine;
     const job::DiscPlan& p = plan();
     Disc disc;
-    disc.n = state.BurnFromDisc;
+    disc.n = run_.nextDisc;
     disc.letter = letter;
     s_.eventLog.doEventMessage(QStringLiteral("Select drive (") + disc.drive() +
                                QStringLiteral(") to burn backup disc #") + QString::number(disc.n));
@@ -187,7 +187,7 @@ BackupDiscWriter::Next BackupDiscWriter::burnDisc(QChar letter) {
             return Next::EndPasses;
         }
     }
-    if (state.BurnFromDisc > p.DiscNR || run_.written.complete(p.DiscNR)) {
+    if (run_.nextDisc > p.DiscNR || run_.written.complete(p.DiscNR)) {
         state.DriveInUse = false;
         return Next::EndPasses;
     }
@@ -405,7 +405,7 @@ void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t ima
             run_.written.discWritten(disc.n);
             // The next drive takes the next disc not written yet: discs written out of order
             // in an earlier run are not written twice.
-            state.BurnFromDisc = run_.written.firstUnwritten(plan().DiscNR, disc.n + 1);
+            run_.nextDisc = run_.written.firstUnwritten(plan().DiscNR, disc.n + 1);
             s_.view.setProgressCaption(kPage, QStringLiteral("100%"));
             disc.record.note = QStringLiteral("Success.");
             disc.succeeded = true;

@@ -37,6 +37,7 @@ class BurnProgress;
 struct BackupRun {
     int nBackupPos = 0;     // the disc written last in this plan
     int DiscErrorCount = 0; // failed discs of the run
+    int nextDisc = 0;       // the backup disc the next ready drive writes
     WrittenPlan written;
 };
 

@@ -15,7 +15,7 @@ class BackupDiscWriterTest : public ::testing::Test, protected FakeDrivesRig {
 protected:
     BackupDiscWriterTest() {
         configure(0, "E:");
-        state.BurnFromDisc = 1;
+        run.nextDisc = 1;
         job::PlanRow row;
         row.name = "a.txt";
         row.sourcePath = (dir / "a.txt").string();
@@ -86,7 +86,7 @@ TEST_F(BackupDiscWriterTest, ABurnTheEngineRefusesFailsTheDiscAtOnce) {
     writer.BurnLoadedDiscs();
     EXPECT_EQ(note(), QStringLiteral("Error: Data buffer allocated failed."));
     EXPECT_EQ(run.nBackupPos, 0);
-    EXPECT_EQ(state.BurnFromDisc, 1); // the next drive writes disc 1 again
+    EXPECT_EQ(run.nextDisc, 1); // the next drive writes disc 1 again
     EXPECT_TRUE(engine.drives['E'].trayOpen);
 }
 
