@@ -236,9 +236,10 @@ void BackupDiscWriter::writeDisc(Disc& disc) {
 
     state.OperationDone = false;
     state.ActionAborted = 0;
+    Preparation preparation = Preparation::Ready;
     if (!blank || disc.erasable || disc.needsFormat) {
-        prepareDisc(disc);
-        if (disc.failed)
+        preparation = prepareDisc(disc);
+        if (preparation == Preparation::Failed)
             return;
     }
     s_.pump.processEvents();
@@ -247,7 +248,7 @@ void BackupDiscWriter::writeDisc(Disc& disc) {
         engine.unlockMedium();
         return;
     }
-    if (state.ActionAborted != 0) {
+    if (preparation == Preparation::Refused) {
         if (disc.imported)
             fail(disc, QStringLiteral("Error: Subsequent session exceed 2GB."));
         else if (disc.erasable || disc.needsFormat)
@@ -313,7 +314,7 @@ void BackupDiscWriter::writeDisc(Disc& disc) {
     burn(disc, progress, imageBlocks);
 }
 
-void BackupDiscWriter::prepareDisc(Disc& disc) {
+BackupDiscWriter::Preparation BackupDiscWriter::prepareDisc(Disc& disc) {
     core::AppState& state = s_.state;
     Engine& engine = s_.engine;
     if (disc.erasable || disc.needsFormat) {
@@ -322,16 +323,19 @@ void BackupDiscWriter::prepareDisc(Disc& disc) {
                              : QStringLiteral("Quick erase non-empty rewritable disc..."));
         state.EraseInProgress = true;
         // A stop only announces itself meanwhile: the erase runs to its end.
+        Preparation erased = Preparation::Ready;
         if (!StartEraseDisc(engine, true))
-            state.ActionAborted = -1;
-        else if (WaitForOperationDone(state, s_.pump) == 0 && !state.StopRequested)
+            erased = Preparation::Refused;
+        else if (WaitForOperationDone(state, s_.pump) != 0)
+            erased = Preparation::Refused;
+        else if (!state.StopRequested)
             s_.eventLog.doEventMessage(disc.needsFormat
                                            ? QStringLiteral("Disc formatted successfully.")
                                            : QStringLiteral("Quick erase successfully."));
         state.EraseInProgress = false;
         // The engine ends its erase state only after the callback; the drive waits till then.
         WaitForEngineIdle(engine, s_.pump);
-        return;
+        return erased;
     }
 
     // The disc holds data and is appended to.
@@ -342,36 +346,32 @@ void BackupDiscWriter::prepareDisc(Disc& disc) {
                        QStringLiteral(" is a sequential DVD-RW that holds data; it takes no "
                                       "further session."));
         engine.unlockMedium();
-        return;
+        return Preparation::Failed;
     }
     const QString root = disc.drive() + u'\\';
     core::ForgetDiscVolume(root); // what was read before may not be this disc
     QString label;
     QString fileSystem;
     if (!core::GetVolumeInfo(root, label, fileSystem))
-        return;
-    if (fileSystem.toUpper() != QStringLiteral("CDFS")) {
-        state.ActionAborted = -1;
-        return;
-    }
+        return Preparation::Ready;
+    if (fileSystem.toUpper() != QStringLiteral("CDFS"))
+        return Preparation::Refused;
     if (disc.type == media::kDvdRam || engine.sessionsOnDisc() == 0)
-        return;
+        return Preparation::Ready;
     disc.imported = true;
-    if (disc.planned > kAppendLimit &&
-        (disc.type == media::kDvdR || disc.type == media::kDvdPlusR)) {
-        state.ActionAborted = -1;
-        return;
-    }
+    if (disc.planned > kAppendLimit && (disc.type == media::kDvdR || disc.type == media::kDvdPlusR))
+        return Preparation::Refused;
     s_.eventLog.doEventMessage(QStringLiteral("Importing previous sessions in disc..."));
     if (engine.importSession(0, "\\") == 0) {
         s_.eventLog.doEventMessage(QStringLiteral("Sessions import failed."));
-        return;
+        return Preparation::Ready;
     }
     s_.eventLog.doEventMessage(QStringLiteral("Sessions imported successfully."));
     // Taken now, before the burn clears it: an entry of the earlier sessions that points past
     // the disc is not in the new session, which the user must hear of.
     if (const int error = engine.getErrorNumber(); error == kImportLeftOutError)
         s_.eventLog.doEventMessage(u'*' + DriveErrorTextOf(error));
+    return Preparation::Ready;
 }
 
 void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t imageBlocks) {

@@ -53,12 +53,18 @@ public:
 private:
     struct Disc;
     enum class Next { NextDrive, EndPasses };
+    // How the preparation of a disc that holds data or is to be erased ended.
+    enum class Preparation {
+        Ready,   // the disc takes the burn
+        Failed,  // the disc failed with its own note
+        Refused, // the erase failed, or the earlier sessions cannot take this one
+    };
 
     // One ready drive's turn from its first event line to its eject.
     Next burnDisc(QChar letter);
     // The checks, the preparation, the layout and the burn; returns where the disc ends.
     void writeDisc(Disc& disc);
-    void prepareDisc(Disc& disc);
+    Preparation prepareDisc(Disc& disc);
     void burn(Disc& disc, BurnProgress& progress, std::int32_t imageBlocks);
     // The engine's file-error log of the burn: the sources it left as zeros; the log goes.
     void takeFileErrors(Disc& disc);
