@@ -124,7 +124,7 @@ void BackupAction::ReportBackupPlan() {
             QStringLiteral(", ") + core::FileCountText(plan.nSplitted) + QStringLiteral(" split");
     s_.eventLog.doEventMessage(backup);
     s_.eventLog.doEventMessage(QStringLiteral("?Total size:  ") +
-                               core::FormatByteSize(3, true, plan.nTotalSize));
+                               core::FormatByteSize(true, plan.nTotalSize));
     if (plan.nTotalSize == 0) {
         s_.eventLog.doEventMessage(QStringLiteral("?Disc required:  0"));
         return;
@@ -186,7 +186,7 @@ QString BackupAction::smallerDiscHint() const {
     if (smaller.isEmpty() || (differential() && plan.DiscNR == 1))
         return {};
     return (plan.DiscNR == 1 ? QStringLiteral("This") : QStringLiteral("Last")) +
-           QStringLiteral(" disc only need ") + core::FormatByteSize(3, true, last) +
+           QStringLiteral(" disc only need ") + core::FormatByteSize(true, last) +
            QStringLiteral(", may use a ") + smaller + QStringLiteral(" disc instead.");
 }
 

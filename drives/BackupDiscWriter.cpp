@@ -173,7 +173,7 @@ BackupDiscWriter::Next BackupDiscWriter::burnDisc(QChar letter) {
                                    disc.record.note);
         if (disc.remaining > 0 && disc.succeeded && p.DiscNR == 1)
             s_.eventLog.doEventMessage(QStringLiteral("Disc free space remaining:  ") +
-                                       core::FormatByteSize(0, true, disc.remaining));
+                                       core::FormatByteSize(true, disc.remaining));
     }
 
     state.ActionAborted = 0;
@@ -396,7 +396,7 @@ void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t ima
         fail(disc, QStringLiteral("Error: Session creation failed."));
     } else {
         s_.view.setProgressBar(kPage, 100);
-        if (core::FormatByteSize(1, true, 0) == QStringLiteral("0 KB")) {
+        if (SelectedDiscHoldsNothing(engine)) {
             s_.view.setProgressCaption(kPage, QStringLiteral("Error"));
             state.ActionAborted = -1;
             fail(disc, QStringLiteral("Error: ") + DriveErrorText(engine));

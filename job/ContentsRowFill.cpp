@@ -36,7 +36,7 @@ ItemKind showExisting(ContentsRow& row) {
     const std::int64_t size = core::FileSize64(source);
     const ItemKind kind = core::IsNotFolder(source) || size > 0 ? ItemKind::File : ItemKind::Folder;
     row.missing = false;
-    row.sizeText = kind == ItemKind::File ? core::FormatByteSize(3, true, size) : QString();
+    row.sizeText = kind == ItemKind::File ? core::FormatByteSize(true, size) : QString();
     row.typeName = core::GetFileTypeName(source);
     row.modified = QFileInfo(source).lastModified();
     row.modifiedText = ModifiedDateText(row.modified);

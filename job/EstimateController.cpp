@@ -16,7 +16,7 @@ namespace job {
 QString FormatEstimateSummary(DiscType type, const DiscPlan& plan) {
     QString text = DiscTypeName(type) + QStringLiteral(" x ") +
                    QString::number(plan.nTotalSize > 0 ? plan.DiscNR : 0) +
-                   QStringLiteral("  (Total:  ") + core::FormatByteSize(3, true, plan.nTotalSize) +
+                   QStringLiteral("  (Total:  ") + core::FormatByteSize(true, plan.nTotalSize) +
                    QStringLiteral(", ") + core::FileCountText(plan.nTotalFiles);
     if (plan.nSplitted > 0)
         text +=

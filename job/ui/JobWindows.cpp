@@ -23,7 +23,7 @@ namespace {
 constexpr int kLogoSide = 48;
 
 DialogSplitPrompt::Texts splitPromptTexts() {
-    return {[](std::int64_t bytes) { return core::FormatByteSize(3, true, bytes); },
+    return {[](std::int64_t bytes) { return core::FormatByteSize(true, bytes); },
             [](std::uint64_t stamp) {
                 const std::optional<QDateTime> moment =
                     core::ParseCompactTimestamp(QString::number(stamp));

@@ -74,7 +74,6 @@ TEST_F(DiscfsAccessTest, InstalledAtStartItReadsTheEmulatedDrives) {
                                            QByteArray::fromStdString((dir / "emulator").string()));
     core::installDiscAccess();
     EXPECT_EQ(core::helperHosts().locale, testLocale) << "the other hosts stay";
-    ASSERT_NE(core::helperHosts().selectedDisc, nullptr);
 
     QString label, fileSystem;
     ASSERT_TRUE(core::GetVolumeInfo(QStringLiteral("E:"), label, fileSystem));

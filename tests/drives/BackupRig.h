@@ -17,7 +17,6 @@
 #include "core/testing/ScopedHelperHosts.h"
 #include "drives/BackupAction.h"
 #include "drives/EngineCallbacks.h"
-#include "drives/SelectedDiscHost.h"
 #include "engine/emulator/MediumState.h"
 #include "job/ContentsRowFill.h"
 #include "job/ItemAdding.h"
@@ -102,7 +101,6 @@ public:
         state.SettingsFile = path("VORKAN2.ini");
         std::ofstream(dir / "VORKAN2.ini") << "[Backup]\nNotice=1\n";
         planner.module = &module;
-        selectedDisc.install();
         // The engine works on its own threads: the waits let real time pass.
         pump.onPass = [](int) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -198,7 +196,6 @@ public:
             discfs::DriveLetterMap::build({dir / "no-sys", dir / "no-dev"}, emulatorPath));
         return h;
     }()};
-    drives::SelectedDiscHost selectedDisc{EmulatedEngine::engine};
     drives::EngineCallbackTarget callbacks{state};
     core::ArchiveState archive{path("Archive.db")};
     core::RecentBackups recentBackups{path("Recent.dat")};
