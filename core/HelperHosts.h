@@ -5,15 +5,12 @@
 
 #include "core/DiscAccess.h"
 
-#include <QLocale>
-
 #include <memory>
 
 namespace core {
 
 struct HelperHosts {
     std::shared_ptr<DiscAccess> discs;
-    QLocale locale = QLocale::system();
 };
 
 // The installed hosts; the disc host answers "nothing there" until another is installed.

@@ -1,6 +1,6 @@
 #include "SizeText.h"
 
-#include "core/HelperHosts.h"
+#include "core/DisplayLocale.h"
 
 #include <QLocale>
 
@@ -13,7 +13,7 @@ constexpr std::uint64_t kMega = kKilo * kKilo;
 constexpr std::uint64_t kGiga = kMega * kKilo;
 
 QLocale groupingLocale() {
-    QLocale locale = helperHosts().locale;
+    QLocale locale = displayLocale();
     locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
     return locale;
 }

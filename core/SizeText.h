@@ -1,5 +1,5 @@
 #pragma once
-// Byte counts as text, in the installed locale's digit grouping and decimal sign.
+// Byte counts as text, in the display locale's digit grouping and decimal sign.
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "job/ContentsCommands.h"
 
 #include "core/AppState.h"
+#include "core/DisplayLocale.h"
 #include "core/FlagGuard.h"
-#include "core/HelperHosts.h"
 #include "core/MessagePrompt.h"
 #include "job/BackupJob.h"
 #include "job/ContentsRowFill.h"
@@ -121,7 +121,7 @@ std::optional<bool> ContentsCommands::sortBy(ContentsColumn column) {
     if (contents.current() < 0)
         return std::nullopt;
     job_.requestView(JobViewRequest::BusyPointer);
-    const bool ascending = sort_.sortBy(contents, column, core::helperHosts().locale);
+    const bool ascending = sort_.sortBy(contents, column, core::displayLocale());
     job_.requestView(JobViewRequest::ScrollToRow, contents.current());
     job_.requestView(JobViewRequest::NormalPointer);
     return ascending;

@@ -44,16 +44,14 @@ TEST(FormatByteSize, KilobytesAndUnits) {
 }
 
 TEST(FormatByteSize, FollowsTheInstalledLocale) {
-    auto german = core::ScopedHelperHosts::testHosts();
-    german.locale = QLocale(QLocale::German, QLocale::Germany);
-    core::ScopedHelperHosts hosts(german);
+    core::ScopedHelperHosts hosts(core::ScopedHelperHosts::testHosts(),
+                                  QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(core::FormatByteSize(false, 1264640), QStringLiteral("1.235 KB"));
     EXPECT_EQ(core::FormatByteSize(true, 4689297408), QStringLiteral("4,4 GB"));
     EXPECT_EQ(core::FormatByteSize(true, 1073741823), QStringLiteral("1,0 GB"));
 
-    auto c = core::ScopedHelperHosts::testHosts();
-    c.locale = QLocale::c(); // groups digits too, although the C locale omits them by default
-    core::ScopedHelperHosts cHosts(c);
+    // The C locale groups digits too, although it omits them by default.
+    core::ScopedHelperHosts cHosts(core::ScopedHelperHosts::testHosts(), QLocale::c());
     EXPECT_EQ(core::FormatByteSize(false, 1264640), QStringLiteral("1,235 KB"));
 }
 
