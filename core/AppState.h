@@ -1,26 +1,23 @@
 #pragma once
 // The process-wide state both programs share: paths fixed at start, the flags that
-// serialise the user's actions and carry stop and completion signals, the settings, and the fields
-// of the main window that several subsystems read. One instance per program run, created before the
-// windows and passed by reference.
+// serialise the user's actions, the settings, and the fields of the main window that several
+// subsystems read. One instance per program run, created before the windows and passed by
+// reference.
 //
-// Everything is owned by the user-interface thread, except the three values the
-// engine's callbacks write on engine threads (OperationDone, ActionAborted,
-// FileErrorCount), which are atomic.
+// Everything is owned by the user-interface thread. What one action learns while it runs
+// (its stop request, its engine step's result, its error counts) is in its ActionRun.
 
 #include "core/DeviceSettings.h"
 #include "core/Program.h"
 #include "core/ProgramSettings.h"
+#include "core/RecorderSet.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include <array>
-#include <atomic>
 #include <cstdint>
-#include <optional>
 
 namespace core {
 
@@ -55,18 +52,13 @@ public:
     bool ModalDialogOpen = false;
     bool ExitRequested = false;
     bool MainWindowHidden = false;
-    bool StopRequested = false;
-    std::atomic<bool> OperationDone{false};
-    std::atomic<std::int16_t> ActionAborted{0};
-    std::atomic<std::int32_t> FileErrorCount{0};
 
     ProgramSettings Settings;
 
     // Device settings and the recorders found (filled by the drives subsystem).
     DeviceSettings Devices;
-    QString DeviceLetters;             // "E:F:"; "" = no device configured
-    std::array<QString, 27> DriveList; // entries 1 to RecorderCount: "E: device name"
-    int RecorderCount = 0;
+    RecorderSet recorders;        // the configured ones in use, empty = no device configured
+    RecorderSet scannedRecorders; // those the last scan of the machine found
 
     QStringList DroppedFiles;
 
@@ -80,13 +72,6 @@ public:
     QString MLoft = QStringLiteral("_Mendloft_Installer.exe");
     std::int64_t MaxIsoFileSize = 2147483648LL;
     QString InvalidNameChars = QStringLiteral("./\\:*?\"<>|");
-
-    // The engine's completion callback: the failure flag is stored before the step
-    // is marked done, so a waiter that sees the step done reads this step's result.
-    void finishStep(std::int16_t failed);
-
-    // For a waiting loop: the step's result once OperationDone is seen, else nothing.
-    std::optional<std::int16_t> stepResult() const;
 };
 
 } // namespace core

@@ -1,5 +1,6 @@
 #include "core/ImportantNotice.h"
 
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/IniFile.h"
 #include "core/IniValues.h"
@@ -12,7 +13,7 @@ bool NoticeWanted(const QString& settingsFile) {
 
 void CloseImportantNotice(AppState& state, NoticeClose how, bool showNoMore) {
     if (how == NoticeClose::StopAction)
-        state.StopRequested = true;
+        RunningAction::requestStop();
     if (showNoMore)
         WriteIniValue(kKeyNotice.section.toString(), kKeyNotice.key.toString(), QStringLiteral("1"),
                       state.SettingsFile);

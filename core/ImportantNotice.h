@@ -16,7 +16,7 @@ enum class NoticeClose { Ok, StopAction, CloseBox };
 // does not begin with a digit).
 bool NoticeWanted(const QString& settingsFile);
 
-// Closing the notice: "Stop Action" asks the running action to stop; whichever way it
+// Closing the notice: "Stop Action" asks the running action to stop (its current run); whichever way it
 // closes, a ticked "Don't show this message again." switches the notice off for good.
 // An unticked box writes nothing, so it never switches the notice on again.
 void CloseImportantNotice(AppState& state, NoticeClose how, bool showNoMore);

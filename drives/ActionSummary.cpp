@@ -118,12 +118,12 @@ void ShowActionSummary(const ActionSummaryServices& s, core::ActionPage page) {
 
     Lines lines;
     bool ready = true;
-    if (state.DeviceLetters.isEmpty()) {
+    if (state.recorders.isEmpty()) {
         lines[1] = QStringLiteral("*Device mode: <Nil>");
         ready = false;
     } else if (state.program == core::Program::Main) { // the kit names no configured device
         lines[1] = QStringLiteral("Device mode:  ") +
-                   DeviceCaptionOf(state.Devices.dvcType, state.DeviceLetters);
+                   DeviceCaptionOf(state.Devices.dvcType, state.recorders);
     }
     const QString jobName = s.job ? s.job->options().jobName : QString();
     if (!jobName.isEmpty())

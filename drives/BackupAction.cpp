@@ -77,8 +77,6 @@ bool BackupAction::collect() {
     run_.written.clear();
     plan.nTotalFiles = plan.nSplitted = plan.DiscNR = 0;
     plan.nTotalSize = 0;
-    state.StopRequested = false;
-    state.ActionAborted = 0;
     collection_ = Collection::None;
     s_.eventLog.doEventMessage(QStringLiteral("Start backup action."));
     s_.eventLog.doEventMessage(QStringLiteral("Collecting backup data information..."));
@@ -91,9 +89,11 @@ bool BackupAction::collect() {
     const bool overTheLimit = job::overTheLimit(outcome);
     if (overTheLimit)
         collection_ = Collection::OverTheLimit;
+    // A run that leaves no plan was stopped: by Stop, or by the planner at a limit.
+    const bool stopped = !job::leavesPlan(outcome);
     {
         core::FlagGuard busy(state.ActionBusy);
-        if (!state.StopRequested && !overTheLimit) {
+        if (!stopped) {
             collection_ = Collection::Planned;
             ReportBackupPlan();
             if (plan.nTotalFiles == 0)
@@ -102,7 +102,7 @@ bool BackupAction::collect() {
             plan.rows.clear();
         }
     }
-    if (state.StopRequested) {
+    if (stopped) {
         s_.eventLog.doEventMessage(kStopped);
         return false;
     }
@@ -148,19 +148,19 @@ void BackupAction::RunBackup() {
     s_.view.setStopEnabled(kPage, false);
     s_.view.setStopVisible(kPage, true);
 
-    state.StopRequested = false;
-    state.ActionAborted = 0;
+    core::ActionRun& run = actionRun_.emplace(s_.eventLog);
+    const core::RunningAction running(run);
     core::ShowNoticeBeforeBurning(state, b_.dialogs, s_.pump);
-    if (!state.StopRequested) {
+    if (!run.stopRequested()) {
         if (!ServiceStopped) {
             core::StopConflictingService(state.Settings.ConflictingServiceUnit, b_.launcher);
             ServiceStopped = true;
             s_.pump.processEvents();
         }
-        BurnBackupDiscs();
+        BurnBackupDiscs(run);
     }
-    if (state.StopRequested)
-        s_.eventLog.doEventMessage(kStopped);
+    if (run.stopRequested())
+        run.report.doEventMessage(kStopped);
 
     s_.view.setProgressVisible(kPage, false);
     s_.view.setStopVisible(kPage, false);
@@ -190,7 +190,7 @@ QString BackupAction::smallerDiscHint() const {
            QStringLiteral(", may use a ") + smaller + QStringLiteral(" disc instead.");
 }
 
-void BackupAction::BurnBackupDiscs() {
+void BackupAction::BurnBackupDiscs(core::ActionRun& run) {
     core::AppState& state = s_.state;
     const job::DiscPlan& plan = b_.job.plan;
     const job::JobOptions& options = b_.job.job.options();
@@ -205,13 +205,13 @@ void BackupAction::BurnBackupDiscs() {
     request.discTypeName = job::DiscTypeName(options.discType);
     request.discNote = DiscNote;
     LoadDiscAnswer answer = s_.discPrompt.PromptLoadDisc(request);
-    run_.DiscErrorCount = 0;
+    run.clearFailedDiscs();
 
-    BackupDiscWriter writer(s_, b_, run_);
+    BackupDiscWriter writer(s_, b_, run_, run);
     bool recorded = false;
     for (;;) {
-        if (state.StopRequested) {
-            s_.eventLog.doEventMessage(kStopped);
+        if (run.stopRequested()) {
+            run.report.doEventMessage(kStopped);
             return;
         }
         if (!answer.cancelled)
@@ -227,7 +227,7 @@ void BackupAction::BurnBackupDiscs() {
         writer.BurnLoadedDiscs();
         s_.view.setStopEnabled(kPage, false);
         s_.pump.processEvents();
-        if (state.StopRequested || state.ActionAborted != 0)
+        if (run.stopRequested() || run.aborted() != 0)
             return;
         core::PlayCompletionSound(state, s_.sound);
         // Finished only once every disc of the plan is written, in whatever order.

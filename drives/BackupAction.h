@@ -8,15 +8,18 @@
 // Pressing Backup again without a new collection continues the plan with its lowest disc not
 // written, or burns a finished plan again from disc 1.
 
+#include "core/ActionRun.h"
 #include "drives/ActionServices.h"
 #include "drives/BackupDiscWriter.h"
 #include "drives/BackupServices.h"
 
 #include <QString>
 
+#include <optional>
+
 namespace core {
 class ActionDrivers;
-}
+} // namespace core
 
 namespace drives {
 
@@ -36,13 +39,18 @@ public:
     void forgetCollection() { collection_ = Collection::None; }
     // The summary lines of the collected plan in the backup page's event list.
     void ReportBackupPlan();
-    // The collected plan's run with the page's wizard buttons hidden.
+    // The collected plan's run with the page's wizard buttons hidden: a new action run,
+    // current while it lasts.
     void RunBackup();
     // The prompts and batches, with the recent-backup record.
-    void BurnBackupDiscs();
+    void BurnBackupDiscs(core::ActionRun& run);
 
     // What the run keeps of the plan being written.
     const BackupRun& run() const { return run_; }
+    // The action run of the latest RunBackup, kept until the next one: how it ended.
+    const core::ActionRun* lastActionRun() const {
+        return actionRun_ ? &*actionRun_ : nullptr;
+    }
     // The load-disc dialog's hint about a smaller disc type for the last disc.
     const QString& discNote() const { return DiscNote; }
 
@@ -63,6 +71,7 @@ private:
     BackupServices b_;
     core::ActionDrivers& actions_;
     BackupRun run_;
+    std::optional<core::ActionRun> actionRun_;
     QString DiscNote;
     // The conflicting service was stopped in this program run.
     bool ServiceStopped = false;

@@ -1,6 +1,7 @@
 #include "drives/BackupDiscWriter.h"
 
 #include "core/ActionGrids.h"
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/DateTexts.h"
@@ -50,6 +51,7 @@ struct BackupDiscWriter::Disc {
     std::int64_t planned = 0;
     bool failed = false;
     bool succeeded = false;
+    bool blank = false;
     bool erasable = false;
     bool needsFormat = false;
     bool plusFamily = false;
@@ -76,139 +78,118 @@ void BackupDiscWriter::fail(Disc& disc, const QString& note) {
     disc.failed = true;
 }
 
+// Out of line: Disc is complete here.
+BackupDiscWriter::BackupDiscWriter(const ActionServices& services, const BackupServices& backup,
+                                   BackupRun& run, core::ActionRun& actionRun)
+    : s_(services), b_(backup), run_(run), actionRun_(actionRun) {}
+
+BackupDiscWriter::~BackupDiscWriter() = default;
+
 void BackupDiscWriter::BurnLoadedDiscs() {
-    core::AppState& state = s_.state;
-    Engine& engine = s_.engine;
     const job::JobOptions& options = b_.job.job.options();
     finalize_ = options.finalizeDisc;
     autoErase_ = options.autoErase;
     skipUnreadable_ = options.skipError;
-    // Single-drive mode has no maximum: the count is never 0 once raised.
-    errorMax_ = state.Devices.errorMaxOfMode();
-    const QString letters = state.DeviceLetters;
-    const int discCount = plan().DiscNR;
-
-    bool endAll = false;
-    int drivesUsed = 0;
-    do {
-        drivesUsed = 0;
-        for (qsizetype i = 0; i + 1 < letters.size() && !endAll; i += 2) {
-            const QChar letter = letters[i];
-            // Every disc is ISO 9660 with Joliet names, with buffer-underrun protection and
-            // laser calibration, whatever the job's file system option.
-            engine.clearAll();
-            engine.setJolietFs(-1);
-            engine.setUdfBridge(0);
-            engine.setBurnProof(-1);
-            engine.setPerformOpc(-1);
-            engine.setReplaceFile(0);
-            engine.setTestWrite(0);
-            s_.view.setProgressBar(kPage, 0);
-            s_.view.setProgressCaption(kPage, QString());
-            if (engine.selectDeviceByLetter(letter.unicode()) == 0)
-                continue;
-            if (state.StopRequested) {
-                endAll = true;
-                break;
-            }
-            if (engine.testUnitReady() == 0) {
-                state.DriveInUse = false;
-                endAll = state.StopRequested;
-                continue;
-            }
-            ++drivesUsed;
-            endAll = burnDisc(letter) == Next::EndPasses;
-        }
-        state.DriveInUse = false;
-    } while (!endAll && !state.StopRequested && state.ActionAborted == 0 && drivesUsed > 0 &&
-             run_.nextDisc <= discCount && !run_.written.complete(discCount));
-    state.DriveInUse = false;
-    engine.clearAll();
-    s_.pump.processEvents();
+    // Single-drive mode has no maximum.
+    errorMax_ = s_.state.Devices.errorMaxOfMode();
+    DiscPass({s_.state, s_.engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
+             {kPage, errorMax_, true, true}, *this, actionRun_)
+        .run(s_.state.recorders);
 }
 
-BackupDiscWriter::Next BackupDiscWriter::burnDisc(QChar letter) {
-    core::AppState& state = s_.state;
+void BackupDiscWriter::prepareDrive() {
     Engine& engine = s_.engine;
-    const job::DiscPlan& p = plan();
-    Disc disc;
-    disc.n = run_.nextDisc;
-    disc.letter = letter;
-    s_.eventLog.doEventMessage(QStringLiteral("Select drive (") + disc.drive() +
-                               QStringLiteral(") to burn backup disc #") + QString::number(disc.n));
-    state.DriveInUse = true;
-    s_.eventLog.doEventMessage(QStringLiteral("Checking disc in drive (") + disc.drive() +
-                               QStringLiteral(")..."));
-    const QString jobName = b_.job.job.options().jobName;
-    disc.record.drive = disc.drive();
-    disc.record.action = core::kActionBackup;
-    disc.record.backupJob = jobName;
-    disc.record.labelId = job::DiscLabel(disc.n, p.IndexOnDisc || p.nSplitted > 0, jobName);
-    if (state.StopRequested) {
-        state.DriveInUse = false;
-        return Next::EndPasses; // no row for this drive
-    }
+    // Every disc is ISO 9660 with Joliet names, with buffer-underrun protection and laser
+    // calibration, whatever the job's file system option.
+    engine.clearAll();
+    engine.setJolietFs(-1);
+    engine.setUdfBridge(0);
+    engine.setBurnProof(-1);
+    engine.setPerformOpc(-1);
+    engine.setReplaceFile(0);
+    engine.setTestWrite(0);
+    s_.view.setProgressBar(kPage, 0);
+    s_.view.setProgressCaption(kPage, QString());
+}
 
+QString BackupDiscWriter::purpose() const {
+    return QStringLiteral(" to burn backup disc #") + QString::number(run_.nextDisc);
+}
+
+core::DiscRecord BackupDiscWriter::begin(const core::Recorder& recorder) {
+    const job::DiscPlan& p = plan();
+    disc_ = std::make_unique<Disc>();
+    disc_->n = run_.nextDisc;
+    disc_->letter = recorder.letter;
+    const QString jobName = b_.job.job.options().jobName;
+    core::DiscRecord record;
+    record.action = core::kActionBackup;
+    record.backupJob = jobName;
+    record.labelId = job::DiscLabel(disc_->n, p.IndexOnDisc || p.nSplitted > 0, jobName);
+    return record;
+}
+
+DiscOutcome BackupDiscWriter::process(const core::Recorder& /*recorder*/,
+                                      core::DiscRecord record) {
+    Engine& engine = s_.engine;
+    Disc& disc = *disc_;
+    disc.record = std::move(record);
     writeDisc(disc);
 
     // The end of every disc that was looked at.
-    if (disc.succeeded && p.DiscNR == 1)
+    if (disc.succeeded && plan().DiscNR == 1)
         disc.remaining = std::int64_t{engine.getFreeBlocksOnDisc()} * kBlockBytes;
     WaitForEngineIdle(engine, s_.pump);
     engine.clearAll();
     s_.pump.processEvents();
     // The log is read once the engine has ended, before it goes.
     takeFileErrors(disc);
-    if (disc.succeeded && !state.StopRequested)
+    if (disc.succeeded && !actionRun_.stopRequested())
         verify(disc);
     else
         s_.verifyReports.clearReport(); // a disc not verified saves an empty report
-    state.FileErrorCount = 0;
-    recordDisc(disc);
-    // Every disc leaves the drive, whatever the eject options and however it ended.
-    engine.unlockMedium();
-    engine.ejectMedium();
-    if (!state.StopRequested) {
-        s_.eventLog.doEventMessage((disc.failed ? QStringLiteral("*") : QString()) +
-                                   disc.record.note);
-        if (disc.remaining > 0 && disc.succeeded && p.DiscNR == 1)
-            s_.eventLog.doEventMessage(QStringLiteral("Disc free space remaining:  ") +
-                                       core::FormatByteSize(true, disc.remaining));
-    }
+    actionRun_.clearFileErrors();
+    DiscOutcome outcome;
+    outcome.record = disc.record;
+    outcome.failed = disc.failed;
+    return outcome;
+}
 
-    state.ActionAborted = 0;
-    if (disc.failed && !state.StopRequested) {
-        ++run_.DiscErrorCount;
-        if (run_.DiscErrorCount == errorMax_) {
-            s_.eventLog.doEventMessage(QStringLiteral("*Action stop: Disc burning error counted ") +
-                                       QString::number(run_.DiscErrorCount) + u'.');
-            state.ActionAborted = -1;
-            state.DriveInUse = false;
-            return Next::EndPasses;
-        }
-    }
-    if (run_.nextDisc > p.DiscNR || run_.written.complete(p.DiscNR)) {
-        state.DriveInUse = false;
-        return Next::EndPasses;
-    }
-    state.DriveInUse = false;
-    return state.StopRequested ? Next::EndPasses : Next::NextDrive;
+void BackupDiscWriter::rowWritten(int row, const core::DiscRecord& /*record*/) {
+    s_.verifyReports.SaveVerifyReport(row);
+}
+
+bool BackupDiscWriter::endsAfterNote(bool stopped) {
+    const Disc& disc = *disc_;
+    if (!stopped && disc.remaining > 0 && disc.succeeded && plan().DiscNR == 1)
+        s_.eventLog.doEventMessage(QStringLiteral("Disc free space remaining:  ") +
+                                   core::FormatByteSize(true, disc.remaining));
+    return false;
+}
+
+bool BackupDiscWriter::complete() const {
+    const int discCount = plan().DiscNR;
+    return run_.nextDisc > discCount || run_.written.complete(discCount);
 }
 
 void BackupDiscWriter::writeDisc(Disc& disc) {
-    core::AppState& state = s_.state;
+    if (checkDisc(disc) && readyDisc(disc))
+        burnImage(disc);
+}
+
+bool BackupDiscWriter::checkDisc(Disc& disc) {
     Engine& engine = s_.engine;
     disc.type = engine.discIs() & 0xFF;
     if (disc.type == media::kNone) {
         disc.record.discType = QStringLiteral("Unknown");
         fail(disc, QStringLiteral("Error: Unknown disc type."));
-        return;
+        return false;
     }
     if (!IsDiscWritable(engine, disc.type)) {
         disc.record.discType = DiscTypeName(disc.type);
         fail(disc, QStringLiteral("Error: Disc is not writable."));
         engine.unlockMedium();
-        return;
+        return false;
     }
     engine.lockMedium();
     disc.record.discType = DiscTypeName(disc.type) + DiscCapacityLabel(engine, disc.type, true);
@@ -218,35 +199,38 @@ void BackupDiscWriter::writeDisc(Disc& disc) {
     if (disc.planned > std::int64_t{engine.getTotalBlocksOnDisc()} * kBlockBytes) {
         fail(disc, QStringLiteral("Error: Wrong disc type."));
         engine.unlockMedium();
-        return;
+        return false;
     }
-    const bool blank = IsDiscBlank(engine, disc.type);
-    disc.erasable = autoErase_ && !blank && engine.erasable() != 0;
+    disc.blank = IsDiscBlank(engine, disc.type);
+    disc.erasable = autoErase_ && !disc.blank && engine.erasable() != 0;
     disc.plusFamily = disc.type == media::kDvdPlusRw || disc.type == media::kDvdPlusR ||
                       disc.type == media::kDvdPlusRDl;
     disc.needsFormat = disc.type == media::kDvdPlusRw && engine.sessionsOnDisc() == 0;
     // Only a backup of one disc with the Joliet option may go onto a disc that holds data.
     const bool appendable =
         plan().DiscNR == 1 && b_.job.job.options().fileSystem == job::FileSystemChoice::Joliet;
-    if (!appendable && !blank && !disc.needsFormat && !disc.erasable) {
+    if (!appendable && !disc.blank && !disc.needsFormat && !disc.erasable) {
         fail(disc, QStringLiteral("Error: Disc is not empty."));
         engine.unlockMedium();
-        return;
+        return false;
     }
+    return true;
+}
 
-    state.OperationDone = false;
-    state.ActionAborted = 0;
+bool BackupDiscWriter::readyDisc(Disc& disc) {
+    Engine& engine = s_.engine;
+    actionRun_.startStep();
     Preparation preparation = Preparation::Ready;
-    if (!blank || disc.erasable || disc.needsFormat) {
+    if (!disc.blank || disc.erasable || disc.needsFormat) {
         preparation = prepareDisc(disc);
         if (preparation == Preparation::Failed)
-            return;
+            return false;
     }
     s_.pump.processEvents();
-    if (state.StopRequested) {
+    if (actionRun_.stopRequested()) {
         disc.record.note = kStopped;
         engine.unlockMedium();
-        return;
+        return false;
     }
     if (preparation == Preparation::Refused) {
         if (disc.imported)
@@ -256,24 +240,29 @@ void BackupDiscWriter::writeDisc(Disc& disc) {
         else
             fail(disc, QStringLiteral("Error: Disc file system incompatible."));
         engine.unlockMedium();
-        return;
+        return false;
     }
     if (engine.sessionsOnDisc() >= kSessionLimit) {
         fail(disc, QStringLiteral("Error: Disc has exceeded 99 sessions limitation."));
         engine.unlockMedium();
-        return;
+        return false;
     }
     // A plan of one disc compares the image with the free space instead, below.
     const std::int64_t free = std::int64_t{engine.getFreeBlocksOnDisc()} * kBlockBytes;
     if (plan().DiscNR > 1 && disc.planned > free) {
         fail(disc, QStringLiteral("Error: Disc free space not enough."));
         engine.unlockMedium();
-        return;
+        return false;
     }
+    return true;
+}
 
+void BackupDiscWriter::burnImage(Disc& disc) {
+    core::AppState& state = s_.state;
+    Engine& engine = s_.engine;
     s_.eventLog.doEventMessage(QStringLiteral("Burning backup disc #") + QString::number(disc.n) +
                                QStringLiteral("..."));
-    BurnProgress progress({state, engine, s_.view, s_.eventLog, s_.pump, s_.clock});
+    BurnProgress progress({state, actionRun_, engine, s_.view, s_.eventLog, s_.pump, s_.clock});
     // A DVD-RAM or DVD+RW is never closed: the engine keeps its earlier setting.
     if (disc.type == media::kDvdRam || disc.type == media::kDvdPlusRw) {
         progress.FinalizeThisDisc = false;
@@ -281,7 +270,7 @@ void BackupDiscWriter::writeDisc(Disc& disc) {
         progress.FinalizeThisDisc = finalize_;
         engine.setFinalizeDisc(finalize_ ? -1 : 0);
     }
-    state.FileErrorCount = 0;
+    actionRun_.clearFileErrors();
     engine.setSkipFileOnError(skipUnreadable_ ? -1 : 0);
     engine.setFileErrorSkip(skipUnreadable_ ? -1 : 0);
 
@@ -326,9 +315,9 @@ BackupDiscWriter::Preparation BackupDiscWriter::prepareDisc(Disc& disc) {
         Preparation erased = Preparation::Ready;
         if (!StartEraseDisc(engine, true))
             erased = Preparation::Refused;
-        else if (WaitForOperationDone(state, s_.pump) != 0)
+        else if (WaitForOperationDone(actionRun_, s_.pump) != 0)
             erased = Preparation::Refused;
-        else if (!state.StopRequested)
+        else if (!actionRun_.stopRequested())
             s_.eventLog.doEventMessage(disc.needsFormat
                                            ? QStringLiteral("Disc formatted successfully.")
                                            : QStringLiteral("Quick erase successfully."));
@@ -375,7 +364,6 @@ BackupDiscWriter::Preparation BackupDiscWriter::prepareDisc(Disc& disc) {
 }
 
 void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t imageBlocks) {
-    core::AppState& state = s_.state;
     Engine& engine = s_.engine;
     const std::int32_t sessionsBefore = engine.sessionsOnDisc();
     const QString allocating = QStringLiteral("Allocating data buffer...");
@@ -385,20 +373,20 @@ void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t ima
     if (!progress.BurnAndWait(imageBlocks)) {
         // Refused at once: no callback follows.
         fail(disc, QStringLiteral("Error: Data buffer allocated failed."));
-    } else if (state.StopRequested) {
+    } else if (actionRun_.stopRequested()) {
         disc.record.note = kStopped;
-    } else if (state.ActionAborted != 0) {
+    } else if (actionRun_.aborted() != 0) {
         fail(disc, QStringLiteral("Error: ") + DriveErrorText(engine));
     } else if (!DiscTypeName(disc.type).contains(QStringLiteral("RW")) &&
                disc.type != media::kDvdRam && engine.sessionsOnDisc() == sessionsBefore) {
         // A write-once disc without a new session; a DVD-RAM always reports one session.
-        state.ActionAborted = -1;
+        actionRun_.setAborted(-1);
         fail(disc, QStringLiteral("Error: Session creation failed."));
     } else {
         s_.view.setProgressBar(kPage, 100);
         if (SelectedDiscHoldsNothing(engine)) {
             s_.view.setProgressCaption(kPage, QStringLiteral("Error"));
-            state.ActionAborted = -1;
+            actionRun_.setAborted(-1);
             fail(disc, QStringLiteral("Error: ") + DriveErrorText(engine));
         } else {
             run_.nBackupPos = disc.n;
@@ -417,13 +405,12 @@ void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t ima
 }
 
 void BackupDiscWriter::takeFileErrors(Disc& disc) {
-    core::AppState& state = s_.state;
-    disc.unreadableCount = state.FileErrorCount;
+    disc.unreadableCount = actionRun_.fileErrors();
     if (disc.unreadableCount <= 0)
         return;
     // The lines of this burn, before the log goes.
     disc.unreadable = ReadFileErrorLog(disc.errorLog, disc.errorLogStart);
-    state.FileErrorCount = 0;
+    actionRun_.clearFileErrors();
     core::DeleteFile(disc.errorLog);
 }
 
@@ -439,26 +426,15 @@ void BackupDiscWriter::verify(Disc& disc) {
     if (disc.unreadable)
         request.unreadableSources = *disc.unreadable;
     core::ArchiveState* archive = b_.archive ? b_.archive() : nullptr;
-    state.FileErrorCount = 0;
-    VerifyDiscRows({state, s_.engine, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive},
-                   plan(), request, run_.written);
+    const int failedRows = VerifyDiscRows(
+        {state, s_.engine, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive}, plan(),
+        request, run_.written);
     // Without its log the sources the engine could not read are at least counted.
-    const int problems = state.FileErrorCount + (disc.unreadable ? 0 : disc.unreadableCount);
+    const int problems = failedRows + (disc.unreadable ? 0 : disc.unreadableCount);
     if (problems > 0)
         disc.record.note = QString::number(problems) + QStringLiteral(" backup file") +
                            (problems > 1 ? QStringLiteral("s") : QString()) +
                            QStringLiteral(" error.");
-}
-
-void BackupDiscWriter::recordDisc(const Disc& disc) {
-    core::DiscRecord record = disc.record;
-    record.outputTime = core::RecordTimeText(s_.clock.now());
-    core::OutputGrid& output = s_.grids.output(kPage);
-    const int row = output.append(record);
-    output.setCurrentCell(row, 0);
-    output.showCell(row, 0);
-    s_.verifyReports.SaveVerifyReport(row);
-    s_.discRecords.AppendDiscRecord(output, row);
 }
 
 } // namespace drives

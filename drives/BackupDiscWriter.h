@@ -11,18 +11,21 @@
 
 #include "drives/ActionServices.h"
 #include "drives/BackupServices.h"
+#include "drives/DiscPass.h"
 #include "drives/WrittenPlan.h"
 
 #include <QChar>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 
 namespace core {
+class ActionRun;
 struct DiscRecord;
-}
+} // namespace core
 
 namespace job {
 struct DiscPlan;
@@ -35,24 +38,27 @@ class BurnProgress;
 
 // What the backup driver and the disc writer share of the running backup.
 struct BackupRun {
-    int nBackupPos = 0;     // the disc written last in this plan
-    int DiscErrorCount = 0; // failed discs of the run
-    int nextDisc = 0;       // the backup disc the next ready drive writes
+    int nBackupPos = 0; // the disc written last in this plan
+    int nextDisc = 0;   // the backup disc the next ready drive writes
     WrittenPlan written;
 };
 
-class BackupDiscWriter {
+class BackupDiscWriter : private DiscStep {
 public:
-    BackupDiscWriter(const ActionServices& services, const BackupServices& backup, BackupRun& run)
-        : s_(services), b_(backup), run_(run) {}
+    // actionRun: the backup's run, which counts the failed discs and is current while the
+    // engine burns or erases.
+    BackupDiscWriter(const ActionServices& services, const BackupServices& backup, BackupRun& run,
+                     core::ActionRun& actionRun);
+    ~BackupDiscWriter() override;
+    BackupDiscWriter(const BackupDiscWriter&) = delete;
+    BackupDiscWriter& operator=(const BackupDiscWriter&) = delete;
 
     // One batch: passes over the drives while the last one served a drive and discs remain.
-    // Afterwards ActionAborted is 0 unless the failed-disc maximum was reached.
+    // Afterwards the run's step code is 0 unless the failed-disc maximum was reached.
     void BurnLoadedDiscs();
 
 private:
     struct Disc;
-    enum class Next { NextDrive, EndPasses };
     // How the preparation of a disc that holds data or is to be erased ended.
     enum class Preparation {
         Ready,   // the disc takes the burn
@@ -60,16 +66,27 @@ private:
         Refused, // the erase failed, or the earlier sessions cannot take this one
     };
 
-    // One ready drive's turn from its first event line to its eject.
-    Next burnDisc(QChar letter);
+    // The backup's part of a pass: every ready drive writes the next disc of the plan.
+    void prepareDrive() override;
+    QString purpose() const override;
+    core::DiscRecord begin(const core::Recorder& recorder) override;
+    DiscOutcome process(const core::Recorder& recorder, core::DiscRecord record) override;
+    void rowWritten(int row, const core::DiscRecord& record) override;
+    bool endsAfterNote(bool stopped) override;
+    bool complete() const override;
+
     // The checks, the preparation, the layout and the burn; returns where the disc ends.
     void writeDisc(Disc& disc);
+    // Whether the disc is one the plan's disc may be written to, as it is or once prepared.
+    bool checkDisc(Disc& disc);
+    // The erase, format or import the disc needs, and the checks after it.
+    bool readyDisc(Disc& disc);
+    void burnImage(Disc& disc);
     Preparation prepareDisc(Disc& disc);
     void burn(Disc& disc, BurnProgress& progress, std::int32_t imageBlocks);
     // The engine's file-error log of the burn: the sources it left as zeros; the log goes.
     void takeFileErrors(Disc& disc);
     void verify(Disc& disc);
-    void recordDisc(const Disc& disc);
     void fail(Disc& disc, const QString& note);
 
     const job::DiscPlan& plan() const;
@@ -77,11 +94,14 @@ private:
     ActionServices s_;
     BackupServices b_;
     BackupRun& run_;
+    core::ActionRun& actionRun_;
     // Fixed at the start of a batch.
     bool finalize_ = false;
     bool autoErase_ = false;
     bool skipUnreadable_ = false;
     int errorMax_ = 0;
+    // The disc of the drive being served.
+    std::unique_ptr<Disc> disc_;
 };
 
 } // namespace drives

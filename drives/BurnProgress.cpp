@@ -1,5 +1,6 @@
 #include "drives/BurnProgress.h"
 
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/EventLog.h"
@@ -52,21 +53,20 @@ bool BurnProgress::StartBurn() {
         MakeErrorLogName(s_.state, QStringLiteral("VORK_Error"), s_.clock.now().date());
     EngineErrorLogStart = FileErrorLogLength(EngineErrorLogPath);
     const QByteArray path = QFile::encodeName(EngineErrorLogPath);
-    return (s_.engine.burn(OnEngineDone, OnEngineFileError, 0, path.constData()) & 0xFFFF) != 0;
+    return (s_.engine.burn(OnEngineDone, OnEngineFileError, s_.run.token(), path.constData()) & 0xFFFF) != 0;
 }
 
 bool BurnProgress::BurnAndWait(std::int32_t imageBlocks) {
-    core::AppState& state = s_.state;
-    state.OperationDone = false;
-    state.ActionAborted = 0;
+    core::ActionRun& run = s_.run;
+    run.startStep();
     BurnPhase = 0;
     ImageBlocks = imageBlocks;
-    state.FileErrorCount = 0;
+    run.clearFileErrors();
     if (!StartBurn())
         return false;
     timer_ = true;
     int slices = 0;
-    while (!state.OperationDone.load(std::memory_order_acquire)) {
+    while (!run.step().done) {
         s_.pump.waitFor(kTickSlice);
         if (timer_ && ++slices % kSlicesPerTick == 0)
             TIMER_Timer();
@@ -76,13 +76,12 @@ bool BurnProgress::BurnAndWait(std::int32_t imageBlocks) {
 }
 
 void BurnProgress::TIMER_Timer() {
-    core::AppState& state = s_.state;
-    const core::ActionPage page = state.EventPage;
-    if (state.ActionAborted.load(std::memory_order_acquire) != 0 || state.StopRequested) {
+    const core::ActionPage page = s_.state.EventPage;
+    if (s_.run.aborted() != 0 || s_.run.stopRequested()) {
         // Disabled first, so the engine is asked to abort once.
         timer_ = false;
         BurnPhase = 0;
-        if (state.StopRequested) {
+        if (s_.run.stopRequested()) {
             s_.view.setProgressCaption(page, QStringLiteral("Stop action, please wait..."));
             s_.eventLog.doEventMessage(QStringLiteral("Stop action..."));
             s_.engine.abortBurn();

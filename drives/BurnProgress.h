@@ -12,6 +12,7 @@
 #include <cstdint>
 
 namespace core {
+class ActionRun;
 class AppState;
 class Clock;
 class EventLog;
@@ -33,6 +34,7 @@ QString MakeErrorLogName(const core::AppState& state, const QString& prefix, con
 
 struct BurnProgressServices {
     core::AppState& state;
+    core::ActionRun& run; // the action's run, current while the burn is waited for
     Engine& engine;
     core::MainView& view;
     core::EventLog& eventLog;
@@ -60,15 +62,15 @@ public:
     qint64 EngineErrorLogStart = 0;
 
     // Names the day's log, then starts the burn of the prepared image with the program's
-    // callbacks. False when it did not start: no callback follows, the engine's pending
+    // callbacks, which carry the run's token. False when it did not start: no callback follows, the engine's pending
     // error says why.
     bool StartBurn();
 
-    // The calling order of a burn up to its end: the flags cleared (OperationDone,
-    // ActionAborted, FileErrorCount), BurnPhase 0 and ImageBlocks = imageBlocks, the start,
-    // then events let through with the timer ticking until the completion callback. False
-    // at once when the burn did not start. The caller reads StopRequested, then
-    // ActionAborted, and waits for the engine to be idle before it uses the drive again.
+    // The calling order of a burn up to its end: a new step of the run and its file errors
+    // cleared, BurnPhase 0 and ImageBlocks = imageBlocks, the start, then events let through
+    // with the timer ticking until the completion callback. False at once when the burn did
+    // not start. The caller reads the run's stop request, then the step's code, and waits for
+    // the engine to be idle before it uses the drive again.
     bool BurnAndWait(std::int32_t imageBlocks);
 
     bool timerEnabled() const { return timer_; }

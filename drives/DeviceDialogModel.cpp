@@ -122,8 +122,9 @@ void DeviceDialogModel::RefreshDriveLists(bool keepMode) {
         changed();
 
         s_.recorders.InitializeEngine();
-        const int count = s_.recorders.EnumerateRecorders(s_.state.DriveList);
-        s_.state.RecorderCount = count;
+        s_.state.scannedRecorders = s_.recorders.EnumerateRecorders();
+        const core::RecorderSet& found = s_.state.scannedRecorders;
+        const int count = found.size();
         found_ = count;
         if (count > 0) {
             for (int i = 0; i < kDriveListCount; ++i) {
@@ -133,8 +134,7 @@ void DeviceDialogModel::RefreshDriveLists(bool keepMode) {
                 DriveChoice& choice = drive(list);
                 if (recordersOnly(list))
                     choice.entries.clear();
-                for (int r = 1; r <= count; ++r)
-                    choice.entries << s_.state.DriveList[static_cast<std::size_t>(r)];
+                choice.entries << found.entries();
                 choice.chosen = FindDriveListIndex(remembered_[static_cast<std::size_t>(i)],
                                                    recordersOnly(list) ? 1 : 0);
             }
@@ -149,9 +149,12 @@ void DeviceDialogModel::RefreshDriveLists(bool keepMode) {
 int DeviceDialogModel::FindDriveListIndex(const QString& storedDrive, int offset) const {
     if (storedDrive.isEmpty())
         return 0;
-    for (int i = 1; i <= s_.state.RecorderCount; ++i)
-        if (s_.state.DriveList[static_cast<std::size_t>(i)].left(1) == storedDrive.left(1))
-            return i - offset;
+    int position = 1;
+    for (const core::Recorder& recorder : s_.state.scannedRecorders) {
+        if (recorder.letter == storedDrive.front())
+            return position - offset;
+        ++position;
+    }
     return 0;
 }
 

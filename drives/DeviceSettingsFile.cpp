@@ -25,9 +25,9 @@ int speedChoice(int value, int last, int replacement) {
     return value > last ? replacement : value;
 }
 
-void appendLetter(QString& letters, const QString& drive) {
+void addStored(core::RecorderSet& recorders, const QString& drive) {
     if (!drive.isEmpty())
-        letters += drive.front() + QStringLiteral(":");
+        recorders.add(core::Recorder::fromEntry(drive));
 }
 
 } // namespace
@@ -98,24 +98,24 @@ void WriteDeviceSettings(core::IniFile& ini, const core::DeviceSettings& s, core
         write(kKeyDvcALCommand[i], s.dvcAL_Command[i]);
 }
 
-QString DeviceLettersOf(const core::DeviceSettings& s, core::Program program) {
-    QString letters;
+core::RecorderSet ConfiguredRecordersOf(const core::DeviceSettings& s, core::Program program) {
+    core::RecorderSet recorders;
     switch (s.dvcType) {
     case 0:
-        appendLetter(letters, s.dvcS_Name);
+        addStored(recorders, s.dvcS_Name);
         break;
     case 1:
         for (const QString& name : s.dvcM_Name)
-            appendLetter(letters, name); // the same letter twice stays; the dialog refuses it
+            addStored(recorders, name); // the same letter twice stays; the dialog refuses it
         break;
     case 2:
         if (program == core::Program::Main)
-            appendLetter(letters, s.dvcAL_Name);
+            addStored(recorders, s.dvcAL_Name);
         break;
     default:
         break;
     }
-    return letters;
+    return recorders;
 }
 
 QString DeviceModeWord(int mode) {
@@ -129,14 +129,15 @@ QString DeviceModeWord(int mode) {
     }
 }
 
-QString DeviceCaptionOf(int mode, const QString& letters) {
+QString DeviceCaptionOf(int mode, const core::RecorderSet& recorders) {
     const QString word = DeviceModeWord(mode);
-    return letters.isEmpty() ? word : word + QStringLiteral(" (") + letters + QStringLiteral(")");
+    return recorders.isEmpty() ? word
+                               : word + QStringLiteral(" (") + recorders.drives() + QStringLiteral(")");
 }
 
 void doReadDvcData(core::AppState& state) {
     state.Devices = ReadDeviceSettings(core::IniFile::load(state.SettingsFile), state.program);
-    state.DeviceLetters = DeviceLettersOf(state.Devices, state.program);
+    state.recorders = ConfiguredRecordersOf(state.Devices, state.program);
 }
 
 } // namespace drives

@@ -10,6 +10,7 @@
 
 #include "core/DeviceSettings.h"
 #include "core/Program.h"
+#include "core/RecorderSet.h"
 
 #include <QString>
 
@@ -29,19 +30,19 @@ core::DeviceSettings ReadDeviceSettings(const core::IniFile& ini,
 void WriteDeviceSettings(core::IniFile& ini, const core::DeviceSettings& settings,
                          core::Program program = core::Program::Main);
 
-// The configured drives of the settings' mode in their order of use, "E:F:"; "" for none.
-// Only the first character of a stored drive counts.
-QString DeviceLettersOf(const core::DeviceSettings& settings,
-                        core::Program program = core::Program::Main);
+// The configured drives of the settings' mode in their order of use; none when the mode
+// configures none. A stored drive is a drive list's entry: its first character is the letter.
+core::RecorderSet ConfiguredRecordersOf(const core::DeviceSettings& settings,
+                                        core::Program program = core::Program::Main);
 
 // "Single-drive", "Multiple-drive" or "Autoloader".
 QString DeviceModeWord(int mode);
 
 // The mode word, with the configured drives in brackets when there are any.
-QString DeviceCaptionOf(int mode, const QString& letters);
+QString DeviceCaptionOf(int mode, const core::RecorderSet& recorders);
 
 // Reads section Devices of the program's settings file into AppState::Devices and
-// DeviceLetters.
+// the recorders in use.
 void doReadDvcData(core::AppState& state);
 
 } // namespace drives

@@ -56,8 +56,8 @@ public:
     virtual ~DiscPrompt() = default;
 
     // Shows the load-disc dialog modally, with ModalDialogOpen held meanwhile, and lets
-    // events through after it has closed. A cancel also sets StopRequested (never cleared
-    // here); an erase's answer leaves bSkipBlank, which the dialog also shows.
+    // events through after it has closed. A cancel also stops the running action's run (never
+    // cleared here); an erase's answer leaves bSkipBlank, which the dialog also shows.
     virtual LoadDiscAnswer PromptLoadDisc(const LoadDiscRequest& request) = 0;
 };
 

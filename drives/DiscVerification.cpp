@@ -44,7 +44,8 @@ public:
                  WrittenPlan& written)
         : s_(s), plan_(plan), disc_(disc), written_(written) {}
 
-    void run();
+    // How many rows did not pass.
+    int run();
 
 private:
     void resetDisc();
@@ -59,11 +60,12 @@ private:
     const DiscToVerify& disc_;
     WrittenPlan& written_;
     bool readable_ = false;
+    int failedRows_ = 0;
     // The piece counts of the plan's split files by their folder on disc, once asked for.
     std::optional<std::unordered_map<std::string, int>> pieceCounts_;
 };
 
-void Verification::run() {
+int Verification::run() {
     s_.view.setStopEnabled(core::ActionPage::Backup, false);
     s_.verifyReports.setOnlyShowErrorFileEnabled(false);
     s_.verifyReports.setCaptionForLabel(disc_.label);
@@ -96,7 +98,7 @@ void Verification::run() {
         if (!outcome)
             continue;
         if (*outcome != kPass)
-            ++s_.state.FileErrorCount;
+            ++failedRows_;
         s_.verifyReports.AddVerifyResultRow(disc_.n, discPath, *outcome,
                                             QString::fromStdString(row.sourcePath));
         if (*outcome == kPass)
@@ -111,6 +113,7 @@ void Verification::run() {
 
     s_.view.setStopEnabled(core::ActionPage::Backup, true);
     s_.verifyReports.setOnlyShowErrorFileEnabled(true);
+    return failedRows_;
 }
 
 void Verification::resetDisc() {
@@ -165,9 +168,9 @@ void Verification::showPercent(int percent) {
 
 } // namespace
 
-void VerifyDiscRows(const DiscWalkServices& services, const job::DiscPlan& plan,
-                    const DiscToVerify& disc, WrittenPlan& written) {
-    Verification(services, plan, disc, written).run();
+int VerifyDiscRows(const DiscWalkServices& services, const job::DiscPlan& plan,
+                   const DiscToVerify& disc, WrittenPlan& written) {
+    return Verification(services, plan, disc, written).run();
 }
 
 } // namespace drives

@@ -63,11 +63,11 @@ struct DiscToVerify {
 
 // Checks the files and pieces of disc n on the disc in the drive: "Source not found",
 // "Backup failed" (missing on the disc, or unreadable during the burn), "PASS" (the planned
-// size) or "Size error", one verify-report row each, and one more FileErrorCount for each
-// that did not pass. A drive not ready after the reload skips the reading; the rows of
-// unreadable sources are still reported. A split file loses its archive state once every
-// one of its pieces has passed in this plan (`written` keeps the pieces across runs).
-void VerifyDiscRows(const DiscWalkServices& services, const job::DiscPlan& plan,
-                    const DiscToVerify& disc, WrittenPlan& written);
+// size) or "Size error", one verify-report row each; returns how many did not pass. A drive
+// not ready after the reload skips the reading; the rows of unreadable sources are still
+// reported. A split file loses its archive state once every one of its pieces has passed in
+// this plan (`written` keeps the pieces across runs).
+int VerifyDiscRows(const DiscWalkServices& services, const job::DiscPlan& plan,
+                   const DiscToVerify& disc, WrittenPlan& written);
 
 } // namespace drives

@@ -5,7 +5,7 @@
 namespace drives {
 
 DriveActions::DriveActions(const ActionServices& services, const BackupServices& backup)
-    : s_(services), callbacks_(services.state), backup_(services, backup, *this),
+    : s_(services), backup_(services, backup, *this),
       erase_(services, *this) {}
 
 void DriveActions::StartBackup() {

@@ -1,13 +1,11 @@
 #pragma once
 // The action drivers of the main window as the drives subsystem brings them: the backup, the
-// erase, the ready summaries of the action pages, and the engine's callbacks pointed at the
-// program's state while they exist.
+// erase and the ready summaries of the action pages. Each action makes its own run.
 
 #include "core/shell/ActionDrivers.h"
 #include "drives/ActionServices.h"
 #include "drives/BackupAction.h"
 #include "drives/BackupServices.h"
-#include "drives/EngineCallbacks.h"
 #include "drives/EraseAction.h"
 
 namespace drives {
@@ -27,7 +25,6 @@ public:
 
 private:
     ActionServices s_;
-    EngineCallbackTarget callbacks_;
     BackupAction backup_;
     EraseAction erase_;
 };

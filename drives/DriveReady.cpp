@@ -17,12 +17,12 @@ bool EnsureDriveReady(const DriveReadyServices& s, core::ActionPage page) {
     if (s.drives.CheckDrivesForDiscType(discType))
         return true;
 
-    const QString letters = state.DeviceLetters;
+    const core::RecorderSet before = state.recorders;
     s.doDevice();
-    if (state.DeviceLetters != letters)
+    if (!state.recorders.sameDrives(before))
         s.actions.ShowActionSummary(page);
     state.ModalDialogOpen = true;
-    if (state.DeviceLetters.isEmpty()) {
+    if (state.recorders.isEmpty()) {
         s.prompt.ask({QStringLiteral("Drive not ready, unable to run the action."),
                       core::kTitleDeviceError, core::MessageButtons::Ok,
                       core::MessageIcon::Critical});

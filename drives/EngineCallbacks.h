@@ -1,37 +1,21 @@
 #pragma once
 // The program's two procedures that the engine calls back on its own threads at the end of
-// a burn or an erase and for each unreadable source file. They only store into the three
-// atomic values of the AppState installed for them: the engine passes no more than an int,
-// so they find that one AppState through a process-wide pointer.
+// a burn or an erase and for each unreadable source file. The engine passes no more than an
+// int, so they find the running action's run through the one pointer core::RunningAction
+// keeps, and only store into its atomic values.
 
 #include <cstdint>
 
-namespace core {
-class AppState;
-}
-
 namespace drives {
 
-// The completion: the low 16 bits of failed become ActionAborted, then OperationDone is set
-// (AppState::finishStep). userData is not used.
+// The completion: the low 16 bits of failed become the step code of the run userData names,
+// stored together with "done" (core::RunningAction::finishStep).
 void OnEngineDone(std::int32_t failed, std::int32_t userData);
 
-// One more unreadable source file (FileErrorCount). The engine's preset answer, to skip the
-// file and go on, stands: this never answers otherwise.
+// One more unreadable source file for the run userData names. The engine's preset answer, to skip the file
+// and go on, stands: this never answers otherwise.
 void OnEngineFileError(std::int32_t systemError, std::int32_t userData);
 
-// Installs the AppState the callbacks write to for its own lifetime; the one installed before
-// comes back afterwards. A callback that comes while none is installed changes nothing.
-class EngineCallbackTarget {
-public:
-    explicit EngineCallbackTarget(core::AppState& state);
-    ~EngineCallbackTarget();
-    EngineCallbackTarget(const EngineCallbackTarget&) = delete;
-    EngineCallbackTarget& operator=(const EngineCallbackTarget&) = delete;
-
-private:
-    core::AppState& state_;
-    core::AppState* previous_;
-};
+// A callback that comes while no action runs, or for a run that has ended, changes nothing.
 
 } // namespace drives

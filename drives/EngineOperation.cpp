@@ -1,6 +1,6 @@
 #include "drives/EngineOperation.h"
 
-#include "core/AppState.h"
+#include "core/ActionRun.h"
 #include "core/EventPump.h"
 #include "drives/Engine.h"
 #include "drives/EngineCallbacks.h"
@@ -11,9 +11,9 @@ bool StartEraseDisc(Engine& engine, bool quick) {
     return (engine.eraseDisc(quick ? -1 : 0, OnEngineDone) & 0xFFFF) != 0;
 }
 
-std::int16_t WaitForOperationDone(const core::AppState& state, core::EventPump& pump) {
+std::int16_t WaitForOperationDone(const core::ActionRun& run, core::EventPump& pump) {
     std::optional<std::int16_t> result;
-    while (!(result = state.stepResult()))
+    while (!(result = run.stepResult()))
         pump.waitFor(kEngineWaitSlice);
     return *result;
 }

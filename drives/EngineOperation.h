@@ -8,7 +8,7 @@
 #include <cstdint>
 
 namespace core {
-class AppState;
+class ActionRun;
 class EventPump;
 } // namespace core
 
@@ -23,9 +23,9 @@ inline constexpr std::chrono::milliseconds kEngineWaitSlice{50};
 // False when the engine did not start it: no callback follows.
 bool StartEraseDisc(Engine& engine, bool quick);
 
-// Lets events through until the completion callback has set OperationDone; then the
-// operation's failure flag (ActionAborted).
-std::int16_t WaitForOperationDone(const core::AppState& state, core::EventPump& pump);
+// Lets events through until the completion callback has ended the run's step; then the
+// step's failure code.
+std::int16_t WaitForOperationDone(const core::ActionRun& run, core::EventPump& pump);
 
 // Lets events through, then asks do_GetState, with events let through before each further
 // call, until the engine is idle.

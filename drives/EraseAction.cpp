@@ -1,6 +1,7 @@
 #include "drives/EraseAction.h"
 
 #include "core/ActionGrids.h"
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/CompletionSound.h"
@@ -36,18 +37,17 @@ void EraseAction::StartErase() {
 }
 
 void EraseAction::RunErase() {
-    core::AppState& state = s_.state;
     s_.view.setStartPageEnabled(kPage, false);
     s_.view.setNextVisible(kPage, false);
     s_.view.setStopEnabled(kPage, false);
     s_.view.setStopVisible(kPage, true);
     s_.view.setEraseModeEnabled(false);
 
-    state.StopRequested = false;
-    state.ActionAborted = 0;
-    EraseDiscs();
-    if (state.StopRequested)
-        s_.eventLog.doEventMessage(QStringLiteral("Action stop by user."));
+    core::ActionRun run(s_.eventLog);
+    const core::RunningAction running(run);
+    EraseDiscs(run);
+    if (run.stopRequested())
+        run.report.doEventMessage(QStringLiteral("Action stop by user."));
 
     s_.view.setEraseModeEnabled(true);
     s_.view.setStopVisible(kPage, false);
@@ -55,86 +55,61 @@ void EraseAction::RunErase() {
     s_.view.setNextVisible(kPage, true);
 }
 
-void EraseAction::EraseDiscs() {
-    core::AppState& state = s_.state;
+void EraseAction::EraseDiscs(core::ActionRun& run) {
     LoadDiscRequest request;
     request.kind = LoadKind::Erase;
     request.firstOfAction = true;
     s_.discPrompt.PromptLoadDisc(request);
     request.firstOfAction = false;
     request.variant = PromptVariant::NextDisc;
-    while (!state.StopRequested) {
+    while (!run.stopRequested()) {
         s_.view.setStopEnabled(kPage, true);
-        EraseLoadedDiscs();
+        EraseLoadedDiscs(run);
         s_.view.setStopEnabled(kPage, true);
         s_.pump.processEvents();
-        if (state.StopRequested)
+        if (run.stopRequested())
             break;
         s_.discPrompt.PromptLoadDisc(request);
     }
 }
 
-void EraseAction::EraseLoadedDiscs() {
-    core::AppState& state = s_.state;
-    Engine& engine = s_.engine;
+void EraseAction::EraseLoadedDiscs(core::ActionRun& run) {
     // The failed-disc maximum of the device settings does not apply to erasing.
-    const QString letters = state.DeviceLetters;
-    int drivesUsed = 0;
-    do {
-        drivesUsed = 0;
-        for (qsizetype i = 0; i + 1 < letters.size(); i += 2) {
-            const QChar letter = letters[i];
-            engine.clearAll();
-            engine.setBurnProof(-1);
-            engine.setPerformOpc(-1);
-            if (engine.selectDeviceByLetter(letter.unicode()) == 0)
-                continue;
-            if (state.StopRequested)
-                break;
-            if (engine.testUnitReady() == 0) {
-                if (state.StopRequested)
-                    break;
-                continue;
-            }
-            ++drivesUsed;
-            if (!processDisc(letter) || state.StopRequested)
-                break;
-        }
-    } while (!state.StopRequested && drivesUsed > 0);
-    engine.clearAll();
-    s_.pump.processEvents();
+    run_ = &run;
+    DiscPass({s_.state, s_.engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
+             {kPage, 0, true, true}, *this, run)
+        .run(s_.state.recorders);
+    run_ = nullptr;
 }
 
-bool EraseAction::processDisc(QChar letter) {
+void EraseAction::prepareDrive() {
+    s_.engine.clearAll();
+    s_.engine.setBurnProof(-1);
+    s_.engine.setPerformOpc(-1);
+}
+
+core::DiscRecord EraseAction::begin(const core::Recorder& /*recorder*/) {
+    core::DiscRecord record;
+    record.action =
+        s_.view.quickEraseSelected() ? core::kActionQuickErase : core::kActionFullErase;
+    run_->startStep();
+    return record;
+}
+
+DiscOutcome EraseAction::process(const core::Recorder& /*recorder*/, core::DiscRecord record) {
     core::AppState& state = s_.state;
     Engine& engine = s_.engine;
-    const QString drive = letter + QStringLiteral(":");
-    s_.eventLog.doEventMessage(QStringLiteral("Select drive (") + drive + u')');
-    state.DriveInUse = true;
-    s_.eventLog.doEventMessage(QStringLiteral("Checking disc in drive (") + drive +
-                               QStringLiteral(")..."));
-
-    core::DiscRecord record;
-    record.drive = drive;
-    const bool quick = s_.view.quickEraseSelected();
-    record.action = quick ? core::kActionQuickErase : core::kActionFullErase;
-    bool failed = false;
-    state.OperationDone = false;
-    state.ActionAborted = 0;
-    if (state.StopRequested) {
-        state.DriveInUse = false;
-        return false;
-    }
-
+    const bool quick = record.action == core::kActionQuickErase;
+    DiscOutcome outcome;
     const int type = engine.discIs() & 0xFF;
     if (type == 0) {
         record.discType = QStringLiteral("Unknown");
         record.note = QStringLiteral("Error: Unknown disc type.");
-        failed = true;
+        outcome.failed = true;
     } else if (engine.erasable() == 0) {
         record.discType = DiscTypeName(type);
         record.note = QStringLiteral("Error: Disc is not erasable.");
-        failed = true;
+        outcome.failed = true;
     } else {
         record.discType = DiscTypeName(type) + DiscCapacityLabel(engine, type, true);
         s_.eventLog.doEventMessage(QStringLiteral("Disc type:  ") + record.discType);
@@ -147,10 +122,10 @@ bool EraseAction::processDisc(QChar letter) {
             state.EraseInProgress = true;
             if (!StartEraseDisc(engine, quick)) {
                 record.note = QStringLiteral("Failed: Unable to erase disc.");
-                failed = true;
-            } else if (WaitForOperationDone(state, s_.pump) != 0) {
+                outcome.failed = true;
+            } else if (WaitForOperationDone(*run_, s_.pump) != 0) {
                 record.note = QStringLiteral("Error: ") + DriveErrorText(engine);
-                failed = true;
+                outcome.failed = true;
             } else {
                 record.note = QStringLiteral("Success.");
             }
@@ -159,21 +134,13 @@ bool EraseAction::processDisc(QChar letter) {
             engine.unlockMedium();
         }
     }
-
     WaitForEngineIdle(engine, s_.pump);
-    record.outputTime = core::RecordTimeText(s_.clock.now());
-    core::OutputGrid& output = s_.grids.output(kPage);
-    const int row = output.append(record);
-    output.showCell(row, 0);
-    s_.discRecords.AppendDiscRecord(output, row);
-    // Every disc leaves the drive, whatever the eject options and however it ended.
-    engine.unlockMedium();
-    engine.ejectMedium();
-    core::PlayCompletionSound(state, s_.sound);
-    if (!state.StopRequested)
-        s_.eventLog.doEventMessage((failed ? QStringLiteral("*") : QString()) + record.note);
-    state.DriveInUse = false;
-    return true;
+    outcome.record = std::move(record);
+    return outcome;
+}
+
+void EraseAction::ejected() {
+    core::PlayCompletionSound(s_.state, s_.sound);
 }
 
 } // namespace drives

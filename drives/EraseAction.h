@@ -6,16 +6,16 @@
 // its end.
 
 #include "drives/ActionServices.h"
-
-#include <QChar>
+#include "drives/DiscPass.h"
 
 namespace core {
 class ActionDrivers;
-}
+class ActionRun;
+} // namespace core
 
 namespace drives {
 
-class EraseAction {
+class EraseAction : private DiscStep {
 public:
     // actions: whose summary the drive check writes again when the device settings changed
     // the drives.
@@ -25,20 +25,26 @@ public:
     // The erase page's start button: the drive check, then the run with ActionBusy and
     // TaskInProgress held.
     void StartErase();
-    // The page locked, the prompts and passes, the page unlocked.
+    // The page locked, the erase's run made current, the prompts and passes, the page
+    // unlocked.
     void RunErase();
-    // The first prompt, then passes and further prompts until StopRequested.
-    void EraseDiscs();
+    // The first prompt, then passes and further prompts until the run is stopped.
+    void EraseDiscs(core::ActionRun& run);
     // Passes over the configured drives, another one while the last pass served a drive.
-    void EraseLoadedDiscs();
+    void EraseLoadedDiscs(core::ActionRun& run);
 
 private:
-    // One ready drive's disc, from the event lines to its sound. False when a stop came
-    // before the disc was looked at (no row).
-    bool processDisc(QChar letter);
+    // The erase's part of a pass: every ready disc is erased; nothing is ever complete.
+    void prepareDrive() override;
+    QString purpose() const override { return {}; }
+    core::DiscRecord begin(const core::Recorder& recorder) override;
+    DiscOutcome process(const core::Recorder& recorder, core::DiscRecord record) override;
+    void ejected() override;
+    bool complete() const override { return false; }
 
     ActionServices s_;
     core::ActionDrivers& actions_;
+    core::ActionRun* run_ = nullptr; // the erase's run while a pass goes over the discs
 };
 
 } // namespace drives

@@ -1,5 +1,6 @@
 #include "drives/LoadDiscController.h"
 
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/BusyPointer.h"
 #include "core/EventLog.h"
@@ -92,7 +93,7 @@ void LoadDiscController::BuildLoadPrompt() {
     form_.trayAllShown = mode == 1;
     ejectCount_ = 0;
     const PromptStart start = promptStart(request_.variant);
-    const int driveCount = static_cast<int>(s_.state.DeviceLetters.size() / 2);
+    const int driveCount = s_.state.recorders.size();
 
     switch (request_.kind) {
     case LoadKind::Burn: {
@@ -154,19 +155,15 @@ void LoadDiscController::BuildLoadPrompt() {
 void LoadDiscController::FillDriveGrid() {
     core::FlagGuard busy(busy_);
     core::AppState& state = s_.state;
-    const int found = s_.recorders.EnumerateRecorders(state.DriveList);
+    state.scannedRecorders = s_.recorders.EnumerateRecorders();
     form_.rows = {};
     int listed = 0;
-    const QString& letters = state.DeviceLetters;
-    for (qsizetype i = 0; i + 1 < letters.size() && listed < kLoadDiscRows; i += 2) {
-        for (int entry = 1; entry <= found; ++entry) {
-            const QString& recorder = state.DriveList[static_cast<std::size_t>(entry)];
-            if (!recorder.startsWith(letters[i]))
-                continue;
-            form_.rows[static_cast<std::size_t>(listed++)] = {recorder.left(2),
-                                                              recorder.mid(2).trimmed()};
+    for (const core::Recorder& configured : state.recorders) {
+        if (listed == kLoadDiscRows)
             break;
-        }
+        if (const core::Recorder* found = state.scannedRecorders.find(configured.letter))
+            form_.rows[static_cast<std::size_t>(listed++)] = {found->drive(),
+                                                              found->name.trimmed()};
     }
     listedDrives_ = listed;
     form_.okEnabled = form_.ejectAllEnabled = form_.closeAllEnabled = listed > 0;
@@ -325,7 +322,7 @@ void LoadDiscController::pbOK_Click() {
     const bool ready = CheckDiscsReady();
     if (stopAsked_) {
         EnableDriveCommands(false);
-        s_.state.StopRequested = true;
+        core::RunningAction::requestStop();
         close(false);
     } else if (ready) {
         if (request_.kind == LoadKind::Burn)
@@ -346,7 +343,7 @@ void LoadDiscController::pbStop_Click() {
         return;
     }
     EnableDriveCommands(false);
-    s_.state.StopRequested = true;
+    core::RunningAction::requestStop();
     close(false);
 }
 
@@ -356,7 +353,7 @@ bool LoadDiscController::Form_QueryUnload() {
         return false;
     }
     EnableDriveCommands(false);
-    s_.state.StopRequested = true;
+    core::RunningAction::requestStop();
     closed_ = true;
     accepted_ = false;
     return true;

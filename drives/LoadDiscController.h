@@ -90,7 +90,8 @@ public:
     int ListedDrives() const { return listedDrives_; }
     bool busy() const { return busy_; }
 
-    // The dialog has closed: accepted (OK with a ready disc) or cancelled (StopRequested set).
+    // The dialog has closed: accepted (OK with a ready disc) or cancelled (the running action's
+    // stop requested).
     bool closed() const { return closed_; }
     bool accepted() const { return accepted_; }
     // What the user answered; a cancel until the dialog closed accepted.

@@ -24,8 +24,8 @@ bool writesDvd(Engine& engine, int discType) {
 
 bool CheckDrivesForDiscType(core::AppState& state, Recorders& recorders,
                             core::MessagePrompt& prompt, core::BusyPointer* busy, int discType) {
-    const QString& letters = state.DeviceLetters;
-    if (letters.isEmpty())
+    const core::RecorderSet& configured = state.recorders;
+    if (configured.isEmpty())
         return false;
 
     bool ok = true;
@@ -33,24 +33,16 @@ bool CheckDrivesForDiscType(core::AppState& state, Recorders& recorders,
     {
         core::BusyPointerScope pointer(busy);
         recorders.InitializeEngine();
-        state.RecorderCount = 0;
-        state.RecorderCount = recorders.EnumerateRecorders(state.DriveList);
-
-        QString found;
-        for (int i = 1; i <= state.RecorderCount; ++i)
-            found += state.DriveList[static_cast<std::size_t>(i)].left(1);
-        if (state.RecorderCount == 0)
-            ok = false;
-        for (qsizetype i = 0; ok && i + 1 < letters.size(); i += 2)
-            ok = found.contains(letters[i]);
+        state.scannedRecorders = recorders.EnumerateRecorders();
+        const core::RecorderSet& found = state.scannedRecorders;
+        ok = !found.isEmpty() && found.containsAll(configured);
 
         if (discType > 0 && ok) {
-            for (qsizetype i = 0; i + 1 < letters.size(); i += 2) {
-                const QChar letter = letters[i];
-                if (recorders.engine().selectDeviceByLetter(letter.unicode()) == 0)
+            for (const core::Recorder& recorder : configured) {
+                if (recorders.engine().selectDeviceByLetter(recorder.letter.unicode()) == 0)
                     continue;
                 if (!writesDvd(recorders.engine(), discType)) {
-                    incapable += letter + QStringLiteral(":");
+                    incapable += recorder.drive();
                     ok = false;
                 }
             }

@@ -31,9 +31,8 @@ MountIdLookup SystemMountIds() {
     };
 }
 
-int EnumerateRecorders(Engine& engine, const MountIdLookup& mountIdOf, DriveList& list) {
-    list.fill(QString());
-    int count = 0;
+core::RecorderSet EnumerateRecorders(Engine& engine, const MountIdLookup& mountIdOf) {
+    core::RecorderSet found;
     for (const char* letter = kRecorderLetters; *letter != 0; ++letter) {
         // The identifier's bytes as characters, as the registry's low bytes were taken.
         const QString mountId = QString::fromLatin1(mountIdOf(*letter));
@@ -43,11 +42,9 @@ int EnumerateRecorders(Engine& engine, const MountIdLookup& mountIdOf, DriveList
             engine.deviceIsBurner() == 0)
             continue;
         engine.unlockMedium();
-        ++count;
-        list[static_cast<std::size_t>(count)] =
-            QChar::fromLatin1(*letter) + QStringLiteral(": ") + DeviceNameFromMountId(mountId);
+        found.add({QChar::fromLatin1(*letter), DeviceNameFromMountId(mountId)});
     }
-    return count;
+    return found;
 }
 
 QString DeviceNameFromMountId(const QString& mountId) {

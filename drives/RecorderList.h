@@ -3,18 +3,16 @@
 // drive's mount identifier: the letters C to Z of the shared drive-letter map that the
 // engine confirms as recorders.
 
+#include "core/RecorderSet.h"
+
 #include <QString>
 
-#include <array>
 #include <functional>
 #include <string>
 
 namespace drives {
 
 class Engine;
-
-// Entries 1 to the count of the last scan: the drive letter, ":", a blank and the name.
-using DriveList = std::array<QString, 27>;
 
 // The mount identifier of a drive letter; "" when no CD/DVD drive has it.
 using MountIdLookup = std::function<std::string(char letter)>;
@@ -23,10 +21,10 @@ using MountIdLookup = std::function<std::string(char letter)>;
 // and the emulated drives), read afresh at each call as the engine does when it lists them.
 MountIdLookup SystemMountIds();
 
-// Empties `list`, then enters every letter whose identifier names a CD-ROM device and which
-// the engine selects and reports as a recorder (its tray is unlocked on the way). Returns the
-// count. A letter without an identifier costs no engine call.
-int EnumerateRecorders(Engine& engine, const MountIdLookup& mountIdOf, DriveList& list);
+// Every letter, in letter order, whose identifier names a CD-ROM device and which the engine
+// selects and reports as a recorder (its tray is unlocked on the way), named from its
+// identifier. A letter without an identifier costs no engine call.
+core::RecorderSet EnumerateRecorders(Engine& engine, const MountIdLookup& mountIdOf);
 
 // The readable name in a mount identifier: its middle part without the "CdRom" and field
 // markers, in upper case; the revision is dropped when the identifier has a vendor field.

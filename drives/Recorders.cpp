@@ -20,8 +20,8 @@ int Recorders::InitializeEngine() {
     return result;
 }
 
-int Recorders::EnumerateRecorders(DriveList& list) {
-    return drives::EnumerateRecorders(engine_, mountIds_(), list);
+core::RecorderSet Recorders::EnumerateRecorders() {
+    return drives::EnumerateRecorders(engine_, mountIds_());
 }
 
 } // namespace drives

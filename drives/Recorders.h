@@ -25,8 +25,8 @@ public:
     // built when it was loaded and its default cache.
     int InitializeEngine();
 
-    // Fills `list` from the engine's current device table; the count.
-    int EnumerateRecorders(DriveList& list);
+    // The recorders of the engine's current device table.
+    core::RecorderSet EnumerateRecorders();
 
 private:
     Engine& engine_;

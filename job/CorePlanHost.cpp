@@ -1,5 +1,6 @@
 #include "job/CorePlanHost.h"
 
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/ArchiveState.h"
 #include "core/EventLog.h"
@@ -67,10 +68,10 @@ MessageAnswer CorePlanMessages::showMessage(const std::string& text, const std::
 }
 
 bool AppStateRunFlags::stopRequested() const {
-    return state_.StopRequested;
+    return run_.stopRequested();
 }
 void AppStateRunFlags::requestStop() {
-    state_.StopRequested = true;
+    run_.requestStop();
 }
 bool AppStateRunFlags::limitExceeded() const {
     return limitExceeded_;
@@ -79,7 +80,7 @@ void AppStateRunFlags::setLimitExceeded() {
     limitExceeded_ = true;
 }
 void AppStateRunFlags::setOperationDone() {
-    state_.OperationDone = true;
+    run_.finishStep(0);
 }
 
 bool StoreArchiveAttributes::hasArchiveAttribute(const std::string& path,

@@ -1,7 +1,7 @@
 #pragma once
 // The planner's view of the program: its event lines go to the event log of the action
-// page, its messages to the program's message boxes, its stop and done flags are the
-// program's (the limit is the run's own: the run's outcome says it), and the archive
+// page, its messages to the program's message boxes, its stop and end are the add-data
+// window's run (the limit is the planner run's own: its outcome says it), and the archive
 // attribute comes from the archive-state store.
 
 #include "job/plan/ArchiveAttributes.h"
@@ -10,7 +10,7 @@
 #include "job/plan/RunFlags.h"
 
 namespace core {
-class AppState;
+class ActionRun;
 class ArchiveState;
 class EventLog;
 class MessagePrompt;
@@ -37,9 +37,10 @@ private:
     core::MessagePrompt& prompt_;
 };
 
+// The stop and the planner's end go to the window's run; the limit stays with these flags.
 class AppStateRunFlags final : public RunFlags {
 public:
-    explicit AppStateRunFlags(core::AppState& state) : state_(state) {}
+    explicit AppStateRunFlags(core::ActionRun& run) : run_(run) {}
     bool stopRequested() const override;
     void requestStop() override;
     bool limitExceeded() const override;
@@ -47,7 +48,7 @@ public:
     void setOperationDone() override;
 
 private:
-    core::AppState& state_;
+    core::ActionRun& run_;
     bool limitExceeded_ = false;
 };
 

@@ -47,14 +47,12 @@ bool EstimateController::estimateOnce() {
     plan.nSplitted = 0;
     plan.DiscNR = 0;
     plan.nTotalSize = 0;
-    state.StopRequested = false;
-    state.ActionAborted = 0;
     PlanOutcome outcome = PlanOutcome::Stopped;
     {
         core::FlagGuard modal(state.ModalDialogOpen);
         outcome = module_.services.adding.collectPlan(ScanMode::Estimate);
     }
-    if (!leavesPlan(outcome) || state.StopRequested)
+    if (!leavesPlan(outcome))
         return false;
     job.setEstimateSummary(FormatEstimateSummary(job.options().discType, plan));
     job.ShowEstimateIndicator(true);

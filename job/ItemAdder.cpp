@@ -1,6 +1,6 @@
 #include "job/ItemAdder.h"
 
-#include "core/AppState.h"
+#include "core/ActionRun.h"
 #include "core/FileHelpers.h"
 #include "core/MessagePrompt.h"
 #include "core/PathParts.h"
@@ -43,44 +43,47 @@ Refusal refusalOf(const QString& path) {
 
 } // namespace
 
-void ItemAdder::doGetFiles(TickableItemList& list, PlanProgress& progress) {
+void ItemAdder::doGetFiles(core::ActionRun& run, TickableItemList& list,
+                           PlanProgress& progress) {
     job_.SetJobChanged(true);
     for (int item = 0; item < list.itemCount(); ++item) {
         if (!list.isTicked(item))
             continue;
         const QString path = list.itemPath(item);
-        if (startPath(path, progress) == Step::End)
+        if (startPath(run, path, progress) == Step::End)
             break;
         list.setTicked(item, false);
         list.setTickable(item, false);
         const ItemKind hint = list.isFolderItem(item) ? ItemKind::Folder : ItemKind::File;
-        if (addPath(path, hint) == Step::End)
+        if (addPath(run, path, hint) == Step::End)
             break;
     }
-    finish();
+    finish(run);
 }
 
-void ItemAdder::doGetFiles2(const QStringList& paths, PlanProgress& progress) {
+void ItemAdder::doGetFiles2(core::ActionRun& run, const QStringList& paths,
+                            PlanProgress& progress) {
     job_.SetJobChanged(true);
     for (const QString& path : paths) {
-        if (startPath(path, progress) == Step::End ||
-            addPath(path, ItemKind::File) == Step::End)
+        if (startPath(run, path, progress) == Step::End ||
+            addPath(run, path, ItemKind::File) == Step::End)
             break;
     }
-    finish();
+    finish(run);
 }
 
-ItemAdder::Step ItemAdder::startPath(const QString& path, PlanProgress& progress) {
+ItemAdder::Step ItemAdder::startPath(core::ActionRun& run, const QString& path,
+                                     PlanProgress& progress) {
     progress.setItem(path.toStdString());
     progress.letEventsThrough();
     if (!RefuseItemAtContentsLimit(job_, services_.prompt))
         return Step::Next;
-    services_.state.StopRequested = true;
+    run.requestStop();
     return Step::End;
 }
 
-ItemAdder::Step ItemAdder::addPath(const QString& path, ItemKind kindHint) {
-    const core::AppState& state = services_.state;
+ItemAdder::Step ItemAdder::addPath(const core::ActionRun& run, const QString& path,
+                                   ItemKind kindHint) {
     switch (refusalOf(path)) {
     case Refusal::None:
         break;
@@ -94,13 +97,13 @@ ItemAdder::Step ItemAdder::addPath(const QString& path, ItemKind kindHint) {
                               core::MessageButtons::Ok, core::MessageIcon::Critical});
         return Step::Next;
     }
-    if (state.StopRequested)
+    if (run.stopRequested())
         return Step::End;
     const QString name = core::NativePath.FileNamePart(path);
     const std::optional<int> duplicate = job_.contents().findName(name, Qt::CaseSensitive);
     if (duplicate)
         job_.selectRow(*duplicate);
-    if (state.StopRequested)
+    if (run.stopRequested())
         return Step::End;
     if (duplicate) {
         const core::MessageAnswer answer = services_.prompt.ask(
@@ -108,16 +111,16 @@ ItemAdder::Step ItemAdder::addPath(const QString& path, ItemKind kindHint) {
              core::kTitleError, core::MessageButtons::OkCancel, core::MessageIcon::Critical});
         return answer == core::MessageAnswer::Cancel ? Step::End : Step::Next;
     }
-    if (state.StopRequested)
+    if (run.stopRequested())
         return Step::End;
     job_.contents().append(FillNewItemRow(kindHint, name, path));
     job_.selectRow(job_.contents().count() - 1);
     return Step::Next;
 }
 
-void ItemAdder::finish() {
+void ItemAdder::finish(core::ActionRun& run) {
     job_.UpdateJobButtons();
-    services_.state.OperationDone = true;
+    run.finishStep(0);
 }
 
 } // namespace job

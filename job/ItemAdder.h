@@ -1,8 +1,8 @@
 #pragma once
 // Adding items to the job from the item selector's ticked items (doGetFiles) and from paths
-// dropped onto the contents grid (doGetFiles2). Both run inside the add-data window: they
-// write the path at hand into its second line and end at the stop tests when Stop was
-// pressed. Every end marks the step done and updates the job buttons; the job is marked
+// dropped onto the contents grid (doGetFiles2). Both run inside the add-data window, in its
+// run: they write the path at hand into its second line and end at the stop tests when Stop
+// was pressed. Every end marks the run's step done and updates the job buttons; the job is marked
 // changed at the start even when nothing is added.
 
 #include "job/ContentsRow.h"
@@ -11,8 +11,9 @@
 #include <QStringList>
 
 namespace core {
+class ActionRun;
 class MessagePrompt;
-}
+} // namespace core
 
 namespace job {
 
@@ -45,20 +46,20 @@ public:
 
     // The ticked items of the list, first to last: each is unticked and made untickable
     // before it is looked at, so it cannot be added twice.
-    void doGetFiles(TickableItemList& list, PlanProgress& progress);
+    void doGetFiles(core::ActionRun& run, TickableItemList& list, PlanProgress& progress);
 
     // The dropped paths, in order.
-    void doGetFiles2(const QStringList& paths, PlanProgress& progress);
+    void doGetFiles2(core::ActionRun& run, const QStringList& paths, PlanProgress& progress);
 
 private:
     enum class Step { Next, End };
 
     // Shows the path in the window; the limit message and Stop when the grid is full.
-    Step startPath(const QString& path, PlanProgress& progress);
+    Step startPath(core::ActionRun& run, const QString& path, PlanProgress& progress);
     // The name, duplicate and stop tests, then the new row. kindHint: the kind of a source
     // that is gone by the time its row is filled (an existing source decides itself).
-    Step addPath(const QString& path, ItemKind kindHint);
-    void finish();
+    Step addPath(const core::ActionRun& run, const QString& path, ItemKind kindHint);
+    void finish(core::ActionRun& run);
 
     JobServices services_;
     BackupJob& job_;

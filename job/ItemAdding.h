@@ -20,9 +20,10 @@ public:
     virtual void openCreateItemDialog() = 0;
     // The add-data window adding the dropped paths to the job, modal.
     virtual void addDroppedFiles(const QStringList& paths) = 0;
-    // The add-data window running the planner over the job into the job module's plan, modal:
-    // how the run ended (only Complete and NothingToBackUp leave a plan). `mode` is Estimate
-    // for the estimate, Backup to collect a backup.
+    // The add-data window running the planner over the job into the job module's plan, modal,
+    // in a run of the window's own: how the run ended (only Complete and NothingToBackUp leave
+    // a plan; Stop pressed at any time gives Stopped). `mode` is Estimate for the estimate,
+    // Backup to collect a backup.
     virtual PlanOutcome collectPlan(ScanMode mode) = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 namespace core {
+class ActionRun;
 class AppState;
 class ArchiveState;
 class EventLog;
@@ -24,6 +25,7 @@ struct DiscPlan;
 
 struct PlanScanServices {
     core::AppState& state;
+    core::ActionRun& run; // the add-data window's
     core::MessagePrompt& prompt;
     core::EventLog& events;
     SplitPrompt& splitPrompt;

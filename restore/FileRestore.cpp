@@ -1,5 +1,6 @@
 #include "restore/FileRestore.h"
 
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/CompactTimestamp.h"
 #include "core/EventPump.h"
@@ -54,12 +55,12 @@ void FileRestore::beginDisc(QChar letter, int n, const QString& label) {
 }
 
 bool FileRestore::stopOrAbort() const {
-    return s_.state.StopRequested || s_.state.ActionAborted != 0;
+    return s_.actionRun.stopRequested() || s_.actionRun.aborted() != 0;
 }
 
 int FileRestore::onCopyProgress(std::int32_t blocks) {
     s_.progress.doRestoreProgress(blocks);
-    return s_.state.StopRequested ? -1 : 0;
+    return s_.actionRun.stopRequested() ? -1 : 0;
 }
 
 void FileRestore::AddRestoreErrorRow(const QString& note, const QString& path) {
@@ -74,7 +75,7 @@ void FileRestore::failWith(int error, const QString& path, const QString& suffix
     AddRestoreErrorRow(error == -ELOOP ? kPathIsALink : s_.files.FileErrorText(error) + suffix,
                        path);
     if (error == kDiskFullError) {
-        s_.state.ActionAborted = -1;
+        s_.actionRun.setAborted(-1);
         counts_.diskFull = true;
     }
 }
@@ -157,7 +158,7 @@ bool FileRestore::decide(const QString& target, const ExistingTarget& existing,
         },
         stop);
     if (stop)
-        s_.state.StopRequested = true;
+        s_.actionRun.requestStop();
     return restore;
 }
 
@@ -205,7 +206,7 @@ bool FileRestore::handlePiece(int p) {
         piece, FileLibrary::TemporaryFileOf({pending.Folder.get(), pending.Name}),
         [this](auto blocks) { return onCopyProgress(blocks); });
     if (result != 0) {
-        if (s_.state.StopRequested) {
+        if (s_.actionRun.stopRequested()) {
             // The append was rolled back: a resumed restore joins this piece again.
             AddRestoreErrorRow(kStopByUser, pending.TargetPath);
             pending.NextPiece = p;
@@ -311,7 +312,7 @@ void FileRestore::restoreFile(int r) {
                     FolderFlush::ByCaller) == 0) {
                 ++counts_.restored;
                 keepFolderUnsynced(std::move(folder), place.folder);
-            } else if (s_.state.StopRequested)
+            } else if (s_.actionRun.stopRequested())
                 AddRestoreErrorRow(kStopByUser, place.path);
             else if (s_.files.LastFileError() == kWrongSizeError)
                 failWrongSize(place.path);

@@ -30,6 +30,7 @@
 #include <cstdint>
 
 namespace core {
+class ActionRun;
 class AppState;
 class EventPump;
 class MainView;
@@ -62,6 +63,7 @@ struct FileRestoreServices {
     core::RestoreErrorGrid& errors;
     const RestoreTree& tree;
     RestoreRunState& run;
+    core::ActionRun& actionRun; // the restore's, current while it runs
     FileLibrary& files;
     ReplacePrompt& replacePrompt;
     RestoreProgress& progress;

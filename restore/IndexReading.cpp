@@ -1,5 +1,6 @@
 #include "restore/IndexReading.h"
 
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/BusyPointer.h"
 #include "core/EventPump.h"
@@ -19,15 +20,18 @@ namespace restore {
 bool IndexReading::checkDrives() {
     if (!s_.drives.CheckDrivesForDiscType(0) && s_.doDevice)
         s_.doDevice();
-    return !s_.state.DeviceLetters.isEmpty();
+    return !s_.state.recorders.isEmpty();
 }
 
 void IndexReading::pbLoaddisc_Click() {
     if (s_.state.ActionBusy || s_.state.ModalDialogOpen)
         return;
     s_.pump.processEvents();
-    if (checkDrives())
-        LoadDiscAndReadIndex();
+    if (!checkDrives())
+        return;
+    core::ActionRun run(s_.eventLog);
+    const core::RunningAction running(run);
+    LoadDiscAndReadIndex(run);
 }
 
 void IndexReading::pbReadIndex_Click() {
@@ -36,27 +40,29 @@ void IndexReading::pbReadIndex_Click() {
     if (!checkDrives())
         return;
     s_.page.clearIndexText();
-    doReadBackupIndex(true);
+    core::ActionRun run(s_.eventLog);
+    const core::RunningAction running(run);
+    doReadBackupIndex(run, true);
 }
 
-void IndexReading::LoadDiscAndReadIndex() {
+void IndexReading::LoadDiscAndReadIndex(core::ActionRun& run) {
     if (s_.state.ModalDialogOpen)
         return;
-    s_.state.StopRequested = false;
+    run.clearStop();
     drives::LoadDiscRequest request;
     request.kind = drives::LoadKind::ReadIndex;
     request.variant = drives::PromptVariant::FirstDisc;
     request.firstOfAction = true;
     s_.discPrompt.PromptLoadDisc(request);
-    if (s_.state.StopRequested)
+    if (run.stopRequested())
         return;
     s_.pump.processEvents();
     s_.page.clearIndexText();
-    doReadBackupIndex(false);
+    doReadBackupIndex(run, false);
 }
 
-void IndexReading::doReadBackupIndex(bool askForDisc) {
-    FindAndOpenBackupIndex(askForDisc);
+void IndexReading::doReadBackupIndex(core::ActionRun& run, bool askForDisc) {
+    FindAndOpenBackupIndex(run, askForDisc);
     s_.pump.processEvents();
     // A nested read (no index found, the first disc asked for) has built the tree already
     // and emptied the text.
@@ -77,13 +83,13 @@ void IndexReading::doReadBackupIndex(bool askForDisc) {
     s_.page.focusRestoreTree();
 }
 
-void IndexReading::FindAndOpenBackupIndex(bool askForDisc) {
+void IndexReading::FindAndOpenBackupIndex(core::ActionRun& run, bool askForDisc) {
     const core::FlagGuard busy(s_.state.ActionBusy);
     foundIndexList_.clear();
     {
         const core::BusyPointerScope pointer(s_.busy);
         foundIndexList_ =
-            SearchBackupIndexFiles(s_.state.DeviceLetters, s_.pump, s_.state.StopRequested);
+            SearchBackupIndexFiles(s_.state.recorders, s_.pump, run);
     }
     if (foundIndexList_.size() == 1) {
         const job::FoundIndex found = foundIndexList_.front();
@@ -103,10 +109,10 @@ void IndexReading::FindAndOpenBackupIndex(bool askForDisc) {
     } else if (askForDisc) {
         // The prompt and the second search run as a command of their own.
         const core::FlagGuard idle(s_.state.ActionBusy, false);
-        LoadDiscAndReadIndex();
+        LoadDiscAndReadIndex(run);
     } else {
         s_.prompt.ask({QStringLiteral("Backup index file not found in drive (") +
-                           s_.state.DeviceLetters + QStringLiteral(")."),
+                           s_.state.recorders.drives() + QStringLiteral(")."),
                        QStringLiteral("Read Index"), core::MessageButtons::Ok,
                        core::MessageIcon::Critical});
     }

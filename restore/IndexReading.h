@@ -12,9 +12,11 @@
 #include <vector>
 
 namespace core {
+class ActionRun;
 class AppState;
 class BusyPointer;
 class DriveServices;
+class EventLog;
 class EventPump;
 class MessagePrompt;
 } // namespace core
@@ -38,19 +40,21 @@ struct IndexReadingServices {
     drives::DiscPrompt& discPrompt; // the load-disc dialog
     IndexChooserPrompt& chooser;
     IndexPage& page;
+    core::EventLog& eventLog; // the report of the reading's run
 };
 
 class IndexReading {
 public:
     explicit IndexReading(const IndexReadingServices& services) : s_(services) {}
 
+    // Each button reads the index as an action of its own, with its run current.
     void pbLoaddisc_Click();
     void pbReadIndex_Click();
-    void LoadDiscAndReadIndex();
+    void LoadDiscAndReadIndex(core::ActionRun& run);
 
     // Finds, loads and shows the index. askForDisc: when no index file is found, the user is
     // asked for the first disc instead of being told.
-    void doReadBackupIndex(bool askForDisc);
+    void doReadBackupIndex(core::ActionRun& run, bool askForDisc);
 
     // Loads one index file into the index text and checks its format, telling the user of a
     // format error; a path that does not exist loads nothing and says nothing.
@@ -62,7 +66,7 @@ public:
     const std::vector<job::FoundIndex>& FoundIndexList() const { return foundIndexList_; }
 
 private:
-    void FindAndOpenBackupIndex(bool askForDisc);
+    void FindAndOpenBackupIndex(core::ActionRun& run, bool askForDisc);
     // The device check of both buttons; false when no drive is configured afterwards.
     bool checkDrives();
 

@@ -1,10 +1,12 @@
 #include "restore/IndexSearch.h"
 
 #include "base/MaskMatcher.h"
+#include "core/ActionRun.h"
 #include "core/DriveLetterPath.h"
 #include "core/EventPump.h"
 #include "core/FileHelpers.h"
 #include "core/HelperHosts.h"
+#include "core/RecorderSet.h"
 #include "job/plan/IndexSearchCollector.h"
 
 namespace restore {
@@ -14,15 +16,14 @@ namespace {
 // The collector lets events through and asks for a stop through the planner's interfaces.
 class SearchHost final : public job::PlanProgress, public job::RunFlags {
 public:
-    SearchHost(core::EventPump& pump, const bool& stopRequested)
-        : pump_(pump), stopRequested_(stopRequested) {}
+    SearchHost(core::EventPump& pump, const core::ActionRun& run) : pump_(pump), run_(run) {}
 
     void setPhase(const std::string&) override {}
     void setItem(const std::string&) override {}
     void letEventsThrough() override { pump_.processEvents(); }
     bool ignoreUnsupportedName(const std::string&) override { return true; }
 
-    bool stopRequested() const override { return stopRequested_; }
+    bool stopRequested() const override { return run_.stopRequested(); }
     void requestStop() override {}
     bool limitExceeded() const override { return false; }
     void setLimitExceeded() override {}
@@ -30,7 +31,7 @@ public:
 
 private:
     core::EventPump& pump_;
-    const bool& stopRequested_;
+    const core::ActionRun& run_;
 };
 
 bool matchesIndexPattern(std::string_view name) {
@@ -68,16 +69,16 @@ bool listDriveRoot(const QString& drive, job::IndexSearchCollector& collector) {
 
 } // namespace
 
-std::vector<job::FoundIndex> SearchBackupIndexFiles(const QString& deviceLetters,
+std::vector<job::FoundIndex> SearchBackupIndexFiles(const core::RecorderSet& recorders,
                                                     core::EventPump& pump,
-                                                    const bool& stopRequested) {
+                                                    const core::ActionRun& run) {
     std::vector<job::FoundIndex> found;
     pump.processEvents();
-    SearchHost host(pump, stopRequested);
-    for (qsizetype at = 0; at < deviceLetters.size(); at += 2) {
-        const QString drive = deviceLetters.mid(at, 2);
+    SearchHost host(pump, run);
+    for (const core::Recorder& recorder : recorders) {
+        const QString drive = recorder.drive();
         const auto letter = core::DriveLetterPath::parse(drive);
-        if (!letter || drive.size() != 2 || !core::FolderExists(drive))
+        if (!letter || !core::FolderExists(drive))
             continue;
         job::IndexSearchCollector collector(drive.toStdString(), found, host, host);
         const bool complete = listDriveRoot(drive, collector);

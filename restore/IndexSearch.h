@@ -1,6 +1,6 @@
 #pragma once
 // The search for backup index files: the root of every configured drive, in the order of the
-// device letters, listed without its folders for the two index name patterns. Discs are read
+// device settings, listed without its folders for the two index name patterns. Discs are read
 // through the installed disc access.
 
 #include "job/plan/FoundIndex.h"
@@ -11,8 +11,10 @@
 #include <vector>
 
 namespace core {
+class ActionRun;
 class EventPump;
-}
+class RecorderSet;
+} // namespace core
 
 namespace restore {
 
@@ -20,13 +22,13 @@ namespace restore {
 inline constexpr std::string_view kIndexFilePatterns =
     R"(_VORKAN{*(????-??-??-??-??-?)}.bdx|VORKAN{*(????-??-??-??-??-?)}.bdx)";
 
-// The index files in the roots of the drives of `deviceLetters` ("D:E:"), drive by drive in
-// the order of the listing. Events are let through after every entry and every drive; once
-// `stopRequested` is set, the search ends with what it found so far. A drive that is not
+// The index files in the roots of the `recorders`' drives, drive by drive in the set's order.
+// Events are let through after every entry and every drive; once the run is stopped, the
+// search ends with what it found so far. A drive that is not
 // ready is passed over.
-std::vector<job::FoundIndex> SearchBackupIndexFiles(const QString& deviceLetters,
+std::vector<job::FoundIndex> SearchBackupIndexFiles(const core::RecorderSet& recorders,
                                                     core::EventPump& pump,
-                                                    const bool& stopRequested);
+                                                    const core::ActionRun& run);
 
 // The path of the index file a found record names: the drive's root and "VORKAN{" + id +
 // "}.bdx" when that file exists, else the name with a leading "_".

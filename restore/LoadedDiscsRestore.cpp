@@ -1,6 +1,7 @@
 #include "restore/LoadedDiscsRestore.h"
 
 #include "core/ActionGrids.h"
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/CompletionSound.h"
@@ -42,7 +43,8 @@ LoadedDiscsRestore::LoadedDiscsRestore(const LoadedDiscsServices& services,
                                        const FileRestoreSettings& settings, const QString& jobName)
     : s_(services), settings_(settings), jobName_(jobName),
       files_({services.state, services.pump, services.view, services.grids.restoreErrors(),
-              services.tree, services.run, services.files, services.replacePrompt,
+              services.tree, services.run, services.actionRun, services.files,
+              services.replacePrompt,
               services.progress},
              settings) {
     const core::DeviceSettings& devices = s_.state.Devices;
@@ -55,64 +57,70 @@ LoadedDiscsRestore::LoadedDiscsRestore(const LoadedDiscsServices& services,
 void LoadedDiscsRestore::RestoreLoadedDiscs() {
     core::AppState& state = s_.state;
     drives::Engine& engine = s_.engine;
-    state.StopRequested = false;
-    state.ActionAborted = 0;
+    s_.actionRun.clearStop();
+    s_.actionRun.setAborted(0);
     engine.clearAll();
     engine.setJolietFs(-1);
     engine.setUdfBridge(0);
     engine.setPerformOpc(-1);
     s_.eventLog.doEventMessage(QStringLiteral("Checking backup disc..."));
+    // The restore kit keeps no disc records.
+    drives::DiscPass({state, engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
+                     {kPage, errorMax_, eject_, state.program == core::Program::Main}, *this,
+                     s_.actionRun)
+        .run(state.recorders);
+}
 
-    const QString letters = state.DeviceLetters;
-    bool foundAny = false;
-    for (;;) {
-        int passCount = 0;
-        bool leave = false;
-        for (qsizetype i = 0; i + 1 < letters.size() && !leave; i += 2) {
-            // Taken afresh before each drive: a second disc with the label of a disc done
-            // in this pass is not restored again, and no needed disc is passed over.
-            const int n = s_.run.nextDisc();
-            const QString label = BackupDiscLabel(n);
-            const QChar letter = letters[i];
-            s_.progress.clearBar();
-            s_.pump.processEvents();
-            if (engine.selectDeviceByLetter(letter.unicode()) == 0)
-                continue;
-            if (state.StopRequested)
-                break;
-            const QString root = letter + QStringLiteral(":\\");
-            QString volume;
-            QString fileSystem;
-            if (engine.testUnitReady() == 0 || !core::FolderExists(root) ||
-                !core::GetVolumeInfo(root, volume, fileSystem) ||
-                volume.toUpper() != label.toUpper())
-                continue;
-            ++passCount;
-            foundAny = true;
-            switch (processDisc(letter, n, label)) {
-            case AfterDisc::NextDrive:
-                break;
-            case AfterDisc::LeaveDrives:
-                leave = true;
-                break;
-            case AfterDisc::Return:
-                state.DriveInUse = false;
-                engine.clearAll();
-                s_.pump.processEvents();
-                return;
-            }
-        }
-        state.DriveInUse = false;
-        if (state.StopRequested || state.ActionAborted != 0 || s_.run.allDone() || passCount == 0)
-            break;
-    }
-    if (!state.StopRequested && state.ActionAborted == 0 && !s_.run.allDone() && !foundAny)
+void LoadedDiscsRestore::passesEnded(int taken) {
+    if (!s_.actionRun.stopRequested() && s_.actionRun.aborted() == 0 && !s_.run.allDone() &&
+        taken == 0)
         s_.eventLog.doEventMessage(QStringLiteral("*Backup disc #") +
                                    QString::number(s_.run.nextDisc()) +
                                    QStringLiteral("  is not loaded."));
-    state.DriveInUse = false;
-    engine.clearAll();
+}
+
+void LoadedDiscsRestore::prepareDrive() {
+    // Taken afresh before each drive: a second disc with the label of a disc done in this
+    // pass is not restored again, and no needed disc is passed over.
+    n_ = s_.run.nextDisc();
+    label_ = BackupDiscLabel(n_);
+    s_.progress.clearBar();
     s_.pump.processEvents();
+}
+
+bool LoadedDiscsRestore::takes(const core::Recorder& recorder) {
+    const QString root = recorder.drive() + u'\\';
+    QString volume;
+    QString fileSystem;
+    return core::FolderExists(root) && core::GetVolumeInfo(root, volume, fileSystem) &&
+           volume.toUpper() == label_.toUpper();
+}
+
+QString LoadedDiscsRestore::purpose() const {
+    return QStringLiteral(" to restore from backup disc #") + QString::number(n_);
+}
+
+core::DiscRecord LoadedDiscsRestore::begin(const core::Recorder& /*recorder*/) {
+    core::DiscRecord record;
+    record.action = core::kActionRestore;
+    record.backupJob = jobName_;
+    record.labelId = label_;
+    return record;
+}
+
+void LoadedDiscsRestore::rowWritten(int /*row*/, const core::DiscRecord& record) {
+    s_.progress.setCaption(record.note);
+}
+
+bool LoadedDiscsRestore::endsAfterNote(bool /*stopped*/) {
+    if (!files_.counts().diskFull)
+        return false;
+    s_.eventLog.doEventMessage(QStringLiteral("*Action stop: Insufficient HDD space."));
+    return true;
+}
+
+bool LoadedDiscsRestore::complete() const {
+    return s_.run.allDone();
 }
 
 void LoadedDiscsRestore::countFiles(QChar letter, int n, int& wanted, int& found) {
@@ -131,32 +139,28 @@ void LoadedDiscsRestore::countFiles(QChar letter, int n, int& wanted, int& found
     }
 }
 
-LoadedDiscsRestore::AfterDisc LoadedDiscsRestore::processDisc(QChar letter, int n,
-                                                              const QString& label) {
-    core::AppState& state = s_.state;
-    drives::Engine& engine = s_.engine;
-    const QString drive = letter + QStringLiteral(":");
-    const QString discNumber = QString::number(n);
-    s_.eventLog.doEventMessage(QStringLiteral("Select drive (") + drive +
-                               QStringLiteral(") to restore from backup disc #") + discNumber);
-    state.DriveInUse = true;
-    s_.eventLog.doEventMessage(QStringLiteral("Checking disc in drive (") + drive +
-                               QStringLiteral(")..."));
-    core::DiscRecord record;
-    record.drive = drive;
-    record.action = core::kActionRestore;
-    record.backupJob = jobName_;
-    record.labelId = label;
-    bool failed = false;
-    if (state.StopRequested)
-        return AfterDisc::LeaveDrives;
+bool LoadedDiscsRestore::askToContinue(int wanted, int found) {
+    core::PlayCompletionSound(s_.state, s_.sound);
+    const QString text = QString::number(wanted - found) + QStringLiteral(" of ") +
+                         core::FileCountText(wanted) +
+                         QStringLiteral(" not found in this disc, ") +
+                         QStringLiteral(" do you want to continue the restore action?");
+    return s_.prompt.ask({text, QStringLiteral("Backup disc #") + QString::number(n_),
+                          core::MessageButtons::YesNo, core::MessageIcon::Question}) ==
+           core::MessageAnswer::Yes;
+}
 
+drives::DiscOutcome LoadedDiscsRestore::process(const core::Recorder& recorder,
+                                                core::DiscRecord record) {
+    drives::Engine& engine = s_.engine;
+    const QChar letter = recorder.letter;
+    drives::DiscOutcome outcome;
     const int mediaCode = engine.discIs() & 0xFF;
-    files_.beginDisc(letter, n, label);
+    files_.beginDisc(letter, n_, label_);
     if (mediaCode == 0) {
         record.discType = QStringLiteral("Unknown");
         record.note = QStringLiteral("Error: Unknown disc type.");
-        failed = true;
+        outcome.failed = true;
     } else {
         engine.lockMedium();
         record.discType =
@@ -166,99 +170,67 @@ LoadedDiscsRestore::AfterDisc LoadedDiscsRestore::processDisc(QChar letter, int 
         progress.nTotalSize = progress.BytesFinished = progress.BytesStarted = 0;
         int wanted = 0;
         int found = 0;
-        countFiles(letter, n, wanted, found);
-        if (wanted - found > 0 && found > 0) {
-            core::PlayCompletionSound(state, s_.sound);
-            const QString text = QString::number(wanted - found) + QStringLiteral(" of ") +
-                                 core::FileCountText(wanted) +
-                                 QStringLiteral(" not found in this disc, ") +
-                                 QStringLiteral(" do you want to continue the restore action?");
-            if (s_.prompt.ask({text, QStringLiteral("Backup disc #") + discNumber,
-                               core::MessageButtons::YesNo, core::MessageIcon::Question}) !=
-                core::MessageAnswer::Yes) {
-                state.StopRequested = true;
-                s_.view.setStopEnabled(kPage, false);
-                engine.unlockMedium();
-                return AfterDisc::LeaveDrives;
-            }
+        countFiles(letter, n_, wanted, found);
+        if (wanted - found > 0 && found > 0 && !askToContinue(wanted, found)) {
+            s_.actionRun.requestStop();
+            s_.view.setStopEnabled(kPage, false);
+            engine.unlockMedium();
+            outcome.recorded = false;
+            return outcome;
         }
         if (found == 0) {
             record.note = QStringLiteral("Error: Nothing to be restored in the disc.");
-            failed = true;
+            outcome.failed = true;
         } else {
-            const QString speed =
-                drives::ApplyDriveSpeed(engine, s_.pump, mediaCode, state.Devices.dvcReadDVD,
-                                        state.Devices.dvcReadCD, false);
-            if (!speed.isEmpty())
-                s_.eventLog.doEventMessage(speed);
-            s_.eventLog.doEventMessage(QStringLiteral("Start restoring file") +
-                                       (found > 1 ? QStringLiteral("s") : QString()) +
-                                       QStringLiteral(" from backup disc #") + discNumber +
-                                       QStringLiteral("..."));
-            files_.RestorePendingPieces();
-            if (!s_.run.pending.pending() && !state.StopRequested && state.ActionAborted == 0)
-                files_.RestoreDiscRows();
-            const DiscCounts& counts = files_.counts();
-            if (state.StopRequested) {
-                record.note = QStringLiteral("Action stop by user.");
-            } else if (progress.BytesFinished > 0 || counts.restored > 0 || counts.skipped > 0 ||
-                       counts.folders > 0) {
-                if (state.ActionAborted != 0) {
-                    failed = true;
-                    record.note = counts.diskFull
-                                      ? QStringLiteral("Failed: Insufficient HDD space.")
-                                      : QStringLiteral("Failed.");
-                } else {
-                    if (counts.errors == 0)
-                        record.note = QStringLiteral("Success.");
-                    ++s_.run.nRestorePos;
-                }
-            } else {
-                failed = true;
-                record.note = QStringLiteral("No file restored.");
-            }
-            if (!state.StopRequested && !failed) {
-                record.note += countText(counts.restored, QStringLiteral("restored.")) +
-                               countText(counts.skipped, QStringLiteral("skipped.")) +
-                               countText(counts.errors, QStringLiteral("error."));
-                record.note = record.note.trimmed();
-            }
+            outcome.failed = restoreFiles(mediaCode, found, record);
         }
         engine.unlockMedium();
     }
+    outcome.record = std::move(record);
+    return outcome;
+}
 
-    record.outputTime = core::RecordTimeText(s_.clock.now());
-    core::OutputGrid& output = s_.grids.output(kPage);
-    const int row = output.append(record);
-    output.showCell(row, 0);
-    if (state.program == core::Program::Main) // the restore kit keeps no disc records
-        s_.discRecords.AppendDiscRecord(output, row);
-    s_.progress.setCaption(record.note);
-    engine.unlockMedium();
-    if (eject_)
-        engine.ejectMedium();
-    if (!state.StopRequested)
-        s_.eventLog.doEventMessage((failed ? QStringLiteral("*") : QString()) + record.note);
-    if (files_.counts().diskFull) {
-        s_.eventLog.doEventMessage(QStringLiteral("*Action stop: Insufficient HDD space."));
-        return AfterDisc::Return;
-    }
-    state.ActionAborted = 0;
-    if (failed && !state.StopRequested) {
-        ++s_.run.DiscErrorCount;
-        if (errorMax_ > 0 && s_.run.DiscErrorCount == errorMax_) {
-            s_.eventLog.doEventMessage(QStringLiteral("*Action stop: Disc burning error counted ") +
-                                       QString::number(s_.run.DiscErrorCount) + u'.');
-            state.ActionAborted = -1;
-            return AfterDisc::Return;
+bool LoadedDiscsRestore::restoreFiles(int mediaCode, int found, core::DiscRecord& record) {
+    core::AppState& state = s_.state;
+    const QString speed = drives::ApplyDriveSpeed(s_.engine, s_.pump, mediaCode,
+                                                  state.Devices.dvcReadDVD,
+                                                  state.Devices.dvcReadCD, false);
+    if (!speed.isEmpty())
+        s_.eventLog.doEventMessage(speed);
+    s_.eventLog.doEventMessage(QStringLiteral("Start restoring file") +
+                               (found > 1 ? QStringLiteral("s") : QString()) +
+                               QStringLiteral(" from backup disc #") + QString::number(n_) +
+                               QStringLiteral("..."));
+    files_.RestorePendingPieces();
+    if (!s_.run.pending.pending() && !s_.actionRun.stopRequested() &&
+        s_.actionRun.aborted() == 0)
+        files_.RestoreDiscRows();
+    const DiscCounts& counts = files_.counts();
+    bool failed = false;
+    if (s_.actionRun.stopRequested()) {
+        record.note = QStringLiteral("Action stop by user.");
+    } else if (s_.progress.BytesFinished > 0 || counts.restored > 0 || counts.skipped > 0 ||
+               counts.folders > 0) {
+        if (s_.actionRun.aborted() != 0) {
+            failed = true;
+            record.note = counts.diskFull ? QStringLiteral("Failed: Insufficient HDD space.")
+                                          : QStringLiteral("Failed.");
+        } else {
+            if (counts.errors == 0)
+                record.note = QStringLiteral("Success.");
+            ++s_.run.nRestorePos;
         }
+    } else {
+        failed = true;
+        record.note = QStringLiteral("No file restored.");
     }
-    if (s_.run.allDone())
-        return AfterDisc::Return;
-    state.DriveInUse = false;
-    if (state.StopRequested)
-        return AfterDisc::Return;
-    return AfterDisc::NextDrive;
+    if (!s_.actionRun.stopRequested() && !failed) {
+        record.note += countText(counts.restored, QStringLiteral("restored.")) +
+                       countText(counts.skipped, QStringLiteral("skipped.")) +
+                       countText(counts.errors, QStringLiteral("error."));
+        record.note = record.note.trimmed();
+    }
+    return failed;
 }
 
 } // namespace restore

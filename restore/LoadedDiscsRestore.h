@@ -7,6 +7,7 @@
 // holds the next needed disc. A disc's identity is its label alone; each drive's disc is read
 // afresh.
 
+#include "drives/DiscPass.h"
 #include "restore/FileRestore.h"
 
 #include <QChar>
@@ -14,6 +15,7 @@
 
 namespace core {
 class ActionGrids;
+class ActionRun;
 class AppState;
 class Clock;
 class CompletionSound;
@@ -43,12 +45,13 @@ struct LoadedDiscsServices {
     const core::Clock& clock;
     const RestoreTree& tree;
     RestoreRunState& run;
+    core::ActionRun& actionRun; // the restore's, current while it runs
     FileLibrary& files;
     ReplacePrompt& replacePrompt;
     RestoreProgress& progress;
 };
 
-class LoadedDiscsRestore {
+class LoadedDiscsRestore : private drives::DiscStep {
 public:
     // jobName: the backup job's name the output rows name.
     LoadedDiscsRestore(const LoadedDiscsServices& services, const FileRestoreSettings& settings,
@@ -57,10 +60,22 @@ public:
     void RestoreLoadedDiscs();
 
 private:
-    enum class AfterDisc { NextDrive, LeaveDrives, Return };
+    // The restore's part of a pass: the next needed disc, wherever it stands.
+    void prepareDrive() override;
+    bool takes(const core::Recorder& recorder) override;
+    QString purpose() const override;
+    core::DiscRecord begin(const core::Recorder& recorder) override;
+    drives::DiscOutcome process(const core::Recorder& recorder, core::DiscRecord record) override;
+    void rowWritten(int row, const core::DiscRecord& record) override;
+    bool endsAfterNote(bool stopped) override;
+    bool complete() const override;
+    // "Backup disc #n  is not loaded." when no drive held the needed disc.
+    void passesEnded(int taken) override;
 
-    // The needed disc in drive `letter`, from its checks to its event lines.
-    AfterDisc processDisc(QChar letter, int n, const QString& label);
+    // Whether the user goes on with a disc that lacks some of its ticked files.
+    bool askToContinue(int wanted, int found);
+    // The restore of the `found` files of the disc; whether the disc failed.
+    bool restoreFiles(int mediaCode, int found, core::DiscRecord& record);
     // The ticked files and pieces of disc n, and those of them the disc holds (their bytes
     // become the base of the progress).
     void countFiles(QChar letter, int n, int& wanted, int& found);
@@ -71,6 +86,9 @@ private:
     FileRestore files_;
     bool eject_ = false;
     int errorMax_ = 0; // 0: no maximum
+    // The disc needed next and its label, taken afresh before each drive.
+    int n_ = 0;
+    QString label_;
 };
 
 } // namespace restore

@@ -1,5 +1,6 @@
 #include "restore/RestoreAction.h"
 
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/BusyPointer.h"
 #include "core/CompletionSound.h"
@@ -53,13 +54,10 @@ void RestoreAction::forgetRestore() {
 }
 
 void RestoreAction::RestoreTab_Switch(int step) {
-    core::AppState& state = s_.state;
     if (step == core::kEditStep) {
         if (run_.ActionPrepared)
             RemovePieceRows();
     } else if (step == core::kReadyStep) {
-        state.ActionAborted = 0;
-        state.StopRequested = false;
         run_.ActionPrepared = false;
         s_.actions.ShowActionSummary(kPage);
     }
@@ -90,9 +88,9 @@ void RestoreAction::StartRestore() {
     if (!drives::EnsureDriveReady({state, s_.drives, s_.prompt, s_.actions, s_.doDevice, nullptr},
                                   kPage))
         return;
+    core::ActionRun& run = actionRun_.emplace(s_.run.eventLog);
+    const core::RunningAction running(run);
     if (!run_.ActionPrepared) {
-        state.StopRequested = false;
-        state.ActionAborted = 0;
         FileRestore::GivePendingUp(run_.pending);
         run_.nRestorePos = 0;
         run_.RestoreDisc.clear();
@@ -101,15 +99,15 @@ void RestoreAction::StartRestore() {
             s_.run.eventLog.doEventMessage(QStringLiteral("Start restore action."));
             s_.run.eventLog.doEventMessage(
                 QStringLiteral("Collecting selected files information..."));
-            doGetRestoreDisc();
-            if (state.StopRequested || state.ActionAborted != 0)
+            doGetRestoreDisc(run);
+            if (run.stopRequested() || run.aborted() != 0)
                 RemovePieceRows();
             else
                 run_.ActionPrepared = true;
         }
-        if (state.StopRequested)
-            s_.run.eventLog.doEventMessage(QStringLiteral("Action stop by user."));
-        if (state.StopRequested || state.ActionAborted != 0)
+        if (run.stopRequested())
+            run.report.doEventMessage(QStringLiteral("Action stop by user."));
+        if (run.stopRequested() || run.aborted() != 0)
             return;
     }
     if (run_.nRestorePos == run_.discCount())
@@ -117,16 +115,16 @@ void RestoreAction::StartRestore() {
     core::FlagGuard busy(state.ActionBusy);
     core::FlagGuard task(state.TaskInProgress);
     targetFolder_ = std::move(targetFolder);
-    RunRestore();
+    RunRestore(run);
     targetFolder_.reset();
 }
 
-void RestoreAction::doGetRestoreDisc() {
+void RestoreAction::doGetRestoreDisc(const core::ActionRun& run) {
     {
         core::BusyPointerScope pointer(s_.busy);
         s_.pump.processEvents();
         CollectRestoreDiscs(s_.tree, s_.options.OnlyRestoreFile, run_.RestoreDisc,
-                            [this] { return s_.state.StopRequested; });
+                            [&run] { return run.stopRequested(); });
     }
     s_.pump.processEvents();
 }
@@ -141,8 +139,7 @@ void RestoreAction::RemovePieceRows() {
     run_.ActionPrepared = false;
 }
 
-void RestoreAction::RunRestore() {
-    core::AppState& state = s_.state;
+void RestoreAction::RunRestore(core::ActionRun& run) {
     core::MainView& view = s_.run.view;
     view.setStartPageEnabled(kPage, false);
     view.setBackEnabled(kPage, false);
@@ -151,12 +148,12 @@ void RestoreAction::RunRestore() {
     view.setStopEnabled(kPage, false);
     view.setStopVisible(kPage, true);
 
-    state.StopRequested = false;
-    state.ActionAborted = 0;
-    RestoreFromDiscs();
+    run.clearStop();
+    run.setAborted(0);
+    RestoreFromDiscs(run);
     endRun();
-    if (state.StopRequested)
-        s_.run.eventLog.doEventMessage(QStringLiteral("Action stop by user."));
+    if (run.stopRequested())
+        run.report.doEventMessage(QStringLiteral("Action stop by user."));
 
     view.setStopVisible(kPage, false);
     view.setStartPageEnabled(kPage, true);
@@ -179,7 +176,7 @@ void RestoreAction::endRun() {
     FileRestore::GivePendingUp(pending);
 }
 
-void RestoreAction::RestoreFromDiscs() {
+void RestoreAction::RestoreFromDiscs(core::ActionRun& run) {
     core::AppState& state = s_.state;
     core::MainView& view = s_.run.view;
     drives::LoadDiscRequest request;
@@ -193,7 +190,7 @@ void RestoreAction::RestoreFromDiscs() {
                          !indexPath.isEmpty() && core::FileExists(indexPath)))
         s_.discPrompt.PromptLoadDisc(request);
 
-    run_.DiscErrorCount = 0;
+    run.clearFailedDiscs();
     // A skipped split file stopped on a later disc than its first goes on where it stopped; a
     // run that starts at the first needed disc or on the file's first disc meets it again.
     if (run_.nRestorePos == 0 || !run_.pending.pending() ||
@@ -202,7 +199,7 @@ void RestoreAction::RestoreFromDiscs() {
 
     request.firstOfAction = false;
     request.variant = drives::PromptVariant::NextDisc;
-    while (!state.StopRequested) {
+    while (!run.stopRequested()) {
         view.setStopEnabled(kPage, true);
         {
             const RestoreOptions& options = s_.options;
@@ -214,14 +211,14 @@ void RestoreAction::RestoreFromDiscs() {
                                                options.SkipSystem};
             LoadedDiscsRestore discs({state, s_.run.engine, view, s_.run.eventLog, s_.pump,
                                       s_.prompt, s_.run.grids, s_.run.discRecords, s_.run.sound,
-                                      s_.run.clock, s_.tree, run_, files_, s_.run.replacePrompt,
-                                      progress_},
+                                      s_.run.clock, s_.tree, run_, run, files_,
+                                      s_.run.replacePrompt, progress_},
                                      settings, s_.jobName.jobName());
             discs.RestoreLoadedDiscs();
         }
         view.setStopEnabled(kPage, false);
         s_.pump.processEvents();
-        if (state.StopRequested || state.ActionAborted != 0)
+        if (run.stopRequested() || run.aborted() != 0)
             return;
         core::PlayCompletionSound(state, s_.run.sound);
         if (run_.allDone()) {

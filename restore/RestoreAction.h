@@ -7,6 +7,7 @@
 // of a split file it had half joined (no joined file outlives a run).
 
 #include "base/UniqueFd.h"
+#include "core/ActionRun.h"
 #include "restore/FileLibrary.h"
 #include "restore/RestoreProgress.h"
 #include "restore/RestoreRunServices.h"
@@ -15,10 +16,12 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace core {
 class ActionDrivers;
+class ActionRun;
 class AppState;
 class BusyPointer;
 class DriveServices;
@@ -73,18 +76,23 @@ public:
     // The Restore button on the second step.
     void StartRestore();
 
-    // The discs needed and the piece rows inserted.
-    void doGetRestoreDisc();
+    // The discs needed and the piece rows inserted; a stop of run ends the collection.
+    void doGetRestoreDisc(const core::ActionRun& run);
     // Every piece row removed; the split file of a stopped restore given up.
     void RemovePieceRows();
     // Runs the disc loop with the target folder opened by StartRestore.
-    void RunRestore();
-    void RestoreFromDiscs();
+    void RunRestore(core::ActionRun& run);
+    void RestoreFromDiscs(core::ActionRun& run);
 
     // A new index or an empty tree: nothing of an earlier restore is kept.
     void forgetRestore();
 
     const RestoreRunState& runState() const { return run_; }
+    // The action run of the latest StartRestore that got past its checks, kept until the
+    // next one: how it ended.
+    const core::ActionRun* lastActionRun() const {
+        return actionRun_ ? &*actionRun_ : nullptr;
+    }
 
 private:
     // The end of a run, however it ended: a split file half joined is given up.
@@ -92,6 +100,7 @@ private:
 
     RestoreActionServices s_;
     RestoreRunState run_;
+    std::optional<core::ActionRun> actionRun_;
     base::UniqueFd targetFolder_; // while a run goes on
     FileLibrary files_;
     RestoreProgress progress_;

@@ -29,7 +29,8 @@ RestorePageModel::RestorePageModel(const RestorePageServices& services, QObject*
     : QObject(parent), s_(services), target_(services.state, services.prompt, services.folders),
       title_(kBackupIndexTitle),
       reading_({services.state, services.prompt, services.pump, services.busy, services.drives,
-                services.doDevice, services.discPrompt, services.indexChooser, *this}),
+                services.doDevice, services.discPrompt, services.indexChooser, *this,
+                services.run.eventLog}),
       action_({services.state, services.prompt, services.pump, services.busy, services.actions,
                services.drives, services.doDevice, services.discPrompt, tree_, options_, target_,
                services.jobName, [this] { return reading_.LastIndexPath(); }, services.run}) {

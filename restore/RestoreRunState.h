@@ -1,7 +1,7 @@
 #pragma once
 // What one restore keeps from its preparation to its end and across its stops and resumes: the
-// backup discs it needs, how many of them are done, the failed discs, the split file being
-// joined and whether the selection was collected.
+// backup discs it needs, how many of them are done, the split file being joined and whether
+// the selection was collected.
 
 #include "restore/PendingSplitFile.h"
 
@@ -14,7 +14,6 @@ struct RestoreRunState {
     // RestoreDisc: the needed discs, ascending, each once; nRestorePos: how many are done.
     std::vector<int> RestoreDisc;
     int nRestorePos = 0;
-    std::int16_t DiscErrorCount = 0;
     PendingSplitFile pending;
     // The selection was collected and the piece rows are in the tree.
     bool ActionPrepared = false;

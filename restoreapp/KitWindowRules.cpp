@@ -1,5 +1,6 @@
 #include "restoreapp/KitWindowRules.h"
 
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/EventPump.h"
 #include "core/FlagGuard.h"
@@ -73,8 +74,7 @@ void KitWindowRules::PBBack_Click() {
 }
 
 void KitWindowRules::pbStop_Click() {
-    core::AppState& state = s_.state;
-    state.StopRequested = true;
+    core::RunningAction::requestStop();
     s_.view.setStopEnabled(kPage, false);
     // The kit erases nothing: the caption always says the action stops.
     s_.view.setProgressCaption(kPage, QStringLiteral("Stop action, please wait..."));
@@ -89,7 +89,7 @@ void KitWindowRules::PBSTART_Click() {
 
 void KitWindowRules::doDevice() {
     core::AppState& state = s_.state;
-    const QString letters = state.DeviceLetters;
+    const core::RecorderSet before = state.recorders;
     const int mode = state.Devices.dvcType;
     {
         core::FlagGuard modal(state.ModalDialogOpen);
@@ -97,7 +97,7 @@ void KitWindowRules::doDevice() {
         s_.drives.showDeviceDialog(core::DeviceDialogCause::UserCommand);
         s_.pump.processEvents();
     }
-    const bool changed = state.DeviceLetters != letters || state.Devices.dvcType != mode;
+    const bool changed = !state.recorders.sameDrives(before) || state.Devices.dvcType != mode;
     if (changed && s_.view.wizardStep(core::Wizard::Restore) == core::kReadyStep)
         s_.actions.ShowActionSummary(kPage);
 }

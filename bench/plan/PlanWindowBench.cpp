@@ -10,7 +10,8 @@
 #include "StubIndexWriter.h"
 #include "SyntheticJob.h"
 #include "SyntheticLister.h"
-#include "core/AppState.h"
+#include "core/ActionRun.h"
+#include "core/EventLog.h"
 #include "core/EventPump.h"
 #include "core/MessagePrompt.h"
 #include "core/QtEventPump.h"
@@ -85,24 +86,32 @@ double planAlone(std::string& note) {
     return seconds;
 }
 
+// The window's run writes no event lines here.
+class SilentEventLog final : public core::EventLog {
+public:
+    void doEventMessage(const QString&, bool) override {}
+};
+
 // The planner run inside the window; the window's lifetime (shown, run, closed) is timed.
 double planInWindow(std::string& note) {
     int argc = 1;
     char name[] = "plan_window_bench";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    core::AppState state;
     AnswerFirst prompt;
     TimedPump pump;
     bench::QuietHost quiet; // events, messages, split prompt, archive attribute
-    job::AppStateRunFlags flags(state);
+    SilentEventLog report;
+    core::ActionRun windowRun(report);
+    job::AppStateRunFlags flags(windowRun);
     bench::SyntheticLister lister(kRows - 1);
     bench::StubIndexWriter writer(30'000'000);
     job::DiscPlan plan;
     job::PlanOutcome outcome{};
     double planning = 0;
     job::ui::AddFilesWindow window(
-        job::ui::AddFilesPurpose::Collect, state, prompt, pump, [&](job::PlanProgress& progress) {
+        job::ui::AddFilesPurpose::Collect, windowRun, prompt, pump,
+        [&](job::PlanProgress& progress) {
             const job::PlannerHost host{progress, flags, quiet, quiet, quiet, quiet};
             const auto start = Clock::now();
             outcome = job::BackupPlanner(lister, writer, host)

@@ -8,6 +8,7 @@
 
 #include "PageFixture.h"
 
+#include "core/ActionRun.h"
 #include "restore/RestoreTree.h"
 #include "restore/ui/RestoreTreeModel.h"
 #include "restore/ui/RestoreTreeView.h"
@@ -87,7 +88,8 @@ Timing measure(const restoretest::IndexLines& lines, int splitFiles, bool withVi
     Timing timing;
     QElapsedTimer timer;
     timer.start();
-    page.restoreAction().doGetRestoreDisc();
+    core::ActionRun run(fixture->eventLog);
+    page.restoreAction().doGetRestoreDisc(run);
     QCoreApplication::processEvents();
     timing.collecting = seconds(timer);
     timing.sound = page.tree().rowCount() == rows + splitFiles * kPiecesPerSplitFile;

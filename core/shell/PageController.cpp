@@ -1,5 +1,6 @@
 #include "core/shell/PageController.h"
 
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/BusyPointer.h"
 #include "core/EventLog.h"
@@ -66,7 +67,7 @@ void PageController::PBSTART_Click() {
 
 void PageController::pbStop_Click(ActionPage page) {
     AppState& state = s_.state;
-    state.StopRequested = true;
+    RunningAction::requestStop();
     s_.view.setStopEnabled(page, false);
     if (state.EraseInProgress) {
         // An erase cannot be interrupted; the action ends when it is done.
@@ -89,8 +90,6 @@ bool PageController::setWizardStep(Wizard wizard, int step) {
     s_.view.setBackEnabled(page, BackEnabledOnStep(step));
     if (wizard == Wizard::Backup && step == kReadyStep) {
         s_.view.setNextVisible(page, true);
-        state.ActionAborted = 0;
-        state.StopRequested = false;
         s_.actions.forgetBackupCollection();
         s_.actions.ShowActionSummary(ActionPage::Backup);
     } else if (wizard == Wizard::Restore) {
@@ -188,7 +187,7 @@ void PageController::optEraseMode_Click() {
 
 void PageController::doDevice(DeviceDialogCause cause) {
     AppState& state = s_.state;
-    const QString letters = state.DeviceLetters;
+    const RecorderSet before = state.recorders;
     const int mode = state.Devices.dvcType;
     FlagGuard modal(state.ModalDialogOpen);
     FlagGuard task(state.TaskInProgress);
@@ -196,7 +195,7 @@ void PageController::doDevice(DeviceDialogCause cause) {
     s_.pump.processEvents();
     // The dialog reads the device settings again when it saves them.
     s_.view.setDeviceCaption(s_.drives.DeviceCaption());
-    if (state.DeviceLetters == letters && state.Devices.dvcType == mode)
+    if (state.recorders.sameDrives(before) && state.Devices.dvcType == mode)
         return;
     // The recorders changed: a page standing on its last step shows its summary again.
     switch (s_.view.currentPage()) {

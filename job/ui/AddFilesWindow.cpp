@@ -1,6 +1,6 @@
 #include "job/ui/AddFilesWindow.h"
 
-#include "core/AppState.h"
+#include "core/ActionRun.h"
 #include "core/EventPump.h"
 #include "core/MessagePrompt.h"
 #include "core/ui/DialogPlacement.h"
@@ -67,10 +67,10 @@ Qt::WindowFlags flagsOf(AddFilesPurpose purpose) {
 
 } // namespace
 
-AddFilesWindow::AddFilesWindow(AddFilesPurpose purpose, core::AppState& state,
+AddFilesWindow::AddFilesWindow(AddFilesPurpose purpose, core::ActionRun& run,
                                core::MessagePrompt& prompt, core::EventPump& pump,
                                Procedure procedure, QWidget* parent)
-    : QDialog(parent, flagsOf(purpose)), state_(state), prompt_(prompt), pump_(pump),
+    : QDialog(parent, flagsOf(purpose)), run_(run), prompt_(prompt), pump_(pump),
       procedure_(std::move(procedure)), phase_(new QLabel(this)), item_(new QLabel(this)),
       stop_(new QPushButton(QStringLiteral("&Stop"), this)),
       phaseText_("Reading backup data information...") {
@@ -88,7 +88,7 @@ AddFilesWindow::AddFilesWindow(AddFilesPurpose purpose, core::AppState& state,
     busy->setTextVisible(false);
     stop_->setEnabled(false);
     stop_->setAutoDefault(false);
-    connect(stop_, &QPushButton::clicked, this, [this] { state_.StopRequested = true; });
+    connect(stop_, &QPushButton::clicked, this, [this] { run_.requestStop(); });
 
     auto* lines = new QVBoxLayout;
     lines->addWidget(phase_);
@@ -162,13 +162,13 @@ void AddFilesWindow::showEvent(QShowEvent* event) {
 }
 
 void AddFilesWindow::run() {
-    state_.StopRequested = false;
-    state_.OperationDone = false;
+    run_.clearStop();
+    run_.startStep();
     stop_->setEnabled(true);
     if (procedure_)
         procedure_(*this);
     // Only a procedure that returns without saying it is done leaves the window waiting.
-    while (!state_.StopRequested && !state_.OperationDone)
+    while (!run_.stopRequested() && !run_.step().done)
         pump_.waitFor(kEventSlice);
     finished_ = true;
     accept();

@@ -19,7 +19,7 @@ class QLabel;
 class QPushButton;
 
 namespace core {
-class AppState;
+class ActionRun;
 class EventPump;
 class MessagePrompt;
 } // namespace core
@@ -39,7 +39,9 @@ class AddFilesWindow final : public QDialog, public PlanProgress {
 public:
     using Procedure = std::function<void(PlanProgress& progress)>;
 
-    AddFilesWindow(AddFilesPurpose purpose, core::AppState& state, core::MessagePrompt& prompt,
+    // The procedure runs in run: Stop stops it, and the window waits until it is stopped or its
+    // step is done.
+    AddFilesWindow(AddFilesPurpose purpose, core::ActionRun& run, core::MessagePrompt& prompt,
                    core::EventPump& pump, Procedure procedure, QWidget* parent = nullptr);
 
     void setPhase(const std::string& text) override;
@@ -63,7 +65,7 @@ private:
     void run();
     void showLines();
 
-    core::AppState& state_;
+    core::ActionRun& run_;
     core::MessagePrompt& prompt_;
     core::EventPump& pump_;
     Procedure procedure_;

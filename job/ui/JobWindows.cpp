@@ -1,5 +1,6 @@
 #include "job/ui/JobWindows.h"
 
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/CompactTimestamp.h"
 #include "core/DateTexts.h"
@@ -40,9 +41,10 @@ void JobWindows::openItemSelector() {
         services_.state, services_.launcher,
         [this](TickableFilesModel& list) {
             // The selector's Add: neither AddFilesForm nor ModalDialogOpen is its to set.
-            showAddFilesWindow(AddFilesPurpose::AddItems, [this, &list](PlanProgress& progress) {
-                module_->adder.doGetFiles(list, progress);
-            });
+            showAddFilesWindow(AddFilesPurpose::AddItems,
+                               [this, &list](core::ActionRun& run, PlanProgress& progress) {
+                                   module_->adder.doGetFiles(run, list, progress);
+                               });
         },
         browseSize_, QApplication::activeWindow());
     selector.exec();
@@ -63,41 +65,49 @@ void JobWindows::openCreateItemDialog() {
 void JobWindows::addDroppedFiles(const QStringList& paths) {
     if (!module_)
         return;
-    showAddFilesWindow(AddFilesPurpose::AddItems, [this, &paths](PlanProgress& progress) {
-        module_->adder.doGetFiles2(paths, progress);
-    });
+    showAddFilesWindow(AddFilesPurpose::AddItems,
+                       [this, &paths](core::ActionRun& run, PlanProgress& progress) {
+                           module_->adder.doGetFiles2(run, paths, progress);
+                       });
 }
 
 PlanOutcome JobWindows::collectPlan(ScanMode mode) {
     if (!module_)
         return PlanOutcome::Stopped;
+    core::ActionRun run(services_.events);
     PlanOutcome outcome = PlanOutcome::Stopped;
     QWidget* shown = nullptr;
     AddFilesWindow window(
-        mode == ScanMode::Estimate ? AddFilesPurpose::Estimate : AddFilesPurpose::Collect,
-        services_.state, services_.prompt, services_.pump,
-        [this, mode, &outcome, &shown](PlanProgress& progress) {
-            outcome = scan(mode, progress, shown);
+        mode == ScanMode::Estimate ? AddFilesPurpose::Estimate : AddFilesPurpose::Collect, run,
+        services_.prompt, services_.pump,
+        [this, mode, &run, &outcome, &shown](PlanProgress& progress) {
+            outcome = scan(mode, run, progress, shown);
         },
         QApplication::activeWindow());
     shown = &window;
     window.exec();
+    // Stop pressed after the planner's last look still stops what asked for the plan.
+    if (run.stopRequested() && leavesPlan(outcome))
+        return PlanOutcome::Stopped;
     return outcome;
 }
 
-void JobWindows::showAddFilesWindow(AddFilesPurpose purpose,
-                                    const AddFilesWindow::Procedure& procedure) {
-    AddFilesWindow window(purpose, services_.state, services_.prompt, services_.pump, procedure,
-                          QApplication::activeWindow());
+void JobWindows::showAddFilesWindow(AddFilesPurpose purpose, const AddingProcedure& procedure) {
+    core::ActionRun run(services_.events);
+    AddFilesWindow window(
+        purpose, run, services_.prompt, services_.pump,
+        [&run, &procedure](PlanProgress& progress) { procedure(run, progress); },
+        QApplication::activeWindow());
     window.exec();
 }
 
-PlanOutcome JobWindows::scan(ScanMode mode, PlanProgress& progress, QWidget* window) {
+PlanOutcome JobWindows::scan(ScanMode mode, core::ActionRun& run, PlanProgress& progress,
+                             QWidget* window) {
     core::AppState& state = services_.state;
     const QPixmap logo =
         QIcon(state.ResourceFolder + QStringLiteral("/icons/logo.svg")).pixmap(kLogoSide);
     DialogSplitPrompt split(state, window, splitPromptTexts(), logo);
-    const PlanScanServices scanServices{state, services_.prompt, services_.events, split,
+    const PlanScanServices scanServices{state, run, services_.prompt, services_.events, split,
                                         services_.archive};
     return PlanScan(scanServices, module_->job, module_->plan).doScanFiles(mode, progress);
 }

@@ -17,6 +17,7 @@ class QWidget;
 #include <functional>
 
 namespace core {
+class ActionRun;
 class AppState;
 class ArchiveState;
 class EventLog;
@@ -55,10 +56,14 @@ public:
     void openDiscAnalysis() override;
 
 private:
+    // What an adding opening runs in the add-data window, in the window's own run.
+    using AddingProcedure = std::function<void(core::ActionRun& run, PlanProgress& progress)>;
+
     // The add-data window for `purpose` over `procedure`, until the procedure is done.
-    void showAddFilesWindow(AddFilesPurpose purpose, const AddFilesWindow::Procedure& procedure);
+    void showAddFilesWindow(AddFilesPurpose purpose, const AddingProcedure& procedure);
     // A planner run in the add-data window, with the split prompt over that window.
-    PlanOutcome scan(ScanMode mode, PlanProgress& progress, QWidget* window);
+    PlanOutcome scan(ScanMode mode, core::ActionRun& run, PlanProgress& progress,
+                     QWidget* window);
 
     Services services_;
     JobModule* module_ = nullptr;

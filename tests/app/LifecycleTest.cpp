@@ -34,7 +34,7 @@ TEST_F(LifecycleTest, StartUpShowsTheWindowFromTheTrayHostAndAsksForADevice) {
 
 TEST_F(LifecycleTest, AConfiguredRecorderAsksForNothingAndTheTrayOptionAddsTheIcon) {
     state.Settings.SystemTray = true;
-    state.DeviceLetters = QStringLiteral("E:");
+    state.recorders = {u'E'};
     drives.checkResult = true;
     writeSettings(QStringLiteral("MainWin"), QStringLiteral("State"), QStringLiteral("0"));
     startProgram();

@@ -3,6 +3,9 @@
 
 #include "ShellFixture.h"
 
+#include "core/ActionRun.h"
+#include "core/testing/RecordingEventLog.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -63,13 +66,9 @@ TEST_F(PageTest, ASecondNextDuringTheActionDoesNothing) {
 }
 
 TEST_F(PageTest, EnteringTheReadyStepResetsTheActionFlagsAndShowsTheLook) {
-    state.ActionAborted = -1;
-    state.StopRequested = true;
     actions.planCollected = true;
     view.nextVisible[ActionPage::Backup] = false;
     ASSERT_TRUE(shell.pages.setWizardStep(Wizard::Backup, kReadyStep));
-    EXPECT_EQ(state.ActionAborted, 0);
-    EXPECT_FALSE(state.StopRequested);
     EXPECT_FALSE(actions.planCollected);
     EXPECT_TRUE(view.nextVisible[ActionPage::Backup]);
     EXPECT_TRUE(view.backEnabled[ActionPage::Backup]);
@@ -83,11 +82,9 @@ TEST_F(PageTest, EnteringTheReadyStepResetsTheActionFlagsAndShowsTheLook) {
 
 TEST_F(PageTest, NoStepChangesWhileAnActionIsBusy) {
     state.ActionBusy = true;
-    state.StopRequested = true;
     EXPECT_FALSE(shell.pages.setWizardStep(Wizard::Backup, kReadyStep));
     EXPECT_FALSE(shell.pages.setWizardStep(Wizard::Restore, kReadyStep));
     EXPECT_TRUE(log.isEmpty());
-    EXPECT_TRUE(state.StopRequested);
     EXPECT_EQ(view.steps[Wizard::Backup], kEditStep);
 }
 
@@ -231,7 +228,7 @@ TEST_F(PageTest, TheDeviceDialogShowsSummariesOnlyWhenTheDrivesChanged) {
         view.steps[Wizard::Restore] = c.step;
         drives.onDialog = [&] {
             if (c.change)
-                state.DeviceLetters += QStringLiteral("E:");
+                state.recorders.add(u'E');
         };
         clearLog();
         shell.pages.doDevice();
@@ -267,8 +264,11 @@ TEST_F(PageTest, TheDeviceButtonsAreGuardedButTheCaptionIsNot) {
 
 TEST_F(PageTest, StopAnnouncesTheStopAndUnlocksTheDrive) {
     state.EventPage = ActionPage::Restore;
+    core::RecordingEventLog runLog;
+    core::ActionRun run(runLog);
+    const core::RunningAction running(run);
     shell.pages.pbStop_Click(ActionPage::Restore);
-    EXPECT_TRUE(state.StopRequested);
+    EXPECT_TRUE(run.stopRequested()) << "the click reaches the running action";
     EXPECT_FALSE(view.stopEnabled[ActionPage::Restore]);
     EXPECT_EQ(view.progress[ActionPage::Restore], QStringLiteral("Stop action, please wait..."));
     EXPECT_EQ(log, QStringList{"unlockMedium"});

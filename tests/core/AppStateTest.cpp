@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -69,43 +68,13 @@ TEST(FlagGuard, EarlyReturnsAndErrorsRestoreTheFlag) {
     EXPECT_TRUE(state.MainWindowHidden);
 }
 
-TEST(AppState, WaiterSeesTheResultOfTheStepItWaitedFor) {
-    AppState state;
-    for (int step = 1; step <= 300; ++step) {
-        state.ActionAborted = -1; // the previous step's value must never leak through
-        state.OperationDone = false;
-        const auto failed = static_cast<std::int16_t>(step % 2);
-        std::thread engine([&state, failed] { state.finishStep(failed); });
-        std::optional<std::int16_t> result;
-        while (!(result = state.stepResult()))
-            std::this_thread::yield();
-        engine.join();
-        ASSERT_EQ(*result, failed) << "step " << step;
-    }
-}
-
-TEST(AppState, FileErrorsCountedOnAnotherThreadAreAllSeen) {
-    AppState state;
-    std::thread reader([&state] {
-        for (int i = 0; i < 10000; ++i)
-            ++state.FileErrorCount;
-    });
-    for (int i = 0; i < 10000; ++i)
-        ++state.FileErrorCount;
-    reader.join();
-    EXPECT_EQ(state.FileErrorCount.load(), 20000);
-}
-
 TEST(AppState, StartsWithTheValuesOfAFreshRun) {
     const AppState state(core::Program::RestoreKit);
     EXPECT_EQ(state.program, core::Program::RestoreKit);
-    EXPECT_FALSE(state.ActionBusy || state.TaskInProgress || state.ModalDialogOpen ||
-                 state.StopRequested || state.OperationDone);
-    EXPECT_EQ(state.ActionAborted.load(), 0);
+    EXPECT_FALSE(state.ActionBusy || state.TaskInProgress || state.ModalDialogOpen);
     EXPECT_EQ(state.InvalidNameChars, QStringLiteral("./\\:*?\"<>|"));
     EXPECT_EQ(state.MaxIsoFileSize, 2147483648LL);
     EXPECT_EQ(state.MLoft, QStringLiteral("_Mendloft_Installer.exe"));
-    EXPECT_FALSE(state.stepResult().has_value());
 }
 
 } // namespace

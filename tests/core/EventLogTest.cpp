@@ -1,5 +1,6 @@
 #include "core/ActionEventLog.h"
 #include "core/ActionGrids.h"
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/testing/FakeClock.h"
 #include "core/testing/QtPrinters.h"
@@ -79,8 +80,10 @@ TEST_F(EventLogFixture, BlankTextsAddNothing) {
 
 TEST_F(EventLogFixture, LinesGoToThePageOfTheActionShowSelectedAndLetEventsThrough) {
     state.EventPage = ActionPage::Erase;
-    pump.onPass = [this](int) {
-        state.StopRequested = true;
+    core::ActionRun erasing(log);
+    const core::RunningAction running(erasing);
+    pump.onPass = [](int) {
+        core::RunningAction::requestStop();
     }; // a Stop click meanwhile
     clock.set(QDateTime(QDate(2024, 12, 23), QTime(23, 59, 58)));
     log.doEventMessage(QStringLiteral("Start erase action."));
@@ -95,7 +98,7 @@ TEST_F(EventLogFixture, LinesGoToThePageOfTheActionShowSelectedAndLetEventsThrou
     EXPECT_EQ(erase.currentRow(), 2);
     EXPECT_EQ(erase.currentColumn(), EventGrid::kMessageColumn);
     EXPECT_EQ(pump.passes(), 2);
-    EXPECT_TRUE(state.StopRequested);
+    EXPECT_TRUE(erasing.stopRequested());
 }
 
 TEST_F(EventLogFixture, TheCurrentCellNeverStandsInTheTimeColumn) {

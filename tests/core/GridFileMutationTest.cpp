@@ -1,12 +1,13 @@
-// Bounded random mutation of grid files: brackets, quotes, escapes, numbers and keys of the
-// document are changed at random, and each result is loaded. The reader answers every one with
-// a damaged file and its reason, or a grid of the expected kind within the kind's bounds: its
-// exact column count in every row, no more rows than the kind holds, no cell longer than the
-// kind allows, and known check states; never a crash (the sanitizers watch). Whatever it
-// accepts is saved again and reads back the same.
+// Bounded random mutation of grid files, the libFuzzer target's seeds: brackets, quotes, escapes,
+// numbers and keys of the document are changed at random, and each result is loaded. The reader
+// answers every one with a damaged file and its reason, or a grid of the expected kind within the
+// kind's bounds: its exact column count in every row, no more rows than the kind holds, no cell
+// longer than the kind allows, and known check states; never a crash (the sanitizers watch).
+// Whatever it accepts is saved again and reads back the same.
 
 #include "core/GridFile.h"
 #include "tests/support/ByteMutator.h"
+#include "tests/support/FuzzSeeds.h"
 #include "tests/support/MutationRounds.h"
 
 #include <QFile>
@@ -22,6 +23,9 @@ using core::GridFile;
 using core::GridKind;
 using core::GridLoadStatus;
 
+// The kind the libFuzzer target reads its seeds as.
+const GridKind kSeedKind{QStringLiteral("job"), 3, 64, 16384, 256};
+
 // The kind of a sample grid: its own column count, a few rows more than it has, short cells.
 GridKind kindOf(const GridData& grid) {
     return {grid.kind, grid.columns, static_cast<int>(grid.rows.size()) + 4, qint64(1) << 16, 40};
@@ -31,15 +35,6 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
-}
-
-QByteArray savedBytes(const GridData& grid) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("grid"));
-    EXPECT_TRUE(GridFile::save(path, grid));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
 }
 
 void expectWellFormed(const GridData& grid, const GridKind& kind, qsizetype fileBytes) {
@@ -78,19 +73,18 @@ void expectReadsBackAfterSaving(const GridData& grid, const GridKind& kind, cons
     expectSameGrid(reread.data, grid);
 }
 
-// Loads mutations of the file `grid` is saved as (`iterations` in the normal run); the count
-// of those loaded.
-int runMutations(const GridData& grid, int iterations, std::uint32_t seed) {
+// Loads mutations of `base` as a grid of `kind` (`iterations` in the normal run); the count of
+// those loaded.
+int runMutations(const std::string& base, const GridKind& kind, int iterations,
+                 std::uint32_t seed) {
     testsupport::ByteMutator mutator(
         seed, {'{', '}', '[', ']', '"', ',', ':', '\\', '0', '5', '-', '\n', '\0', '\xff'},
         {"\\u0000", "\\ud800", "\\udc00\\ud800", "1e400", "-1", "2147483648", "1001", "null",
          "true", "[]", "{}", "\"cells\":", "\"checks\":[5,5,5],", "\"hidden\":true,",
          "[[[[[[[[[[[[[[[[[[[[", "\"columns\":1000,", "\xC3\xA9", "\xF0\x9F\x98\x80"});
-    const GridKind kind = kindOf(grid);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("grid"));
     const QString again = dir.filePath(QStringLiteral("again"));
-    const std::string base = savedBytes(grid).toStdString();
     int loaded = 0;
     const int rounds = testsupport::mutationRounds(iterations);
     for (int i = 0; i < rounds && !::testing::Test::HasFailure(); ++i) {
@@ -113,37 +107,20 @@ int runMutations(const GridData& grid, int iterations, std::uint32_t seed) {
     return loaded;
 }
 
-TEST(GridFileMutation, JobGridsWithChecksAndHiddenColumns) {
-    GridData grid;
-    grid.kind = QStringLiteral("job");
-    grid.columns = 4;
-    grid.hiddenColumns = {false, true, false, false};
-    core::GridRow meta;
-    meta.cells = {QStringLiteral("VORKAN2.0"), QStringLiteral("Weekly\tjob\r\n"), QString(),
-                  QStringLiteral("1")};
-    grid.rows.append(meta);
-    core::GridRow item;
-    item.cells = {QStringLiteral("日本語\\ファイル"), QStringLiteral("/home/u/a \"quoted\""),
-                  QStringLiteral("1"), QStringLiteral("2 KB")};
-    item.checks = {CellCheck::None, CellCheck::Unchecked, CellCheck::Checked, CellCheck::Partly};
-    item.hidden = true;
-    grid.rows.append(item);
-    core::GridRow shortRow;
-    shortRow.cells = {QStringLiteral("only one")};
-    grid.rows.append(shortRow);
-    EXPECT_GT(runMutations(grid, 1500, 20240711), 0) << "some changes keep the format";
-}
-
-TEST(GridFileMutation, RecordGridsWithoutChecks) {
-    GridData grid;
-    grid.kind = QStringLiteral("discs");
-    grid.columns = 2;
-    for (int i = 0; i < 5; ++i) {
-        core::GridRow row;
-        row.cells = {QString::number(i), QStringLiteral("Backup #%1").arg(i)};
-        grid.rows.append(row);
+// Each seed: a job grid with check states, hidden columns and a short row, and one of plain
+// rows; mutated under the bounds of its own size.
+TEST(GridFileMutation, SeedsKeepTheirBounds) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("seed"));
+    std::uint32_t seed = 20240711;
+    for (const auto& [name, bytes] : testsupport::fuzzSeeds("core/fuzz/seeds/grid")) {
+        SCOPED_TRACE(name);
+        writeBytes(path, QByteArray::fromStdString(bytes));
+        const core::GridLoadResult read = GridFile::load(path, kSeedKind);
+        ASSERT_EQ(read.status, GridLoadStatus::Loaded) << "the seed is a grid";
+        EXPECT_GT(runMutations(bytes, kindOf(read.data), 1250, seed++), 0)
+            << "some changes keep the format";
     }
-    EXPECT_GT(runMutations(grid, 1000, 20240712), 0) << "some changes keep the format";
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The notice before burning: whether it is still wanted, and what closing it does.
 
 #include "core/ImportantNotice.h"
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/IniFile.h"
+#include "core/testing/RecordingEventLog.h"
 
 #include <QTemporaryDir>
 
@@ -58,9 +60,11 @@ TEST_F(ImportantNoticeTest, ClosingStopsOnlyByStopActionAndATickedBoxSwitchesItO
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.how) << c.showNoMore);
         QFile::remove(state.SettingsFile);
-        state.StopRequested = false;
+        core::RecordingEventLog log;
+        core::ActionRun backup(log);
+        const core::RunningAction running(backup);
         core::CloseImportantNotice(state, c.how, c.showNoMore);
-        EXPECT_EQ(state.StopRequested, c.stops);
+        EXPECT_EQ(backup.stopRequested(), c.stops);
         EXPECT_EQ(storedNotice(), c.showNoMore ? std::optional(QStringLiteral("1")) : std::nullopt);
         EXPECT_EQ(core::NoticeWanted(state.SettingsFile), !c.showNoMore);
     }

@@ -1,13 +1,14 @@
-// Bounded random mutation of settings files: brackets, equals signs, quotes, comments, line
-// ends, byte order marks and bytes that are not UTF-8 are changed at random, and each result
-// is read, written and read again. Whatever the file holds, every key reads as a value of at
-// most 511 characters (never half a character) or its default, a value that is set reads back
-// as it was given without changing any other key, and the saved file reads back the same;
-// never a crash (the sanitizers watch).
+// Bounded random mutation of settings files, the libFuzzer target's seeds: brackets, equals signs,
+// quotes, comments, line ends, byte order marks and bytes that are not UTF-8 are changed at random,
+// and each result is read, written and read again. Whatever the file holds, every key reads as a
+// value of at most 511 characters (never half a character) or its default, a value that is set
+// reads back as it was given without changing any other key, and the saved file reads back the
+// same; never a crash (the sanitizers watch).
 
 #include "core/IniFile.h"
 #include "core/testing/QtPrinters.h"
 #include "tests/support/ByteMutator.h"
+#include "tests/support/FuzzSeeds.h"
 #include "tests/support/MutationRounds.h"
 
 #include <QFile>
@@ -110,21 +111,13 @@ void runMutations(const QByteArray& base, int iterations, std::uint32_t seed) {
     }
 }
 
-TEST(IniFileMutation, SettingsFilesWithEveryLineEnd) {
-    const QByteArray lf = "; VORKAN2 settings\n"
-                          "[Settings]\n"
-                          "Title = \"  My backups  \"\n"
-                          "SplitSize=2\n"
-                          "\n"
-                          "[Backup]\n"
-                          "M3UPath=/home/u/Music\n"
-                          "[Devices]\n"
-                          "Drive1='E:'\n"
-                          "Drive2=caf\xE9\n";
-    QByteArray crlf = lf;
-    crlf.replace("\n", "\r\n");
-    runMutations(lf, 600, 20240721);
-    runMutations("\xEF\xBB\xBF" + crlf, 600, 20240722);
+// The seeds end their lines with LF, CRLF, and CRLF after a byte order mark.
+TEST(IniFileMutation, SeedsWithEveryLineEnd) {
+    std::uint32_t seed = 20240721;
+    for (const auto& [name, bytes] : testsupport::fuzzSeeds("core/fuzz/seeds/settings")) {
+        SCOPED_TRACE(name);
+        runMutations(QByteArray::fromStdString(bytes), 400, seed++);
+    }
 }
 
 } // namespace

@@ -52,7 +52,7 @@ public:
 class ActionSummaryTest : public ::testing::Test {
 protected:
     ActionSummaryTest() {
-        state.DeviceLetters = QStringLiteral("E:");
+        state.recorders = {u'E'};
         job::JobOptions options = job.options();
         options.jobName = QStringLiteral("Photos");
         job.setOptions(options);
@@ -97,16 +97,16 @@ protected:
 TEST_F(ActionSummaryTest, TheBackupSummaryListsTheJobAndTheModesOptions) {
     struct Case {
         int mode;
-        const char* letters;
+        core::RecorderSet recorders;
         QStringList deviceLines;
     };
     const Case cases[] = {
-        {0, "E:", {"|Device mode:  Single-drive (E:)", "|%Eject disc on action done:  YES"}},
+        {0, {u'E'}, {"|Device mode:  Single-drive (E:)", "|%Eject disc on action done:  YES"}},
         {1,
-         "E:F:",
+         {u'E', u'F'},
          {"|Device mode:  Multiple-drive (E:F:)", "|%Eject disc on action done:  NO",
           "|%Stop action on disc error counted:  3"}},
-        {2, "G:", {"|Device mode:  Autoloader (G:)", "|%Stop action on disc error counted:  5"}},
+        {2, {u'G'}, {"|Device mode:  Autoloader (G:)", "|%Stop action on disc error counted:  5"}},
     };
     state.Devices.dvcS_Eject = 1;
     state.Devices.dvcM_Eject = 0;
@@ -123,7 +123,7 @@ TEST_F(ActionSummaryTest, TheBackupSummaryListsTheJobAndTheModesOptions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         state.Devices.dvcType = c.mode;
-        state.DeviceLetters = QString::fromLatin1(c.letters);
+        state.recorders = c.recorders;
         QStringList expected{"$Ready to burn backup to disc.",
                              c.deviceLines[0],
                              "|Job name:  Photos",
@@ -181,7 +181,7 @@ TEST_F(ActionSummaryTest, TheInstallerLineSaysWhenTheTickedInstallerIsMissing) {
 }
 
 TEST_F(ActionSummaryTest, WhatBlocksTheActionEndsTheSummaryWithoutItsButton) {
-    state.DeviceLetters.clear();
+    state.recorders = {};
     for (ActionPage page : {ActionPage::Backup, ActionPage::Restore, ActionPage::Erase}) {
         restorePage.checked = 1;
         restorePage.target = QStringLiteral("/tmp");
@@ -191,7 +191,7 @@ TEST_F(ActionSummaryTest, WhatBlocksTheActionEndsTheSummaryWithoutItsButton) {
             << lines.last().toStdString();
         EXPECT_FALSE(lines.last().startsWith(QStringLiteral("?")));
     }
-    state.DeviceLetters = QStringLiteral("E:");
+    state.recorders = {u'E'};
     job.contents().clear();
     EXPECT_EQ(summary(ActionPage::Backup).first(),
               QStringLiteral("*Backup data contents is empty."));

@@ -4,6 +4,7 @@
 
 #include "BackupRig.h"
 
+#include "core/ActionRun.h"
 #include "drives/BackupDiscWriter.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace {
 class BackupDiscWriterTest : public ::testing::Test, protected FakeDrivesRig {
 protected:
     BackupDiscWriterTest() {
-        configure(0, "E:");
+        configure(0, {u'E'});
         run.nextDisc = 1;
         job::PlanRow row;
         row.name = "a.txt";
@@ -51,7 +52,6 @@ protected:
         return rows.isEmpty() ? QString() : rows.last().section(u'|', 7);
     }
 
-    drives::EngineCallbackTarget callbacks{state};
     core::RecentBackups recentBackups{QString::fromStdString((dir / "Recent.dat").string())};
     core::RecordingLauncher launcher;
     CountingNotice notice;
@@ -61,8 +61,12 @@ protected:
     job::RecordingItemAdding adding{state};
     job::JobModule module{{state, prompt, pump, pageHost, driveCheck, fileDialogs, adding}};
     drives::BackupRun run;
-    drives::BackupDiscWriter writer{
-        actionServices(&module.job), {module, notice, launcher, recentBackups, {}, {}}, run};
+    core::ActionRun actionRun{eventLog};
+    core::RunningAction running{actionRun};
+    drives::BackupDiscWriter writer{actionServices(&module.job),
+                                    {module, notice, launcher, recentBackups, {}, {}},
+                                    run,
+                                    actionRun};
 };
 
 TEST_F(BackupDiscWriterTest, AnEraseTheEngineRefusesFailsTheDiscAtOnce) {
@@ -72,8 +76,8 @@ TEST_F(BackupDiscWriterTest, AnEraseTheEngineRefusesFailsTheDiscAtOnce) {
     writer.BurnLoadedDiscs();
     EXPECT_EQ(note(), QStringLiteral("Error: Disc erasing failed."));
     EXPECT_TRUE(engine.callsOf("Burn").empty());
-    EXPECT_EQ(run.DiscErrorCount, 1);
-    EXPECT_EQ(state.ActionAborted, 0);
+    EXPECT_EQ(actionRun.failedDiscs(), 1);
+    EXPECT_EQ(actionRun.aborted(), 0);
     EXPECT_FALSE(state.EraseInProgress);
 }
 

@@ -8,6 +8,7 @@
 #include "EmulatedEngine.h"
 #include "FakeDrivesRig.h"
 
+#include "core/ActionRun.h"
 #include "core/ArchiveState.h"
 #include "core/DiscfsAccess.h"
 #include "core/FlagGuard.h"
@@ -16,7 +17,6 @@
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "drives/BackupAction.h"
-#include "drives/EngineCallbacks.h"
 #include "engine/emulator/MediumState.h"
 #include "job/ContentsRowFill.h"
 #include "job/ItemAdding.h"
@@ -50,17 +50,16 @@ public:
     void openItemSelector() override {}
     void openCreateItemDialog() override {}
     void addDroppedFiles(const QStringList& paths) override {
-        module->adder.doGetFiles2(paths, progress);
+        core::ActionRun run(events_);
+        module->adder.doGetFiles2(run, paths, progress);
     }
     job::PlanOutcome collectPlan(job::ScanMode mode) override {
         ++runs;
-        if (const std::optional<job::PlanOutcome> outcome = std::exchange(scripted, std::nullopt)) {
-            // A planner stopped or at a limit leaves the stop request, as the real one does.
-            state_.StopRequested = !job::leavesPlan(*outcome);
+        if (const std::optional<job::PlanOutcome> outcome = std::exchange(scripted, std::nullopt))
             return *outcome;
-        }
+        core::ActionRun run(events_);
         return job::PlanScan(
-                   {state_, prompt_, events_, splitPrompt ? *splitPrompt : *this, archive_},
+                   {state_, run, prompt_, events_, splitPrompt ? *splitPrompt : *this, archive_},
                    module->job, module->plan)
             .doScanFiles(mode, progress);
     }
@@ -96,7 +95,7 @@ public:
     explicit BackupDriver(std::optional<std::filesystem::path> emulator = std::nullopt)
         : EmulatedEngine(true, std::move(emulator)), DrivesRig(EmulatedEngine::engine) {
         view.page = core::MainPage::Backup;
-        configure(0, "E:");
+        configure(0, {u'E'});
         state.EventPage = core::ActionPage::Backup;
         state.SettingsFile = path("VORKAN2.ini");
         std::ofstream(dir / "VORKAN2.ini") << "[Backup]\nNotice=1\n";
@@ -196,7 +195,6 @@ public:
             discfs::DriveLetterMap::build({dir / "no-sys", dir / "no-dev"}, emulatorPath));
         return h;
     }()};
-    drives::EngineCallbackTarget callbacks{state};
     core::ArchiveState archive{path("Archive.db")};
     core::RecentBackups recentBackups{path("Recent.dat")};
     core::RecordingLauncher launcher;

@@ -127,7 +127,7 @@ TEST_F(DeviceDialogTest, ShowsTheSettingsAndTheRecordersFoundAtTheFirstShowing) 
     EXPECT_EQ(stored("dvcAL_Command0"), QStringLiteral("load"));
     EXPECT_EQ(stored("dvcReadDVD"), QStringLiteral("13"));
     EXPECT_EQ(stored("dvcAL_ErrorMax"), QStringLiteral("3"));
-    EXPECT_EQ(state.DeviceLetters, QStringLiteral("F:E:"));
+    EXPECT_EQ(state.recorders.drives(), QStringLiteral("F:E:"));
 }
 
 TEST_F(DeviceDialogTest, TheCloseBoxAndEscSaveLikeOk) {
@@ -141,7 +141,7 @@ TEST_F(DeviceDialogTest, TheCloseBoxAndEscSaveLikeOk) {
             dialog->close();
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(stored("dvcS_Name"), QStringLiteral("F"));
-        EXPECT_EQ(state.DeviceLetters, QStringLiteral("F:"));
+        EXPECT_EQ(state.recorders.drives(), QStringLiteral("F:"));
         engine.calls.clear();
     }
 }

@@ -37,7 +37,7 @@ TEST_F(DeviceSettingsFileTest, AMissingFileOrSectionGivesTheDefaults) {
          {QByteArray(), QByteArray("[Action]\nPlaySound=1\n"), QByteArray("[Devices]\n"),
           QByteArray("[Devices]\ndvcType=\ndvcM_ErrorMax=\n")}) {
         SCOPED_TRACE(text.toStdString());
-        state.DeviceLetters = QStringLiteral("Q:");
+        state.recorders = {u'Q'};
         readFile(text);
         const DeviceSettings& d = state.Devices;
         EXPECT_EQ(d.dvcType, 0);
@@ -53,8 +53,8 @@ TEST_F(DeviceSettingsFileTest, AMissingFileOrSectionGivesTheDefaults) {
         EXPECT_EQ(d.dvcAL_ErrorMax, 1);
         EXPECT_EQ(d.dvcAL_BadDisc, 1);
         EXPECT_TRUE(d.dvcS_Name.isEmpty());
-        EXPECT_TRUE(state.DeviceLetters.isEmpty());
-        EXPECT_EQ(drives::DeviceCaptionOf(d.dvcType, state.DeviceLetters),
+        EXPECT_TRUE(state.recorders.isEmpty());
+        EXPECT_EQ(drives::DeviceCaptionOf(d.dvcType, state.recorders),
                   QStringLiteral("Single-drive"));
     }
 }
@@ -118,10 +118,17 @@ TEST_F(DeviceSettingsFileTest, TheDrivesOfTheModeGiveTheLettersAndTheCaption) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         readFile(QByteArray("[Devices]\n") + c.text);
-        EXPECT_EQ(state.DeviceLetters, QString::fromLatin1(c.letters));
-        EXPECT_EQ(drives::DeviceCaptionOf(state.Devices.dvcType, state.DeviceLetters),
+        EXPECT_EQ(state.recorders.drives(), QString::fromLatin1(c.letters));
+        EXPECT_EQ(drives::DeviceCaptionOf(state.Devices.dvcType, state.recorders),
                   QString::fromLatin1(c.caption));
     }
+}
+
+TEST_F(DeviceSettingsFileTest, TheConfiguredRecordersKeepTheSettingsOrderAndTheirNames) {
+    readFile("[Devices]\ndvcType=1\ndvcM_Name1=G: VNDR BURNER G\ndvcM_Name3=E: VNDR BURNER E\n"
+             "dvcM_Name4=F\n");
+    EXPECT_EQ(state.recorders.entries(),
+              (QStringList{"G: VNDR BURNER G", "E: VNDR BURNER E", "F: "}));
 }
 
 TEST_F(DeviceSettingsFileTest, ASaveWritesEveryKeyInItsOrderAndReadsBackTheSame) {
@@ -177,7 +184,7 @@ TEST_F(DeviceSettingsFileTest, ASaveWritesEveryKeyInItsOrderAndReadsBackTheSame)
     EXPECT_EQ(r.dvcAL_ErrorMax, 5);
     EXPECT_EQ(r.dvcAL_BadDisc, 0);
     EXPECT_EQ(r.dvcAL_Command, s.dvcAL_Command) << "command lines are kept as typed";
-    EXPECT_EQ(state.DeviceLetters, QStringLiteral("E:F:"));
+    EXPECT_EQ(state.recorders.drives(), QStringLiteral("E:F:"));
 }
 
 TEST_F(DeviceSettingsFileTest, ACommandLineTheFileCannotHoldLeavesItsKeyAsItWas) {

@@ -102,8 +102,9 @@ protected:
         return d;
     }
 
-    void verify(const drives::DiscToVerify& d) {
-        drives::VerifyDiscRows(services, plan, d, written);
+    // The rows that did not pass.
+    int verify(const drives::DiscToVerify& d) {
+        return drives::VerifyDiscRows(services, plan, d, written);
     }
 
     // The verify report: name, result and source of each row, joined by "|".
@@ -213,7 +214,6 @@ TEST_F(DiscWalks, EachFileAndPieceGetsItsResultAndEveryFailureIsCounted) {
     discs->addEntry(u'E', QStringLiteral("\\Docs\\deleted.txt"), {false, 2});
     discs->addEntry(u'E', QStringLiteral("\\zeros.txt"), {false, 4});
     discs->addEntry(u'E', QStringLiteral("\\big.iso\\big.iso.001"), {false, 2048});
-    state.FileErrorCount = 0;
     std::vector<std::pair<bool, bool>> controls; // Stop, "List error file only" while it runs
     pump.onPass = [&](int) {
         controls.emplace_back(view.stopEnabled[ActionPage::Backup],
@@ -222,7 +222,7 @@ TEST_F(DiscWalks, EachFileAndPieceGetsItsResultAndEveryFailureIsCounted) {
 
     drives::DiscToVerify d = disc(1, 6);
     d.unreadableSources = {zeros};
-    verify(d);
+    const int failedRows = verify(d);
 
     const QString src = QString::fromStdString(dir.path().string()) + u'/';
     EXPECT_EQ(report(), (QStringList{
@@ -233,7 +233,7 @@ TEST_F(DiscWalks, EachFileAndPieceGetsItsResultAndEveryFailureIsCounted) {
                             "zeros.txt|Backup failed|" + src + "zeros.txt",
                             "big.iso.001|PASS|" + src + "big.iso",
                         }));
-    EXPECT_EQ(state.FileErrorCount, 4);
+    EXPECT_EQ(failedRows, 4);
     EXPECT_EQ(verifyReports.caption(), QStringLiteral("&Verify Report - Backup #1"));
     EXPECT_EQ(eventLog.texts(), QStringList{"Verifying backup files..."});
     EXPECT_EQ(discs->forgotten.value(u'E'), 1) << "the disc is read afresh";
@@ -265,13 +265,12 @@ TEST_F(DiscWalks, ADriveNotReadySkipsTheReadingButStillReportsUnreadableSources)
     plan.rows = {file("a.txt", source("a.txt", 1), 1, 1, RowFlag::TopLevel),
                  file("zeros.txt", zeros, 4, 1, RowFlag::TopLevel)};
     engine.drives['E'].trayOpen = true;
-    state.FileErrorCount = 0;
     drives::DiscToVerify d = disc(1, 2);
     d.unreadableSources = {zeros};
-    verify(d);
+    const int failedRows = verify(d);
     EXPECT_EQ(eventLog.texts(), QStringList{"Skip verifying backup files."});
     EXPECT_EQ(report(), QStringList{"zeros.txt|Backup failed|" + QString::fromStdString(zeros)});
-    EXPECT_EQ(state.FileErrorCount, 1);
+    EXPECT_EQ(failedRows, 1);
     EXPECT_EQ(view.progress.count(ActionPage::Backup), 0u) << "no percentage without reading";
 }
 

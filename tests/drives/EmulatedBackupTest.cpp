@@ -130,7 +130,7 @@ TEST_F(EmulatedBackup, AOneDiscBackupIsWrittenVerifiedAndRecorded) {
 TEST_F(EmulatedBackup, AFileSplitOverThreeDiscsWrittenOutOfOrderReadsBackWhole) {
     if (!haveTools())
         GTEST_SKIP() << "bsdtar, isoinfo or sha256sum is not installed";
-    configure(1, "E:F:");
+    configure(1, {u'E', u'F'});
     state.Devices.dvcM_ErrorMax = 3;
     write("a.txt", "alpha");
     const std::int64_t bigSize = 1'450'000'000;
@@ -239,7 +239,7 @@ TEST_F(EmulatedBackup, FailedDiscsCountAgainstTheMaximumOfTheDeviceMode) {
     struct Case {
         const char* name;
         int mode;
-        const char* letters;
+        core::RecorderSet recorders;
         int prompts; // answered with faulty discs; the next one is cancelled
         QStringList failedDrives;
         QString stopLine;
@@ -247,21 +247,21 @@ TEST_F(EmulatedBackup, FailedDiscsCountAgainstTheMaximumOfTheDeviceMode) {
     const Case cases[] = {
         {"several drives, maximum 2",
          1,
-         "E:F:",
+         {u'E', u'F'},
          1,
          {"E:", "F:"},
          "*Action stop: Disc burning error counted 2."},
         {"autoloader, maximum 1",
          2,
-         "E:",
+         {u'E'},
          1,
          {"E:"},
          "*Action stop: Disc burning error counted 1."},
-        {"single drive, no maximum", 0, "E:", 3, {"E:", "E:", "E:"}, ""},
+        {"single drive, no maximum", 0, {u'E'}, 3, {"E:", "E:", "E:"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        configure(c.mode, c.letters);
+        configure(c.mode, c.recorders);
         state.Devices.dvcM_ErrorMax = 2;
         state.Devices.dvcAL_ErrorMax = 1;
         grids.output(core::ActionPage::Backup).clear();
@@ -269,8 +269,8 @@ TEST_F(EmulatedBackup, FailedDiscsCountAgainstTheMaximumOfTheDeviceMode) {
         dialog.shown.clear();
         for (int i = 0; i < c.prompts; ++i)
             dialog.script.push_back(loadWith([&] {
-                for (int at = 0; at < QString::fromLatin1(c.letters).size(); at += 2)
-                    faultyCdR(c.letters[at]);
+                for (const core::Recorder& recorder : c.recorders)
+                    faultyCdR(recorder.letter.toLatin1());
             }));
         pressBackup();
         QStringList drives;
@@ -287,14 +287,14 @@ TEST_F(EmulatedBackup, FailedDiscsCountAgainstTheMaximumOfTheDeviceMode) {
                   c.mode == 1 ? 1 : 0);
         EXPECT_EQ(lines.filter(QStringLiteral("*Action stop")),
                   c.stopLine.isEmpty() ? QStringList{} : QStringList{c.stopLine});
-        EXPECT_EQ(backup.run().DiscErrorCount, c.failedDrives.size());
+        EXPECT_EQ(backup.lastActionRun()->failedDiscs(), c.failedDrives.size());
         EXPECT_EQ(int(dialog.shown.size()), c.stopLine.isEmpty() ? c.prompts + 1 : c.prompts);
         EXPECT_EQ(recentBackups.row(1).note, core::kNoteUncompleted);
         // Non-zero only when the maximum ended the backup.
-        EXPECT_EQ(state.ActionAborted, c.stopLine.isEmpty() ? 0 : -1);
-        for (int at = 0; at < QString::fromLatin1(c.letters).size(); at += 2) {
-            EXPECT_TRUE(drive(c.letters[at])->snapshot().state.trayOpen);
-            drive(c.letters[at])->clearFaults();
+        EXPECT_EQ(backup.lastActionRun()->aborted(), c.stopLine.isEmpty() ? 0 : -1);
+        for (const core::Recorder& recorder : c.recorders) {
+            EXPECT_TRUE(drive(recorder.letter.toLatin1())->snapshot().state.trayOpen);
+            drive(recorder.letter.toLatin1())->clearFaults();
         }
     }
 }
@@ -322,8 +322,8 @@ TEST_F(EmulatedBackup, AStopEndsTheDiscAtEachStep) {
         const QString at = QString::fromLatin1(c.at);
         pump.onPass = [this, at](int) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (!state.StopRequested && events().endsWith(at))
-                state.StopRequested = true; // the Stop button
+            if (events().endsWith(at))
+                core::RunningAction::requestStop(); // the Stop button
         };
         dialog.script = {loadWith([&] {
             if (c.rewritable) {
@@ -349,7 +349,7 @@ TEST_F(EmulatedBackup, AStopEndsTheDiscAtEachStep) {
         EXPECT_EQ(lines.last(), QStringLiteral("Action stop by user."));
         EXPECT_EQ(lines.count(QStringLiteral("Action stop by user.")), 1)
             << lines.join(u'\n').toStdString();
-        EXPECT_EQ(backup.run().DiscErrorCount, 0);
+        EXPECT_EQ(backup.lastActionRun()->failedDiscs(), 0);
         EXPECT_EQ(recentBackups.row(1).note, core::kNoteUncompleted);
         EXPECT_EQ(drive('E')->snapshot().state.trayOpen, c.row);
         if (c.rewritable) {
@@ -473,7 +473,7 @@ TEST_F(EmulatedBackup, TheDiscInTheDriveDecidesHowItIsPreparedOrWhyItFails) {
 TEST_F(EmulatedBackup, TheAutoloaderWritesTheNextDiscOfItsStackAfterOneFailed) {
     if (!haveTools())
         GTEST_SKIP() << "genisoimage is not installed";
-    configure(2, "E:");
+    configure(2, {u'E'});
     state.Devices.dvcAL_ErrorMax = 2;
     write("a.txt", "alpha");
     jobOf([](job::JobOptions& o) { o.fileSystem = job::FileSystemChoice::Udf150; });
@@ -487,7 +487,7 @@ TEST_F(EmulatedBackup, TheAutoloaderWritesTheNextDiscOfItsStackAfterOneFailed) {
     EXPECT_TRUE(
         rows[0].endsWith(QStringLiteral("|Backup #1|CD-R 700MB|Error: Disc is not empty.")));
     EXPECT_TRUE(rows[1].endsWith(QStringLiteral("|Backup #1|CD-R 700MB|Success.")));
-    EXPECT_EQ(backup.run().DiscErrorCount, 1);
+    EXPECT_EQ(backup.lastActionRun()->failedDiscs(), 1);
     EXPECT_EQ(events().last(), QStringLiteral("Backup action finished."));
     EXPECT_EQ(recentBackups.row(1).note, QStringLiteral("Full backup."));
 }

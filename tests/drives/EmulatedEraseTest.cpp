@@ -7,9 +7,9 @@
 #include "EmulatedEngine.h"
 #include "FakeDrivesRig.h"
 
+#include "core/ActionRun.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "drives/DiscChecks.h"
-#include "drives/EngineCallbacks.h"
 #include "drives/EraseAction.h"
 #include "engine/emulator/MediumState.h"
 
@@ -29,7 +29,7 @@ protected:
     EmulatedErase() : DrivesRig(EmulatedEngine::engine) {
         view.page = core::MainPage::Erase;
         view.quickErase = true;
-        configure(0, "E:");
+        configure(0, {u'E'});
         // The engine works on its own threads: the waits let real time pass.
         pump.onPass = [](int) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -62,7 +62,6 @@ protected:
     }
 
     core::ScopedHelperHosts hosts;
-    drives::EngineCallbackTarget target{state};
     drives::EraseAction erase{actionServices(), actions};
 };
 
@@ -106,7 +105,7 @@ TEST_F(EmulatedErase, EveryRewritableKindIsErasedQuickAndFull) {
 }
 
 TEST_F(EmulatedErase, TwoRecordersAreErasedInOnePassThenTheNextPromptAsks) {
-    configure(1, "E:F:");
+    configure(1, {u'E', u'F'});
     dialog.script = {load({{'E', withData(MediumKind::CdRw)}, {'F', withData(MediumKind::DvdRw)}})};
     erase.StartErase();
     const QStringList rows = outputRows();
@@ -142,12 +141,11 @@ TEST_F(EmulatedErase, SkipBlankPassesOverABlankDiscOnlyWhenTicked) {
 }
 
 TEST_F(EmulatedErase, AStopAsTheEraseStartsLetsItRunToItsEnd) {
-    configure(1, "E:F:");
+    configure(1, {u'E', u'F'});
     pump.onPass = [this](int) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (!state.StopRequested &&
-            events().endsWith(QStringLiteral("Start quick erasing disc...")))
-            state.StopRequested = true; // the Stop button
+        if (events().endsWith(QStringLiteral("Start quick erasing disc...")))
+            core::RunningAction::requestStop(); // the Stop button
     };
     dialog.script = {load({{'E', withData(MediumKind::CdRw)}, {'F', withData(MediumKind::CdRw)}})};
     erase.RunErase();
@@ -198,7 +196,7 @@ TEST_F(EmulatedErase, AFailedEraseNamesItsCause) {
 }
 
 TEST_F(EmulatedErase, ACdOnlyRecorderRefusesADvdInThePromptAndEjectsIt) {
-    configure(0, "G:");
+    configure(0, {u'G'});
     dialog.script = {[this](LoadDiscController& prompt) {
         drive('G')->insert(MediumState::blank(MediumKind::DvdR));
         prompt.pbOK_Click();

@@ -89,8 +89,8 @@ protected:
         return image;
     }
 
-    bool check(const char* letters, int discType) {
-        state.DeviceLetters = QString::fromLatin1(letters);
+    bool check(const core::RecorderSet& configured, int discType) {
+        state.recorders = configured;
         return drives::CheckDrivesForDiscType(state, *recorders, prompt, &busy, discType);
     }
 
@@ -110,40 +110,36 @@ protected:
 TEST_F(EmulatedRecorders, TheListNamesTheRecordersAndPassesOverTheReader) {
     load();
     EXPECT_EQ(recorders->InitializeEngine(), 1);
-    drives::DriveList list;
-    ASSERT_EQ(recorders->EnumerateRecorders(list), 4);
-    EXPECT_EQ(list[1], QStringLiteral("E: DWEMU DVD-RW DL RECORD"));
-    EXPECT_EQ(list[2], QStringLiteral("F: DWEMU CD-RW RECORDER"));
-    EXPECT_EQ(list[3], QStringLiteral("H: DWEMU LEGACY CD-R"));
-    EXPECT_EQ(list[4], QStringLiteral("I: DWEMU DVD-RW RECORDER"));
-    EXPECT_TRUE(list[5].isEmpty());
+    EXPECT_EQ(recorders->EnumerateRecorders().entries(),
+              (QStringList{"E: DWEMU DVD-RW DL RECORD", "F: DWEMU CD-RW RECORDER",
+                           "H: DWEMU LEGACY CD-R", "I: DWEMU DVD-RW RECORDER"}));
 }
 
 TEST_F(EmulatedRecorders, TheCheckFindsTheConfiguredRecordersAndWhatTheyWrite) {
     load();
-    EXPECT_TRUE(check("E:F:H:", 0));
-    EXPECT_EQ(state.RecorderCount, 4);
-    EXPECT_TRUE(check("E:", 2));
-    EXPECT_TRUE(check("E:I:", 1));
+    EXPECT_TRUE(check({u'E', u'F', u'H'}, 0));
+    EXPECT_EQ(state.scannedRecorders.size(), 4);
+    EXPECT_TRUE(check({u'E'}, 2));
+    EXPECT_TRUE(check({u'E', u'I'}, 1));
     EXPECT_TRUE(prompt.requests().empty());
 
-    EXPECT_FALSE(check("E:F:", 1));
+    EXPECT_FALSE(check({u'E', u'F'}, 1));
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].text,
               QStringLiteral("Current drive (F:) is not capable of recording data to DVD 4.7GB.\n"
                              "Please change device setting or change the disc type."));
-    EXPECT_FALSE(check("I:H:E:", 2));
+    EXPECT_FALSE(check({u'I', u'H', u'E'}, 2));
     ASSERT_EQ(prompt.requests().size(), 2u);
     EXPECT_EQ(prompt.requests()[1].text,
               QStringLiteral("Current drive (I:H:) is not capable of recording data to DVD+R DL.\n"
                              "Please change device setting or change the disc type."));
 
     state.ModalDialogOpen = true;
-    EXPECT_FALSE(check("F:", 1));
+    EXPECT_FALSE(check({u'F'}, 1));
     state.ModalDialogOpen = false;
-    EXPECT_FALSE(check("G:", 0)) << "a reader is no recorder";
-    EXPECT_FALSE(check("Z:", 1));
-    EXPECT_FALSE(check("", 0));
+    EXPECT_FALSE(check({u'G'}, 0)) << "a reader is no recorder";
+    EXPECT_FALSE(check({u'Z'}, 1));
+    EXPECT_FALSE(check({}, 0));
     EXPECT_EQ(prompt.requests().size(), 2u) << "no further message";
     EXPECT_EQ(busy.open, 0);
 }
@@ -151,10 +147,9 @@ TEST_F(EmulatedRecorders, TheCheckFindsTheConfiguredRecordersAndWhatTheyWrite) {
 TEST_F(EmulatedRecorders, WithoutARecorderTheListIsEmptyAndTheCheckFails) {
     load("empty");
     EXPECT_EQ(recorders->InitializeEngine(), 0);
-    drives::DriveList list;
-    EXPECT_EQ(recorders->EnumerateRecorders(list), 0);
-    EXPECT_FALSE(check("E:", 0));
-    EXPECT_EQ(state.RecorderCount, 0);
+    EXPECT_TRUE(recorders->EnumerateRecorders().isEmpty());
+    EXPECT_FALSE(check({u'E'}, 0));
+    EXPECT_TRUE(state.scannedRecorders.isEmpty());
     EXPECT_TRUE(prompt.requests().empty());
 }
 

@@ -6,6 +6,8 @@
 #include "EmulatedEngine.h"
 #include "FakeDrivesRig.h"
 
+#include "core/ActionRun.h"
+#include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingMainView.h"
 #include "drives/BurnProgress.h"
 #include "drives/DriveErrorText.h"
@@ -29,41 +31,43 @@ namespace {
 using core::ActionPage;
 
 TEST(EngineCallbacks, StoreTheResultFromAnotherThreadForTheWaiter) {
-    core::AppState state;
+    core::RecordingEventLog log;
+    core::ActionRun run(log);
     core::ScriptedEventPump pump;
-    drives::OnEngineDone(1, 0); // nothing installed: nothing changes
-    EXPECT_FALSE(state.OperationDone);
+    drives::OnEngineDone(1, 0); // no action runs: nothing changes
+    EXPECT_FALSE(run.step().done);
     {
-        drives::EngineCallbackTarget target(state);
+        const core::RunningAction running(run);
         pump.onPass = [](int) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         };
-        std::thread engineThread([] {
+        std::thread engineThread([token = run.token()] {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            drives::OnEngineFileError(2, 0);
+            drives::OnEngineFileError(2, token);
             drives::OnEngineFileError(5, 0);
-            drives::OnEngineDone(0x10001, 7); // only the low 16 bits count
+            drives::OnEngineDone(0x10001, token); // only the low 16 bits count
         });
-        EXPECT_EQ(drives::WaitForOperationDone(state, pump), 1);
+        EXPECT_EQ(drives::WaitForOperationDone(run, pump), 1);
         engineThread.join();
-        EXPECT_EQ(state.FileErrorCount, 2);
+        EXPECT_EQ(run.fileErrors(), 2);
         EXPECT_GT(pump.passes(), 0);
     }
-    state.OperationDone = false;
+    run.startStep();
     drives::OnEngineDone(0, 0);
-    EXPECT_FALSE(state.OperationDone) << "the target is gone";
+    EXPECT_FALSE(run.step().done) << "the run has ended";
 }
 
 TEST(EngineOperation, TheEraseStartPassesTheModeAndTheIdleWaitPolls) {
     drives::FakeEngine engine;
-    core::AppState state;
-    drives::EngineCallbackTarget target(state);
+    core::RecordingEventLog log;
+    core::ActionRun run(log);
+    const core::RunningAction running(run);
     engine.completeAtOnce = false;
     EXPECT_TRUE(drives::StartEraseDisc(engine, true));
     EXPECT_FALSE(drives::StartEraseDisc(engine, false)) << "refused while one runs";
     engine.statePollsAfterErase = 3;
     engine.finishOperation();
-    EXPECT_EQ(state.stepResult(), std::optional<std::int16_t>(1)) << "no drive selected";
+    EXPECT_EQ(run.stepResult(), std::optional<std::int16_t>(1)) << "no drive selected";
     engine.eraseStartResult = 0;
     EXPECT_FALSE(drives::StartEraseDisc(engine, false));
     EXPECT_EQ(engine.callsOf("EraseDisc"),
@@ -142,12 +146,12 @@ protected:
     }
 
     // Burns with the timer; the callback comes at the burn's pass `donePass` (failed as
-    // given), and StopRequested is set at its pass `stopPass` (0: never).
+    // given), and the run's stop is requested at its pass `stopPass` (0: never).
     bool run(std::int32_t imageBlocks, int donePass, bool failed = false, int stopPass = 0) {
         const int before = pump.passes();
         pump.onPass = [=, this](int pass) {
             if (pass - before == stopPass)
-                state.StopRequested = true;
+                actionRun.requestStop();
             if (pass - before == donePass)
                 engine.finishOperation(failed);
         };
@@ -158,15 +162,17 @@ protected:
     static constexpr int kTick = 5;
 
     testsupport::TempDir dir;
-    drives::EngineCallbackTarget target{state};
+    core::ActionRun actionRun{eventLog};
+    core::RunningAction running{actionRun};
     QStringList windowLog;
     core::RecordingMainView view{windowLog, state};
-    drives::BurnProgress progress{{state, engine, view, eventLog, pump, clock}};
+    drives::BurnProgress progress{{state, actionRun, engine, view, eventLog, pump, clock}};
 };
 
 TEST_F(BurnTimer, ASuccessfulBurnCountsUpAndClosesTheSessionOnce) {
     engine.blocksWritten = {0, 0, 300, 990, 1000, 1000};
-    state.FileErrorCount = 4;
+    for (int error = 0; error < 4; ++error)
+        actionRun.countFileError();
     ASSERT_TRUE(run(1000, 6 * kTick + 2));
     EXPECT_EQ(events(), (QStringList{"Setting up disc track...", "Start writing data to disc...",
                                      "Closing session..."}));
@@ -178,8 +184,8 @@ TEST_F(BurnTimer, ASuccessfulBurnCountsUpAndClosesTheSessionOnce) {
               std::vector<std::string>{"Burn " + state.TempFolder.toStdString() +
                                        "VORK_ErrorLog20241223.txt"});
     EXPECT_EQ(progress.EngineErrorLogPath, state.TempFolder + "VORK_ErrorLog20241223.txt");
-    EXPECT_EQ(state.stepResult(), std::optional<std::int16_t>(0));
-    EXPECT_EQ(state.FileErrorCount, 0) << "cleared before the burn";
+    EXPECT_EQ(actionRun.stepResult(), std::optional<std::int16_t>(0));
+    EXPECT_EQ(actionRun.fileErrors(), 0) << "cleared before the burn";
     EXPECT_EQ(progress.BurnPhase, 0);
     EXPECT_FALSE(progress.timerEnabled());
 }
@@ -207,7 +213,7 @@ TEST_F(BurnTimer, AnEarlyFailureWritesAtMostTheSetUpLine) {
     engine.blocksWritten = {0};
     ASSERT_TRUE(run(1000, 2 * kTick + 1, true));
     EXPECT_EQ(events(), QStringList{"Setting up disc track..."});
-    EXPECT_EQ(state.stepResult(), std::optional<std::int16_t>(1));
+    EXPECT_EQ(actionRun.stepResult(), std::optional<std::int16_t>(1));
 
     eventLog = core::RecordingEventLog(&state, &pump);
     ASSERT_TRUE(run(1000, 2, true)); // before the first tick
@@ -221,7 +227,7 @@ TEST_F(BurnTimer, AStopAbortsTheBurnOnceAndWaitsForItsCallback) {
                                      "Stop action..."}));
     EXPECT_EQ(view.progress[ActionPage::Backup], QStringLiteral("Stop action, please wait..."));
     EXPECT_EQ(engine.callsOf("AbortBurn").size(), 1u);
-    EXPECT_EQ(state.stepResult(), std::optional<std::int16_t>(1)) << "an aborted burn fails";
+    EXPECT_EQ(actionRun.stepResult(), std::optional<std::int16_t>(1)) << "an aborted burn fails";
     EXPECT_EQ(engine.getErrorNumber(), 4);
     EXPECT_EQ(pump.passes(), 5 * kTick + 1);
 }
@@ -230,7 +236,7 @@ TEST_F(BurnTimer, ABurnThatDoesNotStartIsAFailureAtOnce) {
     engine.burnStartResult = 0;
     EXPECT_FALSE(run(1000, 1));
     EXPECT_EQ(pump.passes(), 0);
-    EXPECT_FALSE(state.OperationDone);
+    EXPECT_FALSE(actionRun.step().done);
     EXPECT_FALSE(progress.EngineErrorLogPath.isEmpty()) << "the log was named beforehand";
     EXPECT_TRUE(events().isEmpty());
 }
@@ -277,8 +283,10 @@ protected:
         return out;
     }
 
-    drives::EngineCallbackTarget target{state};
-    drives::BurnProgress progress{{state, EmulatedEngine::engine, view, eventLog, pump, clock}};
+    core::ActionRun actionRun{eventLog};
+    core::RunningAction running{actionRun};
+    drives::BurnProgress progress{
+        {state, actionRun, EmulatedEngine::engine, view, eventLog, pump, clock}};
 };
 
 // The session's close waits for the drive in steps of seconds on the real clock, so the
@@ -289,7 +297,7 @@ TEST_F(PacedBurn, TheCaptionCountsUpAsTheDriveWritesUntilAStopAbortsTheBurn) {
     pump.onPass = [&](int pass) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (pass - before == 17)
-            state.StopRequested = true; // the Stop button, after the third tick
+            core::RunningAction::requestStop(); // the Stop button, after the third tick
     };
     ASSERT_TRUE(progress.BurnAndWait(size));
     QStringList lines = events();
@@ -300,7 +308,7 @@ TEST_F(PacedBurn, TheCaptionCountsUpAsTheDriveWritesUntilAStopAbortsTheBurn) {
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     EXPECT_LT(shown.back(), 100);
     EXPECT_EQ(view.progress.at(ActionPage::Backup), QStringLiteral("Stop action, please wait..."));
-    EXPECT_EQ(state.stepResult(), std::optional<std::int16_t>(1));
+    EXPECT_EQ(actionRun.stepResult(), std::optional<std::int16_t>(1));
     EXPECT_EQ(drives::DriveErrorText(EmulatedEngine::engine), QStringLiteral("Aborted by user."));
     drives::WaitForEngineIdle(EmulatedEngine::engine, pump);
 }

@@ -6,9 +6,9 @@
 #include "FakeDrivesRig.h"
 
 #include "core/DateTexts.h"
+#include "core/testing/CurrentRunStop.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "drives/DriveReady.h"
-#include "drives/EngineCallbacks.h"
 #include "drives/EngineCodes.h"
 #include "drives/EraseAction.h"
 
@@ -43,14 +43,13 @@ protected:
     QString time() const { return core::RecordTimeText(clock.now()); }
 
     core::ScopedHelperHosts hosts;
-    drives::EngineCallbackTarget target{state};
     drives::EraseAction erase{actionServices(), actions};
 };
 
 TEST_F(EraseTest, EveryReadyDriveIsErasedInOnePassThenTheNextPromptAsks) {
     withData(recorder('E'));
     withData(recorder('F'), media::kDvdPlusRw).totalBlocks = 2'295'104;
-    configure(1, "E:F:");
+    configure(1, {u'E', u'F'});
     view.quickErase = true;
     okThenStop();
     erase.StartErase();
@@ -87,7 +86,7 @@ TEST_F(EraseTest, EveryReadyDriveIsErasedInOnePassThenTheNextPromptAsks) {
 
 TEST_F(EraseTest, TheEngineIsCalledInOrderAndTouchedOnlyOnceIdle) {
     withData(recorder('E'));
-    configure(0, "E:");
+    configure(0, {u'E'});
     view.quickErase = false;
     engine.statePollsAfterErase = 2;
     okThenStop();
@@ -157,9 +156,8 @@ TEST_F(EraseTest, EveryOutcomeHasItsNoteRowRecordAndLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeDrivesRig rig;
-        drives::EngineCallbackTarget callbacks(rig.state);
         drives::EraseAction action(rig.actionServices(), rig.actions);
-        rig.configure(0, "E:");
+        rig.configure(0, {u'E'});
         rig.view.quickErase = true;
         c.setUp(rig);
         rig.dialog.script = {drives::ScriptedLoadDiscDialog::pressOk()};
@@ -181,14 +179,14 @@ TEST_F(EraseTest, EveryOutcomeHasItsNoteRowRecordAndLine) {
 TEST_F(EraseTest, AStopDuringAnEraseLetsItEndAndGivesTheDiscItsRowButNoLine) {
     withData(recorder('E'));
     withData(recorder('F'));
-    configure(1, "E:F:");
+    configure(1, {u'E', u'F'});
     engine.completeAtOnce = false;
     pump.onPass = [this](int) {
-        if (state.EraseInProgress && !state.StopRequested) {
+        if (state.EraseInProgress && !core::CurrentRunStopped()) {
             // The Stop button while the engine erases.
-            state.StopRequested = true;
+            core::RunningAction::requestStop();
             state.DriveInUse = false;
-        } else if (state.StopRequested && engine.operationRunning()) {
+        } else if (core::CurrentRunStopped() && engine.operationRunning()) {
             engine.finishOperation();
         }
     };
@@ -207,10 +205,10 @@ TEST_F(EraseTest, AStopDuringAnEraseLetsItEndAndGivesTheDiscItsRowButNoLine) {
 
 TEST_F(EraseTest, AStopRightAfterTheCheckingLineEndsWithoutARow) {
     withData(recorder('E'));
-    configure(0, "E:");
+    configure(0, {u'E'});
     pump.onPass = [this](int) {
         if (!events().isEmpty() && events().last().startsWith(QStringLiteral("Checking disc")))
-            state.StopRequested = true;
+            core::RunningAction::requestStop();
     };
     okThenStop();
     erase.RunErase();
@@ -222,7 +220,7 @@ TEST_F(EraseTest, AStopRightAfterTheCheckingLineEndsWithoutARow) {
 
 TEST_F(EraseTest, CancellingTheFirstPromptErasesNothing) {
     withData(recorder('E'));
-    configure(0, "E:");
+    configure(0, {u'E'});
     erase.StartErase();
     EXPECT_TRUE(outputRows().isEmpty());
     EXPECT_EQ(events(), (QStringList{"Ask for loading disc...", "Action stop by user."}));
@@ -234,7 +232,7 @@ TEST_F(EraseTest, CancellingTheFirstPromptErasesNothing) {
 }
 
 TEST_F(EraseTest, FailedDiscsNeverEndTheErase) {
-    configure(1, "E:F:G:H:I:");
+    configure(1, {u'E', u'F', u'G', u'H', u'I'});
     for (char letter : {'E', 'F', 'G', 'H', 'I'})
         recorder(letter, media::kCdR).sessions = 1;
     state.Devices.dvcM_ErrorMax = 1;
@@ -255,7 +253,7 @@ protected:
 
 TEST_F(DriveReadyTest, ACheckThatPassesOpensNothing) {
     recorder('E');
-    configure(0, "E:");
+    configure(0, {u'E'});
     state.ModalDialogOpen = true; // the start button's span
     EXPECT_TRUE(ensure(ActionPage::Erase));
     EXPECT_EQ(deviceDialogs, 0);
@@ -271,9 +269,9 @@ TEST_F(DriveReadyTest, ACheckThatPassesOpensNothing) {
 TEST_F(DriveReadyTest, TheDeviceSettingsMendTheDrivesOrTheCheckRefuses) {
     recorder('E');
     // The user chooses a recorder: the summary is written again and the check passes.
-    configure(0, "Z:");
+    configure(0, {u'Z'});
     deviceDialog.onRun = [this] {
-        state.DeviceLetters = QStringLiteral("E:");
+        state.recorders = {u'E'};
     };
     EXPECT_TRUE(ensure(ActionPage::Erase));
     EXPECT_EQ(deviceDialogs, 1);
@@ -281,7 +279,7 @@ TEST_F(DriveReadyTest, TheDeviceSettingsMendTheDrivesOrTheCheckRefuses) {
     EXPECT_FALSE(state.ModalDialogOpen);
 
     // Drives still configured that still fail: refused without a message.
-    configure(0, "Z:");
+    configure(0, {u'Z'});
     deviceDialog.onRun = nullptr;
     EXPECT_FALSE(ensure(ActionPage::Erase));
     EXPECT_TRUE(prompt.requests().empty());
@@ -289,7 +287,7 @@ TEST_F(DriveReadyTest, TheDeviceSettingsMendTheDrivesOrTheCheckRefuses) {
 
     // No drive left: the message.
     deviceDialog.onRun = [this] {
-        state.DeviceLetters.clear();
+        state.recorders = {};
     };
     prompt.onAsk = [this](const core::MessageRequest&) {
         EXPECT_TRUE(state.ModalDialogOpen);
@@ -305,7 +303,7 @@ TEST_F(DriveReadyTest, TheDeviceSettingsMendTheDrivesOrTheCheckRefuses) {
 }
 
 TEST_F(DriveReadyTest, AnEraseWithoutAUsableDriveDoesNotStart) {
-    configure(0, "");
+    configure(0, {});
     erase.StartErase();
     EXPECT_EQ(deviceDialogs, 1);
     EXPECT_EQ(prompt.requests().size(), 1u);

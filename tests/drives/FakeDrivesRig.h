@@ -71,9 +71,9 @@ public:
     }
 
     // The device mode and its drives, as the device settings give them.
-    void configure(int mode, const char* letters) {
+    void configure(int mode, const core::RecorderSet& configured) {
         state.Devices.dvcType = mode;
-        state.DeviceLetters = QString::fromLatin1(letters);
+        state.recorders = configured;
     }
 
     drives::LoadDiscServices loadDiscServices() {

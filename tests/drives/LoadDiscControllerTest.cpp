@@ -5,6 +5,7 @@
 
 #include "FakeDrivesRig.h"
 
+#include "core/ActionRun.h"
 #include "drives/EngineCodes.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,9 @@ protected:
     }
 
     std::unique_ptr<LoadDiscController> controller;
+    // The action the prompt asks for: its Stop stops this run.
+    core::ActionRun run{eventLog};
+    core::RunningAction running{run};
 };
 
 LoadDiscRequest burn(PromptVariant variant, int discs, int written) {
@@ -69,38 +73,38 @@ TEST_F(LoadDiscTest, ThePromptFollowsTheKindTheVariantAndTheDrives) {
         const char* name;
         LoadDiscRequest request;
         int mode;
-        const char* letters;
+        core::RecorderSet recorders;
         QString prompt;
         bool range, toShown;
         int from, to, ejectCount;
     };
     const Case cases[] = {
         {"burn, one disc", burn(PromptVariant::FirstDisc, 1, 0), 0,
-         "E:", QStringLiteral("Please load ") + burnText, true, false, 1, 1, 1},
+         {u'E'}, QStringLiteral("Please load ") + burnText, true, false, 1, 1, 1},
         {"burn, one drive", burn(PromptVariant::FirstDisc, 3, 0), 0,
-         "E:", QStringLiteral("Please load empty ") + burnText, true, false, 1, 1, 1},
+         {u'E'}, QStringLiteral("Please load empty ") + burnText, true, false, 1, 1, 1},
         {"burn, next of four on two drives", burn(PromptVariant::NextBackupDisc, 4, 2), 1,
-         "E:F:", QStringLiteral("Please unload and mark backup disc, reload empty ") + burnText,
+         {u'E', u'F'}, QStringLiteral("Please unload and mark backup disc, reload empty ") + burnText,
          true, true, 3, 4, 2},
         {"burn, last of four on three drives", burn(PromptVariant::NextBackupDisc, 4, 3), 1,
-         "E:F:G:", QStringLiteral("Please unload and mark backup disc, reload empty ") + burnText,
+         {u'E', u'F', u'G'}, QStringLiteral("Please unload and mark backup disc, reload empty ") + burnText,
          true, true, 4, 4, 1},
         {"burn, a finished plan offers its last disc", burn(PromptVariant::FirstDisc, 4, 4), 1,
-         "E:F:", QStringLiteral("Please load empty ") + burnText, true, true, 4, 4, 1},
-        {"restore, two drives", restoring(PromptVariant::FirstDisc, {1, 2, 3}, 0), 1, "E:F:",
+         {u'E', u'F'}, QStringLiteral("Please load empty ") + burnText, true, true, 4, 4, 1},
+        {"restore, two drives", restoring(PromptVariant::FirstDisc, {1, 2, 3}, 0), 1, {u'E', u'F'},
          QStringLiteral("Please load the backup disc (Backup #01, Backup #02") + restoreText, false,
          true, 0, 0, 2},
-        {"restore, disc 100 next", restoring(PromptVariant::NextDisc, {1, 2, 100}, 2), 0, "E:",
+        {"restore, disc 100 next", restoring(PromptVariant::NextDisc, {1, 2, 100}, 2), 0, {u'E'},
          QStringLiteral("Please unload disc and reload the backup disc (Backup #100") + restoreText,
          false, true, 0, 0, 1},
         {"restore, only disc 1", restoring(PromptVariant::FirstDisc, {1}, 0), 1,
-         "E:F:", QStringLiteral("Please load the backup disc (Backup #01") + restoreText, false,
+         {u'E', u'F'}, QStringLiteral("Please load the backup disc (Backup #01") + restoreText, false,
          true, 0, 0, 0},
-        {"erase, first", simple(LoadKind::Erase, PromptVariant::FirstDisc), 0, "E:",
+        {"erase, first", simple(LoadKind::Erase, PromptVariant::FirstDisc), 0, {u'E'},
          QStringLiteral("Please load rewritable disc into drive, then press [OK] button to start "
                         "erasing."),
          false, true, 0, 0, 0},
-        {"erase, next", simple(LoadKind::Erase, PromptVariant::NextDisc), 1, "E:F:",
+        {"erase, next", simple(LoadKind::Erase, PromptVariant::NextDisc), 1, {u'E', u'F'},
          QStringLiteral("Please unload disc and reload rewritable disc into drive, then press "
                         "[OK] button to continue erasing."),
          false, true, 0, 0, 0},
@@ -110,7 +114,7 @@ TEST_F(LoadDiscTest, ThePromptFollowsTheKindTheVariantAndTheDrives) {
     recorder('G');
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        configure(c.mode, c.letters);
+        configure(c.mode, c.recorders);
         state.Devices.dvcS_Eject = state.Devices.dvcM_Eject = 0;
         const drives::LoadDiscForm& form = open(c.request).form();
         EXPECT_EQ(form.prompt, c.prompt);
@@ -133,7 +137,7 @@ TEST_F(LoadDiscTest, ThePromptFollowsTheKindTheVariantAndTheDrives) {
 
 TEST_F(LoadDiscTest, TheReadIndexPromptIsTheSameForEveryVariantAndWritesNoEventLine) {
     recorder('E');
-    configure(0, "E:");
+    configure(0, {u'E'});
     for (PromptVariant variant : {PromptVariant::FirstDisc, PromptVariant::NextDisc}) {
         const drives::LoadDiscForm& form = open(simple(LoadKind::ReadIndex, variant)).form();
         EXPECT_EQ(form.prompt,
@@ -149,7 +153,7 @@ TEST_F(LoadDiscTest, TheReadIndexPromptIsTheSameForEveryVariantAndWritesNoEventL
 
 TEST_F(LoadDiscTest, TheBurnPromptShowsTheDiscNote) {
     recorder('E');
-    configure(0, "E:");
+    configure(0, {u'E'});
     LoadDiscRequest request = burn(PromptVariant::FirstDisc, 1, 0);
     request.discNote = QStringLiteral("This disc only need 1.0 MB, may use a CD disc instead.");
     EXPECT_EQ(open(request).form().discNote, request.discNote);
@@ -199,7 +203,7 @@ TEST_F(LoadDiscTest, TheAutomaticEjectFollowsTheModesEjectOptions) {
     recorder('G');
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        configure(c.mode, "E:F:G:");
+        configure(c.mode, {u'E', u'F', u'G'});
         state.Devices.dvcM_Eject = c.eject ? 1 : 0;
         state.Devices.dvcM_SkipEjectFirst = c.skipFirst ? 1 : 0;
         LoadDiscRequest request = c.request;
@@ -220,7 +224,7 @@ TEST_F(LoadDiscTest, TheAutomaticEjectFollowsTheModesEjectOptions) {
 
     // Single-drive mode reads its own options; a drive that cannot be selected opens no
     // tray, and the next one is opened in its place.
-    configure(0, "E:F:");
+    configure(0, {u'E', u'F'});
     state.Devices.dvcS_Eject = 1;
     state.Devices.dvcS_SkipEjectFirst = 0;
     engine.drives['E'].identifies = false;
@@ -233,7 +237,7 @@ TEST_F(LoadDiscTest, TheAutomaticEjectFollowsTheModesEjectOptions) {
 TEST_F(LoadDiscTest, TheGridListsTheConfiguredRecordersThatAreFound) {
     recorder('E');
     recorder('F');
-    configure(1, "F:Z:E:");
+    configure(1, {u'F', u'Z', u'E'});
     const drives::LoadDiscForm& form =
         open(simple(LoadKind::Erase, PromptVariant::FirstDisc)).form();
     EXPECT_EQ(controller->ListedDrives(), 2);
@@ -244,9 +248,10 @@ TEST_F(LoadDiscTest, TheGridListsTheConfiguredRecordersThatAreFound) {
     EXPECT_TRUE(form.okEnabled && form.ejectAllEnabled && form.closeAllEnabled);
     EXPECT_TRUE(form.commandsEnabled);
     EXPECT_FALSE(form.statusShown);
-    EXPECT_EQ(state.DriveList[1].left(3), QStringLiteral("E: "));
+    ASSERT_FALSE(state.scannedRecorders.isEmpty());
+    EXPECT_EQ(state.scannedRecorders.begin()->entry().left(3), QStringLiteral("E: "));
 
-    configure(1, "Y:Z:");
+    configure(1, {u'Y', u'Z'});
     const drives::LoadDiscForm& empty =
         open(simple(LoadKind::Erase, PromptVariant::FirstDisc)).form();
     EXPECT_EQ(controller->ListedDrives(), 0);
@@ -256,7 +261,7 @@ TEST_F(LoadDiscTest, TheGridListsTheConfiguredRecordersThatAreFound) {
 TEST_F(LoadDiscTest, OkSwapsTheRangeClosesTraysAndHandsBackTheChoice) {
     recorder('E', media::kDvdPlusR).trayOpen = true;
     recorder('F', media::kDvdPlusR);
-    configure(1, "E:F:");
+    configure(1, {u'E', u'F'});
     state.Devices.dvcM_Eject = 0;
     LoadDiscController& dialog = open(burn(PromptVariant::FirstDisc, 4, 0));
     dialog.FromDisc_Click(4);
@@ -269,7 +274,7 @@ TEST_F(LoadDiscTest, OkSwapsTheRangeClosesTraysAndHandsBackTheChoice) {
     EXPECT_EQ(dialog.answer().firstDisc, 2);
     EXPECT_EQ(dialog.form().fromDisc, 2);
     EXPECT_EQ(dialog.form().toDisc, 4);
-    EXPECT_FALSE(state.StopRequested);
+    EXPECT_FALSE(run.stopRequested());
     // The open tray was closed before the check; every row was checked once.
     EXPECT_FALSE(engine.drives['E'].trayOpen);
     EXPECT_EQ(engine.callsOf("LoadMedium").size(), 1u);
@@ -278,7 +283,7 @@ TEST_F(LoadDiscTest, OkSwapsTheRangeClosesTraysAndHandsBackTheChoice) {
     EXPECT_EQ(busy.open, 0);
 
     // With one list the second number follows the first.
-    configure(0, "E:");
+    configure(0, {u'E'});
     LoadDiscController& single = open(burn(PromptVariant::FirstDisc, 4, 0));
     single.FromDisc_Click(3);
     single.pbOK_Click();
@@ -288,7 +293,7 @@ TEST_F(LoadDiscTest, OkSwapsTheRangeClosesTraysAndHandsBackTheChoice) {
 
 TEST_F(LoadDiscTest, OkOfAnEraseHandsBackSkipBlank) {
     recorder('E', media::kCdRw);
-    configure(0, "E:");
+    configure(0, {u'E'});
     state.bSkipBlank = true;
     LoadDiscController& dialog = open(simple(LoadKind::Erase, PromptVariant::FirstDisc));
     EXPECT_TRUE(dialog.form().skipBlank);
@@ -301,7 +306,7 @@ TEST_F(LoadDiscTest, OkOfAnEraseHandsBackSkipBlank) {
 TEST_F(LoadDiscTest, WithoutAReadyDiscOkSaysSoAndTheDialogStaysOpen) {
     recorder('E');
     recorder('F').trayOpen = true;
-    configure(1, "E:F:");
+    configure(1, {u'E', u'F'});
     LoadDiscController& dialog = open(simple(LoadKind::Restore, PromptVariant::FirstDisc));
     QStringList statuses;
     dialog.onChanged = [&] {
@@ -318,7 +323,7 @@ TEST_F(LoadDiscTest, WithoutAReadyDiscOkSaysSoAndTheDialogStaysOpen) {
     EXPECT_TRUE(dialog.form().commandsEnabled);
     EXPECT_EQ(statuses,
               (QStringList{QStringLiteral("Please wait..."), QStringLiteral("Detecting disc...")}));
-    EXPECT_FALSE(state.StopRequested);
+    EXPECT_FALSE(run.stopRequested());
 
     engine.drives['F'].media = media::kCdR; // the user loads a disc and tries again
     dialog.pbOK_Click();
@@ -330,7 +335,7 @@ TEST_F(LoadDiscTest, WithoutAReadyDiscOkSaysSoAndTheDialogStaysOpen) {
 TEST_F(LoadDiscTest, ACdOnlyRecorderRefusesToEraseAnythingButCdRw) {
     recorder('E', media::kDvdR).capabilities = {11, 12};                          // CD only
     recorder('F', media::kDvdPlusRw).capabilities = {11, 12, 13, 14, 15, 16, 17}; // DVD too
-    configure(1, "E:F:");
+    configure(1, {u'E', u'F'});
     LoadDiscController& dialog = open(simple(LoadKind::Erase, PromptVariant::FirstDisc));
     engine.calls.clear();
     dialog.pbOK_Click();
@@ -354,10 +359,10 @@ TEST_F(LoadDiscTest, ACdOnlyRecorderRefusesToEraseAnythingButCdRw) {
 TEST_F(LoadDiscTest, StopOrTheCloseBoxDuringTheCheckCancelsAfterTheCurrentRow) {
     recorder('E');
     recorder('F');
-    configure(1, "E:F:");
+    configure(1, {u'E', u'F'});
     for (bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Stop");
-        state.StopRequested = false;
+        run.clearStop();
         LoadDiscController& dialog = open(simple(LoadKind::Erase, PromptVariant::FirstDisc));
         bool asked = false;
         bool closeAllowed = true;
@@ -377,7 +382,7 @@ TEST_F(LoadDiscTest, StopOrTheCloseBoxDuringTheCheckCancelsAfterTheCurrentRow) {
         EXPECT_TRUE(!closeBox || !closeAllowed) << "the close is refused while the check runs";
         EXPECT_TRUE(dialog.closed());
         EXPECT_FALSE(dialog.accepted());
-        EXPECT_TRUE(state.StopRequested);
+        EXPECT_TRUE(run.stopRequested());
         EXPECT_TRUE(prompt.requests().empty()) << "no Disc not Found after a stop";
         // The stop came before the first row's test: that row was finished, no other.
         EXPECT_EQ(engine.callsOf("SelectDeviceByLetter").size(), 3u); // 2 to close, 1 to check
@@ -385,21 +390,21 @@ TEST_F(LoadDiscTest, StopOrTheCloseBoxDuringTheCheckCancelsAfterTheCurrentRow) {
 
     // Outside the work both close at once.
     LoadDiscController& idle = open(simple(LoadKind::Erase, PromptVariant::FirstDisc));
-    state.StopRequested = false;
+    run.clearStop();
     EXPECT_TRUE(idle.Form_QueryUnload());
     EXPECT_TRUE(idle.closed());
-    EXPECT_TRUE(state.StopRequested);
+    EXPECT_TRUE(run.stopRequested());
 }
 
 TEST_F(LoadDiscTest, TheDeviceButtonRebuildsThePromptAndTheGridWithoutEjecting) {
     recorder('E');
     recorder('F');
-    configure(1, "E:");
+    configure(1, {u'E'});
     state.Devices.dvcM_Eject = 1;
     LoadDiscController& dialog = open(burn(PromptVariant::FirstDisc, 4, 0));
     EXPECT_FALSE(dialog.form().toShown);
     deviceDialog.onRun = [this] {
-        state.DeviceLetters = QStringLiteral("E:F:");
+        state.recorders = {u'E', u'F'};
     };
     engine.calls.clear();
     dialog.pbSetDevice_Click();
@@ -413,7 +418,7 @@ TEST_F(LoadDiscTest, TheDeviceButtonRebuildsThePromptAndTheGridWithoutEjecting) 
 TEST_F(LoadDiscTest, TheTrayButtonsWorkOnTheirDrives) {
     recorder('E', media::kCdRw);
     recorder('F', media::kCdRw);
-    configure(1, "E:F:");
+    configure(1, {u'E', u'F'});
     LoadDiscController& dialog = open(simple(LoadKind::Erase, PromptVariant::FirstDisc));
     engine.drives['F'].locked = true;
     dialog.multiEject_Click(1);
@@ -434,14 +439,14 @@ TEST_F(LoadDiscTest, TheTrayButtonsWorkOnTheirDrives) {
 
 TEST_F(LoadDiscTest, ThePromptHoldsModalDialogOpenAndAScriptAnswersIt) {
     recorder('E', media::kCdRw);
-    configure(0, "E:");
+    configure(0, {u'E'});
     dialog.script.push_back([&](LoadDiscController& shown) {
         EXPECT_TRUE(state.ModalDialogOpen);
         shown.pbOK_Click();
     });
     discPrompt.PromptLoadDisc(simple(LoadKind::Erase, PromptVariant::FirstDisc));
     EXPECT_FALSE(state.ModalDialogOpen);
-    EXPECT_FALSE(state.StopRequested);
+    EXPECT_FALSE(run.stopRequested());
 
     // The device settings inside the prompt leave it held.
     dialog.script.push_back([&](LoadDiscController& shown) {
@@ -450,7 +455,7 @@ TEST_F(LoadDiscTest, ThePromptHoldsModalDialogOpenAndAScriptAnswersIt) {
         EXPECT_TRUE(state.ModalDialogOpen);
     });
     discPrompt.PromptLoadDisc(simple(LoadKind::Erase, PromptVariant::NextDisc));
-    EXPECT_TRUE(state.StopRequested) << "a prompt left open is cancelled";
+    EXPECT_TRUE(run.stopRequested()) << "a prompt left open is cancelled";
     EXPECT_FALSE(state.ModalDialogOpen);
     ASSERT_EQ(dialog.shown.size(), 2u);
     EXPECT_TRUE(dialog.shown[1].prompt.startsWith(QStringLiteral("Please unload disc")));

@@ -4,6 +4,7 @@
 
 #include "FakeDrivesRig.h"
 
+#include "core/ActionRun.h"
 #include "drives/EngineCodes.h"
 #include "drives/ui/LoadDiscDialog.h"
 #include "drives/ui/QtLoadDiscDialogRunner.h"
@@ -47,10 +48,13 @@ protected:
     }
 
     std::unique_ptr<LoadDiscController> controller;
+    // The action the prompt asks for: its Stop stops this run.
+    core::ActionRun run{eventLog};
+    core::RunningAction running{run};
 };
 
 TEST_F(LoadDiscDialogTest, ABurnPromptShowsTheRangeTheDrivesAndTheirButtons) {
-    configure(1, "F:E:");
+    configure(1, {u'F', u'E'});
     LoadDiscRequest request;
     request.kind = LoadKind::Burn;
     request.discCount = 3;
@@ -98,7 +102,7 @@ TEST_F(LoadDiscDialogTest, ABurnPromptShowsTheRangeTheDrivesAndTheirButtons) {
 }
 
 TEST_F(LoadDiscDialogTest, AnErasePromptShowsSkipBlankAndNoRange) {
-    configure(0, "E:");
+    configure(0, {u'E'});
     const auto dialog = show(LoadDiscRequest{});
     EXPECT_FALSE(dialog->rangePanel()->isVisible());
     EXPECT_TRUE(dialog->skipBlankBox()->isVisible());
@@ -109,11 +113,11 @@ TEST_F(LoadDiscDialogTest, AnErasePromptShowsSkipBlankAndNoRange) {
     dialog->stopButton()->click();
     EXPECT_TRUE(controller->closed());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_TRUE(state.StopRequested);
+    EXPECT_TRUE(run.stopRequested());
 }
 
 TEST_F(LoadDiscDialogTest, TheCloseBoxIsRefusedWhileTheDrivesAreChecked) {
-    configure(0, "E:");
+    configure(0, {u'E'});
     const auto dialog = show(LoadDiscRequest{});
     bool stayedOpen = false;
     pump.onPass = [&](int) {
@@ -129,12 +133,12 @@ TEST_F(LoadDiscDialogTest, TheCloseBoxIsRefusedWhileTheDrivesAreChecked) {
     EXPECT_TRUE(stayedOpen);
     EXPECT_FALSE(dialog->isVisible()) << "the check ends as a cancel";
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_TRUE(state.StopRequested);
+    EXPECT_TRUE(run.stopRequested());
     EXPECT_TRUE(prompt.requests().empty());
 }
 
 TEST_F(LoadDiscDialogTest, TheProgramsRunnerShowsTheDialogModallyUntilItCloses) {
-    configure(0, "E:");
+    configure(0, {u'E'});
     QWidget window;
     drives::ui::QtLoadDiscDialogRunner runner(window, QString());
     drives::LoadDiscPrompt discPrompt(loadDiscServices(), runner);
@@ -147,7 +151,7 @@ TEST_F(LoadDiscDialogTest, TheProgramsRunnerShowsTheDialogModallyUntilItCloses) 
     });
     user.start();
     discPrompt.PromptLoadDisc(LoadDiscRequest{});
-    EXPECT_FALSE(state.StopRequested);
+    EXPECT_FALSE(run.stopRequested());
     EXPECT_FALSE(state.ModalDialogOpen);
     EXPECT_EQ(events(), QStringList{QStringLiteral("Ask for loading disc...")});
 }

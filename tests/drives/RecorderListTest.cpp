@@ -1,5 +1,5 @@
-// The recorder list: device names from mount identifiers, and the scan of the drive letters
-// over a fake engine, with the engine calls it makes.
+// The recorder list: device names from mount identifiers, the scan of the drive letters over
+// a fake engine, with the engine calls it makes, and the recorder set the scan gives.
 
 #include "drives/RecorderList.h"
 #include "discfs/MountId.h"
@@ -13,6 +13,41 @@ namespace {
 
 using drives::FakeDrive;
 using drives::FakeEngine;
+
+TEST(RecorderSet, ADriveListEntryGivesItsLetterAndTrimmedName) {
+    const std::pair<QString, core::Recorder> cases[] = {
+        {QStringLiteral("E: VNDR BURNER"), {u'E', QStringLiteral("VNDR BURNER")}},
+        {QStringLiteral("E:  VNDR BURNER "), {u'E', QStringLiteral("VNDR BURNER")}},
+        {QStringLiteral("E"), {u'E'}},
+        {QStringLiteral("E:"), {u'E'}},
+        {QStringLiteral("Exyz"), {u'E', QStringLiteral("xyz")}}, // only the letter counts
+        {QString(), {}},
+    };
+    for (const auto& [entry, expected] : cases) {
+        const core::Recorder recorder = core::Recorder::fromEntry(entry);
+        EXPECT_EQ(recorder.letter, expected.letter) << entry.toStdString();
+        EXPECT_EQ(recorder.name, expected.name) << entry.toStdString();
+    }
+}
+
+TEST(RecorderSet, KeepsItsOrderAndComparesDrivesByLetter) {
+    core::RecorderSet set{{u'F', QStringLiteral("B")}, {u'E', QStringLiteral("A")}};
+    set.add(u'F'); // the settings may name a drive twice
+    EXPECT_EQ(set.size(), 3);
+    EXPECT_EQ(set.drives(), QStringLiteral("F:E:F:"));
+    EXPECT_EQ(set.entries(), (QStringList{"F: B", "E: A", "F: "}));
+    ASSERT_NE(set.find(u'F'), nullptr);
+    EXPECT_EQ(set.find(u'F')->name, QStringLiteral("B")) << "the first one";
+    EXPECT_EQ(set.find(u'f'), nullptr) << "letters are compared as they are";
+
+    EXPECT_TRUE(set.sameDrives(core::RecorderSet{u'F', u'E', u'F'}));
+    EXPECT_FALSE(set.sameDrives(core::RecorderSet{u'E', u'F', u'F'}));
+    EXPECT_FALSE(set.sameDrives(core::RecorderSet{u'F', u'E'}));
+    EXPECT_TRUE(set.containsAll(core::RecorderSet{u'E', u'E'}));
+    EXPECT_TRUE(set.containsAll(core::RecorderSet{}));
+    EXPECT_FALSE(set.containsAll(core::RecorderSet{u'E', u'G'}));
+    EXPECT_TRUE(core::RecorderSet{}.drives().isEmpty());
+}
 
 TEST(DeviceNameFromMountId, TakesTheMiddlePartWithoutMarkersOrRevision) {
     const std::pair<QString, QString> cases[] = {
@@ -69,14 +104,14 @@ TEST(DropLastWord, CutsBeforeTheLastBlankFromTheSecondCharacterOn) {
 
 class EnumerateRecordersTest : public ::testing::Test {
 protected:
-    int scan() {
-        return drives::EnumerateRecorders(
-            engine,
-            [this](char letter) {
-                const auto found = mountIds.find(letter);
-                return found == mountIds.end() ? std::string() : found->second;
-            },
-            list);
+    QStringList scan() {
+        return drives::EnumerateRecorders(engine,
+                                          [this](char letter) {
+                                              const auto found = mountIds.find(letter);
+                                              return found == mountIds.end() ? std::string()
+                                                                             : found->second;
+                                          })
+            .entries();
     }
 
     static std::string cdrom(const char* product) {
@@ -85,14 +120,10 @@ protected:
 
     FakeEngine engine;
     std::map<char, std::string> mountIds;
-    drives::DriveList list;
 };
 
 TEST_F(EnumerateRecordersTest, NoDrivesGiveNoEntriesAndNoEngineCall) {
-    list.fill(QStringLiteral("old"));
-    EXPECT_EQ(scan(), 0);
-    for (const QString& entry : list)
-        EXPECT_TRUE(entry.isEmpty());
+    EXPECT_TRUE(scan().isEmpty());
     EXPECT_TRUE(engine.calls.empty());
 }
 
@@ -112,11 +143,7 @@ TEST_F(EnumerateRecordersTest, ListsTheRecordersTheEngineConfirmsInLetterOrder) 
     engine.drives['J'].identifies = false;
     engine.drives['A'];
 
-    EXPECT_EQ(scan(), 2);
-    EXPECT_EQ(list[0], QString());
-    EXPECT_EQ(list[1], QStringLiteral("E: VNDR BURNER E"));
-    EXPECT_EQ(list[2], QStringLiteral("G: VNDR BURNER G"));
-    EXPECT_EQ(list[3], QString());
+    EXPECT_EQ(scan(), (QStringList{"E: VNDR BURNER E", "G: VNDR BURNER G"}));
     EXPECT_EQ(engine.calls,
               (std::vector<std::string>{"SelectDeviceByLetter D", "DeviceIsBurner",
                                         "SelectDeviceByLetter E", "DeviceIsBurner", "UnlockMedium",
@@ -129,10 +156,10 @@ TEST_F(EnumerateRecordersTest, TheLettersCToZHoldAtMostTwentyFourRecorders) {
         mountIds[letter] = cdrom("Burner");
         engine.drives[letter];
     }
-    EXPECT_EQ(scan(), 24);
-    EXPECT_EQ(list[1], QStringLiteral("C: VNDR BURNER"));
-    EXPECT_EQ(list[24], QStringLiteral("Z: VNDR BURNER"));
-    EXPECT_TRUE(list[25].isEmpty());
+    const QStringList entries = scan();
+    ASSERT_EQ(entries.size(), 24);
+    EXPECT_EQ(entries.front(), QStringLiteral("C: VNDR BURNER"));
+    EXPECT_EQ(entries.back(), QStringLiteral("Z: VNDR BURNER"));
 }
 
 } // namespace

@@ -53,7 +53,6 @@ public:
             module.plan.nTotalSize = result.total;
             module.plan.DiscNR = result.discs;
             module.plan.nTotalFiles = 10;
-            state.StopRequested = result.stop;
             if (result.limit)
                 adding.planOutcome = result.stop ? PlanOutcome::DiscLimit : PlanOutcome::RowLimit;
             else

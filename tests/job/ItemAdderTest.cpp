@@ -3,6 +3,8 @@
 
 #include "JobTestFixture.h"
 
+#include "core/ActionRun.h"
+#include "core/testing/RecordingEventLog.h"
 #include "job/ItemAdder.h"
 #include "job/testing/FakeTickableList.h"
 #include "job/testing/RecordingProgress.h"
@@ -21,7 +23,7 @@ public:
         job.ShowEstimateIndicator(true);
         QObject::connect(&job, &BackupJob::viewRequested, [this](JobViewRequest request, int) {
             if (request == JobViewRequest::ScrollToRow && stopOnSelect)
-                state.StopRequested = true;
+                addRun.requestStop();
         });
     }
 
@@ -52,17 +54,19 @@ public:
     }
 
     ItemAdder adder{services, job};
+    core::RecordingEventLog runLog;
+    core::ActionRun addRun{runLog}; // the add-data window's
     RecordingProgress progress;
     bool stopOnSelect = false;
 };
 
 TEST_F(ItemAdderTest, NothingTickedStillMarksTheJobAndEndsTheStep) {
     FakeTickableList list({{path(QStringLiteral("a")), false, false}});
-    adder.doGetFiles(list, progress);
+    adder.doGetFiles(addRun, list, progress);
     EXPECT_TRUE(job.contents().isEmpty());
     EXPECT_TRUE(job.JobChanged());
     EXPECT_FALSE(job.estimateIndicatorShown());
-    EXPECT_TRUE(state.OperationDone);
+    EXPECT_TRUE(addRun.step().done);
     EXPECT_TRUE(prompt.requests().empty());
     EXPECT_TRUE(progress.items.empty());
 }
@@ -70,7 +74,7 @@ TEST_F(ItemAdderTest, NothingTickedStillMarksTheJobAndEndsTheStep) {
 TEST_F(ItemAdderTest, AddedItemsCanNoLongerBeTickedAndRowsFollowTheirSources) {
     FakeTickableList list = ticked({QStringLiteral("docs/"), QStringLiteral("a.txt")});
     list.items.push_back({path(QStringLiteral("skipped.txt")), false, false});
-    adder.doGetFiles(list, progress);
+    adder.doGetFiles(addRun, list, progress);
     EXPECT_EQ(names(), (QStringList{"docs", "a.txt"}));
     EXPECT_EQ(job.contents().row(0).kind, ItemKind::Folder);
     EXPECT_TRUE(job.contents().row(0).includesSubfolders());
@@ -85,7 +89,7 @@ TEST_F(ItemAdderTest, AddedItemsCanNoLongerBeTickedAndRowsFollowTheirSources) {
     EXPECT_EQ(progress.items,
               (std::vector<std::string>{path(QStringLiteral("docs")).toStdString(),
                                         path(QStringLiteral("a.txt")).toStdString()}));
-    EXPECT_TRUE(state.OperationDone);
+    EXPECT_TRUE(addRun.step().done);
 }
 
 TEST_F(ItemAdderTest, TheGridTakesTenThousandItemsAndTheRestStayTicked) {
@@ -95,10 +99,10 @@ TEST_F(ItemAdderTest, TheGridTakesTenThousandItemsAndTheRestStayTicked) {
     };
     for (const Case c : {Case{9'999, 1}, Case{10'000, 0}}) {
         fillContents(c.present);
-        state.StopRequested = false;
+        addRun.clearStop();
         prompt = core::ScriptedMessagePrompt();
         FakeTickableList list = ticked({QStringLiteral("x.txt"), QStringLiteral("y.txt")});
-        adder.doGetFiles(list, progress);
+        adder.doGetFiles(addRun, list, progress);
         EXPECT_EQ(job.contents().count(), c.present + c.added) << c.present;
         EXPECT_EQ(list.tickedPaths().size(), 2 - c.added) << c.present;
         EXPECT_TRUE(list.canBeTicked(c.added)) << c.present; // the refused one
@@ -108,8 +112,8 @@ TEST_F(ItemAdderTest, TheGridTakesTenThousandItemsAndTheRestStayTicked) {
                                  "limitation."));
         EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Stop Adding"));
         EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Exclamation);
-        EXPECT_TRUE(state.StopRequested);
-        EXPECT_TRUE(state.OperationDone);
+        EXPECT_TRUE(addRun.stopRequested());
+        EXPECT_TRUE(addRun.step().done);
     }
 }
 
@@ -121,7 +125,7 @@ TEST_F(ItemAdderTest, DuplicateNamesAreComparedExactlyAndTheSecondOfABatchIsRefu
                                     QStringLiteral("b.txt")});
     prompt.answerNext(core::MessageAnswer::Ok);
     prompt.answerNext(core::MessageAnswer::Ok);
-    adder.doGetFiles(list, progress);
+    adder.doGetFiles(addRun, list, progress);
     EXPECT_EQ(names(), (QStringList{"Notes.txt", "notes.txt", "a.txt", "b.txt"}));
     ASSERT_EQ(prompt.requests().size(), 2u);
     EXPECT_EQ(prompt.requests()[0].text,
@@ -137,11 +141,11 @@ TEST_F(ItemAdderTest, CancelOnADuplicateEndsAddingAndLeavesTheRestTicked) {
     FakeTickableList list =
         ticked({QStringLiteral("a/x.txt"), QStringLiteral("b/x.txt"), QStringLiteral("y.txt")});
     prompt.answerNext(core::MessageAnswer::Cancel);
-    adder.doGetFiles(list, progress);
+    adder.doGetFiles(addRun, list, progress);
     EXPECT_EQ(names(), QStringList{"x.txt"});
     EXPECT_EQ(list.tickedPaths(), QStringList{path(QStringLiteral("y.txt"))});
     EXPECT_EQ(job.contents().current(), 0); // the duplicate's row was shown
-    EXPECT_TRUE(state.OperationDone);
+    EXPECT_TRUE(addRun.step().done);
 }
 
 TEST_F(ItemAdderTest, NamesTheIndexCannotHoldAreReportedAndSkipped) {
@@ -157,7 +161,7 @@ TEST_F(ItemAdderTest, NamesTheIndexCannotHoldAreReportedAndSkipped) {
                            {tab},
                            {notUtf8},
                            {makeFile(QStringLiteral("fine.txt"))}});
-    adder.doGetFiles(list, progress);
+    adder.doGetFiles(addRun, list, progress);
     ::unlink(raw.constData()); // the temporary folder cannot name it to remove it
     EXPECT_EQ(names(), QStringList{"fine.txt"});
     ASSERT_EQ(prompt.requests().size(), 4u);
@@ -180,8 +184,8 @@ TEST_F(ItemAdderTest, TheRootIsRefusedForHavingNoNameAndAMountPointIsAdded) {
     const QString mountPoint = QStringLiteral("/proc");
     ASSERT_TRUE(QFileInfo(mountPoint).isDir());
     FakeTickableList list({{QStringLiteral("/"), true}, {mountPoint, true}});
-    adder.doGetFiles(list, progress);
-    adder.doGetFiles2({QStringLiteral("//")}, progress);
+    adder.doGetFiles(addRun, list, progress);
+    adder.doGetFiles2(addRun, {QStringLiteral("//")}, progress);
     EXPECT_EQ(names(), QStringList{"proc"});
     ASSERT_EQ(prompt.requests().size(), 2u);
     const QStringList paths{QStringLiteral("/"), QStringLiteral("//")};
@@ -202,20 +206,20 @@ TEST_F(ItemAdderTest, StopEndsAddingAtItsStopTests) {
     // Stop pressed while the path was shown: the item was let go, nothing added.
     FakeTickableList list = ticked({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
     progress.onPass = [this](int) {
-        state.StopRequested = true;
+        addRun.requestStop();
     };
-    adder.doGetFiles(list, progress);
+    adder.doGetFiles(addRun, list, progress);
     EXPECT_TRUE(job.contents().isEmpty());
     EXPECT_EQ(list.tickedPaths(), QStringList{path(QStringLiteral("b.txt"))});
-    EXPECT_TRUE(state.OperationDone);
+    EXPECT_TRUE(addRun.step().done);
 
     // Stop pressed while the duplicate was shown: no question, nothing more.
     progress.onPass = nullptr;
-    state.StopRequested = false;
+    addRun.clearStop();
     contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("c.txt"), path("old/c.txt"));
     FakeTickableList more = ticked({QStringLiteral("c.txt"), QStringLiteral("d.txt")});
     stopOnSelect = true;
-    adder.doGetFiles(more, progress);
+    adder.doGetFiles(addRun, more, progress);
     EXPECT_EQ(names(), QStringList{"c.txt"});
     EXPECT_TRUE(prompt.requests().empty());
     EXPECT_EQ(more.tickedPaths(), QStringList{path(QStringLiteral("d.txt"))});
@@ -227,7 +231,7 @@ TEST_F(ItemAdderTest, DroppedPathsTakeTheirKindFromTheFileSystem) {
     const QString link = path(QStringLiteral("tree/link"));
     ASSERT_TRUE(QFile::link(folder, link));
     const QString notThere = path(QStringLiteral("tree/gone"));
-    adder.doGetFiles2({folder, empty, link, notThere}, progress);
+    adder.doGetFiles2(addRun, {folder, empty, link, notThere}, progress);
     ASSERT_EQ(names(), (QStringList{"folder", "empty.txt", "link"}));
     EXPECT_EQ(job.contents().row(0).kind, ItemKind::Folder);
     EXPECT_EQ(job.contents().row(1).kind, ItemKind::File);
@@ -235,7 +239,7 @@ TEST_F(ItemAdderTest, DroppedPathsTakeTheirKindFromTheFileSystem) {
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Unsupported Format"));
     EXPECT_TRUE(job.JobChanged());
-    EXPECT_TRUE(state.OperationDone);
+    EXPECT_TRUE(addRun.step().done);
 }
 
 } // namespace

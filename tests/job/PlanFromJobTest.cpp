@@ -4,6 +4,7 @@
 
 #include "JobTestFixture.h"
 
+#include "core/ActionRun.h"
 #include "core/ArchiveState.h"
 #include "core/testing/RecordingEventLog.h"
 #include "job/ContentsRowFill.h"
@@ -45,7 +46,7 @@ protected:
     DiscPlan run(core::ArchiveState& store) {
         CorePlanEventLog events{eventLog};
         CorePlanMessages messages{prompt};
-        AppStateRunFlags flags{state};
+        AppStateRunFlags flags{windowRun};
         StoreArchiveAttributes archive{store};
         NoWindowProgress progress;
         SplitEverything split;
@@ -70,6 +71,7 @@ protected:
 
     QString source;
     core::RecordingEventLog eventLog;
+    core::ActionRun windowRun{eventLog}; // the add-data window's
     PlanOutcome outcome = PlanOutcome::Stopped; // of the last run
 };
 
@@ -83,7 +85,7 @@ TEST_F(PlanFromJobTest, TheJobsOptionsShapeThePlan) {
     core::ArchiveState store(dir.filePath(QStringLiteral("archive.db")));
     const DiscPlan plan = run(store);
 
-    EXPECT_TRUE(state.OperationDone);
+    EXPECT_TRUE(windowRun.step().done);
     EXPECT_EQ(outcome, PlanOutcome::Complete);
     EXPECT_EQ(plan.DiscNR, 1);
     EXPECT_TRUE(plan.IndexOnDisc);

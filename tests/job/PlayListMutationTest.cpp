@@ -1,8 +1,9 @@
-// Bounded random mutation of play lists: line ends, comments, separators, byte order marks and
-// bytes that are not UTF-8 are changed at random, and each result is read and imported into a
-// job. The reader answers every one (a small regular file) with its lines (no line end or TAB
-// in any, 10,000 at most) or a format error, and the import with "M3U file format error!" or
-// items that name existing files once each, never a crash (the sanitizers watch).
+// Bounded random mutation of play lists, the libFuzzer target's seeds: line ends, comments,
+// separators, byte order marks and bytes that are not UTF-8 are changed at random, and each
+// result is read and imported into a job. The reader answers every one (a small regular file)
+// with its lines (no line end or TAB in any, 10,000 at most) or a format error, and the import
+// with "M3U file format error!" or items that name existing files once each, never a crash
+// (the sanitizers watch).
 
 #include "JobTestFixture.h"
 
@@ -10,6 +11,7 @@
 #include "job/PlayList.h"
 #include "job/PlayListImport.h"
 #include "tests/support/ByteMutator.h"
+#include "tests/support/FuzzSeeds.h"
 #include "tests/support/MutationRounds.h"
 
 #include <QSet>
@@ -23,6 +25,9 @@ protected:
         makeFile(QStringLiteral("Music/a.mp3"));
         makeFile(QStringLiteral("Music/b.mp3"));
         makeFile(QStringLiteral("Music/Album/t\u00FCne 01.ogg"));
+        makeFile(QStringLiteral("Music/caf\u00E9.mp3"));
+        makeFile(QStringLiteral("Music/song.mp3"));
+        makeFile(QStringLiteral("Music/last.ogg"));
         makeFolder(QStringLiteral("Music/AFolder"));
         elsewhere = makeFile(QStringLiteral("Elsewhere/a.mp3"));
     }
@@ -98,19 +103,14 @@ protected:
     QString elsewhere;
 };
 
-TEST_F(PlayListMutation, ListsWithEveryLineEnd) {
-    const QByteArray lf =
-        "#EXTM3U\n#EXTINF:1,Song\na.mp3\n   # comment\n\nAlbum/t\xC3\xBCne 01.ogg\n" +
-        elsewhere.toUtf8() + "\nmissing.mp3\nAFolder\nb.mp3\n";
-    QByteArray crlf = lf;
-    crlf.replace("\n", "\r\n");
-    runMutations(lf, 200, 20240701);
-    runMutations("\xEF\xBB\xBF" + crlf, 200, 20240702);
-}
-
-TEST_F(PlayListMutation, ListsInLatin1) {
-    makeFile(QStringLiteral("Music/caf\u00E9.mp3"));
-    runMutations("caf\xE9.mp3\r/x\ra.mp3\r", 200, 20240703);
+// The seeds end their lines with LF, CRLF after a byte order mark, CR, and a mix of them; one
+// is in Latin-1.
+TEST_F(PlayListMutation, SeedsWithEveryLineEnd) {
+    std::uint32_t seed = 20240701;
+    for (const auto& [name, bytes] : testsupport::fuzzSeeds("job/fuzz/seeds/lists")) {
+        SCOPED_TRACE(name);
+        runMutations(QByteArray::fromStdString(bytes), 150, seed++);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "tests/drives/EmulatedEngine.h"
 
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "drives/DiscPrompt.h"
 #include "engine/emulator/Emulator.h"
@@ -29,22 +30,21 @@ public:
         const int number = static_cast<int>(requests.size());
         if (number > 12) { // a disc that fails again and again is asked for forever
             ADD_FAILURE() << "the restore keeps asking for discs";
-            state_.StopRequested = true;
+            core::RunningAction::requestStop();
             return drives::LoadDiscAnswer::cancel();
         }
         if (number == stopAt) {
-            state_.StopRequested = true;
+            core::RunningAction::requestStop();
             return drives::LoadDiscAnswer::cancel();
         }
         if (number == okOnlyAt)
             return drives::LoadDiscAnswer::loaded();
-        const QString& letters = state_.DeviceLetters;
         std::size_t next = static_cast<std::size_t>(request.restoreDone);
-        for (qsizetype i = 0; i + 1 < letters.size(); i += 2) {
+        for (const core::Recorder& recorder : state_.recorders) {
             if (next >= request.restoreDiscs.size())
                 break;
             const int disc = request.restoreDiscs[next++];
-            load(letters[i].toLatin1(), images->at(disc));
+            load(recorder.letter.toLatin1(), images->at(disc));
         }
         return drives::LoadDiscAnswer::loaded();
     }

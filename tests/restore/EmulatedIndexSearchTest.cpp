@@ -87,7 +87,7 @@ protected:
         withDiscs.discs = std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
             {temp.path() / "no-sys", temp.path() / "no-dev"}, temp.path() / "emu"));
         hosts = std::make_unique<core::ScopedHelperHosts>(withDiscs);
-        state.DeviceLetters = QStringLiteral("D:E:");
+        state.recorders = {u'D', u'E'};
         state.SettingsFile = QString::fromStdString(temp / "VORKAN2.dat");
     }
 
@@ -171,7 +171,7 @@ TEST_F(EmulatedIndexSearch, ADiscBurntThroughTheEngineIsReadBack) {
     withDiscs.discs = std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
         {temp.path() / "no-sys", temp.path() / "no-dev"}, rig.dir().path() / "emu"));
     const core::ScopedHelperHosts burnt(withDiscs);
-    state.DeviceLetters = QStringLiteral("E:");
+    state.recorders = {u'E'};
     prompt.answerNext(core::MessageAnswer::Yes);
     reading.pbReadIndex_Click();
     EXPECT_EQ(reading.LastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(name));
@@ -187,7 +187,7 @@ class EmulatedLoadDisc : public ::testing::Test,
                          protected drivestest::DrivesRig {
 protected:
     EmulatedLoadDisc() : DrivesRig(EmulatedEngine::engine) {
-        configure(0, "E:");
+        configure(0, {u'E'});
         state.SettingsFile = QString::fromStdString(temp / "VORKAN2.dat");
         // The engine works on its own threads: the waits let real time pass.
         pump.onPass = [](int) {
@@ -205,7 +205,8 @@ protected:
     FakeIndexPage page{log, state};
     ScriptedIndexChooser chooser{log, state};
     restore::IndexReading reading{
-        {state, prompt, pump, &busy, drives, [this] { doDevice(); }, discPrompt, chooser, page}};
+        {state, prompt, pump, &busy, drives, [this] { doDevice(); }, discPrompt, chooser, page,
+         eventLog}};
 };
 
 TEST_F(EmulatedLoadDisc, TheDiscLoadedAtTheFirstDiscPromptIsRead) {

@@ -8,6 +8,7 @@
 
 #include "tests/drives/EmulatedEngine.h"
 
+#include "core/ActionRun.h"
 #include "drives/DiscPrompt.h"
 #include "engine/emulator/Emulator.h"
 
@@ -78,7 +79,7 @@ protected:
              nth, stopped = false](int) mutable {
                 if (!stopped && view.captions[core::ActionPage::Restore].count(caption) >= nth) {
                     stopped = true;
-                    state.StopRequested = true;
+                    core::RunningAction::requestStop(); // the Stop button
                 }
             };
     }

@@ -52,7 +52,7 @@ struct EmulatedRestorePage : PageFixture {
     // every file replaced, restored into `folder` (made here).
     void restoreFromDriveE(const std::map<int, std::string>& images, const std::string& folder) {
         user.images = &images;
-        state.DeviceLetters = QStringLiteral("E:");
+        state.recorders = {u'E'};
         state.Devices.dvcType = 0;
         state.Devices.dvcS_Eject = 1;
         std::filesystem::create_directories(folder);

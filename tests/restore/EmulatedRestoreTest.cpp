@@ -207,7 +207,7 @@ TEST_F(EmulatedRestore, DiskFullAtAPiece) {
     ASSERT_GE(events.size(), 2);
     EXPECT_EQ(events[events.size() - 2], "*Failed: Insufficient HDD space.");
     EXPECT_EQ(events.back(), "*Action stop: Insufficient HDD space.");
-    EXPECT_EQ(state.ActionAborted, -1);
+    EXPECT_EQ(page.restoreAction().lastActionRun()->aborted(), -1);
     EXPECT_FALSE(eventLog.texts().contains("Restore action finished."));
     for (const auto& [path, bytes] : TreeBelow(targetFolder()))
         EXPECT_EQ(path.find(".restore-"), std::string::npos) << path;
@@ -252,7 +252,7 @@ TEST_F(EmulatedRestore, AFileTickedOnlyOnALaterDisc) {
 // Two drives, and at the first prompt the user puts disc 1 into both: each needed disc is
 // restored once and none is passed over.
 TEST_F(EmulatedRestore, TheSameLabelInTwoDrives) {
-    state.DeviceLetters = QStringLiteral("E:F:");
+    state.recorders = {u'E', u'F'};
     state.Devices.dvcType = 1;
     state.Devices.dvcM_Eject = 1;
     state.Devices.dvcM_ErrorMax = 3;
@@ -304,21 +304,21 @@ TEST_F(EmulatedRestore, TheFailedDiscMaximum) {
     struct Case {
         const char* name;
         int dvcType;
-        QString letters;
+        core::RecorderSet recorders;
         int stopAt;            // the prompt the user stops at; 0: none
         int failures;          // output rows of disc 2
         std::size_t prompts;   // load-disc prompts shown
         QString lastEvent;
     };
     const Case cases[] = {
-        {"several drives", 1, "E:F:", 0, 2, 2, "*Action stop: Disc burning error counted 2."},
-        {"single drive", 0, "E:", 4, 3, 4, "Action stop by user."},
+        {"several drives", 1, {u'E', u'F'}, 0, 2, 2, "*Action stop: Disc burning error counted 2."},
+        {"single drive", 0, {u'E'}, 4, 3, 4, "Action stop by user."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startAfresh();
         user.stopAt = c.stopAt;
-        state.DeviceLetters = c.letters;
+        state.recorders = c.recorders;
         state.Devices.dvcType = c.dvcType;
         state.Devices.dvcM_Eject = 1;
         state.Devices.dvcM_ErrorMax = 2;
@@ -343,7 +343,7 @@ TEST_F(EmulatedRestore, TheFailedDiscMaximum) {
 // restores both, whichever drive holds which (disc 2 before disc 1: disc 1 in the first pass,
 // disc 2 in the next), and the user is asked only for discs 3 and 4.
 TEST_F(EmulatedRestore, TwoNeededDiscsInTwoDrivesAtOnce) {
-    state.DeviceLetters = QStringLiteral("E:F:");
+    state.recorders = {u'E', u'F'};
     state.Devices.dvcType = 1;
     state.Devices.dvcM_Eject = 1;
     state.Devices.dvcM_ErrorMax = 3;

@@ -2,8 +2,10 @@
 // The restore page, the drives, the load-disc dialog and the index chooser as the index
 // reading sees them, each writing what happens to one shared log.
 
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/shell/DriveServices.h"
+#include "core/testing/RecordingEventLog.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "drives/DiscPrompt.h"
@@ -89,14 +91,19 @@ public:
                     .arg(static_cast<int>(request.kind))
                     .arg(static_cast<int>(request.variant))
                     .arg(request.firstOfAction ? QStringLiteral(" first") : QString())
-                    .arg(state_.StopRequested);
+                    .arg(runStopped());
         if (onRequest)
             onRequest(request);
         if (onPrompt)
             onPrompt();
         if (cancel)
-            state_.StopRequested = true;
+            core::RunningAction::requestStop();
         return cancel ? drives::LoadDiscAnswer::cancel() : drives::LoadDiscAnswer::loaded();
+    }
+
+    static bool runStopped() {
+        const core::ActionRun* run = core::RunningAction::current();
+        return run != nullptr && run->stopRequested();
     }
 
     bool cancel = false;
@@ -152,9 +159,10 @@ struct IndexReadingRig {
     FakeDriveServices drives{log};
     ScriptedDiscPrompt discPrompt{log, state};
     ScriptedIndexChooser chooser{log, state};
+    core::RecordingEventLog eventLog;
     restore::IndexReading reading{{state, prompt, pump, nullptr, drives,
                                    [this] { log << QStringLiteral("device settings"); }, discPrompt,
-                                   chooser, page}};
+                                   chooser, page, eventLog}};
 };
 
 } // namespace restoretest

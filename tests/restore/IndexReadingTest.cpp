@@ -5,8 +5,10 @@
 #include "IndexFixtures.h"
 #include "IndexReadingFakes.h"
 
+#include "core/ActionRun.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
+#include "core/testing/RecordingEventLog.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "restore/IndexReading.h"
 #include "restore/IndexSearch.h"
@@ -25,7 +27,7 @@ const QString kWeeklyDec = QStringLiteral("Weekly(2009-12-01-10-30-D)");
 class IndexReadingTest : public ::testing::Test, protected IndexReadingRig {
 protected:
     IndexReadingTest() {
-        state.DeviceLetters = QStringLiteral("D:E:");
+        state.recorders = {u'D', u'E'};
         state.SettingsFile = QString::fromStdString((dir / "VORKAN2.dat").string());
         core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
         withDiscs.discs = discs;
@@ -179,7 +181,12 @@ TEST_F(IndexReadingTest, TheDiscLoadedAtThePromptIsRead) {
 
 TEST_F(IndexReadingTest, LoadDiscAsksForTheFirstDiscFirst) {
     insertDisc(u'D', {{kWeeklyNov, QStringLiteral("_")}});
-    state.StopRequested = true;
+    {
+        core::RecordingEventLog earlierLog;
+        core::ActionRun earlier(earlierLog);
+        const core::RunningAction running(earlier);
+        core::RunningAction::requestStop(); // an earlier action's stop stays with it
+    }
     reading.pbLoaddisc_Click();
     EXPECT_EQ(log.mid(0, 3), (QStringList{QStringLiteral("check drives 0"),
                                           QStringLiteral("prompt kind 3 variant 0 first, stop 0"),
@@ -209,7 +216,7 @@ TEST_F(IndexReadingTest, TheButtonsWaitForTheDrivesAndForOtherWork) {
 
     // A failed drive check opens the device settings; without a drive nothing is read.
     drives.drivesFit = false;
-    state.DeviceLetters.clear();
+    state.recorders = {};
     reading.pbLoaddisc_Click();
     reading.pbReadIndex_Click();
     EXPECT_EQ(log,
@@ -218,7 +225,7 @@ TEST_F(IndexReadingTest, TheButtonsWaitForTheDrivesAndForOtherWork) {
 
     // A drive configured in the settings is read.
     log.clear();
-    state.DeviceLetters = QStringLiteral("D:");
+    state.recorders = {u'D'};
     reading.pbReadIndex_Click();
     EXPECT_EQ(log.mid(0, 3),
               (QStringList{QStringLiteral("check drives 0"), QStringLiteral("device settings"),

@@ -158,7 +158,7 @@ TEST_F(RestorePage, TheMenuReadsTheIndexFromTheDrives) {
     const IndexLines lines = nested();
     discs->addFile(u'E', QStringLiteral("\\VORKAN{Photos(2007-03-15-14-05-D)}.bdx"),
                    (lines.lines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-    state.DeviceLetters = QStringLiteral("E:");
+    state.recorders = {u'E'};
     QStringList titles;
     QObject::connect(&page, &restore::RestorePageModel::titleChanged,
                      [&] { titles << page.title(); });
@@ -189,13 +189,9 @@ TEST_F(RestorePage, TheMenuReadsTheIndexFromTheDrives) {
 }
 
 TEST_F(RestorePage, TheReadyStepShowsTheSummary) {
-    state.StopRequested = true;
-    state.ActionAborted = 3;
     page.RestoreTab_Switch(core::kEditStep);
     EXPECT_TRUE(actions.summaries.empty());
     page.RestoreTab_Switch(core::kReadyStep);
-    EXPECT_FALSE(state.StopRequested);
-    EXPECT_EQ(state.ActionAborted, 0);
     EXPECT_EQ(actions.summaries, std::vector<core::ActionPage>{core::ActionPage::Restore});
 }
 

@@ -4,6 +4,7 @@
 
 #include "PageFixture.h"
 
+#include "core/ActionRun.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "drives/DeviceSettingsFile.h"
 #include "drives/EngineCodes.h"
@@ -180,7 +181,7 @@ protected:
         core::HelperHosts hosts = core::ScopedHelperHosts::testHosts();
         hosts.discs = discs;
         discHosts = std::make_unique<core::ScopedHelperHosts>(hosts);
-        state.DeviceLetters = QStringLiteral("E:");
+        state.recorders = {u'E'};
         state.Devices.dvcType = 0;
         state.Devices.dvcS_Eject = 1; // a failed disc leaves the drive
         engine.drives['E'].media = drives::media::kDvdRom;
@@ -246,14 +247,14 @@ TEST_F(RestoreRun, TheNeededDiscsAndThePieceRows) {
         load(c.lines);
         page.SelectAllRestoreItems();
         page.RestoreTab_Switch(core::kReadyStep);
-        page.restoreAction().doGetRestoreDisc();
+        page.restoreAction().doGetRestoreDisc(core::ActionRun(eventLog));
         EXPECT_EQ(page.restoreAction().runState().RestoreDisc, c.discs);
     }
     // The split file's four piece rows, directly below it, ticked.
     const restore::RestoreTree& tree = page.tree();
     load(IndexLines().file("a.txt", 1, 1).split("big.iso\\", 40, {2, 3, 3, 4}));
     page.SelectAllRestoreItems();
-    page.restoreAction().doGetRestoreDisc();
+    page.restoreAction().doGetRestoreDisc(core::ActionRun(eventLog));
     ASSERT_EQ(tree.rowCount(), 6);
     QStringList pieces;
     for (int r = 3; r <= 6; ++r) {
@@ -275,7 +276,7 @@ TEST_F(RestoreRun, TheNeededDiscsAndThePieceRows) {
     options.OnlyRestoreFile = true;
     page.setOptions(options);
     page.RestoreTab_Switch(core::kReadyStep);
-    page.restoreAction().doGetRestoreDisc();
+    page.restoreAction().doGetRestoreDisc(core::ActionRun(eventLog));
     EXPECT_EQ(page.restoreAction().runState().RestoreDisc, std::vector<int>{3});
 }
 
@@ -294,7 +295,7 @@ TEST_F(RestoreRun, ThePieceRowsOfManySplitFilesGoInAndOutInOnePass) {
     int passes = 0;
     QObject::connect(&tree, &restore::RestoreTree::rowsAboutToMove, [&passes] { ++passes; });
 
-    page.restoreAction().doGetRestoreDisc();
+    page.restoreAction().doGetRestoreDisc(core::ActionRun(eventLog));
     EXPECT_EQ(passes, 1);
     ASSERT_EQ(tree.rowCount(), 1 + 3 * kSplitFiles + 1);
     for (int i = 0; i < kSplitFiles; ++i) {
@@ -445,14 +446,15 @@ TEST_F(KitRestoreRun, TheAutoloaderModeLeavesTheRestoreNoDrive) {
     page.SelectAllRestoreItems();
     state.Devices.dvcType = 2;
     state.Devices.dvcAL_Name = QStringLiteral("E: Emulated DVD");
-    ASSERT_EQ(drives::DeviceLettersOf(state.Devices, core::Program::Main), QStringLiteral("E:"));
-    state.DeviceLetters = drives::DeviceLettersOf(state.Devices, state.program);
-    EXPECT_EQ(state.DeviceLetters, QString());
+    ASSERT_EQ(drives::ConfiguredRecordersOf(state.Devices, core::Program::Main).drives(),
+              QStringLiteral("E:"));
+    state.recorders = drives::ConfiguredRecordersOf(state.Devices, state.program);
+    EXPECT_TRUE(state.recorders.isEmpty());
     drives.drivesFit = false;
     int dialogs = 0;
     onDeviceDialog = [&] {
         ++dialogs;
-        state.DeviceLetters = drives::DeviceLettersOf(state.Devices, state.program);
+        state.recorders = drives::ConfiguredRecordersOf(state.Devices, state.program);
     };
     page.RestoreTab_Switch(core::kReadyStep);
     page.StartRestore();

@@ -121,7 +121,7 @@ TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns
     QByteArray savedSettings;
     run.afterDeviceSettings(devices, [&] {
         EXPECT_FALSE(autoloaderControlsShown);
-        EXPECT_EQ(run.state.DeviceLetters, QStringLiteral("E:"));
+        EXPECT_EQ(run.state.recorders.drives(), QStringLiteral("E:"));
         EXPECT_FALSE(run.state.TaskInProgress || run.state.ModalDialogOpen);
         // Later activations open nothing.
         window.hide();
@@ -323,7 +323,7 @@ TEST_F(KitTest, InTheAutoloaderModeReadIndexOpensTheDeviceSettingsAndReadsNothin
     apptest::MessageBoxAnswers answers;
     run.afterDeviceSettings(atStart, [&] {
         EXPECT_EQ(run.state.Devices.dvcType, 2);
-        EXPECT_TRUE(run.state.DeviceLetters.isEmpty());
+        EXPECT_TRUE(run.state.recorders.isEmpty());
         NextDialog again(keepTheMode, apptest::DriveListsFilled);
         run.kit->restoreSteps()
             .panel()

@@ -76,7 +76,7 @@ TEST_P(VariantsTest, TheKitNeitherReadsNorWritesTheAutoloadersKeys) {
     EXPECT_EQ(read.dvcType, 2);
     EXPECT_EQ(read.dvcS_Name, QStringLiteral("E"));
     // Mode 2 configures no drive in the kit: every drive command finds no device.
-    EXPECT_EQ(rig.state.DeviceLetters, kit() ? QString() : QStringLiteral("G:"));
+    EXPECT_EQ(rig.state.recorders.drives(), kit() ? QString() : QStringLiteral("G:"));
     EXPECT_EQ(read.dvcAL_Name, kit() ? QString() : QStringLiteral("G"));
     EXPECT_EQ(read.dvcAL_ErrorMax, kit() ? 1 : 3);
     EXPECT_EQ(read.dvcAL_BadDisc, kit() ? 1 : 0);
@@ -96,7 +96,7 @@ TEST_P(VariantsTest, TheKitNeitherReadsNorWritesTheAutoloadersKeys) {
     EXPECT_EQ(stored("dvcAL_BadDisc"), QStringLiteral("0"));
     EXPECT_EQ(stored("dvcAL_Command0"), QStringLiteral("loader --next"));
     EXPECT_EQ(stored("dvcAL_Command1"), kit() ? std::nullopt : std::optional(QString()));
-    EXPECT_EQ(rig.state.DeviceLetters, QStringLiteral("E:"));
+    EXPECT_EQ(rig.state.recorders.drives(), QStringLiteral("E:"));
 }
 
 TEST_P(VariantsTest, TheKitsDeviceDialogHasNoAutoloaderListAndNoHelp) {
@@ -108,7 +108,8 @@ TEST_P(VariantsTest, TheKitsDeviceDialogHasNoAutoloaderListAndNoHelp) {
     EXPECT_EQ(dialog.hasAutoloaderPage(), !kit());
     const drives::DriveChoice& autoloader =
         dialog.form().drives[static_cast<std::size_t>(drives::DriveListId::Autoloader)];
-    const QString recorder = rig.state.DriveList[1];
+    ASSERT_FALSE(rig.state.scannedRecorders.isEmpty());
+    const QString recorder = rig.state.scannedRecorders.begin()->entry();
     ASSERT_TRUE(recorder.startsWith(QStringLiteral("E: ")));
     EXPECT_EQ(autoloader.entries, kit() ? QStringList{drives::kNoDrive} : QStringList{recorder});
     EXPECT_EQ(dialog.form().drives[0].entries, QStringList{recorder});
@@ -126,17 +127,17 @@ TEST_P(VariantsTest, TheKitNeverSetsTheEngineUpAgainButTheDriveCheckStillListsTh
                   (std::vector<std::string>{"InitializeASPI 0 1", "SetCacheSize 67108864"}));
 
     rig.engine.calls.clear();
-    rig.configure(0, "E:");
+    rig.configure(0, {u'E'});
     EXPECT_TRUE(drives::CheckDrivesForDiscType(rig.state, rig.recorders, rig.prompt, &rig.busy, 0));
-    EXPECT_EQ(rig.state.RecorderCount, 1);
-    EXPECT_EQ(rig.state.DriveList[1].left(2), QStringLiteral("E:"));
+    ASSERT_EQ(rig.state.scannedRecorders.size(), 1);
+    EXPECT_EQ(rig.state.scannedRecorders.begin()->drive(), QStringLiteral("E:"));
     EXPECT_EQ(rig.engine.callsOf("InitializeASPI").size(), kit() ? 0u : 1u);
     EXPECT_EQ(rig.engine.callsOf("SetCacheSize").size(), kit() ? 0u : 1u);
 }
 
 TEST_P(VariantsTest, TheKitEjectsForTheFirstDiscEvenWithTheSkipFirstOptionOn) {
     rig.recorder('E');
-    rig.configure(0, "E:");
+    rig.configure(0, {u'E'});
     rig.state.Devices.dvcS_Eject = 1;
     rig.state.Devices.dvcS_SkipEjectFirst = 1;
     for (const drives::LoadKind kind : {drives::LoadKind::ReadIndex, drives::LoadKind::Restore}) {
@@ -163,12 +164,12 @@ TEST_P(VariantsTest, TheKitsRestoreSummaryNamesTheDeviceOnlyWhenThereIsNone) {
                                   core::ActionPage::Restore);
         return rig.events().mid(0, 2);
     };
-    rig.configure(0, "E:");
+    rig.configure(0, {u'E'});
     EXPECT_EQ(firstLines(), kit()
                                 ? QStringList{QStringLiteral("*No file selected to be restored.")}
                                 : (QStringList{QStringLiteral("*No file selected to be restored."),
                                                QStringLiteral("Device mode:  Single-drive (E:)")}));
-    rig.configure(0, "");
+    rig.configure(0, {});
     EXPECT_EQ(firstLines(), (QStringList{QStringLiteral("*No file selected to be restored."),
                                          QStringLiteral("*Device mode: <Nil>")}));
 }

@@ -39,7 +39,7 @@ using restoretest::DiscRestore;
 class RoadFaults : public drivestest::BackupRig {
 protected:
     RoadFaults() {
-        configure(1, "E:F:");
+        configure(1, {u'E', u'F'});
         // Several drives: the maximum is the one setting the tests change.
         state.Devices.dvcM_Eject = 1;
         state.Devices.dvcM_ErrorMax = 1;
@@ -181,7 +181,7 @@ TEST_P(RoadFaultOnDisc2, FailsThatDiscAndCountsItAgainstTheMaximum) {
                           : QStringLiteral("Error: Disc writing failed."));
     EXPECT_TRUE(events().contains(u'*' + failed));
     EXPECT_EQ(report(2), QStringList{}) << "the failed disc has no verified rows";
-    EXPECT_EQ(backup.run().DiscErrorCount, 1);
+    EXPECT_EQ(backup.lastActionRun()->failedDiscs(), 1);
     EXPECT_EQ(discRecords.dataRows(), rows.size());
     EXPECT_FALSE(state.TaskInProgress || state.ActionBusy);
     ASSERT_EQ(recentBackups.dataRows(), 1);
@@ -189,7 +189,7 @@ TEST_P(RoadFaultOnDisc2, FailsThatDiscAndCountsItAgainstTheMaximum) {
         EXPECT_EQ(rows.size(), 2);
         EXPECT_EQ(events().last(), QStringLiteral("*Action stop: Disc burning error counted 1."));
         EXPECT_EQ(dialog.shown.size(), 1u);
-        EXPECT_EQ(state.ActionAborted, -1);
+        EXPECT_EQ(backup.lastActionRun()->aborted(), -1);
         EXPECT_EQ(recentBackups.row(1).note, core::kNoteUncompleted);
         return;
     }
@@ -462,7 +462,7 @@ TEST_F(RoadFaults, AFullDiskEndsTheRestoreAndLeavesNoPartialOrReplacedFile) {
         events.mid(events.size() - 2),
         QStringList({"*Failed: Insufficient HDD space.", "*Action stop: Insufficient HDD space."}));
     EXPECT_FALSE(events.contains(QStringLiteral("Restore action finished.")));
-    EXPECT_EQ(restore.state.ActionAborted, -1);
+    EXPECT_EQ(restore.page.restoreAction().lastActionRun()->aborted(), -1);
     const std::map<std::string, std::string> left = restoretest::TreeBelow(restore.target());
     EXPECT_EQ(left.at("Data/sub/d.bin"), restoretest::Fingerprint("original"));
     const std::map<std::string, std::string> sources = expectedTree();

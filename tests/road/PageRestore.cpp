@@ -16,7 +16,7 @@ namespace {
 // Its own emulated E and F, into which the user loads the set's discs.
 struct RestorePage : restoretest::EmulatedEngineHolder, restoretest::EmulatedRestorePage {
     RestorePage() : EmulatedRestorePage(emulated) {
-        state.DeviceLetters = QStringLiteral("E:F:");
+        state.recorders = {u'E', u'F'};
         state.Devices.dvcType = 1;
         state.Devices.dvcM_Eject = 1;
     }

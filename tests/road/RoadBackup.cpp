@@ -10,17 +10,11 @@ namespace roadtest {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr char kDrives[] = "E:F:";
-
-} // namespace
-
 RoadBackup::RoadBackup(std::optional<fs::path> shelfEmulator)
     : driver_(std::make_unique<drivestest::BackupDriver>(shelfEmulator)),
       withTool_(shelfEmulator.has_value()) {
     drivestest::BackupDriver& d = *driver_;
-    d.configure(1, kDrives);
+    d.configure(1, {u'E', u'F'});
     core::DeviceSettings& devices = d.state.Devices;
     devices.dvcM_ErrorMax = 1;
     devices.dvcM_Eject = 1;

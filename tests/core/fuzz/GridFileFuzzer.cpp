@@ -3,8 +3,10 @@
 // bounds are met often. Whatever the reader accepts stays within the kind's bounds (its column
 // count in every row, its rows, its cell length) and saves to a file that reads back the same;
 // a refusal names its fault and reason; anything else is a crash. Seeds are grid files the
-// programs wrote (a job file, DiscLog.dat), or seeds/grid/grid.job:
+// programs wrote (a job file, DiscLog.dat), or those of seeds/grid:
 //   grid_file_fuzzer -max_len=20000 corpus tests/core/fuzz/seeds/grid
+
+#include "tests/support/FuzzerOptions.h"
 
 #include "tests/support/FuzzInput.h"
 

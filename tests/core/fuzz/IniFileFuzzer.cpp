@@ -2,8 +2,10 @@
 // input is a settings file. Whatever it holds, the keys read within the read rules, a value
 // that is set reads back as given without changing another key, and the saved file reads back
 // the same; anything else is a crash. Seeds are settings files (VORKAN2.dat, Mendloft.dat), or
-// seeds/settings/VORKAN2.dat:
+// those of seeds/settings (every line end):
 //   ini_file_fuzzer -max_len=20000 corpus tests/core/fuzz/seeds/settings
+
+#include "tests/support/FuzzerOptions.h"
 
 #include "tests/support/FuzzInput.h"
 
@@ -47,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(!text.isEmpty() && text.size() <= IniFile::kMaxValueLength &&
                 !text.back().isHighSurrogate());
         (void)ini.readNumber(section, key, QStringLiteral("7"), 12);
+        (void)ini.readYesNo(section, key, QStringLiteral("1"));
     }
     // The value changed depends on the input, so that every key is written now and then.
     const std::size_t changed = size % kKeys.size();

@@ -1,7 +1,9 @@
 // The notice before burning and the about box.
 
+#include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/IniFile.h"
+#include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingLauncher.h"
 #include "core/ui/AboutDialog.h"
 #include "core/ui/NoticeDialog.h"
@@ -50,7 +52,9 @@ TEST_F(SmallDialogsTest, TheNoticeStopsOnlyByItsStopButtonAndRemembersATickedBox
     for (const Case& c : cases) {
         SCOPED_TRACE(c.close);
         QFile::remove(state.SettingsFile);
-        state.StopRequested = false;
+        core::RecordingEventLog log;
+        core::ActionRun backup(log);
+        const core::RunningAction running(backup);
         core::NoticeDialog notice(state, kLogo);
         EXPECT_EQ(notice.windowTitle(), QStringLiteral("Important Notice"));
         EXPECT_FALSE(notice.showNoMoreBox()->isChecked());
@@ -66,7 +70,7 @@ TEST_F(SmallDialogsTest, TheNoticeStopsOnlyByItsStopButtonAndRemembersATickedBox
         else
             QTest::keyClick(&notice, Qt::Key_Escape);
         EXPECT_FALSE(notice.isVisible());
-        EXPECT_EQ(state.StopRequested, c.stops);
+        EXPECT_EQ(backup.stopRequested(), c.stops);
         EXPECT_EQ(storedNotice(), QString::fromLatin1(c.stored));
     }
 }

@@ -12,6 +12,8 @@
 //   discfs_fuzzer -max_len=131072 corpus tests/discfs/fuzz/seeds/first
 //   discfs_session_fuzzer -max_len=131072 corpus tests/discfs/fuzz/seeds/later
 
+#include "tests/support/FuzzerOptions.h"
+
 #include "tests/discfs/MemorySource.h"
 #include "tests/discfs/VolumePromises.h"
 

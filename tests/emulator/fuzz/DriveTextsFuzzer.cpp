@@ -5,6 +5,8 @@
 // again; a broken promise aborts. Seeds (seeds/texts) are texts the emulator wrote:
 //   drive_texts_fuzzer -max_len=8000 corpus tests/emulator/fuzz/seeds
 
+#include "tests/support/FuzzerOptions.h"
+
 #include "tests/emulator/DriveTextPromises.h"
 
 #include <cstdio>

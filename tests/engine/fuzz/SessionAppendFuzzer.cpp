@@ -6,6 +6,8 @@
 // its data; a broken promise aborts. Seeds are patch lists (seeds/session):
 //   session_append_fuzzer -max_len=4000 corpus tests/engine/fuzz/seeds/session
 
+#include "tests/support/FuzzerOptions.h"
+
 #include "PatchedSession.h"
 
 #include "tests/discfs/MemorySource.h"

@@ -4,6 +4,8 @@
 // broken one aborts. Seeds are patch lists (seeds/session):
 //   session_import_fuzzer -max_len=4000 corpus tests/engine/fuzz/seeds/session
 
+#include "tests/support/FuzzerOptions.h"
+
 #include "PatchedSession.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

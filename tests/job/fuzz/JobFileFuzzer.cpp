@@ -4,6 +4,8 @@
 // a broken promise aborts. Seeds (seeds/jobs) are job files the backup program wrote:
 //   job_file_fuzzer -max_len=20000 corpus tests/job/fuzz/seeds/jobs
 
+#include "tests/support/FuzzerOptions.h"
+
 #include "tests/job/JobFilePromises.h"
 #include "tests/support/FuzzInput.h"
 

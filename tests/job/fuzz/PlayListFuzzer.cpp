@@ -2,8 +2,10 @@
 // input is a play list, a regular file within the size bound. The reader answers with a format
 // error or with at most 10,000 lines, none holding a line end or a TAB, each naming an
 // absolute path or nothing; anything else is a crash. Seeds are play lists of any player, or
-// seeds/lists/list.m3u:
+// those of seeds/lists (every line end, Latin-1):
 //   play_list_fuzzer -max_len=20000 corpus tests/job/fuzz/seeds/lists
+
+#include "tests/support/FuzzerOptions.h"
 
 #include "tests/support/FuzzInput.h"
 

@@ -2,8 +2,9 @@
 // Stop as the only way out early, and progress lines let through at most every 30 ms.
 
 #include "job/ui/AddFilesWindow.h"
-#include "core/AppState.h"
+#include "core/ActionRun.h"
 #include "core/QtEventPump.h"
+#include "core/testing/RecordingEventLog.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 
@@ -26,13 +27,15 @@ public:
     // Opens the window for `purpose` over the procedure and returns once it closed itself.
     void run(AddFilesPurpose purpose, AddFilesWindow::Procedure procedure,
              core::EventPump* pump = nullptr) {
-        AddFilesWindow window(purpose, state, prompt, pump ? *pump : qtPump, std::move(procedure));
+        AddFilesWindow window(purpose, actionRun, prompt, pump ? *pump : qtPump,
+                              std::move(procedure));
         current = &window;
         window.exec();
         current = nullptr;
     }
 
-    core::AppState state;
+    core::RecordingEventLog log;
+    core::ActionRun actionRun{log};
     core::ScriptedMessagePrompt prompt;
     core::QtEventPump qtPump;
     AddFilesWindow* current = nullptr;
@@ -49,7 +52,7 @@ TEST_F(AddFilesWindowTest, EachPurposeHasItsTitleAndRunsItsProcedureOnce) {
                           {AddFilesPurpose::Collect, "Collect Information", false}};
     for (const Case& c : cases) {
         int runs = 0;
-        state.StopRequested = true; // left from before: the window starts afresh
+        actionRun.requestStop(); // left from before: the window starts afresh
         run(c.purpose, [&](PlanProgress&) {
             ++runs;
             EXPECT_EQ(current->windowTitle(), QString::fromUtf8(c.title));
@@ -57,8 +60,8 @@ TEST_F(AddFilesWindowTest, EachPurposeHasItsTitleAndRunsItsProcedureOnce) {
             EXPECT_FALSE(current->windowFlags().testFlag(Qt::WindowCloseButtonHint));
             EXPECT_TRUE(current->isVisible());
             EXPECT_TRUE(current->stopButton()->isEnabled());
-            EXPECT_FALSE(state.StopRequested);
-            state.OperationDone = true;
+            EXPECT_FALSE(actionRun.stopRequested());
+            actionRun.finishStep(0);
         });
         EXPECT_EQ(runs, 1) << c.title;
     }
@@ -72,19 +75,19 @@ TEST_F(AddFilesWindowTest, OnlyStopEndsTheWindowEarly) {
         QTest::keyClick(current, Qt::Key_Escape);
         stillOpen = current->isVisible();
         QTimer::singleShot(50, current->stopButton(), &QPushButton::click);
-        while (!state.StopRequested)
+        while (!actionRun.stopRequested())
             progress.letEventsThrough();
     });
     EXPECT_TRUE(stillOpen);
-    EXPECT_TRUE(state.StopRequested);
-    EXPECT_FALSE(state.OperationDone);
+    EXPECT_TRUE(actionRun.stopRequested());
+    EXPECT_FALSE(actionRun.step().done);
 }
 
 TEST_F(AddFilesWindowTest, AProcedureThatNeverSaysDoneWaitsForStop) {
     const auto start = Clock::now();
     run(AddFilesPurpose::Estimate,
         [&](PlanProgress&) { QTimer::singleShot(40, current->stopButton(), &QPushButton::click); });
-    EXPECT_TRUE(state.StopRequested);
+    EXPECT_TRUE(actionRun.stopRequested());
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(40));
 }
 
@@ -107,7 +110,7 @@ TEST_F(AddFilesWindowTest, EventsPassAtMostEveryThirtyMilliseconds) {
                       QStringLiteral("Sorting and calculating..."));
             EXPECT_EQ(current->findChild<QLabel*>(QStringLiteral("MsgGridItem"))->text(),
                       QStringLiteral("/data/one"));
-            state.OperationDone = true;
+            actionRun.finishStep(0);
         },
         &counting);
     // The first call passes at once; after that one pass per full 30 ms at the most.
@@ -124,7 +127,7 @@ TEST_F(AddFilesWindowTest, UnsupportedNamesAreAskedAboutWithOkAndCancel) {
     run(AddFilesPurpose::Estimate, [&](PlanProgress& progress) {
         answers.push_back(progress.ignoreUnsupportedName("/data/a\\b"));
         answers.push_back(progress.ignoreUnsupportedName("/data/c"));
-        state.OperationDone = true;
+        actionRun.finishStep(0);
     });
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
     ASSERT_EQ(prompt.requests().size(), 2u);

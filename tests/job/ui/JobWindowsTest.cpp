@@ -84,8 +84,8 @@ TEST_F(JobWindowsTest, TheEstimatePlansTheJobAndOpensTheAnalysisOfItsPlan) {
 
 TEST_F(JobWindowsTest, CollectingABackupPlansItIntoTheKeptPlan) {
     module.contents.doCreateItem(ItemKind::Folder, QStringLiteral("data"), path("data"));
-    EXPECT_EQ(windows.collectPlan(ScanMode::Backup), PlanOutcome::Complete);
-    EXPECT_TRUE(state.OperationDone);
+    EXPECT_EQ(windows.collectPlan(ScanMode::Backup), PlanOutcome::Complete)
+        << "the planner ended the window's run, no stop";
     EXPECT_EQ(module.plan.DiscNR, 1);
     EXPECT_TRUE(module.plan.IndexOnDisc);
     // A backup's plan keeps its final index, for the first disc.

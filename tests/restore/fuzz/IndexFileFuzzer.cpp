@@ -5,6 +5,8 @@
 // (password QX5RTM), made with zip and 7z:
 //   restore_index_fuzzer -max_len=20000 corpus tests/restore/fuzz/seeds/index
 
+#include "tests/support/FuzzerOptions.h"
+
 #include "IndexOnDisc.h"
 
 #include "tests/restore/IndexPromises.h"
@@ -13,10 +15,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     QStringList lines;
-    const restore::IndexFileLoad load = indexfuzz::loadIndexFile(
-        data, size, [&](QStringView line) { lines.append(line.toString()); });
-    indexfuzz::require(load.exists, QStringLiteral("the index file is found"));
-    if (!load.formatError)
+    if (indexfuzz::readIndexInput(data, size,
+                                  [&](QStringView line) { lines.append(line.toString()); }))
         indexfuzz::require(restoretest::brokenIndexPromise(lines).isEmpty(),
                            restoretest::brokenIndexPromise(lines));
     return 0;

@@ -2,15 +2,23 @@
 // What the index fuzzers share: the input as an index file on the disc in drive E, held in
 // memory, and loaded the way the restore loads it (an archive when it begins like one, else the
 // plain text, with the archive password and the format check).
+//
+// A plain text goes to the index text parser directly, in pieces and within small limits
+// (readIndexInput): loaded from the disc, every run would take the loader's 256 KiB read
+// buffer, which under the address sanitizer costs more than all the rest, and would hand the
+// parser an input in one piece, so a line split between two reads would never be met.
 
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "restore/BackupIndexFile.h"
+#include "restore/IndexTextParser.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace indexfuzz {
@@ -44,6 +52,27 @@ inline restore::IndexFileLoad loadIndexFile(const std::uint8_t* data, std::size_
         u'E', path.mid(2),
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     return restore::LoadBackupIndexFile(path, QStringLiteral("QX5RTM"), sink);
+}
+
+// Reads the input as the restore reads an index file: an archive (as FileLibrary::IsZipArchive
+// tells one) from the disc, a plain text by the parser. True when the index is accepted.
+inline bool readIndexInput(const std::uint8_t* data, std::size_t size,
+                           const restore::IndexTextParser::LineSink& sink) {
+    if (size >= 4 &&
+        (std::memcmp(data, "PK\x03\x04", 4) == 0 || std::memcmp(data, "PK\x05\x06", 4) == 0)) {
+        const restore::IndexFileLoad load = loadIndexFile(data, size, sink);
+        require(load.exists, QStringLiteral("the index file is found"));
+        return !load.formatError;
+    }
+    // Limits an input of libFuzzer's length can pass: the text, a line, the lines.
+    restore::IndexTextParser parser(sink, {16 << 10, 2 << 10, 200});
+    // Pieces whose length follows the input's length, from one byte to whole inputs.
+    const std::size_t piece = 1 + size % 4099;
+    for (std::size_t offset = 0; offset < size; offset += piece)
+        if (!parser.feed(
+                {reinterpret_cast<const char*>(data) + offset, std::min(piece, size - offset)}))
+            return false;
+    return parser.finish();
 }
 
 } // namespace indexfuzz

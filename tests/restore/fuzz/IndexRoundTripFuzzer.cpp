@@ -5,6 +5,8 @@
 // target the name itself makes; a broken promise aborts. Seeds (seeds/names) are name lists:
 //   index_round_trip_fuzzer -max_len=4000 corpus tests/restore/fuzz/seeds/names
 
+#include "tests/support/FuzzerOptions.h"
+
 #include "IndexOnDisc.h"
 #include "tests/restore/IndexRoundTrip.h"
 

@@ -5,6 +5,8 @@
 // are those of the index reader:
 //   restore_tree_fuzzer -max_len=20000 corpus tests/restore/fuzz/seeds/index
 
+#include "tests/support/FuzzerOptions.h"
+
 #include "IndexOnDisc.h"
 
 #include "tests/restore/IndexPromises.h"
@@ -14,9 +16,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     restore::IndexTable table;
-    const restore::IndexFileLoad load =
-        indexfuzz::loadIndexFile(data, size, [&](QStringView line) { table.appendLine(line); });
-    if (load.formatError || table.rows() == 0)
+    if (!indexfuzz::readIndexInput(data, size, [&](QStringView line) { table.appendLine(line); }) ||
+        table.rows() == 0)
         return 0;
     const restore::BuiltTree built =
         restore::BuildTreeRows(table, QStringLiteral("_Mendloft_Installer.exe"));

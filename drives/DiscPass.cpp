@@ -1,0 +1,108 @@
+#include "drives/DiscPass.h"
+
+#include "core/ActionGrids.h"
+#include "core/Clock.h"
+#include "core/DateTexts.h"
+#include "core/DiscRecords.h"
+#include "core/EventLog.h"
+#include "core/EventPump.h"
+#include "core/OutputGrid.h"
+#include "core/RecorderSet.h"
+#include "drives/Engine.h"
+
+namespace drives {
+
+bool DiscPass::stopRequested() const {
+    return run_.stopRequested();
+}
+
+int DiscPass::run(const core::RecorderSet& recorders) {
+    Engine& engine = s_.engine;
+    int taken = 0;
+    bool end = false;
+    while (!end) {
+        int used = 0;
+        for (const core::Recorder& recorder : recorders) {
+            step_.prepareDrive();
+            if (engine.selectDeviceByLetter(recorder.letter.unicode()) == 0)
+                continue;
+            end = stopRequested();
+            if (end)
+                break;
+            if (engine.testUnitReady() == 0 || !step_.takes(recorder))
+                continue;
+            ++used;
+            end = takeDisc(recorder) == Next::EndPasses;
+            if (end)
+                break;
+        }
+        s_.state.DriveInUse = false;
+        taken += used;
+        end = end || used == 0 || stopRequested() || run_.aborted() != 0 ||
+              step_.complete();
+    }
+    step_.passesEnded(taken);
+    s_.state.DriveInUse = false;
+    engine.clearAll();
+    s_.pump.processEvents();
+    return taken;
+}
+
+DiscPass::Next DiscPass::takeDisc(const core::Recorder& recorder) {
+    core::AppState& state = s_.state;
+    const QString drive = recorder.drive();
+    s_.eventLog.doEventMessage(QStringLiteral("Select drive (") + drive + u')' + step_.purpose());
+    state.DriveInUse = true;
+    s_.eventLog.doEventMessage(QStringLiteral("Checking disc in drive (") + drive +
+                               QStringLiteral(")..."));
+    core::DiscRecord record = step_.begin(recorder);
+    record.drive = drive;
+    if (stopRequested())
+        return Next::EndPasses; // no row for this drive
+
+    DiscOutcome outcome = step_.process(recorder, std::move(record));
+    if (!outcome.recorded)
+        return Next::EndPasses;
+    writeRow(outcome.record);
+    // Every disc leaves the drive unlocked, and ejected unless the device settings keep it.
+    s_.engine.unlockMedium();
+    if (settings_.eject)
+        s_.engine.ejectMedium();
+    step_.ejected();
+    const bool stopped = stopRequested();
+    if (!stopped)
+        s_.eventLog.doEventMessage((outcome.failed ? QStringLiteral("*") : QString()) +
+                                   outcome.record.note);
+    if (step_.endsAfterNote(stopped))
+        return Next::EndPasses;
+
+    run_.setAborted(0);
+    if (outcome.failed && !stopped && reachesMaximum())
+        return Next::EndPasses;
+    if (step_.complete())
+        return Next::EndPasses;
+    state.DriveInUse = false;
+    return stopRequested() ? Next::EndPasses : Next::NextDrive;
+}
+
+void DiscPass::writeRow(core::DiscRecord& record) {
+    record.outputTime = core::RecordTimeText(s_.clock.now());
+    core::OutputGrid& output = s_.grids.output(settings_.page);
+    const int row = output.append(record);
+    output.showCell(row, 0);
+    step_.rowWritten(row, record);
+    if (settings_.keepDiscRecords)
+        s_.discRecords.AppendDiscRecord(output, row);
+}
+
+bool DiscPass::reachesMaximum() {
+    const int failedDiscs = run_.countFailedDisc();
+    if (settings_.maximum <= 0 || failedDiscs != settings_.maximum)
+        return false;
+    s_.eventLog.doEventMessage(QStringLiteral("*Action stop: Disc burning error counted ") +
+                               QString::number(failedDiscs) + u'.');
+    run_.setAborted(-1);
+    return true;
+}
+
+} // namespace drives
