@@ -1,9 +1,8 @@
 #pragma once
 // The process-wide state both programs share: paths fixed at start, the flags that
-// serialise the user's actions, the dialog
-// exchange values, the settings, and the fields of the main window that several
-// subsystems read. One instance per program run, created before the windows and
-// passed by reference.
+// serialise the user's actions, the settings, and the fields of the main window that several
+// subsystems read. One instance per program run, created before the windows and passed by
+// reference.
 //
 // Everything is owned by the user-interface thread. What one action learns while it runs
 // (its stop request, its engine step's result, its error counts) is in its ActionRun.
@@ -53,12 +52,6 @@ public:
     bool ModalDialogOpen = false;
     bool ExitRequested = false;
     bool MainWindowHidden = false;
-    bool LimitExceeded = false;
-
-    // Dialog exchange: the caller sets the mode before it opens a dialog; some
-    // dialogs hand their answer back through them.
-    std::int32_t DialogMode = 0;
-    std::int32_t DialogCode = 0;
 
     ProgramSettings Settings;
 
@@ -66,10 +59,6 @@ public:
     DeviceSettings Devices;
     RecorderSet recorders;        // the configured ones in use, empty = no device configured
     RecorderSet scannedRecorders; // those the last scan of the machine found
-    // The load-disc dialog's answer for a burn: the first backup disc to write and the
-    // last one the user chose (only recorded; each ready drive takes the next number).
-    int BurnFromDisc = 0;
-    int BurnToDisc = 0;
 
     QStringList DroppedFiles;
 
@@ -77,7 +66,6 @@ public:
     ActionPage EventPage = ActionPage::Backup;
     bool DriveInUse = false;
     bool EraseInProgress = false;
-    bool ActionPrepared = false;
     bool RestoreErrorsShown = false;
     bool MainActivated = false;
     bool bSkipBlank = false;

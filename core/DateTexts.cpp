@@ -1,20 +1,20 @@
 #include "core/DateTexts.h"
 
 #include "core/CompactTimestamp.h"
-#include "core/HelperHosts.h"
+#include "core/DisplayLocale.h"
 
 #include <QRegularExpression>
 
 namespace core {
 
 QString RecordTimeText(const QDateTime& moment) {
-    const QLocale& locale = helperHosts().locale;
+    const QLocale& locale = displayLocale();
     return moment.time().toString(QStringLiteral("HH:mm")) + u' ' +
            locale.toString(moment.date(), QLocale::ShortFormat);
 }
 
 QString GeneralDateText(const QDateTime& moment) {
-    const QLocale& locale = helperHosts().locale;
+    const QLocale& locale = displayLocale();
     // The long time format may name the time zone ("t"), which the general date does not.
     static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b\\s*"));
     const QString timeFormat =
@@ -27,7 +27,7 @@ QString doGetFileDateString(const QString& stamp) {
     const auto moment = ParseCompactTimestamp(stamp);
     if (!moment)
         return {};
-    const QLocale& locale = helperHosts().locale;
+    const QLocale& locale = displayLocale();
     return locale.toString(moment->date(), QLocale::ShortFormat) + u' ' +
            locale.toString(moment->time(), QLocale::ShortFormat);
 }

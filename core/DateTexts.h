@@ -1,6 +1,5 @@
 #pragma once
-// Dates and times as the records and printouts show them, in the installed locale
-// (helperHosts().locale).
+// Dates and times as the records and printouts show them, in the display locale.
 
 #include <QDateTime>
 #include <QString>

@@ -77,7 +77,7 @@ QString FreeSpaceInDriveText(const QString& path) {
     if (free <= 0)
         return {};
     return QStringLiteral("Free space in drive ") + MountPointOf(path) + QStringLiteral("  ") +
-           FormatByteSize(3, true, free);
+           FormatByteSize(true, free);
 }
 
 } // namespace core

@@ -7,8 +7,6 @@ namespace {
 HelperHosts withDefaults(HelperHosts hosts) {
     if (!hosts.discs)
         hosts.discs = std::make_shared<NoDiscAccess>();
-    if (!hosts.selectedDisc)
-        hosts.selectedDisc = std::make_shared<NoSelectedDisc>();
     return hosts;
 }
 

@@ -1,13 +1,9 @@
 #pragma once
 // What the shared helper procedures consult besides their arguments: the disc in a
-// drive (paths "X:\..."), the engine's selected disc (FormatByteSize's disc modes)
-// and the locale that sizes and dates are written in. Installed once at start;
-// tests install fakes and a fixed locale.
+// drive (paths "X:\...") and the locale that sizes and dates are written in. Installed once at
+// start; tests install fakes and a fixed locale.
 
 #include "core/DiscAccess.h"
-#include "core/SelectedDiscBlocks.h"
-
-#include <QLocale>
 
 #include <memory>
 
@@ -15,11 +11,9 @@ namespace core {
 
 struct HelperHosts {
     std::shared_ptr<DiscAccess> discs;
-    std::shared_ptr<SelectedDiscBlocks> selectedDisc;
-    QLocale locale = QLocale::system();
 };
 
-// The installed hosts; the disc hosts answer "nothing there" until others are installed.
+// The installed hosts; the disc host answers "nothing there" until another is installed.
 const HelperHosts& helperHosts();
 
 // Replaces the hosts; an empty member becomes its "nothing there" host.

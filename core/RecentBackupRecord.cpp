@@ -31,7 +31,7 @@ RecentBackupRecord RecentBackupRecord::started(const QDateTime& now, const QStri
     return {RecordTimeText(now),
             job,
             QString::number(totalFiles),
-            FormatByteSize(3, true, totalSize),
+            FormatByteSize(true, totalSize),
             discType,
             QString::number(discCount),
             kNoteUncompleted,

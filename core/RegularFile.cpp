@@ -31,7 +31,7 @@ FileRead unreadable(int error) {
 
 FileRead tooLarge(qint64 maxBytes) {
     return refused(FileReadStatus::TooLarge,
-                   QStringLiteral("the file is larger than ") + FormatByteSize(3, true, maxBytes));
+                   QStringLiteral("the file is larger than ") + FormatByteSize(true, maxBytes));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "SizeText.h"
 
-#include "core/HelperHosts.h"
+#include "core/DisplayLocale.h"
 
 #include <QLocale>
 
@@ -11,29 +11,9 @@ namespace {
 constexpr std::uint64_t kKilo = 1024;
 constexpr std::uint64_t kMega = kKilo * kKilo;
 constexpr std::uint64_t kGiga = kMega * kKilo;
-constexpr std::int64_t kBlockBytes = 2048;
-
-std::uint64_t discBytes(int mode) {
-    auto& disc = *helperHosts().selectedDisc;
-    std::int64_t blocks = 0;
-    switch (mode) {
-    case 0:
-        blocks = disc.freeBlocks();
-        break;
-    case 1:
-        blocks = disc.totalBlocks() - disc.freeBlocks();
-        break;
-    case 2:
-        blocks = disc.totalBlocks();
-        break;
-    default:
-        return 0;
-    }
-    return blocks > 0 ? static_cast<std::uint64_t>(blocks) * kBlockBytes : 0;
-}
 
 QLocale groupingLocale() {
-    QLocale locale = helperHosts().locale;
+    QLocale locale = displayLocale();
     locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
     return locale;
 }
@@ -54,8 +34,8 @@ QString FormatGroupedNumber(std::int64_t value) {
     return groupingLocale().toString(static_cast<qlonglong>(value));
 }
 
-QString FormatByteSize(int mode, bool useUnits, std::int64_t bytes) {
-    const std::uint64_t u = bytes > 0 ? static_cast<std::uint64_t>(bytes) : discBytes(mode);
+QString FormatByteSize(bool useUnits, std::int64_t bytes) {
+    const std::uint64_t u = bytes > 0 ? static_cast<std::uint64_t>(bytes) : 0;
     const QLocale locale = groupingLocale();
 
     QString kilobytes;

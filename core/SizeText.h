@@ -1,5 +1,5 @@
 #pragma once
-// Byte counts as text, in the installed locale's digit grouping and decimal sign.
+// Byte counts as text, in the display locale's digit grouping and decimal sign.
 
 #include <QString>
 
@@ -10,10 +10,8 @@ namespace core {
 // The text of a byte count: kilobytes rounded up ("0 KB", "1 KB" up to 1,024 bytes,
 // "1,235 KB"); with useUnits, counts from 1,024^2 bytes in megabytes and from 1,024^3
 // in gigabytes with one decimal rounded half away from zero ("1.2 MB", "4.4 GB"),
-// a count that rounds to 1,024.0 MB being written "1.0 GB".
-// A count of 0 or less takes, in mode 0, 1 or 2, the free, used or total bytes of the
-// disc in the engine's selected drive instead; any other mode keeps 0.
-QString FormatByteSize(int mode, bool useUnits, std::int64_t bytes);
+// a count that rounds to 1,024.0 MB being written "1.0 GB". A count of 0 or less is "0 KB".
+QString FormatByteSize(bool useUnits, std::int64_t bytes);
 
 // A whole number in the installed locale's digit grouping ("8,400"), as "###,###,##0" gives it.
 QString FormatGroupedNumber(std::int64_t value);

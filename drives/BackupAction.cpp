@@ -36,7 +36,7 @@ bool BackupAction::differential() const {
 
 void BackupAction::StartBackup() {
     core::AppState& state = s_.state;
-    if (state.LimitExceeded) {
+    if (collection_ == Collection::OverTheLimit) {
         s_.prompt.ask({QStringLiteral("Backup size has exceeded the limitations of this software, "
                                       "unable to backup."),
                        kTitleBurnBackup, core::MessageButtons::Ok, core::MessageIcon::Critical});
@@ -54,7 +54,7 @@ void BackupAction::StartBackup() {
     core::FlagGuard task(state.TaskInProgress);
     if (!EnsureDriveReady({state, s_.drives, s_.prompt, actions_, s_.doDevice, &b_.job.job}, kPage))
         return;
-    if (!state.ActionPrepared && !collect())
+    if (collection_ != Collection::Planned && !collect())
         return;
 
     // A finished plan starts again at disc 1 (the finish emptied the written discs); an
@@ -77,20 +77,24 @@ bool BackupAction::collect() {
     run_.written.clear();
     plan.nTotalFiles = plan.nSplitted = plan.DiscNR = 0;
     plan.nTotalSize = 0;
-    state.LimitExceeded = false;
+    collection_ = Collection::None;
     s_.eventLog.doEventMessage(QStringLiteral("Start backup action."));
     s_.eventLog.doEventMessage(QStringLiteral("Collecting backup data information..."));
 
-    state.DialogMode = static_cast<int>(job::AddDataMode::Collect);
-    bool stopped = false;
+    job::PlanOutcome outcome = job::PlanOutcome::Stopped;
     {
         core::FlagGuard modal(state.ModalDialogOpen);
-        stopped = b_.job.services.adding.openAddFilesWindow();
+        outcome = b_.job.services.adding.collectPlan(job::ScanMode::Backup);
     }
+    const bool overTheLimit = job::overTheLimit(outcome);
+    if (overTheLimit)
+        collection_ = Collection::OverTheLimit;
+    // A run that leaves no plan was stopped: by Stop, or by the planner at a limit.
+    const bool stopped = !job::leavesPlan(outcome);
     {
         core::FlagGuard busy(state.ActionBusy);
-        if (!stopped && !state.LimitExceeded) {
-            state.ActionPrepared = true;
+        if (!stopped) {
+            collection_ = Collection::Planned;
             ReportBackupPlan();
             if (plan.nTotalFiles == 0)
                 s_.eventLog.doEventMessage(QStringLiteral("*No file need to be backup."));
@@ -102,7 +106,7 @@ bool BackupAction::collect() {
         s_.eventLog.doEventMessage(kStopped);
         return false;
     }
-    if (state.LimitExceeded) {
+    if (overTheLimit) {
         s_.eventLog.doEventMessage(QStringLiteral("*Error: Exceeded backup limitations."));
         return false;
     }
@@ -120,7 +124,7 @@ void BackupAction::ReportBackupPlan() {
             QStringLiteral(", ") + core::FileCountText(plan.nSplitted) + QStringLiteral(" split");
     s_.eventLog.doEventMessage(backup);
     s_.eventLog.doEventMessage(QStringLiteral("?Total size:  ") +
-                               core::FormatByteSize(3, true, plan.nTotalSize));
+                               core::FormatByteSize(true, plan.nTotalSize));
     if (plan.nTotalSize == 0) {
         s_.eventLog.doEventMessage(QStringLiteral("?Disc required:  0"));
         return;
@@ -144,7 +148,6 @@ void BackupAction::RunBackup() {
     s_.view.setStopEnabled(kPage, false);
     s_.view.setStopVisible(kPage, true);
 
-    state.DialogMode = 0;
     core::ActionRun& run = actionRun_.emplace(s_.eventLog);
     const core::RunningAction running(run);
     core::ShowNoticeBeforeBurning(state, b_.dialogs, s_.pump);
@@ -183,7 +186,7 @@ QString BackupAction::smallerDiscHint() const {
     if (smaller.isEmpty() || (differential() && plan.DiscNR == 1))
         return {};
     return (plan.DiscNR == 1 ? QStringLiteral("This") : QStringLiteral("Last")) +
-           QStringLiteral(" disc only need ") + core::FormatByteSize(3, true, last) +
+           QStringLiteral(" disc only need ") + core::FormatByteSize(true, last) +
            QStringLiteral(", may use a ") + smaller + QStringLiteral(" disc instead.");
 }
 
@@ -201,7 +204,7 @@ void BackupAction::BurnBackupDiscs(core::ActionRun& run) {
     request.discsWritten = run_.nBackupPos;
     request.discTypeName = job::DiscTypeName(options.discType);
     request.discNote = DiscNote;
-    s_.discPrompt.PromptLoadDisc(request);
+    LoadDiscAnswer answer = s_.discPrompt.PromptLoadDisc(request);
     run.clearFailedDiscs();
 
     BackupDiscWriter writer(s_, b_, run_, run);
@@ -211,6 +214,8 @@ void BackupAction::BurnBackupDiscs(core::ActionRun& run) {
             run.report.doEventMessage(kStopped);
             return;
         }
+        if (!answer.cancelled)
+            run_.nextDisc = answer.firstDisc;
         if (!recorded) {
             recorded = true;
             b_.recentBackups.insertNewest(core::RecentBackupRecord::started(
@@ -233,13 +238,12 @@ void BackupAction::BurnBackupDiscs(core::ActionRun& run) {
             b_.recentBackups.setNewestNote(core::RecentBackupRecord::completedNote(differential()));
             return;
         }
-        state.DialogMode = 0;
         // Every prompt offers the lowest disc not written.
         run_.nBackupPos = run_.written.firstUnwritten(plan.DiscNR) - 1;
         request.firstOfAction = false;
         request.variant = PromptVariant::NextBackupDisc;
         request.discsWritten = run_.nBackupPos;
-        s_.discPrompt.PromptLoadDisc(request);
+        answer = s_.discPrompt.PromptLoadDisc(request);
     }
 }
 

@@ -33,6 +33,10 @@ public:
 
     // The Backup button: the checks, the collection unless the plan is collected, the run.
     void StartBackup();
+    // A plan collected on this visit of the burn step waits to be burnt (or burnt again).
+    bool planCollected() const { return collection_ == Collection::Planned; }
+    // A new visit of the burn step: the next Backup collects the job again.
+    void forgetCollection() { collection_ = Collection::None; }
     // The summary lines of the collected plan in the backup page's event list.
     void ReportBackupPlan();
     // The collected plan's run with the page's wizard buttons hidden: a new action run,
@@ -51,6 +55,13 @@ public:
     const QString& discNote() const { return DiscNote; }
 
 private:
+    // What the last collection on this visit of the burn step left.
+    enum class Collection {
+        None,         // nothing collected, or the collection was stopped
+        Planned,      // the job module's plan is the job's
+        OverTheLimit, // the job is beyond what a backup takes: Backup is refused
+    };
+
     // The planner run inside the add-data window; false when it stopped or hit a limit.
     bool collect();
     QString smallerDiscHint() const;
@@ -64,6 +75,7 @@ private:
     QString DiscNote;
     // The conflicting service was stopped in this program run.
     bool ServiceStopped = false;
+    Collection collection_ = Collection::None;
 };
 
 } // namespace drives

@@ -113,13 +113,13 @@ void BackupDiscWriter::prepareDrive() {
 }
 
 QString BackupDiscWriter::purpose() const {
-    return QStringLiteral(" to burn backup disc #") + QString::number(s_.state.BurnFromDisc);
+    return QStringLiteral(" to burn backup disc #") + QString::number(run_.nextDisc);
 }
 
 core::DiscRecord BackupDiscWriter::begin(const core::Recorder& recorder) {
     const job::DiscPlan& p = plan();
     disc_ = std::make_unique<Disc>();
-    disc_->n = s_.state.BurnFromDisc;
+    disc_->n = run_.nextDisc;
     disc_->letter = recorder.letter;
     const QString jobName = b_.job.job.options().jobName;
     core::DiscRecord record;
@@ -163,13 +163,13 @@ bool BackupDiscWriter::endsAfterNote(bool stopped) {
     const Disc& disc = *disc_;
     if (!stopped && disc.remaining > 0 && disc.succeeded && plan().DiscNR == 1)
         s_.eventLog.doEventMessage(QStringLiteral("Disc free space remaining:  ") +
-                                   core::FormatByteSize(0, true, disc.remaining));
+                                   core::FormatByteSize(true, disc.remaining));
     return false;
 }
 
 bool BackupDiscWriter::complete() const {
     const int discCount = plan().DiscNR;
-    return s_.state.BurnFromDisc > discCount || run_.written.complete(discCount);
+    return run_.nextDisc > discCount || run_.written.complete(discCount);
 }
 
 void BackupDiscWriter::writeDisc(Disc& disc) {
@@ -220,9 +220,10 @@ bool BackupDiscWriter::checkDisc(Disc& disc) {
 bool BackupDiscWriter::readyDisc(Disc& disc) {
     Engine& engine = s_.engine;
     actionRun_.startStep();
+    Preparation preparation = Preparation::Ready;
     if (!disc.blank || disc.erasable || disc.needsFormat) {
-        prepareDisc(disc);
-        if (disc.failed)
+        preparation = prepareDisc(disc);
+        if (preparation == Preparation::Failed)
             return false;
     }
     s_.pump.processEvents();
@@ -231,7 +232,7 @@ bool BackupDiscWriter::readyDisc(Disc& disc) {
         engine.unlockMedium();
         return false;
     }
-    if (actionRun_.aborted() != 0) {
+    if (preparation == Preparation::Refused) {
         if (disc.imported)
             fail(disc, QStringLiteral("Error: Subsequent session exceed 2GB."));
         else if (disc.erasable || disc.needsFormat)
@@ -302,7 +303,7 @@ void BackupDiscWriter::burnImage(Disc& disc) {
     burn(disc, progress, imageBlocks);
 }
 
-void BackupDiscWriter::prepareDisc(Disc& disc) {
+BackupDiscWriter::Preparation BackupDiscWriter::prepareDisc(Disc& disc) {
     core::AppState& state = s_.state;
     Engine& engine = s_.engine;
     if (disc.erasable || disc.needsFormat) {
@@ -311,16 +312,19 @@ void BackupDiscWriter::prepareDisc(Disc& disc) {
                              : QStringLiteral("Quick erase non-empty rewritable disc..."));
         state.EraseInProgress = true;
         // A stop only announces itself meanwhile: the erase runs to its end.
+        Preparation erased = Preparation::Ready;
         if (!StartEraseDisc(engine, true))
-            actionRun_.setAborted(-1);
-        else if (WaitForOperationDone(actionRun_, s_.pump) == 0 && !actionRun_.stopRequested())
+            erased = Preparation::Refused;
+        else if (WaitForOperationDone(actionRun_, s_.pump) != 0)
+            erased = Preparation::Refused;
+        else if (!actionRun_.stopRequested())
             s_.eventLog.doEventMessage(disc.needsFormat
                                            ? QStringLiteral("Disc formatted successfully.")
                                            : QStringLiteral("Quick erase successfully."));
         state.EraseInProgress = false;
         // The engine ends its erase state only after the callback; the drive waits till then.
         WaitForEngineIdle(engine, s_.pump);
-        return;
+        return erased;
     }
 
     // The disc holds data and is appended to.
@@ -331,40 +335,35 @@ void BackupDiscWriter::prepareDisc(Disc& disc) {
                        QStringLiteral(" is a sequential DVD-RW that holds data; it takes no "
                                       "further session."));
         engine.unlockMedium();
-        return;
+        return Preparation::Failed;
     }
     const QString root = disc.drive() + u'\\';
     core::ForgetDiscVolume(root); // what was read before may not be this disc
     QString label;
     QString fileSystem;
     if (!core::GetVolumeInfo(root, label, fileSystem))
-        return;
-    if (fileSystem.toUpper() != QStringLiteral("CDFS")) {
-        actionRun_.setAborted(-1);
-        return;
-    }
+        return Preparation::Ready;
+    if (fileSystem.toUpper() != QStringLiteral("CDFS"))
+        return Preparation::Refused;
     if (disc.type == media::kDvdRam || engine.sessionsOnDisc() == 0)
-        return;
+        return Preparation::Ready;
     disc.imported = true;
-    if (disc.planned > kAppendLimit &&
-        (disc.type == media::kDvdR || disc.type == media::kDvdPlusR)) {
-        actionRun_.setAborted(-1);
-        return;
-    }
+    if (disc.planned > kAppendLimit && (disc.type == media::kDvdR || disc.type == media::kDvdPlusR))
+        return Preparation::Refused;
     s_.eventLog.doEventMessage(QStringLiteral("Importing previous sessions in disc..."));
     if (engine.importSession(0, "\\") == 0) {
         s_.eventLog.doEventMessage(QStringLiteral("Sessions import failed."));
-        return;
+        return Preparation::Ready;
     }
     s_.eventLog.doEventMessage(QStringLiteral("Sessions imported successfully."));
     // Taken now, before the burn clears it: an entry of the earlier sessions that points past
     // the disc is not in the new session, which the user must hear of.
     if (const int error = engine.getErrorNumber(); error == kImportLeftOutError)
         s_.eventLog.doEventMessage(u'*' + DriveErrorTextOf(error));
+    return Preparation::Ready;
 }
 
 void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t imageBlocks) {
-    core::AppState& state = s_.state;
     Engine& engine = s_.engine;
     const std::int32_t sessionsBefore = engine.sessionsOnDisc();
     const QString allocating = QStringLiteral("Allocating data buffer...");
@@ -385,7 +384,7 @@ void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t ima
         fail(disc, QStringLiteral("Error: Session creation failed."));
     } else {
         s_.view.setProgressBar(kPage, 100);
-        if (core::FormatByteSize(1, true, 0) == QStringLiteral("0 KB")) {
+        if (SelectedDiscHoldsNothing(engine)) {
             s_.view.setProgressCaption(kPage, QStringLiteral("Error"));
             actionRun_.setAborted(-1);
             fail(disc, QStringLiteral("Error: ") + DriveErrorText(engine));
@@ -394,7 +393,7 @@ void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t ima
             run_.written.discWritten(disc.n);
             // The next drive takes the next disc not written yet: discs written out of order
             // in an earlier run are not written twice.
-            state.BurnFromDisc = run_.written.firstUnwritten(plan().DiscNR, disc.n + 1);
+            run_.nextDisc = run_.written.firstUnwritten(plan().DiscNR, disc.n + 1);
             s_.view.setProgressCaption(kPage, QStringLiteral("100%"));
             disc.record.note = QStringLiteral("Success.");
             disc.succeeded = true;

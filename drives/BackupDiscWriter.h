@@ -39,6 +39,7 @@ class BurnProgress;
 // What the backup driver and the disc writer share of the running backup.
 struct BackupRun {
     int nBackupPos = 0; // the disc written last in this plan
+    int nextDisc = 0;   // the backup disc the next ready drive writes
     WrittenPlan written;
 };
 
@@ -58,6 +59,12 @@ public:
 
 private:
     struct Disc;
+    // How the preparation of a disc that holds data or is to be erased ended.
+    enum class Preparation {
+        Ready,   // the disc takes the burn
+        Failed,  // the disc failed with its own note
+        Refused, // the erase failed, or the earlier sessions cannot take this one
+    };
 
     // The backup's part of a pass: every ready drive writes the next disc of the plan.
     void prepareDrive() override;
@@ -75,7 +82,7 @@ private:
     // The erase, format or import the disc needs, and the checks after it.
     bool readyDisc(Disc& disc);
     void burnImage(Disc& disc);
-    void prepareDisc(Disc& disc);
+    Preparation prepareDisc(Disc& disc);
     void burn(Disc& disc, BurnProgress& progress, std::int32_t imageBlocks);
     // The engine's file-error log of the burn: the sources it left as zeros; the log goes.
     void takeFileErrors(Disc& disc);

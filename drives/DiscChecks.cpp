@@ -27,6 +27,10 @@ bool IsDiscWritable(Engine& engine, int mediaCode) {
     return !IsReadOnlyDisc(mediaCode) && engine.writable() != 0;
 }
 
+bool SelectedDiscHoldsNothing(Engine& engine) {
+    return std::int64_t{engine.getTotalBlocksOnDisc()} - engine.getFreeBlocksOnDisc() <= 0;
+}
+
 QString DiscCapacityLabel(Engine& engine, int mediaCode, bool withBlank) {
     if (IsReadOnlyDisc(mediaCode))
         return {};

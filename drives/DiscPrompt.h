@@ -40,16 +40,25 @@ struct LoadDiscRequest {
     int restoreDone = 0;
 };
 
+// The user's answer to a prompt: the discs are loaded or the prompt was cancelled. A burn's
+// answer names the backup disc to start with; each further ready drive takes the next one
+// not written.
+struct LoadDiscAnswer {
+    bool cancelled = false;
+    int firstDisc = 0; // a burn's; 0 for the other kinds and for a cancel
+
+    static LoadDiscAnswer cancel() { return {true, 0}; }
+    static LoadDiscAnswer loaded(int firstDisc = 0) { return {false, firstDisc}; }
+};
+
 class DiscPrompt {
 public:
     virtual ~DiscPrompt() = default;
 
     // Shows the load-disc dialog modally, with ModalDialogOpen held meanwhile, and lets
-    // events through after it has closed. A cancel stops the running action's run (never
-    // cleared here); the other answers are in the AppState: for a burn BurnFromDisc, the first
-    // disc number to write (each ready drive takes the next), and BurnToDisc, the last one
-    // the user chose; for an erase bSkipBlank, which the dialog also shows.
-    virtual void PromptLoadDisc(const LoadDiscRequest& request) = 0;
+    // events through after it has closed. A cancel also stops the running action's run (never
+    // cleared here); an erase's answer leaves bSkipBlank, which the dialog also shows.
+    virtual LoadDiscAnswer PromptLoadDisc(const LoadDiscRequest& request) = 0;
 };
 
 } // namespace drives

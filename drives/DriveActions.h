@@ -18,6 +18,8 @@ public:
     void StartErase() override;
     void ShowActionSummary(core::ActionPage page) override;
     void ReportBackupPlan() override;
+    bool backupPlanCollected() const override { return backup_.planCollected(); }
+    void forgetBackupCollection() override { backup_.forgetCollection(); }
 
     const BackupAction& backup() const { return backup_; }
 

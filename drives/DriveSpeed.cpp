@@ -1,7 +1,7 @@
 #include "drives/DriveSpeed.h"
 
+#include "core/DisplayLocale.h"
 #include "core/EventPump.h"
-#include "core/HelperHosts.h"
 #include "core/SizeText.h"
 #include "drives/Engine.h"
 #include "drives/EngineCodes.h"
@@ -43,7 +43,7 @@ int chosenMultiple(SpeedKind kind, int index, int maxMultiple) {
 // The multiple the drive runs at: whole when it is less than 32 kB/s above one, else with
 // one decimal.
 QString multipleText(int speed, int unit) {
-    const QLocale& locale = core::helperHosts().locale;
+    const QLocale& locale = core::displayLocale();
     const double multiple = static_cast<double>(speed) / unit;
     if (speed % unit < 32)
         return locale.toString(static_cast<qlonglong>(std::floor(multiple + 0.5)));

@@ -325,12 +325,12 @@ void LoadDiscController::pbOK_Click() {
         core::RunningAction::requestStop();
         close(false);
     } else if (ready) {
-        if (request_.kind == LoadKind::Burn) {
-            s_.state.BurnFromDisc = form_.fromDisc;
-            s_.state.BurnToDisc = form_.toDisc;
-        } else if (request_.kind == LoadKind::Erase) {
+        if (request_.kind == LoadKind::Burn)
+            answer_ = LoadDiscAnswer::loaded(form_.fromDisc);
+        else
+            answer_ = LoadDiscAnswer::loaded();
+        if (request_.kind == LoadKind::Erase)
             s_.state.bSkipBlank = form_.skipBlank;
-        }
         close(true);
     } else {
         EnableDriveCommands(true);

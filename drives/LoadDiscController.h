@@ -90,10 +90,12 @@ public:
     int ListedDrives() const { return listedDrives_; }
     bool busy() const { return busy_; }
 
-    // The dialog has closed: accepted (OK with a ready disc, answers written) or cancelled
-    // (the running action's stop requested).
+    // The dialog has closed: accepted (OK with a ready disc) or cancelled (the running action's
+    // stop requested).
     bool closed() const { return closed_; }
     bool accepted() const { return accepted_; }
+    // What the user answered; a cancel until the dialog closed accepted.
+    LoadDiscAnswer answer() const { return answer_; }
 
     // After every change of what the controls show; when the dialog is to close.
     std::function<void()> onChanged;
@@ -147,6 +149,7 @@ private:
     int listedDrives_ = 0;
     bool closed_ = false;
     bool accepted_ = false;
+    LoadDiscAnswer answer_ = LoadDiscAnswer::cancel();
 };
 
 } // namespace drives

@@ -6,14 +6,17 @@
 
 namespace drives {
 
-void LoadDiscPrompt::PromptLoadDisc(const LoadDiscRequest& request) {
+LoadDiscAnswer LoadDiscPrompt::PromptLoadDisc(const LoadDiscRequest& request) {
+    LoadDiscAnswer answer = LoadDiscAnswer::cancel();
     {
         core::FlagGuard modal(services_.state.ModalDialogOpen);
         LoadDiscController controller(services_, request);
         controller.Form_Load();
         dialog_.runLoadDiscDialog(controller);
+        answer = controller.answer();
     }
     services_.pump.processEvents();
+    return answer;
 }
 
 } // namespace drives

@@ -20,7 +20,7 @@ public:
     LoadDiscPrompt(const LoadDiscServices& services, LoadDiscDialogRunner& dialog)
         : services_(services), dialog_(dialog) {}
 
-    void PromptLoadDisc(const LoadDiscRequest& request) override;
+    LoadDiscAnswer PromptLoadDisc(const LoadDiscRequest& request) override;
 
 private:
     LoadDiscServices services_;

@@ -26,6 +26,8 @@ public:
     // The ready summary of an action page (0 backup) and the report of a collected plan.
     virtual void ShowActionSummary(int page) = 0;
     virtual void ReportBackupPlan() = 0;
+    // A backup's plan is collected on this visit of the burn step.
+    virtual bool backupPlanCollected() = 0;
 };
 
 } // namespace job

@@ -1,8 +1,8 @@
 #include "job/ContentsCommands.h"
 
 #include "core/AppState.h"
+#include "core/DisplayLocale.h"
 #include "core/FlagGuard.h"
-#include "core/HelperHosts.h"
 #include "core/MessagePrompt.h"
 #include "job/BackupJob.h"
 #include "job/ContentsRowFill.h"
@@ -10,12 +10,6 @@
 #include "job/ItemAdding.h"
 
 namespace job {
-
-namespace {
-
-constexpr std::int32_t kAddDroppedFilesMode = 1;
-
-} // namespace
 
 ContentsCommands::ContentsCommands(const JobServices& services, BackupJob& job)
     : services_(services), job_(job) {}
@@ -45,14 +39,8 @@ void ContentsCommands::createItem() {
 void ContentsCommands::filesDropped(const QStringList& paths) {
     if (paths.isEmpty())
         return;
-    core::AppState& state = services_.state;
-    state.DroppedFiles = paths;
-    state.DialogMode = kAddDroppedFilesMode;
-    {
-        core::FlagGuard modal(state.ModalDialogOpen);
-        (void)services_.adding.openAddFilesWindow();
-    }
-    state.DroppedFiles.clear();
+    core::FlagGuard modal(services_.state.ModalDialogOpen);
+    services_.adding.addDroppedFiles(paths);
 }
 
 ItemKind ContentsCommands::doCreateItem(ItemKind kind, const QString& nameOnDisc,
@@ -133,7 +121,7 @@ std::optional<bool> ContentsCommands::sortBy(ContentsColumn column) {
     if (contents.current() < 0)
         return std::nullopt;
     job_.requestView(JobViewRequest::BusyPointer);
-    const bool ascending = sort_.sortBy(contents, column, core::helperHosts().locale);
+    const bool ascending = sort_.sortBy(contents, column, core::displayLocale());
     job_.requestView(JobViewRequest::ScrollToRow, contents.current());
     job_.requestView(JobViewRequest::NormalPointer);
     return ascending;

@@ -1,8 +1,8 @@
 #include "job/ContentsRowFill.h"
 
+#include "core/DisplayLocale.h"
 #include "core/FileHelpers.h"
 #include "core/FileTypeNames.h"
-#include "core/HelperHosts.h"
 #include "core/SizeText.h"
 
 #include <QFileInfo>
@@ -36,7 +36,7 @@ ItemKind showExisting(ContentsRow& row) {
     const std::int64_t size = core::FileSize64(source);
     const ItemKind kind = core::IsNotFolder(source) || size > 0 ? ItemKind::File : ItemKind::Folder;
     row.missing = false;
-    row.sizeText = kind == ItemKind::File ? core::FormatByteSize(3, true, size) : QString();
+    row.sizeText = kind == ItemKind::File ? core::FormatByteSize(true, size) : QString();
     row.typeName = core::GetFileTypeName(source);
     row.modified = QFileInfo(source).lastModified();
     row.modifiedText = ModifiedDateText(row.modified);
@@ -74,9 +74,8 @@ void RefreshStoredRow(ContentsRow& row) {
 QString ModifiedDateText(const QDateTime& moment) {
     if (!moment.isValid())
         return {};
-    const QString general =
-        core::helperHosts().locale.toString(moment.date(), QLocale::ShortFormat) + u' ' +
-        moment.time().toString(QStringLiteral("HH:mm:ss"));
+    const QString general = core::displayLocale().toString(moment.date(), QLocale::ShortFormat) +
+                            u' ' + moment.time().toString(QStringLiteral("HH:mm:ss"));
     return general.left(general.size() - 3);
 }
 

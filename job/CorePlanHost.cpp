@@ -74,10 +74,10 @@ void AppStateRunFlags::requestStop() {
     run_.requestStop();
 }
 bool AppStateRunFlags::limitExceeded() const {
-    return state_.LimitExceeded;
+    return limitExceeded_;
 }
 void AppStateRunFlags::setLimitExceeded() {
-    state_.LimitExceeded = true;
+    limitExceeded_ = true;
 }
 void AppStateRunFlags::setOperationDone() {
     run_.finishStep(0);

@@ -1,7 +1,8 @@
 #pragma once
 // The planner's view of the program: its event lines go to the event log of the action
 // page, its messages to the program's message boxes, its stop and end are the add-data
-// window's run, and the archive attribute comes from the archive-state store.
+// window's run (the limit is the planner run's own: its outcome says it), and the archive
+// attribute comes from the archive-state store.
 
 #include "job/plan/ArchiveAttributes.h"
 #include "job/plan/MessagePrompt.h"
@@ -10,7 +11,6 @@
 
 namespace core {
 class ActionRun;
-class AppState;
 class ArchiveState;
 class EventLog;
 class MessagePrompt;
@@ -37,10 +37,10 @@ private:
     core::MessagePrompt& prompt_;
 };
 
-// The stop and the planner's end go to the window's run; the limit to the program state.
+// The stop and the planner's end go to the window's run; the limit stays with these flags.
 class AppStateRunFlags final : public RunFlags {
 public:
-    AppStateRunFlags(core::AppState& state, core::ActionRun& run) : state_(state), run_(run) {}
+    explicit AppStateRunFlags(core::ActionRun& run) : run_(run) {}
     bool stopRequested() const override;
     void requestStop() override;
     bool limitExceeded() const override;
@@ -48,8 +48,8 @@ public:
     void setOperationDone() override;
 
 private:
-    core::AppState& state_;
     core::ActionRun& run_;
+    bool limitExceeded_ = false;
 };
 
 class StoreArchiveAttributes final : public ArchiveAttributes {

@@ -14,7 +14,7 @@ namespace {
 const QString kInstallerSource = QStringLiteral("Mendloft Installer");
 
 QString sizeText(std::int64_t bytes) {
-    return core::FormatByteSize(3, true, bytes);
+    return core::FormatByteSize(true, bytes);
 }
 
 } // namespace

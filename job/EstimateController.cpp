@@ -13,16 +13,10 @@
 
 namespace job {
 
-namespace {
-
-constexpr std::int32_t kEstimateMode = 2;
-
-} // namespace
-
 QString FormatEstimateSummary(DiscType type, const DiscPlan& plan) {
     QString text = DiscTypeName(type) + QStringLiteral(" x ") +
                    QString::number(plan.nTotalSize > 0 ? plan.DiscNR : 0) +
-                   QStringLiteral("  (Total:  ") + core::FormatByteSize(3, true, plan.nTotalSize) +
+                   QStringLiteral("  (Total:  ") + core::FormatByteSize(true, plan.nTotalSize) +
                    QStringLiteral(", ") + core::FileCountText(plan.nTotalFiles);
     if (plan.nSplitted > 0)
         text +=
@@ -33,13 +27,13 @@ QString FormatEstimateSummary(DiscType type, const DiscPlan& plan) {
 void EstimateController::pbEstimate_Click() {
     bool cdOffered = false;
     bool dvdOffered = false;
-    bool estimated = false;
-    while ((estimated = estimateOnce()) &&
+    bool planned = false;
+    while ((planned = estimateOnce()) &&
            offerOtherDiscType(cdOffered, dvdOffered) == Offer::EstimateAgain) {
     }
-    const core::AppState& state = module_.services.state;
-    if (!estimated)
+    if (!planned)
         return;
+    const core::AppState& state = module_.services.state;
     if (core::IniFile::load(state.SettingsFile).readNumber(core::kKeyEstimateInfo) == 1)
         ShowEstimateInfo();
 }
@@ -53,14 +47,12 @@ bool EstimateController::estimateOnce() {
     plan.nSplitted = 0;
     plan.DiscNR = 0;
     plan.nTotalSize = 0;
-    state.LimitExceeded = false;
-    state.DialogMode = kEstimateMode;
-    bool stopped = false;
+    PlanOutcome outcome = PlanOutcome::Stopped;
     {
         core::FlagGuard modal(state.ModalDialogOpen);
-        stopped = module_.services.adding.openAddFilesWindow();
+        outcome = module_.services.adding.collectPlan(ScanMode::Estimate);
     }
-    if (stopped || state.LimitExceeded)
+    if (!leavesPlan(outcome))
         return false;
     job.setEstimateSummary(FormatEstimateSummary(job.options().discType, plan));
     job.ShowEstimateIndicator(true);

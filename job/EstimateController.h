@@ -43,7 +43,8 @@ public:
 private:
     enum class Offer { None, EstimateAgain };
 
-    // One planner run in the add-data window; true when it gave a plan to show.
+    // One planner run in the add-data window; true when it gave a plan to show (not stopped,
+    // not over a limit).
     bool estimateOnce();
     Offer offerOtherDiscType(bool& cdOffered, bool& dvdOffered);
     bool askChangeDiscType(const QString& text);

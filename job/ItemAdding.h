@@ -1,17 +1,14 @@
 #pragma once
-// The windows that add items to the job: the item selector, the create-item dialog and
-// the add-data progress window. The contents commands, the estimate and the disc writer
-// open them.
+// The windows that add items to the job or plan it: the item selector, the create-item
+// dialog and the add-data progress window. The contents commands, the estimate and the
+// backup action open them; each opening says what the window is for.
+
+#include "job/plan/PlanOutcome.h"
+#include "job/plan/ScanMode.h"
+
+#include <QStringList>
 
 namespace job {
-
-// The add-data window's modes (AppState::DialogMode when it opens).
-enum class AddDataMode {
-    AddTicked = 0,  // the selector's ticked items
-    AddDropped = 1, // AppState::DroppedFiles
-    Estimate = 2,   // a planner run for the estimate
-    Collect = 3,    // a planner run that collects a backup
-};
 
 class ItemAdding {
 public:
@@ -21,10 +18,13 @@ public:
     virtual void openItemSelector() = 0;
     // The create-item dialog, modal.
     virtual void openCreateItemDialog() = 0;
-    // The add-data window in the mode of AppState::DialogMode, modal; it sets DialogMode
-    // back to 0. The window's work runs as an action of its own; true when that run was
-    // stopped (by Stop, or by the planner at a limit).
-    virtual bool openAddFilesWindow() = 0;
+    // The add-data window adding the dropped paths to the job, modal.
+    virtual void addDroppedFiles(const QStringList& paths) = 0;
+    // The add-data window running the planner over the job into the job module's plan, modal,
+    // in a run of the window's own: how the run ended (only Complete and NothingToBackUp leave
+    // a plan; Stop pressed at any time gives Stopped). `mode` is Estimate for the estimate,
+    // Backup to collect a backup.
+    virtual PlanOutcome collectPlan(ScanMode mode) = 0;
 };
 
 } // namespace job

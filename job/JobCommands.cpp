@@ -305,7 +305,7 @@ void JobCommands::saveJobButton() {
     if (!SaveJobCommand() || services_.host.backupWizardStep() != kBurnStep)
         return;
     services_.host.ShowActionSummary(kBackupPage);
-    if (services_.state.ActionPrepared)
+    if (services_.host.backupPlanCollected())
         services_.host.ReportBackupPlan();
 }
 

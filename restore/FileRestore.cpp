@@ -147,7 +147,6 @@ bool FileRestore::decide(const QString& target, const ExistingTarget& existing,
         {settings_.mode, settings_.skipOpen, settings_.skipSystem}, existing, backupModified,
         [&] {
             s_.progress.setCaption(QString());
-            s_.state.DialogMode = 0;
             const ReplaceAnswer answer =
                 s_.replacePrompt.ask({target,
                                       {target, existing.size, existing.modified},

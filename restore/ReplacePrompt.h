@@ -9,7 +9,7 @@
 
 namespace restore {
 
-// The answer codes of the prompt (also left in DialogMode).
+// The answer codes of the prompt.
 enum class ReplaceAnswer {
     Skip = 0,       // "&No", also when the prompt is closed without a button
     Replace = 1,    // "&Yes"

@@ -140,7 +140,6 @@ void RestoreAction::RemovePieceRows() {
 }
 
 void RestoreAction::RunRestore(core::ActionRun& run) {
-    core::AppState& state = s_.state;
     core::MainView& view = s_.run.view;
     view.setStartPageEnabled(kPage, false);
     view.setBackEnabled(kPage, false);
@@ -149,7 +148,6 @@ void RestoreAction::RunRestore(core::ActionRun& run) {
     view.setStopEnabled(kPage, false);
     view.setStopVisible(kPage, true);
 
-    state.DialogMode = 1;
     run.clearStop();
     run.setAborted(0);
     RestoreFromDiscs(run);
@@ -228,7 +226,6 @@ void RestoreAction::RestoreFromDiscs(core::ActionRun& run) {
             s_.run.eventLog.doEventMessage(QStringLiteral("Restore action finished."));
             return;
         }
-        state.DialogMode = 1;
         request.restoreDone = run_.nRestorePos;
         s_.discPrompt.PromptLoadDisc(request);
     }

@@ -42,13 +42,13 @@ QString BackupSummaryLine(const IndexTable& index, bool differential, int instal
         line += QStringLiteral(", ") + index.cell(0, kHeaderSplitFiles) +
                 core::CountedNoun(split, file) + QStringLiteral(" split");
     }
-    return line + QStringLiteral(", ") +
-           core::FormatByteSize(3, true, index.number(0, kHeaderBytes)) + u'.';
+    return line + QStringLiteral(", ") + core::FormatByteSize(true, index.number(0, kHeaderBytes)) +
+           u'.';
 }
 
 QString SelectionSummaryLine(const SelectionTotals& totals) {
     return QStringLiteral("Restore selected:  ") + core::FileCountText(totals.SelectedFileCount) +
-           QStringLiteral(", ") + core::FormatByteSize(3, true, totals.SelectedBytes) + u'.';
+           QStringLiteral(", ") + core::FormatByteSize(true, totals.SelectedBytes) + u'.';
 }
 
 QString TreeToolTip(const RestoreTree& tree, int r, int column, bool textWider) {

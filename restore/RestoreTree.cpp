@@ -37,7 +37,7 @@ QString RestoreTree::text(int r, int column) const {
     case TreeColumn::Disc:
         return item.discText;
     case TreeColumn::Size:
-        return item.hasSize() ? core::FormatByteSize(3, true, item.size) : QString();
+        return item.hasSize() ? core::FormatByteSize(true, item.size) : QString();
     case TreeColumn::Type:
         return item.typeName;
     case TreeColumn::Modified:

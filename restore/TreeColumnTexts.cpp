@@ -18,9 +18,9 @@ constexpr std::int64_t kMebibyte = 1024 * 1024;
 // grow with the size. Digits are about as wide as each other, so the longest text of a unit
 // is its widest.
 QStringList sizeTexts(std::int64_t largest) {
-    return {core::FormatByteSize(3, true, kMebibyte - 1),
-            core::FormatByteSize(3, true, 10239 * kMebibyte / 10),
-            core::FormatByteSize(3, true, largest)};
+    return {core::FormatByteSize(true, kMebibyte - 1),
+            core::FormatByteSize(true, 10239 * kMebibyte / 10),
+            core::FormatByteSize(true, largest)};
 }
 
 // A date of every month (their names differ in width where the format spells them), late in

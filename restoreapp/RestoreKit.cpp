@@ -13,7 +13,6 @@ RestoreKit::RestoreKit(core::AppState& state, QObject* parent)
       sound_(core::QtCompletionSound::ChimeFile(state.ResourceFolder)),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(state, grids_, verifyReports_, printExport_), engine_(engineBinding_),
-      selectedDisc_(engine_),
       recorders_(engine_, drives::SystemMountIds, core::Program::RestoreKit),
       deviceDialog_({state, recorders_, prompt_, pump_, &busy_, launcher_}, window_,
                     state.ResourceFolder),
@@ -44,9 +43,8 @@ RestoreKit::RestoreKit(core::AppState& state, QObject* parent)
                                                       }}}),
       restoreSteps_(restorePage_),
       restoreMenu_({restorePage_, launcher_, prompt_, [this] { doDevice(); }, nullptr}),
-      restoreSummary_(restorePage_),
-      actions_(
-          {state, window_, grids_, verifyReports_, eventLog_, pump_, nullptr, &restoreSummary_}),
+      restoreSummary_(restorePage_), actions_({state, window_, grids_, verifyReports_, eventLog_,
+                                               pump_, nullptr, &restoreSummary_}),
       window_({state, grids_, gridCommands_, verifyReports_, busy_, restoreSteps_, restoreMenu_}),
       rules_({state, window_, pump_, restorePage_, actions_, drives_, [this] {
                   runAboutDialog();
@@ -64,7 +62,6 @@ RestoreKit::~RestoreKit() = default;
 void RestoreKit::load() {
     // Drive paths "X:\..." read the discs in this machine's (and the emulated) drives.
     core::installDiscAccess();
-    selectedDisc_.install();
     state_.MainObject = &window_;
     rules_.Form_Load();
 }

@@ -26,7 +26,6 @@
 #include "drives/DeviceServices.h"
 #include "drives/LoadDiscPrompt.h"
 #include "drives/Recorders.h"
-#include "drives/SelectedDiscHost.h"
 #include "drives/ui/QtDeviceDialogRunner.h"
 #include "drives/ui/QtLoadDiscDialogRunner.h"
 #include "engine/binding/EngineBinding.h"
@@ -96,7 +95,6 @@ private:
     // recorders over it.
     binding::EngineBinding engineBinding_;
     drives::BoundEngine engine_;
-    drives::SelectedDiscHost selectedDisc_;
     drives::Recorders recorders_;
     drives::ui::QtDeviceDialogRunner deviceDialog_;
     drives::DeviceServices drives_;

@@ -11,7 +11,6 @@
 #include "SyntheticJob.h"
 #include "SyntheticLister.h"
 #include "core/ActionRun.h"
-#include "core/AppState.h"
 #include "core/EventLog.h"
 #include "core/EventPump.h"
 #include "core/MessagePrompt.h"
@@ -99,27 +98,27 @@ double planInWindow(std::string& note) {
     char name[] = "plan_window_bench";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    core::AppState state;
     AnswerFirst prompt;
     TimedPump pump;
     bench::QuietHost quiet; // events, messages, split prompt, archive attribute
     SilentEventLog report;
     core::ActionRun windowRun(report);
-    job::AppStateRunFlags flags(state, windowRun);
+    job::AppStateRunFlags flags(windowRun);
     bench::SyntheticLister lister(kRows - 1);
     bench::StubIndexWriter writer(30'000'000);
     job::DiscPlan plan;
     job::PlanOutcome outcome{};
     double planning = 0;
-    state.DialogMode = 3;
-    job::ui::AddFilesWindow window(state, windowRun, prompt, pump, [&](job::PlanProgress& progress) {
-        const job::PlannerHost host{progress, flags, quiet, quiet, quiet, quiet};
-        const auto start = Clock::now();
-        outcome = job::BackupPlanner(lister, writer, host)
-                      .run(bench::syntheticJob(), bench::benchSettings("/nonexistent"),
-                           job::ScanMode::Backup, plan);
-        planning = since(start);
-    });
+    job::ui::AddFilesWindow window(
+        job::ui::AddFilesPurpose::Collect, windowRun, prompt, pump,
+        [&](job::PlanProgress& progress) {
+            const job::PlannerHost host{progress, flags, quiet, quiet, quiet, quiet};
+            const auto start = Clock::now();
+            outcome = job::BackupPlanner(lister, writer, host)
+                          .run(bench::syntheticJob(), bench::benchSettings("/nonexistent"),
+                               job::ScanMode::Backup, plan);
+            planning = since(start);
+        });
     const auto start = Clock::now();
     window.exec();
     const double seconds = since(start);

@@ -56,7 +56,9 @@ struct NoDrives final : core::DriveServices {
     void unlockMedium() override {}
 };
 struct NoDiscPrompt final : drives::DiscPrompt {
-    void PromptLoadDisc(const drives::LoadDiscRequest&) override {}
+    drives::LoadDiscAnswer PromptLoadDisc(const drives::LoadDiscRequest&) override {
+        return drives::LoadDiscAnswer::loaded();
+    }
 };
 struct NoIndexChooser final : restore::IndexChooserPrompt {
     void chooseIndex(const std::vector<job::FoundIndex>&,

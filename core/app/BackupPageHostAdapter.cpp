@@ -44,4 +44,8 @@ void BackupPageHostAdapter::ReportBackupPlan() {
         shell_->services.actions.ReportBackupPlan();
 }
 
+bool BackupPageHostAdapter::backupPlanCollected() {
+    return shell_ && shell_->services.actions.backupPlanCollected();
+}
+
 } // namespace core

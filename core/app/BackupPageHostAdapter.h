@@ -27,6 +27,7 @@ public:
     void ClearDiscLogs() override;
     void ShowActionSummary(int page) override;
     void ReportBackupPlan() override;
+    bool backupPlanCollected() override;
 
 private:
     ActionGrids& grids_;

@@ -36,28 +36,36 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(state, grids_, verifyReports_, printExport_),
       sound_(QtCompletionSound::ChimeFile(state.ResourceFolder)), engine_(engineBinding_),
-      selectedDisc_(engine_), recorders_(engine_),
-      deviceDialog_({state, recorders_, prompt_, pump_, &busy_, launcher_}, window_,
-                    state.ResourceFolder),
+      recorders_(engine_), deviceDialog_({state, recorders_, prompt_, pump_, &busy_, launcher_},
+                                         window_, state.ResourceFolder),
       drives_(state, recorders_, prompt_, &busy_, deviceDialog_), driveCheck_(drives_),
-      fileDialogs_(nullptr, prompt_),
-      jobWindows_({state, prompt_, pump_, eventLog_, launcher_,
-                   [this] {
-                       return archive_.get();
-                   }}),
+      fileDialogs_(nullptr, prompt_), jobWindows_({state, prompt_, pump_, eventLog_, launcher_,
+                                                   [this] {
+                                                       return archive_.get();
+                                                   }}),
       backupHost_(grids_, verifyReports_),
       job_(jobServices(state, prompt_, pump_, backupHost_, driveCheck_, fileDialogs_, jobWindows_)),
       estimate_(job_, jobWindows_), jobPage_(job_), jobOpener_(job_),
       recordCommands_(recentBackups_, discRecords_, printExport_, prompt_, jobOpener_),
       backupSteps_(job_, state.InvalidNameChars, estimate_),
       indexChooser_(nullptr, state.ResourceFolder + QStringLiteral("/icons")),
-      restoreJobName_(job_),
-      restorePage_({state, actions_, prompt_, pump_, &busy_, folderPicker_, restoreJobName_,
-                    findPrompt_, drives_, [this] { shell_->pages.doDevice(); }, discPrompt_,
-                    indexChooser_,
-                    {engine_, window_, eventLog_, grids_, discRecords_, sound_, clock_,
-                     replacePrompt_,
-                     [this](int step) { shell_->pages.setWizardStep(Wizard::Restore, step); }}}),
+      restoreJobName_(job_), restorePage_({state,
+                                           actions_,
+                                           prompt_,
+                                           pump_,
+                                           &busy_,
+                                           folderPicker_,
+                                           restoreJobName_,
+                                           findPrompt_,
+                                           drives_,
+                                           [this] { shell_->pages.doDevice(); },
+                                           discPrompt_,
+                                           indexChooser_,
+                                           {engine_, window_, eventLog_, grids_, discRecords_,
+                                            sound_, clock_, replacePrompt_,
+                                            [this](int step) {
+                                                shell_->pages.setWizardStep(Wizard::Restore, step);
+                                            }}}),
       restoreSteps_(restorePage_), restoreSummary_(restorePage_),
       window_(MainWindowParts{state, grids_, gridCommands_, verifyReports_, recentBackups_,
                               discRecords_, recordCommands_, scheduleList_, busy_, backupSteps_,
@@ -66,13 +74,17 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
       trayHost_(QIcon(state.ResourceFolder + QStringLiteral("/icons/vorkan2.svg"))),
       loadDiscDialog_(window_, state.ResourceFolder),
       discPrompt_({state, recorders_, prompt_, eventLog_, pump_, &busy_,
-                   [this] { shell_->pages.doDevice(); }},
+                   [this] {
+                       shell_->pages.doDevice();
+                   }},
                   loadDiscDialog_),
       actions_({state, engine_, window_, eventLog_, pump_, prompt_, grids_, discRecords_,
                 verifyReports_, sound_, clock_, drives_, discPrompt_,
                 [this] { shell_->pages.doDevice(); }, &job_.job, &restoreSummary_},
                {job_, dialogs_, launcher_, recentBackups_, [this] { return archive_.get(); },
-                [this] { shell_->pages.setWizardStep(Wizard::Backup, kEditStep); }}),
+                [this] {
+                    shell_->pages.setWizardStep(Wizard::Backup, kEditStep);
+                }}),
       dialogs_(state, launcher_, busy_, window_, state.ResourceFolder + QStringLiteral("/icons")) {
     // Every window of the program, its message boxes too, carries the program's icon.
     QGuiApplication::setWindowIcon(
@@ -133,7 +145,6 @@ void MainProgram::load() {
 void MainProgram::loadSteps() {
     // Drive paths "X:\..." read the discs in this machine's (and the emulated) drives.
     installDiscAccess();
-    selectedDisc_.install();
     RegisterShellEntries(state_, QCoreApplication::applicationFilePath(), launcher_);
     state_.MainObject = &window_;
     recentBackups_.LoadRecentBackups(prompt_);

@@ -18,6 +18,12 @@ public:
     virtual void ShowActionSummary(ActionPage page) = 0;
     // The report of the collected plan on the backup page.
     virtual void ReportBackupPlan() = 0;
+
+    // The backup's plan is collected on this visit of the burn step (none where the
+    // program has no backup page).
+    virtual bool backupPlanCollected() const { return false; }
+    // Entering the burn step: the next backup collects its plan again.
+    virtual void forgetBackupCollection() {}
 };
 
 } // namespace core

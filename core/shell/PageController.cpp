@@ -90,8 +90,7 @@ bool PageController::setWizardStep(Wizard wizard, int step) {
     s_.view.setBackEnabled(page, BackEnabledOnStep(step));
     if (wizard == Wizard::Backup && step == kReadyStep) {
         s_.view.setNextVisible(page, true);
-        state.LimitExceeded = false;
-        state.ActionPrepared = false;
+        s_.actions.forgetBackupCollection();
         s_.actions.ShowActionSummary(ActionPage::Backup);
     } else if (wizard == Wizard::Restore) {
         s_.restore.RestoreTab_Switch(step);

@@ -1,19 +1,26 @@
 #include "ScopedHelperHosts.h"
 
+#include "core/DisplayLocale.h"
+
 namespace core {
 
-ScopedHelperHosts::ScopedHelperHosts(HelperHosts hosts) : previous_(helperHosts()) {
+ScopedHelperHosts::ScopedHelperHosts(HelperHosts hosts, QLocale locale)
+    : previous_(helperHosts()), previousLocale_(displayLocale()) {
     installHelperHosts(std::move(hosts));
+    setDisplayLocale(locale);
 }
 
 ScopedHelperHosts::~ScopedHelperHosts() {
     installHelperHosts(previous_);
+    setDisplayLocale(previousLocale_);
 }
 
 HelperHosts ScopedHelperHosts::testHosts() {
-    HelperHosts hosts;
-    hosts.locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    return hosts;
+    return {};
+}
+
+QLocale ScopedHelperHosts::testLocale() {
+    return QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
 } // namespace core

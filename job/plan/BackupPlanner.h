@@ -18,8 +18,9 @@ public:
     BackupPlanner(SourceLister& lister, IndexWriter& indexWriter, const PlannerHost& host)
         : lister_(lister), indexWriter_(indexWriter), host_(host) {}
 
-    // Replaces `plan` with the plan of `job`. The caller clears StopRequested and
-    // LimitExceeded first; the flags tell the waiting window when the run is over.
+    // Replaces `plan` with the plan of `job`. The caller clears StopRequested first and
+    // gives a host whose limit is not reached; the flags tell the waiting window when the
+    // run is over.
     // `mode` is Backup or Estimate.
     PlanOutcome run(const PlanJob& job, const PlanSettings& settings, ScanMode mode,
                     DiscPlan& plan);

@@ -2,15 +2,26 @@
 
 namespace job {
 
-// How a planner run ended. The run flags say the same to the waiting window: only Complete
-// leaves a plan to back up.
+// How a planner run ended: the plan, or why there is none. The run also sets the run flags
+// the waiting add-data window watches (noted per value).
 enum class PlanOutcome {
     Complete,        // OperationDone; the plan is ready
     NothingToBackUp, // OperationDone; no rows
     Stopped,         // Stop pressed or answered (OperationDone where the run sets it)
-    RowLimit,        // the 1,000,000th entry: OperationDone and LimitExceeded
-    DiscLimit,       // a 101st disc: StopRequested and LimitExceeded
-    IndexFailed,     // the kept index could not be written: StopRequested and LimitExceeded
+    RowLimit,        // the 1,000,000th entry: OperationDone and StopRequested
+    DiscLimit,       // a 101st disc: StopRequested
+    IndexFailed,     // the kept index could not be written: StopRequested
 };
+
+// The run left a plan to report (perhaps with nothing to back up).
+constexpr bool leavesPlan(PlanOutcome outcome) {
+    return outcome == PlanOutcome::Complete || outcome == PlanOutcome::NothingToBackUp;
+}
+
+// The job is beyond what a backup can take: a backup of it is refused until it changes.
+constexpr bool overTheLimit(PlanOutcome outcome) {
+    return outcome == PlanOutcome::RowLimit || outcome == PlanOutcome::DiscLimit ||
+           outcome == PlanOutcome::IndexFailed;
+}
 
 } // namespace job

@@ -1,5 +1,6 @@
 #pragma once
-// The process-wide flags a planner run reads and sets.
+// The flags a planner run reads and sets: the stop request and the completion the waiting
+// window watches, and the limit the run reached.
 
 namespace job {
 

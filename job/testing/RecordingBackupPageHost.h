@@ -26,8 +26,10 @@ public:
         calls << QStringLiteral("ShowActionSummary %1").arg(page);
     }
     void ReportBackupPlan() override { calls << QStringLiteral("ReportBackupPlan"); }
+    bool backupPlanCollected() override { return planCollected; }
 
     bool backupPageShown = true;
+    bool planCollected = false;
     int wizardStep = 0;
     QStringList calls;
 };

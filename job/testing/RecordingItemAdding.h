@@ -1,6 +1,6 @@
 #pragma once
-// The item windows for tests: record which was opened, with the state the commands
-// left for it, and run a hook meanwhile (standing for what the window does).
+// The item windows for tests: record which was opened, with what it was given, and run a
+// hook meanwhile (standing for what the window does); a planner run ends as `planOutcome`.
 
 #include "core/AppState.h"
 #include "job/ItemAdding.h"
@@ -17,17 +17,18 @@ public:
 
     void openItemSelector() override { record(QStringLiteral("selector")); }
     void openCreateItemDialog() override { record(QStringLiteral("create")); }
-    bool openAddFilesWindow() override {
-        record(QStringLiteral("add files mode %1: %2")
-                   .arg(state_.DialogMode)
-                   .arg(state_.DroppedFiles.join(QStringLiteral(";"))));
-        return windowStopped;
+    void addDroppedFiles(const QStringList& paths) override {
+        record(QStringLiteral("add dropped files: ") + paths.join(QStringLiteral(";")));
+    }
+    PlanOutcome collectPlan(ScanMode mode) override {
+        record(mode == ScanMode::Estimate ? QStringLiteral("plan an estimate")
+                                          : QStringLiteral("plan a backup"));
+        return planOutcome;
     }
 
     QStringList opened;
     std::function<void()> whileOpen;
-    // What the add-data window answers: its run was stopped (the hook may set it).
-    bool windowStopped = false;
+    PlanOutcome planOutcome = PlanOutcome::Complete;
 
 private:
     void record(const QString& what) {

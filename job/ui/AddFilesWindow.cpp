@@ -1,12 +1,10 @@
 #include "job/ui/AddFilesWindow.h"
 
 #include "core/ActionRun.h"
-#include "core/AppState.h"
 #include "core/EventPump.h"
 #include "core/MessagePrompt.h"
 #include "core/ui/DialogPlacement.h"
 #include "job/ItemAdder.h"
-#include "job/ItemAdding.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -47,37 +45,36 @@ constexpr double kRightTwips = 100;
 constexpr double kUpTwips = 650;
 constexpr int kLineWidth = 420; // pixels
 
-QString titleOf(std::int32_t mode) {
-    switch (static_cast<AddDataMode>(mode)) {
-    case AddDataMode::Estimate:
+QString titleOf(AddFilesPurpose purpose) {
+    switch (purpose) {
+    case AddFilesPurpose::Estimate:
         return QStringLiteral("Estimate Disc Required");
-    case AddDataMode::Collect:
+    case AddFilesPurpose::Collect:
         return QStringLiteral("Collect Information");
-    default:
-        return QStringLiteral("Add Backup Data");
+    case AddFilesPurpose::AddItems:
+        break;
     }
+    return QStringLiteral("Add Backup Data");
 }
 
 // Adding stays above the item selector and the file manager it was dropped from.
-Qt::WindowFlags flagsOf(std::int32_t mode) {
+Qt::WindowFlags flagsOf(AddFilesPurpose purpose) {
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (mode == static_cast<std::int32_t>(AddDataMode::AddTicked) ||
-        mode == static_cast<std::int32_t>(AddDataMode::AddDropped))
+    if (purpose == AddFilesPurpose::AddItems)
         flags |= Qt::WindowStaysOnTopHint;
     return flags;
 }
 
 } // namespace
 
-AddFilesWindow::AddFilesWindow(core::AppState& state, core::ActionRun& run,
+AddFilesWindow::AddFilesWindow(AddFilesPurpose purpose, core::ActionRun& run,
                                core::MessagePrompt& prompt, core::EventPump& pump,
                                Procedure procedure, QWidget* parent)
-    : QDialog(parent, flagsOf(state.DialogMode)), state_(state), run_(run), prompt_(prompt),
-      pump_(pump),
+    : QDialog(parent, flagsOf(purpose)), run_(run), prompt_(prompt), pump_(pump),
       procedure_(std::move(procedure)), phase_(new QLabel(this)), item_(new QLabel(this)),
       stop_(new QPushButton(QStringLiteral("&Stop"), this)),
       phaseText_("Reading backup data information...") {
-    setWindowTitle(titleOf(state.DialogMode));
+    setWindowTitle(titleOf(purpose));
     setModal(true);
     for (QLabel* line : {phase_, item_}) {
         line->setMinimumWidth(kLineWidth);
@@ -170,7 +167,6 @@ void AddFilesWindow::run() {
     stop_->setEnabled(true);
     if (procedure_)
         procedure_(*this);
-    state_.DialogMode = 0;
     // Only a procedure that returns without saying it is done leaves the window waiting.
     while (!run_.stopRequested() && !run_.step().done)
         pump_.waitFor(kEventSlice);

@@ -1,10 +1,10 @@
 #pragma once
 // The add-data window: the small modal progress window in which items are added and the
-// planner runs. It runs its procedure once, when it is first shown, and closes itself when
-// the procedure is done or Stop was pressed; its title bar cannot close it. As the planner's
-// progress it shows the phase and the item at hand, lets window events through at most
-// every 30 ms (the planner calls it for every entry) and asks about names the backup cannot
-// take.
+// planner runs, a view of the procedure that drives it. It runs its procedure once, when it is
+// first shown, and closes itself when the procedure is done or Stop was pressed; its title bar
+// cannot close it. As the planner's progress it shows the phase and the item at hand, lets window
+// events through at most every 30 ms (the planner calls it for every entry) and asks about names
+// the backup cannot take.
 
 #include "job/plan/PlanProgress.h"
 
@@ -20,12 +20,18 @@ class QPushButton;
 
 namespace core {
 class ActionRun;
-class AppState;
 class EventPump;
 class MessagePrompt;
 } // namespace core
 
 namespace job::ui {
+
+// What the window is shown for: its title and whether it stays above other windows.
+enum class AddFilesPurpose {
+    AddItems, // the selector's ticked items or dropped paths
+    Estimate, // a planner run for the estimate
+    Collect,  // a planner run that collects a backup
+};
 
 class AddFilesWindow final : public QDialog, public PlanProgress {
     Q_OBJECT
@@ -33,10 +39,9 @@ class AddFilesWindow final : public QDialog, public PlanProgress {
 public:
     using Procedure = std::function<void(PlanProgress& progress)>;
 
-    // The mode is AppState::DialogMode as it stands now; the window sets it back to 0 once
-    // the procedure has run. The procedure runs in run: Stop stops it, and the window waits
-    // until it is stopped or its step is done.
-    AddFilesWindow(core::AppState& state, core::ActionRun& run, core::MessagePrompt& prompt,
+    // The procedure runs in run: Stop stops it, and the window waits until it is stopped or its
+    // step is done.
+    AddFilesWindow(AddFilesPurpose purpose, core::ActionRun& run, core::MessagePrompt& prompt,
                    core::EventPump& pump, Procedure procedure, QWidget* parent = nullptr);
 
     void setPhase(const std::string& text) override;
@@ -60,7 +65,6 @@ private:
     void run();
     void showLines();
 
-    core::AppState& state_;
     core::ActionRun& run_;
     core::MessagePrompt& prompt_;
     core::EventPump& pump_;

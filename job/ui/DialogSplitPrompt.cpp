@@ -27,7 +27,6 @@ SplitAnswer DialogSplitPrompt::ask(const SplitQuestion& question) {
     // Repaints and the events held back while the prompt was up run before the planner
     // goes on.
     QCoreApplication::processEvents();
-    state_.DialogCode = static_cast<std::int32_t>(answer);
     return answer;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The split-or-skip prompt shown as a modal dialog. While it is up, ModalDialogOpen keeps the
-// tray and the commands away; the answer is also left in DialogCode, where the program's
-// other prompts leave theirs.
+// tray and the commands away.
 
 #include "job/plan/SplitPrompt.h"
 

@@ -8,7 +8,6 @@
 #include "job/DiscAnalysis.h"
 #include "job/JobModule.h"
 #include "job/PlanScan.h"
-#include "job/ui/AddFilesWindow.h"
 #include "job/ui/CreateItemDialog.h"
 #include "job/ui/DialogSplitPrompt.h"
 #include "job/ui/DiscAnalysisWindow.h"
@@ -25,7 +24,7 @@ namespace {
 constexpr int kLogoSide = 48;
 
 DialogSplitPrompt::Texts splitPromptTexts() {
-    return {[](std::int64_t bytes) { return core::FormatByteSize(3, true, bytes); },
+    return {[](std::int64_t bytes) { return core::FormatByteSize(true, bytes); },
             [](std::uint64_t stamp) {
                 const std::optional<QDateTime> moment =
                     core::ParseCompactTimestamp(QString::number(stamp));
@@ -42,10 +41,10 @@ void JobWindows::openItemSelector() {
         services_.state, services_.launcher,
         [this](TickableFilesModel& list) {
             // The selector's Add: neither AddFilesForm nor ModalDialogOpen is its to set.
-            browseFileView_ = &list;
-            services_.state.DialogMode = static_cast<std::int32_t>(AddDataMode::AddTicked);
-            openAddFilesWindow();
-            browseFileView_ = nullptr;
+            showAddFilesWindow(AddFilesPurpose::AddItems,
+                               [this, &list](core::ActionRun& run, PlanProgress& progress) {
+                                   module_->adder.doGetFiles(run, list, progress);
+                               });
         },
         browseSize_, QApplication::activeWindow());
     selector.exec();
@@ -63,52 +62,54 @@ void JobWindows::openCreateItemDialog() {
     dialog.exec();
 }
 
-bool JobWindows::openAddFilesWindow() {
+void JobWindows::addDroppedFiles(const QStringList& paths) {
     if (!module_)
-        return false;
-    core::AppState& state = services_.state;
-    core::ActionRun run(services_.events);
-    QWidget* shown = nullptr;
-    AddFilesWindow::Procedure procedure;
-    switch (static_cast<AddDataMode>(state.DialogMode)) {
-    case AddDataMode::AddTicked:
-        if (browseFileView_)
-            procedure = [this, &run](PlanProgress& progress) {
-                module_->adder.doGetFiles(run, *browseFileView_, progress);
-            };
-        break;
-    case AddDataMode::AddDropped:
-        procedure = [this, &run](PlanProgress& progress) {
-            module_->adder.doGetFiles2(run, services_.state.DroppedFiles, progress);
-        };
-        break;
-    case AddDataMode::Estimate:
-        procedure = [this, &run, &shown](PlanProgress& progress) {
-            scan(ScanMode::Estimate, run, progress, shown);
-        };
-        break;
-    case AddDataMode::Collect:
-        procedure = [this, &run, &shown](PlanProgress& progress) {
-            scan(ScanMode::Backup, run, progress, shown);
-        };
-        break;
-    }
-    AddFilesWindow window(state, run, services_.prompt, services_.pump, std::move(procedure),
-                          QApplication::activeWindow());
-    shown = &window;
-    window.exec();
-    return run.stopRequested();
+        return;
+    showAddFilesWindow(AddFilesPurpose::AddItems,
+                       [this, &paths](core::ActionRun& run, PlanProgress& progress) {
+                           module_->adder.doGetFiles2(run, paths, progress);
+                       });
 }
 
-void JobWindows::scan(ScanMode mode, core::ActionRun& run, PlanProgress& progress,
-                      QWidget* window) {
+PlanOutcome JobWindows::collectPlan(ScanMode mode) {
+    if (!module_)
+        return PlanOutcome::Stopped;
+    core::ActionRun run(services_.events);
+    PlanOutcome outcome = PlanOutcome::Stopped;
+    QWidget* shown = nullptr;
+    AddFilesWindow window(
+        mode == ScanMode::Estimate ? AddFilesPurpose::Estimate : AddFilesPurpose::Collect, run,
+        services_.prompt, services_.pump,
+        [this, mode, &run, &outcome, &shown](PlanProgress& progress) {
+            outcome = scan(mode, run, progress, shown);
+        },
+        QApplication::activeWindow());
+    shown = &window;
+    window.exec();
+    // Stop pressed after the planner's last look still stops what asked for the plan.
+    if (run.stopRequested() && leavesPlan(outcome))
+        return PlanOutcome::Stopped;
+    return outcome;
+}
+
+void JobWindows::showAddFilesWindow(AddFilesPurpose purpose, const AddingProcedure& procedure) {
+    core::ActionRun run(services_.events);
+    AddFilesWindow window(
+        purpose, run, services_.prompt, services_.pump,
+        [&run, &procedure](PlanProgress& progress) { procedure(run, progress); },
+        QApplication::activeWindow());
+    window.exec();
+}
+
+PlanOutcome JobWindows::scan(ScanMode mode, core::ActionRun& run, PlanProgress& progress,
+                             QWidget* window) {
     core::AppState& state = services_.state;
     const QPixmap logo =
         QIcon(state.ResourceFolder + QStringLiteral("/icons/logo.svg")).pixmap(kLogoSide);
     DialogSplitPrompt split(state, window, splitPromptTexts(), logo);
     const PlanScanServices scanServices{state, run, services_.prompt, services_.events, split,
                                         services_.archive};
-    PlanScan(scanServices, module_->job, module_->plan).doScanFiles(mode, progress);
+    return PlanScan(scanServices, module_->job, module_->plan).doScanFiles(mode, progress);
 }
 
 void JobWindows::openDiscAnalysis() {

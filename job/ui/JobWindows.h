@@ -1,12 +1,14 @@
 #pragma once
-// The backup job's windows as the job and the disc writer open them: the item selector, the
-// create-item dialog, the add-data window in each of its modes (adding ticked or dropped
-// items, the planner for an estimate or a backup) and the disc analysis. Made before the
+// The backup job's windows as the job and the backup action open them: the item selector,
+// the create-item dialog, the add-data window for what each opening asks (adding ticked or
+// dropped items, the planner for an estimate or a backup) and the disc analysis. Made before the
 // job module, whose commands open them; attached to it once it exists.
 
 #include "job/EstimateController.h"
 #include "job/ItemAdding.h"
+#include "job/plan/PlanOutcome.h"
 #include "job/plan/ScanMode.h"
+#include "job/ui/AddFilesWindow.h"
 
 #include <QSize>
 
@@ -31,8 +33,6 @@ struct JobModule;
 
 namespace job::ui {
 
-class TickableFilesModel;
-
 class JobWindows final : public ItemAdding, public DiscAnalysisOpener {
 public:
     struct Services {
@@ -51,17 +51,22 @@ public:
 
     void openItemSelector() override;
     void openCreateItemDialog() override;
-    bool openAddFilesWindow() override;
+    void addDroppedFiles(const QStringList& paths) override;
+    PlanOutcome collectPlan(ScanMode mode) override;
     void openDiscAnalysis() override;
 
 private:
+    // What an adding opening runs in the add-data window, in the window's own run.
+    using AddingProcedure = std::function<void(core::ActionRun& run, PlanProgress& progress)>;
+
+    // The add-data window for `purpose` over `procedure`, until the procedure is done.
+    void showAddFilesWindow(AddFilesPurpose purpose, const AddingProcedure& procedure);
     // A planner run in the add-data window, with the split prompt over that window.
-    void scan(ScanMode mode, core::ActionRun& run, PlanProgress& progress, QWidget* window);
+    PlanOutcome scan(ScanMode mode, core::ActionRun& run, PlanProgress& progress,
+                     QWidget* window);
 
     Services services_;
     JobModule* module_ = nullptr;
-    // The item selector's file list while its Add runs.
-    TickableFilesModel* browseFileView_ = nullptr;
     // The item selector's size when it was last closed in this program run.
     QSize browseSize_;
 };

@@ -83,8 +83,8 @@ QWidget* ReplaceDialog::side(int index, const QString& question, const ReplaceSi
     icon->setPixmap(core::ShowLargeFileIcon(file.iconPath));
     grid->addWidget(namedLabel(question, QStringLiteral("LB") + n), 0, 0, 1, 2);
     grid->addWidget(icon, 1, 0, 2, 1, Qt::AlignTop);
-    grid->addWidget(namedLabel(core::FormatByteSize(3, true, file.size), QStringLiteral("SZ") + n),
-                    1, 1);
+    grid->addWidget(namedLabel(core::FormatByteSize(true, file.size), QStringLiteral("SZ") + n), 1,
+                    1);
     grid->addWidget(namedLabel(ModifiedDateLine(file.modified), QStringLiteral("DT") + n), 2, 1);
     grid->setColumnStretch(1, 1);
     return box;
@@ -120,7 +120,6 @@ ReplaceAnswer DialogReplacePrompt::ask(const ReplaceQuestion& question) {
     // Repaints and the events held back while the prompt was up run before the restore
     // goes on.
     QCoreApplication::processEvents();
-    state_.DialogMode = static_cast<std::int32_t>(answer);
     return answer;
 }
 

@@ -39,7 +39,7 @@ private:
 };
 
 // Asks through the modal dialog. While it is up ModalDialogOpen keeps the tray and the
-// commands away; the answer is also left in DialogMode.
+// commands away.
 class DialogReplacePrompt final : public ReplacePrompt {
 public:
     DialogReplacePrompt(core::AppState& state, QWidget* parent = nullptr)

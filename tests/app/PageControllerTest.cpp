@@ -66,12 +66,10 @@ TEST_F(PageTest, ASecondNextDuringTheActionDoesNothing) {
 }
 
 TEST_F(PageTest, EnteringTheReadyStepResetsTheActionFlagsAndShowsTheLook) {
-    state.LimitExceeded = true;
-    state.ActionPrepared = true;
+    actions.planCollected = true;
     view.nextVisible[ActionPage::Backup] = false;
     ASSERT_TRUE(shell.pages.setWizardStep(Wizard::Backup, kReadyStep));
-    EXPECT_FALSE(state.LimitExceeded);
-    EXPECT_FALSE(state.ActionPrepared);
+    EXPECT_FALSE(actions.planCollected);
     EXPECT_TRUE(view.nextVisible[ActionPage::Backup]);
     EXPECT_TRUE(view.backEnabled[ActionPage::Backup]);
     EXPECT_EQ(view.looks[ActionPage::Backup].caption, QStringLiteral("Bac&kup"));

@@ -127,8 +127,11 @@ public:
         log_ << QStringLiteral("ShowActionSummary %1").arg(pageName(page));
     }
     void ReportBackupPlan() override { log_ << QStringLiteral("ReportBackupPlan"); }
+    bool backupPlanCollected() const override { return planCollected; }
+    void forgetBackupCollection() override { planCollected = false; }
 
     std::function<void()> duringAction; // what the user does while the action runs
+    bool planCollected = false;
 
 private:
     QStringList& log_;

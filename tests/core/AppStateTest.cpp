@@ -71,8 +71,7 @@ TEST(FlagGuard, EarlyReturnsAndErrorsRestoreTheFlag) {
 TEST(AppState, StartsWithTheValuesOfAFreshRun) {
     const AppState state(core::Program::RestoreKit);
     EXPECT_EQ(state.program, core::Program::RestoreKit);
-    EXPECT_FALSE(state.ActionBusy || state.TaskInProgress || state.ModalDialogOpen ||
-                 state.LimitExceeded);
+    EXPECT_FALSE(state.ActionBusy || state.TaskInProgress || state.ModalDialogOpen);
     EXPECT_EQ(state.InvalidNameChars, QStringLiteral("./\\:*?\"<>|"));
     EXPECT_EQ(state.MaxIsoFileSize, 2147483648LL);
     EXPECT_EQ(state.MLoft, QStringLiteral("_Mendloft_Installer.exe"));

@@ -6,12 +6,6 @@
 
 namespace {
 
-core::HelperHosts hostsWith(const QLocale& locale) {
-    core::HelperHosts hosts = core::ScopedHelperHosts::testHosts();
-    hosts.locale = locale;
-    return hosts;
-}
-
 TEST(FileDateString, ShortDateAndTimeWithoutSecondsFromTheDigits) {
     struct Case {
         QLocale locale;
@@ -27,7 +21,7 @@ TEST(FileDateString, ShortDateAndTimeWithoutSecondsFromTheDigits) {
         {QLocale(QLocale::English, QLocale::UnitedKingdom), "20240102030405", "02/01/2024 03:04"},
     };
     for (const Case& c : cases) {
-        core::ScopedHelperHosts hosts(hostsWith(c.locale));
+        core::ScopedHelperHosts hosts(core::ScopedHelperHosts::testHosts(), c.locale);
         const QString text = core::doGetFileDateString(QString::fromLatin1(c.stamp));
         // Qt versions differ in the blank before AM/PM; compare with plain blanks.
         EXPECT_EQ(QString(text).replace(QChar(0x202f), u' '),

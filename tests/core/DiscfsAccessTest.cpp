@@ -2,6 +2,7 @@
 // reader, as the programs install it at start.
 
 #include "core/DiscfsAccess.h"
+#include "core/DisplayLocale.h"
 #include "core/DriveInfo.h"
 #include "core/FileHelpers.h"
 #include "core/testing/QtPrinters.h"
@@ -69,12 +70,11 @@ core::HelperHosts withDiscs(std::shared_ptr<core::DiscAccess> discs) {
 TEST_F(DiscfsAccessTest, InstalledAtStartItReadsTheEmulatedDrives) {
     insertDisc(QStringLiteral("Backup #1"));
     const core::ScopedHelperHosts hosts;
-    const QLocale testLocale = core::helperHosts().locale;
+    const QLocale testLocale = core::displayLocale();
     const core::ScopedEnvironment emulator(emu::kEmulatorEnvironmentVariable,
                                            QByteArray::fromStdString((dir / "emulator").string()));
     core::installDiscAccess();
-    EXPECT_EQ(core::helperHosts().locale, testLocale) << "the other hosts stay";
-    ASSERT_NE(core::helperHosts().selectedDisc, nullptr);
+    EXPECT_EQ(core::displayLocale(), testLocale) << "the locale stays";
 
     QString label, fileSystem;
     ASSERT_TRUE(core::GetVolumeInfo(QStringLiteral("E:"), label, fileSystem));

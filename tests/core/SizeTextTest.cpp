@@ -1,5 +1,4 @@
 #include "core/SizeText.h"
-#include "core/testing/FakeSelectedDisc.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedHelperHosts.h"
 
@@ -38,49 +37,29 @@ TEST(FormatByteSize, KilobytesAndUnits) {
         {1310720, "1,280 KB", "1.3 MB"},        // exactly 1.25 MB: half away from zero
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(core::FormatByteSize(3, false, c.bytes), QString::fromLatin1(c.kilobytes))
+        EXPECT_EQ(core::FormatByteSize(false, c.bytes), QString::fromLatin1(c.kilobytes))
             << c.bytes;
-        EXPECT_EQ(core::FormatByteSize(3, true, c.bytes), QString::fromLatin1(c.units)) << c.bytes;
+        EXPECT_EQ(core::FormatByteSize(true, c.bytes), QString::fromLatin1(c.units)) << c.bytes;
     }
 }
 
 TEST(FormatByteSize, FollowsTheInstalledLocale) {
-    auto german = core::ScopedHelperHosts::testHosts();
-    german.locale = QLocale(QLocale::German, QLocale::Germany);
-    core::ScopedHelperHosts hosts(german);
-    EXPECT_EQ(core::FormatByteSize(3, false, 1264640), QStringLiteral("1.235 KB"));
-    EXPECT_EQ(core::FormatByteSize(3, true, 4689297408), QStringLiteral("4,4 GB"));
-    EXPECT_EQ(core::FormatByteSize(3, true, 1073741823), QStringLiteral("1,0 GB"));
+    core::ScopedHelperHosts hosts(core::ScopedHelperHosts::testHosts(),
+                                  QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(core::FormatByteSize(false, 1264640), QStringLiteral("1.235 KB"));
+    EXPECT_EQ(core::FormatByteSize(true, 4689297408), QStringLiteral("4,4 GB"));
+    EXPECT_EQ(core::FormatByteSize(true, 1073741823), QStringLiteral("1,0 GB"));
 
-    auto c = core::ScopedHelperHosts::testHosts();
-    c.locale = QLocale::c(); // groups digits too, although the C locale omits them by default
-    core::ScopedHelperHosts cHosts(c);
-    EXPECT_EQ(core::FormatByteSize(3, false, 1264640), QStringLiteral("1,235 KB"));
+    // The C locale groups digits too, although it omits them by default.
+    core::ScopedHelperHosts cHosts(core::ScopedHelperHosts::testHosts(), QLocale::c());
+    EXPECT_EQ(core::FormatByteSize(false, 1264640), QStringLiteral("1,235 KB"));
 }
 
-TEST(FormatByteSize, DiscModesAskTheSelectedDiscOnlyForACountOfZero) {
-    auto disc = std::make_shared<core::FakeSelectedDisc>();
-    disc->free = 100000;  // 204,800,000 bytes
-    disc->total = 359844; // a CD: 736,960,512 bytes
-    auto installed = core::ScopedHelperHosts::testHosts();
-    installed.selectedDisc = disc;
-    core::ScopedHelperHosts hosts(installed);
-
-    EXPECT_EQ(core::FormatByteSize(0, false, 0), QStringLiteral("200,000 KB"));
-    EXPECT_EQ(core::FormatByteSize(1, true, 0), QStringLiteral("507.5 MB"));
-    EXPECT_EQ(core::FormatByteSize(2, true, 0), QStringLiteral("702.8 MB"));
-    const int asked = disc->queries;
-    EXPECT_EQ(core::FormatByteSize(3, true, 0), QStringLiteral("0 KB"));
-    EXPECT_EQ(core::FormatByteSize(0, false, 2048), QStringLiteral("2 KB"));
-    EXPECT_EQ(disc->queries, asked) << "mode 3 and positive counts never ask the engine";
-
-    disc->free = disc->total + 5; // an engine answer that makes no sense
-    EXPECT_EQ(core::FormatByteSize(1, false, 0), QStringLiteral("0 KB"));
-}
-
-TEST(FormatByteSize, WithoutAnEngineTheDiscIsEmpty) {
+TEST(FormatByteSize, ACountOfZeroOrLessIsZeroKilobytes) {
     core::ScopedHelperHosts hosts;
-    EXPECT_EQ(core::FormatByteSize(2, true, 0), QStringLiteral("0 KB"));
+    EXPECT_EQ(core::FormatByteSize(true, 0), QStringLiteral("0 KB"));
+    EXPECT_EQ(core::FormatByteSize(false, -5), QStringLiteral("0 KB"));
+    EXPECT_EQ(core::FormatByteSize(false, 2048), QStringLiteral("2 KB"));
 }
 
 TEST(UnsignedFrom32Pair, ReadsBothHalvesUnsigned) {

@@ -16,7 +16,7 @@ class BackupDiscWriterTest : public ::testing::Test, protected FakeDrivesRig {
 protected:
     BackupDiscWriterTest() {
         configure(0, {u'E'});
-        state.BurnFromDisc = 1;
+        run.nextDisc = 1;
         job::PlanRow row;
         row.name = "a.txt";
         row.sourcePath = (dir / "a.txt").string();
@@ -90,7 +90,7 @@ TEST_F(BackupDiscWriterTest, ABurnTheEngineRefusesFailsTheDiscAtOnce) {
     writer.BurnLoadedDiscs();
     EXPECT_EQ(note(), QStringLiteral("Error: Data buffer allocated failed."));
     EXPECT_EQ(run.nBackupPos, 0);
-    EXPECT_EQ(state.BurnFromDisc, 1); // the next drive writes disc 1 again
+    EXPECT_EQ(run.nextDisc, 1); // the next drive writes disc 1 again
     EXPECT_TRUE(engine.drives['E'].trayOpen);
 }
 

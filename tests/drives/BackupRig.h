@@ -17,7 +17,6 @@
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "drives/BackupAction.h"
-#include "drives/SelectedDiscHost.h"
 #include "engine/emulator/MediumState.h"
 #include "job/ContentsRowFill.h"
 #include "job/ItemAdding.h"
@@ -50,22 +49,24 @@ public:
 
     void openItemSelector() override {}
     void openCreateItemDialog() override {}
-    bool openAddFilesWindow() override {
+    void addDroppedFiles(const QStringList& paths) override {
         core::ActionRun run(events_);
-        if (state_.DialogMode == static_cast<int>(job::AddDataMode::AddDropped)) {
-            module->adder.doGetFiles2(run, state_.DroppedFiles, progress);
-        } else {
-            ++runs;
-            job::PlanScan(
-                {state_, run, prompt_, events_, splitPrompt ? *splitPrompt : *this, archive_},
-                module->job, module->plan)
-                .doScanFiles(job::ScanMode::Backup, progress);
-        }
-        state_.DialogMode = 0;
-        return run.stopRequested();
+        module->adder.doGetFiles2(run, paths, progress);
+    }
+    job::PlanOutcome collectPlan(job::ScanMode mode) override {
+        ++runs;
+        if (const std::optional<job::PlanOutcome> outcome = std::exchange(scripted, std::nullopt))
+            return *outcome;
+        core::ActionRun run(events_);
+        return job::PlanScan(
+                   {state_, run, prompt_, events_, splitPrompt ? *splitPrompt : *this, archive_},
+                   module->job, module->plan)
+            .doScanFiles(mode, progress);
     }
 
     job::JobModule* module = nullptr;
+    // The next planner run ends so, without planning.
+    std::optional<job::PlanOutcome> scripted;
     job::SplitPrompt* splitPrompt = nullptr;
     job::RecordingProgress progress;
     int runs = 0; // planner runs
@@ -99,7 +100,6 @@ public:
         state.SettingsFile = path("VORKAN2.ini");
         std::ofstream(dir / "VORKAN2.ini") << "[Backup]\nNotice=1\n";
         planner.module = &module;
-        selectedDisc.install();
         // The engine works on its own threads: the waits let real time pass.
         pump.onPass = [](int) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -195,7 +195,6 @@ public:
             discfs::DriveLetterMap::build({dir / "no-sys", dir / "no-dev"}, emulatorPath));
         return h;
     }()};
-    drives::SelectedDiscHost selectedDisc{EmulatedEngine::engine};
     core::ArchiveState archive{path("Archive.db")};
     core::RecentBackups recentBackups{path("Recent.dat")};
     core::RecordingLauncher launcher;

@@ -104,6 +104,25 @@ TEST_F(IsDiscBlank, AnEmptyFormattedDvdPlusRwIsBlankAsIsADiscWithoutSessions) {
     }
 }
 
+using SelectedDiscHoldsNothing = SelectedDrive;
+
+// The question a burn's end asks: used blocks (total less free) none, or an answer without sense.
+TEST_F(SelectedDiscHoldsNothing, WhenNoBlockIsUsed) {
+    struct Case {
+        int total, free;
+        bool nothing;
+    };
+    const Case cases[] = {
+        {359844, 100000, false}, {359844, 359843, false}, {359844, 359844, true}, {0, 0, true},
+        {359844, 359849, true},
+    };
+    for (const Case& c : cases) {
+        e().totalBlocks = c.total;
+        e().freeBlocks = c.free;
+        EXPECT_EQ(drives::SelectedDiscHoldsNothing(engine), c.nothing) << c.total << " " << c.free;
+    }
+}
+
 using IsDiscWritable = SelectedDrive;
 
 TEST_F(IsDiscWritable, PressedDiscsNeverAndOthersAsTheEngineSays) {

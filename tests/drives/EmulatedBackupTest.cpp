@@ -534,8 +534,8 @@ TEST_F(EmulatedBackup, AnEarlierRecordRunningPastTheDiscIsLeftOutAndTheDiscReads
     write("a.txt", "alpha");
     jobOf();
     const QString image = isoImage("earlier", false, {"bad.txt"});
-    ASSERT_TRUE(testsupport::SetJolietDataLength(image.toStdString(), 0, {u"bad.txt"},
-                                                 671'088'740));
+    ASSERT_TRUE(
+        testsupport::SetJolietDataLength(image.toStdString(), 0, {u"bad.txt"}, 671'088'740));
     insertSessionDisc('E', image);
     dialog.script = {drives::ScriptedLoadDiscDialog::pressOk()};
     pressBackup();
@@ -544,11 +544,10 @@ TEST_F(EmulatedBackup, AnEarlierRecordRunningPastTheDiscIsLeftOutAndTheDiscReads
         << backupRows()[0].toStdString();
     const QStringList lines =
         events().mid(events().indexOf(QStringLiteral("Importing previous sessions in disc...")));
-    EXPECT_EQ(lines.mid(0, 4),
-              QStringList({"Importing previous sessions in disc...",
-                           "Sessions imported successfully.",
-                           "*Damaged entry left out of the imported session.",
-                           "Burning backup disc #1..."}));
+    EXPECT_EQ(lines.mid(0, 4), QStringList({"Importing previous sessions in disc...",
+                                            "Sessions imported successfully.",
+                                            "*Damaged entry left out of the imported session.",
+                                            "Burning backup disc #1..."}));
 
     drive('E')->closeTray();
     const std::vector<emu::SessionExtent> sessions = drive('E')->snapshot().medium->sessions();
@@ -633,7 +632,7 @@ TEST_F(EmulatedBackup, ADifferentialRunAfterAChangeWritesOnlyTheChangedFile) {
     write("a.txt", "alpha, changed");
     std::filesystem::last_write_time(a, std::filesystem::last_write_time(a) +
                                             std::chrono::seconds(10));
-    state.ActionPrepared = false; // the wizard stepped back and forth
+    backup.forgetCollection(); // the wizard stepped back and forth
     dialog.script = {load({{'E', blank(MediumKind::CdR)}})};
     pressBackup();
     EXPECT_TRUE(events().contains(QStringLiteral("?Differential backup:  1 file")));
@@ -643,26 +642,47 @@ TEST_F(EmulatedBackup, ADifferentialRunAfterAChangeWritesOnlyTheChangedFile) {
     EXPECT_EQ(recentBackups.dataRows(), 2);
 }
 
-// The start refuses a plan past the limits, an empty job and a plan without files, each with
-// its message; nothing is burnt and no disc is asked for.
-TEST_F(EmulatedBackup, TheStartRefusesWhatCannotBeBurnt) {
-    state.LimitExceeded = true;
+// A collection past the limits refuses the start with its message until the burn step is
+// entered again; nothing is burnt and no disc is asked for.
+TEST_F(EmulatedBackup, TheStartRefusesAJobPastTheLimitsUntilTheStepIsEnteredAgain) {
+    write("a.txt", "alpha");
+    jobOf();
+    planner.scripted = job::PlanOutcome::DiscLimit;
     pressBackup();
-    state.LimitExceeded = false;
+    pressBackup();
+    EXPECT_EQ(planner.runs, 1);
+    ASSERT_EQ(prompt.requests().size(), 1u);
+    EXPECT_EQ(prompt.requests()[0].text,
+              QStringLiteral("Backup size has exceeded the limitations of this software, "
+                             "unable to backup."));
+    EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Burn Backup"));
+    EXPECT_EQ(events(),
+              QStringList({"Start backup action.", "Collecting backup data information...",
+                           "Action stop by user."}));
+
+    backup.forgetCollection();
+    planner.scripted = job::PlanOutcome::Stopped;
+    pressBackup();
+    EXPECT_EQ(planner.runs, 2);
+    EXPECT_EQ(prompt.requests().size(), 1u);
+    EXPECT_TRUE(dialog.shown.empty());
+    EXPECT_EQ(recentBackups.dataRows(), 0);
+}
+
+// The start refuses an empty job and a plan without files, each with its message; nothing
+// is burnt and no disc is asked for.
+TEST_F(EmulatedBackup, TheStartRefusesWhatCannotBeBurnt) {
     pressBackup(); // no item yet
     write("a.txt", "alpha");
     jobOf([](job::JobOptions& o) { o.includeFilter = QStringLiteral("*.none"); });
     pressBackup();
-    ASSERT_EQ(prompt.requests().size(), 3u);
-    const QStringList texts = {prompt.requests()[0].text, prompt.requests()[1].text,
-                               prompt.requests()[2].text};
-    EXPECT_EQ(texts, QStringList({"Backup size has exceeded the limitations of this software, "
-                                  "unable to backup.",
-                                  "Backup data contents is empty, unable to backup.",
+    ASSERT_EQ(prompt.requests().size(), 2u);
+    const QStringList texts = {prompt.requests()[0].text, prompt.requests()[1].text};
+    EXPECT_EQ(texts, QStringList({"Backup data contents is empty, unable to backup.",
                                   "No file need to be backup."}));
     for (const core::MessageRequest& request : prompt.requests())
         EXPECT_EQ(request.title, QStringLiteral("Burn Backup"));
-    EXPECT_EQ(prompt.requests()[2].icon, core::MessageIcon::Exclamation);
+    EXPECT_EQ(prompt.requests()[1].icon, core::MessageIcon::Exclamation);
     EXPECT_EQ(firstStepShown, 1);
     EXPECT_EQ(events(),
               QStringList({"Start backup action.", "Collecting backup data information...",
@@ -694,7 +714,7 @@ TEST_F(EmulatedBackup, ThePromptHintsAtASmallerDiscForTheLastOne) {
         options.discType = c.type;
         options.backupType = c.backup;
         module.job.setOptions(options);
-        state.ActionPrepared = false;
+        backup.forgetCollection();
         pressBackup();
         EXPECT_EQ(backup.discNote(), c.note);
     }

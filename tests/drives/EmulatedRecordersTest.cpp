@@ -19,7 +19,6 @@
 #include "drives/EngineCodes.h"
 #include "drives/RecorderCheck.h"
 #include "drives/Recorders.h"
-#include "drives/SelectedDiscHost.h"
 #include "engine/binding/EngineBinding.h"
 #include "engine/emulator/Emulator.h"
 #include "engine/emulator/MediumState.h"
@@ -271,25 +270,19 @@ TEST_F(EmulatedRecorders, TheErrorTextTakesTheEnginesOwnErrorBeforeTheDrives) {
     EXPECT_EQ(drives::DriveErrorText(*engine), QStringLiteral("Disc may be damaged/corrupted."));
 }
 
-TEST_F(EmulatedRecorders, TheHelpersSeeTheSelectedDiscAndTheTrayIsUnlocked) {
-    core::ScopedHelperHosts hosts;
+TEST_F(EmulatedRecorders, TheSelectedBlankDiscHoldsNothingAndTheTrayIsUnlocked) {
     drive('E')->insert(MediumSource::blank(MediumKind::DvdPlusR));
     load();
-    {
-        drives::SelectedDiscHost selected(*engine);
-        selected.install();
-        ASSERT_EQ(engine->selectDeviceByLetter('E'), 1);
-        EXPECT_EQ(core::FormatByteSize(2, false, 0), QStringLiteral("4,596,992 KB"));
-        EXPECT_EQ(core::FormatByteSize(1, false, 0), QStringLiteral("0 KB"));
+    ASSERT_EQ(engine->selectDeviceByLetter('E'), 1);
+    EXPECT_EQ(engine->getTotalBlocksOnDisc(), 2'298'496); // 4,596,992 KB
+    EXPECT_TRUE(drives::SelectedDiscHoldsNothing(*engine));
 
-        NoDialog dialog;
-        drives::DeviceServices services(state, *recorders, prompt, &busy, dialog);
-        EXPECT_EQ(binding->lockMedium(), 1);
-        EXPECT_TRUE(drive('E')->snapshot().state.locked);
-        services.unlockMedium();
-        EXPECT_FALSE(drive('E')->snapshot().state.locked);
-    }
-    EXPECT_EQ(core::FormatByteSize(2, false, 0), QStringLiteral("0 KB")) << "the host is gone";
+    NoDialog dialog;
+    drives::DeviceServices services(state, *recorders, prompt, &busy, dialog);
+    EXPECT_EQ(binding->lockMedium(), 1);
+    EXPECT_TRUE(drive('E')->snapshot().state.locked);
+    services.unlockMedium();
+    EXPECT_FALSE(drive('E')->snapshot().state.locked);
 }
 
 } // namespace

@@ -270,9 +270,10 @@ TEST_F(LoadDiscTest, OkSwapsTheRangeClosesTraysAndHandsBackTheChoice) {
     dialog.pbOK_Click();
     EXPECT_TRUE(dialog.closed());
     EXPECT_TRUE(dialog.accepted());
-    EXPECT_EQ(state.BurnFromDisc, 2);
-    EXPECT_EQ(state.BurnToDisc, 4);
+    EXPECT_FALSE(dialog.answer().cancelled);
+    EXPECT_EQ(dialog.answer().firstDisc, 2);
     EXPECT_EQ(dialog.form().fromDisc, 2);
+    EXPECT_EQ(dialog.form().toDisc, 4);
     EXPECT_FALSE(run.stopRequested());
     // The open tray was closed before the check; every row was checked once.
     EXPECT_FALSE(engine.drives['E'].trayOpen);
@@ -286,8 +287,8 @@ TEST_F(LoadDiscTest, OkSwapsTheRangeClosesTraysAndHandsBackTheChoice) {
     LoadDiscController& single = open(burn(PromptVariant::FirstDisc, 4, 0));
     single.FromDisc_Click(3);
     single.pbOK_Click();
-    EXPECT_EQ(state.BurnFromDisc, 3);
-    EXPECT_EQ(state.BurnToDisc, 3);
+    EXPECT_EQ(single.answer().firstDisc, 3);
+    EXPECT_EQ(single.form().toDisc, 3);
 }
 
 TEST_F(LoadDiscTest, OkOfAnEraseHandsBackSkipBlank) {

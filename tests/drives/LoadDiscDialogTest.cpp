@@ -97,8 +97,8 @@ TEST_F(LoadDiscDialogTest, ABurnPromptShowsTheRangeTheDrivesAndTheirButtons) {
     EXPECT_TRUE(controller->accepted());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(state.BurnFromDisc, 1);
-    EXPECT_EQ(state.BurnToDisc, 3);
+    EXPECT_EQ(controller->answer().firstDisc, 1);
+    EXPECT_EQ(controller->form().toDisc, 3);
 }
 
 TEST_F(LoadDiscDialogTest, AnErasePromptShowsSkipBlankAndNoRange) {

@@ -200,9 +200,8 @@ TEST_F(ContentsCommandsTest, TheItemWindowsOpenModallyAndNotWhileBusy) {
     contentsCommands.filesDropped({QStringLiteral("/a"), QStringLiteral("/b")});
     EXPECT_EQ(adding.opened,
               (QStringList{QStringLiteral("selector (modal)"), QStringLiteral("create (modal)"),
-                           QStringLiteral("add files mode 1: /a;/b (modal)")}));
+                           QStringLiteral("add dropped files: /a;/b (modal)")}));
     EXPECT_FALSE(state.ModalDialogOpen);
-    EXPECT_TRUE(state.DroppedFiles.isEmpty());
 
     state.ActionBusy = true;
     contentsCommands.addItems();

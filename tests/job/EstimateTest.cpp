@@ -44,7 +44,7 @@ public:
         module.contents.doCreateItem(ItemKind::Folder, QStringLiteral("Data"), path("data"));
         // The add-data window in estimate mode: the planner leaves the next scripted result.
         adding.whileOpen = [this] {
-            EXPECT_EQ(state.DialogMode, 2);
+            EXPECT_EQ(adding.opened.back(), QStringLiteral("plan an estimate (modal)"));
             EXPECT_TRUE(state.ModalDialogOpen);
             plannedTypes.push_back(module.job.options().discType);
             ASSERT_FALSE(results.empty());
@@ -53,9 +53,10 @@ public:
             module.plan.nTotalSize = result.total;
             module.plan.DiscNR = result.discs;
             module.plan.nTotalFiles = 10;
-            adding.windowStopped = result.stop;
-            state.LimitExceeded = result.limit;
-            state.DialogMode = 0;
+            if (result.limit)
+                adding.planOutcome = result.stop ? PlanOutcome::DiscLimit : PlanOutcome::RowLimit;
+            else
+                adding.planOutcome = result.stop ? PlanOutcome::Stopped : PlanOutcome::Complete;
         };
     }
 

@@ -187,7 +187,7 @@ TEST_F(JobCommandsTest, SavingOnTheBurnStepWritesTheSummaryAgain) {
     commands.saveJobButton();
     EXPECT_EQ(host.calls.filter(QStringLiteral("Summary")).size(), 1);
     EXPECT_FALSE(host.calls.contains(QStringLiteral("ReportBackupPlan")));
-    state.ActionPrepared = true;
+    host.planCollected = true;
     commands.saveJobButton();
     EXPECT_TRUE(host.calls.contains(QStringLiteral("ReportBackupPlan")));
 

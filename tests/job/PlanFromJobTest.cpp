@@ -46,7 +46,7 @@ protected:
     DiscPlan run(core::ArchiveState& store) {
         CorePlanEventLog events{eventLog};
         CorePlanMessages messages{prompt};
-        AppStateRunFlags flags{state, windowRun};
+        AppStateRunFlags flags{windowRun};
         StoreArchiveAttributes archive{store};
         NoWindowProgress progress;
         SplitEverything split;
@@ -54,8 +54,9 @@ protected:
         DiskLister lister;
         BackupIndexWriter writer;
         DiscPlan plan;
-        BackupPlanner(lister, writer, host)
-            .run(ToPlanJob(job.snapshot()), ToPlanSettings(state), ScanMode::Backup, plan);
+        outcome =
+            BackupPlanner(lister, writer, host)
+                .run(ToPlanJob(job.snapshot()), ToPlanSettings(state), ScanMode::Backup, plan);
         return plan;
     }
 
@@ -71,6 +72,7 @@ protected:
     QString source;
     core::RecordingEventLog eventLog;
     core::ActionRun windowRun{eventLog}; // the add-data window's
+    PlanOutcome outcome = PlanOutcome::Stopped; // of the last run
 };
 
 TEST_F(PlanFromJobTest, TheJobsOptionsShapeThePlan) {
@@ -84,7 +86,7 @@ TEST_F(PlanFromJobTest, TheJobsOptionsShapeThePlan) {
     const DiscPlan plan = run(store);
 
     EXPECT_TRUE(windowRun.step().done);
-    EXPECT_FALSE(state.LimitExceeded);
+    EXPECT_EQ(outcome, PlanOutcome::Complete);
     EXPECT_EQ(plan.DiscNR, 1);
     EXPECT_TRUE(plan.IndexOnDisc);
     EXPECT_EQ(fileNames(plan), (std::set<std::string>{"Photos\\a.jpg", "Photos\\sub\\c.jpg"}));

@@ -49,8 +49,8 @@ TEST(SplitPromptDialog, EachButtonGivesItsAnswer) {
     }
 }
 
-// The prompt holds ModalDialogOpen only while it is up and leaves its answer in DialogCode.
-TEST(SplitPromptDialog, HoldsTheModalFlagAndLeavesTheAnswerInDialogCode) {
+// The prompt holds ModalDialogOpen only while it is up.
+TEST(SplitPromptDialog, HoldsTheModalFlagWhileUp) {
     core::AppState state;
     bool modalWhileUp = false;
     const job::SplitAnswer answer = askAndThen(
@@ -62,7 +62,6 @@ TEST(SplitPromptDialog, HoldsTheModalFlagAndLeavesTheAnswerInDialogCode) {
     EXPECT_EQ(answer, job::SplitAnswer::Stop);
     EXPECT_TRUE(modalWhileUp);
     EXPECT_FALSE(state.ModalDialogOpen);
-    EXPECT_EQ(state.DialogCode, 2);
 }
 
 TEST(SplitPromptDialog, ClosingTheWindowSplitsTheFile) {

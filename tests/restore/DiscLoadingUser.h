@@ -25,20 +25,20 @@ public:
     DiscLoadingUser(core::AppState& state, drivestest::EmulatedEngine& emulated)
         : state_(state), emulated_(emulated) {}
 
-    void PromptLoadDisc(const drives::LoadDiscRequest& request) override {
+    drives::LoadDiscAnswer PromptLoadDisc(const drives::LoadDiscRequest& request) override {
         requests.push_back(request);
         const int number = static_cast<int>(requests.size());
         if (number > 12) { // a disc that fails again and again is asked for forever
             ADD_FAILURE() << "the restore keeps asking for discs";
             core::RunningAction::requestStop();
-            return;
+            return drives::LoadDiscAnswer::cancel();
         }
         if (number == stopAt) {
             core::RunningAction::requestStop();
-            return;
+            return drives::LoadDiscAnswer::cancel();
         }
         if (number == okOnlyAt)
-            return;
+            return drives::LoadDiscAnswer::loaded();
         std::size_t next = static_cast<std::size_t>(request.restoreDone);
         for (const core::Recorder& recorder : state_.recorders) {
             if (next >= request.restoreDiscs.size())
@@ -46,6 +46,7 @@ public:
             const int disc = request.restoreDiscs[next++];
             load(recorder.letter.toLatin1(), images->at(disc));
         }
+        return drives::LoadDiscAnswer::loaded();
     }
 
     void load(char letter, const std::string& image) {

@@ -16,12 +16,6 @@ job::FoundIndex found(const std::string& drive, const std::string& id) {
     return {drive, "_VORKAN{" + id + "}.bdx", id};
 }
 
-core::HelperHosts hostsIn(const QLocale& locale) {
-    core::HelperHosts hosts = core::ScopedHelperHosts::testHosts();
-    hosts.locale = locale;
-    return hosts;
-}
-
 QString plainBlanks(QString text) {
     return text.replace(QChar(0x202f), u' ');
 }
@@ -46,7 +40,8 @@ TEST(IndexChoice, RowsAreSortedByBackupTimeNewestLast) {
 
 // A job name may hold "(", ")", ";" and blanks; only the stamp part at its end is cut off.
 TEST(IndexChoice, JobNamesAreTheIdLessItsStampPart) {
-    const core::ScopedHelperHosts hosts(hostsIn(QLocale(QLocale::German, QLocale::Germany)));
+    const core::ScopedHelperHosts hosts(core::ScopedHelperHosts::testHosts(),
+                                        QLocale(QLocale::German, QLocale::Germany));
     const struct {
         const char* id;
         const char* jobName;
@@ -84,7 +79,7 @@ TEST(IndexChoice, TheTimeFollowsTheLocaleWithoutSeconds) {
         {QLocale(QLocale::English, QLocale::UnitedKingdom), "09/11/2009 20:40"},
     };
     for (const auto& c : cases) {
-        const core::ScopedHelperHosts hosts(hostsIn(c.locale));
+        const core::ScopedHelperHosts hosts(core::ScopedHelperHosts::testHosts(), c.locale);
         EXPECT_EQ(plainBlanks(restore::FormatIndexTime(QStringLiteral("2009-11-09-20-40"))),
                   QString::fromUtf8(c.text));
     }

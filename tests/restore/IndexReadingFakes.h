@@ -87,7 +87,7 @@ class ScriptedDiscPrompt final : public drives::DiscPrompt {
 public:
     ScriptedDiscPrompt(QStringList& log, core::AppState& state) : log_(log), state_(state) {}
 
-    void PromptLoadDisc(const drives::LoadDiscRequest& request) override {
+    drives::LoadDiscAnswer PromptLoadDisc(const drives::LoadDiscRequest& request) override {
         log_ << QStringLiteral("prompt kind %1 variant %2%3, stop %4")
                     .arg(static_cast<int>(request.kind))
                     .arg(static_cast<int>(request.variant))
@@ -99,6 +99,7 @@ public:
             onPrompt();
         if (cancel)
             core::RunningAction::requestStop();
+        return cancel ? drives::LoadDiscAnswer::cancel() : drives::LoadDiscAnswer::loaded();
     }
 
     static bool runStopped() {

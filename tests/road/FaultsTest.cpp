@@ -233,7 +233,7 @@ TEST_F(RoadFaults, FailuresUpToTheMaximumEndTheRunAndBackupAgainContinuesWithDis
     EXPECT_EQ(events().last(), QStringLiteral("*Action stop: Disc burning error counted 2."));
     ASSERT_EQ(recentBackups.dataRows(), 1);
     EXPECT_EQ(recentBackups.row(1).note, core::kNoteUncompleted);
-    EXPECT_TRUE(state.ActionPrepared);
+    EXPECT_TRUE(backup.planCollected());
 
     drive('F')->clearFaults();
     dialog.script = {blanks({'E'})};
@@ -343,7 +343,7 @@ TEST_F(RoadFaults, AStopInTheSplitQuestionEndsTheCollectionWithAnEmptyPlan) {
     EXPECT_EQ(events(),
               QStringList({"Start backup action.", "Collecting backup data information...",
                            "Action stop by user."}));
-    EXPECT_FALSE(state.ActionPrepared);
+    EXPECT_FALSE(backup.planCollected());
     EXPECT_TRUE(dialog.shown.empty());
     EXPECT_EQ(recentBackups.dataRows(), 0);
     EXPECT_FALSE(state.TaskInProgress || state.ActionBusy);

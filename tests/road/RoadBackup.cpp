@@ -44,7 +44,7 @@ BurntSet RoadBackup::backUp(const JobSpec& spec, const fs::path& discFolder) {
     d.module.contents.filesDropped(spec.items);
 
     // The wizard walked on to the ready step, which drops the last job's plan.
-    d.state.ActionPrepared = false;
+    d.backup.forgetCollection();
 
     BurntSet set;
     d.grids.output(core::ActionPage::Backup).clear();

@@ -1,9 +1,8 @@
-// The add-data window offscreen: its title and stacking by mode, one run of its procedure,
+// The add-data window offscreen: its title and stacking by purpose, one run of its procedure,
 // Stop as the only way out early, and progress lines let through at most every 30 ms.
 
 #include "job/ui/AddFilesWindow.h"
 #include "core/ActionRun.h"
-#include "core/AppState.h"
 #include "core/QtEventPump.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/ScriptedEventPump.h"
@@ -25,17 +24,16 @@ using Clock = std::chrono::steady_clock;
 
 class AddFilesWindowTest : public ::testing::Test {
 public:
-    // Opens the window in `mode` over the procedure and returns once it closed itself.
-    void run(int mode, AddFilesWindow::Procedure procedure, core::EventPump* pump = nullptr) {
-        state.DialogMode = mode;
-        AddFilesWindow window(state, actionRun, prompt, pump ? *pump : qtPump,
+    // Opens the window for `purpose` over the procedure and returns once it closed itself.
+    void run(AddFilesPurpose purpose, AddFilesWindow::Procedure procedure,
+             core::EventPump* pump = nullptr) {
+        AddFilesWindow window(purpose, actionRun, prompt, pump ? *pump : qtPump,
                               std::move(procedure));
         current = &window;
         window.exec();
         current = nullptr;
     }
 
-    core::AppState state;
     core::RecordingEventLog log;
     core::ActionRun actionRun{log};
     core::ScriptedMessagePrompt prompt;
@@ -43,20 +41,19 @@ public:
     AddFilesWindow* current = nullptr;
 };
 
-TEST_F(AddFilesWindowTest, EachModeHasItsTitleAndRunsItsProcedureOnce) {
+TEST_F(AddFilesWindowTest, EachPurposeHasItsTitleAndRunsItsProcedureOnce) {
     struct Case {
-        int mode;
+        AddFilesPurpose purpose;
         const char* title;
         bool onTop;
     };
-    const Case cases[] = {{0, "Add Backup Data", true},
-                          {1, "Add Backup Data", true},
-                          {2, "Estimate Disc Required", false},
-                          {3, "Collect Information", false}};
+    const Case cases[] = {{AddFilesPurpose::AddItems, "Add Backup Data", true},
+                          {AddFilesPurpose::Estimate, "Estimate Disc Required", false},
+                          {AddFilesPurpose::Collect, "Collect Information", false}};
     for (const Case& c : cases) {
         int runs = 0;
         actionRun.requestStop(); // left from before: the window starts afresh
-        run(c.mode, [&](PlanProgress&) {
+        run(c.purpose, [&](PlanProgress&) {
             ++runs;
             EXPECT_EQ(current->windowTitle(), QString::fromUtf8(c.title));
             EXPECT_EQ(current->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTop);
@@ -64,17 +61,15 @@ TEST_F(AddFilesWindowTest, EachModeHasItsTitleAndRunsItsProcedureOnce) {
             EXPECT_TRUE(current->isVisible());
             EXPECT_TRUE(current->stopButton()->isEnabled());
             EXPECT_FALSE(actionRun.stopRequested());
-            EXPECT_EQ(state.DialogMode, c.mode);
             actionRun.finishStep(0);
         });
-        EXPECT_EQ(runs, 1) << c.mode;
-        EXPECT_EQ(state.DialogMode, 0) << c.mode;
+        EXPECT_EQ(runs, 1) << c.title;
     }
 }
 
 TEST_F(AddFilesWindowTest, OnlyStopEndsTheWindowEarly) {
     bool stillOpen = false;
-    run(2, [&](PlanProgress& progress) {
+    run(AddFilesPurpose::Estimate, [&](PlanProgress& progress) {
         // The title bar's close and Escape are refused while the work runs.
         current->close();
         QTest::keyClick(current, Qt::Key_Escape);
@@ -90,7 +85,7 @@ TEST_F(AddFilesWindowTest, OnlyStopEndsTheWindowEarly) {
 
 TEST_F(AddFilesWindowTest, AProcedureThatNeverSaysDoneWaitsForStop) {
     const auto start = Clock::now();
-    run(7,
+    run(AddFilesPurpose::Estimate,
         [&](PlanProgress&) { QTimer::singleShot(40, current->stopButton(), &QPushButton::click); });
     EXPECT_TRUE(actionRun.stopRequested());
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(40));
@@ -101,7 +96,7 @@ TEST_F(AddFilesWindowTest, EventsPassAtMostEveryThirtyMilliseconds) {
     long calls = 0;
     Clock::duration spent{};
     run(
-        3,
+        AddFilesPurpose::Collect,
         [&](PlanProgress& progress) {
             const auto start = Clock::now();
             progress.setPhase("Sorting and calculating...");
@@ -129,7 +124,7 @@ TEST_F(AddFilesWindowTest, UnsupportedNamesAreAskedAboutWithOkAndCancel) {
     prompt.answerNext(core::MessageAnswer::Ok);
     prompt.answerNext(core::MessageAnswer::Cancel);
     std::vector<bool> answers;
-    run(2, [&](PlanProgress& progress) {
+    run(AddFilesPurpose::Estimate, [&](PlanProgress& progress) {
         answers.push_back(progress.ignoreUnsupportedName("/data/a\\b"));
         answers.push_back(progress.ignoreUnsupportedName("/data/c"));
         actionRun.finishStep(0);

@@ -56,8 +56,6 @@ TEST_F(JobWindowsTest, ADropAddsThePathsInsideTheAddDataWindow) {
     ASSERT_EQ(module.job.contents().count(), 2);
     EXPECT_EQ(module.job.contents().row(0).nameOnDisc, QStringLiteral("a.txt"));
     EXPECT_EQ(module.job.contents().row(1).kind, ItemKind::Folder);
-    EXPECT_EQ(state.DialogMode, 0);
-    EXPECT_TRUE(state.DroppedFiles.isEmpty());
     EXPECT_FALSE(state.ModalDialogOpen);
 }
 
@@ -84,10 +82,10 @@ TEST_F(JobWindowsTest, TheEstimatePlansTheJobAndOpensTheAnalysisOfItsPlan) {
     EXPECT_FALSE(state.ModalDialogOpen);
 }
 
-TEST_F(JobWindowsTest, CollectModePlansTheBackupIntoTheKeptPlan) {
+TEST_F(JobWindowsTest, CollectingABackupPlansItIntoTheKeptPlan) {
     module.contents.doCreateItem(ItemKind::Folder, QStringLiteral("data"), path("data"));
-    state.DialogMode = static_cast<std::int32_t>(AddDataMode::Collect);
-    EXPECT_FALSE(windows.openAddFilesWindow()) << "the planner ended the window's run, no stop";
+    EXPECT_EQ(windows.collectPlan(ScanMode::Backup), PlanOutcome::Complete)
+        << "the planner ended the window's run, no stop";
     EXPECT_EQ(module.plan.DiscNR, 1);
     EXPECT_TRUE(module.plan.IndexOnDisc);
     // A backup's plan keeps its final index, for the first disc.

@@ -1,5 +1,5 @@
 // The replace prompt: each button's answer, closing counts as "&No", the texts, and the
-// modal flag and DialogMode around it.
+// modal flag around it.
 
 #include "restore/ui/ReplaceDialog.h"
 
@@ -53,7 +53,7 @@ TEST(ReplaceDialog, ClosingTheWindowSkipsTheFile) {
     EXPECT_EQ(askAndThen([](ReplaceDialog& d) { d.reject(); }), ReplaceAnswer::Skip);
 }
 
-TEST(ReplaceDialog, HoldsTheModalFlagAndLeavesTheAnswerInDialogMode) {
+TEST(ReplaceDialog, HoldsTheModalFlagWhileUp) {
     core::AppState state;
     bool modalWhileUp = false;
     const ReplaceAnswer answer = askAndThen(
@@ -65,7 +65,6 @@ TEST(ReplaceDialog, HoldsTheModalFlagAndLeavesTheAnswerInDialogMode) {
     EXPECT_EQ(answer, ReplaceAnswer::ReplaceAll);
     EXPECT_TRUE(modalWhileUp);
     EXPECT_FALSE(state.ModalDialogOpen);
-    EXPECT_EQ(state.DialogMode, 3);
 }
 
 TEST(ReplaceDialog, ShowsBothFiles) {
