@@ -60,8 +60,6 @@ public:
     RecorderSet recorders;        // the configured ones in use, empty = no device configured
     RecorderSet scannedRecorders; // those the last scan of the machine found
 
-    QStringList DroppedFiles;
-
     // Fields of the main window that several subsystems read and write.
     ActionPage EventPage = ActionPage::Backup;
     bool DriveInUse = false;
