@@ -1,20 +1,18 @@
 #pragma once
-// The process-wide state both programs share: paths fixed at start, the flags that
-// serialise the user's actions and carry stop and completion signals, the dialog
-// exchange values, the settings, and the fields of the main window that several
-// subsystems read. One instance per program run, created before the windows and
-// passed by reference.
+// The process-wide state both programs share: the program context, the UI gate and the
+// shell's state, the flags that carry stop and completion signals, the dialog exchange
+// values and the recorders found. One instance per program run, created before the
+// windows and passed by reference.
 //
 // Everything is owned by the user-interface thread, except the three values the
 // engine's callbacks write on engine threads (OperationDone, ActionAborted,
 // FileErrorCount), which are atomic.
 
-#include "core/DeviceSettings.h"
 #include "core/Program.h"
-#include "core/ProgramSettings.h"
+#include "core/ProgramContext.h"
+#include "core/ShellState.h"
+#include "core/UiGate.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -25,37 +23,19 @@
 
 namespace core {
 
-// The action pages whose event, output and error grids an action writes to.
-enum class ActionPage : std::int16_t { Backup = 0, Restore = 1, Erase = 2 };
-
 class AppState {
 public:
-    explicit AppState(Program program = Program::Main) : program(program) {}
+    explicit AppState(Program program = Program::Main) : context(program) {}
     AppState(const AppState&) = delete;
     AppState& operator=(const AppState&) = delete;
 
-    const Program program;
+    // Which program, its paths and settings; the flags that gate clicks; the main window
+    // shell's own state. Held here until every part of the program takes them directly.
+    ProgramContext context;
+    UiGate gate;
+    ShellState shell;
 
-    // Paths and titles, set at start (SetProgramPaths). DataFolder stands where the
-    // original keeps its program folder for writable files; ResourceFolder for BIN.
-    QString AppTitle;
-    QString DataFolder;     // no trailing "/"
-    QString ResourceFolder; // no trailing "/"
-    QString HelpFile;       // the help's contents page; "" in the restore kit
-    QString SettingsFile;
-    QString RecentBackupFile; // "" in the restore kit
-    QString DiscLogFile;      // "" in the restore kit
-    QString TempFolder;       // the work folder, always ending in "/" once resolved
-
-    // The main window held without its type, for calls by procedure name.
-    QPointer<QObject> MainObject;
-
-    // Flags. Spans that set ActionBusy, TaskInProgress or ModalDialogOpen use FlagGuard.
-    bool ActionBusy = false;
-    bool TaskInProgress = false;
-    bool ModalDialogOpen = false;
-    bool ExitRequested = false;
-    bool MainWindowHidden = false;
+    // Flags of the running action.
     bool StopRequested = false;
     bool LimitExceeded = false;
     std::atomic<bool> OperationDone{false};
@@ -67,10 +47,7 @@ public:
     std::int32_t DialogMode = 0;
     std::int32_t DialogCode = 0;
 
-    ProgramSettings Settings;
-
-    // Device settings and the recorders found (filled by the drives subsystem).
-    DeviceSettings Devices;
+    // The recorders found (filled by the drives subsystem).
     QString DeviceLetters;             // "E:F:"; "" = no device configured
     std::array<QString, 27> DriveList; // entries 1 to RecorderCount: "E: device name"
     int RecorderCount = 0;
@@ -79,19 +56,10 @@ public:
     int BurnFromDisc = 0;
     int BurnToDisc = 0;
 
+    // The files dropped on the contents list, for the add-data window.
     QStringList DroppedFiles;
 
-    // Fields of the main window that several subsystems read and write.
-    ActionPage EventPage = ActionPage::Backup;
-    bool DriveInUse = false;
-    bool EraseInProgress = false;
     bool ActionPrepared = false;
-    bool RestoreErrorsShown = false;
-    bool MainActivated = false;
-    bool bSkipBlank = false;
-    QString MLoft = QStringLiteral("_Mendloft_Installer.exe");
-    std::int64_t MaxIsoFileSize = 2147483648LL;
-    QString InvalidNameChars = QStringLiteral("./\\:*?\"<>|");
 
     // The engine's completion callback: the failure flag is stored before the step
     // is marked done, so a waiter that sees the step done reads this step's result.

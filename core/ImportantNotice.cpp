@@ -15,7 +15,7 @@ void CloseImportantNotice(AppState& state, NoticeClose how, bool showNoMore) {
         state.StopRequested = true;
     if (showNoMore)
         WriteIniValue(kKeyNotice.section.toString(), kKeyNotice.key.toString(), QStringLiteral("1"),
-                      state.SettingsFile);
+                      state.context.settingsFile());
 }
 
 } // namespace core

@@ -84,7 +84,7 @@ void BackupDiscWriter::BurnLoadedDiscs() {
     autoErase_ = options.autoErase;
     skipUnreadable_ = options.skipError;
     // Single-drive mode has no maximum: the count is never 0 once raised.
-    errorMax_ = state.Devices.errorMaxOfMode();
+    errorMax_ = state.context.devices().errorMaxOfMode();
     const QString letters = state.DeviceLetters;
     const int discCount = plan().DiscNR;
 
@@ -112,17 +112,17 @@ void BackupDiscWriter::BurnLoadedDiscs() {
                 break;
             }
             if (engine.testUnitReady() == 0) {
-                state.DriveInUse = false;
+                state.shell.driveInUse = false;
                 endAll = state.StopRequested;
                 continue;
             }
             ++drivesUsed;
             endAll = burnDisc(letter) == Next::EndPasses;
         }
-        state.DriveInUse = false;
+        state.shell.driveInUse = false;
     } while (!endAll && !state.StopRequested && state.ActionAborted == 0 && drivesUsed > 0 &&
              state.BurnFromDisc <= discCount && !run_.written.complete(discCount));
-    state.DriveInUse = false;
+    state.shell.driveInUse = false;
     engine.clearAll();
     s_.pump.processEvents();
 }
@@ -136,7 +136,7 @@ BackupDiscWriter::Next BackupDiscWriter::burnDisc(QChar letter) {
     disc.letter = letter;
     s_.eventLog.doEventMessage(QStringLiteral("Select drive (") + disc.drive() +
                                QStringLiteral(") to burn backup disc #") + QString::number(disc.n));
-    state.DriveInUse = true;
+    state.shell.driveInUse = true;
     s_.eventLog.doEventMessage(QStringLiteral("Checking disc in drive (") + disc.drive() +
                                QStringLiteral(")..."));
     const QString jobName = b_.job.job.options().jobName;
@@ -145,7 +145,7 @@ BackupDiscWriter::Next BackupDiscWriter::burnDisc(QChar letter) {
     disc.record.backupJob = jobName;
     disc.record.labelId = job::DiscLabel(disc.n, p.IndexOnDisc || p.nSplitted > 0, jobName);
     if (state.StopRequested) {
-        state.DriveInUse = false;
+        state.shell.driveInUse = false;
         return Next::EndPasses; // no row for this drive
     }
 
@@ -183,15 +183,15 @@ BackupDiscWriter::Next BackupDiscWriter::burnDisc(QChar letter) {
             s_.eventLog.doEventMessage(QStringLiteral("*Action stop: Disc burning error counted ") +
                                        QString::number(run_.DiscErrorCount) + u'.');
             state.ActionAborted = -1;
-            state.DriveInUse = false;
+            state.shell.driveInUse = false;
             return Next::EndPasses;
         }
     }
     if (state.BurnFromDisc > p.DiscNR || run_.written.complete(p.DiscNR)) {
-        state.DriveInUse = false;
+        state.shell.driveInUse = false;
         return Next::EndPasses;
     }
-    state.DriveInUse = false;
+    state.shell.driveInUse = false;
     return state.StopRequested ? Next::EndPasses : Next::NextDrive;
 }
 
@@ -308,8 +308,9 @@ void BackupDiscWriter::writeDisc(Disc& disc) {
     }
 
     engine.setVolumeId(disc.record.labelId.toUtf8().constData());
-    s_.eventLog.doEventMessage(ApplyDriveSpeed(
-        engine, s_.pump, disc.type, state.Devices.dvcWriteDVD, state.Devices.dvcWriteCD, true));
+    s_.eventLog.doEventMessage(ApplyDriveSpeed(engine, s_.pump, disc.type,
+                                               state.context.devices().dvcWriteDVD,
+                                               state.context.devices().dvcWriteCD, true));
     burn(disc, progress, imageBlocks);
 }
 
@@ -320,7 +321,7 @@ void BackupDiscWriter::prepareDisc(Disc& disc) {
         s_.eventLog.doEventMessage(
             disc.needsFormat ? QStringLiteral("Format disc...")
                              : QStringLiteral("Quick erase non-empty rewritable disc..."));
-        state.EraseInProgress = true;
+        state.shell.eraseInProgress = true;
         // A stop only announces itself meanwhile: the erase runs to its end.
         if (!StartEraseDisc(engine, true))
             state.ActionAborted = -1;
@@ -328,7 +329,7 @@ void BackupDiscWriter::prepareDisc(Disc& disc) {
             s_.eventLog.doEventMessage(disc.needsFormat
                                            ? QStringLiteral("Disc formatted successfully.")
                                            : QStringLiteral("Quick erase successfully."));
-        state.EraseInProgress = false;
+        state.shell.eraseInProgress = false;
         // The engine ends its erase state only after the callback; the drive waits till then.
         WaitForEngineIdle(engine, s_.pump);
         return;

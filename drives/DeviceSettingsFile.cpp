@@ -135,8 +135,9 @@ QString DeviceCaptionOf(int mode, const QString& letters) {
 }
 
 void doReadDvcData(core::AppState& state) {
-    state.Devices = ReadDeviceSettings(core::IniFile::load(state.SettingsFile), state.program);
-    state.DeviceLetters = DeviceLettersOf(state.Devices, state.program);
+    state.context.editDevices() = ReadDeviceSettings(
+        core::IniFile::load(state.context.settingsFile()), state.context.program());
+    state.DeviceLetters = DeviceLettersOf(state.context.devices(), state.context.program());
 }
 
 } // namespace drives

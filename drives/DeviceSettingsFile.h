@@ -40,7 +40,7 @@ QString DeviceModeWord(int mode);
 // The mode word, with the configured drives in brackets when there are any.
 QString DeviceCaptionOf(int mode, const QString& letters);
 
-// Reads section Devices of the program's settings file into AppState::Devices and
+// Reads section Devices of the program's settings file into the context's devices and
 // DeviceLetters.
 void doReadDvcData(core::AppState& state);
 

@@ -48,7 +48,7 @@ public:
     // events through after it has closed. The answers are in the AppState: StopRequested
     // set when the user cancelled (never cleared here); for a burn BurnFromDisc, the first
     // disc number to write (each ready drive takes the next), and BurnToDisc, the last one
-    // the user chose; for an erase bSkipBlank, which the dialog also shows.
+    // the user chose; for an erase skipBlankDiscs, which the dialog also shows.
     virtual void PromptLoadDisc(const LoadDiscRequest& request) = 0;
 };
 

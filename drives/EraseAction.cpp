@@ -30,8 +30,8 @@ void EraseAction::StartErase() {
     core::AppState& state = s_.state;
     if (!EnsureDriveReady({state, s_.drives, s_.prompt, actions_, s_.doDevice, s_.job}, kPage))
         return;
-    core::FlagGuard busy(state.ActionBusy);
-    core::FlagGuard task(state.TaskInProgress);
+    core::FlagGuard busy(state.gate.actionBusy);
+    core::FlagGuard task(state.gate.taskInProgress);
     RunErase();
 }
 
@@ -110,7 +110,7 @@ bool EraseAction::processDisc(QChar letter) {
     Engine& engine = s_.engine;
     const QString drive = letter + QStringLiteral(":");
     s_.eventLog.doEventMessage(QStringLiteral("Select drive (") + drive + u')');
-    state.DriveInUse = true;
+    state.shell.driveInUse = true;
     s_.eventLog.doEventMessage(QStringLiteral("Checking disc in drive (") + drive +
                                QStringLiteral(")..."));
 
@@ -122,7 +122,7 @@ bool EraseAction::processDisc(QChar letter) {
     state.OperationDone = false;
     state.ActionAborted = 0;
     if (state.StopRequested) {
-        state.DriveInUse = false;
+        state.shell.driveInUse = false;
         return false;
     }
 
@@ -138,13 +138,13 @@ bool EraseAction::processDisc(QChar letter) {
     } else {
         record.discType = DiscTypeName(type) + DiscCapacityLabel(engine, type, true);
         s_.eventLog.doEventMessage(QStringLiteral("Disc type:  ") + record.discType);
-        if (state.bSkipBlank && IsDiscBlank(engine, type)) {
+        if (state.shell.skipBlankDiscs && IsDiscBlank(engine, type)) {
             record.note = QStringLiteral("Skip blank disc.");
         } else {
             s_.eventLog.doEventMessage(quick ? QStringLiteral("Start quick erasing disc...")
                                              : QStringLiteral("Start full erasing disc..."));
             engine.lockMedium();
-            state.EraseInProgress = true;
+            state.shell.eraseInProgress = true;
             if (!StartEraseDisc(engine, quick)) {
                 record.note = QStringLiteral("Failed: Unable to erase disc.");
                 failed = true;
@@ -154,7 +154,7 @@ bool EraseAction::processDisc(QChar letter) {
             } else {
                 record.note = QStringLiteral("Success.");
             }
-            state.EraseInProgress = false;
+            state.shell.eraseInProgress = false;
             // Harmless before the idle wait: the erase sends nothing after its callback.
             engine.unlockMedium();
         }
@@ -172,7 +172,7 @@ bool EraseAction::processDisc(QChar letter) {
     core::PlayCompletionSound(state, s_.sound);
     if (!state.StopRequested)
         s_.eventLog.doEventMessage((failed ? QStringLiteral("*") : QString()) + record.note);
-    state.DriveInUse = false;
+    state.shell.driveInUse = false;
     return true;
 }
 

@@ -8,7 +8,7 @@ namespace drives {
 
 void LoadDiscPrompt::PromptLoadDisc(const LoadDiscRequest& request) {
     {
-        core::FlagGuard modal(services_.state.ModalDialogOpen);
+        core::FlagGuard modal(services_.state.gate.modalDialogOpen);
         LoadDiscController controller(services_, request);
         controller.Form_Load();
         dialog_.runLoadDiscDialog(controller);

@@ -21,11 +21,11 @@ ContentsCommands::ContentsCommands(const JobServices& services, BackupJob& job)
     : services_(services), job_(job) {}
 
 void ContentsCommands::addItems() {
-    if (services_.state.ActionBusy)
+    if (services_.state.gate.actionBusy)
         return;
     job_.requestView(JobViewRequest::BusyPointer);
     {
-        core::FlagGuard modal(services_.state.ModalDialogOpen);
+        core::FlagGuard modal(services_.state.gate.modalDialogOpen);
         services_.adding.openItemSelector();
     }
     job_.requestView(JobViewRequest::FocusContents);
@@ -34,11 +34,11 @@ void ContentsCommands::addItems() {
 }
 
 void ContentsCommands::createItem() {
-    if (services_.state.ActionBusy)
+    if (services_.state.gate.actionBusy)
         return;
     if (RefuseItemAtContentsLimit(job_, services_.prompt))
         return;
-    core::FlagGuard modal(services_.state.ModalDialogOpen);
+    core::FlagGuard modal(services_.state.gate.modalDialogOpen);
     services_.adding.openCreateItemDialog();
 }
 
@@ -49,7 +49,7 @@ void ContentsCommands::filesDropped(const QStringList& paths) {
     state.DroppedFiles = paths;
     state.DialogMode = kAddDroppedFilesMode;
     {
-        core::FlagGuard modal(state.ModalDialogOpen);
+        core::FlagGuard modal(state.gate.modalDialogOpen);
         services_.adding.openAddFilesWindow();
     }
     state.DroppedFiles.clear();

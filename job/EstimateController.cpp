@@ -38,7 +38,7 @@ void EstimateController::pbEstimate_Click() {
     const core::AppState& state = module_.services.state;
     if (state.StopRequested || state.LimitExceeded)
         return;
-    if (core::IniFile::load(state.SettingsFile).readNumber(core::kKeyEstimateInfo) == 1)
+    if (core::IniFile::load(state.context.settingsFile()).readNumber(core::kKeyEstimateInfo) == 1)
         ShowEstimateInfo();
 }
 
@@ -56,7 +56,7 @@ bool EstimateController::estimateOnce() {
     state.LimitExceeded = false;
     state.DialogMode = kEstimateMode;
     {
-        core::FlagGuard modal(state.ModalDialogOpen);
+        core::FlagGuard modal(state.gate.modalDialogOpen);
         module_.services.adding.openAddFilesWindow();
     }
     if (state.StopRequested || state.LimitExceeded)
@@ -85,7 +85,7 @@ EstimateController::Offer EstimateController::offerOtherDiscType(bool& cdOffered
     if (type != DiscType::Cd700 || plan.DiscNR <= kDvdOfferDiscs || dvdOffered)
         return Offer::None;
     // The recorder check and the list's change handling stay silent meanwhile.
-    core::FlagGuard modal(module_.services.state.ModalDialogOpen);
+    core::FlagGuard modal(module_.services.state.gate.modalDialogOpen);
     if (!module_.services.drives.CheckDrivesForDiscType(static_cast<int>(DiscType::Dvd47)))
         return Offer::None;
     dvdOffered = true;
@@ -108,7 +108,7 @@ void EstimateController::ShowEstimateInfo() {
     BackupJob& job = module_.job;
     job.requestView(JobViewRequest::BusyPointer);
     {
-        core::FlagGuard modal(module_.services.state.ModalDialogOpen);
+        core::FlagGuard modal(module_.services.state.gate.modalDialogOpen);
         analysis_.openDiscAnalysis();
     }
     job.requestView(JobViewRequest::NormalPointer);

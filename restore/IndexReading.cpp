@@ -23,7 +23,7 @@ bool IndexReading::checkDrives() {
 }
 
 void IndexReading::pbLoaddisc_Click() {
-    if (s_.state.ActionBusy || s_.state.ModalDialogOpen)
+    if (s_.state.gate.actionBusy || s_.state.gate.modalDialogOpen)
         return;
     s_.pump.processEvents();
     if (checkDrives())
@@ -31,7 +31,7 @@ void IndexReading::pbLoaddisc_Click() {
 }
 
 void IndexReading::pbReadIndex_Click() {
-    if (s_.state.ActionBusy || s_.state.ModalDialogOpen)
+    if (s_.state.gate.actionBusy || s_.state.gate.modalDialogOpen)
         return;
     if (!checkDrives())
         return;
@@ -40,7 +40,7 @@ void IndexReading::pbReadIndex_Click() {
 }
 
 void IndexReading::LoadDiscAndReadIndex() {
-    if (s_.state.ModalDialogOpen)
+    if (s_.state.gate.modalDialogOpen)
         return;
     s_.state.StopRequested = false;
     drives::LoadDiscRequest request;
@@ -78,7 +78,7 @@ void IndexReading::doReadBackupIndex(bool askForDisc) {
 }
 
 void IndexReading::FindAndOpenBackupIndex(bool askForDisc) {
-    const core::FlagGuard busy(s_.state.ActionBusy);
+    const core::FlagGuard busy(s_.state.gate.actionBusy);
     foundIndexList_.clear();
     {
         const core::BusyPointerScope pointer(s_.busy);
@@ -94,7 +94,7 @@ void IndexReading::FindAndOpenBackupIndex(bool askForDisc) {
         doReadLOG2(IndexFilePath(found));
         s_.page.setTitleText(title);
     } else if (foundIndexList_.size() > 1) {
-        const core::FlagGuard modal(s_.state.ModalDialogOpen);
+        const core::FlagGuard modal(s_.state.gate.modalDialogOpen);
         // The chooser takes the list over.
         const std::vector<job::FoundIndex> found = std::move(foundIndexList_);
         foundIndexList_.clear();
@@ -102,7 +102,7 @@ void IndexReading::FindAndOpenBackupIndex(bool askForDisc) {
         s_.pump.processEvents();
     } else if (askForDisc) {
         // The prompt and the second search run as a command of their own.
-        const core::FlagGuard idle(s_.state.ActionBusy, false);
+        const core::FlagGuard idle(s_.state.gate.actionBusy, false);
         LoadDiscAndReadIndex();
     } else {
         s_.prompt.ask({QStringLiteral("Backup index file not found in drive (") +
@@ -122,7 +122,7 @@ void IndexReading::doReadLOG2(const QString& path) {
         const core::BusyPointerScope pointer(s_.busy);
         s_.page.clearIndexText();
         const IndexFileLoad load =
-            LoadBackupIndexFile(path, core::ReadArchivePassword(s_.state.SettingsFile),
+            LoadBackupIndexFile(path, core::ReadArchivePassword(s_.state.context.settingsFile()),
                                 [this](QStringView line) { s_.page.appendIndexLine(line); });
         if (load.differential)
             s_.page.setIndexIsDifferential(*load.differential);

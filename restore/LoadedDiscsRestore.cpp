@@ -45,10 +45,10 @@ LoadedDiscsRestore::LoadedDiscsRestore(const LoadedDiscsServices& services,
               services.tree, services.run, services.files, services.replacePrompt,
               services.progress},
              settings) {
-    const core::DeviceSettings& devices = s_.state.Devices;
+    const core::DeviceSettings& devices = s_.state.context.devices();
     eject_ = devices.ejectOfMode() != 0;
     // The restore kit's autoloader mode has no maximum (and gives no drive).
-    if (devices.dvcType != 2 || s_.state.program == core::Program::Main)
+    if (devices.dvcType != 2 || s_.state.context.program() == core::Program::Main)
         errorMax_ = devices.errorMaxOfMode();
 }
 
@@ -96,13 +96,13 @@ void LoadedDiscsRestore::RestoreLoadedDiscs() {
                 leave = true;
                 break;
             case AfterDisc::Return:
-                state.DriveInUse = false;
+                state.shell.driveInUse = false;
                 engine.clearAll();
                 s_.pump.processEvents();
                 return;
             }
         }
-        state.DriveInUse = false;
+        state.shell.driveInUse = false;
         if (state.StopRequested || state.ActionAborted != 0 || s_.run.allDone() || passCount == 0)
             break;
     }
@@ -110,7 +110,7 @@ void LoadedDiscsRestore::RestoreLoadedDiscs() {
         s_.eventLog.doEventMessage(QStringLiteral("*Backup disc #") +
                                    QString::number(s_.run.nextDisc()) +
                                    QStringLiteral("  is not loaded."));
-    state.DriveInUse = false;
+    state.shell.driveInUse = false;
     engine.clearAll();
     s_.pump.processEvents();
 }
@@ -139,7 +139,7 @@ LoadedDiscsRestore::AfterDisc LoadedDiscsRestore::processDisc(QChar letter, int 
     const QString discNumber = QString::number(n);
     s_.eventLog.doEventMessage(QStringLiteral("Select drive (") + drive +
                                QStringLiteral(") to restore from backup disc #") + discNumber);
-    state.DriveInUse = true;
+    state.shell.driveInUse = true;
     s_.eventLog.doEventMessage(QStringLiteral("Checking disc in drive (") + drive +
                                QStringLiteral(")..."));
     core::DiscRecord record;
@@ -186,9 +186,9 @@ LoadedDiscsRestore::AfterDisc LoadedDiscsRestore::processDisc(QChar letter, int 
             record.note = QStringLiteral("Error: Nothing to be restored in the disc.");
             failed = true;
         } else {
-            const QString speed =
-                drives::ApplyDriveSpeed(engine, s_.pump, mediaCode, state.Devices.dvcReadDVD,
-                                        state.Devices.dvcReadCD, false);
+            const QString speed = drives::ApplyDriveSpeed(engine, s_.pump, mediaCode,
+                                                          state.context.devices().dvcReadDVD,
+                                                          state.context.devices().dvcReadCD, false);
             if (!speed.isEmpty())
                 s_.eventLog.doEventMessage(speed);
             s_.eventLog.doEventMessage(QStringLiteral("Start restoring file") +
@@ -231,7 +231,7 @@ LoadedDiscsRestore::AfterDisc LoadedDiscsRestore::processDisc(QChar letter, int 
     core::OutputGrid& output = s_.grids.output(kPage);
     const int row = output.append(record);
     output.showCell(row, 0);
-    if (state.program == core::Program::Main) // the restore kit keeps no disc records
+    if (state.context.program() == core::Program::Main) // the restore kit keeps no disc records
         s_.discRecords.AppendDiscRecord(output, row);
     s_.progress.setCaption(record.note);
     engine.unlockMedium();
@@ -255,7 +255,7 @@ LoadedDiscsRestore::AfterDisc LoadedDiscsRestore::processDisc(QChar letter, int 
     }
     if (s_.run.allDone())
         return AfterDisc::Return;
-    state.DriveInUse = false;
+    state.shell.driveInUse = false;
     if (state.StopRequested)
         return AfterDisc::Return;
     return AfterDisc::NextDrive;

@@ -16,7 +16,7 @@ class DriveServices {
 public:
     virtual ~DriveServices() = default;
 
-    // Reads section Devices into AppState::Devices and DeviceLetters.
+    // Reads section Devices into the context's devices and DeviceLetters.
     virtual void doReadDvcData() = 0;
     // The device mode and the configured drives, as the start page shows them.
     virtual QString DeviceCaption() const = 0;

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/CompactTimestamp.h"
 #include "core/DateTexts.h"
+#include "core/ProgramWide.h"
 #include "core/SizeText.h"
 #include "job/DiscAnalysis.h"
 #include "job/JobModule.h"
@@ -100,7 +101,7 @@ void JobWindows::openAddFilesWindow() {
 void JobWindows::scan(ScanMode mode, PlanProgress& progress, QWidget* window) {
     core::AppState& state = services_.state;
     const QPixmap logo =
-        QIcon(state.ResourceFolder + QStringLiteral("/icons/logo.svg")).pixmap(kLogoSide);
+        QIcon(state.context.resourceFolder() + QStringLiteral("/icons/logo.svg")).pixmap(kLogoSide);
     DialogSplitPrompt split(state, window, splitPromptTexts(), logo);
     const PlanScanServices scanServices{state, services_.prompt, services_.events, split,
                                         services_.archive};
@@ -110,8 +111,10 @@ void JobWindows::scan(ScanMode mode, PlanProgress& progress, QWidget* window) {
 void JobWindows::openDiscAnalysis() {
     if (!module_)
         return;
-    const DiscAnalysis analysis(module_->plan, module_->job.options(), services_.state.MLoft);
-    DiscAnalysisWindow window(analysis, services_.state.SettingsFile, QApplication::activeWindow());
+    const DiscAnalysis analysis(module_->plan, module_->job.options(),
+                                core::kRestoreKitInstallerName);
+    DiscAnalysisWindow window(analysis, services_.state.context.settingsFile(),
+                              QApplication::activeWindow());
     window.exec();
 }
 

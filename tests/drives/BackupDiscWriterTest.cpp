@@ -74,7 +74,7 @@ TEST_F(BackupDiscWriterTest, AnEraseTheEngineRefusesFailsTheDiscAtOnce) {
     EXPECT_TRUE(engine.callsOf("Burn").empty());
     EXPECT_EQ(run.DiscErrorCount, 1);
     EXPECT_EQ(state.ActionAborted, 0);
-    EXPECT_FALSE(state.EraseInProgress);
+    EXPECT_FALSE(state.shell.eraseInProgress);
 }
 
 TEST_F(BackupDiscWriterTest, ABurnTheEngineRefusesFailsTheDiscAtOnce) {

@@ -13,6 +13,7 @@
 #include "core/FlagGuard.h"
 #include "core/RecentBackups.h"
 #include "core/shell/CoreDialogs.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "drives/BackupAction.h"
@@ -92,8 +93,8 @@ public:
         : EmulatedEngine(true, std::move(emulator)), DrivesRig(EmulatedEngine::engine) {
         view.page = core::MainPage::Backup;
         configure(0, "E:");
-        state.EventPage = core::ActionPage::Backup;
-        state.SettingsFile = path("VORKAN2.ini");
+        state.shell.eventPage = core::ActionPage::Backup;
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, path("VORKAN2.ini"));
         std::ofstream(dir / "VORKAN2.ini") << "[Backup]\nNotice=1\n";
         planner.module = &module;
         selectedDisc.install();
@@ -161,7 +162,7 @@ public:
 
     // The backup page's Backup button on the ready step, as the window presses it.
     void pressBackup() {
-        core::FlagGuard modal(state.ModalDialogOpen);
+        core::FlagGuard modal(state.gate.modalDialogOpen);
         backup.StartBackup();
     }
 

@@ -324,7 +324,7 @@ TEST_F(RecorderCheckTest, DriveThatCannotWriteTheDvdTypeAreNamedInOneMessage) {
 TEST_F(RecorderCheckTest, WhileAModalDialogIsOpenTheResultComesWithoutTheMessage) {
     addRecorder('E');
     state.DeviceLetters = QStringLiteral("E:");
-    state.ModalDialogOpen = true;
+    state.gate.modalDialogOpen = true;
     EXPECT_FALSE(check(1));
     EXPECT_FALSE(check(2));
     EXPECT_TRUE(prompt.requests().empty());

@@ -148,7 +148,7 @@ TEST_F(LoadDiscDialogTest, TheProgramsRunnerShowsTheDialogModallyUntilItCloses) 
     user.start();
     discPrompt.PromptLoadDisc(LoadDiscRequest{});
     EXPECT_FALSE(state.StopRequested);
-    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_FALSE(state.gate.modalDialogOpen);
     EXPECT_EQ(events(), QStringList{QStringLiteral("Ask for loading disc...")});
 }
 

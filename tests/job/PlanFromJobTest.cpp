@@ -34,7 +34,7 @@ public:
 class PlanFromJobTest : public JobTest {
 protected:
     PlanFromJobTest() {
-        state.TempFolder = makeFolder(QStringLiteral("work")) + QLatin1Char('/');
+        state.context.setTempFolder(makeFolder(QStringLiteral("work")) + QLatin1Char('/'));
         source = makeFolder(QStringLiteral("Photos"));
         makeFile(QStringLiteral("Photos/a.jpg"), QByteArray(5000, 'a'));
         makeFile(QStringLiteral("Photos/b.txt"), QByteArray(10, 'b'));
@@ -54,7 +54,7 @@ protected:
         BackupIndexWriter writer;
         DiscPlan plan;
         BackupPlanner(lister, writer, host)
-            .run(ToPlanJob(job.snapshot()), ToPlanSettings(state), ScanMode::Backup, plan);
+            .run(ToPlanJob(job.snapshot()), ToPlanSettings(state.context), ScanMode::Backup, plan);
         return plan;
     }
 
@@ -89,8 +89,9 @@ TEST_F(PlanFromJobTest, TheJobsOptionsShapeThePlan) {
     EXPECT_EQ(plan.nTotalSize, 5070);
     // The index lands in the private work folder, named after the job.
     const QStringList indexFiles =
-        QDir(state.TempFolder).entryList({QStringLiteral("_VORKAN{Fotos(*-F)}.bdx")});
-    EXPECT_EQ(indexFiles.size(), 1) << QDir(state.TempFolder).entryList().join(' ').toStdString();
+        QDir(state.context.tempFolder()).entryList({QStringLiteral("_VORKAN{Fotos(*-F)}.bdx")});
+    EXPECT_EQ(indexFiles.size(), 1)
+        << QDir(state.context.tempFolder()).entryList().join(' ').toStdString();
 }
 
 TEST_F(PlanFromJobTest, ADifferentialBackupTakesOnlyFilesChangedSinceTheirLastBackup) {

@@ -28,7 +28,7 @@ public:
             titleWhileLoading = title;
             headerLine = line.toString();
         }
-        busyWhileLoading = state_.ActionBusy;
+        busyWhileLoading = state_.gate.actionBusy;
         lines.append(line.toString());
     }
     int indexTextRows() const override { return static_cast<int>(lines.size()); }
@@ -117,7 +117,7 @@ public:
                      const std::function<void(const QString&)>& readIndex) override {
         log_ << QStringLiteral("chooser with %1 rows, modal %2")
                     .arg(found.size())
-                    .arg(state_.ModalDialogOpen);
+                    .arg(state_.gate.modalDialogOpen);
         restore::IndexChoice choice(found, readIndex);
         rows = choice.rows();
         if (pick >= 0)

@@ -5,6 +5,7 @@
 #include "IndexFixtures.h"
 #include "IndexReadingFakes.h"
 
+#include "core/testing/ContextPaths.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedHelperHosts.h"
@@ -26,7 +27,8 @@ class IndexReadingTest : public ::testing::Test, protected IndexReadingRig {
 protected:
     IndexReadingTest() {
         state.DeviceLetters = QStringLiteral("D:E:");
-        state.SettingsFile = QString::fromStdString((dir / "VORKAN2.dat").string());
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+                             QString::fromStdString((dir / "VORKAN2.dat").string()));
         core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
         withDiscs.discs = discs;
         hosts = std::make_unique<core::ScopedHelperHosts>(withDiscs);
@@ -65,7 +67,7 @@ TEST_F(IndexReadingTest, OneIndexOnTheSecondDriveOpensWithoutTheChooser) {
     EXPECT_EQ(page.titleWhileLoading, QStringLiteral("Open backup index in (E:)..."));
     EXPECT_EQ(page.title, QStringLiteral("Backup Index")) << "the title is put back";
     EXPECT_TRUE(page.busyWhileLoading);
-    EXPECT_FALSE(state.ActionBusy);
+    EXPECT_FALSE(state.gate.actionBusy);
     EXPECT_TRUE(page.differential);
     EXPECT_EQ(reading.LastIndexPath(),
               QStringLiteral("E:\\_VORKAN{") + kWeeklyDec + QStringLiteral("}.bdx"));
@@ -97,7 +99,7 @@ TEST_F(IndexReadingTest, BothNamesOnOneDriveOpenTheChooser) {
                                               QStringLiteral("build tree of 4 lines")}));
         EXPECT_EQ(reading.LastIndexPath(),
                   QStringLiteral("D:\\VORKAN{") + kWeeklyNov + QStringLiteral("}.bdx"));
-        EXPECT_FALSE(state.ModalDialogOpen);
+        EXPECT_FALSE(state.gate.modalDialogOpen);
     }
 }
 
@@ -149,7 +151,7 @@ TEST_F(IndexReadingTest, NoIndexAsksForTheFirstDiscThenNamesTheDrives) {
     EXPECT_EQ(messages(), QStringList{QStringLiteral(
                               "Read Index: Backup index file not found in drive (D:E:).")});
     EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
-    EXPECT_FALSE(state.ActionBusy);
+    EXPECT_FALSE(state.gate.actionBusy);
 
     // Cancel at the prompt: nothing more.
     log.clear();
@@ -165,7 +167,7 @@ TEST_F(IndexReadingTest, NoIndexAsksForTheFirstDiscThenNamesTheDrives) {
 // question asked once.
 TEST_F(IndexReadingTest, TheDiscLoadedAtThePromptIsRead) {
     discPrompt.onPrompt = [this] {
-        EXPECT_FALSE(state.ActionBusy) << "the prompt runs outside the search's busy span";
+        EXPECT_FALSE(state.gate.actionBusy) << "the prompt runs outside the search's busy span";
         insertDisc(u'E', {{kWeeklyNov, QString()}});
     };
     reading.pbReadIndex_Click();
@@ -199,7 +201,7 @@ TEST_F(IndexReadingTest, LoadDiscAsksForTheFirstDiscFirst) {
 
 TEST_F(IndexReadingTest, TheButtonsWaitForTheDrivesAndForOtherWork) {
     insertDisc(u'D', {{kWeeklyNov, QStringLiteral("_")}});
-    for (bool* flag : {&state.ActionBusy, &state.ModalDialogOpen}) {
+    for (bool* flag : {&state.gate.actionBusy, &state.gate.modalDialogOpen}) {
         *flag = true;
         reading.pbLoaddisc_Click();
         reading.pbReadIndex_Click();

@@ -17,8 +17,8 @@ namespace {
 struct RestorePage : restoretest::EmulatedEngineHolder, restoretest::EmulatedRestorePage {
     RestorePage() : EmulatedRestorePage(emulated) {
         state.DeviceLetters = QStringLiteral("E:F:");
-        state.Devices.dvcType = 1;
-        state.Devices.dvcM_Eject = 1;
+        state.context.editDevices().dvcType = 1;
+        state.context.editDevices().dvcM_Eject = 1;
     }
 };
 
