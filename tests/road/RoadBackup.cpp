@@ -21,11 +21,11 @@ RoadBackup::RoadBackup(std::optional<fs::path> shelfEmulator)
       withTool_(shelfEmulator.has_value()) {
     drivestest::BackupDriver& d = *driver_;
     d.configure(1, kDrives);
-    core::DeviceSettings& devices = d.state.context.devices();
+    core::DeviceSettings& devices = d.state.context.editDevices();
     devices.dvcM_ErrorMax = 1;
     devices.dvcM_Eject = 1;
     devices.dvcM_SkipEjectFirst = 0;
-    core::ProgramSettings& settings = d.state.context.settings();
+    core::ProgramSettings& settings = d.state.context.editSettings();
     settings.SplitFile = false; // the planner asks "Split or Skip?"
     settings.SkipError = true;
     settings.Finalize = false;
