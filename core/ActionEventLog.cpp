@@ -36,12 +36,12 @@ void ActionEventLog::doEventMessage(const QString& text, bool highlight) {
     EventBackground background = EventBackground::None;
     if (highlight)
         background = EventBackground::Highlight;
-    else if (state_.DriveInUse)
+    else if (state_.shell.driveInUse)
         background = EventBackground::DriveInUse;
     else if (parts.style == EventStyle::Information)
         background = EventBackground::Information;
 
-    EventGrid& grid = grids_.events(state_.EventPage);
+    EventGrid& grid = grids_.events(state_.shell.eventPage);
     const int row = grid.append(clock_.now().time(), parts.message, parts.style, background);
     grid.showCell(row, EventGrid::kMessageColumn);
     pump_.processEvents();

@@ -1,6 +1,7 @@
 #pragma once
 // The event log of the main window: doEventMessage appends a styled, time-stamped line
-// to the event grid of the page in AppState::EventPage and lets pending events through.
+// to the event grid of the page in the shell state's eventPage and lets pending events
+// through.
 
 #include "core/EventGrid.h"
 #include "core/EventLog.h"

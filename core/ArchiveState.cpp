@@ -1,6 +1,6 @@
 #include "ArchiveState.h"
 
-#include "core/AppState.h"
+#include "core/ProgramContext.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -189,8 +189,8 @@ bool ArchiveState::commit() {
     return false;
 }
 
-QString ArchiveStateFile(const AppState& state) {
-    return state.DataFolder + QStringLiteral("/ArchiveState.db");
+QString ArchiveStateFile(const ProgramContext& context) {
+    return context.dataFolder() + QStringLiteral("/ArchiveState.db");
 }
 
 } // namespace core

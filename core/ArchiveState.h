@@ -23,7 +23,7 @@ struct sqlite3_stmt;
 
 namespace core {
 
-class AppState;
+class ProgramContext;
 
 class ArchiveState {
 public:
@@ -76,6 +76,6 @@ private:
 };
 
 // The store's file in the data folder.
-QString ArchiveStateFile(const AppState& state);
+QString ArchiveStateFile(const ProgramContext& context);
 
 } // namespace core

@@ -5,7 +5,7 @@
 namespace core {
 
 void PlayCompletionSound(const AppState& state, CompletionSound& sound) {
-    if (state.program == Program::Main && state.Settings.PlaySound)
+    if (state.context.program() == Program::Main && state.context.settings().PlaySound)
         sound.play();
 }
 

@@ -1,7 +1,7 @@
 #include "HelpTopics.h"
 
-#include "core/AppState.h"
 #include "core/Launcher.h"
+#include "core/ProgramContext.h"
 
 #include <QFileInfo>
 
@@ -15,9 +15,9 @@ const QStringList& HelpTopics() {
     return topics;
 }
 
-void ShowHelpTopic(const AppState& state, const QString& topic, Launcher& launcher) {
-    const QFileInfo help(state.HelpFile);
-    if (state.HelpFile.isEmpty() || !help.isFile() || topic.isEmpty() || topic.contains(u'/'))
+void ShowHelpTopic(const ProgramContext& context, const QString& topic, Launcher& launcher) {
+    const QFileInfo help(context.helpFile());
+    if (context.helpFile().isEmpty() || !help.isFile() || topic.isEmpty() || topic.contains(u'/'))
         return;
     const QString page = help.absolutePath() + u'/' + topic + QStringLiteral(".htm");
     if (QFileInfo(page).isFile())

@@ -7,7 +7,7 @@
 
 namespace core {
 
-class AppState;
+class ProgramContext;
 class Launcher;
 
 inline const QString kHelpContents = QStringLiteral("Contents");
@@ -24,8 +24,8 @@ inline const QString kHelpItemSelector = QStringLiteral("Backup Item Selector Wi
 // Every topic the program opens.
 const QStringList& HelpTopics();
 
-// When the help (AppState::HelpFile, its contents page) exists, opens the page of the
+// When the help (the context's help file, its contents page) exists, opens the page of the
 // topic; nothing happens when the help or the topic's page is missing.
-void ShowHelpTopic(const AppState& state, const QString& topic, Launcher& launcher);
+void ShowHelpTopic(const ProgramContext& context, const QString& topic, Launcher& launcher);
 
 } // namespace core

@@ -16,7 +16,7 @@ void CloseImportantNotice(AppState& state, NoticeClose how, bool showNoMore) {
         RunningAction::requestStop();
     if (showNoMore)
         WriteIniValue(kKeyNotice.section.toString(), kKeyNotice.key.toString(), QStringLiteral("1"),
-                      state.SettingsFile);
+                      state.context.settingsFile());
 }
 
 } // namespace core

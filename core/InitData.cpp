@@ -1,24 +1,24 @@
 #include "InitData.h"
 
-#include "core/AppState.h"
 #include "core/IniFile.h"
+#include "core/ProgramContext.h"
 #include "core/WindowPlacement.h"
 #include "core/WorkFolders.h"
 
 namespace core {
 
-void doReadInitData(AppState& state) {
-    state.Settings = ReadProgramSettings(IniFile::load(state.SettingsFile));
-    SetWorkFolder(state);
+void doReadInitData(ProgramContext& context) {
+    context.editSettings() = ReadProgramSettings(IniFile::load(context.settingsFile()));
+    SetWorkFolder(context);
 }
 
-void doSaveInitData(const AppState& state, const WindowPlacement& placement) {
-    IniFile ini = IniFile::load(state.SettingsFile);
+void doSaveInitData(const ProgramContext& context, const WindowPlacement& placement) {
+    IniFile ini = IniFile::load(context.settingsFile());
     if (ini.readFailed())
         return;
-    WriteProgramSettings(ini, state.Settings);
+    WriteProgramSettings(ini, context.settings());
     WriteWindowPlacement(ini, placement);
-    ini.save(state.SettingsFile);
+    ini.save(context.settingsFile());
 }
 
 } // namespace core

@@ -1,6 +1,6 @@
 #include "ProgramPaths.h"
 
-#include "core/AppState.h"
+#include "core/ProgramContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,21 +15,24 @@ QString ResolveResourceFolder(const QString& executableFolder) {
     return QFileInfo(installed).isDir() ? installed : QDir::cleanPath(executableFolder);
 }
 
-void SetProgramPaths(AppState& state, const QString& executableFolder) {
-    const QString name = ProgramName(state.program);
-    state.AppTitle = ProgramTitle(state.program);
-    state.DataFolder =
+void SetProgramPaths(ProgramContext& context, const QString& executableFolder) {
+    const Program program = context.program();
+    const QString name = ProgramName(program);
+    ProgramPaths paths;
+    paths.appTitle = ProgramTitle(program);
+    paths.dataFolder =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' + name;
-    state.ResourceFolder = ResolveResourceFolder(executableFolder);
-    state.SettingsFile = state.DataFolder + u'/' + name + QStringLiteral(".dat");
-    if (state.program == Program::Main) {
-        state.HelpFile = state.ResourceFolder + QStringLiteral("/help/Contents.htm");
-        state.RecentBackupFile = state.DataFolder + QStringLiteral("/RecentBackup.dat");
-        state.DiscLogFile = state.DataFolder + QStringLiteral("/DiscLog.dat");
+    paths.resourceFolder = ResolveResourceFolder(executableFolder);
+    paths.settingsFile = paths.dataFolder + u'/' + name + QStringLiteral(".dat");
+    if (program == Program::Main) {
+        paths.helpFile = paths.resourceFolder + QStringLiteral("/help/Contents.htm");
+        paths.recentBackupFile = paths.dataFolder + QStringLiteral("/RecentBackup.dat");
+        paths.discLogFile = paths.dataFolder + QStringLiteral("/DiscLog.dat");
     }
-    if (!QFileInfo(state.DataFolder).isDir() && QDir().mkpath(state.DataFolder))
-        QFile::setPermissions(state.DataFolder,
+    if (!QFileInfo(paths.dataFolder).isDir() && QDir().mkpath(paths.dataFolder))
+        QFile::setPermissions(paths.dataFolder,
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    context.setPaths(std::move(paths));
 }
 
 } // namespace core

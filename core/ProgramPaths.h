@@ -9,15 +9,26 @@
 
 namespace core {
 
-class AppState;
+class ProgramContext;
+
+// A program's files and title, fixed at start.
+struct ProgramPaths {
+    QString appTitle;
+    QString dataFolder;     // no trailing "/"
+    QString resourceFolder; // no trailing "/"
+    QString helpFile;       // the help's contents page; "" in the restore kit
+    QString settingsFile;
+    QString recentBackupFile; // "" in the restore kit
+    QString discLogFile;      // "" in the restore kit
+};
 
 // share/vorkan2 of the install tree that holds executableFolder/.., when it exists;
 // otherwise executableFolder itself (a build tree).
 QString ResolveResourceFolder(const QString& executableFolder);
 
-// Sets AppTitle, DataFolder, ResourceFolder, HelpFile, SettingsFile and, in the main
-// program, RecentBackupFile and DiscLogFile. Makes the data folder (private to the user)
+// Sets the title, data folder, resource folder, help and settings files and, in the main
+// program, the recent-backup and disc-log files. Makes the data folder (private to the user)
 // when it is missing.
-void SetProgramPaths(AppState& state, const QString& executableFolder);
+void SetProgramPaths(ProgramContext& context, const QString& executableFolder);
 
 } // namespace core

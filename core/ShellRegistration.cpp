@@ -1,7 +1,7 @@
 #include "ShellRegistration.h"
 
-#include "core/AppState.h"
 #include "core/Launcher.h"
+#include "core/ProgramContext.h"
 #include "core/ProgramLookup.h"
 
 #include <QDir>
@@ -100,14 +100,14 @@ QString JobMimePackageText() {
                           "</mime-info>\n");
 }
 
-void RegisterShellEntries(const AppState& state, const QString& executablePath, Launcher& launcher,
-                          const QString& dataHome) {
+void RegisterShellEntries(const ProgramContext& context, const QString& executablePath,
+                          Launcher& launcher, const QString& dataHome) {
     if (dataHome.isEmpty())
         return;
-    const QString icons = state.ResourceFolder + QStringLiteral("/icons/");
+    const QString icons = context.resourceFolder() + QStringLiteral("/icons/");
     const QString appIcon = icons + QStringLiteral("vorkan2.svg");
     writeWhenChanged(dataHome + QStringLiteral("/applications/vorkan2.desktop"),
-                     DesktopEntryText(state.AppTitle, executablePath,
+                     DesktopEntryText(context.appTitle(), executablePath,
                                       QFileInfo(appIcon).isFile() ? appIcon : QString())
                          .toUtf8());
 
@@ -126,9 +126,9 @@ void RegisterShellEntries(const AppState& state, const QString& executablePath, 
                          jobIcon);
 }
 
-void RegisterShellEntries(const AppState& state, const QString& executablePath,
+void RegisterShellEntries(const ProgramContext& context, const QString& executablePath,
                           Launcher& launcher) {
-    RegisterShellEntries(state, executablePath, launcher,
+    RegisterShellEntries(context, executablePath, launcher,
                          QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 

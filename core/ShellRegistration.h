@@ -9,7 +9,7 @@
 
 namespace core {
 
-class AppState;
+class ProgramContext;
 class Launcher;
 
 inline const QString kJobMimeType = QStringLiteral("application/x-hoardwell2dvd-job");
@@ -30,10 +30,11 @@ QString QuoteExecArgument(const QString& argument);
 // applications/vorkan2.desktop, mime/packages/vorkan2-job.xml (and starts
 // update-mime-database when that changed) and the job file icon under
 // icons/hicolor/scalable/mimetypes.
-void RegisterShellEntries(const AppState& state, const QString& executablePath, Launcher& launcher,
-                          const QString& dataHome);
+void RegisterShellEntries(const ProgramContext& context, const QString& executablePath,
+                          Launcher& launcher, const QString& dataHome);
 
 // The same into the user's XDG data folder.
-void RegisterShellEntries(const AppState& state, const QString& executablePath, Launcher& launcher);
+void RegisterShellEntries(const ProgramContext& context, const QString& executablePath,
+                          Launcher& launcher);
 
 } // namespace core

@@ -3,6 +3,7 @@
 #include "core/ActionGrids.h"
 #include "core/AppState.h"
 #include "core/PathParts.h"
+#include "core/ProgramWide.h"
 #include "core/VerifyReportFile.h"
 
 #include <QDir>
@@ -60,7 +61,7 @@ void VerifyReports::AddVerifyResultRow(int disc, const QString& nameOnDisc, cons
     if (disc == 1 && r < 2 && name.toUpper().endsWith(QLatin1String(".BDX")) &&
         (name.startsWith(QLatin1String("_VORKAN")) || name.startsWith(QLatin1String("VORKAN"))))
         row.sourcePath = QStringLiteral("Backup Index");
-    else if (name == state_.MLoft && disc == 1 && r < 3)
+    else if (name == core::kRestoreKitInstallerName && disc == 1 && r < 3)
         row.sourcePath = QStringLiteral("Mendloft Installer");
 
     grid().append(std::move(row));
@@ -86,7 +87,7 @@ void VerifyReports::ShowVerifyReport(int row) {
 }
 
 void VerifyReports::vsOutput_DblClick(int row) {
-    if (state_.ActionBusy || state_.TaskInProgress)
+    if (state_.gate.actionBusy || state_.gate.taskInProgress)
         return;
     if (grids_.output(ActionPage::Backup).rows() > 2 && row > 0)
         ShowVerifyReport(row);
@@ -102,7 +103,7 @@ void VerifyReports::ClearDiscLogs() {
     // Every report, not only $1 up to the first gap: a report left behind by a failed
     // save would otherwise be shown later for another disc.
     static const QRegularExpression reportName(QStringLiteral("^\\$[0-9]+\\.log$"));
-    QDir folder(state_.DataFolder + QStringLiteral("/LOG"));
+    QDir folder(state_.context.dataFolder() + QStringLiteral("/LOG"));
     const QStringList names =
         folder.entryList({QStringLiteral("$*.log")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
@@ -112,7 +113,7 @@ void VerifyReports::ClearDiscLogs() {
 }
 
 QString VerifyReports::reportPath(int n) const {
-    return state_.DataFolder + QStringLiteral("/LOG/$") + QString::number(n) +
+    return state_.context.dataFolder() + QStringLiteral("/LOG/$") + QString::number(n) +
            QStringLiteral(".log");
 }
 

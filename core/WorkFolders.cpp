@@ -1,6 +1,6 @@
 #include "WorkFolders.h"
 
-#include "core/AppState.h"
+#include "core/ProgramContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,31 +44,31 @@ QString GetTempFolder(Program program) {
     return isPrivateFolder(work) ? work + u'/' : QString();
 }
 
-void EnsureTempFolder(AppState& state) {
-    if (isFolder(state.TempFolder))
+void EnsureTempFolder(ProgramContext& context) {
+    if (isFolder(context.tempFolder()))
         return;
-    state.TempFolder = state.DataFolder + QStringLiteral("/TEMP");
-    if (state.program == Program::Main)
-        QDir().mkdir(state.TempFolder);
-    if (!isFolder(state.TempFolder))
-        state.TempFolder = state.DataFolder;
+    context.setTempFolder(context.dataFolder() + QStringLiteral("/TEMP"));
+    if (context.program() == Program::Main)
+        QDir().mkdir(context.tempFolder());
+    if (!isFolder(context.tempFolder()))
+        context.setTempFolder(context.dataFolder());
 }
 
-void EnsureWorkFolders(const AppState& state) {
-    QDir().mkdir(state.DataFolder + QStringLiteral("/TMP"));
-    QDir().mkdir(state.DataFolder + QStringLiteral("/LOG"));
+void EnsureWorkFolders(const ProgramContext& context) {
+    QDir().mkdir(context.dataFolder() + QStringLiteral("/TMP"));
+    QDir().mkdir(context.dataFolder() + QStringLiteral("/LOG"));
 }
 
-void SetWorkFolder(AppState& state) {
-    state.TempFolder = GetTempFolder(state.program);
-    EnsureTempFolder(state);
-    if (!state.TempFolder.endsWith(u'/'))
-        state.TempFolder += u'/';
-    EnsureWorkFolders(state);
+void SetWorkFolder(ProgramContext& context) {
+    context.setTempFolder(GetTempFolder(context.program()));
+    EnsureTempFolder(context);
+    if (!context.tempFolder().endsWith(u'/'))
+        context.setTempFolder(context.tempFolder() + u'/');
+    EnsureWorkFolders(context);
 }
 
-QString CreateDummyFile(const AppState& state) {
-    const QString folder = state.DataFolder + QStringLiteral("/TMP");
+QString CreateDummyFile(const ProgramContext& context) {
+    const QString folder = context.dataFolder() + QStringLiteral("/TMP");
     QDir().mkdir(folder);
     const QString path = folder + QStringLiteral("/Dummy");
     const int fd = ::open(QFile::encodeName(path).constData(),

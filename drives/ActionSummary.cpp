@@ -42,7 +42,7 @@ using Lines = std::array<QString, 12>;
 
 // Lines 0 and 3 to 11 of the backup page; false when the job cannot be burnt.
 bool backupLines(const ActionSummaryServices& s, Lines& lines) {
-    const core::DeviceSettings& devices = s.state.Devices;
+    const core::DeviceSettings& devices = s.state.context.devices();
     const bool empty = s.job == nullptr || s.job->contents().isEmpty();
     lines[0] = empty ? QStringLiteral("*Backup data contents is empty.")
                      : QStringLiteral("$Ready to burn backup to disc.");
@@ -63,7 +63,7 @@ bool backupLines(const ActionSummaryServices& s, Lines& lines) {
         lines[10] = QStringLiteral("%Stop action on disc error counted:  ") +
                     QString::number(devices.errorMaxOfMode());
     }
-    const QString installer = job::InstallerFilePath(s.state);
+    const QString installer = job::InstallerFilePath(s.state.context);
     if (options.burnMendloft && !job::InstallerFileFound(installer))
         lines[11] = job::MissingInstallerLine(installer); // the backup goes on without it
     else
@@ -111,8 +111,8 @@ void ShowActionSummary(const ActionSummaryServices& s, core::ActionPage page) {
     if (s.view.currentPage() != core::PageOf(page))
         return;
     core::AppState& state = s.state;
-    state.EventPage = page;
-    state.RestoreErrorsShown = false;
+    state.shell.eventPage = page;
+    state.shell.restoreErrorsShown = false;
     s.grids.emptyPage(page); // the error list too
     s.pump.processEvents();
 
@@ -121,9 +121,9 @@ void ShowActionSummary(const ActionSummaryServices& s, core::ActionPage page) {
     if (state.recorders.isEmpty()) {
         lines[1] = QStringLiteral("*Device mode: <Nil>");
         ready = false;
-    } else if (state.program == core::Program::Main) { // the kit names no configured device
+    } else if (state.context.program() == core::Program::Main) { // the kit names no configured device
         lines[1] = QStringLiteral("Device mode:  ") +
-                   DeviceCaptionOf(state.Devices.dvcType, state.recorders);
+                   DeviceCaptionOf(state.context.devices().dvcType, state.recorders);
     }
     const QString jobName = s.job ? s.job->options().jobName : QString();
     if (!jobName.isEmpty())

@@ -49,9 +49,9 @@ void BackupAction::StartBackup() {
             b_.showFirstWizardStep();
         return;
     }
-    if (state.TaskInProgress)
+    if (state.gate.taskInProgress)
         return;
-    core::FlagGuard task(state.TaskInProgress);
+    core::FlagGuard task(state.gate.taskInProgress);
     if (!EnsureDriveReady({state, s_.drives, s_.prompt, actions_, s_.doDevice, &b_.job.job}, kPage))
         return;
     if (collection_ != Collection::Planned && !collect())
@@ -62,7 +62,7 @@ void BackupAction::StartBackup() {
     const job::DiscPlan& plan = b_.job.plan;
     run_.nBackupPos = run_.written.firstUnwritten(plan.DiscNR) - 1;
     if (plan.nTotalSize != 0 && plan.DiscNR != 0 && plan.nTotalFiles != 0) {
-        core::FlagGuard busy(state.ActionBusy);
+        core::FlagGuard busy(state.gate.actionBusy);
         RunBackup();
     } else {
         s_.prompt.ask({QStringLiteral("No file need to be backup."), kTitleBurnBackup,
@@ -83,7 +83,7 @@ bool BackupAction::collect() {
 
     job::PlanOutcome outcome = job::PlanOutcome::Stopped;
     {
-        core::FlagGuard modal(state.ModalDialogOpen);
+        core::FlagGuard modal(state.gate.modalDialogOpen);
         outcome = b_.job.services.adding.collectPlan(job::ScanMode::Backup);
     }
     const bool overTheLimit = job::overTheLimit(outcome);
@@ -92,7 +92,7 @@ bool BackupAction::collect() {
     // A run that leaves no plan was stopped: by Stop, or by the planner at a limit.
     const bool stopped = !job::leavesPlan(outcome);
     {
-        core::FlagGuard busy(state.ActionBusy);
+        core::FlagGuard busy(state.gate.actionBusy);
         if (!stopped) {
             collection_ = Collection::Planned;
             ReportBackupPlan();
@@ -136,7 +136,7 @@ void BackupAction::ReportBackupPlan() {
                                (plan.IndexOnDisc ? QStringLiteral("YES") : QStringLiteral("NO")));
     // Disc 1 goes without the restore kit that the job asks for: said before anything is burnt.
     if (plan.installerMissing)
-        s_.eventLog.doEventMessage(job::MissingInstallerLine(job::InstallerFilePath(s_.state)));
+        s_.eventLog.doEventMessage(job::MissingInstallerLine(job::InstallerFilePath(s_.state.context)));
 }
 
 void BackupAction::RunBackup() {
@@ -153,7 +153,7 @@ void BackupAction::RunBackup() {
     core::ShowNoticeBeforeBurning(state, b_.dialogs, s_.pump);
     if (!run.stopRequested()) {
         if (!ServiceStopped) {
-            core::StopConflictingService(state.Settings.ConflictingServiceUnit, b_.launcher);
+            core::StopConflictingService(state.context.settings().ConflictingServiceUnit, b_.launcher);
             ServiceStopped = true;
             s_.pump.processEvents();
         }
@@ -194,7 +194,7 @@ void BackupAction::BurnBackupDiscs(core::ActionRun& run) {
     core::AppState& state = s_.state;
     const job::DiscPlan& plan = b_.job.plan;
     const job::JobOptions& options = b_.job.job.options();
-    core::EnsureWorkFolders(state);
+    core::EnsureWorkFolders(state.context);
     DiscNote = smallerDiscHint();
 
     LoadDiscRequest request;

@@ -91,7 +91,7 @@ void BackupDiscWriter::BurnLoadedDiscs() {
     autoErase_ = options.autoErase;
     skipUnreadable_ = options.skipError;
     // Single-drive mode has no maximum.
-    errorMax_ = s_.state.Devices.errorMaxOfMode();
+    errorMax_ = s_.state.context.devices().errorMaxOfMode();
     DiscPass({s_.state, s_.engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
              {kPage, errorMax_, true, true}, *this, actionRun_)
         .run(s_.state.recorders);
@@ -299,7 +299,7 @@ void BackupDiscWriter::burnImage(Disc& disc) {
 
     engine.setVolumeId(disc.record.labelId.toUtf8().constData());
     s_.eventLog.doEventMessage(ApplyDriveSpeed(
-        engine, s_.pump, disc.type, state.Devices.dvcWriteDVD, state.Devices.dvcWriteCD, true));
+        engine, s_.pump, disc.type, state.context.devices().dvcWriteDVD, state.context.devices().dvcWriteCD, true));
     burn(disc, progress, imageBlocks);
 }
 
@@ -310,7 +310,7 @@ BackupDiscWriter::Preparation BackupDiscWriter::prepareDisc(Disc& disc) {
         s_.eventLog.doEventMessage(
             disc.needsFormat ? QStringLiteral("Format disc...")
                              : QStringLiteral("Quick erase non-empty rewritable disc..."));
-        state.EraseInProgress = true;
+        state.shell.eraseInProgress = true;
         // A stop only announces itself meanwhile: the erase runs to its end.
         Preparation erased = Preparation::Ready;
         if (!StartEraseDisc(engine, true))
@@ -321,7 +321,7 @@ BackupDiscWriter::Preparation BackupDiscWriter::prepareDisc(Disc& disc) {
             s_.eventLog.doEventMessage(disc.needsFormat
                                            ? QStringLiteral("Disc formatted successfully.")
                                            : QStringLiteral("Quick erase successfully."));
-        state.EraseInProgress = false;
+        state.shell.eraseInProgress = false;
         // The engine ends its erase state only after the callback; the drive waits till then.
         WaitForEngineIdle(engine, s_.pump);
         return erased;

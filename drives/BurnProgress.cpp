@@ -32,8 +32,8 @@ bool nameTaken(const QString& path) {
 
 } // namespace
 
-QString MakeErrorLogName(const core::AppState& state, const QString& prefix, const QDate& today) {
-    const QString stem = state.TempFolder + prefix + QStringLiteral("Log") +
+QString MakeErrorLogName(const core::ProgramContext& context, const QString& prefix, const QDate& today) {
+    const QString stem = context.tempFolder() + prefix + QStringLiteral("Log") +
                          QString::number(today.year()) + QString::number(today.month()) +
                          QString::number(today.day());
     QString name = stem + QStringLiteral(".txt");
@@ -44,13 +44,13 @@ QString MakeErrorLogName(const core::AppState& state, const QString& prefix, con
         name = stem + QString::number(k) + QStringLiteral(".txt");
     }
     if (nameTaken(name))
-        return state.DataFolder + QStringLiteral("/ErrorLog.txt");
+        return context.dataFolder() + QStringLiteral("/ErrorLog.txt");
     return name;
 }
 
 bool BurnProgress::StartBurn() {
     EngineErrorLogPath =
-        MakeErrorLogName(s_.state, QStringLiteral("VORK_Error"), s_.clock.now().date());
+        MakeErrorLogName(s_.state.context, QStringLiteral("VORK_Error"), s_.clock.now().date());
     EngineErrorLogStart = FileErrorLogLength(EngineErrorLogPath);
     const QByteArray path = QFile::encodeName(EngineErrorLogPath);
     return (s_.engine.burn(OnEngineDone, OnEngineFileError, s_.run.token(), path.constData()) & 0xFFFF) != 0;
@@ -76,7 +76,7 @@ bool BurnProgress::BurnAndWait(std::int32_t imageBlocks) {
 }
 
 void BurnProgress::TIMER_Timer() {
-    const core::ActionPage page = s_.state.EventPage;
+    const core::ActionPage page = s_.state.shell.eventPage;
     if (s_.run.aborted() != 0 || s_.run.stopRequested()) {
         // Disabled first, so the engine is asked to abort once.
         timer_ = false;

@@ -2,8 +2,8 @@
 // A burn as the program runs it: the engine's file-error log named for the day, the start
 // of the burn with the program's callbacks, and the progress timer that ticks every 500 ms
 // while the burn is waited for. A tick turns the engine's blocks written into the progress
-// caption, bar and phase lines of the page in AppState::EventPage, and asks the engine once
-// to abort when the user has pressed Stop.
+// caption, bar and phase lines of the page in the shell state's eventPage, and asks the
+// engine once to abort when the user has pressed Stop.
 
 #include <QDate>
 #include <QString>
@@ -14,6 +14,7 @@
 namespace core {
 class ActionRun;
 class AppState;
+class ProgramContext;
 class Clock;
 class EventLog;
 class EventPump;
@@ -30,7 +31,8 @@ class Engine;
 // 1 to 99 after the day gives the next name (and 100, which is not deleted), then
 // "ErrorLog.txt" in the data folder. A name is free only when nothing stands there: a
 // folder or a link of that name would keep the engine from writing its log.
-QString MakeErrorLogName(const core::AppState& state, const QString& prefix, const QDate& today);
+QString MakeErrorLogName(const core::ProgramContext& context, const QString& prefix,
+                         const QDate& today);
 
 struct BurnProgressServices {
     core::AppState& state;

@@ -71,7 +71,7 @@ void DeviceDialogModel::focus(DriveListId list) {
 }
 
 void DeviceDialogModel::LoadSettingsIntoForm() {
-    const core::DeviceSettings& d = s_.state.Devices;
+    const core::DeviceSettings& d = s_.state.context.devices();
     form_.mode = d.dvcType;
     form_.page = d.dvcType;
     // A negative choice (two characters read from "-5") shows "Max.".
@@ -91,7 +91,7 @@ void DeviceDialogModel::LoadSettingsIntoForm() {
 }
 
 void DeviceDialogModel::rememberStoredDrives() {
-    const core::DeviceSettings& d = s_.state.Devices;
+    const core::DeviceSettings& d = s_.state.context.devices();
     remembered_ = {d.dvcS_Name,
                    d.dvcM_Name[0],
                    d.dvcM_Name[1],
@@ -115,7 +115,7 @@ void DeviceDialogModel::RefreshDriveLists(bool keepMode) {
     {
         // The scan holds the window; the dialog's own buttons look at its own scan, since the
         // dialog also opens while an action holds ActionBusy.
-        core::FlagGuard busy(s_.state.ActionBusy);
+        core::FlagGuard busy(s_.state.gate.actionBusy);
         core::FlagGuard scanning(scanning_);
         for (DriveChoice& choice : form_.drives)
             choice = DriveChoice{{kNoDrive}, 0};
@@ -245,7 +245,7 @@ void DeviceDialogModel::pbRefresh_Click() {
         return;
     {
         core::FlagGuard rescanning(rescanning_);
-        core::FlagGuard busy(s_.state.ActionBusy);
+        core::FlagGuard busy(s_.state.gate.actionBusy);
         core::BusyPointerScope pointer(s_.busy);
         form_.rescanEnabled = false;
         changed();
@@ -358,28 +358,28 @@ bool DeviceDialogModel::SaveDeviceSettings() {
         return true;
     // The choices stay in the dialog, so the user can try again once the file is fixed.
     s_.prompt.ask({QStringLiteral("The device settings could not be saved to \"%1\" (%2).")
-                       .arg(QDir::toNativeSeparators(s_.state.SettingsFile), failure),
+                       .arg(QDir::toNativeSeparators(s_.state.context.settingsFile()), failure),
                    core::kTitleError, core::MessageButtons::Ok, core::MessageIcon::Critical});
     return false;
 }
 
 QString DeviceDialogModel::writeSettings() const {
-    core::IniFile ini = core::IniFile::load(s_.state.SettingsFile);
+    core::IniFile ini = core::IniFile::load(s_.state.context.settingsFile());
     if (ini.readFailed()) // never written over a settings file that could not be read
         return ini.readError();
-    WriteDeviceSettings(ini, settingsFromForm(), s_.state.program);
+    WriteDeviceSettings(ini, settingsFromForm(), s_.state.context.program());
     QString error;
-    return ini.save(s_.state.SettingsFile, &error) ? QString() : error;
+    return ini.save(s_.state.context.settingsFile(), &error) ? QString() : error;
 }
 
 bool DeviceDialogModel::hasAutoloaderPage() const {
-    return s_.state.program == core::Program::Main;
+    return s_.state.context.program() == core::Program::Main;
 }
 
 void DeviceDialogModel::helpRequested() {
-    if (s_.state.program == core::Program::RestoreKit)
+    if (s_.state.context.program() == core::Program::RestoreKit)
         return; // the kit has no help
-    core::ShowHelpTopic(s_.state, core::kHelpDeviceMode, s_.launcher);
+    core::ShowHelpTopic(s_.state.context, core::kHelpDeviceMode, s_.launcher);
 }
 
 } // namespace drives

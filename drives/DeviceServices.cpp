@@ -14,7 +14,7 @@ void DeviceServices::doReadDvcData() {
 }
 
 QString DeviceServices::DeviceCaption() const {
-    return DeviceCaptionOf(state_.Devices.dvcType, state_.recorders);
+    return DeviceCaptionOf(state_.context.devices().dvcType, state_.recorders);
 }
 
 bool DeviceServices::CheckDrivesForDiscType(int discType) {

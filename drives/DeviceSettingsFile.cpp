@@ -136,8 +136,8 @@ QString DeviceCaptionOf(int mode, const core::RecorderSet& recorders) {
 }
 
 void doReadDvcData(core::AppState& state) {
-    state.Devices = ReadDeviceSettings(core::IniFile::load(state.SettingsFile), state.program);
-    state.recorders = ConfiguredRecordersOf(state.Devices, state.program);
+    state.context.editDevices() = ReadDeviceSettings(core::IniFile::load(state.context.settingsFile()), state.context.program());
+    state.recorders = ConfiguredRecordersOf(state.context.devices(), state.context.program());
 }
 
 } // namespace drives

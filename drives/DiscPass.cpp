@@ -36,13 +36,13 @@ int DiscPass::run(const core::RecorderSet& recorders) {
             if (end)
                 break;
         }
-        s_.state.DriveInUse = false;
+        s_.state.shell.driveInUse = false;
         taken += used;
         end = end || used == 0 || stopRequested() || run_.aborted() != 0 ||
               step_.complete();
     }
     step_.passesEnded(taken);
-    s_.state.DriveInUse = false;
+    s_.state.shell.driveInUse = false;
     engine.clearAll();
     s_.pump.processEvents();
     return taken;
@@ -52,7 +52,7 @@ DiscPass::Next DiscPass::takeDisc(const core::Recorder& recorder) {
     core::AppState& state = s_.state;
     const QString drive = recorder.drive();
     s_.eventLog.doEventMessage(QStringLiteral("Select drive (") + drive + u')' + step_.purpose());
-    state.DriveInUse = true;
+    state.shell.driveInUse = true;
     s_.eventLog.doEventMessage(QStringLiteral("Checking disc in drive (") + drive +
                                QStringLiteral(")..."));
     core::DiscRecord record = step_.begin(recorder);
@@ -81,7 +81,7 @@ DiscPass::Next DiscPass::takeDisc(const core::Recorder& recorder) {
         return Next::EndPasses;
     if (step_.complete())
         return Next::EndPasses;
-    state.DriveInUse = false;
+    state.shell.driveInUse = false;
     return stopRequested() ? Next::EndPasses : Next::NextDrive;
 }
 

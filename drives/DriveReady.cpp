@@ -13,7 +13,7 @@ bool EnsureDriveReady(const DriveReadyServices& s, core::ActionPage page) {
         page == core::ActionPage::Backup && s.job ? static_cast<int>(s.job->options().discType) : 0;
     // Plain assignments inside the span the start button holds: the first check may show
     // its message, the second one stays quiet.
-    state.ModalDialogOpen = false;
+    state.gate.modalDialogOpen = false;
     if (s.drives.CheckDrivesForDiscType(discType))
         return true;
 
@@ -21,16 +21,16 @@ bool EnsureDriveReady(const DriveReadyServices& s, core::ActionPage page) {
     s.doDevice();
     if (!state.recorders.sameDrives(before))
         s.actions.ShowActionSummary(page);
-    state.ModalDialogOpen = true;
+    state.gate.modalDialogOpen = true;
     if (state.recorders.isEmpty()) {
         s.prompt.ask({QStringLiteral("Drive not ready, unable to run the action."),
                       core::kTitleDeviceError, core::MessageButtons::Ok,
                       core::MessageIcon::Critical});
-        state.ModalDialogOpen = false;
+        state.gate.modalDialogOpen = false;
         return false;
     }
     const bool ready = s.drives.CheckDrivesForDiscType(discType);
-    state.ModalDialogOpen = false;
+    state.gate.modalDialogOpen = false;
     return ready;
 }
 

@@ -31,8 +31,8 @@ void EraseAction::StartErase() {
     core::AppState& state = s_.state;
     if (!EnsureDriveReady({state, s_.drives, s_.prompt, actions_, s_.doDevice, s_.job}, kPage))
         return;
-    core::FlagGuard busy(state.ActionBusy);
-    core::FlagGuard task(state.TaskInProgress);
+    core::FlagGuard busy(state.gate.actionBusy);
+    core::FlagGuard task(state.gate.taskInProgress);
     RunErase();
 }
 
@@ -113,13 +113,13 @@ DiscOutcome EraseAction::process(const core::Recorder& /*recorder*/, core::DiscR
     } else {
         record.discType = DiscTypeName(type) + DiscCapacityLabel(engine, type, true);
         s_.eventLog.doEventMessage(QStringLiteral("Disc type:  ") + record.discType);
-        if (state.bSkipBlank && IsDiscBlank(engine, type)) {
+        if (state.shell.skipBlankDiscs && IsDiscBlank(engine, type)) {
             record.note = QStringLiteral("Skip blank disc.");
         } else {
             s_.eventLog.doEventMessage(quick ? QStringLiteral("Start quick erasing disc...")
                                              : QStringLiteral("Start full erasing disc..."));
             engine.lockMedium();
-            state.EraseInProgress = true;
+            state.shell.eraseInProgress = true;
             if (!StartEraseDisc(engine, quick)) {
                 record.note = QStringLiteral("Failed: Unable to erase disc.");
                 outcome.failed = true;
@@ -129,7 +129,7 @@ DiscOutcome EraseAction::process(const core::Recorder& /*recorder*/, core::DiscR
             } else {
                 record.note = QStringLiteral("Success.");
             }
-            state.EraseInProgress = false;
+            state.shell.eraseInProgress = false;
             // Harmless before the idle wait: the erase sends nothing after its callback.
             engine.unlockMedium();
         }

@@ -65,7 +65,7 @@ void LoadDiscController::EnableDriveCommands(bool enabled) {
 
 void LoadDiscController::Form_Load() {
     EnableDriveCommands(false);
-    const core::DeviceSettings& devices = s_.state.Devices;
+    const core::DeviceSettings& devices = s_.state.context.devices();
     switch (devices.dvcType) {
     case 0:
         autoEject_ = devices.dvcS_Eject == 1;
@@ -79,7 +79,7 @@ void LoadDiscController::Form_Load() {
         break;
     }
     // The restore kit ejects for the first disc too: its prompts know no first disc.
-    if (s_.state.program == core::Program::RestoreKit)
+    if (s_.state.context.program() == core::Program::RestoreKit)
         skipFirstEject_ = false;
     form_.rangeShown = false;
     if (request_.kind != LoadKind::ReadIndex)
@@ -88,7 +88,7 @@ void LoadDiscController::Form_Load() {
 }
 
 void LoadDiscController::BuildLoadPrompt() {
-    const int mode = s_.state.Devices.dvcType;
+    const int mode = s_.state.context.devices().dvcType;
     form_.deviceMode = mode;
     form_.trayAllShown = mode == 1;
     ejectCount_ = 0;
@@ -136,7 +136,7 @@ void LoadDiscController::BuildLoadPrompt() {
     }
     case LoadKind::Erase:
         form_.skipBlankShown = true;
-        if (s_.state.bSkipBlank)
+        if (s_.state.shell.skipBlankDiscs)
             form_.skipBlank = true;
         form_.prompt = start.prefix +
                        QStringLiteral("rewritable disc into drive, then press [OK] button to ") +
@@ -181,7 +181,7 @@ void LoadDiscController::Form_Activate() {
         core::FlagGuard busy(busy_);
         FillDriveGrid();
         SetDriveAction(form_.status, false);
-        if (s_.state.Devices.dvcType < 2 && autoEject_ && !skipFirstEject_)
+        if (s_.state.context.devices().dvcType < 2 && autoEject_ && !skipFirstEject_)
             EjectTrays(ejectCount_);
     }
     EnableDriveCommands(true);
@@ -330,7 +330,7 @@ void LoadDiscController::pbOK_Click() {
         else
             answer_ = LoadDiscAnswer::loaded();
         if (request_.kind == LoadKind::Erase)
-            s_.state.bSkipBlank = form_.skipBlank;
+            s_.state.shell.skipBlankDiscs = form_.skipBlank;
         close(true);
     } else {
         EnableDriveCommands(true);

@@ -9,7 +9,7 @@ namespace drives {
 LoadDiscAnswer LoadDiscPrompt::PromptLoadDisc(const LoadDiscRequest& request) {
     LoadDiscAnswer answer = LoadDiscAnswer::cancel();
     {
-        core::FlagGuard modal(services_.state.ModalDialogOpen);
+        core::FlagGuard modal(services_.state.gate.modalDialogOpen);
         LoadDiscController controller(services_, request);
         controller.Form_Load();
         dialog_.runLoadDiscDialog(controller);

@@ -49,7 +49,7 @@ bool CheckDrivesForDiscType(core::AppState& state, Recorders& recorders,
         }
     }
 
-    if (!incapable.isEmpty() && !state.ModalDialogOpen) {
+    if (!incapable.isEmpty() && !state.gate.modalDialogOpen) {
         const QString discName =
             discType == 1 ? QStringLiteral("DVD 4.7GB") : QStringLiteral("DVD+R DL");
         prompt.ask({QStringLiteral("Current drive (") + incapable +

@@ -15,11 +15,11 @@ ContentsCommands::ContentsCommands(const JobServices& services, BackupJob& job)
     : services_(services), job_(job) {}
 
 void ContentsCommands::addItems() {
-    if (services_.state.ActionBusy)
+    if (services_.state.gate.actionBusy)
         return;
     job_.requestView(JobViewRequest::BusyPointer);
     {
-        core::FlagGuard modal(services_.state.ModalDialogOpen);
+        core::FlagGuard modal(services_.state.gate.modalDialogOpen);
         services_.adding.openItemSelector();
     }
     job_.requestView(JobViewRequest::FocusContents);
@@ -28,18 +28,18 @@ void ContentsCommands::addItems() {
 }
 
 void ContentsCommands::createItem() {
-    if (services_.state.ActionBusy)
+    if (services_.state.gate.actionBusy)
         return;
     if (RefuseItemAtContentsLimit(job_, services_.prompt))
         return;
-    core::FlagGuard modal(services_.state.ModalDialogOpen);
+    core::FlagGuard modal(services_.state.gate.modalDialogOpen);
     services_.adding.openCreateItemDialog();
 }
 
 void ContentsCommands::filesDropped(const QStringList& paths) {
     if (paths.isEmpty())
         return;
-    core::FlagGuard modal(services_.state.ModalDialogOpen);
+    core::FlagGuard modal(services_.state.gate.modalDialogOpen);
     services_.adding.addDroppedFiles(paths);
 }
 

@@ -54,7 +54,7 @@ ContentsShuffle::ContentsShuffle(const JobServices& services, BackupJob& job, Ra
 void ContentsShuffle::RandomizeContents() {
     job_.requestView(JobViewRequest::BusyPointer);
     {
-        core::FlagGuard modal(services_.state.ModalDialogOpen);
+        core::FlagGuard modal(services_.state.gate.modalDialogOpen);
         JobContents& contents = job_.contents();
         if (!contents.isEmpty()) {
             // The order is worked out on positions and applied in one step, so the view

@@ -39,7 +39,7 @@ struct DiscAnalysisFile {
 
 class DiscAnalysis {
 public:
-    // installerName: the restore kit installer's name on disc (AppState::MLoft).
+    // installerName: the restore kit installer's name on disc (core::kRestoreKitInstallerName).
     DiscAnalysis(const DiscPlan& plan, const JobOptions& options, const QString& installerName);
 
     const QString& jobName() const { return options_.jobName; }

@@ -34,7 +34,7 @@ void EstimateController::pbEstimate_Click() {
     if (!planned)
         return;
     const core::AppState& state = module_.services.state;
-    if (core::IniFile::load(state.SettingsFile).readNumber(core::kKeyEstimateInfo) == 1)
+    if (core::IniFile::load(state.context.settingsFile()).readNumber(core::kKeyEstimateInfo) == 1)
         ShowEstimateInfo();
 }
 
@@ -49,7 +49,7 @@ bool EstimateController::estimateOnce() {
     plan.nTotalSize = 0;
     PlanOutcome outcome = PlanOutcome::Stopped;
     {
-        core::FlagGuard modal(state.ModalDialogOpen);
+        core::FlagGuard modal(state.gate.modalDialogOpen);
         outcome = module_.services.adding.collectPlan(ScanMode::Estimate);
     }
     if (!leavesPlan(outcome))
@@ -78,7 +78,7 @@ EstimateController::Offer EstimateController::offerOtherDiscType(bool& cdOffered
     if (type != DiscType::Cd700 || plan.DiscNR <= kDvdOfferDiscs || dvdOffered)
         return Offer::None;
     // The recorder check and the list's change handling stay silent meanwhile.
-    core::FlagGuard modal(module_.services.state.ModalDialogOpen);
+    core::FlagGuard modal(module_.services.state.gate.modalDialogOpen);
     if (!module_.services.drives.CheckDrivesForDiscType(static_cast<int>(DiscType::Dvd47)))
         return Offer::None;
     dvdOffered = true;
@@ -101,7 +101,7 @@ void EstimateController::ShowEstimateInfo() {
     BackupJob& job = module_.job;
     job.requestView(JobViewRequest::BusyPointer);
     {
-        core::FlagGuard modal(module_.services.state.ModalDialogOpen);
+        core::FlagGuard modal(module_.services.state.gate.modalDialogOpen);
         analysis_.openDiscAnalysis();
     }
     job.requestView(JobViewRequest::NormalPointer);

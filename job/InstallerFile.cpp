@@ -1,16 +1,17 @@
 #include "job/InstallerFile.h"
 
-#include "core/AppState.h"
+#include "core/ProgramContext.h"
+#include "core/ProgramWide.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace job {
 
-QString InstallerFilePath(const core::AppState& state) {
-    if (state.ResourceFolder.isEmpty() || state.MLoft.isEmpty())
+QString InstallerFilePath(const core::ProgramContext& context) {
+    if (context.resourceFolder().isEmpty() || core::kRestoreKitInstallerName.isEmpty())
         return {};
-    return QDir(state.ResourceFolder).filePath(state.MLoft);
+    return QDir(context.resourceFolder()).filePath(core::kRestoreKitInstallerName);
 }
 
 bool InstallerFileFound(const QString& path) {

@@ -6,13 +6,13 @@
 #include <QString>
 
 namespace core {
-class AppState;
+class ProgramContext;
 }
 
 namespace job {
 
 // The installer in the program's resource folder; empty when that folder is not known.
-QString InstallerFilePath(const core::AppState& state);
+QString InstallerFilePath(const core::ProgramContext& context);
 
 // True when the installer can be burnt: the path names something that is not a folder, as
 // the planner takes it.

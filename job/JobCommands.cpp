@@ -7,6 +7,7 @@
 #include "core/IniValues.h"
 #include "core/MessagePrompt.h"
 #include "core/PathParts.h"
+#include "core/ProgramWide.h"
 #include "core/SettingKey.h"
 #include "job/BackupJob.h"
 #include "job/BackupPageHost.h"
@@ -58,11 +59,11 @@ void JobCommands::doTask01(bool force) {
 
 void JobCommands::ResetJobOptions() {
     core::AppState& state = services_.state;
-    const core::ProgramSettings& defaults = state.Settings;
+    const core::ProgramSettings& defaults = state.context.settings();
     job_.setJobChangedFlag(false);
     job_.setJobFilePath(QString());
     // The change handlers run, but neither check drives nor ask while it is set.
-    core::FlagGuard quiet(state.ModalDialogOpen);
+    core::FlagGuard quiet(state.gate.modalDialogOpen);
 
     job_.requestView(JobViewRequest::ShowFirstOptionsTab);
     job_.contents().clear();
@@ -114,7 +115,7 @@ QString JobCommands::dialogStartFolder() {
     if (jobFolder_.isEmpty())
         jobFolder_ = core::ReadIniValue(
             core::kKeyJobPath.section.toString(), core::kKeyJobPath.key.toString(),
-            core::kKeyJobPath.defaultValue(), services_.state.SettingsFile);
+            core::kKeyJobPath.defaultValue(), services_.state.context.settingsFile());
     // A stored folder that is gone: the home folder, not the dialog's own (current) one.
     return core::FolderExists(jobFolder_) ? jobFolder_ : QDir::homePath();
 }
@@ -122,7 +123,7 @@ QString JobCommands::dialogStartFolder() {
 void JobCommands::rememberJobFolder(const QString& path) {
     jobFolder_ = core::NativePath.ParentFolder(path);
     core::WriteIniValue(core::kKeyJobPath.section.toString(), core::kKeyJobPath.key.toString(),
-                        jobFolder_, services_.state.SettingsFile);
+                        jobFolder_, services_.state.context.settingsFile());
 }
 
 QString JobCommands::ChooseJobFileToOpen() {
@@ -154,8 +155,9 @@ bool JobCommands::refuseWrongFileType(const QString& path) {
     if (core::NativePath.FileNamePart(path).size() >= 5 &&
         path.toUpper().endsWith(QStringLiteral(".JBF")))
         return false;
-    services_.prompt.ask({QStringLiteral("Backup job file type error."), services_.state.AppTitle,
-                          core::MessageButtons::Ok, core::MessageIcon::Critical});
+    services_.prompt.ask({QStringLiteral("Backup job file type error."),
+                          services_.state.context.appTitle(), core::MessageButtons::Ok,
+                          core::MessageIcon::Critical});
     return true;
 }
 
@@ -175,7 +177,7 @@ bool JobCommands::SaveJobCommand() {
     job_.requestView(JobViewRequest::BusyPointer);
     // The file holds the name as opening reads it back (a pasted name may hold refused
     // characters), and a name that cleans to nothing would make the file unopenable.
-    const QString& invalid = services_.state.InvalidNameChars;
+    const QString& invalid = core::kInvalidNameChars;
     QString stored = CleanJobName(name, invalid);
     if (stored.isEmpty() || stored == kNewJobName) {
         const QString fromFile = CleanJobName(
@@ -197,19 +199,20 @@ bool JobCommands::SaveJobCommand() {
 }
 
 bool JobCommands::WriteJobFile(const QString& path) {
-    if (!JobFile::write(path, services_.state.AppTitle, job_.options(), job_.contents().rows()))
+    if (!JobFile::write(path, services_.state.context.appTitle(), job_.options(),
+                        job_.contents().rows()))
         return false;
     job_.setJobFilePath(path);
     return true;
 }
 
 void JobCommands::showOpenFailure(const QString& text, bool critical) {
-    services_.prompt.ask({text, services_.state.AppTitle, core::MessageButtons::Ok,
+    services_.prompt.ask({text, services_.state.context.appTitle(), core::MessageButtons::Ok,
                           critical ? core::MessageIcon::Critical : core::MessageIcon::None});
 }
 
 void JobCommands::applyStoredOptions(const StoredJob& stored) {
-    core::FlagGuard quiet(services_.state.ModalDialogOpen);
+    core::FlagGuard quiet(services_.state.gate.modalDialogOpen);
     JobOptions options = DecodeJobOptionString(stored.optionString, job_.options());
     options.jobName = stored.jobName;
     options.includeFilter = stored.includeFilter;
@@ -230,7 +233,7 @@ void JobCommands::OpenJobFile(const QString& givenPath) {
     }
 
     const QString fileName = core::NativePath.FileNamePart(path);
-    editor_.setJobName(CleanJobName(fileName.left(fileName.size() - 4), state.InvalidNameChars));
+    editor_.setJobName(CleanJobName(fileName.left(fileName.size() - 4), core::kInvalidNameChars));
     job_.requestView(JobViewRequest::BusyPointer);
     ResetJobOptions();
     services_.pump.processEvents();
@@ -243,11 +246,11 @@ void JobCommands::OpenJobFile(const QString& givenPath) {
 
     JobFileRead read;
     {
-        core::FlagGuard busy(state.ActionBusy);
+        core::FlagGuard busy(state.gate.actionBusy);
         job_.contents().clear();
         job_.requestView(JobViewRequest::ShowOpeningLabel);
         job_.setJobFilePath(path);
-        read = JobFile::read(path, state.AppTitle, state.InvalidNameChars);
+        read = JobFile::read(path, state.context.appTitle(), core::kInvalidNameChars);
         job_.requestView(JobViewRequest::HideOpeningLabel);
 
         if (read.status == JobFileStatus::Loaded) {
@@ -286,21 +289,21 @@ void JobCommands::OpenJobFile(const QString& givenPath) {
 }
 
 void JobCommands::newJobButton() {
-    if (services_.state.ActionBusy || services_.state.ModalDialogOpen)
+    if (services_.state.gate.actionBusy || services_.state.gate.modalDialogOpen)
         return;
     NewJobCommand();
     job_.requestView(JobViewRequest::FocusJobName);
 }
 
 void JobCommands::openJobButton() {
-    if (services_.state.ActionBusy || services_.state.ModalDialogOpen)
+    if (services_.state.gate.actionBusy || services_.state.gate.modalDialogOpen)
         return;
     OpenJobFile(QString());
     job_.requestView(JobViewRequest::FocusContents);
 }
 
 void JobCommands::saveJobButton() {
-    if (services_.state.ActionBusy)
+    if (services_.state.gate.actionBusy)
         return;
     if (!SaveJobCommand() || services_.host.backupWizardStep() != kBurnStep)
         return;

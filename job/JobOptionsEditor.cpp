@@ -49,7 +49,7 @@ void JobOptionsEditor::setJobName(const QString& name) {
 }
 
 void JobOptionsEditor::setDiscType(DiscType type) {
-    if (!change(assign(&JobOptions::discType, type)) || state_.ModalDialogOpen)
+    if (!change(assign(&JobOptions::discType, type)) || state_.gate.modalDialogOpen)
         return;
     if (type != DiscType::Cd700)
         drives_.CheckDrivesForDiscType(static_cast<int>(type));

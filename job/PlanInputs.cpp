@@ -1,6 +1,6 @@
 #include "job/PlanInputs.h"
 
-#include "core/AppState.h"
+#include "core/ProgramContext.h"
 #include "core/ProgramSettings.h"
 #include "job/InstallerFile.h"
 
@@ -41,13 +41,13 @@ PlanJob ToPlanJob(const JobSnapshot& snapshot) {
     return plan;
 }
 
-PlanSettings ToPlanSettings(const core::AppState& state) {
+PlanSettings ToPlanSettings(const core::ProgramContext& context) {
     PlanSettings settings;
-    settings.excludeTopFolder = state.Settings.ExcludeTopFolder;
-    settings.excludeEmptyFolder = state.Settings.ExcludeEmptyFolder;
-    settings.archivePassword = core::ReadArchivePassword(state.SettingsFile).toStdString();
-    settings.workFolder = native(state.TempFolder);
-    const QString installer = InstallerFilePath(state);
+    settings.excludeTopFolder = context.settings().ExcludeTopFolder;
+    settings.excludeEmptyFolder = context.settings().ExcludeEmptyFolder;
+    settings.archivePassword = core::ReadArchivePassword(context.settingsFile()).toStdString();
+    settings.workFolder = native(context.tempFolder());
+    const QString installer = InstallerFilePath(context);
     if (!installer.isEmpty())
         settings.installerPath = native(installer);
     return settings;

@@ -7,7 +7,7 @@
 #include "job/plan/PlanSettings.h"
 
 namespace core {
-class AppState;
+class ProgramContext;
 }
 
 namespace job {
@@ -17,6 +17,6 @@ PlanJob ToPlanJob(const JobSnapshot& snapshot);
 
 // The settings and places of this program run: the folder options, the archive password
 // of the settings file, the private work folder and the restore-kit installer.
-PlanSettings ToPlanSettings(const core::AppState& state);
+PlanSettings ToPlanSettings(const core::ProgramContext& context);
 
 } // namespace job

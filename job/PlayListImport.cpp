@@ -23,7 +23,7 @@ PlayListImport::PlayListImport(const JobServices& services, BackupJob& job)
     : services_(services), job_(job) {}
 
 QString PlayListImport::choosePlayList() {
-    const QString settings = services_.state.SettingsFile;
+    const QString settings = services_.state.context.settingsFile();
     const QString section = core::kKeyM3UPath.section.toString();
     const QString key = core::kKeyM3UPath.key.toString();
     const QString folder =
@@ -86,7 +86,7 @@ void PlayListImport::ImportM3UList() {
     job_.requestView(JobViewRequest::BusyPointer);
     int added = 0;
     {
-        core::FlagGuard modal(services_.state.ModalDialogOpen);
+        core::FlagGuard modal(services_.state.gate.modalDialogOpen);
         const PlayListRead read = LoadListFile(path);
         const auto refuse = [this](const QString& text) {
             services_.prompt.ask(

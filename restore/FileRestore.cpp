@@ -64,7 +64,7 @@ int FileRestore::onCopyProgress(std::int32_t blocks) {
 }
 
 void FileRestore::AddRestoreErrorRow(const QString& note, const QString& path) {
-    s_.state.RestoreErrorsShown = true;
+    s_.state.shell.restoreErrorsShown = true;
     s_.view.FitRestoreOutputPanel();
     s_.pump.processEvents();
     s_.errors.add(letter_ + QStringLiteral(":"), label_, note, path);

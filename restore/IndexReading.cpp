@@ -24,7 +24,7 @@ bool IndexReading::checkDrives() {
 }
 
 void IndexReading::pbLoaddisc_Click() {
-    if (s_.state.ActionBusy || s_.state.ModalDialogOpen)
+    if (s_.state.gate.actionBusy || s_.state.gate.modalDialogOpen)
         return;
     s_.pump.processEvents();
     if (!checkDrives())
@@ -35,7 +35,7 @@ void IndexReading::pbLoaddisc_Click() {
 }
 
 void IndexReading::pbReadIndex_Click() {
-    if (s_.state.ActionBusy || s_.state.ModalDialogOpen)
+    if (s_.state.gate.actionBusy || s_.state.gate.modalDialogOpen)
         return;
     if (!checkDrives())
         return;
@@ -46,7 +46,7 @@ void IndexReading::pbReadIndex_Click() {
 }
 
 void IndexReading::LoadDiscAndReadIndex(core::ActionRun& run) {
-    if (s_.state.ModalDialogOpen)
+    if (s_.state.gate.modalDialogOpen)
         return;
     run.clearStop();
     drives::LoadDiscRequest request;
@@ -84,7 +84,7 @@ void IndexReading::doReadBackupIndex(core::ActionRun& run, bool askForDisc) {
 }
 
 void IndexReading::FindAndOpenBackupIndex(core::ActionRun& run, bool askForDisc) {
-    const core::FlagGuard busy(s_.state.ActionBusy);
+    const core::FlagGuard busy(s_.state.gate.actionBusy);
     foundIndexList_.clear();
     {
         const core::BusyPointerScope pointer(s_.busy);
@@ -100,7 +100,7 @@ void IndexReading::FindAndOpenBackupIndex(core::ActionRun& run, bool askForDisc)
         doReadLOG2(IndexFilePath(found));
         s_.page.setTitleText(title);
     } else if (foundIndexList_.size() > 1) {
-        const core::FlagGuard modal(s_.state.ModalDialogOpen);
+        const core::FlagGuard modal(s_.state.gate.modalDialogOpen);
         // The chooser takes the list over.
         const std::vector<job::FoundIndex> found = std::move(foundIndexList_);
         foundIndexList_.clear();
@@ -108,7 +108,7 @@ void IndexReading::FindAndOpenBackupIndex(core::ActionRun& run, bool askForDisc)
         s_.pump.processEvents();
     } else if (askForDisc) {
         // The prompt and the second search run as a command of their own.
-        const core::FlagGuard idle(s_.state.ActionBusy, false);
+        const core::FlagGuard idle(s_.state.gate.actionBusy, false);
         LoadDiscAndReadIndex(run);
     } else {
         s_.prompt.ask({QStringLiteral("Backup index file not found in drive (") +
@@ -131,7 +131,7 @@ void IndexReading::doReadLOG2(const QString& path) {
         target.reserve = [this](std::int64_t bytes) { s_.page.reserveIndexText(bytes); };
         target.appendLine = [this](QByteArrayView line) { s_.page.appendIndexLine(line); };
         const IndexFileLoad load =
-            LoadBackupIndexFile(path, core::ReadArchivePassword(s_.state.SettingsFile), target);
+            LoadBackupIndexFile(path, core::ReadArchivePassword(s_.state.context.settingsFile()), target);
         if (load.differential)
             s_.page.setIndexIsDifferential(*load.differential);
         formatError = load.formatError;

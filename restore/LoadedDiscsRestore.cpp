@@ -47,10 +47,10 @@ LoadedDiscsRestore::LoadedDiscsRestore(const LoadedDiscsServices& services,
               services.replacePrompt,
               services.progress},
              settings) {
-    const core::DeviceSettings& devices = s_.state.Devices;
+    const core::DeviceSettings& devices = s_.state.context.devices();
     eject_ = devices.ejectOfMode() != 0;
     // The restore kit's autoloader mode has no maximum (and gives no drive).
-    if (devices.dvcType != 2 || s_.state.program == core::Program::Main)
+    if (devices.dvcType != 2 || s_.state.context.program() == core::Program::Main)
         errorMax_ = devices.errorMaxOfMode();
 }
 
@@ -66,7 +66,7 @@ void LoadedDiscsRestore::RestoreLoadedDiscs() {
     s_.eventLog.doEventMessage(QStringLiteral("Checking backup disc..."));
     // The restore kit keeps no disc records.
     drives::DiscPass({state, engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
-                     {kPage, errorMax_, eject_, state.program == core::Program::Main}, *this,
+                     {kPage, errorMax_, eject_, state.context.program() == core::Program::Main}, *this,
                      s_.actionRun)
         .run(state.recorders);
 }
@@ -193,8 +193,8 @@ drives::DiscOutcome LoadedDiscsRestore::process(const core::Recorder& recorder,
 bool LoadedDiscsRestore::restoreFiles(int mediaCode, int found, core::DiscRecord& record) {
     core::AppState& state = s_.state;
     const QString speed = drives::ApplyDriveSpeed(s_.engine, s_.pump, mediaCode,
-                                                  state.Devices.dvcReadDVD,
-                                                  state.Devices.dvcReadCD, false);
+                                                  state.context.devices().dvcReadDVD,
+                                                  state.context.devices().dvcReadCD, false);
     if (!speed.isEmpty())
         s_.eventLog.doEventMessage(speed);
     s_.eventLog.doEventMessage(QStringLiteral("Start restoring file") +

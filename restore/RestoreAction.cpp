@@ -95,7 +95,7 @@ void RestoreAction::StartRestore() {
         run_.nRestorePos = 0;
         run_.RestoreDisc.clear();
         {
-            core::FlagGuard busy(state.ActionBusy);
+            core::FlagGuard busy(state.gate.actionBusy);
             s_.run.eventLog.doEventMessage(QStringLiteral("Start restore action."));
             s_.run.eventLog.doEventMessage(
                 QStringLiteral("Collecting selected files information..."));
@@ -112,8 +112,8 @@ void RestoreAction::StartRestore() {
     }
     if (run_.nRestorePos == run_.discCount())
         run_.nRestorePos = 0;
-    core::FlagGuard busy(state.ActionBusy);
-    core::FlagGuard task(state.TaskInProgress);
+    core::FlagGuard busy(state.gate.actionBusy);
+    core::FlagGuard task(state.gate.taskInProgress);
     targetFolder_ = std::move(targetFolder);
     RunRestore(run);
     targetFolder_.reset();
@@ -186,7 +186,7 @@ void RestoreAction::RestoreFromDiscs(core::ActionRun& run) {
     request.restoreDiscs = run_.RestoreDisc;
     request.restoreDone = run_.nRestorePos;
     const QString indexPath = s_.lastIndexPath();
-    if (!SkipFirstPrompt(run_.RestoreDisc, state.Devices.dvcType,
+    if (!SkipFirstPrompt(run_.RestoreDisc, state.context.devices().dvcType,
                          !indexPath.isEmpty() && core::FileExists(indexPath)))
         s_.discPrompt.PromptLoadDisc(request);
 

@@ -5,6 +5,7 @@
 #include "core/EventPump.h"
 #include "core/FlagGuard.h"
 #include "core/MessagePrompt.h"
+#include "core/ProgramWide.h"
 #include "core/shell/ActionDrivers.h"
 #include "core/shell/MainPage.h"
 #include "restore/FindNameForm.h"
@@ -77,16 +78,17 @@ void RestorePageModel::ResetRestorePage() {
 }
 
 void RestorePageModel::BuildRestoreTree() {
-    core::FlagGuard busy(s_.state.ActionBusy);
+    core::FlagGuard busy(s_.state.gate.actionBusy);
     core::BusyPointerScope pointer(s_.busy);
     ResetRestorePage();
     UpdateRestoreButtons();
     s_.pump.processEvents();
     if (index_.rows() > 1) {
-        BuiltTree built = BuildTreeRows(index_, s_.state.MLoft, [this](int percent) {
-            setTitle(ReadingIndexTitle(percent), percent);
-            s_.pump.processEvents();
-        });
+        BuiltTree built =
+            BuildTreeRows(index_, core::kRestoreKitInstallerName, [this](int percent) {
+                setTitle(ReadingIndexTitle(percent), percent);
+                s_.pump.processEvents();
+            });
         tree_.TreeRowCount = static_cast<std::int32_t>(built.rows.size());
         tree_.MaxOutlineLevel = built.maxOutlineLevel;
         tree_.setRows(std::move(built.rows));
@@ -238,7 +240,7 @@ void RestorePageModel::FindNextInRestoreTree() {
 
 void RestorePageModel::pbFind_Click() {
     {
-        core::FlagGuard modal(s_.state.ModalDialogOpen);
+        core::FlagGuard modal(s_.state.gate.modalDialogOpen);
         FindNameForm form(*this, s_.prompt);
         s_.findDialog.runFindDialog(form);
     }

@@ -22,11 +22,11 @@ void RestoreTargetCell::setText(const QString& folder) {
 void RestoreTargetCell::setTextAndSave(const QString& folder) {
     setText(folder);
     core::WriteIniValue(core::kKeyTarget.section.toString(), core::kKeyTarget.key.toString(),
-                        folder, state_.SettingsFile);
+                        folder, state_.context.settingsFile());
 }
 
 void RestoreTargetCell::pbBrowseRestore_Click() {
-    if (state_.ActionBusy)
+    if (state_.gate.actionBusy)
         return;
     ChooseRestoreFolder();
     ShowRestoreTargetFreeSpace();
@@ -44,7 +44,7 @@ void RestoreTargetCell::ShowRestoreTargetFreeSpace() {
 }
 
 bool RestoreTargetCell::BeginRestoreTargetEdit() {
-    if (state_.ActionBusy)
+    if (state_.gate.actionBusy)
         return false;
     oldText_ = text_;
     return true;

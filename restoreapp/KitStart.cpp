@@ -10,16 +10,18 @@ namespace restoreapp {
 KitStart StartRestoreProgram(core::AppState& state, core::MessagePrompt& prompt,
                              core::SingleInstance& instance, const QString& executableFolder,
                              const QString& runtimeFolder) {
-    state.AppTitle = core::ProgramTitle(state.program);
+    core::ProgramPaths title;
+    title.appTitle = core::ProgramTitle(state.context.program());
+    state.context.setPaths(title);
     // Only a connection to the main program's socket: its lock and socket stay its own.
     if (core::IsMainProgramRunning(300, runtimeFolder)) {
-        prompt.ask({kCloseMainProgramText, state.AppTitle, core::MessageButtons::Ok,
+        prompt.ask({kCloseMainProgramText, state.context.appTitle(), core::MessageButtons::Ok,
                     core::MessageIcon::Critical});
         return KitStart::Refused;
     }
     if (!instance.acquire())
         return KitStart::Duplicate;
-    core::SetProgramPaths(state, executableFolder);
+    core::SetProgramPaths(state.context, executableFolder);
     return KitStart::Run;
 }
 

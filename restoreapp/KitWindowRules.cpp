@@ -30,13 +30,13 @@ void KitWindowRules::Form_Load() {
 
 void KitWindowRules::SetupRestoreWindow() {
     core::AppState& state = s_.state;
-    s_.view.setCaption(state.AppTitle);
+    s_.view.setCaption(state.context.appTitle());
     s_.view.setStopVisible(kPage, false);
     s_.view.showPage(core::MainPage::Restore);
     setWizardStep(core::kEditStep);
     s_.restore.ResetRestorePage();
     s_.restore.UpdateRestoreButtons();
-    core::SetWorkFolder(state);
+    core::SetWorkFolder(state.context);
     s_.drives.doReadDvcData();
 }
 
@@ -53,15 +53,15 @@ void KitWindowRules::Form_Activate() {
 }
 
 bool KitWindowRules::Form_QueryUnload() const {
-    return !s_.state.ActionBusy && !s_.state.TaskInProgress;
+    return !s_.state.gate.actionBusy && !s_.state.gate.taskInProgress;
 }
 
 void KitWindowRules::PBNext_Click() {
     core::AppState& state = s_.state;
-    if (state.ActionBusy || state.ModalDialogOpen)
+    if (state.gate.actionBusy || state.gate.modalDialogOpen)
         return;
     // Held for the whole restore, so a second press stays quiet.
-    core::FlagGuard modal(state.ModalDialogOpen);
+    core::FlagGuard modal(state.gate.modalDialogOpen);
     if (s_.view.wizardStep(core::Wizard::Restore) == core::kEditStep)
         setWizardStep(core::kReadyStep);
     else
@@ -90,20 +90,20 @@ void KitWindowRules::PBSTART_Click() {
 void KitWindowRules::doDevice() {
     core::AppState& state = s_.state;
     const core::RecorderSet before = state.recorders;
-    const int mode = state.Devices.dvcType;
+    const int mode = state.context.devices().dvcType;
     {
-        core::FlagGuard modal(state.ModalDialogOpen);
-        core::FlagGuard task(state.TaskInProgress);
+        core::FlagGuard modal(state.gate.modalDialogOpen);
+        core::FlagGuard task(state.gate.taskInProgress);
         s_.drives.showDeviceDialog(core::DeviceDialogCause::UserCommand);
         s_.pump.processEvents();
     }
-    const bool changed = !state.recorders.sameDrives(before) || state.Devices.dvcType != mode;
+    const bool changed = !state.recorders.sameDrives(before) || state.context.devices().dvcType != mode;
     if (changed && s_.view.wizardStep(core::Wizard::Restore) == core::kReadyStep)
         s_.actions.ShowActionSummary(kPage);
 }
 
 bool KitWindowRules::setWizardStep(int step) {
-    if (s_.state.ActionBusy || step < core::kEditStep || step > core::kReadyStep)
+    if (s_.state.gate.actionBusy || step < core::kEditStep || step > core::kReadyStep)
         return false;
     s_.view.setNextLook(kPage, core::NextLookOnStep(core::Wizard::Restore, step));
     s_.view.setBackEnabled(kPage, core::BackEnabledOnStep(step));

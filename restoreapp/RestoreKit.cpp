@@ -10,20 +10,20 @@ namespace restoreapp {
 RestoreKit::RestoreKit(core::AppState& state, QObject* parent)
     : QObject(parent), state_(state), launcher_(prompt_), eventLog_(state, grids_, clock_, pump_),
       verifyReports_(state, grids_), discRecords_(QString(), QString()),
-      sound_(core::QtCompletionSound::ChimeFile(state.ResourceFolder)),
+      sound_(core::QtCompletionSound::ChimeFile(state.context.resourceFolder())),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(state, grids_, verifyReports_, printExport_), engine_(engineBinding_),
       recorders_(engine_, drives::SystemMountIds, core::Program::RestoreKit),
       deviceDialog_({state, recorders_, prompt_, pump_, &busy_, launcher_}, window_,
-                    state.ResourceFolder),
+                    state.context.resourceFolder()),
       drives_(state, recorders_, prompt_, &busy_, deviceDialog_),
-      loadDiscDialog_(window_, state.ResourceFolder),
+      loadDiscDialog_(window_, state.context.resourceFolder()),
       discPrompt_({state, recorders_, prompt_, eventLog_, pump_, &busy_,
                    [this] {
                        doDevice();
                    }},
                   loadDiscDialog_),
-      indexChooser_(nullptr, state.ResourceFolder + QStringLiteral("/icons")),
+      indexChooser_(nullptr, state.context.resourceFolder() + QStringLiteral("/icons")),
       replacePrompt_(state, &window_), restorePage_({state,
                                                      actions_,
                                                      prompt_,
@@ -62,7 +62,6 @@ RestoreKit::~RestoreKit() = default;
 void RestoreKit::load() {
     // Drive paths "X:\..." read the discs in this machine's (and the emulated) drives.
     core::installDiscAccess();
-    state_.MainObject = &window_;
     rules_.Form_Load();
 }
 
@@ -73,8 +72,8 @@ void RestoreKit::doDevice() {
 void RestoreKit::runAboutDialog() {
     // The kit's settings file has no section About: the box shows the default addresses.
     core::AboutDialog about(
-        state_.program, QString(),
-        core::StartPage::LogoPicture(state_.ResourceFolder + QStringLiteral("/icons")), launcher_,
+        state_.context.program(), QString(),
+        core::StartPage::LogoPicture(state_.context.resourceFolder() + QStringLiteral("/icons")), launcher_,
         &busy_, &window_);
     about.exec();
 }

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
 
     core::AppState state(core::Program::RestoreKit);
     core::QtMessagePrompt prompt;
-    core::SingleInstance instance(core::ProgramName(state.program));
+    core::SingleInstance instance(core::ProgramName(state.context.program()));
     if (restoreapp::StartRestoreProgram(state, prompt, instance,
                                         QCoreApplication::applicationDirPath()) !=
         restoreapp::KitStart::Run)

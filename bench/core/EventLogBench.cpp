@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     for (int n = 0; n < lines; ++n) {
-        state.DriveInUse = n % 3 == 0;
+        state.shell.driveInUse = n % 3 == 0;
         log.doEventMessage(QStringLiteral("%1Copying file %2 of the plan to disc %3: "
                                           "/home/user/Pictures/2024/IMG_%2.JPG")
                                .arg(n % 10 == 0 ? QStringLiteral("*") : QString())

@@ -1,3 +1,4 @@
+#include "core/ProgramWide.h"
 #include "core/app/MainProgram.h"
 
 #include "core/ArchiveState.h"
@@ -31,13 +32,13 @@ job::JobServices jobServices(AppState& state, MessagePrompt& prompt, EventPump& 
 MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* parent)
     : QObject(parent), state_(state), instance_(instance), launcher_(prompt_),
       eventLog_(state, grids_, clock_, pump_),
-      discRecords_(state.DiscLogFile, DiscRecords::BackgroundPictureFile(state.ResourceFolder)),
-      recentBackups_(state.RecentBackupFile), verifyReports_(state, grids_),
+      discRecords_(state.context.discLogFile(), DiscRecords::BackgroundPictureFile(state.context.resourceFolder())),
+      recentBackups_(state.context.recentBackupFile()), verifyReports_(state, grids_),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(state, grids_, verifyReports_, printExport_),
-      sound_(QtCompletionSound::ChimeFile(state.ResourceFolder)), engine_(engineBinding_),
+      sound_(QtCompletionSound::ChimeFile(state.context.resourceFolder())), engine_(engineBinding_),
       recorders_(engine_), deviceDialog_({state, recorders_, prompt_, pump_, &busy_, launcher_},
-                                         window_, state.ResourceFolder),
+                                         window_, state.context.resourceFolder()),
       drives_(state, recorders_, prompt_, &busy_, deviceDialog_), driveCheck_(drives_),
       fileDialogs_(nullptr, prompt_), jobWindows_({state, prompt_, pump_, eventLog_, launcher_,
                                                    [this] {
@@ -47,8 +48,8 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
       job_(jobServices(state, prompt_, pump_, backupHost_, driveCheck_, fileDialogs_, jobWindows_)),
       estimate_(job_, jobWindows_), jobPage_(job_), jobOpener_(job_),
       recordCommands_(recentBackups_, discRecords_, printExport_, prompt_, jobOpener_),
-      backupSteps_(job_, state.InvalidNameChars, estimate_),
-      indexChooser_(nullptr, state.ResourceFolder + QStringLiteral("/icons")),
+      backupSteps_(job_, core::kInvalidNameChars, estimate_),
+      indexChooser_(nullptr, state.context.resourceFolder() + QStringLiteral("/icons")),
       restoreJobName_(job_), restorePage_({state,
                                            actions_,
                                            prompt_,
@@ -71,8 +72,8 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
                               discRecords_, recordCommands_, scheduleList_, busy_, backupSteps_,
                               restoreSteps_}),
       replacePrompt_(state, &window_),
-      trayHost_(QIcon(state.ResourceFolder + QStringLiteral("/icons/vorkan2.svg"))),
-      loadDiscDialog_(window_, state.ResourceFolder),
+      trayHost_(QIcon(state.context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg"))),
+      loadDiscDialog_(window_, state.context.resourceFolder()),
       discPrompt_({state, recorders_, prompt_, eventLog_, pump_, &busy_,
                    [this] {
                        shell_->pages.doDevice();
@@ -85,10 +86,10 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
                 [this] {
                     shell_->pages.setWizardStep(Wizard::Backup, kEditStep);
                 }}),
-      dialogs_(state, launcher_, busy_, window_, state.ResourceFolder + QStringLiteral("/icons")) {
+      dialogs_(state, launcher_, busy_, window_, state.context.resourceFolder() + QStringLiteral("/icons")) {
     // Every window of the program, its message boxes too, carries the program's icon.
     QGuiApplication::setWindowIcon(
-        QIcon(state.ResourceFolder + QStringLiteral("/icons/vorkan2.svg")));
+        QIcon(state.context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg")));
     shell_ = std::make_unique<MainShell>(ShellServices{
         state, window_, pump_, &busy_, eventLog_, prompt_, launcher_, jobPage_, restorePage_,
         actions_, drives_, dialogs_, trayHost_, verifyReports_, scheduleList_, sound_});
@@ -120,8 +121,8 @@ void MainProgram::connectSignals() {
     // the end itself comes as the application's quit request (see eventFilter).
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-            const CloseContext context{CloseKind::SessionEnding, false, state_.ExitRequested,
-                                       state_.ActionBusy || state_.TaskInProgress};
+            const CloseContext context{CloseKind::SessionEnding, false, state_.gate.exitRequested,
+                                       state_.gate.actionBusy || state_.gate.taskInProgress};
             if (DecideMainWindowClose(context).verdict == CloseVerdict::Refuse)
                 manager.cancel();
         });
@@ -145,8 +146,7 @@ void MainProgram::load() {
 void MainProgram::loadSteps() {
     // Drive paths "X:\..." read the discs in this machine's (and the emulated) drives.
     installDiscAccess();
-    RegisterShellEntries(state_, QCoreApplication::applicationFilePath(), launcher_);
-    state_.MainObject = &window_;
+    RegisterShellEntries(state_.context, QCoreApplication::applicationFilePath(), launcher_);
     recentBackups_.LoadRecentBackups(prompt_);
     discRecords_.LoadDiscRecord(prompt_);
     discRecords_.LoadDiscRecordBackground();
@@ -154,7 +154,7 @@ void MainProgram::loadSteps() {
     shell_->main.doReadInitData();
     drives_.doReadDvcData();
     window_.setDeviceCaption(drives_.DeviceCaption());
-    archive_ = std::make_unique<ArchiveState>(ArchiveStateFile(state_));
+    archive_ = std::make_unique<ArchiveState>(ArchiveStateFile(state_.context));
 }
 
 void MainProgram::start() {

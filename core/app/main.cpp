@@ -17,12 +17,11 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("vorkan2"));
 
     core::AppState state(core::Program::Main);
-    state.AppTitle = core::ProgramTitle(state.program);
     // Another copy runs: end without a word, and without telling it anything.
-    core::SingleInstance instance(core::ProgramName(state.program));
+    core::SingleInstance instance(core::ProgramName(state.context.program()));
     if (!instance.acquire())
         return 0;
-    core::SetProgramPaths(state, QCoreApplication::applicationDirPath());
+    core::SetProgramPaths(state.context, QCoreApplication::applicationDirPath());
 
     core::MainProgram program(state, instance);
     program.load();

@@ -23,10 +23,10 @@ CommandController::CommandController(const ShellServices& services, PageControll
 CommandContext CommandController::context() const {
     const AppState& state = s_.state;
     CommandContext context;
-    context.actionBusy = state.ActionBusy;
-    context.taskInProgress = state.TaskInProgress;
+    context.actionBusy = state.gate.actionBusy;
+    context.taskInProgress = state.gate.taskInProgress;
     context.page = s_.view.currentPage();
-    context.trayOffered = state.Settings.SystemTray && tray_.iconShown();
+    context.trayOffered = state.context.settings().SystemTray && tray_.iconShown();
     context.scheduleRows = s_.scheduleList.rows();
     context.saveJobEnabled = s_.job.saveJobEnabled();
     return context;
@@ -87,9 +87,9 @@ void CommandController::fileChosen(int id) {
 
 void CommandController::helpChosen(int id) {
     if (id == kHelpContentsItem) {
-        ShowHelpTopic(s_.state, kHelpContents, s_.launcher);
+        ShowHelpTopic(s_.state.context, kHelpContents, s_.launcher);
     } else if (id == kHelpAbout) {
-        FlagGuard modal(s_.state.ModalDialogOpen);
+        FlagGuard modal(s_.state.gate.modalDialogOpen);
         s_.dialogs.runAboutDialog();
     }
 }

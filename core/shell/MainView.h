@@ -61,7 +61,7 @@ public:
     // The layout of the window: the vertical pass (nothing while the window is hidden)
     // and the output panels of the backup and restore
     // pages, which the action summaries and the restore call too. The restore output
-    // panel shows the error list below the output list while RestoreErrorsShown is set;
+    // panel shows the error list below the output list while restoreErrorsShown is set;
     // otherwise the error list and its button are hidden and the output list is as tall
     // as the event list beside it.
     virtual void LayoutMainWindow() = 0;

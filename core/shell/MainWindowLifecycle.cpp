@@ -20,9 +20,9 @@ void MainWindowLifecycle::Form_Load(const std::function<void()>& loadSteps) {
     s_.view.showPage(MainPage::Start);
     if (loadSteps)
         loadSteps();
-    s_.view.setCaption(s_.state.AppTitle);
+    s_.view.setCaption(s_.state.context.appTitle());
     s_.view.hideWindow();
-    s_.state.MainWindowHidden = true;
+    s_.state.gate.mainWindowHidden = true;
     s_.view.LayoutMainWindow(); // nothing while hidden
 }
 
@@ -31,16 +31,16 @@ void MainWindowLifecycle::doShow() {
         return;
     s_.pump.processEvents();
     s_.view.showWindow();
-    s_.state.MainWindowHidden = false;
-    if (!s_.state.MainActivated)
+    s_.state.gate.mainWindowHidden = false;
+    if (!s_.state.shell.mainActivated)
         Form_Activate();
 }
 
 void MainWindowLifecycle::Form_Activate() {
     AppState& state = s_.state;
-    if (state.Settings.SystemTray && tray_)
+    if (state.context.settings().SystemTray && tray_)
         tray_->doAddTrayIcon();
-    state.MainActivated = true;
+    state.shell.mainActivated = true;
     s_.view.LayoutMainWindow();
     placeFromSettings();
     s_.pump.processEvents();
@@ -51,7 +51,8 @@ void MainWindowLifecycle::Form_Activate() {
 }
 
 void MainWindowLifecycle::placeFromSettings() {
-    const WindowPlacement stored = ReadWindowPlacement(IniFile::load(s_.state.SettingsFile));
+    const WindowPlacement stored =
+        ReadWindowPlacement(IniFile::load(s_.state.context.settingsFile()));
     s_.view.placeWindow(PlaceMainWindow(stored, s_.view.screenSizeTwips()));
 }
 
@@ -63,14 +64,15 @@ bool MainWindowLifecycle::requestClose(CloseKind kind) {
     if (unloaded_)
         return true;
     AppState& state = s_.state;
-    const CloseDecision decision = DecideMainWindowClose(
-        {kind, trayIconShown(), state.ExitRequested, state.ActionBusy || state.TaskInProgress});
+    const CloseDecision decision =
+        DecideMainWindowClose({kind, trayIconShown(), state.gate.exitRequested,
+                               state.gate.actionBusy || state.gate.taskInProgress});
     switch (decision.verdict) {
     case CloseVerdict::Refuse:
         return false;
     case CloseVerdict::Hide:
         s_.view.hideWindow();
-        state.MainWindowHidden = true;
+        state.gate.mainWindowHidden = true;
         return false;
     case CloseVerdict::Unload:
         break;
@@ -78,7 +80,7 @@ bool MainWindowLifecycle::requestClose(CloseKind kind) {
     if (decision.askSave && !s_.job.ConfirmSaveJobChanges())
         return false;
     if (decision.clearExitRequest)
-        state.ExitRequested = false;
+        state.gate.exitRequested = false;
     if (decision.unloadTrayHostFirst && tray_)
         tray_->unloadTrayHost();
     Form_Unload();
@@ -93,25 +95,25 @@ void MainWindowLifecycle::Form_Unload() {
         BusyPointerScope busy(s_.busy);
         s_.job.DeleteTempIndexFiles();
         s_.verifyReports.ClearDiscLogs();
-        core::doSaveInitData(state, placement);
-        state.MainObject = nullptr;
+        core::doSaveInitData(state.context, placement);
     }
     unloaded_ = true;
     endIfAllUnloaded();
 }
 
 void MainWindowLifecycle::doExit() {
-    s_.state.ExitRequested = true;
+    s_.state.gate.exitRequested = true;
     requestClose(CloseKind::FromProgram);
 }
 
 void MainWindowLifecycle::doReadInitData() {
-    core::doReadInitData(s_.state);
-    s_.view.showOptionBoxes(s_.state.Settings.PlaySound, s_.state.Settings.SystemTray);
+    core::doReadInitData(s_.state.context);
+    s_.view.showOptionBoxes(s_.state.context.settings().PlaySound,
+                            s_.state.context.settings().SystemTray);
 }
 
 void MainWindowLifecycle::doSaveInitData() {
-    core::doSaveInitData(s_.state, s_.view.currentPlacement());
+    core::doSaveInitData(s_.state.context, s_.view.currentPlacement());
 }
 
 void MainWindowLifecycle::endIfAllUnloaded() {

@@ -9,10 +9,10 @@
 namespace core {
 
 void ShowNoticeBeforeBurning(AppState& state, CoreDialogs& dialogs, EventPump& pump) {
-    if (!NoticeWanted(state.SettingsFile))
+    if (!NoticeWanted(state.context.settingsFile()))
         return;
     {
-        FlagGuard modal(state.ModalDialogOpen);
+        FlagGuard modal(state.gate.modalDialogOpen);
         dialogs.runNoticeDialog();
     }
     pump.processEvents();

@@ -22,10 +22,10 @@ namespace core {
 
 void PageController::PBNext_Click(ActionPage page) {
     AppState& state = s_.state;
-    if (state.ActionBusy || state.ModalDialogOpen)
+    if (state.gate.actionBusy || state.gate.modalDialogOpen)
         return;
     // Held for the whole action, so a second press and the tray popup stay quiet.
-    FlagGuard modal(state.ModalDialogOpen);
+    FlagGuard modal(state.gate.modalDialogOpen);
     switch (page) {
     case ActionPage::Backup:
         nextOnWizard(Wizard::Backup);
@@ -61,7 +61,7 @@ void PageController::PBBack_Click(ActionPage page) {
 }
 
 void PageController::PBSTART_Click() {
-    if (!s_.state.ActionBusy)
+    if (!s_.state.gate.actionBusy)
         SwitchTask(kTaskStartPage);
 }
 
@@ -69,13 +69,13 @@ void PageController::pbStop_Click(ActionPage page) {
     AppState& state = s_.state;
     RunningAction::requestStop();
     s_.view.setStopEnabled(page, false);
-    if (state.EraseInProgress) {
+    if (state.shell.eraseInProgress) {
         // An erase cannot be interrupted; the action ends when it is done.
-        state.DriveInUse = false;
+        state.shell.driveInUse = false;
         s_.eventLog.doEventMessage(
             QStringLiteral("The action will stop after erasing complete, please wait."));
-    } else if (state.EventPage != ActionPage::Erase) {
-        s_.view.setProgressCaption(state.EventPage, QStringLiteral("Stop action, please wait..."));
+    } else if (state.shell.eventPage != ActionPage::Erase) {
+        s_.view.setProgressCaption(state.shell.eventPage, QStringLiteral("Stop action, please wait..."));
     }
     s_.pump.processEvents();
     s_.drives.unlockMedium();
@@ -83,7 +83,7 @@ void PageController::pbStop_Click(ActionPage page) {
 
 bool PageController::setWizardStep(Wizard wizard, int step) {
     AppState& state = s_.state;
-    if (state.ActionBusy || step < kEditStep || step > kReadyStep)
+    if (state.gate.actionBusy || step < kEditStep || step > kReadyStep)
         return false;
     const ActionPage page = ActionPageOf(wizard);
     s_.view.setNextLook(page, NextLookOnStep(wizard, step));
@@ -145,17 +145,17 @@ void PageController::doTask02() {
     if (s_.view.currentPage() != MainPage::Restore) {
         const QString target =
             ReadIniValue(kKeyTarget.section.toString(), kKeyTarget.key.toString(), QString(),
-                         state.SettingsFile);
+                         state.context.settingsFile());
         s_.restore.setRestoreTarget(IsAbsoluteExistingDirectory(target) ? target : QString());
         s_.restore.ShowRestoreTargetFreeSpace();
-        s_.restore.applyRestoreDefaults(state.Settings.SkipOpen, state.Settings.SkipSystem,
-                                        state.Settings.Default);
+        s_.restore.applyRestoreDefaults(state.context.settings().SkipOpen, state.context.settings().SkipSystem,
+                                        state.context.settings().Default);
         // Through the last step and back, so the page's step rules run for both.
         setWizardStep(Wizard::Restore, kReadyStep);
         setWizardStep(Wizard::Restore, kEditStep);
         s_.restore.ResetRestorePage();
         {
-            FlagGuard quiet(state.ModalDialogOpen);
+            FlagGuard quiet(state.gate.modalDialogOpen);
             s_.view.showPage(MainPage::Restore);
             s_.pump.processEvents();
         }
@@ -188,14 +188,14 @@ void PageController::optEraseMode_Click() {
 void PageController::doDevice(DeviceDialogCause cause) {
     AppState& state = s_.state;
     const RecorderSet before = state.recorders;
-    const int mode = state.Devices.dvcType;
-    FlagGuard modal(state.ModalDialogOpen);
-    FlagGuard task(state.TaskInProgress);
+    const int mode = state.context.devices().dvcType;
+    FlagGuard modal(state.gate.modalDialogOpen);
+    FlagGuard task(state.gate.taskInProgress);
     s_.drives.showDeviceDialog(cause);
     s_.pump.processEvents();
     // The dialog reads the device settings again when it saves them.
     s_.view.setDeviceCaption(s_.drives.DeviceCaption());
-    if (state.recorders.sameDrives(before) && state.Devices.dvcType == mode)
+    if (state.recorders.sameDrives(before) && state.context.devices().dvcType == mode)
         return;
     // The recorders changed: a page standing on its last step shows its summary again.
     switch (s_.view.currentPage()) {
@@ -217,8 +217,8 @@ void PageController::doDevice(DeviceDialogCause cause) {
 
 void PageController::doDefault() {
     AppState& state = s_.state;
-    FlagGuard modal(state.ModalDialogOpen);
-    FlagGuard task(state.TaskInProgress);
+    FlagGuard modal(state.gate.modalDialogOpen);
+    FlagGuard task(state.gate.taskInProgress);
     s_.dialogs.runDefaultOptionsDialog();
     s_.pump.processEvents();
 }
@@ -228,7 +228,7 @@ void PageController::DeviceName_Click() {
 }
 
 void PageController::pbSetDevice_Click() {
-    if (!s_.state.ActionBusy && !s_.state.ModalDialogOpen)
+    if (!s_.state.gate.actionBusy && !s_.state.gate.modalDialogOpen)
         doDevice();
 }
 
@@ -256,7 +256,7 @@ void PageController::ShowPageHelp() {
     case MainPage::Schedule:
         return; // the schedule page has no help
     }
-    ShowHelpTopic(s_.state, topic, s_.launcher);
+    ShowHelpTopic(s_.state.context, topic, s_.launcher);
 }
 
 } // namespace core

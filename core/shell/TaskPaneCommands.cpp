@@ -25,11 +25,11 @@ void TaskPaneCommands::EXBar_ItemClick(const QString& key) {
 void TaskPaneCommands::OPChk_Click(int index, bool ticked) {
     AppState& state = s_.state;
     if (index == 0) {
-        state.Settings.PlaySound = ticked;
+        state.context.editSettings().PlaySound = ticked;
         if (ticked)
             s_.sound.play();
     } else if (index == 1) {
-        state.Settings.SystemTray = ticked;
+        state.context.editSettings().SystemTray = ticked;
         tray_.systemTrayOptionChanged();
     }
 }

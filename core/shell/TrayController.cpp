@@ -23,16 +23,16 @@ void TrayController::Form_Activate() {
 }
 
 void TrayController::ShowMainWindow() {
-    if (!s_.state.MainWindowHidden)
+    if (!s_.state.gate.mainWindowHidden)
         return;
     main_.doShow();
-    s_.state.MainWindowHidden = false;
+    s_.state.gate.mainWindowHidden = false;
     s_.view.focusWindow();
 }
 
 void TrayController::HideMainWindow() {
     s_.view.hideWindow();
-    s_.state.MainWindowHidden = true;
+    s_.state.gate.mainWindowHidden = true;
 }
 
 void TrayController::iconClicked() {
@@ -43,10 +43,10 @@ void TrayController::iconClicked() {
 ItemState TrayController::menuItemState(TrayItem item) const {
     const AppState& state = s_.state;
     TrayMenuContext context;
-    context.mainWindowHidden = state.MainWindowHidden;
-    context.systemTray = state.Settings.SystemTray;
-    context.taskInProgress = state.TaskInProgress;
-    context.quiet = state.ModalDialogOpen || commandRunning_;
+    context.mainWindowHidden = state.gate.mainWindowHidden;
+    context.systemTray = state.context.settings().SystemTray;
+    context.taskInProgress = state.gate.taskInProgress;
+    context.quiet = state.gate.modalDialogOpen || commandRunning_;
     context.page = s_.view.currentPage();
     return TrayItemState(item, context);
 }
@@ -110,9 +110,9 @@ void TrayController::ModifySystemTrayTip(int id, const QString& tip) {
 }
 
 void TrayController::systemTrayOptionChanged() {
-    if (!s_.state.MainActivated)
+    if (!s_.state.shell.mainActivated)
         return; // the first activation adds the icon
-    if (s_.state.Settings.SystemTray)
+    if (s_.state.context.settings().SystemTray)
         doAddTrayIcon();
     else
         doDeleteTrayIcon();
@@ -120,16 +120,16 @@ void TrayController::systemTrayOptionChanged() {
 
 void TrayController::doExitProgram() {
     main_.doExit();
-    if (!s_.state.ExitRequested)
+    if (!s_.state.gate.exitRequested)
         unloadTrayHost();
     else
-        s_.state.ExitRequested = false; // refused: both stay
+        s_.state.gate.exitRequested = false; // refused: both stay
 }
 
 bool TrayController::unloadTrayHost() {
     if (unloaded_)
         return true;
-    if (s_.state.ActionBusy)
+    if (s_.state.gate.actionBusy)
         return false;
     doDeleteTrayIcon();
     unloaded_ = true;

@@ -5,8 +5,8 @@ namespace core {
 void RecordingEventLog::doEventMessage(const QString& text, bool highlight) {
     if (text.trimmed().isEmpty())
         return;
-    events_.push_back({state_ ? state_->EventPage : ActionPage::Backup, text, highlight,
-                       state_ && state_->DriveInUse});
+    events_.push_back({state_ ? state_->shell.eventPage : ActionPage::Backup, text, highlight,
+                       state_ && state_->shell.driveInUse});
     if (pump_)
         pump_->processEvents();
 }

@@ -70,7 +70,7 @@ public:
     void LayoutMainWindow() override { log_ << QStringLiteral("layout"); }
     void FitBackupOutputPanel() override { log_ << QStringLiteral("FitBackupOutputPanel"); }
     void FitRestoreOutputPanel() override {
-        restoreErrorsShownAtFit = state_.RestoreErrorsShown;
+        restoreErrorsShownAtFit = state_.shell.restoreErrorsShown;
         log_ << QStringLiteral("FitRestoreOutputPanel");
     }
     void showOptionBoxes(bool playSound, bool systemTray) override {

@@ -1,9 +1,9 @@
 #include "core/ui/DefaultOptionsDialog.h"
 
-#include "core/AppState.h"
 #include "core/BusyPointer.h"
 #include "core/HelpTopics.h"
 #include "core/InitDataStore.h"
+#include "core/ProgramContext.h"
 #include "core/ui/DialogPlacement.h"
 
 #include <QButtonGroup>
@@ -60,10 +60,10 @@ void setChecked(QButtonGroup& group, int id) {
 
 } // namespace
 
-DefaultOptionsDialog::DefaultOptionsDialog(AppState& state, InitDataStore& store,
+DefaultOptionsDialog::DefaultOptionsDialog(ProgramContext& context, InitDataStore& store,
                                            Launcher& launcher, BusyPointer* busy,
                                            const QString& iconFolder, QWidget* parent)
-    : QDialog(parent), state_(state), store_(store), launcher_(launcher), busy_(busy),
+    : QDialog(parent), context_(context), store_(store), launcher_(launcher), busy_(busy),
       splitAndSpan_(new QButtonGroup(this)), fileSystem_(new QButtonGroup(this)),
       restoreOpt_(new QButtonGroup(this)), fileSize_(new QComboBox), discSize_(new QComboBox),
       finalizeDisc_(new QCheckBox(QStringLiteral("Finalize disc (No further writing possible)"))),
@@ -101,15 +101,15 @@ DefaultOptionsDialog::DefaultOptionsDialog(AppState& state, InitDataStore& store
     connect(fileSystem_, &QButtonGroup::idToggled, this,
             [this](int, bool) { showFileSystemDescriptions(); });
     connect(help_[0], &QToolButton::clicked, this,
-            [this] { ShowHelpTopic(state_, kHelpSplitAndSpan, launcher_); });
+            [this] { ShowHelpTopic(context_, kHelpSplitAndSpan, launcher_); });
     connect(help_[1], &QToolButton::clicked, this,
-            [this] { ShowHelpTopic(state_, kHelpFolderOptions, launcher_); });
+            [this] { ShowHelpTopic(context_, kHelpFolderOptions, launcher_); });
 
     for (const QString& size : FileSizeChoices())
         fileSize_->addItem(size);
     for (const QString& size : RemainingSpaceChoices())
         discSize_->addItem(size);
-    showForm(core::ShowOptionsOnForm(state_.Settings));
+    showForm(core::ShowOptionsOnForm(context_.settings()));
     PlaceDialogOnScreen(*this);
 }
 
@@ -248,7 +248,7 @@ void DefaultOptionsDialog::showFileSystemDescriptions() {
 void DefaultOptionsDialog::pbOK_Click() {
     {
         BusyPointerScope busy(busy_);
-        core::ReadOptionsFromForm(form(), state_.Settings);
+        core::ReadOptionsFromForm(form(), context_.editSettings());
         store_.doSaveInitData();
         store_.doReadInitData();
     }
@@ -257,7 +257,7 @@ void DefaultOptionsDialog::pbOK_Click() {
 
 void DefaultOptionsDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 && !(event->modifiers() & Qt::ShiftModifier)) {
-        ShowHelpTopic(state_, kHelpDefaultOptions, launcher_);
+        ShowHelpTopic(context_, kHelpDefaultOptions, launcher_);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -21,7 +21,7 @@ class QToolButton;
 
 namespace core {
 
-class AppState;
+class ProgramContext;
 class BusyPointer;
 class InitDataStore;
 class Launcher;
@@ -31,7 +31,7 @@ class DefaultOptionsDialog final : public QDialog {
 
 public:
     // iconFolder: where the dialog's pictures are.
-    DefaultOptionsDialog(AppState& state, InitDataStore& store, Launcher& launcher,
+    DefaultOptionsDialog(ProgramContext& context, InitDataStore& store, Launcher& launcher,
                          BusyPointer* busy, const QString& iconFolder, QWidget* parent = nullptr);
 
     // The controls as a form, and a form into the controls.
@@ -56,7 +56,7 @@ private:
     void showFileSystemDescriptions();
     void pbOK_Click();
 
-    AppState& state_;
+    ProgramContext& context_;
     InitDataStore& store_;
     Launcher& launcher_;
     BusyPointer* busy_;

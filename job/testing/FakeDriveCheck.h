@@ -19,7 +19,7 @@ public:
     explicit FakeDriveCheck(const core::AppState& state) : state_(state) {}
 
     bool CheckDrivesForDiscType(int discType) override {
-        calls.push_back({discType, state_.ModalDialogOpen});
+        calls.push_back({discType, state_.gate.modalDialogOpen});
         return canWriteDvd || discType == 0;
     }
 

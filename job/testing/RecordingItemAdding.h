@@ -32,7 +32,7 @@ public:
 
 private:
     void record(const QString& what) {
-        opened << what + (state_.ModalDialogOpen ? QStringLiteral(" (modal)") : QString());
+        opened << what + (state_.gate.modalDialogOpen ? QStringLiteral(" (modal)") : QString());
         if (whileOpen)
             whileOpen();
     }

@@ -20,7 +20,7 @@ SplitAnswer DialogSplitPrompt::ask(const SplitQuestion& question) {
     SplitAnswer answer = SplitAnswer::SplitIt;
     {
         SplitPromptDialog dialog(question, size, date, logo_, parent_);
-        core::FlagGuard modal(state_.ModalDialogOpen);
+        core::FlagGuard modal(state_.gate.modalDialogOpen);
         dialog.exec();
         answer = dialog.answer();
     }

@@ -113,7 +113,7 @@ ItemSelector::ItemSelector(core::AppState& state, core::Launcher& launcher,
     });
 
     // The first folder shown is not recorded.
-    showFolder(startFolder(state_.SettingsFile));
+    showFolder(startFolder(state_.context.settingsFile()));
     previous_->setEnabled(false);
     add_->setEnabled(false);
 }
@@ -428,13 +428,14 @@ void ItemSelector::done(int result) {
     keptSize_ = size();
     history_.clear();
     core::WriteIniValue(core::kKeyBrowserDefault.section.toString(),
-                        core::kKeyBrowserDefault.key.toString(), current_, state_.SettingsFile);
+                        core::kKeyBrowserDefault.key.toString(), current_,
+                        state_.context.settingsFile());
     QDialog::done(result);
 }
 
 void ItemSelector::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        core::ShowHelpTopic(state_, core::kHelpItemSelector, launcher_);
+        core::ShowHelpTopic(state_.context, core::kHelpItemSelector, launcher_);
         return;
     }
     QDialog::keyPressEvent(event);

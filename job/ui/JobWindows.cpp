@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/CompactTimestamp.h"
 #include "core/DateTexts.h"
+#include "core/ProgramWide.h"
 #include "core/SizeText.h"
 #include "job/DiscAnalysis.h"
 #include "job/JobModule.h"
@@ -105,7 +106,7 @@ PlanOutcome JobWindows::scan(ScanMode mode, core::ActionRun& run, PlanProgress& 
                              QWidget* window) {
     core::AppState& state = services_.state;
     const QPixmap logo =
-        QIcon(state.ResourceFolder + QStringLiteral("/icons/logo.svg")).pixmap(kLogoSide);
+        QIcon(state.context.resourceFolder() + QStringLiteral("/icons/logo.svg")).pixmap(kLogoSide);
     DialogSplitPrompt split(state, window, splitPromptTexts(), logo);
     const PlanScanServices scanServices{state, run, services_.prompt, services_.events, split,
                                         services_.archive};
@@ -115,8 +116,10 @@ PlanOutcome JobWindows::scan(ScanMode mode, core::ActionRun& run, PlanProgress& 
 void JobWindows::openDiscAnalysis() {
     if (!module_)
         return;
-    const DiscAnalysis analysis(module_->plan, module_->job.options(), services_.state.MLoft);
-    DiscAnalysisWindow window(analysis, services_.state.SettingsFile, QApplication::activeWindow());
+    const DiscAnalysis analysis(module_->plan, module_->job.options(),
+                                core::kRestoreKitInstallerName);
+    DiscAnalysisWindow window(analysis, services_.state.context.settingsFile(),
+                              QApplication::activeWindow());
     window.exec();
 }
 

@@ -113,7 +113,7 @@ ReplaceAnswer DialogReplacePrompt::ask(const ReplaceQuestion& question) {
     ReplaceAnswer answer = ReplaceAnswer::Skip;
     {
         ReplaceDialog dialog(question, parent_);
-        core::FlagGuard modal(state_.ModalDialogOpen);
+        core::FlagGuard modal(state_.gate.modalDialogOpen);
         dialog.exec();
         answer = dialog.answer();
     }

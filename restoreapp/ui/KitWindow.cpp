@@ -40,14 +40,14 @@ QLabel* titleBar(const QString& title) {
 } // namespace
 
 KitWindow::KitWindow(const KitWindowParts& parts, QWidget* parent)
-    : QMainWindow(parent), state_(parts.state), title_(titleBar(parts.state.AppTitle)),
+    : QMainWindow(parent), state_(parts.state), title_(titleBar(parts.state.context.appTitle())),
       page_(new core::ActionPageView(QStringLiteral("Restore from Disc"), {true, true})),
       steps_(new QStackedWidget),
       lists_(new core::ActionListsPanel(core::ActionPage::Restore, parts.grids, parts.gridCommands,
                                         parts.verifyReports, parts.busy)) {
     const double perPixel = core::WindowTwipsPerPixel(*this);
     setMinimumSize(qCeil(kMinimumWidthTwips / perPixel), qCeil(kMinimumHeightTwips / perPixel));
-    const QString icons = state_.ResourceFolder + QStringLiteral("/icons/");
+    const QString icons = state_.context.resourceFolder() + QStringLiteral("/icons/");
     setWindowIcon(QIcon(icons + QStringLiteral("restore.svg")));
 
     steps_->addWidget(
@@ -174,7 +174,7 @@ void KitWindow::LayoutMainWindow() {
 }
 
 void KitWindow::FitRestoreOutputPanel() {
-    lists_->fitOutputPanel(state_.RestoreErrorsShown);
+    lists_->fitOutputPanel(state_.shell.restoreErrorsShown);
 }
 
 void KitWindow::showEvent(QShowEvent* event) {
@@ -192,7 +192,6 @@ void KitWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    state_.MainObject = nullptr;
     endProgram();
 }
 

@@ -41,9 +41,9 @@ TEST_F(InitDataTest, ReadingShowsTheBoxesAndSavingTakesThePlacementAsItIsNow) {
     ASSERT_TRUE(view.optionBoxes.has_value());
     EXPECT_EQ(*view.optionBoxes, std::make_pair(false, true));
     EXPECT_EQ(sound.plays, 0); // reading never plays the sound
-    EXPECT_FALSE(state.TempFolder.isEmpty());
+    EXPECT_FALSE(state.context.tempFolder().isEmpty());
 
-    state.Settings.PlaySound = true;
+    state.context.editSettings().PlaySound = true;
     view.placement = WindowPlacement{0, 120, 240, 14000, 9900};
     shell.main.doSaveInitData();
     EXPECT_EQ(readSetting(QStringLiteral("Action"), QStringLiteral("PlaySound")),
@@ -68,7 +68,7 @@ TEST_F(InitDataTest, TheNoticeComesUpUnlessSwitchedOffWithTheModalFlagHeld) {
         ShowNoticeBeforeBurning(state, dialogs, pump);
         EXPECT_EQ(log, shown ? QStringList{"notice flags 1"} : QStringList{}) << stored;
         EXPECT_EQ(pump.passes() > passes, shown); // events run once it has closed
-        EXPECT_FALSE(state.ModalDialogOpen);
+        EXPECT_FALSE(state.gate.modalDialogOpen);
     }
 }
 

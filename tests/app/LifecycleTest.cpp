@@ -23,8 +23,8 @@ TEST_F(LifecycleTest, StartUpShowsTheWindowFromTheTrayHostAndAsksForADevice) {
                                 "device dialog start flags 1 1"}));
     EXPECT_EQ(view.caption, QStringLiteral("Hoardwell to DVD 2.0"));
     EXPECT_TRUE(view.shown);
-    EXPECT_FALSE(state.MainWindowHidden);
-    EXPECT_TRUE(state.MainActivated);
+    EXPECT_FALSE(state.gate.mainWindowHidden);
+    EXPECT_TRUE(state.shell.mainActivated);
     // No settings: maximised, restoring to the screen less 50 by less 500 twips.
     ASSERT_TRUE(view.placed.has_value());
     EXPECT_TRUE(view.placed->maximised);
@@ -33,7 +33,7 @@ TEST_F(LifecycleTest, StartUpShowsTheWindowFromTheTrayHostAndAsksForADevice) {
 }
 
 TEST_F(LifecycleTest, AConfiguredRecorderAsksForNothingAndTheTrayOptionAddsTheIcon) {
-    state.Settings.SystemTray = true;
+    state.context.editSettings().SystemTray = true;
     state.recorders = {u'E'};
     drives.checkResult = true;
     writeSettings(QStringLiteral("MainWin"), QStringLiteral("State"), QStringLiteral("0"));
@@ -48,39 +48,39 @@ TEST_F(LifecycleTest, AConfiguredRecorderAsksForNothingAndTheTrayOptionAddsTheIc
 }
 
 TEST_F(LifecycleTest, WithTheTrayIconClosingHidesAndTheIconBringsTheWindowBack) {
-    state.Settings.SystemTray = true;
+    state.context.editSettings().SystemTray = true;
     startProgram();
     clearLog();
     EXPECT_FALSE(shell.main.requestClose(CloseKind::User));
-    EXPECT_TRUE(state.MainWindowHidden);
+    EXPECT_TRUE(state.gate.mainWindowHidden);
     EXPECT_FALSE(view.shown);
     EXPECT_EQ(log, QStringList{"hideWindow"}); // no save question
     shell.tray.iconClicked();
     EXPECT_TRUE(view.shown);
-    EXPECT_FALSE(state.MainWindowHidden);
+    EXPECT_FALSE(state.gate.mainWindowHidden);
     clearLog();
     shell.tray.iconClicked(); // shown already: nothing
     EXPECT_TRUE(log.isEmpty());
 }
 
 TEST_F(LifecycleTest, WithoutATrayEveryCloseIsAUserCloseWithTheTrayOptionOff) {
-    state.Settings.SystemTray = true; // wanted, but the desktop has no tray
+    state.context.editSettings().SystemTray = true; // wanted, but the desktop has no tray
     trayIcon.available = false;
     startProgram();
     EXPECT_FALSE(shell.tray.iconShown());
     EXPECT_FALSE(shell.commands.itemState(CommandButton::File, kFileMinimizeToTray).visible);
 
     // Refused while busy.
-    state.TaskInProgress = true;
+    state.gate.taskInProgress = true;
     EXPECT_FALSE(shell.main.requestClose(CloseKind::User));
-    state.TaskInProgress = false;
+    state.gate.taskInProgress = false;
     // Cancel in the save question keeps the window.
     job.confirmAnswers = {false};
     clearLog();
     EXPECT_FALSE(shell.main.requestClose(CloseKind::FromProgram));
     EXPECT_EQ(log, QStringList{"ConfirmSaveJobChanges"});
     EXPECT_TRUE(view.shown);
-    EXPECT_FALSE(state.MainWindowHidden);
+    EXPECT_FALSE(state.gate.mainWindowHidden);
     // Otherwise the program ends.
     clearLog();
     EXPECT_TRUE(shell.main.requestClose(CloseKind::User));
@@ -95,10 +95,10 @@ TEST_F(LifecycleTest, WithoutATrayEveryCloseIsAUserCloseWithTheTrayOptionOff) {
 
 TEST_F(LifecycleTest, TheSessionEndingClosesWithoutTheQuestionUnlessBusy) {
     startProgram();
-    state.ActionBusy = true;
+    state.gate.actionBusy = true;
     EXPECT_FALSE(shell.main.requestClose(CloseKind::SessionEnding));
     EXPECT_FALSE(view.ended);
-    state.ActionBusy = false;
+    state.gate.actionBusy = false;
     clearLog();
     EXPECT_TRUE(shell.main.requestClose(CloseKind::SessionEnding));
     EXPECT_FALSE(log.contains(QStringLiteral("ConfirmSaveJobChanges")));
@@ -118,48 +118,48 @@ TEST_F(LifecycleTest, ASessionEndingDuringStartUpOpensNoDialogAfterwards) {
 }
 
 TEST_F(LifecycleTest, ExitWithCancelKeepsBothWindowsAndClearsTheRequest) {
-    state.Settings.SystemTray = true;
+    state.context.editSettings().SystemTray = true;
     startProgram();
     job.confirmAnswers = {false};
     shell.commands.itemChosen(CommandButton::File, kFileExit);
-    EXPECT_FALSE(state.ExitRequested);
+    EXPECT_FALSE(state.gate.exitRequested);
     EXPECT_FALSE(shell.main.isUnloaded());
     EXPECT_FALSE(shell.tray.isUnloaded());
     EXPECT_TRUE(trayIcon.shown);
     EXPECT_TRUE(view.shown);
 
     // While busy the exit is refused the same way.
-    state.ActionBusy = true;
+    state.gate.actionBusy = true;
     shell.tray.menuItemChosen(TrayItem::Exit);
-    EXPECT_FALSE(state.ExitRequested);
+    EXPECT_FALSE(state.gate.exitRequested);
     EXPECT_FALSE(shell.main.isUnloaded());
-    state.ActionBusy = false;
+    state.gate.actionBusy = false;
 
     clearLog();
     shell.tray.menuItemChosen(TrayItem::Exit);
     EXPECT_EQ(log, (QStringList{"ConfirmSaveJobChanges", "hideWindow", "DeleteTempIndexFiles",
                                 "hideIcon", "endProgram"}));
-    EXPECT_FALSE(state.ExitRequested);
+    EXPECT_FALSE(state.gate.exitRequested);
     EXPECT_FALSE(trayIcon.shown);
 }
 
 TEST_F(LifecycleTest, TheMinimiseItemHidesToTheTray) {
-    state.Settings.SystemTray = true;
+    state.context.editSettings().SystemTray = true;
     startProgram();
     ASSERT_TRUE(shell.commands.itemState(CommandButton::File, kFileMinimizeToTray).enabled);
     shell.commands.itemChosen(CommandButton::File, kFileMinimizeToTray);
-    EXPECT_TRUE(state.MainWindowHidden);
+    EXPECT_TRUE(state.gate.mainWindowHidden);
     EXPECT_FALSE(shell.main.isUnloaded());
 }
 
 TEST_F(LifecycleTest, TheTrayOptionAddsAndRemovesTheIconWithIdOne) {
     startProgram();
     for (int round = 0; round < 2; ++round) {
-        state.Settings.SystemTray = true;
+        state.context.editSettings().SystemTray = true;
         shell.tray.systemTrayOptionChanged();
         EXPECT_EQ(shell.tray.iconId(), 1);
         EXPECT_TRUE(trayIcon.shown);
-        state.Settings.SystemTray = false;
+        state.context.editSettings().SystemTray = false;
         shell.tray.systemTrayOptionChanged();
         EXPECT_EQ(shell.tray.iconId(), 0);
         EXPECT_FALSE(trayIcon.shown);
@@ -169,7 +169,7 @@ TEST_F(LifecycleTest, TheTrayOptionAddsAndRemovesTheIconWithIdOne) {
 }
 
 TEST_F(LifecycleTest, TrayCommandsShowTheWindowAndKeepTheIconQuietMeanwhile) {
-    state.Settings.SystemTray = true;
+    state.context.editSettings().SystemTray = true;
     startProgram();
     shell.tray.HideMainWindow();
     bool quietDuringCommand = false;
@@ -181,10 +181,10 @@ TEST_F(LifecycleTest, TrayCommandsShowTheWindowAndKeepTheIconQuietMeanwhile) {
     shell.tray.menuItemChosen(TrayItem::Backup);
     EXPECT_EQ(log, (QStringList{"doTask01 0", "showWindow"}));
     EXPECT_TRUE(quietDuringCommand);
-    EXPECT_FALSE(state.MainWindowHidden);
+    EXPECT_FALSE(state.gate.mainWindowHidden);
 
     // A modal dialog of the main window keeps the whole menu disabled.
-    state.ModalDialogOpen = true;
+    state.gate.modalDialogOpen = true;
     EXPECT_FALSE(shell.tray.menuItemState(TrayItem::Exit).enabled);
     clearLog();
     shell.tray.menuItemChosen(TrayItem::Exit);
@@ -217,12 +217,12 @@ TEST_F(LifecycleTest, CommandListsDispatchTheirItems) {
         clearLog();
         shell.commands.itemChosen(c.button, c.id);
         EXPECT_EQ(log, c.expected) << static_cast<int>(c.button) << ' ' << c.id;
-        EXPECT_FALSE(state.ModalDialogOpen);
+        EXPECT_FALSE(state.gate.modalDialogOpen);
     }
 }
 
 TEST_F(LifecycleTest, ContextMenusForwardToTheirPageWithoutTests) {
-    state.ActionBusy = true; // the items test nothing themselves
+    state.gate.actionBusy = true; // the items test nothing themselves
     job.disabled = {BackupMenuItem::SaveJob};
     EXPECT_EQ(shell.commands.backupMenuOpening(), job.disabled);
     shell.commands.backupMenuChosen(BackupMenuItem::Randomize);

@@ -40,14 +40,14 @@ TEST_F(PageTest, NextIsGuardedByTheBusyAndModalFlags) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.actionBusy << c.modalDialogOpen
                                         << pageName(c.page).toStdString() << c.step);
-        state.ActionBusy = c.actionBusy;
-        state.ModalDialogOpen = c.modalDialogOpen;
+        state.gate.actionBusy = c.actionBusy;
+        state.gate.modalDialogOpen = c.modalDialogOpen;
         view.steps[Wizard::Backup] = c.step;
         view.steps[Wizard::Restore] = c.step;
         clearLog();
         shell.pages.PBNext_Click(c.page);
         EXPECT_EQ(log, c.expected);
-        EXPECT_EQ(state.ModalDialogOpen, c.modalDialogOpen);
+        EXPECT_EQ(state.gate.modalDialogOpen, c.modalDialogOpen);
     }
 }
 
@@ -56,13 +56,13 @@ TEST_F(PageTest, ASecondNextDuringTheActionDoesNothing) {
     view.steps[Wizard::Backup] = kReadyStep;
     bool modalDuringRun = false;
     actions.duringAction = [&] {
-        modalDuringRun = state.ModalDialogOpen;
+        modalDuringRun = state.gate.modalDialogOpen;
         shell.pages.PBNext_Click(ActionPage::Backup);
     };
     shell.pages.PBNext_Click(ActionPage::Backup);
     EXPECT_EQ(log, QStringList{"StartBackup"});
     EXPECT_TRUE(modalDuringRun);
-    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_FALSE(state.gate.modalDialogOpen);
 }
 
 TEST_F(PageTest, EnteringTheReadyStepResetsTheActionFlagsAndShowsTheLook) {
@@ -81,7 +81,7 @@ TEST_F(PageTest, EnteringTheReadyStepResetsTheActionFlagsAndShowsTheLook) {
 }
 
 TEST_F(PageTest, NoStepChangesWhileAnActionIsBusy) {
-    state.ActionBusy = true;
+    state.gate.actionBusy = true;
     EXPECT_FALSE(shell.pages.setWizardStep(Wizard::Backup, kReadyStep));
     EXPECT_FALSE(shell.pages.setWizardStep(Wizard::Restore, kReadyStep));
     EXPECT_TRUE(log.isEmpty());
@@ -105,8 +105,8 @@ TEST_F(PageTest, BackStepsBackOrLeavesWithoutCleaningUp) {
 
 TEST_F(PageTest, StartPageCleansUpAfterTheSaveQuestion) {
     view.page = MainPage::Backup;
-    const QString report = state.DataFolder + QStringLiteral("/LOG/$1.log");
-    QDir().mkpath(state.DataFolder + QStringLiteral("/LOG"));
+    const QString report = state.context.dataFolder() + QStringLiteral("/LOG/$1.log");
+    QDir().mkpath(state.context.dataFolder() + QStringLiteral("/LOG"));
     QFile(report).open(QIODevice::WriteOnly);
     shell.pages.PBSTART_Click();
     EXPECT_EQ(log, (QStringList{"ConfirmSaveJobChanges", "DeleteTempIndexFiles",
@@ -121,7 +121,7 @@ TEST_F(PageTest, StartPageCleansUpAfterTheSaveQuestion) {
     EXPECT_EQ(view.page, MainPage::Backup);
 
     clearLog();
-    state.ActionBusy = true;
+    state.gate.actionBusy = true;
     shell.pages.PBSTART_Click();
     EXPECT_TRUE(log.isEmpty());
 }
@@ -144,16 +144,16 @@ TEST_F(PageTest, SwitchTaskAsksFirstAndIgnoresUnknownItems) {
 }
 
 TEST_F(PageTest, OpeningTheRestorePageSetsItUpOnce) {
-    const QString target = state.DataFolder + QStringLiteral("/target");
+    const QString target = state.context.dataFolder() + QStringLiteral("/target");
     QDir().mkpath(target);
     writeSettings(QStringLiteral("Restore"), QStringLiteral("Target"), target);
-    state.Settings.SkipOpen = true;
-    state.Settings.SkipSystem = false;
-    state.Settings.Default = 3;
+    state.context.editSettings().SkipOpen = true;
+    state.context.editSettings().SkipSystem = false;
+    state.context.editSettings().Default = 3;
     bool quietWhileShowing = false;
     pump.onPass = [&](int) {
         if (!log.isEmpty() && log.last() == QStringLiteral("showPage 2"))
-            quietWhileShowing = state.ModalDialogOpen;
+            quietWhileShowing = state.gate.modalDialogOpen;
     };
     shell.pages.doTask02();
     EXPECT_EQ(log,
@@ -162,7 +162,7 @@ TEST_F(PageTest, OpeningTheRestorePageSetsItUpOnce) {
                            "RestoreTab_Switch 0", "step restore 0", "ResetRestorePage",
                            "showPage 2", "focusLoadDisc", "UpdateRestoreButtons"}));
     EXPECT_TRUE(quietWhileShowing);
-    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_FALSE(state.gate.modalDialogOpen);
 
     clearLog();
     shell.pages.doTask02();
@@ -235,35 +235,35 @@ TEST_F(PageTest, TheDeviceDialogShowsSummariesOnlyWhenTheDrivesChanged) {
         QStringList expected{"device dialog user flags 1 1"};
         expected += c.summaries;
         EXPECT_EQ(log, expected) << static_cast<int>(c.page) << c.step << c.change;
-        EXPECT_FALSE(state.ModalDialogOpen);
-        EXPECT_FALSE(state.TaskInProgress);
+        EXPECT_FALSE(state.gate.modalDialogOpen);
+        EXPECT_FALSE(state.gate.taskInProgress);
     }
 }
 
 TEST_F(PageTest, DialogsOpenedDuringAnActionLeaveItsFlagsSet) {
-    state.TaskInProgress = true;
-    state.ModalDialogOpen = true;
+    state.gate.taskInProgress = true;
+    state.gate.modalDialogOpen = true;
     shell.pages.doDevice();
     shell.pages.doDefault();
-    EXPECT_TRUE(state.TaskInProgress);
-    EXPECT_TRUE(state.ModalDialogOpen);
+    EXPECT_TRUE(state.gate.taskInProgress);
+    EXPECT_TRUE(state.gate.modalDialogOpen);
     EXPECT_EQ(log.last(), QStringLiteral("default options flags 1 1"));
 }
 
 TEST_F(PageTest, TheDeviceButtonsAreGuardedButTheCaptionIsNot) {
-    state.ModalDialogOpen = true;
+    state.gate.modalDialogOpen = true;
     shell.pages.pbSetDevice_Click();
     EXPECT_TRUE(log.isEmpty());
     shell.pages.DeviceName_Click();
     EXPECT_EQ(log.size(), 1);
-    state.ModalDialogOpen = false;
-    state.ActionBusy = true;
+    state.gate.modalDialogOpen = false;
+    state.gate.actionBusy = true;
     shell.pages.pbSetDevice_Click();
     EXPECT_EQ(log.size(), 1);
 }
 
 TEST_F(PageTest, StopAnnouncesTheStopAndUnlocksTheDrive) {
-    state.EventPage = ActionPage::Restore;
+    state.shell.eventPage = ActionPage::Restore;
     core::RecordingEventLog runLog;
     core::ActionRun run(runLog);
     const core::RunningAction running(run);
@@ -276,17 +276,17 @@ TEST_F(PageTest, StopAnnouncesTheStopAndUnlocksTheDrive) {
 
     // On the erase page with no erase in the drive: nothing is written.
     clearLog();
-    state.EventPage = ActionPage::Erase;
+    state.shell.eventPage = ActionPage::Erase;
     shell.pages.pbStop_Click(ActionPage::Erase);
     EXPECT_EQ(log, QStringList{"unlockMedium"});
     EXPECT_TRUE(eventLog.events().empty());
     EXPECT_EQ(view.progress.count(ActionPage::Erase), 0u);
 
     // While an erase runs it only says that the action will stop.
-    state.EraseInProgress = true;
-    state.DriveInUse = true;
+    state.shell.eraseInProgress = true;
+    state.shell.driveInUse = true;
     shell.pages.pbStop_Click(ActionPage::Erase);
-    EXPECT_FALSE(state.DriveInUse);
+    EXPECT_FALSE(state.shell.driveInUse);
     ASSERT_EQ(eventLog.events().size(), 1u);
     EXPECT_EQ(eventLog.events()[0].text,
               QStringLiteral("The action will stop after erasing complete, please wait."));
@@ -296,10 +296,10 @@ TEST_F(PageTest, F1OpensThePagesHelpAlone) {
     for (const QString& topic :
          {QStringLiteral("Start Page"), QStringLiteral("Backup Window"),
           QStringLiteral("Restore Window"), QStringLiteral("Erase Rewritable Disc")}) {
-        QFile page(state.DataFolder + QStringLiteral("/help/") + topic + QStringLiteral(".htm"));
+        QFile page(state.context.dataFolder() + QStringLiteral("/help/") + topic + QStringLiteral(".htm"));
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     }
-    QFile(state.HelpFile).open(QIODevice::WriteOnly);
+    QFile(state.context.helpFile()).open(QIODevice::WriteOnly);
     struct Case {
         MainPage page;
         Qt::KeyboardModifiers modifiers;

@@ -9,6 +9,7 @@
 #include "core/shell/CommandMenus.h"
 #include "core/shell/MainShell.h"
 #include "core/shell/SingleInstance.h"
+#include "core/testing/ContextPaths.h"
 #include "core/ui/DropDownButton.h"
 #include "core/ui/GridView.h"
 #include "core/ui/shell/ActionListsPanel.h"
@@ -61,11 +62,12 @@ public:
     // device settings, which the test must answer.
     explicit RunningProgram(const QString& runtimeFolder, bool withRecorder = true)
         : instance(core::ProgramName(core::Program::Main), runtimeFolder) {
-        state.AppTitle = core::ProgramTitle(state.program);
+        core::SetContextPath(state.context, &core::ProgramPaths::appTitle,
+                             core::ProgramTitle(state.context.program()));
         EXPECT_TRUE(instance.acquire());
-        core::SetProgramPaths(state, QStringLiteral(CORE_RESOURCE_DIR));
+        core::SetProgramPaths(state.context, QStringLiteral(CORE_RESOURCE_DIR));
         if (withRecorder)
-            ConfigureRecorder(state.SettingsFile);
+            ConfigureRecorder(state.context.settingsFile());
         program = std::make_unique<core::MainProgram>(state, instance);
         program->load();
         program->start();
@@ -199,7 +201,7 @@ class LoadDiscUser : public LoadDiscPrompts {
 public:
     LoadDiscUser(const core::AppState& state, int okCount)
         : LoadDiscPrompts([&state, okCount](int number, drives::ui::LoadDiscDialog& dialog) {
-              EXPECT_TRUE(state.ModalDialogOpen);
+              EXPECT_TRUE(state.gate.modalDialogOpen);
               (number <= okCount ? dialog.okButton() : dialog.stopButton())->click();
           }) {}
 };

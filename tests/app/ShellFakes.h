@@ -151,8 +151,8 @@ public:
         log_ << QStringLiteral("device dialog %1 flags %2 %3")
                     .arg(cause == DeviceDialogCause::UserCommand ? QStringLiteral("user")
                                                                  : QStringLiteral("start"))
-                    .arg(state_.ModalDialogOpen)
-                    .arg(state_.TaskInProgress);
+                    .arg(state_.gate.modalDialogOpen)
+                    .arg(state_.gate.taskInProgress);
         if (onDialog)
             onDialog();
     }
@@ -172,16 +172,16 @@ public:
 
     void runDefaultOptionsDialog() override {
         log_ << QStringLiteral("default options flags %1 %2")
-                    .arg(state_.ModalDialogOpen)
-                    .arg(state_.TaskInProgress);
+                    .arg(state_.gate.modalDialogOpen)
+                    .arg(state_.gate.taskInProgress);
     }
     void runAboutDialog() override {
         log_ << QStringLiteral("about flags %1 %2")
-                    .arg(state_.ModalDialogOpen)
-                    .arg(state_.TaskInProgress);
+                    .arg(state_.gate.modalDialogOpen)
+                    .arg(state_.gate.taskInProgress);
     }
     void runNoticeDialog() override {
-        log_ << QStringLiteral("notice flags %1").arg(state_.ModalDialogOpen);
+        log_ << QStringLiteral("notice flags %1").arg(state_.gate.modalDialogOpen);
         if (onNotice)
             onNotice();
     }

@@ -8,6 +8,7 @@
 #include "core/VerifyReports.h"
 #include "core/shell/MainShell.h"
 #include "core/shell/ScheduleList.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/CountingCompletionSound.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingLauncher.h"
@@ -29,22 +30,25 @@ protected:
           shell(ShellServices{state, view, pump, nullptr, eventLog, prompt, launcher, job, restore,
                               actions, drives, dialogs, trayIcon, verifyReports, schedule, sound}) {
         const QString folder = QString::fromStdString(dir.path().string());
-        state.AppTitle = QStringLiteral("Hoardwell to DVD 2.0");
-        state.DataFolder = folder;
-        state.ResourceFolder = folder;
-        state.SettingsFile = folder + QStringLiteral("/VORKAN2.dat");
-        state.HelpFile = folder + QStringLiteral("/help/Contents.htm");
+        core::SetContextPath(state.context, &core::ProgramPaths::appTitle,
+                             QStringLiteral("Hoardwell to DVD 2.0"));
+        core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, folder);
+        core::SetContextPath(state.context, &core::ProgramPaths::resourceFolder, folder);
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+                             folder + QStringLiteral("/VORKAN2.dat"));
+        core::SetContextPath(state.context, &core::ProgramPaths::helpFile,
+                             folder + QStringLiteral("/help/Contents.htm"));
         QDir().mkpath(folder + QStringLiteral("/help"));
     }
 
     void writeSettings(const QString& section, const QString& key, const QString& value) {
-        IniFile ini = IniFile::load(state.SettingsFile);
+        IniFile ini = IniFile::load(state.context.settingsFile());
         ini.setValue(section, key, value);
-        ASSERT_TRUE(ini.save(state.SettingsFile));
+        ASSERT_TRUE(ini.save(state.context.settingsFile()));
     }
 
     QString readSetting(const QString& section, const QString& key) const {
-        return IniFile::load(state.SettingsFile).value(section, key).value_or(QString());
+        return IniFile::load(state.context.settingsFile()).value(section, key).value_or(QString());
     }
 
     // The log from now on.

@@ -81,9 +81,9 @@ TEST_F(TaskPaneTest, EachKeyOpensItsTaskInAnyLetterCase) {
 }
 
 TEST_F(TaskPaneTest, TheSchedulerOpensTheEmptySchedulePageWithoutTestingAnyFlag) {
-    state.ActionBusy = true;
-    state.TaskInProgress = true;
-    state.ModalDialogOpen = true;
+    state.gate.actionBusy = true;
+    state.gate.taskInProgress = true;
+    state.gate.modalDialogOpen = true;
     shell.taskPane.EXBar_ItemClick(kTaskScheduleKey);
     EXPECT_EQ(view.page, MainPage::Schedule);
     shell.taskPane.EXBar_ItemClick(kTaskEraseKey);
@@ -92,22 +92,22 @@ TEST_F(TaskPaneTest, TheSchedulerOpensTheEmptySchedulePageWithoutTestingAnyFlag)
 
 TEST_F(TaskPaneTest, TickingTheSoundPlaysItOnceAndTheTrayBoxFollowsTheIcon) {
     shell.taskPane.OPChk_Click(0, false);
-    EXPECT_FALSE(state.Settings.PlaySound);
+    EXPECT_FALSE(state.context.settings().PlaySound);
     EXPECT_EQ(sound.plays, 0);
     shell.taskPane.OPChk_Click(0, true);
-    EXPECT_TRUE(state.Settings.PlaySound);
+    EXPECT_TRUE(state.context.settings().PlaySound);
     EXPECT_EQ(sound.plays, 1);
 
     // Before the first activation the activation adds the icon; afterwards the box does.
     shell.taskPane.OPChk_Click(1, true);
-    EXPECT_TRUE(state.Settings.SystemTray);
+    EXPECT_TRUE(state.context.settings().SystemTray);
     EXPECT_FALSE(trayIcon.shown);
-    state.MainActivated = true;
+    state.shell.mainActivated = true;
     shell.taskPane.OPChk_Click(1, false);
     shell.taskPane.OPChk_Click(1, true);
     EXPECT_TRUE(trayIcon.shown);
     shell.taskPane.OPChk_Click(1, false);
-    EXPECT_FALSE(state.Settings.SystemTray);
+    EXPECT_FALSE(state.context.settings().SystemTray);
     EXPECT_FALSE(trayIcon.shown);
     EXPECT_EQ(sound.plays, 1);
 }

@@ -1,3 +1,4 @@
+#include "core/ProgramWide.h"
 #include "core/AppState.h"
 #include "core/FlagGuard.h"
 
@@ -12,69 +13,69 @@ using core::FlagGuard;
 
 // The device dialog as the main window opens it: both flags held while it is up.
 void openDeviceDialog(AppState& state, bool& sawTaskInProgress) {
-    FlagGuard modal(state.ModalDialogOpen);
-    FlagGuard task(state.TaskInProgress);
-    sawTaskInProgress = state.TaskInProgress;
+    FlagGuard modal(state.gate.modalDialogOpen);
+    FlagGuard task(state.gate.taskInProgress);
+    sawTaskInProgress = state.gate.taskInProgress;
 }
 
 TEST(FlagGuard, NestedDialogLeavesTheRunningActionsFlags) {
     AppState state;
     bool sawTask = false;
     {
-        FlagGuard next(state.ModalDialogOpen); // the Next button holds it for its whole call
-        FlagGuard task(state.TaskInProgress);  // the backup request
-        FlagGuard busy(state.ActionBusy);      // the run
-        state.ModalDialogOpen = false;         // the drive check clears it plainly
+        FlagGuard next(state.gate.modalDialogOpen); // the Next button holds it for its whole call
+        FlagGuard task(state.gate.taskInProgress);  // the backup request
+        FlagGuard busy(state.gate.actionBusy);      // the run
+        state.gate.modalDialogOpen = false;         // the drive check clears it plainly
         openDeviceDialog(state, sawTask);
         EXPECT_TRUE(sawTask);
-        EXPECT_TRUE(state.TaskInProgress) << "the dialog must not end the action's span";
-        EXPECT_TRUE(state.ActionBusy);
-        EXPECT_FALSE(state.ModalDialogOpen) << "no dialog is up while the run goes on";
+        EXPECT_TRUE(state.gate.taskInProgress) << "the dialog must not end the action's span";
+        EXPECT_TRUE(state.gate.actionBusy);
+        EXPECT_FALSE(state.gate.modalDialogOpen) << "no dialog is up while the run goes on";
     }
-    EXPECT_FALSE(state.TaskInProgress);
-    EXPECT_FALSE(state.ActionBusy);
-    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_FALSE(state.gate.taskInProgress);
+    EXPECT_FALSE(state.gate.actionBusy);
+    EXPECT_FALSE(state.gate.modalDialogOpen);
 
     // Outside any action the same dialog sets and clears both flags.
     openDeviceDialog(state, sawTask);
     EXPECT_TRUE(sawTask);
-    EXPECT_FALSE(state.TaskInProgress);
-    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_FALSE(state.gate.taskInProgress);
+    EXPECT_FALSE(state.gate.modalDialogOpen);
 }
 
 TEST(FlagGuard, EarlyReturnsAndErrorsRestoreTheFlag) {
     AppState state;
     const auto refuseEarly = [&state]() {
-        FlagGuard busy(state.ActionBusy);
-        if (state.ActionBusy)
+        FlagGuard busy(state.gate.actionBusy);
+        if (state.gate.actionBusy)
             return;
     };
     refuseEarly();
-    EXPECT_FALSE(state.ActionBusy);
+    EXPECT_FALSE(state.gate.actionBusy);
 
     EXPECT_THROW(
         {
-            FlagGuard busy(state.ActionBusy);
+            FlagGuard busy(state.gate.actionBusy);
             throw std::runtime_error("failed inside the span");
         },
         std::runtime_error);
-    EXPECT_FALSE(state.ActionBusy);
+    EXPECT_FALSE(state.gate.actionBusy);
 
-    state.MainWindowHidden = true;
+    state.gate.mainWindowHidden = true;
     {
-        FlagGuard shown(state.MainWindowHidden, false);
-        EXPECT_FALSE(state.MainWindowHidden);
+        FlagGuard shown(state.gate.mainWindowHidden, false);
+        EXPECT_FALSE(state.gate.mainWindowHidden);
     }
-    EXPECT_TRUE(state.MainWindowHidden);
+    EXPECT_TRUE(state.gate.mainWindowHidden);
 }
 
 TEST(AppState, StartsWithTheValuesOfAFreshRun) {
     const AppState state(core::Program::RestoreKit);
-    EXPECT_EQ(state.program, core::Program::RestoreKit);
-    EXPECT_FALSE(state.ActionBusy || state.TaskInProgress || state.ModalDialogOpen);
-    EXPECT_EQ(state.InvalidNameChars, QStringLiteral("./\\:*?\"<>|"));
-    EXPECT_EQ(state.MaxIsoFileSize, 2147483648LL);
-    EXPECT_EQ(state.MLoft, QStringLiteral("_Mendloft_Installer.exe"));
+    EXPECT_EQ(state.context.program(), core::Program::RestoreKit);
+    EXPECT_FALSE(state.gate.actionBusy || state.gate.taskInProgress || state.gate.modalDialogOpen);
+    EXPECT_EQ(core::kInvalidNameChars, QStringLiteral("./\\:*?\"<>|"));
+    EXPECT_EQ(core::kMaxIsoFileSize, 2147483648LL);
+    EXPECT_EQ(core::kRestoreKitInstallerName, QStringLiteral("_Mendloft_Installer.exe"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/IniFile.h"
 #include "core/InitData.h"
 #include "core/WindowPlacement.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/ScopedEnvironment.h"
 
 #include <QTemporaryDir>
@@ -113,12 +114,13 @@ TEST(DefaultOptionsForm, SavedOptionsReadBackFromTheSettingsFile) {
     core::ScopedEnvironment cache{"XDG_CACHE_HOME",
                                   home.filePath(QStringLiteral("cache")).toUtf8()};
     core::AppState state;
-    state.DataFolder = home.path();
-    state.SettingsFile = home.filePath(QStringLiteral("VORKAN2.dat"));
-    core::doReadInitData(state);
+    core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, home.path());
+    core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+                         home.filePath(QStringLiteral("VORKAN2.dat")));
+    core::doReadInitData(state.context);
 
     // Every control away from what the empty file reads.
-    DefaultOptionsForm form = core::ShowOptionsOnForm(state.Settings);
+    DefaultOptionsForm form = core::ShowOptionsOnForm(state.context.settings());
     form.splitAndSpan = true;
     form.fileSizeIndex = 7;
     form.discSizeIndex = 11;
@@ -131,15 +133,15 @@ TEST(DefaultOptionsForm, SavedOptionsReadBackFromTheSettingsFile) {
     form.skipOpen = false;
     form.skipSystem = false;
     form.restoreOption = 3;
-    core::ReadOptionsFromForm(form, state.Settings);
-    state.Settings.SystemTray = true; // the start page's box, saved with them
-    core::doSaveInitData(state, core::WindowPlacement{0, 150, 300, 13000, 9500});
+    core::ReadOptionsFromForm(form, state.context.editSettings());
+    state.context.editSettings().SystemTray = true; // the start page's box, saved with them
+    core::doSaveInitData(state.context, core::WindowPlacement{0, 150, 300, 13000, 9500});
 
-    state.Settings = ProgramSettings{};
-    core::doReadInitData(state);
-    EXPECT_EQ(core::ShowOptionsOnForm(state.Settings), form);
-    EXPECT_TRUE(state.Settings.SystemTray);
-    const IniFile ini = IniFile::load(state.SettingsFile);
+    state.context.editSettings() = ProgramSettings{};
+    core::doReadInitData(state.context);
+    EXPECT_EQ(core::ShowOptionsOnForm(state.context.settings()), form);
+    EXPECT_TRUE(state.context.settings().SystemTray);
+    const IniFile ini = IniFile::load(state.context.settingsFile());
     EXPECT_EQ(ini.value(QStringLiteral("Backup"), QStringLiteral("SplitFile")),
               QStringLiteral("1"));
     EXPECT_EQ(ini.value(QStringLiteral("Backup"), QStringLiteral("SplitSize")),

@@ -58,7 +58,7 @@ TEST_F(EventLogFixture, TheFirstCharacterSelectsTheStyleAndIsNotShown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        state.DriveInUse = c.driveInUse;
+        state.shell.driveInUse = c.driveInUse;
         log.doEventMessage(QString::fromUtf8(c.text), c.highlight);
         const int row = events().rows() - 1;
         EXPECT_EQ(events().text(row, EventGrid::kTimeColumn), "07:05:09");
@@ -79,7 +79,7 @@ TEST_F(EventLogFixture, BlankTextsAddNothing) {
 }
 
 TEST_F(EventLogFixture, LinesGoToThePageOfTheActionShowSelectedAndLetEventsThrough) {
-    state.EventPage = ActionPage::Erase;
+    state.shell.eventPage = ActionPage::Erase;
     core::ActionRun erasing(log);
     const core::RunningAction running(erasing);
     pump.onPass = [](int) {

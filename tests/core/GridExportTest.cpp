@@ -5,6 +5,7 @@
 #include "core/DiscRecords.h"
 #include "core/GridPrintExport.h"
 #include "core/VerifyReports.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/FakeClock.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/RecordingGridPrinter.h"
@@ -38,7 +39,7 @@ struct Export : ::testing::Test {
     core::GridPrintExport printExport{printer, picker, prompt, clock};
     QString target = dir.filePath(QStringLiteral("export.txt"));
 
-    Export() { state.DataFolder = dir.path(); }
+    Export() { core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, dir.path()); }
 
     QByteArray exported(const core::TextGrid& grid) {
         picker.answers = {target};
@@ -141,15 +142,15 @@ TEST_F(PageButtons, ItemsAreEnabledWithADataRowWhileNoLongOperationRuns) {
     grids.events(ActionPage::Backup)
         .append(QTime(1, 2, 3), u"x", core::EventStyle::Plain, core::EventBackground::None);
     EXPECT_TRUE(commands.itemsEnabled(ActionPage::Backup, ActionList::Events));
-    state.TaskInProgress = true;
+    state.gate.taskInProgress = true;
     EXPECT_TRUE(commands.itemsEnabled(ActionPage::Backup, ActionList::Events));
-    state.ActionBusy = true;
+    state.gate.actionBusy = true;
     EXPECT_FALSE(commands.itemsEnabled(ActionPage::Backup, ActionList::Events));
     EXPECT_FALSE(commands.itemsEnabled(ActionPage::Erase, ActionList::ErrorList));
 }
 
 TEST_F(PageButtons, ChoosingAnItemPrintsOrExportsItsGridUnlessAnActionRuns) {
-    state.TaskInProgress = true;
+    state.gate.taskInProgress = true;
     picker.answers = {target};
     commands.itemChosen(ActionPage::Backup, ActionList::DiscRecord,
                         core::ActionGridCommands::kPrintItem);
@@ -158,7 +159,7 @@ TEST_F(PageButtons, ChoosingAnItemPrintsOrExportsItsGridUnlessAnActionRuns) {
     EXPECT_TRUE(printer.jobs.empty());
     EXPECT_EQ(picker.asked, 0);
 
-    state.TaskInProgress = false;
+    state.gate.taskInProgress = false;
     commands.itemChosen(ActionPage::Restore, ActionList::ErrorList,
                         core::ActionGridCommands::kExportItem);
     EXPECT_EQ(readBytes(target), "Drive\tLabel ID\tError  Note\tFile Path\r\n");

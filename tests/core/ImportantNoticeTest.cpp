@@ -1,6 +1,7 @@
 // The notice before burning: whether it is still wanted, and what closing it does.
 
 #include "core/ImportantNotice.h"
+#include "core/testing/ContextPaths.h"
 #include "core/ActionRun.h"
 #include "core/AppState.h"
 #include "core/IniFile.h"
@@ -18,15 +19,15 @@ using core::NoticeClose;
 
 class ImportantNoticeTest : public ::testing::Test {
 protected:
-    ImportantNoticeTest() { state.SettingsFile = folder.filePath(QStringLiteral("VORKAN2.dat")); }
+    ImportantNoticeTest() { core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, folder.filePath(QStringLiteral("VORKAN2.dat"))); }
 
     void storeNotice(const QString& value) {
-        core::IniFile ini = core::IniFile::load(state.SettingsFile);
+        core::IniFile ini = core::IniFile::load(state.context.settingsFile());
         ini.setValue(QStringLiteral("Backup"), QStringLiteral("Notice"), value);
-        ASSERT_TRUE(ini.save(state.SettingsFile));
+        ASSERT_TRUE(ini.save(state.context.settingsFile()));
     }
     std::optional<QString> storedNotice() const {
-        return core::IniFile::load(state.SettingsFile)
+        return core::IniFile::load(state.context.settingsFile())
             .value(QStringLiteral("Backup"), QStringLiteral("Notice"));
     }
 
@@ -35,14 +36,14 @@ protected:
 };
 
 TEST_F(ImportantNoticeTest, ShownUntilTheFirstDigitSaysOtherwise) {
-    EXPECT_TRUE(core::NoticeWanted(state.SettingsFile)); // no file, no key
+    EXPECT_TRUE(core::NoticeWanted(state.context.settingsFile())); // no file, no key
     const std::pair<const char*, bool> cases[] = {
         {"", true},   {"0", true},  {"abc", true}, {"01", true},  {"-1", true},
         {"1", false}, {"2", false}, {"10", false}, {"9x", false},
     };
     for (const auto& [value, wanted] : cases) {
         storeNotice(QString::fromLatin1(value));
-        EXPECT_EQ(core::NoticeWanted(state.SettingsFile), wanted) << value;
+        EXPECT_EQ(core::NoticeWanted(state.context.settingsFile()), wanted) << value;
     }
 }
 
@@ -59,14 +60,14 @@ TEST_F(ImportantNoticeTest, ClosingStopsOnlyByStopActionAndATickedBoxSwitchesItO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.how) << c.showNoMore);
-        QFile::remove(state.SettingsFile);
+        QFile::remove(state.context.settingsFile());
         core::RecordingEventLog log;
         core::ActionRun backup(log);
         const core::RunningAction running(backup);
         core::CloseImportantNotice(state, c.how, c.showNoMore);
         EXPECT_EQ(backup.stopRequested(), c.stops);
         EXPECT_EQ(storedNotice(), c.showNoMore ? std::optional(QStringLiteral("1")) : std::nullopt);
-        EXPECT_EQ(core::NoticeWanted(state.SettingsFile), !c.showNoMore);
+        EXPECT_EQ(core::NoticeWanted(state.context.settingsFile()), !c.showNoMore);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/IniFile.h"
 #include "core/InitData.h"
 #include "core/WindowPlacement.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedEnvironment.h"
 
@@ -25,20 +26,22 @@ class ProgramSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("data")));
-        state.DataFolder = home.filePath(QStringLiteral("data"));
-        state.SettingsFile = state.DataFolder + QStringLiteral("/VORKAN2.dat");
+        core::SetContextPath(state.context, &core::ProgramPaths::dataFolder,
+                             home.filePath(QStringLiteral("data")));
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+                             state.context.dataFolder() + QStringLiteral("/VORKAN2.dat"));
     }
     void store(const QByteArray& content) {
-        QFile file(state.SettingsFile);
+        QFile file(state.context.settingsFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
     QByteArray stored() {
-        QFile file(state.SettingsFile);
+        QFile file(state.context.settingsFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     ProgramSettings readStored() {
-        return core::ReadProgramSettings(IniFile::load(state.SettingsFile));
+        return core::ReadProgramSettings(IniFile::load(state.context.settingsFile()));
     }
 
     QTemporaryDir home;
@@ -68,16 +71,16 @@ TEST_F(ProgramSettingsTest, AFileWithoutTheSectionsReadsAsTheDefaults) {
         EXPECT_EQ(s.ArchivePassword, QStringLiteral("QX5RTM"));
         EXPECT_EQ(s.ConflictingServiceUnit, QString());
     }
-    QFile::remove(state.SettingsFile);
+    QFile::remove(state.context.settingsFile());
     EXPECT_EQ(readStored().SplitSize2, 5);
 }
 
 TEST_F(ProgramSettingsTest, ASettingsFileThatCannotBeReadGivesTheDefaultsAndIsNotReplaced) {
     // Not "" and 0, which would turn the restore's replace mode into "Replace ALL" and
     // give the backup index an empty password.
-    ASSERT_TRUE(QDir().mkdir(state.SettingsFile));
-    doReadInitData(state);
-    const ProgramSettings& s = state.Settings;
+    ASSERT_TRUE(QDir().mkdir(state.context.settingsFile()));
+    doReadInitData(state.context);
+    const ProgramSettings& s = state.context.settings();
     EXPECT_TRUE(s.PlaySound);
     EXPECT_TRUE(s.SkipError);
     EXPECT_TRUE(s.ExcludeTopFolder);
@@ -87,10 +90,10 @@ TEST_F(ProgramSettingsTest, ASettingsFileThatCannotBeReadGivesTheDefaultsAndIsNo
     EXPECT_TRUE(s.SkipSystem);
     EXPECT_TRUE(s.SkipOpen);
     EXPECT_EQ(s.Default, 1);
-    EXPECT_EQ(core::ReadArchivePassword(state.SettingsFile), QStringLiteral("QX5RTM"));
+    EXPECT_EQ(core::ReadArchivePassword(state.context.settingsFile()), QStringLiteral("QX5RTM"));
 
-    doSaveInitData(state, core::WindowPlacement{});
-    EXPECT_TRUE(QFileInfo(state.SettingsFile).isDir());
+    doSaveInitData(state.context, core::WindowPlacement{});
+    EXPECT_TRUE(QFileInfo(state.context.settingsFile()).isDir());
 }
 
 TEST_F(ProgramSettingsTest, OutOfRangeValuesGetTheirFixedReplacements) {
@@ -137,15 +140,15 @@ TEST_F(ProgramSettingsTest, YesNoKeysAreYesOnlyWhenTheirFirstCharacterIsOne) {
 
 TEST_F(ProgramSettingsTest, SaveWritesEveryKeyInItsOrder) {
     store(QByteArray());
-    doReadInitData(state);
-    state.Settings.SystemTray = true;
+    doReadInitData(state.context);
+    state.context.editSettings().SystemTray = true;
     core::WindowPlacement placement;
     placement.State = 0;
     placement.Left = 120;
     placement.Top = 240.5;
     placement.Width = 13000;
     placement.Height = 9600;
-    doSaveInitData(state, placement);
+    doSaveInitData(state.context, placement);
     EXPECT_EQ(stored(), QByteArray("[Action]\n"
                                    "PlaySound=1\n"
                                    "SystemTray=1\n"
@@ -178,11 +181,11 @@ TEST_F(ProgramSettingsTest, RoundTripThroughSaveWritesReplacedValuesBack) {
     store("[Backup]\nSplitSize=13\nSplitSize2=-4\nFileSystem=9\nJobPath=/home/u/jobs\n"
           "ConflictingServiceUnit=burner-indexer.service\n"
           "[Restore]\nDefault=7\nSkipOpen=0\nArchivePassword=Secret9\n");
-    doReadInitData(state);
-    const ProgramSettings first = state.Settings;
+    doReadInitData(state.context);
+    const ProgramSettings first = state.context.settings();
     EXPECT_EQ(first.ArchivePassword, QStringLiteral("Secret9"));
     EXPECT_EQ(first.ConflictingServiceUnit, QStringLiteral("burner-indexer.service"));
-    doSaveInitData(state, core::WindowPlacement{});
+    doSaveInitData(state.context, core::WindowPlacement{});
 
     const QByteArray saved = stored();
     EXPECT_TRUE(saved.contains("SplitSize=2\n"));
@@ -194,10 +197,12 @@ TEST_F(ProgramSettingsTest, RoundTripThroughSaveWritesReplacedValuesBack) {
     EXPECT_EQ(saved.count("ArchivePassword"), 1);
 
     AppState again;
-    again.DataFolder = state.DataFolder;
-    again.SettingsFile = state.SettingsFile;
-    doReadInitData(again);
-    const ProgramSettings second = again.Settings;
+    core::SetContextPath(again.context, &core::ProgramPaths::dataFolder,
+                         state.context.dataFolder());
+    core::SetContextPath(again.context, &core::ProgramPaths::settingsFile,
+                         state.context.settingsFile());
+    doReadInitData(again.context);
+    const ProgramSettings second = again.context.settings();
     EXPECT_EQ(second.SplitSize, first.SplitSize);
     EXPECT_EQ(second.SplitSize2, first.SplitSize2);
     EXPECT_EQ(second.Default, first.Default);
@@ -208,33 +213,34 @@ TEST_F(ProgramSettingsTest, RoundTripThroughSaveWritesReplacedValuesBack) {
 
 TEST_F(ProgramSettingsTest, TheDefaultArchivePasswordIsNeverWrittenToTheFile) {
     store(QByteArray());
-    doReadInitData(state);
-    doSaveInitData(state, core::WindowPlacement{});
+    doReadInitData(state.context);
+    doSaveInitData(state.context, core::WindowPlacement{});
     EXPECT_FALSE(stored().contains("ArchivePassword"));
-    EXPECT_EQ(core::ReadArchivePassword(state.SettingsFile), QStringLiteral("QX5RTM"));
+    EXPECT_EQ(core::ReadArchivePassword(state.context.settingsFile()), QStringLiteral("QX5RTM"));
 }
 
 TEST_F(ProgramSettingsTest, PlacementIsReadUnclamped) {
     store("[MainWin]\nState=1\nLeft=123456\nTop=-20\n");
-    const core::WindowPlacement p = core::ReadWindowPlacement(IniFile::load(state.SettingsFile));
+    const core::WindowPlacement p =
+        core::ReadWindowPlacement(IniFile::load(state.context.settingsFile()));
     EXPECT_EQ(p.State, 1);
     EXPECT_EQ(p.Left, 12345);
     EXPECT_EQ(p.Top, -20);
     EXPECT_EQ(p.Width, 12000);
     EXPECT_EQ(p.Height, 9000);
     store(QByteArray());
-    EXPECT_EQ(core::ReadWindowPlacement(IniFile::load(state.SettingsFile)).State, 2);
+    EXPECT_EQ(core::ReadWindowPlacement(IniFile::load(state.context.settingsFile())).State, 2);
 }
 
 TEST_F(ProgramSettingsTest, ReadingFixesThePrivateWorkFolderAndTheSubfolders) {
-    doReadInitData(state);
-    EXPECT_EQ(state.TempFolder,
+    doReadInitData(state.context);
+    EXPECT_EQ(state.context.tempFolder(),
               home.filePath(QStringLiteral("cache/VORKAN2/work") + QLatin1Char('/')));
     struct stat st {};
-    ASSERT_EQ(::lstat(QFile::encodeName(state.TempFolder).constData(), &st), 0);
+    ASSERT_EQ(::lstat(QFile::encodeName(state.context.tempFolder()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_TRUE(QFileInfo(state.DataFolder + QStringLiteral("/TMP")).isDir());
-    EXPECT_TRUE(QFileInfo(state.DataFolder + QStringLiteral("/LOG")).isDir());
+    EXPECT_TRUE(QFileInfo(state.context.dataFolder() + QStringLiteral("/TMP")).isDir());
+    EXPECT_TRUE(QFileInfo(state.context.dataFolder() + QStringLiteral("/LOG")).isDir());
 }
 
 TEST(FileSizeLists, HoldTheChoicesOfTheJobOptions) {

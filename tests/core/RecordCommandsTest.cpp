@@ -169,8 +169,8 @@ TEST(CompletionSound, PlaysWhenTheSettingIsOnAndNeverInTheRestoreKit) {
     core::AppState kit(core::Program::RestoreKit);
     core::PlayCompletionSound(main, sound);
     EXPECT_EQ(sound.plays, 0);
-    main.Settings.PlaySound = true;
-    kit.Settings.PlaySound = true;
+    main.context.editSettings().PlaySound = true;
+    kit.context.editSettings().PlaySound = true;
     core::PlayCompletionSound(main, sound);
     core::PlayCompletionSound(kit, sound);
     EXPECT_EQ(sound.plays, 1);

@@ -1,5 +1,6 @@
 #include "core/ShellRegistration.h"
 #include "core/AppState.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScopedEnvironment.h"
@@ -21,8 +22,10 @@ class ShellRegistrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("res/icons")));
-        state.AppTitle = QStringLiteral("Hoardwell to DVD 2.0");
-        state.ResourceFolder = root.filePath(QStringLiteral("res"));
+        core::SetContextPath(state.context, &core::ProgramPaths::appTitle,
+                             QStringLiteral("Hoardwell to DVD 2.0"));
+        core::SetContextPath(state.context, &core::ProgramPaths::resourceFolder,
+                             root.filePath(QStringLiteral("res")));
         write(root.filePath(QStringLiteral("res/icons/vorkan2.svg")), "<svg/>");
         write(root.filePath(QStringLiteral("res/icons/application-x-hoardwell2dvd-job.svg")),
               "<svg id='job'/>");
@@ -64,7 +67,7 @@ protected:
 };
 
 TEST_F(ShellRegistrationTest, WritesTheDesktopEntryTheMimePackageAndTheIcon) {
-    core::RegisterShellEntries(state, QStringLiteral("/opt/vorkan/bin/vorkan2"), launcher,
+    core::RegisterShellEntries(state.context, QStringLiteral("/opt/vorkan/bin/vorkan2"), launcher,
                                dataHome());
 
     const QString entry = QString::fromUtf8(read(desktopEntry()));
@@ -72,7 +75,7 @@ TEST_F(ShellRegistrationTest, WritesTheDesktopEntryTheMimePackageAndTheIcon) {
     EXPECT_TRUE(entry.contains(QStringLiteral("\nName=Hoardwell to DVD 2.0\n")));
     EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"/opt/vorkan/bin/vorkan2\"\n")));
     EXPECT_TRUE(entry.contains(QStringLiteral("\nPath=/opt/vorkan/bin\n")));
-    EXPECT_TRUE(entry.contains(QStringLiteral("\nIcon=") + state.ResourceFolder +
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nIcon=") + state.context.resourceFolder() +
                                QStringLiteral("/icons/vorkan2.svg\n")));
     EXPECT_FALSE(entry.contains(QStringLiteral("MimeType")))
         << "job files do not start the program";
@@ -92,18 +95,20 @@ TEST_F(ShellRegistrationTest, WritesTheDesktopEntryTheMimePackageAndTheIcon) {
 }
 
 TEST_F(ShellRegistrationTest, AnUnchangedRegistrationWritesNothing) {
-    core::RegisterShellEntries(state, QStringLiteral("/usr/bin/vorkan2"), launcher, dataHome());
+    core::RegisterShellEntries(state.context, QStringLiteral("/usr/bin/vorkan2"), launcher,
+                               dataHome());
     // An atomic rewrite would give each file a new inode.
     const ino_t entryInode = inode(desktopEntry());
     const ino_t packageInode = inode(mimePackage());
     const ino_t iconInode = inode(mimeIcon());
-    core::RegisterShellEntries(state, QStringLiteral("/usr/bin/vorkan2"), launcher, dataHome());
+    core::RegisterShellEntries(state.context, QStringLiteral("/usr/bin/vorkan2"), launcher,
+                               dataHome());
     EXPECT_EQ(launcher.started.size(), 1u) << "the MIME database is only rebuilt after a change";
     EXPECT_EQ(inode(desktopEntry()), entryInode);
     EXPECT_EQ(inode(mimePackage()), packageInode);
     EXPECT_EQ(inode(mimeIcon()), iconInode);
 
-    core::RegisterShellEntries(state, QStringLiteral("/usr/local/bin/vorkan2"), launcher,
+    core::RegisterShellEntries(state.context, QStringLiteral("/usr/local/bin/vorkan2"), launcher,
                                dataHome());
     EXPECT_TRUE(read(desktopEntry()).contains("Exec=\"/usr/local/bin/vorkan2\""));
 }
@@ -111,7 +116,8 @@ TEST_F(ShellRegistrationTest, AnUnchangedRegistrationWritesNothing) {
 TEST_F(ShellRegistrationTest, EachFileIsWrittenOnItsOwn) {
     ASSERT_TRUE(QDir().mkpath(dataHome()));
     write(dataHome() + QStringLiteral("/applications"), "not a folder");
-    core::RegisterShellEntries(state, QStringLiteral("/usr/bin/vorkan2"), launcher, dataHome());
+    core::RegisterShellEntries(state.context, QStringLiteral("/usr/bin/vorkan2"), launcher,
+                               dataHome());
     EXPECT_FALSE(QFileInfo::exists(desktopEntry()));
     EXPECT_TRUE(QFileInfo::exists(mimePackage()));
     EXPECT_TRUE(QFileInfo::exists(mimeIcon()));

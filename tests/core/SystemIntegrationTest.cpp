@@ -2,6 +2,7 @@
 #include "core/FileManager.h"
 #include "core/HelpTopics.h"
 #include "core/ServiceStop.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScopedEnvironment.h"
@@ -71,7 +72,8 @@ class HelpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("help")));
-        state.HelpFile = dir.filePath(QStringLiteral("help/Contents.htm"));
+        core::SetContextPath(state.context, &core::ProgramPaths::helpFile,
+                             dir.filePath(QStringLiteral("help/Contents.htm")));
     }
     void page(const char* name) {
         QFile file(dir.filePath(QStringLiteral("help/") + QString::fromLatin1(name)));
@@ -87,7 +89,7 @@ protected:
 TEST_F(HelpTest, OpensTheTopicsPage) {
     page("Contents.htm");
     page("Device Mode.htm");
-    core::ShowHelpTopic(state, core::kHelpDeviceMode, launcher);
+    core::ShowHelpTopic(state.context, core::kHelpDeviceMode, launcher);
     ASSERT_EQ(launcher.openedUrls.size(), 1u);
     EXPECT_EQ(launcher.openedUrls[0],
               QUrl::fromLocalFile(dir.filePath(QStringLiteral("help/Device Mode.htm"))));
@@ -95,12 +97,14 @@ TEST_F(HelpTest, OpensTheTopicsPage) {
 
 TEST_F(HelpTest, NothingHappensWhenTheHelpOrThePageIsMissing) {
     page("Device Mode.htm");
-    core::ShowHelpTopic(state, core::kHelpDeviceMode, launcher); // no contents page: no help
+    // No contents page: no help.
+    core::ShowHelpTopic(state.context, core::kHelpDeviceMode, launcher);
     page("Contents.htm");
-    core::ShowHelpTopic(state, core::kHelpSplitAndSpan, launcher);
-    core::ShowHelpTopic(state, QStringLiteral("../Contents"), launcher);
-    state.HelpFile.clear(); // the restore kit has no help
-    core::ShowHelpTopic(state, core::kHelpContents, launcher);
+    core::ShowHelpTopic(state.context, core::kHelpSplitAndSpan, launcher);
+    core::ShowHelpTopic(state.context, QStringLiteral("../Contents"), launcher);
+    core::SetContextPath(state.context, &core::ProgramPaths::helpFile,
+                         {}); // the restore kit has no help
+    core::ShowHelpTopic(state.context, core::kHelpContents, launcher);
     EXPECT_TRUE(launcher.openedUrls.empty());
 }
 

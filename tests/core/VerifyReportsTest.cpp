@@ -1,7 +1,9 @@
 #include "core/VerifyReports.h"
 #include "core/ActionGrids.h"
 #include "core/AppState.h"
+#include "core/ProgramWide.h"
 #include "core/VerifyReportFile.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
 
 #include <QDir>
@@ -17,7 +19,7 @@ using core::ActionPage;
 
 struct VerifyReportsFixture : ::testing::Test {
     VerifyReportsFixture() {
-        state.DataFolder = dir.path();
+        core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, dir.path());
         QDir(dir.path()).mkdir(QStringLiteral("LOG"));
     }
 
@@ -67,12 +69,13 @@ TEST_F(VerifyReportsFixture, TheIndexAndTheInstallerOfDiscOneAreNamedInTheirFirs
         for (const QString& earlier : c.earlierRows)
             reports.AddVerifyResultRow(c.disc, earlier, QStringLiteral("PASS"), "/src/x");
         const bool installer = c.installer;
-        const QString name = installer ? QStringLiteral("\\") + state.MLoft : index;
+        const QString name =
+            installer ? QStringLiteral("\\") + core::kRestoreKitInstallerName : index;
         reports.AddVerifyResultRow(c.disc, name, QStringLiteral("PASS"),
                                    QStringLiteral("/src/index"));
         const int row = grids.verifyReport().rows() - 1;
         EXPECT_EQ(grids.verifyReport().text(row, 0),
-                  installer ? state.MLoft
+                  installer ? core::kRestoreKitInstallerName
                             : QStringLiteral("_VORKAN{Weekly(2024-12-23-13-01-F)}.bdx"));
         EXPECT_EQ(grids.verifyReport().text(row, 2), QString::fromUtf8(c.shownSource));
         EXPECT_EQ(grids.verifyReport().currentRow(), row);
@@ -147,10 +150,10 @@ TEST_F(VerifyReportsFixture, ADoubleClickShowsAnotherDiscsReportOnlyWhenNothingR
     EXPECT_EQ(reports.caption(), "&Verify Report");
 
     addDisc(QStringLiteral("Backup #2"));
-    state.TaskInProgress = true;
+    state.gate.taskInProgress = true;
     reports.vsOutput_DblClick(1);
     EXPECT_EQ(reports.caption(), "&Verify Report");
-    state.TaskInProgress = false;
+    state.gate.taskInProgress = false;
     reports.vsOutput_DblClick(0);
     EXPECT_EQ(reports.caption(), "&Verify Report");
     reports.vsOutput_DblClick(1);

@@ -1,6 +1,7 @@
 #include "core/WorkFolders.h"
 #include "core/AppState.h"
 #include "core/ProgramPaths.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedEnvironment.h"
 
@@ -23,8 +24,10 @@ class WorkFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("data")));
-        main.DataFolder = home.filePath(QStringLiteral("data"));
-        kit.DataFolder = main.DataFolder;
+        core::SetContextPath(main.context, &core::ProgramPaths::dataFolder,
+                             home.filePath(QStringLiteral("data")));
+        core::SetContextPath(kit.context, &core::ProgramPaths::dataFolder,
+                             main.context.dataFolder());
     }
     void makeFile(const QString& path) {
         QFile file(path);
@@ -64,44 +67,44 @@ TEST_F(WorkFoldersTest, ALinkInPlaceOfTheWorkFolderIsNotFollowed) {
             QFile::encodeName(home.filePath(QStringLiteral("cache/VORKAN2/work"))).constData()),
         0);
     EXPECT_EQ(core::GetTempFolder(Program::Main), QString());
-    core::SetWorkFolder(main);
-    EXPECT_EQ(main.TempFolder, main.DataFolder + QStringLiteral("/TEMP/"));
+    core::SetWorkFolder(main.context);
+    EXPECT_EQ(main.context.tempFolder(), main.context.dataFolder() + QStringLiteral("/TEMP/"));
 }
 
 TEST_F(WorkFoldersTest, WithoutAWorkFolderTheDataFoldersTempIsMadeAndUsed) {
     blockCache();
-    core::SetWorkFolder(main);
-    EXPECT_EQ(main.TempFolder, main.DataFolder + QStringLiteral("/TEMP/"));
-    EXPECT_TRUE(QFileInfo(main.DataFolder + QStringLiteral("/TEMP")).isDir());
+    core::SetWorkFolder(main.context);
+    EXPECT_EQ(main.context.tempFolder(), main.context.dataFolder() + QStringLiteral("/TEMP/"));
+    EXPECT_TRUE(QFileInfo(main.context.dataFolder() + QStringLiteral("/TEMP")).isDir());
 }
 
 TEST_F(WorkFoldersTest, WhenTempCannotBeMadeTheDataFolderIsTheWorkFolder) {
     blockCache();
-    makeFile(main.DataFolder + QStringLiteral("/TEMP"));
-    core::SetWorkFolder(main);
-    EXPECT_EQ(main.TempFolder, main.DataFolder + u'/');
+    makeFile(main.context.dataFolder() + QStringLiteral("/TEMP"));
+    core::SetWorkFolder(main.context);
+    EXPECT_EQ(main.context.tempFolder(), main.context.dataFolder() + u'/');
 }
 
 TEST_F(WorkFoldersTest, TheRestoreKitOnlyTakesAnExistingTemp) {
     blockCache();
-    core::SetWorkFolder(kit);
-    EXPECT_EQ(kit.TempFolder, kit.DataFolder + u'/');
-    EXPECT_FALSE(QFileInfo::exists(kit.DataFolder + QStringLiteral("/TEMP")));
+    core::SetWorkFolder(kit.context);
+    EXPECT_EQ(kit.context.tempFolder(), kit.context.dataFolder() + u'/');
+    EXPECT_FALSE(QFileInfo::exists(kit.context.dataFolder() + QStringLiteral("/TEMP")));
 
-    ASSERT_TRUE(QDir(kit.DataFolder).mkdir(QStringLiteral("TEMP")));
-    core::SetWorkFolder(kit);
-    EXPECT_EQ(kit.TempFolder, kit.DataFolder + QStringLiteral("/TEMP/"));
+    ASSERT_TRUE(QDir(kit.context.dataFolder()).mkdir(QStringLiteral("TEMP")));
+    core::SetWorkFolder(kit.context);
+    EXPECT_EQ(kit.context.tempFolder(), kit.context.dataFolder() + QStringLiteral("/TEMP/"));
 }
 
 TEST_F(WorkFoldersTest, DummyFileIsMadeEmptyAndNeverThroughALink) {
-    const QString dummy = core::CreateDummyFile(main);
-    EXPECT_EQ(dummy, main.DataFolder + QStringLiteral("/TMP/Dummy"));
+    const QString dummy = core::CreateDummyFile(main.context);
+    EXPECT_EQ(dummy, main.context.dataFolder() + QStringLiteral("/TMP/Dummy"));
     {
         QFile file(dummy);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("left over");
     }
-    core::CreateDummyFile(main);
+    core::CreateDummyFile(main.context);
     EXPECT_EQ(QFileInfo(dummy).size(), 0);
 
     QFile::remove(dummy);
@@ -113,7 +116,7 @@ TEST_F(WorkFoldersTest, DummyFileIsMadeEmptyAndNeverThroughALink) {
     }
     ASSERT_EQ(
         ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(dummy).constData()), 0);
-    core::CreateDummyFile(main);
+    core::CreateDummyFile(main.context);
     EXPECT_EQ(QFileInfo(target).size(), 7);
 }
 
@@ -121,23 +124,28 @@ TEST(ProgramPaths, DataFolderAndFilesPerProgram) {
     QTemporaryDir home;
     core::ScopedEnvironment data{"XDG_DATA_HOME", home.filePath(QStringLiteral("share")).toUtf8()};
     AppState main(Program::Main);
-    core::SetProgramPaths(main, home.filePath(QStringLiteral("build/bin")));
-    EXPECT_EQ(main.AppTitle, QStringLiteral("Hoardwell to DVD 2.0"));
-    EXPECT_EQ(main.DataFolder, home.filePath(QStringLiteral("share/VORKAN2")));
-    EXPECT_EQ(main.SettingsFile, main.DataFolder + QStringLiteral("/VORKAN2.dat"));
-    EXPECT_EQ(main.DiscLogFile, main.DataFolder + QStringLiteral("/DiscLog.dat"));
-    EXPECT_EQ(main.RecentBackupFile, main.DataFolder + QStringLiteral("/RecentBackup.dat"));
-    EXPECT_EQ(main.HelpFile, home.filePath(QStringLiteral("build/bin/help/Contents.htm")));
+    core::SetProgramPaths(main.context, home.filePath(QStringLiteral("build/bin")));
+    EXPECT_EQ(main.context.appTitle(), QStringLiteral("Hoardwell to DVD 2.0"));
+    EXPECT_EQ(main.context.dataFolder(), home.filePath(QStringLiteral("share/VORKAN2")));
+    EXPECT_EQ(main.context.settingsFile(),
+              main.context.dataFolder() + QStringLiteral("/VORKAN2.dat"));
+    EXPECT_EQ(main.context.discLogFile(),
+              main.context.dataFolder() + QStringLiteral("/DiscLog.dat"));
+    EXPECT_EQ(main.context.recentBackupFile(),
+              main.context.dataFolder() + QStringLiteral("/RecentBackup.dat"));
+    EXPECT_EQ(main.context.helpFile(),
+              home.filePath(QStringLiteral("build/bin/help/Contents.htm")));
     struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(main.DataFolder).constData(), &st), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(main.context.dataFolder()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     AppState kit(Program::RestoreKit);
-    core::SetProgramPaths(kit, home.filePath(QStringLiteral("build/bin")));
-    EXPECT_EQ(kit.AppTitle, QStringLiteral("Mendloft - Hoardwell to DVD"));
-    EXPECT_EQ(kit.SettingsFile, home.filePath(QStringLiteral("share/Mendloft/Mendloft.dat")));
-    EXPECT_TRUE(kit.HelpFile.isEmpty() && kit.DiscLogFile.isEmpty() &&
-                kit.RecentBackupFile.isEmpty());
+    core::SetProgramPaths(kit.context, home.filePath(QStringLiteral("build/bin")));
+    EXPECT_EQ(kit.context.appTitle(), QStringLiteral("Mendloft - Hoardwell to DVD"));
+    EXPECT_EQ(kit.context.settingsFile(),
+              home.filePath(QStringLiteral("share/Mendloft/Mendloft.dat")));
+    EXPECT_TRUE(kit.context.helpFile().isEmpty() && kit.context.discLogFile().isEmpty() &&
+                kit.context.recentBackupFile().isEmpty());
 }
 
 TEST(ProgramPaths, ResourcesComeFromTheInstallTreeElseBesideTheExecutable) {

@@ -2,7 +2,9 @@
 // lines that block the action, the restore target's lines, and a summary asked for a page
 // the window does not show.
 
+#include "core/ProgramWide.h"
 #include "drives/ActionSummary.h"
+#include "core/testing/ContextPaths.h"
 #include "core/ActionGrids.h"
 #include "core/AppState.h"
 #include "core/DriveInfo.h"
@@ -62,8 +64,8 @@ protected:
         item.sourcePath = QStringLiteral("/home/u/Pictures");
         job.contents().append(item);
         // The program's resource folder with the restore kit's installer in it.
-        state.ResourceFolder = QString::fromStdString(resources.path().string());
-        std::ofstream(resources / state.MLoft.toStdString()) << "installer";
+        core::SetContextPath(state.context, &core::ProgramPaths::resourceFolder, QString::fromStdString(resources.path().string()));
+        std::ofstream(resources / core::kRestoreKitInstallerName.toStdString()) << "installer";
     }
 
     // The summary of `page` while the window shows it; its lines as written, each with "|"
@@ -108,10 +110,10 @@ TEST_F(ActionSummaryTest, TheBackupSummaryListsTheJobAndTheModesOptions) {
           "|%Stop action on disc error counted:  3"}},
         {2, {u'G'}, {"|Device mode:  Autoloader (G:)", "|%Stop action on disc error counted:  5"}},
     };
-    state.Devices.dvcS_Eject = 1;
-    state.Devices.dvcM_Eject = 0;
-    state.Devices.dvcM_ErrorMax = 3;
-    state.Devices.dvcAL_ErrorMax = 5;
+    state.context.editDevices().dvcS_Eject = 1;
+    state.context.editDevices().dvcM_Eject = 0;
+    state.context.editDevices().dvcM_ErrorMax = 3;
+    state.context.editDevices().dvcAL_ErrorMax = 5;
     job::JobOptions options = job.options();
     options.backupType = job::BackupType::Differential;
     options.discType = job::DiscType::DvdPlusRDl;
@@ -122,7 +124,7 @@ TEST_F(ActionSummaryTest, TheBackupSummaryListsTheJobAndTheModesOptions) {
     job.setOptions(options);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        state.Devices.dvcType = c.mode;
+        state.context.editDevices().dvcType = c.mode;
         state.recorders = c.recorders;
         QStringList expected{"$Ready to burn backup to disc.",
                              c.deviceLines[0],
@@ -272,17 +274,17 @@ TEST_F(ActionSummaryTest, ASummaryStartsThePagesListsAfreshAndOnlyOnItsPage) {
     EXPECT_EQ(grids.events(ActionPage::Restore).dataRows(), 1);
     EXPECT_TRUE(windowLog.isEmpty());
 
-    state.RestoreErrorsShown = true;
+    state.shell.restoreErrorsShown = true;
     verifyReports.setCaptionForLabel(QStringLiteral("Backup #2"));
     summary(ActionPage::Restore);
-    EXPECT_EQ(state.EventPage, ActionPage::Restore);
-    EXPECT_FALSE(state.RestoreErrorsShown);
+    EXPECT_EQ(state.shell.eventPage, ActionPage::Restore);
+    EXPECT_FALSE(state.shell.restoreErrorsShown);
     EXPECT_EQ(view.restoreErrorsShownAtFit, false) << "cleared before the panel is fitted";
     EXPECT_EQ(grids.events(ActionPage::Restore).dataRows(), 0);
     EXPECT_EQ(verifyReports.caption(), QStringLiteral("&Verify Report - Backup #2"));
     summary(ActionPage::Backup);
     EXPECT_EQ(verifyReports.caption(), QStringLiteral("&Verify Report"));
-    EXPECT_EQ(state.EventPage, ActionPage::Backup);
+    EXPECT_EQ(state.shell.eventPage, ActionPage::Backup);
 }
 
 } // namespace

@@ -78,7 +78,7 @@ TEST_F(BackupDiscWriterTest, AnEraseTheEngineRefusesFailsTheDiscAtOnce) {
     EXPECT_TRUE(engine.callsOf("Burn").empty());
     EXPECT_EQ(actionRun.failedDiscs(), 1);
     EXPECT_EQ(actionRun.aborted(), 0);
-    EXPECT_FALSE(state.EraseInProgress);
+    EXPECT_FALSE(state.shell.eraseInProgress);
 }
 
 TEST_F(BackupDiscWriterTest, ABurnTheEngineRefusesFailsTheDiscAtOnce) {

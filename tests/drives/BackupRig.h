@@ -6,6 +6,7 @@
 // it. BackupDriver holds it all for a test that outlives it; BackupRig is the fixture.
 
 #include "EmulatedEngine.h"
+#include "core/testing/ContextPaths.h"
 #include "FakeDrivesRig.h"
 
 #include "core/ActionRun.h"
@@ -96,8 +97,8 @@ public:
         : EmulatedEngine(true, std::move(emulator)), DrivesRig(EmulatedEngine::engine) {
         view.page = core::MainPage::Backup;
         configure(0, {u'E'});
-        state.EventPage = core::ActionPage::Backup;
-        state.SettingsFile = path("VORKAN2.ini");
+        state.shell.eventPage = core::ActionPage::Backup;
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, path("VORKAN2.ini"));
         std::ofstream(dir / "VORKAN2.ini") << "[Backup]\nNotice=1\n";
         planner.module = &module;
         // The engine works on its own threads: the waits let real time pass.
@@ -164,7 +165,7 @@ public:
 
     // The backup page's Backup button on the ready step, as the window presses it.
     void pressBackup() {
-        core::FlagGuard modal(state.ModalDialogOpen);
+        core::FlagGuard modal(state.gate.modalDialogOpen);
         backup.StartBackup();
     }
 

@@ -3,6 +3,7 @@
 // which always validates and saves.
 
 #include "drives/DeviceDialogModel.h"
+#include "core/testing/ContextPaths.h"
 #include "core/AppState.h"
 #include "core/IniFile.h"
 #include "core/testing/CountingBusyPointer.h"
@@ -32,7 +33,7 @@ class DeviceDialogModelTest : public ::testing::Test {
 protected:
     DeviceDialogModelTest()
         : recorders(engine, [this] {
-              scansWhileBusy.push_back(state.ActionBusy);
+              scansWhileBusy.push_back(state.gate.actionBusy);
               return [this](char letter) {
                   return engine.drives.count(letter)
                              ? discfs::synthesizeMountId("VNDR", std::string("Burner ") + letter,
@@ -40,7 +41,7 @@ protected:
                              : std::string();
               };
           }) {
-        state.SettingsFile = QString::fromStdString((dir / "VORKAN2.dat").string());
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, QString::fromStdString((dir / "VORKAN2.dat").string()));
         model.onFocus = [this](DriveListId list) {
             focused.push_back(list);
         };
@@ -48,7 +49,7 @@ protected:
 
     // Stored settings as the program has read them, shown in the dialog when it loads.
     void load(const QByteArray& devices) {
-        QFile file(state.SettingsFile);
+        QFile file(state.context.settingsFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[Devices]\n" + devices);
         file.close();
@@ -67,7 +68,7 @@ protected:
     }
     QString shown(DriveListId id) const { return list(id).shown(); }
     std::optional<QString> stored(const QString& key) const {
-        return core::IniFile::load(state.SettingsFile).value(QStringLiteral("Devices"), key);
+        return core::IniFile::load(state.context.settingsFile()).value(QStringLiteral("Devices"), key);
     }
 
     testsupport::TempDir dir;
@@ -202,19 +203,19 @@ TEST_F(DeviceDialogModelTest, WithoutRecordersTheRescanSaysSo) {
 
 TEST_F(DeviceDialogModelTest, OpenedWhileAnActionHoldsTheWindowItStillScansAndOffersItsTrays) {
     engine.drives['E'];
-    state.ActionBusy = true; // the load-disc prompt of a running action opened it
+    state.gate.actionBusy = true; // the load-disc prompt of a running action opened it
     open("dvcS_Name=E\n");
     EXPECT_EQ(model.form().trayButtons[0], true);
     model.pbRefresh_Click();
     EXPECT_EQ(prompt.requests().size(), 1u) << "the rescan ran";
     EXPECT_EQ(engine.callsOf("InitializeASPI").size(), 2u);
     EXPECT_EQ(scansWhileBusy, (std::vector<bool>{true, true}));
-    EXPECT_TRUE(state.ActionBusy) << "the action's span is left as it was";
+    EXPECT_TRUE(state.gate.actionBusy) << "the action's span is left as it was";
 
-    state.ActionBusy = false;
+    state.gate.actionBusy = false;
     model.pbRefresh_Click();
     EXPECT_EQ(scansWhileBusy, (std::vector<bool>{true, true, true}));
-    EXPECT_FALSE(state.ActionBusy);
+    EXPECT_FALSE(state.gate.actionBusy);
     EXPECT_EQ(busy.open, 0);
 }
 
@@ -269,7 +270,7 @@ TEST_F(DeviceDialogModelTest, SeveralDrivesModeWithOneDriveAsksToChangeToSingleD
     engine.drives['F'];
     open("dvcType=1\ndvcM_Name1=E\n");
     const QByteArray before = [this] {
-        QFile file(state.SettingsFile);
+        QFile file(state.context.settingsFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
 
@@ -285,7 +286,7 @@ TEST_F(DeviceDialogModelTest, SeveralDrivesModeWithOneDriveAsksToChangeToSingleD
     EXPECT_EQ(question.icon, core::MessageIcon::Exclamation);
     EXPECT_EQ(focused, std::vector<DriveListId>{DriveListId::Multi2});
     EXPECT_EQ(model.form().mode, 1);
-    QFile file(state.SettingsFile);
+    QFile file(state.context.settingsFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before) << "nothing written";
 
@@ -339,7 +340,7 @@ TEST_F(DeviceDialogModelTest, ASaveWritesThePagesOfEveryModeAsTheyAreShown) {
     };
     for (const auto& [key, value] : keys)
         EXPECT_EQ(stored(QString::fromLatin1(key)), QString::fromLatin1(value)) << key;
-    EXPECT_EQ(state.Devices.dvcReadCD, 29) << "the settings are read again";
+    EXPECT_EQ(state.context.devices().dvcReadCD, 29) << "the settings are read again";
     EXPECT_EQ(state.recorders.drives(), QStringLiteral("F:"));
     EXPECT_EQ(busy.open, 0);
 }
@@ -370,7 +371,7 @@ TEST_F(DeviceDialogModelTest, ASettingsFileThatCannotBeReadOrWrittenKeepsTheDial
     engine.drives['E'];
     open("dvcS_Name=E\n");
     model.setChecked(DeviceCheck::SingleEject, false);
-    const QString settings = state.SettingsFile;
+    const QString settings = state.context.settingsFile();
     const QString notAFolder = QString::fromStdString((dir / "file").string());
     ASSERT_TRUE(QFile::remove(settings));
     ASSERT_TRUE(QDir().mkdir(settings));
@@ -391,7 +392,7 @@ TEST_F(DeviceDialogModelTest, ASettingsFileThatCannotBeReadOrWrittenKeepsTheDial
     };
     for (const auto& [file, text] : cases) {
         SCOPED_TRACE(file.toStdString());
-        state.SettingsFile = file;
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, file);
         const std::size_t before = prompt.requests().size();
         EXPECT_FALSE(model.SaveDeviceSettings());
         ASSERT_EQ(prompt.requests().size(), before + 1);
@@ -402,16 +403,16 @@ TEST_F(DeviceDialogModelTest, ASettingsFileThatCannotBeReadOrWrittenKeepsTheDial
         EXPECT_EQ(told.icon, core::MessageIcon::Critical);
         EXPECT_EQ(told.buttons, core::MessageButtons::Ok);
         EXPECT_FALSE(model.form().checks[0]) << "the choice stays in the dialog";
-        EXPECT_EQ(state.Devices.dvcS_Eject, 1) << "the settings in use stay as the file has them";
+        EXPECT_EQ(state.context.devices().dvcS_Eject, 1) << "the settings in use stay as the file has them";
         EXPECT_EQ(busyWhenTold, 0) << "the normal pointer while the message is shown";
     }
 
     ASSERT_TRUE(QDir().rmdir(settings));
-    state.SettingsFile = settings;
+    core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, settings);
     EXPECT_TRUE(model.SaveDeviceSettings());
     EXPECT_EQ(stored(QStringLiteral("dvcS_Eject")), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("dvcS_Name")), QStringLiteral("E"));
-    EXPECT_EQ(state.Devices.dvcS_Eject, 0);
+    EXPECT_EQ(state.context.devices().dvcS_Eject, 0);
 }
 
 TEST_F(DeviceDialogModelTest, ASaveBeforeTheFirstActivationScansFirst) {

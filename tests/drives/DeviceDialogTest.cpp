@@ -5,6 +5,7 @@
 #include "drives/ui/DeviceDialog.h"
 #include "core/AppState.h"
 #include "core/IniFile.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
@@ -37,12 +38,13 @@ protected:
     DeviceDialogTest() {
         engine.drives['E'];
         engine.drives['F'];
-        state.SettingsFile = QString::fromStdString((dir / "VORKAN2.dat").string());
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+                             QString::fromStdString((dir / "VORKAN2.dat").string()));
     }
 
     // The dialog on the stored `devices`, shown and activated.
     std::unique_ptr<DeviceDialog> open(const QByteArray& devices) {
-        QFile file(state.SettingsFile);
+        QFile file(state.context.settingsFile());
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[Devices]\n" + devices);
         file.close();
@@ -58,7 +60,7 @@ protected:
     }
 
     QString stored(const char* key) const {
-        return core::IniFile::load(state.SettingsFile)
+        return core::IniFile::load(state.context.settingsFile())
             .value(QStringLiteral("Devices"), QString::fromLatin1(key))
             .value_or(QStringLiteral("<none>"));
     }
@@ -179,7 +181,8 @@ TEST_F(DeviceDialogTest, TheRescanButtonTellsTheRecordersAndF1OpensTheHelp) {
         QFile file(help + u'/' + QLatin1String(page));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    state.HelpFile = help + QStringLiteral("/Contents.htm");
+    core::SetContextPath(state.context, &core::ProgramPaths::helpFile,
+                         help + QStringLiteral("/Contents.htm"));
     auto dialog = open("");
     EXPECT_EQ(dialog->rescanButton()->text(), QStringLiteral("Reset CD/DVD &Drive"));
     dialog->rescanButton()->click();

@@ -2,6 +2,7 @@
 // configured drive letters and caption per mode, and the order of a save.
 
 #include "drives/DeviceSettingsFile.h"
+#include "core/testing/ContextPaths.h"
 #include "core/AppState.h"
 #include "core/IniFile.h"
 #include "tests/support/TempDir.h"
@@ -24,7 +25,7 @@ protected:
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(text);
         out.close();
-        state.SettingsFile = file();
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, file());
         drives::doReadDvcData(state);
     }
 
@@ -39,7 +40,7 @@ TEST_F(DeviceSettingsFileTest, AMissingFileOrSectionGivesTheDefaults) {
         SCOPED_TRACE(text.toStdString());
         state.recorders = {u'Q'};
         readFile(text);
-        const DeviceSettings& d = state.Devices;
+        const DeviceSettings& d = state.context.devices();
         EXPECT_EQ(d.dvcType, 0);
         EXPECT_EQ(d.dvcReadCD, 0);
         EXPECT_EQ(d.dvcWriteCD, 0);
@@ -95,7 +96,7 @@ TEST_F(DeviceSettingsFileTest, NumbersAreReadFromTheirFirstCharactersAndReplaced
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
         readFile(QByteArray("[Devices]\n") + c.key + '=' + c.value + '\n');
-        EXPECT_EQ(state.Devices.*c.member, c.expected);
+        EXPECT_EQ(state.context.devices().*c.member, c.expected);
     }
 }
 
@@ -119,7 +120,7 @@ TEST_F(DeviceSettingsFileTest, TheDrivesOfTheModeGiveTheLettersAndTheCaption) {
         SCOPED_TRACE(c.text);
         readFile(QByteArray("[Devices]\n") + c.text);
         EXPECT_EQ(state.recorders.drives(), QString::fromLatin1(c.letters));
-        EXPECT_EQ(drives::DeviceCaptionOf(state.Devices.dvcType, state.recorders),
+        EXPECT_EQ(drives::DeviceCaptionOf(state.context.devices().dvcType, state.recorders),
                   QString::fromLatin1(c.caption));
     }
 }
@@ -167,9 +168,9 @@ TEST_F(DeviceSettingsFileTest, ASaveWritesEveryKeyInItsOrderAndReadsBackTheSame)
                                  "dvcAL_BadDisc",  "dvcAL_Command0",      "dvcAL_Command1",
                                  "dvcAL_Command2", "dvcAL_Command3",      "dvcAL_Command4"}));
 
-    state.SettingsFile = file();
+    core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, file());
     drives::doReadDvcData(state);
-    const DeviceSettings& r = state.Devices;
+    const DeviceSettings& r = state.context.devices();
     EXPECT_EQ(r.dvcType, 1);
     EXPECT_EQ(r.dvcReadCD, 5);
     EXPECT_EQ(r.dvcReadDVD, 6);
@@ -189,15 +190,15 @@ TEST_F(DeviceSettingsFileTest, ASaveWritesEveryKeyInItsOrderAndReadsBackTheSame)
 
 TEST_F(DeviceSettingsFileTest, ACommandLineTheFileCannotHoldLeavesItsKeyAsItWas) {
     readFile("[Devices]\ndvcAL_Command1=eject\n");
-    DeviceSettings s = state.Devices;
+    DeviceSettings s = state.context.devices();
     s.dvcAL_Command[1] = QStringLiteral("two\nlines");
     s.dvcType = 2;
     core::IniFile ini = core::IniFile::load(file());
     drives::WriteDeviceSettings(ini, s);
     ASSERT_TRUE(ini.save(file()));
     drives::doReadDvcData(state);
-    EXPECT_EQ(state.Devices.dvcAL_Command[1], QStringLiteral("eject"));
-    EXPECT_EQ(state.Devices.dvcType, 2) << "the other keys are written";
+    EXPECT_EQ(state.context.devices().dvcAL_Command[1], QStringLiteral("eject"));
+    EXPECT_EQ(state.context.devices().dvcType, 2) << "the other keys are written";
 }
 
 } // namespace

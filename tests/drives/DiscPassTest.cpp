@@ -111,7 +111,7 @@ TEST_F(DiscPassTest, FailedDiscsEndTheActionOnceAtTheMaximumOfItsSettings) {
                                             QString::number(maximum) + u'.'}
                               : QStringList{});
         EXPECT_EQ(actionRun.aborted(), maximum > 0 ? -1 : 0);
-        EXPECT_FALSE(state.DriveInUse);
+        EXPECT_FALSE(state.shell.driveInUse);
         EXPECT_EQ(grids.output(c.settings.page).dataRows(), c.taken.size());
         EXPECT_EQ(lines.count(QStringLiteral("*Error: Test.")), c.taken.size());
         EXPECT_EQ(lines.filter(QStringLiteral(" for test")).size(), c.taken.size());
@@ -147,7 +147,7 @@ TEST_F(DiscPassTest, AStopRequestEndsThePassesWithoutCountingTheStoppedDisc) {
     EXPECT_EQ(step.taken, QStringLiteral("E"));
     EXPECT_EQ(events().mid(eventsBefore).filter(QStringLiteral("Select drive")),
               QStringList{"Select drive (E:) for test"});
-    EXPECT_FALSE(state.DriveInUse);
+    EXPECT_FALSE(state.shell.driveInUse);
 }
 
 TEST_F(DiscPassTest, RecordersNotReadyOrHoldingADiscTheStepRefusesArePassedOver) {

@@ -344,7 +344,7 @@ TEST_F(RecorderCheckTest, DriveThatCannotWriteTheDvdTypeAreNamedInOneMessage) {
 TEST_F(RecorderCheckTest, WhileAModalDialogIsOpenTheResultComesWithoutTheMessage) {
     addRecorder('E');
     state.recorders = {u'E'};
-    state.ModalDialogOpen = true;
+    state.gate.modalDialogOpen = true;
     EXPECT_FALSE(check(1));
     EXPECT_FALSE(check(2));
     EXPECT_TRUE(prompt.requests().empty());

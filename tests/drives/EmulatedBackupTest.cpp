@@ -3,6 +3,7 @@
 // back by the program's disc reader and by bsdtar.
 
 #include "BackupRig.h"
+#include "core/testing/ContextPaths.h"
 
 #include "core/DriveInfo.h"
 #include "core/FileHelpers.h"
@@ -120,7 +121,7 @@ TEST_F(EmulatedBackup, AOneDiscBackupIsWrittenVerifiedAndRecorded) {
     EXPECT_FALSE(drive('E')->snapshot().state.locked);
     EXPECT_TRUE(view.wizardButtonsVisible[core::ActionPage::Backup]);
     EXPECT_FALSE(view.progressVisible[core::ActionPage::Backup]);
-    EXPECT_FALSE(state.TaskInProgress || state.ActionBusy);
+    EXPECT_FALSE(state.gate.taskInProgress || state.gate.actionBusy);
 }
 
 // A differential backup on three CDs with a file split over all of them, written out of order
@@ -131,7 +132,7 @@ TEST_F(EmulatedBackup, AFileSplitOverThreeDiscsWrittenOutOfOrderReadsBackWhole) 
     if (!haveTools())
         GTEST_SKIP() << "bsdtar, isoinfo or sha256sum is not installed";
     configure(1, {u'E', u'F'});
-    state.Devices.dvcM_ErrorMax = 3;
+    state.context.editDevices().dvcM_ErrorMax = 3;
     write("a.txt", "alpha");
     const std::int64_t bigSize = 1'450'000'000;
     const std::string big = sparseWithMarks(
@@ -262,8 +263,8 @@ TEST_F(EmulatedBackup, FailedDiscsCountAgainstTheMaximumOfTheDeviceMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         configure(c.mode, c.recorders);
-        state.Devices.dvcM_ErrorMax = 2;
-        state.Devices.dvcAL_ErrorMax = 1;
+        state.context.editDevices().dvcM_ErrorMax = 2;
+        state.context.editDevices().dvcAL_ErrorMax = 1;
         grids.output(core::ActionPage::Backup).clear();
         const qsizetype before = events().size();
         dialog.shown.clear();
@@ -474,7 +475,7 @@ TEST_F(EmulatedBackup, TheAutoloaderWritesTheNextDiscOfItsStackAfterOneFailed) {
     if (!haveTools())
         GTEST_SKIP() << "genisoimage is not installed";
     configure(2, {u'E'});
-    state.Devices.dvcAL_ErrorMax = 2;
+    state.context.editDevices().dvcAL_ErrorMax = 2;
     write("a.txt", "alpha");
     jobOf([](job::JobOptions& o) { o.fileSystem = job::FileSystemChoice::Udf150; });
     insertSessionDisc('E', isoImage("used", false));
@@ -572,7 +573,7 @@ TEST_F(EmulatedBackup, APlanWithoutTheTickedInstallerSaysSoAndBurnsWithoutIt) {
     jobOf([](job::JobOptions& options) { options.burnMendloft = true; });
     const auto resources = dir / "resources";
     std::filesystem::create_directories(resources);
-    state.ResourceFolder = QString::fromStdString(resources.string());
+    core::SetContextPath(state.context, &core::ProgramPaths::resourceFolder, QString::fromStdString(resources.string()));
     dialog.script = {load({{'E', blank(MediumKind::CdR)}})};
     pressBackup();
     ASSERT_EQ(backupRows().size(), 1) << events().join(u'\n').toStdString();
@@ -580,7 +581,7 @@ TEST_F(EmulatedBackup, APlanWithoutTheTickedInstallerSaysSoAndBurnsWithoutIt) {
     const QStringList lines = eventsFrom(QStringLiteral("?Burn backup index:  YES"));
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[1], QStringLiteral("*Burn Mendloft Installer:  NO, the installer \"") +
-                            state.ResourceFolder +
+                            state.context.resourceFolder() +
                             QStringLiteral("/_Mendloft_Installer.exe\" is missing and will not "
                                            "be written."));
     EXPECT_EQ(lines[2], QStringLiteral("Ask for loading disc..."));
@@ -690,7 +691,7 @@ TEST_F(EmulatedBackup, TheStartRefusesWhatCannotBeBurnt) {
                            "*No file need to be backup."}));
     EXPECT_TRUE(dialog.shown.empty());
     EXPECT_EQ(recentBackups.dataRows(), 0);
-    EXPECT_FALSE(state.TaskInProgress || state.ActionBusy);
+    EXPECT_FALSE(state.gate.taskInProgress || state.gate.actionBusy);
 }
 
 // The first prompt of a plan whose last disc would fit a smaller kind says so, unless a

@@ -129,7 +129,7 @@ TEST_F(EmulatedErase, SkipBlankPassesOverABlankDiscOnlyWhenTicked) {
             prompt.pbOK_Click();
         }};
         erase.RunErase();
-        EXPECT_EQ(state.bSkipBlank, skip);
+        EXPECT_EQ(state.shell.skipBlankDiscs, skip);
         EXPECT_TRUE(outputRows().last().endsWith(skip ? QStringLiteral("|Skip blank disc.")
                                                       : QStringLiteral("|Success.")));
         EXPECT_EQ(
@@ -166,7 +166,7 @@ TEST_F(EmulatedErase, CancellingTheFirstPromptErasesNothing) {
     EXPECT_TRUE(outputRows().isEmpty());
     EXPECT_EQ(events(), (QStringList{"Ask for loading disc...", "Action stop by user."}));
     EXPECT_TRUE(view.nextVisible[core::ActionPage::Erase]);
-    EXPECT_FALSE(state.ActionBusy || state.TaskInProgress);
+    EXPECT_FALSE(state.gate.actionBusy || state.gate.taskInProgress);
     EXPECT_FALSE(blankAfterwards('E'));
 }
 

@@ -134,9 +134,9 @@ TEST_F(EmulatedRecorders, TheCheckFindsTheConfiguredRecordersAndWhatTheyWrite) {
               QStringLiteral("Current drive (I:H:) is not capable of recording data to DVD+R DL.\n"
                              "Please change device setting or change the disc type."));
 
-    state.ModalDialogOpen = true;
+    state.gate.modalDialogOpen = true;
     EXPECT_FALSE(check({u'F'}, 1));
-    state.ModalDialogOpen = false;
+    state.gate.modalDialogOpen = false;
     EXPECT_FALSE(check({u'G'}, 0)) << "a reader is no recorder";
     EXPECT_FALSE(check({u'Z'}, 1));
     EXPECT_FALSE(check({}, 0));

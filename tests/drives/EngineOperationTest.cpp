@@ -4,6 +4,7 @@
 // on the real one writing to a paced emulated recorder in real time.
 
 #include "EmulatedEngine.h"
+#include "core/testing/ContextPaths.h"
 #include "FakeDrivesRig.h"
 
 #include "core/ActionRun.h"
@@ -85,13 +86,13 @@ TEST(EngineOperation, TheEraseStartPassesTheModeAndTheIdleWaitPolls) {
 class ErrorLogName : public ::testing::Test {
 protected:
     ErrorLogName() {
-        state.DataFolder = folder();
-        state.TempFolder = folder() + QStringLiteral("/temp/");
-        QDir().mkpath(state.TempFolder);
+        core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, folder());
+        state.context.setTempFolder(folder() + QStringLiteral("/temp/"));
+        QDir().mkpath(state.context.tempFolder());
     }
     QString folder() const { return QString::fromStdString(dir.path().string()); }
-    QString make() { return drives::MakeErrorLogName(state, QStringLiteral("VORK_Error"), day); }
-    void occupy(const QString& name) { QDir().mkpath(state.TempFolder + name); }
+    QString make() { return drives::MakeErrorLogName(state.context, QStringLiteral("VORK_Error"), day); }
+    void occupy(const QString& name) { QDir().mkpath(state.context.tempFolder() + name); }
 
     testsupport::TempDir dir;
     core::AppState state;
@@ -99,29 +100,29 @@ protected:
 };
 
 TEST_F(ErrorLogName, TheDaysLogIsEmptiedForEachBurn) {
-    const QString log = state.TempFolder + QStringLiteral("VORK_ErrorLog202435.txt");
+    const QString log = state.context.tempFolder() + QStringLiteral("VORK_ErrorLog202435.txt");
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("2\t/a/b\n");
     file.close();
     EXPECT_EQ(make(), log);
     EXPECT_FALSE(QFile::exists(log)) << "the earlier burn's lines are gone";
-    EXPECT_EQ(drives::MakeErrorLogName(state, QStringLiteral("VORK_Error"), QDate(2024, 12, 23)),
-              state.TempFolder + QStringLiteral("VORK_ErrorLog20241223.txt"));
+    EXPECT_EQ(drives::MakeErrorLogName(state.context, QStringLiteral("VORK_Error"), QDate(2024, 12, 23)),
+              state.context.tempFolder() + QStringLiteral("VORK_ErrorLog20241223.txt"));
 }
 
 TEST_F(ErrorLogName, ANameThatCannotBeFreedGivesTheNextCounter) {
     occupy(QStringLiteral("VORK_ErrorLog202435.txt"));
     for (int k = 1; k <= 6; ++k)
         occupy(QStringLiteral("VORK_ErrorLog202435%1.txt").arg(k));
-    EXPECT_EQ(make(), state.TempFolder + QStringLiteral("VORK_ErrorLog2024357.txt"));
+    EXPECT_EQ(make(), state.context.tempFolder() + QStringLiteral("VORK_ErrorLog2024357.txt"));
 
     // A link of the day's name, even one that leads nowhere, is not taken over.
-    QDir(state.TempFolder).removeRecursively();
-    QDir().mkpath(state.TempFolder);
+    QDir(state.context.tempFolder()).removeRecursively();
+    QDir().mkpath(state.context.tempFolder());
     std::filesystem::create_symlink("/nonexistent/log",
-                                    (state.TempFolder + "VORK_ErrorLog202435.txt").toStdString());
-    EXPECT_EQ(make(), state.TempFolder + QStringLiteral("VORK_ErrorLog2024351.txt"));
+                                    (state.context.tempFolder() + "VORK_ErrorLog202435.txt").toStdString());
+    EXPECT_EQ(make(), state.context.tempFolder() + QStringLiteral("VORK_ErrorLog2024351.txt"));
 }
 
 TEST_F(ErrorLogName, WithoutAFreeNameTheLogGoesToTheDataFolder) {
@@ -131,8 +132,8 @@ TEST_F(ErrorLogName, WithoutAFreeNameTheLogGoesToTheDataFolder) {
     EXPECT_EQ(make(), folder() + QStringLiteral("/ErrorLog.txt"));
 
     // The last counter is only looked at: free, it is the name.
-    QDir(state.TempFolder + QStringLiteral("VORK_ErrorLog202435100.txt")).removeRecursively();
-    EXPECT_EQ(make(), state.TempFolder + QStringLiteral("VORK_ErrorLog202435100.txt"));
+    QDir(state.context.tempFolder() + QStringLiteral("VORK_ErrorLog202435100.txt")).removeRecursively();
+    EXPECT_EQ(make(), state.context.tempFolder() + QStringLiteral("VORK_ErrorLog202435100.txt"));
 }
 
 // A burn on the fake engine whose blocks written the test gives per timer tick; the pump's
@@ -140,8 +141,8 @@ TEST_F(ErrorLogName, WithoutAFreeNameTheLogGoesToTheDataFolder) {
 class BurnTimer : public ::testing::Test, protected FakeDrivesRig {
 protected:
     BurnTimer() {
-        state.TempFolder = QString::fromStdString(dir.path().string()) + u'/';
-        state.EventPage = ActionPage::Backup;
+        state.context.setTempFolder(QString::fromStdString(dir.path().string()) + u'/');
+        state.shell.eventPage = ActionPage::Backup;
         engine.completeAtOnce = false;
     }
 
@@ -181,9 +182,9 @@ TEST_F(BurnTimer, ASuccessfulBurnCountsUpAndClosesTheSessionOnce) {
     EXPECT_EQ(view.bar[ActionPage::Backup], 100);
     EXPECT_EQ(engine.callsOf("GetBlocksWritten").size(), 5u) << "the timer stops at 100 %";
     EXPECT_EQ(engine.callsOf("Burn"),
-              std::vector<std::string>{"Burn " + state.TempFolder.toStdString() +
+              std::vector<std::string>{"Burn " + state.context.tempFolder().toStdString() +
                                        "VORK_ErrorLog20241223.txt"});
-    EXPECT_EQ(progress.EngineErrorLogPath, state.TempFolder + "VORK_ErrorLog20241223.txt");
+    EXPECT_EQ(progress.EngineErrorLogPath, state.context.tempFolder() + "VORK_ErrorLog20241223.txt");
     EXPECT_EQ(actionRun.stepResult(), std::optional<std::int16_t>(0));
     EXPECT_EQ(actionRun.fileErrors(), 0) << "cleared before the burn";
     EXPECT_EQ(progress.BurnPhase, 0);
@@ -193,7 +194,7 @@ TEST_F(BurnTimer, ASuccessfulBurnCountsUpAndClosesTheSessionOnce) {
 TEST_F(BurnTimer, AFinalizedDiscThatWritesAtOnceSkipsTheSetUpLine) {
     progress.FinalizeThisDisc = true;
     engine.blocksWritten = {500, 1200}; // more than the image: taken as 100 %
-    state.EventPage = ActionPage::Erase;
+    state.shell.eventPage = ActionPage::Erase;
     ASSERT_TRUE(run(1000, 3 * kTick));
     EXPECT_EQ(events(), (QStringList{"Start writing data to disc...", "Finalizing disc..."}));
     EXPECT_EQ(view.captions[ActionPage::Erase], (QStringList{"50%", "Finalizing disc..."}));

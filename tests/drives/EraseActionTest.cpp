@@ -80,8 +80,8 @@ TEST_F(EraseTest, EveryReadyDriveIsErasedInOnePassThenTheNextPromptAsks) {
     EXPECT_TRUE(view.nextVisible[ActionPage::Erase]);
     EXPECT_FALSE(view.stopVisible[ActionPage::Erase]);
     EXPECT_TRUE(view.eraseModeEnabled);
-    EXPECT_FALSE(state.ActionBusy || state.TaskInProgress || state.DriveInUse ||
-                 state.EraseInProgress || state.ModalDialogOpen);
+    EXPECT_FALSE(state.gate.actionBusy || state.gate.taskInProgress || state.shell.driveInUse ||
+                 state.shell.eraseInProgress || state.gate.modalDialogOpen);
 }
 
 TEST_F(EraseTest, TheEngineIsCalledInOrderAndTouchedOnlyOnceIdle) {
@@ -126,7 +126,7 @@ TEST_F(EraseTest, EveryOutcomeHasItsNoteRowRecordAndLine) {
         {"a blank disc skipped",
          [](FakeDrivesRig& rig) {
              withData(rig.recorder('E')).sessions = 0;
-             rig.state.bSkipBlank = true;
+             rig.state.shell.skipBlankDiscs = true;
          },
          "CD-RW 700MB", "Skip blank disc.", false, true},
         {"a blank disc erased",
@@ -172,7 +172,7 @@ TEST_F(EraseTest, EveryOutcomeHasItsNoteRowRecordAndLine) {
         EXPECT_EQ(events.contains(QStringLiteral("Disc type:  ") + c.discType), c.typeLine);
         EXPECT_TRUE(rig.engine.drives['E'].trayOpen) << "ejected whatever happened";
         EXPECT_EQ(rig.sound.plays, 1);
-        EXPECT_FALSE(rig.state.EraseInProgress);
+        EXPECT_FALSE(rig.state.shell.eraseInProgress);
     }
 }
 
@@ -182,10 +182,10 @@ TEST_F(EraseTest, AStopDuringAnEraseLetsItEndAndGivesTheDiscItsRowButNoLine) {
     configure(1, {u'E', u'F'});
     engine.completeAtOnce = false;
     pump.onPass = [this](int) {
-        if (state.EraseInProgress && !core::CurrentRunStopped()) {
+        if (state.shell.eraseInProgress && !core::CurrentRunStopped()) {
             // The Stop button while the engine erases.
             core::RunningAction::requestStop();
-            state.DriveInUse = false;
+            state.shell.driveInUse = false;
         } else if (core::CurrentRunStopped() && engine.operationRunning()) {
             engine.finishOperation();
         }
@@ -213,7 +213,7 @@ TEST_F(EraseTest, AStopRightAfterTheCheckingLineEndsWithoutARow) {
     okThenStop();
     erase.RunErase();
     EXPECT_TRUE(outputRows().isEmpty());
-    EXPECT_FALSE(state.DriveInUse);
+    EXPECT_FALSE(state.shell.driveInUse);
     EXPECT_TRUE(engine.callsOf("DiscIs").empty());
     EXPECT_EQ(events().last(), QStringLiteral("Action stop by user."));
 }
@@ -227,7 +227,7 @@ TEST_F(EraseTest, CancellingTheFirstPromptErasesNothing) {
     EXPECT_TRUE(engine.callsOf("EraseDisc").empty());
     EXPECT_TRUE(view.nextVisible[ActionPage::Erase]);
     EXPECT_TRUE(view.startPageEnabled[ActionPage::Erase]);
-    EXPECT_FALSE(state.ActionBusy || state.TaskInProgress);
+    EXPECT_FALSE(state.gate.actionBusy || state.gate.taskInProgress);
     EXPECT_EQ(sound.plays, 0);
 }
 
@@ -235,7 +235,7 @@ TEST_F(EraseTest, FailedDiscsNeverEndTheErase) {
     configure(1, {u'E', u'F', u'G', u'H', u'I'});
     for (char letter : {'E', 'F', 'G', 'H', 'I'})
         recorder(letter, media::kCdR).sessions = 1;
-    state.Devices.dvcM_ErrorMax = 1;
+    state.context.editDevices().dvcM_ErrorMax = 1;
     okThenStop();
     erase.RunErase();
     EXPECT_EQ(outputRows().size(), 5);
@@ -254,10 +254,10 @@ protected:
 TEST_F(DriveReadyTest, ACheckThatPassesOpensNothing) {
     recorder('E');
     configure(0, {u'E'});
-    state.ModalDialogOpen = true; // the start button's span
+    state.gate.modalDialogOpen = true; // the start button's span
     EXPECT_TRUE(ensure(ActionPage::Erase));
     EXPECT_EQ(deviceDialogs, 0);
-    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_FALSE(state.gate.modalDialogOpen);
     EXPECT_TRUE(engine.callsOf("DeviceCan").empty());
 
     // The backup's drives must write the job's disc type.
@@ -276,7 +276,7 @@ TEST_F(DriveReadyTest, TheDeviceSettingsMendTheDrivesOrTheCheckRefuses) {
     EXPECT_TRUE(ensure(ActionPage::Erase));
     EXPECT_EQ(deviceDialogs, 1);
     EXPECT_EQ(actions.pages, std::vector<ActionPage>{ActionPage::Erase});
-    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_FALSE(state.gate.modalDialogOpen);
 
     // Drives still configured that still fail: refused without a message.
     configure(0, {u'Z'});
@@ -290,7 +290,7 @@ TEST_F(DriveReadyTest, TheDeviceSettingsMendTheDrivesOrTheCheckRefuses) {
         state.recorders = {};
     };
     prompt.onAsk = [this](const core::MessageRequest&) {
-        EXPECT_TRUE(state.ModalDialogOpen);
+        EXPECT_TRUE(state.gate.modalDialogOpen);
     };
     EXPECT_FALSE(ensure(ActionPage::Restore));
     ASSERT_EQ(prompt.requests().size(), 1u);
@@ -298,8 +298,8 @@ TEST_F(DriveReadyTest, TheDeviceSettingsMendTheDrivesOrTheCheckRefuses) {
               QStringLiteral("Drive not ready, unable to run the action."));
     EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Device Error"));
     EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
-    EXPECT_FALSE(state.ModalDialogOpen);
-    EXPECT_FALSE(state.TaskInProgress);
+    EXPECT_FALSE(state.gate.modalDialogOpen);
+    EXPECT_FALSE(state.gate.taskInProgress);
 }
 
 TEST_F(DriveReadyTest, AnEraseWithoutAUsableDriveDoesNotStart) {
@@ -309,7 +309,7 @@ TEST_F(DriveReadyTest, AnEraseWithoutAUsableDriveDoesNotStart) {
     EXPECT_EQ(prompt.requests().size(), 1u);
     EXPECT_TRUE(dialog.shown.empty());
     EXPECT_TRUE(events().isEmpty());
-    EXPECT_FALSE(state.ActionBusy || state.TaskInProgress);
+    EXPECT_FALSE(state.gate.actionBusy || state.gate.taskInProgress);
 }
 
 } // namespace

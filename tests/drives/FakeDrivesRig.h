@@ -6,6 +6,7 @@
 // name CD-ROM devices. Both run as either program.
 
 #include "core/ActionGrids.h"
+#include "core/testing/ContextPaths.h"
 #include "core/AppState.h"
 #include "core/DiscRecords.h"
 #include "core/VerifyReports.h"
@@ -65,14 +66,14 @@ public:
           discRecords(QString::fromStdString((dir / "DiscLog.dat").string()), QString()),
           drives(state, recorders, prompt, &busy, deviceDialog),
           discPrompt(loadDiscServices(), dialog) {
-        state.Settings.PlaySound = true;
-        state.TempFolder = QString::fromStdString(dir.path().string()) + u'/';
-        state.DataFolder = QString::fromStdString(dir.path().string());
+        state.context.editSettings().PlaySound = true;
+        state.context.setTempFolder(QString::fromStdString(dir.path().string()) + u'/');
+        core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, QString::fromStdString(dir.path().string()));
     }
 
     // The device mode and its drives, as the device settings give them.
     void configure(int mode, const core::RecorderSet& configured) {
-        state.Devices.dvcType = mode;
+        state.context.editDevices().dvcType = mode;
         state.recorders = configured;
     }
 
@@ -105,12 +106,12 @@ public:
     // The main window's device command: the dialog with ModalDialogOpen and TaskInProgress.
     void doDevice() {
         ++deviceDialogs;
-        const bool modal = state.ModalDialogOpen;
-        const bool task = state.TaskInProgress;
-        state.ModalDialogOpen = state.TaskInProgress = true;
+        const bool modal = state.gate.modalDialogOpen;
+        const bool task = state.gate.taskInProgress;
+        state.gate.modalDialogOpen = state.gate.taskInProgress = true;
         deviceDialog.runDeviceDialog();
-        state.ModalDialogOpen = modal;
-        state.TaskInProgress = task;
+        state.gate.modalDialogOpen = modal;
+        state.gate.taskInProgress = task;
     }
 
     QStringList events() const { return eventLog.texts(); }

@@ -115,7 +115,7 @@ TEST_F(LoadDiscTest, ThePromptFollowsTheKindTheVariantAndTheDrives) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         configure(c.mode, c.recorders);
-        state.Devices.dvcS_Eject = state.Devices.dvcM_Eject = 0;
+        state.context.editDevices().dvcS_Eject = state.context.editDevices().dvcM_Eject = 0;
         const drives::LoadDiscForm& form = open(c.request).form();
         EXPECT_EQ(form.prompt, c.prompt);
         EXPECT_EQ(form.rangeShown, c.range);
@@ -204,8 +204,8 @@ TEST_F(LoadDiscTest, TheAutomaticEjectFollowsTheModesEjectOptions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         configure(c.mode, {u'E', u'F', u'G'});
-        state.Devices.dvcM_Eject = c.eject ? 1 : 0;
-        state.Devices.dvcM_SkipEjectFirst = c.skipFirst ? 1 : 0;
+        state.context.editDevices().dvcM_Eject = c.eject ? 1 : 0;
+        state.context.editDevices().dvcM_SkipEjectFirst = c.skipFirst ? 1 : 0;
         LoadDiscRequest request = c.request;
         request.firstOfAction = c.firstOfAction;
         engine.calls.clear();
@@ -225,8 +225,8 @@ TEST_F(LoadDiscTest, TheAutomaticEjectFollowsTheModesEjectOptions) {
     // Single-drive mode reads its own options; a drive that cannot be selected opens no
     // tray, and the next one is opened in its place.
     configure(0, {u'E', u'F'});
-    state.Devices.dvcS_Eject = 1;
-    state.Devices.dvcS_SkipEjectFirst = 0;
+    state.context.editDevices().dvcS_Eject = 1;
+    state.context.editDevices().dvcS_SkipEjectFirst = 0;
     engine.drives['E'].identifies = false;
     engine.calls.clear();
     open(burn(PromptVariant::FirstDisc, 4, 0)); // two drives: discs 1 and 2
@@ -262,7 +262,7 @@ TEST_F(LoadDiscTest, OkSwapsTheRangeClosesTraysAndHandsBackTheChoice) {
     recorder('E', media::kDvdPlusR).trayOpen = true;
     recorder('F', media::kDvdPlusR);
     configure(1, {u'E', u'F'});
-    state.Devices.dvcM_Eject = 0;
+    state.context.editDevices().dvcM_Eject = 0;
     LoadDiscController& dialog = open(burn(PromptVariant::FirstDisc, 4, 0));
     dialog.FromDisc_Click(4);
     dialog.ToDisc_Click(2);
@@ -294,13 +294,13 @@ TEST_F(LoadDiscTest, OkSwapsTheRangeClosesTraysAndHandsBackTheChoice) {
 TEST_F(LoadDiscTest, OkOfAnEraseHandsBackSkipBlank) {
     recorder('E', media::kCdRw);
     configure(0, {u'E'});
-    state.bSkipBlank = true;
+    state.shell.skipBlankDiscs = true;
     LoadDiscController& dialog = open(simple(LoadKind::Erase, PromptVariant::FirstDisc));
     EXPECT_TRUE(dialog.form().skipBlank);
     dialog.ckSkipBlank_Click(false);
     dialog.pbOK_Click();
     EXPECT_TRUE(dialog.accepted());
-    EXPECT_FALSE(state.bSkipBlank);
+    EXPECT_FALSE(state.shell.skipBlankDiscs);
 }
 
 TEST_F(LoadDiscTest, WithoutAReadyDiscOkSaysSoAndTheDialogStaysOpen) {
@@ -400,7 +400,7 @@ TEST_F(LoadDiscTest, TheDeviceButtonRebuildsThePromptAndTheGridWithoutEjecting) 
     recorder('E');
     recorder('F');
     configure(1, {u'E'});
-    state.Devices.dvcM_Eject = 1;
+    state.context.editDevices().dvcM_Eject = 1;
     LoadDiscController& dialog = open(burn(PromptVariant::FirstDisc, 4, 0));
     EXPECT_FALSE(dialog.form().toShown);
     deviceDialog.onRun = [this] {
@@ -441,22 +441,22 @@ TEST_F(LoadDiscTest, ThePromptHoldsModalDialogOpenAndAScriptAnswersIt) {
     recorder('E', media::kCdRw);
     configure(0, {u'E'});
     dialog.script.push_back([&](LoadDiscController& shown) {
-        EXPECT_TRUE(state.ModalDialogOpen);
+        EXPECT_TRUE(state.gate.modalDialogOpen);
         shown.pbOK_Click();
     });
     discPrompt.PromptLoadDisc(simple(LoadKind::Erase, PromptVariant::FirstDisc));
-    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_FALSE(state.gate.modalDialogOpen);
     EXPECT_FALSE(run.stopRequested());
 
     // The device settings inside the prompt leave it held.
     dialog.script.push_back([&](LoadDiscController& shown) {
         shown.pbSetDevice_Click();
         EXPECT_EQ(deviceDialogs, 1);
-        EXPECT_TRUE(state.ModalDialogOpen);
+        EXPECT_TRUE(state.gate.modalDialogOpen);
     });
     discPrompt.PromptLoadDisc(simple(LoadKind::Erase, PromptVariant::NextDisc));
     EXPECT_TRUE(run.stopRequested()) << "a prompt left open is cancelled";
-    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_FALSE(state.gate.modalDialogOpen);
     ASSERT_EQ(dialog.shown.size(), 2u);
     EXPECT_TRUE(dialog.shown[1].prompt.startsWith(QStringLiteral("Please unload disc")));
 }

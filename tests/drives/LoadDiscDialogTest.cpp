@@ -152,7 +152,7 @@ TEST_F(LoadDiscDialogTest, TheProgramsRunnerShowsTheDialogModallyUntilItCloses) 
     user.start();
     discPrompt.PromptLoadDisc(LoadDiscRequest{});
     EXPECT_FALSE(run.stopRequested());
-    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_FALSE(state.gate.modalDialogOpen);
     EXPECT_EQ(events(), QStringList{QStringLiteral("Ask for loading disc...")});
 }
 

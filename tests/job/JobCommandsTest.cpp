@@ -34,7 +34,8 @@ protected:
     }
 
     QString readSetting(const QString& key) const {
-        return core::ReadIniValue(QStringLiteral("Backup"), key, QString(), state.SettingsFile);
+        return core::ReadIniValue(QStringLiteral("Backup"), key, QString(),
+                                  state.context.settingsFile());
     }
 };
 
@@ -64,7 +65,7 @@ TEST_F(JobCommandsTest, TheChosenPathMustNameAJobFile) {
         if (!accepted) {
             ASSERT_EQ(prompt.requests().size(), before + 1) << name;
             EXPECT_EQ(prompt.requests().back().text, QStringLiteral("Backup job file type error."));
-            EXPECT_EQ(prompt.requests().back().title, state.AppTitle);
+            EXPECT_EQ(prompt.requests().back().title, state.context.appTitle());
         }
     }
 }
@@ -75,7 +76,7 @@ TEST_F(JobCommandsTest, SaveAsksWithTheJobNameAndRemembersTheFolder) {
     makeFolder(QStringLiteral("jobs"));
     makeFolder(QStringLiteral("other"));
     core::WriteIniValue(QStringLiteral("Backup"), QStringLiteral("JobPath"), path("jobs"),
-                        state.SettingsFile);
+                        state.context.settingsFile());
     saveAs(QStringLiteral("other/Music.jbf"));
     ASSERT_EQ(dialogs.requests.size(), 1u);
     const FileDialogRequest& request = dialogs.requests[0];
@@ -95,7 +96,7 @@ TEST_F(JobCommandsTest, TheDialogsStartInTheHomeFolderWithoutAStoredJobFolder) {
     buildJob();
     for (const QString& stored : {QString(), path("gone")}) { // none stored, or removed since
         core::WriteIniValue(QStringLiteral("Backup"), QStringLiteral("JobPath"), stored,
-                            state.SettingsFile);
+                            state.context.settingsFile());
         JobCommands fresh{services, job, editor}; // the folder is read once per run
         dialogs.answers << QString();             // cancelled
         fresh.SaveJobCommand();
@@ -196,7 +197,7 @@ TEST_F(JobCommandsTest, SavingOnTheBurnStepWritesTheSummaryAgain) {
     dialogs.answers << path(QStringLiteral("a3.jbf"));
     commands.saveJobButton();
     EXPECT_TRUE(host.calls.isEmpty());
-    state.ActionBusy = true;
+    state.gate.actionBusy = true;
     commands.saveJobButton();
     EXPECT_EQ(dialogs.requests.size(), 3u);
 }
@@ -265,11 +266,11 @@ TEST_F(JobCommandsTest, ANewJobKeepsTheOldOneWhenTheQuestionIsCancelled) {
 TEST_F(JobCommandsTest, TheJobButtonsAreIgnoredWhileBusyOrWhileAModalDialogIsOpen) {
     buildJob();
     job.setJobChangedFlag(false);
-    state.ModalDialogOpen = true;
+    state.gate.modalDialogOpen = true;
     commands.newJobButton();
     commands.openJobButton();
-    state.ModalDialogOpen = false;
-    state.ActionBusy = true;
+    state.gate.modalDialogOpen = false;
+    state.gate.actionBusy = true;
     commands.newJobButton();
     commands.openJobButton();
     EXPECT_EQ(job.contents().count(), 3);
@@ -302,13 +303,13 @@ TEST_F(JobCommandsTest, DoTask01MakesAFreshJobUnlessTheBackupPageShows) {
 }
 
 TEST_F(JobCommandsTest, ResetTakesTheDefaultsOfTheSettings) {
-    state.Settings.Finalize = true;
-    state.Settings.AutoErase = true;
-    state.Settings.SkipError = false;
-    state.Settings.SplitFile = true;
-    state.Settings.FileSystem = 1;
-    state.Settings.SplitSize = 7;
-    state.Settings.SplitSize2 = -3; // outside the list: its default
+    state.context.editSettings().Finalize = true;
+    state.context.editSettings().AutoErase = true;
+    state.context.editSettings().SkipError = false;
+    state.context.editSettings().SplitFile = true;
+    state.context.editSettings().FileSystem = 1;
+    state.context.editSettings().SplitSize = 7;
+    state.context.editSettings().SplitSize2 = -3; // outside the list: its default
     buildJob();
     editor.setBackupType(BackupType::Differential);
     editor.setIncludeFilter(QStringLiteral("*.doc"));
@@ -339,7 +340,7 @@ TEST_F(JobCommandsTest, ResetTakesTheDefaultsOfTheSettings) {
     EXPECT_FALSE(job.estimateIndicatorShown());
     // The change handlers ran during the reset.
     EXPECT_TRUE(job.JobChanged());
-    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_FALSE(state.gate.modalDialogOpen);
     EXPECT_EQ(host.calls, (QStringList{QStringLiteral("clearBackupActionGrids"),
                                        QStringLiteral("ClearDiscLogs"), QStringLiteral("step 0"),
                                        QStringLiteral("showBackupPage")}));
@@ -397,8 +398,8 @@ TEST_F(JobCommandsTest, ASavedJobOpensAsItWasSaved) {
     EXPECT_FALSE(job.JobChanged());
     EXPECT_EQ(job.JobFilePath(), file);
     EXPECT_FALSE(job.estimateIndicatorShown());
-    EXPECT_FALSE(state.ActionBusy);
-    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_FALSE(state.gate.actionBusy);
+    EXPECT_FALSE(state.gate.modalDialogOpen);
     EXPECT_TRUE(job.jobButtons().saveJob);
     EXPECT_EQ(dialogs.requests.back().title, QStringLiteral("Hoardwell to DVD - Open Backup Job"));
     // The DVD type in the file did not have the recorders checked; only the reset
@@ -449,7 +450,7 @@ TEST_F(JobCommandsTest, AMissingJobFileLeavesAResetJobNamedAfterIt) {
     commands.OpenJobFile(path(QStringLiteral("Lost.jbf")));
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].text, QStringLiteral("Backup job file open error!"));
-    EXPECT_EQ(prompt.requests()[0].title, state.AppTitle);
+    EXPECT_EQ(prompt.requests()[0].title, state.context.appTitle());
     EXPECT_EQ(prompt.requests()[0].buttons, core::MessageButtons::Ok);
     EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::None);
     EXPECT_TRUE(job.contents().isEmpty());
@@ -476,10 +477,10 @@ TEST_F(JobCommandsTest, AJobFileBeyondAJobIsRefusedWithTheReason) {
         ASSERT_FALSE(prompt.requests().empty());
         const core::MessageRequest& told = prompt.requests().back();
         EXPECT_EQ(told.text, text);
-        EXPECT_EQ(told.title, state.AppTitle);
+        EXPECT_EQ(told.title, state.context.appTitle());
         EXPECT_EQ(told.buttons, core::MessageButtons::Ok);
         EXPECT_TRUE(job.contents().isEmpty());
-        EXPECT_FALSE(state.ActionBusy);
+        EXPECT_FALSE(state.gate.actionBusy);
         EXPECT_FALSE(job.JobChanged());
     }
 }
@@ -491,11 +492,11 @@ TEST_F(JobCommandsTest, AnInvalidJobFileLeavesAnEmptyJobThatIsNotBusy) {
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].text, QStringLiteral("Invalid backup job file format!"));
     EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
-    EXPECT_EQ(prompt.requests()[0].title, state.AppTitle);
+    EXPECT_EQ(prompt.requests()[0].title, state.context.appTitle());
     EXPECT_TRUE(job.contents().isEmpty());
     EXPECT_EQ(job.options().jobName, QStringLiteral("Broken"));
-    EXPECT_FALSE(state.ActionBusy);
-    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_FALSE(state.gate.actionBusy);
+    EXPECT_FALSE(state.gate.modalDialogOpen);
     EXPECT_FALSE(job.jobButtons().saveJob);
     EXPECT_TRUE(requested(JobViewRequest::NormalPointer));
 
@@ -520,7 +521,7 @@ TEST_F(JobCommandsTest, WhileAJobLoadsTheProgramIsBusyAndTheOptionHandlersAreQui
     const QString file = saveAs(QStringLiteral("Busy.jbf"));
     std::vector<std::pair<bool, bool>> seen; // (ActionBusy, ModalDialogOpen) at each pass
     pump.onPass = [&](int) {
-        seen.emplace_back(state.ActionBusy, state.ModalDialogOpen);
+        seen.emplace_back(state.gate.actionBusy, state.gate.modalDialogOpen);
     };
     commands.OpenJobFile(file);
     ASSERT_EQ(seen.size(), 2u);

@@ -160,7 +160,7 @@ TEST_F(JobOptionsEditorTest, TheRecordersCheckKeepsTheChoiceWhenTheyCannotWriteI
 }
 
 TEST_F(JobOptionsEditorTest, WhileAModalDialogIsOpenTheDiscTypeChangesQuietly) {
-    state.ModalDialogOpen = true;
+    state.gate.modalDialogOpen = true;
     editor.setDiscType(DiscType::DvdPlusRDl);
     EXPECT_EQ(job.options().discType, DiscType::DvdPlusRDl);
     EXPECT_TRUE(drives.calls.empty());

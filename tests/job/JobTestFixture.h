@@ -5,6 +5,7 @@
 
 #include "core/AppState.h"
 #include "core/Program.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "core/testing/ScriptedEventPump.h"
@@ -41,12 +42,14 @@ inline void WriteTextFile(const QString& path, const QByteArray& bytes) {
 class JobTest : public ::testing::Test {
 public:
     JobTest() {
-        state.AppTitle = core::ProgramTitle(core::Program::Main);
-        state.SettingsFile = dir.filePath(QStringLiteral("VORKAN2.dat"));
+        core::SetContextPath(state.context, &core::ProgramPaths::appTitle,
+                             core::ProgramTitle(core::Program::Main));
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+                             dir.filePath(QStringLiteral("VORKAN2.dat")));
         // The settings as a fresh settings file gives them.
-        state.Settings.SkipError = true;
-        state.Settings.SplitSize = 2;
-        state.Settings.SplitSize2 = 5;
+        state.context.editSettings().SkipError = true;
+        state.context.editSettings().SplitSize = 2;
+        state.context.editSettings().SplitSize2 = 5;
         QObject::connect(&job, &BackupJob::viewRequested, [this](JobViewRequest request, int row) {
             viewRequests.emplace_back(request, row);
         });

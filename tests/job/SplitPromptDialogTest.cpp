@@ -55,13 +55,13 @@ TEST(SplitPromptDialog, HoldsTheModalFlagWhileUp) {
     bool modalWhileUp = false;
     const job::SplitAnswer answer = askAndThen(
         [&](job::SplitPromptDialog& d) {
-            modalWhileUp = state.ModalDialogOpen;
+            modalWhileUp = state.gate.modalDialogOpen;
             d.button(job::SplitAnswer::Stop)->click();
         },
         &state);
     EXPECT_EQ(answer, job::SplitAnswer::Stop);
     EXPECT_TRUE(modalWhileUp);
-    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_FALSE(state.gate.modalDialogOpen);
 }
 
 TEST(SplitPromptDialog, ClosingTheWindowSplitsTheFile) {

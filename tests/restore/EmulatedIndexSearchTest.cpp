@@ -4,6 +4,7 @@
 // load-disc dialog's first-disc prompt, over the engine library, is read as well.
 
 #include "IndexFixtures.h"
+#include "core/testing/ContextPaths.h"
 #include "IndexReadingFakes.h"
 
 #include "tests/drives/EmulatedEngine.h"
@@ -88,7 +89,7 @@ protected:
             {temp.path() / "no-sys", temp.path() / "no-dev"}, temp.path() / "emu"));
         hosts = std::make_unique<core::ScopedHelperHosts>(withDiscs);
         state.recorders = {u'D', u'E'};
-        state.SettingsFile = QString::fromStdString(temp / "VORKAN2.dat");
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, QString::fromStdString(temp / "VORKAN2.dat"));
     }
 
     // Builds an image of `files` (name -> content) with our engine and loads it into the drive.
@@ -188,7 +189,7 @@ class EmulatedLoadDisc : public ::testing::Test,
 protected:
     EmulatedLoadDisc() : DrivesRig(EmulatedEngine::engine) {
         configure(0, {u'E'});
-        state.SettingsFile = QString::fromStdString(temp / "VORKAN2.dat");
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, QString::fromStdString(temp / "VORKAN2.dat"));
         // The engine works on its own threads: the waits let real time pass.
         pump.onPass = [](int) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -213,8 +214,8 @@ TEST_F(EmulatedLoadDisc, TheDiscLoadedAtTheFirstDiscPromptIsRead) {
     const auto [name, bytes] = writtenIndex(temp, "Weekly", kNov9, false);
     const std::string image = discImage(temp, "disc", {{name, bytes}, {"Photos/a.jpg", "abc"}});
     dialog.script.push_back([&](drives::LoadDiscController& prompt) {
-        EXPECT_TRUE(state.ModalDialogOpen);
-        EXPECT_FALSE(state.ActionBusy) << "the prompt runs outside the search";
+        EXPECT_TRUE(state.gate.modalDialogOpen);
+        EXPECT_FALSE(state.gate.actionBusy) << "the prompt runs outside the search";
         drive('E')->insert(emu::MediumSource::image(image, emu::MediumKind::DvdRom));
         drive('E')->openTray(); // OK closes it
         prompt.pbOK_Click();
@@ -232,7 +233,7 @@ TEST_F(EmulatedLoadDisc, TheDiscLoadedAtTheFirstDiscPromptIsRead) {
     EXPECT_EQ(reading.LastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(name));
     EXPECT_TRUE(log.contains(QStringLiteral("build tree of 3 lines")))
         << log.join(u'|').toStdString();
-    EXPECT_FALSE(state.ActionBusy || state.ModalDialogOpen);
+    EXPECT_FALSE(state.gate.actionBusy || state.gate.modalDialogOpen);
 
     // Cancel at the prompt, the drive empty again: nothing is read, nothing is said.
     ASSERT_TRUE(drive('E')->remove());

@@ -40,7 +40,7 @@ TEST_F(EmulatedRestore, EveryByteAndFolderComesBack) {
     const QDateTime bigTime = QFileInfo(QString::fromStdString(target("big.bin"))).lastModified();
     EXPECT_EQ(bigTime.toString("yyyyMMddHHmmss").toULongLong(), set.bigStamp);
     EXPECT_EQ(QFileInfo(QString::fromStdString(target("a.txt"))).lastModified(), bigTime);
-    EXPECT_FALSE(state.ActionBusy || state.TaskInProgress || state.DriveInUse);
+    EXPECT_FALSE(state.gate.actionBusy || state.gate.taskInProgress || state.shell.driveInUse);
     EXPECT_TRUE(page.restoreAction().runState().ActionPrepared);
 
     // Back to the first step: the piece rows go.
@@ -253,9 +253,9 @@ TEST_F(EmulatedRestore, AFileTickedOnlyOnALaterDisc) {
 // restored once and none is passed over.
 TEST_F(EmulatedRestore, TheSameLabelInTwoDrives) {
     state.recorders = {u'E', u'F'};
-    state.Devices.dvcType = 1;
-    state.Devices.dvcM_Eject = 1;
-    state.Devices.dvcM_ErrorMax = 3;
+    state.context.editDevices().dvcType = 1;
+    state.context.editDevices().dvcM_Eject = 1;
+    state.context.editDevices().dvcM_ErrorMax = 3;
     readIndex();
     user.load('F', set.images.at(1));
     user.okOnlyAt = 1;
@@ -319,9 +319,9 @@ TEST_F(EmulatedRestore, TheFailedDiscMaximum) {
         startAfresh();
         user.stopAt = c.stopAt;
         state.recorders = c.recorders;
-        state.Devices.dvcType = c.dvcType;
-        state.Devices.dvcM_Eject = 1;
-        state.Devices.dvcM_ErrorMax = 2;
+        state.context.editDevices().dvcType = c.dvcType;
+        state.context.editDevices().dvcM_Eject = 1;
+        state.context.editDevices().dvcM_ErrorMax = 2;
         readIndex();
         const qsizetype eventsBefore = eventLog.texts().size();
         page.StartRestore();
@@ -334,7 +334,7 @@ TEST_F(EmulatedRestore, TheFailedDiscMaximum) {
             expected << "Backup #2 Error: Nothing to be restored in the disc.";
         EXPECT_EQ(outputNotes(), expected);
         EXPECT_EQ(events.count("*Error: Nothing to be restored in the disc."), c.failures);
-        EXPECT_FALSE(state.ActionBusy || state.TaskInProgress || state.DriveInUse);
+        EXPECT_FALSE(state.gate.actionBusy || state.gate.taskInProgress || state.shell.driveInUse);
         page.RestoreTab_Switch(core::kEditStep);
     }
 }
@@ -344,9 +344,9 @@ TEST_F(EmulatedRestore, TheFailedDiscMaximum) {
 // disc 2 in the next), and the user is asked only for discs 3 and 4.
 TEST_F(EmulatedRestore, TwoNeededDiscsInTwoDrivesAtOnce) {
     state.recorders = {u'E', u'F'};
-    state.Devices.dvcType = 1;
-    state.Devices.dvcM_Eject = 1;
-    state.Devices.dvcM_ErrorMax = 3;
+    state.context.editDevices().dvcType = 1;
+    state.context.editDevices().dvcM_Eject = 1;
+    state.context.editDevices().dvcM_ErrorMax = 3;
     struct Case {
         const char* name;
         int discInE, discInF;

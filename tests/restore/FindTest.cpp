@@ -100,7 +100,7 @@ TEST_F(Find, TheDialog) {
     std::vector<bool> answers;
     bool modalWhileOpen = false;
     findDialog.script = [&](restore::FindNameForm& form) {
-        modalWhileOpen = state.ModalDialogOpen;
+        modalWhileOpen = state.gate.modalDialogOpen;
         startTexts << form.startText();
         answers.push_back(form.find(QStringLiteral("  zzz  "), false));
         answers.push_back(form.find(QStringLiteral("  beach2 "), true));
@@ -108,7 +108,7 @@ TEST_F(Find, TheDialog) {
     QSignalSpy focus(&page, &restore::RestorePageModel::treeFocusRequested);
     page.pbFind_Click();
     EXPECT_TRUE(modalWhileOpen);
-    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_FALSE(state.gate.modalDialogOpen);
     EXPECT_EQ(startTexts, QStringList{"Docs"});
     EXPECT_EQ(answers, (std::vector<bool>{false, true}));
     ASSERT_EQ(prompt.requests().size(), 1u);

@@ -31,7 +31,7 @@ public:
             titleWhileLoading = title;
             headerLine = QString::fromUtf8(line);
         }
-        busyWhileLoading = state_.ActionBusy;
+        busyWhileLoading = state_.gate.actionBusy;
         lines.append(QString::fromUtf8(line));
     }
     int indexTextRows() const override { return static_cast<int>(lines.size()); }
@@ -126,7 +126,7 @@ public:
                      const std::function<void(const QString&)>& readIndex) override {
         log_ << QStringLiteral("chooser with %1 rows, modal %2")
                     .arg(found.size())
-                    .arg(state_.ModalDialogOpen);
+                    .arg(state_.gate.modalDialogOpen);
         restore::IndexChoice choice(found, readIndex);
         rows = choice.rows();
         if (pick >= 0)

@@ -3,6 +3,7 @@
 // is found, the messages, and the tree built once with its questions.
 
 #include "IndexFixtures.h"
+#include "core/testing/ContextPaths.h"
 #include "IndexReadingFakes.h"
 
 #include "core/ActionRun.h"
@@ -28,7 +29,7 @@ class IndexReadingTest : public ::testing::Test, protected IndexReadingRig {
 protected:
     IndexReadingTest() {
         state.recorders = {u'D', u'E'};
-        state.SettingsFile = QString::fromStdString((dir / "VORKAN2.dat").string());
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, QString::fromStdString((dir / "VORKAN2.dat").string()));
         core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
         withDiscs.discs = discs;
         hosts = std::make_unique<core::ScopedHelperHosts>(withDiscs);
@@ -67,7 +68,7 @@ TEST_F(IndexReadingTest, OneIndexOnTheSecondDriveOpensWithoutTheChooser) {
     EXPECT_EQ(page.titleWhileLoading, QStringLiteral("Open backup index in (E:)..."));
     EXPECT_EQ(page.title, QStringLiteral("Backup Index")) << "the title is put back";
     EXPECT_TRUE(page.busyWhileLoading);
-    EXPECT_FALSE(state.ActionBusy);
+    EXPECT_FALSE(state.gate.actionBusy);
     EXPECT_TRUE(page.differential);
     EXPECT_EQ(reading.LastIndexPath(),
               QStringLiteral("E:\\_VORKAN{") + kWeeklyDec + QStringLiteral("}.bdx"));
@@ -99,7 +100,7 @@ TEST_F(IndexReadingTest, BothNamesOnOneDriveOpenTheChooser) {
                                               QStringLiteral("build tree of 4 lines")}));
         EXPECT_EQ(reading.LastIndexPath(),
                   QStringLiteral("D:\\VORKAN{") + kWeeklyNov + QStringLiteral("}.bdx"));
-        EXPECT_FALSE(state.ModalDialogOpen);
+        EXPECT_FALSE(state.gate.modalDialogOpen);
     }
 }
 
@@ -151,7 +152,7 @@ TEST_F(IndexReadingTest, NoIndexAsksForTheFirstDiscThenNamesTheDrives) {
     EXPECT_EQ(messages(), QStringList{QStringLiteral(
                               "Read Index: Backup index file not found in drive (D:E:).")});
     EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
-    EXPECT_FALSE(state.ActionBusy);
+    EXPECT_FALSE(state.gate.actionBusy);
 
     // Cancel at the prompt: nothing more.
     log.clear();
@@ -167,7 +168,7 @@ TEST_F(IndexReadingTest, NoIndexAsksForTheFirstDiscThenNamesTheDrives) {
 // question asked once.
 TEST_F(IndexReadingTest, TheDiscLoadedAtThePromptIsRead) {
     discPrompt.onPrompt = [this] {
-        EXPECT_FALSE(state.ActionBusy) << "the prompt runs outside the search's busy span";
+        EXPECT_FALSE(state.gate.actionBusy) << "the prompt runs outside the search's busy span";
         insertDisc(u'E', {{kWeeklyNov, QString()}});
     };
     reading.pbReadIndex_Click();
@@ -206,7 +207,7 @@ TEST_F(IndexReadingTest, LoadDiscAsksForTheFirstDiscFirst) {
 
 TEST_F(IndexReadingTest, TheButtonsWaitForTheDrivesAndForOtherWork) {
     insertDisc(u'D', {{kWeeklyNov, QStringLiteral("_")}});
-    for (bool* flag : {&state.ActionBusy, &state.ModalDialogOpen}) {
+    for (bool* flag : {&state.gate.actionBusy, &state.gate.modalDialogOpen}) {
         *flag = true;
         reading.pbLoaddisc_Click();
         reading.pbReadIndex_Click();

@@ -11,6 +11,7 @@
 #include "core/AppState.h"
 #include "core/DiscRecords.h"
 #include "core/shell/ActionDrivers.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/CountingCompletionSound.h"
 #include "core/testing/FakeClock.h"
 #include "core/testing/RecordingEventLog.h"
@@ -81,8 +82,10 @@ struct PageFixture {
     explicit PageFixture(drives::Engine* runEngine = nullptr,
                          core::Program program = core::Program::Main)
         : state(program), runEngine_(runEngine ? runEngine : &engine) {
-        state.SettingsFile = QString::fromStdString((dir / "VORKAN2.dat").string());
-        state.AppTitle = QStringLiteral("Hoardwell to DVD 2.0");
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+                             QString::fromStdString((dir / "VORKAN2.dat").string()));
+        core::SetContextPath(state.context, &core::ProgramPaths::appTitle,
+                             QStringLiteral("Hoardwell to DVD 2.0"));
     }
 
     // Loads the lines as the index search would and builds the tree.

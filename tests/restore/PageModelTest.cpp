@@ -40,11 +40,11 @@ IndexLines flat() {
 TEST_F(RestorePage, TheBuildShowsTheIndexAroundTheTree) {
     bool busyWhileBuilding = false;
     pump.onPass = [&](int) {
-        busyWhileBuilding = busyWhileBuilding || state.ActionBusy;
+        busyWhileBuilding = busyWhileBuilding || state.gate.actionBusy;
     };
     load(nested());
     EXPECT_TRUE(busyWhileBuilding);
-    EXPECT_FALSE(state.ActionBusy);
+    EXPECT_FALSE(state.gate.actionBusy);
     EXPECT_EQ(page.tree().rowCount(), 4);
     EXPECT_EQ(page.tree().TreeRowCount, 4);
     EXPECT_EQ(page.indexTable().rows(), 0); // the loaded text is dropped
@@ -87,7 +87,7 @@ TEST_F(RestorePage, AnIndexWithoutEntriesLeavesThePageReset) {
     EXPECT_EQ(page.infoLine(1), "");
     EXPECT_FALSE(page.infoIconsShown());
     EXPECT_EQ(jobName.jobName(), "");
-    EXPECT_FALSE(state.ActionBusy);
+    EXPECT_FALSE(state.gate.actionBusy);
 }
 
 TEST_F(RestorePage, TheResetClearsTreeTextsTotalsAndSearch) {
@@ -182,7 +182,7 @@ TEST_F(RestorePage, TheMenuReadsTheIndexFromTheDrives) {
                                      QStringLiteral("prompt kind 3 variant 0 first, stop 0")}));
     // The two buttons do nothing while an action or a dialog holds the window.
     indexLog.clear();
-    state.ModalDialogOpen = true;
+    state.gate.modalDialogOpen = true;
     page.pbLoaddisc_Click();
     page.pbReadIndex_Click();
     EXPECT_TRUE(indexLog.isEmpty());

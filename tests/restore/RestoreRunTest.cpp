@@ -182,8 +182,8 @@ protected:
         hosts.discs = discs;
         discHosts = std::make_unique<core::ScopedHelperHosts>(hosts);
         state.recorders = {u'E'};
-        state.Devices.dvcType = 0;
-        state.Devices.dvcS_Eject = 1; // a failed disc leaves the drive
+        state.context.editDevices().dvcType = 0;
+        state.context.editDevices().dvcS_Eject = 1; // a failed disc leaves the drive
         engine.drives['E'].media = drives::media::kDvdRom;
         QDir().mkpath(folder("target"));
         page.setRestoreTarget(folder("target"));
@@ -395,7 +395,7 @@ TEST_F(RestoreRun, TheNotesOfADisc) {
         EXPECT_EQ(eventLog.texts().back(), c.lastEvent)
             << eventLog.texts().join(u'|').toStdString();
         EXPECT_EQ(page.restoreAction().runState().nRestorePos, c.done);
-        EXPECT_FALSE(state.ActionBusy || state.TaskInProgress || state.DriveInUse);
+        EXPECT_FALSE(state.gate.actionBusy || state.gate.taskInProgress || state.shell.driveInUse);
         if (std::string(c.name) == "restored") {
             QFile restored(target("b.txt"));
             ASSERT_TRUE(restored.open(QIODevice::ReadOnly));
@@ -444,17 +444,17 @@ TEST_F(KitRestoreRun, TheRestoreKitRecordsNoDisc) {
 TEST_F(KitRestoreRun, TheAutoloaderModeLeavesTheRestoreNoDrive) {
     load(IndexLines().file("a.txt", 3, 1));
     page.SelectAllRestoreItems();
-    state.Devices.dvcType = 2;
-    state.Devices.dvcAL_Name = QStringLiteral("E: Emulated DVD");
-    ASSERT_EQ(drives::ConfiguredRecordersOf(state.Devices, core::Program::Main).drives(),
+    state.context.editDevices().dvcType = 2;
+    state.context.editDevices().dvcAL_Name = QStringLiteral("E: Emulated DVD");
+    ASSERT_EQ(drives::ConfiguredRecordersOf(state.context.devices(), core::Program::Main).drives(),
               QStringLiteral("E:"));
-    state.recorders = drives::ConfiguredRecordersOf(state.Devices, state.program);
+    state.recorders = drives::ConfiguredRecordersOf(state.context.devices(), state.context.program());
     EXPECT_TRUE(state.recorders.isEmpty());
     drives.drivesFit = false;
     int dialogs = 0;
     onDeviceDialog = [&] {
         ++dialogs;
-        state.recorders = drives::ConfiguredRecordersOf(state.Devices, state.program);
+        state.recorders = drives::ConfiguredRecordersOf(state.context.devices(), state.context.program());
     };
     page.RestoreTab_Switch(core::kReadyStep);
     page.StartRestore();
@@ -463,7 +463,7 @@ TEST_F(KitRestoreRun, TheAutoloaderModeLeavesTheRestoreNoDrive) {
     EXPECT_EQ(prompt.requests().back().text,
               QStringLiteral("Drive not ready, unable to run the action."));
     EXPECT_EQ(eventLog.texts(), QStringList());
-    EXPECT_FALSE(state.ActionBusy);
+    EXPECT_FALSE(state.gate.actionBusy);
 }
 
 // A label that differs only in letter case is the disc asked for; the engine set-up of a
@@ -473,7 +473,7 @@ TEST_F(RestoreRun, ALabelInOtherLettersAndTheEngineCalls) {
     page.SelectAllRestoreItems();
     discs->insertDisc(u'E', {QStringLiteral("BACKUP #1"), QStringLiteral("CDFS")});
     discs->addFile(u'E', QStringLiteral("\\a.txt"), "aaa");
-    state.Devices.dvcS_Eject = 0;
+    state.context.editDevices().dvcS_Eject = 0;
     page.RestoreTab_Switch(core::kReadyStep);
     page.StartRestore();
     EXPECT_EQ(outputNotes(), QStringList{"Success. 1 file restored."});

@@ -26,7 +26,7 @@ protected:
     restore::RestoreTargetCell& cell() { return page.target(); }
     QString saved() const {
         return core::ReadIniValue(QStringLiteral("Restore"), QStringLiteral("Target"),
-                                  QStringLiteral("<none>"), state.SettingsFile);
+                                  QStringLiteral("<none>"), state.context.settingsFile());
     }
 };
 
@@ -99,7 +99,7 @@ TEST_F(Target, TheRestoreStartsOnlyWithAnAbsoluteFolder) {
 }
 
 TEST_F(Target, NoEditAndNoDialogWhileAnActionRuns) {
-    state.ActionBusy = true;
+    state.gate.actionBusy = true;
     EXPECT_FALSE(cell().BeginRestoreTargetEdit());
     folders.answers << folder("restore");
     cell().pbBrowseRestore_Click();

@@ -6,6 +6,8 @@
 
 #include "InstalledKit.h"
 
+#include "core/ProgramWide.h"
+#include "core/testing/ContextPaths.h"
 #include "tests/drives/BackupRig.h"
 
 #include <QFile>
@@ -18,7 +20,10 @@ using emu::MediumKind;
 
 class InstallerOnDiscTest : public drivestest::BackupRig {
 protected:
-    InstallerOnDiscTest() { state.ResourceFolder = QStringLiteral(CORE_RESOURCE_DIR); }
+    InstallerOnDiscTest() {
+        core::SetContextPath(state.context, &core::ProgramPaths::resourceFolder,
+                             QStringLiteral(CORE_RESOURCE_DIR));
+    }
 
     // The environment of a program started on this machine: the rig's emulated recorders on
     // virtual time, and a private home of its own.
@@ -43,8 +48,10 @@ TEST_F(InstallerOnDiscTest, TheInstallerOnDiscOneIsTheBuildsAndInstallsAKitThatS
     const QString installer = QStringLiteral(KIT_INSTALLER);
     const QByteArray built = contents(installer);
     ASSERT_FALSE(built.isEmpty()) << "the build made no installer";
-    EXPECT_EQ(QFileInfo(installer).absolutePath(),
-              QFileInfo(QDir(state.ResourceFolder).filePath(state.MLoft)).absolutePath());
+    EXPECT_EQ(
+        QFileInfo(installer).absolutePath(),
+        QFileInfo(QDir(state.context.resourceFolder()).filePath(core::kRestoreKitInstallerName))
+            .absolutePath());
 
     write("a.txt", "alpha");
     jobOf([](job::JobOptions& options) { options.burnMendloft = true; });

@@ -75,7 +75,7 @@ TEST_F(KitTest, RestoresAFourDiscBackupSetFromEmulatedDiscs) {
         ASSERT_EQ(view->nextButton()->text(), QStringLiteral("Res&tore"));
         view->nextButton()->click();
         EXPECT_TRUE(waitUntil([&] { return run.events().contains("Restore action finished."); }));
-        EXPECT_TRUE(waitUntil([&] { return !run.state.ActionBusy; }));
+        EXPECT_TRUE(waitUntil([&] { return !run.state.gate.actionBusy; }));
         run.window().close();
     });
     EXPECT_EQ(apptest::runEventLoop(), 0);

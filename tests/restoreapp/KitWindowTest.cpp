@@ -103,7 +103,7 @@ TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns
     EXPECT_EQ(window.minimumSize(), QSize(qCeil(12000 / perPixel), qCeil(9000 / perPixel)));
     EXPECT_EQ(run.kit->restorePage().options(), restore::RestoreOptions{});
     EXPECT_TRUE(run.kit->restorePage().target().text().isEmpty());
-    EXPECT_TRUE(QFileInfo(run.state.TempFolder).isDir());
+    EXPECT_TRUE(QFileInfo(run.state.context.tempFolder()).isDir());
 
     int dialogs = 0;
     bool autoloaderControlsShown = true;
@@ -122,7 +122,7 @@ TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns
     run.afterDeviceSettings(devices, [&] {
         EXPECT_FALSE(autoloaderControlsShown);
         EXPECT_EQ(run.state.recorders.drives(), QStringLiteral("E:"));
-        EXPECT_FALSE(run.state.TaskInProgress || run.state.ModalDialogOpen);
+        EXPECT_FALSE(run.state.gate.taskInProgress || run.state.gate.modalDialogOpen);
         // Later activations open nothing.
         window.hide();
         window.show();
@@ -160,12 +160,12 @@ TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns
 
         // While an action holds the window, closing it does nothing.
         savedSettings = contents(kitSettingsFile());
-        for (bool core::AppState::*flag :
-             {&core::AppState::ActionBusy, &core::AppState::TaskInProgress}) {
-            run.state.*flag = true;
+        for (bool core::UiGate::*flag :
+             {&core::UiGate::actionBusy, &core::UiGate::taskInProgress}) {
+            run.state.gate.*flag = true;
             EXPECT_FALSE(window.close());
             EXPECT_TRUE(window.isVisible());
-            run.state.*flag = false;
+            run.state.gate.*flag = false;
         }
         EXPECT_TRUE(window.close());
     });
@@ -322,7 +322,7 @@ TEST_F(KitTest, InTheAutoloaderModeReadIndexOpensTheDeviceSettingsAndReadsNothin
     NextDialog atStart(keepTheMode, apptest::DriveListsFilled);
     apptest::MessageBoxAnswers answers;
     run.afterDeviceSettings(atStart, [&] {
-        EXPECT_EQ(run.state.Devices.dvcType, 2);
+        EXPECT_EQ(run.state.context.devices().dvcType, 2);
         EXPECT_TRUE(run.state.recorders.isEmpty());
         NextDialog again(keepTheMode, apptest::DriveListsFilled);
         run.kit->restoreSteps()

@@ -64,7 +64,7 @@ public:
         script_ = std::move(script);
         timer_.setInterval(20);
         QObject::connect(&timer_, &QTimer::timeout, [this, &devices] {
-            if (!devices.done || state.TaskInProgress)
+            if (!devices.done || state.gate.taskInProgress)
                 return;
             timer_.stop();
             script_();

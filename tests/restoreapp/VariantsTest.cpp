@@ -4,6 +4,7 @@
 // eject, and the restore summary without a device line.
 
 #include "tests/drives/FakeDrivesRig.h"
+#include "core/testing/ContextPaths.h"
 
 #include "core/IniFile.h"
 #include "core/testing/RecordingLauncher.h"
@@ -40,16 +41,16 @@ QString programName(Program program) {
 class VariantsTest : public ::testing::TestWithParam<Program> {
 protected:
     VariantsTest() : rig(GetParam()) {
-        rig.state.SettingsFile = QString::fromStdString((rig.dir / "settings.dat").string());
+        core::SetContextPath(rig.state.context, &core::ProgramPaths::settingsFile, QString::fromStdString((rig.dir / "settings.dat").string()));
     }
 
     void writeSettings(const QByteArray& text) {
-        QFile file(rig.state.SettingsFile);
+        QFile file(rig.state.context.settingsFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
     std::optional<QString> stored(const char* key) const {
-        return core::IniFile::load(rig.state.SettingsFile)
+        return core::IniFile::load(rig.state.context.settingsFile())
             .value(QStringLiteral("Devices"), QString::fromLatin1(key));
     }
     bool kit() const { return GetParam() == Program::RestoreKit; }
@@ -72,7 +73,7 @@ protected:
 TEST_P(VariantsTest, TheKitNeitherReadsNorWritesTheAutoloadersKeys) {
     writeSettings(kMainProgramDevices);
     drives::doReadDvcData(rig.state);
-    const core::DeviceSettings& read = rig.state.Devices;
+    const core::DeviceSettings& read = rig.state.context.devices();
     EXPECT_EQ(read.dvcType, 2);
     EXPECT_EQ(read.dvcS_Name, QStringLiteral("E"));
     // Mode 2 configures no drive in the kit: every drive command finds no device.
@@ -100,8 +101,8 @@ TEST_P(VariantsTest, TheKitNeitherReadsNorWritesTheAutoloadersKeys) {
 }
 
 TEST_P(VariantsTest, TheKitsDeviceDialogHasNoAutoloaderListAndNoHelp) {
-    rig.state.HelpFile = QString::fromStdString((rig.dir / "Contents.htm").string());
-    QFile(rig.state.HelpFile).open(QIODevice::WriteOnly);
+    core::SetContextPath(rig.state.context, &core::ProgramPaths::helpFile, QString::fromStdString((rig.dir / "Contents.htm").string()));
+    QFile(rig.state.context.helpFile()).open(QIODevice::WriteOnly);
     QFile(QString::fromStdString((rig.dir / "Device Mode.htm").string()))
         .open(QIODevice::WriteOnly);
     drives::DeviceDialogModel& dialog = openDeviceDialog();
@@ -138,8 +139,8 @@ TEST_P(VariantsTest, TheKitNeverSetsTheEngineUpAgainButTheDriveCheckStillListsTh
 TEST_P(VariantsTest, TheKitEjectsForTheFirstDiscEvenWithTheSkipFirstOptionOn) {
     rig.recorder('E');
     rig.configure(0, {u'E'});
-    rig.state.Devices.dvcS_Eject = 1;
-    rig.state.Devices.dvcS_SkipEjectFirst = 1;
+    rig.state.context.editDevices().dvcS_Eject = 1;
+    rig.state.context.editDevices().dvcS_SkipEjectFirst = 1;
     for (const drives::LoadKind kind : {drives::LoadKind::ReadIndex, drives::LoadKind::Restore}) {
         SCOPED_TRACE(static_cast<int>(kind));
         drives::LoadDiscRequest request;

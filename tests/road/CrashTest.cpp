@@ -5,6 +5,7 @@
 // again in this process: it takes the stale lock over and finds its records whole, the job
 // file as it was, and a new Backup plans afresh and writes the set from disc 1.
 
+#include "core/ProgramWide.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/app/RunningProgram.h"
 
@@ -94,7 +95,8 @@ TEST(CrashChild, BacksUpUntilThePromptAfterTheFirstDisc) {
 // set aside with a message).
 struct StoredRecords {
     explicit StoredRecords(const AppState& paths)
-        : discLog(paths.DiscLogFile, QString()), recentBackups(paths.RecentBackupFile) {
+        : discLog(paths.context.discLogFile(), QString()),
+          recentBackups(paths.context.recentBackupFile()) {
         discLog.LoadDiscRecord(prompt);
         recentBackups.LoadRecentBackups(prompt);
     }
@@ -224,7 +226,7 @@ TEST_F(CrashTest, AProgramKilledBetweenDiscsLeavesWholeRecordsAndANewBackupStart
         EXPECT_EQ(drive->snapshot().medium->sessions().size(), 1u);
     }
     AppState paths(Program::Main);
-    SetProgramPaths(paths, QStringLiteral(CORE_RESOURCE_DIR));
+    SetProgramPaths(paths.context, QStringLiteral(CORE_RESOURCE_DIR));
     {
         const StoredRecords left(paths);
         EXPECT_TRUE(left.prompt.requests().empty())
@@ -245,10 +247,11 @@ TEST_F(CrashTest, AProgramKilledBetweenDiscsLeavesWholeRecordsAndANewBackupStart
     EXPECT_TRUE((*report)[0].fileName.startsWith(QStringLiteral("_VORKAN{Nightly(")));
     EXPECT_EQ(bytesOf(jobFile), jobBytes);
     EXPECT_EQ(
-        job::JobFile::read(jobFile, ProgramTitle(Program::Main), paths.InvalidNameChars).status,
+        job::JobFile::read(jobFile, ProgramTitle(Program::Main), core::kInvalidNameChars).status,
         job::JobFileStatus::Loaded);
-    EXPECT_TRUE(
-        QDir(paths.DataFolder).entryList({QStringLiteral("*.damaged-*")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(paths.context.dataFolder())
+                    .entryList({QStringLiteral("*.damaged-*")}, QDir::Files)
+                    .isEmpty());
 
     // The program starts again: the lock is taken over, the records load without a word.
     apptest::MessageBoxAnswers answers;

@@ -41,8 +41,8 @@ protected:
     RoadFaults() {
         configure(1, {u'E', u'F'});
         // Several drives: the maximum is the one setting the tests change.
-        state.Devices.dvcM_Eject = 1;
-        state.Devices.dvcM_ErrorMax = 1;
+        state.context.editDevices().dvcM_Eject = 1;
+        state.context.editDevices().dvcM_ErrorMax = 1;
     }
 
     // A sparse file of the tree, marked at the given offsets so that a piece put back at the
@@ -144,7 +144,7 @@ class RoadFaultOnDisc2 : public RoadFaults, public ::testing::WithParamInterface
 
 TEST_P(RoadFaultOnDisc2, FailsThatDiscAndCountsItAgainstTheMaximum) {
     const FaultCase& c = GetParam();
-    state.Devices.dvcM_ErrorMax = c.errorMax;
+    state.context.editDevices().dvcM_ErrorMax = c.errorMax;
     twoCdJob();
     if (c.fault == DiscFault::WriteError) {
         emu::FaultRule rule;
@@ -183,7 +183,7 @@ TEST_P(RoadFaultOnDisc2, FailsThatDiscAndCountsItAgainstTheMaximum) {
     EXPECT_EQ(report(2), QStringList{}) << "the failed disc has no verified rows";
     EXPECT_EQ(backup.lastActionRun()->failedDiscs(), 1);
     EXPECT_EQ(discRecords.dataRows(), rows.size());
-    EXPECT_FALSE(state.TaskInProgress || state.ActionBusy);
+    EXPECT_FALSE(state.gate.taskInProgress || state.gate.actionBusy);
     ASSERT_EQ(recentBackups.dataRows(), 1);
     if (c.errorMax == 1) {
         EXPECT_EQ(rows.size(), 2);
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Disc 2 fails at every attempt: the second failure ends the run; Backup pressed again on the
 // ready step goes on with disc 2 of the same plan, and the whole set restores.
 TEST_F(RoadFaults, FailuresUpToTheMaximumEndTheRunAndBackupAgainContinuesWithDisc2) {
-    state.Devices.dvcM_ErrorMax = 2;
+    state.context.editDevices().dvcM_ErrorMax = 2;
     twoCdJob();
     emu::FaultRule rule;
     rule.opcode = 0x2A; // WRITE(10), every time
@@ -312,7 +312,7 @@ TEST_F(RoadFaults, ACancelAtTheFirstDiscPromptWritesNoRecord) {
               QStringList({"Action stop by user.", "Action stop by user."}));
     EXPECT_EQ(recentBackups.dataRows(), 0);
     EXPECT_TRUE(backupRows().isEmpty());
-    EXPECT_FALSE(state.TaskInProgress || state.ActionBusy);
+    EXPECT_FALSE(state.gate.taskInProgress || state.gate.actionBusy);
 }
 
 // Cancelled at the prompt after disc 1: the record stays uncompleted (Backup again goes on
@@ -346,7 +346,7 @@ TEST_F(RoadFaults, AStopInTheSplitQuestionEndsTheCollectionWithAnEmptyPlan) {
     EXPECT_FALSE(backup.planCollected());
     EXPECT_TRUE(dialog.shown.empty());
     EXPECT_EQ(recentBackups.dataRows(), 0);
-    EXPECT_FALSE(state.TaskInProgress || state.ActionBusy);
+    EXPECT_FALSE(state.gate.taskInProgress || state.gate.actionBusy);
 }
 
 // A source deleted after the collection is missing on its disc. The restore asks whether to

@@ -73,7 +73,7 @@ KitRestoreRun RestoreWithKit(const QString& runtimeFolder, const fs::path& emula
     apptest::MessageBoxAnswers answers;
     answers.script = {QMessageBox::Yes}; // restore every item
     run.afterDeviceSettings(devices, [&] {
-        EXPECT_EQ(run.state.Devices.dvcType, 1);
+        EXPECT_EQ(run.state.context.devices().dvcType, 1);
         EXPECT_EQ(run.state.recorders.drives(), QStringLiteral("E:F:"));
         load('E', 1);
         restore::RestorePageModel& page = run.kit->restorePage();
@@ -94,7 +94,7 @@ KitRestoreRun RestoreWithKit(const QString& runtimeFolder, const fs::path& emula
         out.finished = apptest::WaitUntil(
             [&] {
                 const QStringList events = run.events();
-                return !run.state.ActionBusy &&
+                return !run.state.gate.actionBusy &&
                        (events.contains(QStringLiteral("Restore action finished.")) ||
                         events.contains(QStringLiteral("Action stop by user.")));
             },

@@ -17,8 +17,8 @@ namespace {
 struct RestorePage : restoretest::EmulatedEngineHolder, restoretest::EmulatedRestorePage {
     RestorePage() : EmulatedRestorePage(emulated) {
         state.recorders = {u'E', u'F'};
-        state.Devices.dvcType = 1;
-        state.Devices.dvcM_Eject = 1;
+        state.context.editDevices().dvcType = 1;
+        state.context.editDevices().dvcM_Eject = 1;
     }
 };
 

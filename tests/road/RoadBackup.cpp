@@ -15,11 +15,11 @@ RoadBackup::RoadBackup(std::optional<fs::path> shelfEmulator)
       withTool_(shelfEmulator.has_value()) {
     drivestest::BackupDriver& d = *driver_;
     d.configure(1, {u'E', u'F'});
-    core::DeviceSettings& devices = d.state.Devices;
+    core::DeviceSettings& devices = d.state.context.editDevices();
     devices.dvcM_ErrorMax = 1;
     devices.dvcM_Eject = 1;
     devices.dvcM_SkipEjectFirst = 0;
-    core::ProgramSettings& settings = d.state.Settings;
+    core::ProgramSettings& settings = d.state.context.editSettings();
     settings.SplitFile = false; // the planner asks "Split or Skip?"
     settings.SkipError = true;
     settings.Finalize = false;
@@ -31,8 +31,8 @@ RoadBackup::RoadBackup(std::optional<fs::path> shelfEmulator)
 BurntSet RoadBackup::backUp(const JobSpec& spec, const fs::path& discFolder) {
     drivestest::BackupDriver& d = *driver_;
     fs::create_directories(discFolder);
-    d.state.Settings.ExcludeEmptyFolder = spec.excludeEmptyFolder;
-    d.state.Settings.ExcludeTopFolder = spec.excludeTopFolder;
+    d.state.context.editSettings().ExcludeEmptyFolder = spec.excludeEmptyFolder;
+    d.state.context.editSettings().ExcludeTopFolder = spec.excludeTopFolder;
 
     // A new job on the backup page, its options, its items. The last job counts as saved, so
     // the new one asks nothing.

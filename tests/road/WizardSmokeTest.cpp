@@ -138,7 +138,8 @@ TEST_F(WizardSmokeTest, TheBackupWizardWalksToBackupAndWritesTheDisc) {
         EXPECT_EQ(medium->sessions().size(), output.text(1, 0).front() == letter ? 1u : 0u)
             << letter;
     }
-    EXPECT_FALSE(run.state.ActionBusy || run.state.TaskInProgress || run.state.ModalDialogOpen);
+    EXPECT_FALSE(run.state.gate.actionBusy || run.state.gate.taskInProgress ||
+                 run.state.gate.modalDialogOpen);
 
     // Closing the window asks about the unsaved job; No ends the program.
     apptest::MessageBoxAnswers answers;

@@ -48,7 +48,7 @@ std::size_t index(ActionPage page) {
 }
 
 QString iconPath(const AppState& state, const char* name) {
-    return state.ResourceFolder + QStringLiteral("/icons/") + QString::fromLatin1(name);
+    return state.context.resourceFolder() + QStringLiteral("/icons/") + QString::fromLatin1(name);
 }
 
 } // namespace
@@ -67,9 +67,9 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
     layout->addWidget(buildStatusStrip());
     setCentralWidget(central);
 
-    startPage_ =
-        new StartPage(parts.recentBackups, parts.discRecords, parts.recordCommands,
-                      parts.scheduleList, state_.ResourceFolder + QStringLiteral("/icons"));
+    startPage_ = new StartPage(parts.recentBackups, parts.discRecords, parts.recordCommands,
+                               parts.scheduleList,
+                               state_.context.resourceFolder() + QStringLiteral("/icons"));
     pages_->addWidget(startPage_);
     actionPages_[index(ActionPage::Backup)] = buildWizardPage(Wizard::Backup, parts.backupSteps);
     actionPages_[index(ActionPage::Restore)] = buildWizardPage(Wizard::Restore, parts.restoreSteps);
@@ -122,7 +122,7 @@ QWidget* MainWindow::buildCommandStrip() {
 }
 
 QWidget* MainWindow::buildStatusStrip() {
-    auto* status = new QLabel(state_.AppTitle);
+    auto* status = new QLabel(state_.context.appTitle());
     status->setMargin(4);
     status->setFrameShape(QFrame::StyledPanel);
     return status;
@@ -386,7 +386,7 @@ WindowPlacement MainWindow::currentPlacement() const {
 }
 
 void MainWindow::LayoutMainWindow() {
-    if (state_.MainWindowHidden)
+    if (state_.gate.mainWindowHidden)
         return; // laid out when it is shown and resized
     FitBackupOutputPanel();
     FitRestoreOutputPanel();
@@ -397,7 +397,7 @@ void MainWindow::FitBackupOutputPanel() {
 }
 
 void MainWindow::FitRestoreOutputPanel() {
-    actionLists(ActionPage::Restore)->fitOutputPanel(state_.RestoreErrorsShown);
+    actionLists(ActionPage::Restore)->fitOutputPanel(state_.shell.restoreErrorsShown);
 }
 
 void MainWindow::showOptionBoxes(bool playSound, bool systemTray) {
@@ -435,7 +435,7 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (contentsFit_.header && watched == contentsFit_.header->parentWidget() &&
-        event->type() == QEvent::Resize && !state_.MainWindowHidden) {
+        event->type() == QEvent::Resize && !state_.gate.mainWindowHidden) {
         FitContentsGridColumns(*contentsFit_.header, contentsFit_.firstColumn, twipsPerPixel());
     }
     return QMainWindow::eventFilter(watched, event);
@@ -551,7 +551,7 @@ void MainWindow::bindContextMenus(MainShell& shell) {
     BindRestoreMenu(parts_.restoreSteps, *this, commands.restoreMenu());
     for (WizardPageWidgets* steps : {&parts_.backupSteps, &parts_.restoreSteps})
         connect(steps, &WizardPageWidgets::helpRequested, this, [&shell](const QString& topic) {
-            ShowHelpTopic(shell.services.state, topic, shell.services.launcher);
+            ShowHelpTopic(shell.services.state.context, topic, shell.services.launcher);
         });
 }
 

@@ -11,13 +11,13 @@ namespace core {
 void QtCoreDialogs::runDefaultOptionsDialog() {
     if (!store_)
         return;
-    DefaultOptionsDialog dialog(state_, *store_, launcher_, &busy_, iconFolder_, &window_);
+    DefaultOptionsDialog dialog(state_.context, *store_, launcher_, &busy_, iconFolder_, &window_);
     dialog.exec();
 }
 
 void QtCoreDialogs::runAboutDialog() {
-    AboutDialog dialog(state_.program, state_.SettingsFile, StartPage::LogoPicture(iconFolder_),
-                       launcher_, &busy_, &window_);
+    AboutDialog dialog(state_.context.program(), state_.context.settingsFile(),
+                       StartPage::LogoPicture(iconFolder_), launcher_, &busy_, &window_);
     dialog.exec();
 }
 

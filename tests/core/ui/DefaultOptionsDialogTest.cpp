@@ -8,6 +8,7 @@
 #include "core/InitData.h"
 #include "core/InitDataStore.h"
 #include "core/WindowPlacement.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScopedEnvironment.h"
 
@@ -34,11 +35,11 @@ public:
     explicit FileStore(core::AppState& state) : state_(state) {}
     void doSaveInitData() override {
         calls << QStringLiteral("save");
-        core::doSaveInitData(state_, placement);
+        core::doSaveInitData(state_.context, placement);
     }
     void doReadInitData() override {
         calls << QStringLiteral("read");
-        core::doReadInitData(state_);
+        core::doReadInitData(state_.context);
     }
     QStringList calls;
     core::WindowPlacement placement{0, 60, 90, 14400, 10800};
@@ -50,22 +51,24 @@ private:
 class DefaultOptionsDialogTest : public ::testing::Test {
 protected:
     DefaultOptionsDialogTest() {
-        state.DataFolder = home.path();
-        state.SettingsFile = home.filePath(QStringLiteral("VORKAN2.dat"));
-        state.HelpFile = QStringLiteral(CORE_RESOURCE_DIR "/help/Contents.htm");
+        core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, home.path());
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+                             home.filePath(QStringLiteral("VORKAN2.dat")));
+        core::SetContextPath(state.context, &core::ProgramPaths::helpFile,
+                             QStringLiteral(CORE_RESOURCE_DIR "/help/Contents.htm"));
     }
 
     void store(const QString& section, const QString& key, const QString& value) {
-        IniFile ini = IniFile::load(state.SettingsFile);
+        IniFile ini = IniFile::load(state.context.settingsFile());
         ini.setValue(section, key, value);
-        ASSERT_TRUE(ini.save(state.SettingsFile));
+        ASSERT_TRUE(ini.save(state.context.settingsFile()));
     }
     QString stored(const QString& section, const QString& key) const {
-        return IniFile::load(state.SettingsFile).value(section, key).value_or(QString());
+        return IniFile::load(state.context.settingsFile()).value(section, key).value_or(QString());
     }
     std::unique_ptr<DefaultOptionsDialog> open() {
-        core::doReadInitData(state);
-        return std::make_unique<DefaultOptionsDialog>(state, fileStore, launcher, nullptr,
+        core::doReadInitData(state.context);
+        return std::make_unique<DefaultOptionsDialog>(state.context, fileStore, launcher, nullptr,
                                                       QStringLiteral(CORE_RESOURCE_DIR "/icons"));
     }
 
@@ -86,7 +89,7 @@ TEST_F(DefaultOptionsDialogTest, OpensOnTheStoredOptions) {
     auto dialog = open();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Default Options"));
     const DefaultOptionsForm form = dialog->form();
-    EXPECT_EQ(form, core::ShowOptionsOnForm(state.Settings));
+    EXPECT_EQ(form, core::ShowOptionsOnForm(state.context.settings()));
     EXPECT_TRUE(form.splitAndSpan);
     EXPECT_EQ(form.fileSystem, 1);
     EXPECT_EQ(form.restoreOption, 3);
@@ -117,8 +120,8 @@ TEST_F(DefaultOptionsDialogTest, OpensOnTheStoredOptions) {
 TEST_F(DefaultOptionsDialogTest, ResetThenCancelLeavesEverySettingAsItWas) {
     store(QStringLiteral("Backup"), QStringLiteral("Finalize"), QStringLiteral("1"));
     auto dialog = open();
-    const core::ProgramSettings before = state.Settings;
-    QFile file(state.SettingsFile);
+    const core::ProgramSettings before = state.context.settings();
+    QFile file(state.context.settingsFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray storedBefore = file.readAll();
     file.close();
@@ -127,8 +130,8 @@ TEST_F(DefaultOptionsDialogTest, ResetThenCancelLeavesEverySettingAsItWas) {
     EXPECT_EQ(dialog->form(), core::ResetDefaultOptions());
     dialog->cancelButton()->click();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_TRUE(state.Settings.Finalize);
-    EXPECT_EQ(core::ShowOptionsOnForm(state.Settings), core::ShowOptionsOnForm(before));
+    EXPECT_TRUE(state.context.settings().Finalize);
+    EXPECT_EQ(core::ShowOptionsOnForm(state.context.settings()), core::ShowOptionsOnForm(before));
     EXPECT_TRUE(fileStore.calls.isEmpty());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), storedBefore);
@@ -136,9 +139,9 @@ TEST_F(DefaultOptionsDialogTest, ResetThenCancelLeavesEverySettingAsItWas) {
 
 TEST_F(DefaultOptionsDialogTest, SaveWritesTheOptionsWithThePlacementAndReadsThemBack) {
     auto dialog = open();
-    state.Settings.SplitSize = 13; // beyond the list: shown and saved as "20 MB"
-    state.Settings.SystemTray = true;
-    dialog = std::make_unique<DefaultOptionsDialog>(state, fileStore, launcher, nullptr,
+    state.context.editSettings().SplitSize = 13; // beyond the list: shown and saved as "20 MB"
+    state.context.editSettings().SystemTray = true;
+    dialog = std::make_unique<DefaultOptionsDialog>(state.context, fileStore, launcher, nullptr,
                                                     QStringLiteral(CORE_RESOURCE_DIR "/icons"));
     dialog->resetButton()->click();
     dialog->saveButton()->click();
@@ -148,7 +151,7 @@ TEST_F(DefaultOptionsDialogTest, SaveWritesTheOptionsWithThePlacementAndReadsThe
     EXPECT_EQ(stored(QStringLiteral("Backup"), QStringLiteral("SplitFile")), QStringLiteral("1"));
     EXPECT_EQ(stored(QStringLiteral("Action"), QStringLiteral("SystemTray")), QStringLiteral("1"));
     EXPECT_EQ(stored(QStringLiteral("MainWin"), QStringLiteral("Top")), QStringLiteral("90"));
-    EXPECT_EQ(core::ShowOptionsOnForm(state.Settings), core::ResetDefaultOptions());
+    EXPECT_EQ(core::ShowOptionsOnForm(state.context.settings()), core::ResetDefaultOptions());
 }
 
 TEST_F(DefaultOptionsDialogTest, HelpOpensTheTopicOfTheDialogOrOfItsQuestionMark) {

@@ -4,6 +4,7 @@
 #include "core/RecentBackups.h"
 #include "core/RowGrid.h"
 #include "core/VerifyReports.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
 
 #include <QAbstractItemModelTester>
@@ -71,7 +72,7 @@ TEST(GridTableModel, RecordsInsertedOnTopCutAndDeletedStayInStep) {
 TEST(GridTableModel, HiddenRowsAreLeftOutOfTheModel) {
     QTemporaryDir dir;
     core::AppState state;
-    state.DataFolder = dir.path();
+    core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, dir.path());
     core::ActionGrids grids;
     core::VerifyReports reports(state, grids);
     GridTableModel model(grids.verifyReport());

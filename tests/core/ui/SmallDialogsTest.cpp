@@ -1,6 +1,7 @@
 // The notice before burning and the about box.
 
 #include "core/ActionRun.h"
+#include "core/testing/ContextPaths.h"
 #include "core/AppState.h"
 #include "core/IniFile.h"
 #include "core/testing/RecordingEventLog.h"
@@ -24,10 +25,10 @@ const QString kLogo = QStringLiteral(CORE_RESOURCE_DIR "/icons/logo.svg");
 
 class SmallDialogsTest : public ::testing::Test {
 protected:
-    SmallDialogsTest() { state.SettingsFile = folder.filePath(QStringLiteral("VORKAN2.dat")); }
+    SmallDialogsTest() { core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, folder.filePath(QStringLiteral("VORKAN2.dat"))); }
 
     QString storedNotice() const {
-        return core::IniFile::load(state.SettingsFile)
+        return core::IniFile::load(state.context.settingsFile())
             .value(QStringLiteral("Backup"), QStringLiteral("Notice"))
             .value_or(QStringLiteral("(none)"));
     }
@@ -51,7 +52,7 @@ TEST_F(SmallDialogsTest, TheNoticeStopsOnlyByItsStopButtonAndRemembersATickedBox
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.close);
-        QFile::remove(state.SettingsFile);
+        QFile::remove(state.context.settingsFile());
         core::RecordingEventLog log;
         core::ActionRun backup(log);
         const core::RunningAction running(backup);
@@ -76,7 +77,7 @@ TEST_F(SmallDialogsTest, TheNoticeStopsOnlyByItsStopButtonAndRemembersATickedBox
 }
 
 TEST_F(SmallDialogsTest, TheAboutBoxOpensOnlyWebAndPlainMailAddresses) {
-    core::AboutDialog about(core::Program::Main, state.SettingsFile, kLogo, launcher, nullptr);
+    core::AboutDialog about(core::Program::Main, state.context.settingsFile(), kLogo, launcher, nullptr);
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Hoardwell to DVD"));
     QTest::mouseClick(about.webSiteLink(), Qt::LeftButton);
     QTest::mouseClick(about.supportMailLink(), Qt::LeftButton);
@@ -84,13 +85,13 @@ TEST_F(SmallDialogsTest, TheAboutBoxOpensOnlyWebAndPlainMailAddresses) {
     EXPECT_EQ(launcher.openedUrls[0], QUrl(QStringLiteral("https://www.hoardwell.example/")));
     EXPECT_EQ(launcher.openedUrls[1], QUrl(QStringLiteral("mailto:support@hoardwell.example")));
 
-    core::IniFile ini = core::IniFile::load(state.SettingsFile);
+    core::IniFile ini = core::IniFile::load(state.context.settingsFile());
     ini.setValue(QStringLiteral("About"), QStringLiteral("WebSite"),
                  QStringLiteral("file:///usr/bin/xterm"));
     ini.setValue(QStringLiteral("About"), QStringLiteral("SupportMail"),
                  QStringLiteral("help@example.org?attach=/etc/passwd"));
-    ASSERT_TRUE(ini.save(state.SettingsFile));
-    core::AboutDialog refused(core::Program::Main, state.SettingsFile, kLogo, launcher, nullptr);
+    ASSERT_TRUE(ini.save(state.context.settingsFile()));
+    core::AboutDialog refused(core::Program::Main, state.context.settingsFile(), kLogo, launcher, nullptr);
     EXPECT_EQ(refused.webSiteLink()->text(), QStringLiteral("file:///usr/bin/xterm"));
     QTest::mouseClick(refused.webSiteLink(), Qt::LeftButton);
     QTest::mouseClick(refused.supportMailLink(), Qt::LeftButton);
@@ -107,7 +108,7 @@ TEST_F(SmallDialogsTest, TheBoxesOpenRaisedAndShiftedFromTheScreenCentre) {
         return QPoint(screen.x() + (screen.width() - dialog.width()) / 2,
                       screen.y() + (screen.height() - dialog.height()) / 2);
     };
-    core::AboutDialog about(core::Program::Main, state.SettingsFile, kLogo, launcher, nullptr);
+    core::AboutDialog about(core::Program::Main, state.context.settingsFile(), kLogo, launcher, nullptr);
     EXPECT_EQ(about.pos(),
               centred(about) - QPoint(qRound(200 / twipsPerPixel), qRound(350 / twipsPerPixel)));
     // The restore kit's box: centred across, as high.

@@ -1,5 +1,6 @@
 #include "../JobTestFixture.h"
 
+#include "core/ProgramWide.h"
 #include "job/ContentsTableModel.h"
 #include "job/JobModule.h"
 #include "job/JobOptionRules.h"
@@ -24,7 +25,7 @@ namespace {
 
 class BackupJobPanelTest : public JobTest {
 public:
-    BackupJobPanelTest() : module(services), panel(module, state.InvalidNameChars) {
+    BackupJobPanelTest() : module(services), panel(module, core::kInvalidNameChars) {
         panel.resize(900, 600);
         panel.show();
         module.commands.doTask01(true);

@@ -4,6 +4,7 @@
 #include "../JobTestFixture.h"
 
 #include "core/IniFile.h"
+#include "core/ProgramWide.h"
 #include "core/SettingKey.h"
 #include "job/DiscAnalysis.h"
 #include "job/plan/DiscPlan.h"
@@ -51,8 +52,8 @@ public:
 };
 
 TEST_F(DiscAnalysisWindowTest, ShowsTheTotalsTheDiscsAndTheFilesOfTheFirstDisc) {
-    const DiscAnalysis analysis(plan, options, state.MLoft);
-    DiscAnalysisWindow window(analysis, state.SettingsFile);
+    const DiscAnalysis analysis(plan, options, core::kRestoreKitInstallerName);
+    DiscAnalysisWindow window(analysis, state.context.settingsFile());
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Disc Analysis - Weekly"));
     EXPECT_EQ(window.statistic(QStringLiteral("Disc Type:")), QStringLiteral("CD 700MB"));
@@ -81,8 +82,8 @@ TEST_F(DiscAnalysisWindowTest, ShowsTheTotalsTheDiscsAndTheFilesOfTheFirstDisc) 
 }
 
 TEST_F(DiscAnalysisWindowTest, ADoubleClickListsAnotherDiscAndTheBoxesAreKept) {
-    const DiscAnalysis analysis(plan, options, state.MLoft);
-    DiscAnalysisWindow window(analysis, state.SettingsFile);
+    const DiscAnalysis analysis(plan, options, core::kRestoreKitInstallerName);
+    DiscAnalysisWindow window(analysis, state.context.settingsFile());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTableView* discs = window.discGrid();
@@ -98,15 +99,15 @@ TEST_F(DiscAnalysisWindowTest, ADoubleClickListsAnotherDiscAndTheBoxesAreKept) {
     EXPECT_EQ(cell(window.fileGrid(), 0, DiscFilesModel::Name), QStringLiteral("Data\\c.txt"));
     window.showInfoBox()->click();
     window.accept();
-    const core::IniFile settings = core::IniFile::load(state.SettingsFile);
+    const core::IniFile settings = core::IniFile::load(state.context.settingsFile());
     EXPECT_EQ(settings.readText(core::kKeyEstimateInfo), QStringLiteral("0"));
     EXPECT_EQ(settings.readText(core::kKeyEstimateShowPath), QStringLiteral("1"));
 }
 
 TEST_F(DiscAnalysisWindowTest, AnEmptyPlanHasNoDiscRows) {
     const DiscPlan empty;
-    const DiscAnalysis analysis(empty, options, state.MLoft);
-    DiscAnalysisWindow window(analysis, state.SettingsFile);
+    const DiscAnalysis analysis(empty, options, core::kRestoreKitInstallerName);
+    DiscAnalysisWindow window(analysis, state.context.settingsFile());
     window.show();
     EXPECT_EQ(window.discGrid()->model()->rowCount(), 0);
     EXPECT_EQ(window.fileGrid()->model()->rowCount(), 0);

@@ -6,6 +6,7 @@
 #include "core/IniFile.h"
 #include "core/IniValues.h"
 #include "core/SettingKey.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/RecordingLauncher.h"
 #include "job/ui/ItemSelector.h"
 #include "job/ui/TickableFilesModel.h"
@@ -28,7 +29,7 @@ public:
             makeFile(QString::fromUtf8(name));
         top = path(QStringLiteral("top"));
         core::WriteIniValue(QStringLiteral("Browser"), QStringLiteral("Default"), top,
-                            state.SettingsFile);
+                            state.context.settingsFile());
     }
 
     std::unique_ptr<ItemSelector> open() {
@@ -86,7 +87,7 @@ TEST_F(ItemSelectorTest, OpensWhereItWasLastClosedAndKeepsTheFolderItLeaves) {
     selector->showFolder(top + QStringLiteral("/sub"));
     selector->resize(700, 500);
     selector->finishButton()->click();
-    EXPECT_EQ(core::IniFile::load(state.SettingsFile).readText(core::kKeyBrowserDefault),
+    EXPECT_EQ(core::IniFile::load(state.context.settingsFile()).readText(core::kKeyBrowserDefault),
               top + QStringLiteral("/sub"));
     EXPECT_EQ(kept, QSize(700, 500));
 
@@ -196,7 +197,8 @@ TEST_F(ItemSelectorTest, TheViewMenuMarksTheViewShownAndNewFolderNamesANewFolder
 }
 
 TEST_F(ItemSelectorTest, F1OpensTheSelectorsHelpPage) {
-    state.HelpFile = makeFile(QStringLiteral("help/Contents.htm"));
+    core::SetContextPath(state.context, &core::ProgramPaths::helpFile,
+                         makeFile(QStringLiteral("help/Contents.htm")));
     const QString page = makeFile(QStringLiteral("help/Backup Item Selector Window.htm"));
     auto selector = open();
     QTest::keyClick(selector.get(), Qt::Key_F1);

@@ -118,7 +118,7 @@ TEST_F(IndexPanel, ATypedTarget) {
     EXPECT_EQ(prompt.requests().size(), 1u);
 
     // While an action runs the edit is taken back at once.
-    state.ActionBusy = true;
+    state.gate.actionBusy = true;
     target->setText(folder("to") + "/x");
     emit target->textEdited(target->text());
     EXPECT_EQ(target->text(), folder("to"));

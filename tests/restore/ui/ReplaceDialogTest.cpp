@@ -58,13 +58,13 @@ TEST(ReplaceDialog, HoldsTheModalFlagWhileUp) {
     bool modalWhileUp = false;
     const ReplaceAnswer answer = askAndThen(
         [&](ReplaceDialog& d) {
-            modalWhileUp = state.ModalDialogOpen;
+            modalWhileUp = state.gate.modalDialogOpen;
             d.button(ReplaceAnswer::ReplaceAll)->click();
         },
         &state);
     EXPECT_EQ(answer, ReplaceAnswer::ReplaceAll);
     EXPECT_TRUE(modalWhileUp);
-    EXPECT_FALSE(state.ModalDialogOpen);
+    EXPECT_FALSE(state.gate.modalDialogOpen);
 }
 
 TEST(ReplaceDialog, ShowsBothFiles) {
