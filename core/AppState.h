@@ -24,8 +24,7 @@ public:
     UiGate gate;
     ShellState shell;
 
-    RecorderSet recorders;        // the configured ones in use, empty = no device configured
-    RecorderSet scannedRecorders; // those the last scan of the machine found
+    RecorderSets recorders;
 };
 
 } // namespace core

@@ -69,4 +69,12 @@ private:
     std::vector<Recorder> recorders_;
 };
 
+// The recorders of this program run: those the device settings put in use, and those the last
+// scan of the machine found. Filled by the drives subsystem; read by what lists or walks
+// the drives.
+struct RecorderSets {
+    RecorderSet inUse;   // the configured ones, in the settings' order; empty = none configured
+    RecorderSet scanned; // in letter order
+};
+
 } // namespace core

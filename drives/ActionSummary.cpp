@@ -118,12 +118,12 @@ void ShowActionSummary(const ActionSummaryServices& s, core::ActionPage page) {
 
     Lines lines;
     bool ready = true;
-    if (state.recorders.isEmpty()) {
+    if (state.recorders.inUse.isEmpty()) {
         lines[1] = QStringLiteral("*Device mode: <Nil>");
         ready = false;
     } else if (state.context.program() == core::Program::Main) { // the kit names no configured device
         lines[1] = QStringLiteral("Device mode:  ") +
-                   DeviceCaptionOf(state.context.devices().dvcType, state.recorders);
+                   DeviceCaptionOf(state.context.devices().dvcType, state.recorders.inUse);
     }
     const QString jobName = s.job ? s.job->options().jobName : QString();
     if (!jobName.isEmpty())

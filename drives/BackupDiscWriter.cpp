@@ -94,7 +94,7 @@ void BackupDiscWriter::BurnLoadedDiscs() {
     errorMax_ = s_.state.context.devices().errorMaxOfMode();
     DiscPass({s_.state, s_.engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
              {kPage, errorMax_, true, true}, *this, actionRun_)
-        .run(s_.state.recorders);
+        .run(s_.state.recorders.inUse);
 }
 
 void BackupDiscWriter::prepareDrive() {

@@ -122,8 +122,8 @@ void DeviceDialogModel::RefreshDriveLists(bool keepMode) {
         changed();
 
         s_.recorders.InitializeEngine();
-        s_.state.scannedRecorders = s_.recorders.EnumerateRecorders();
-        const core::RecorderSet& found = s_.state.scannedRecorders;
+        s_.state.recorders.scanned = s_.recorders.EnumerateRecorders();
+        const core::RecorderSet& found = s_.state.recorders.scanned;
         const int count = found.size();
         found_ = count;
         if (count > 0) {
@@ -150,7 +150,7 @@ int DeviceDialogModel::FindDriveListIndex(const QString& storedDrive, int offset
     if (storedDrive.isEmpty())
         return 0;
     int position = 1;
-    for (const core::Recorder& recorder : s_.state.scannedRecorders) {
+    for (const core::Recorder& recorder : s_.state.recorders.scanned) {
         if (recorder.letter == storedDrive.front())
             return position - offset;
         ++position;

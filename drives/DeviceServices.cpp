@@ -14,7 +14,7 @@ void DeviceServices::doReadDvcData() {
 }
 
 QString DeviceServices::DeviceCaption() const {
-    return DeviceCaptionOf(state_.context.devices().dvcType, state_.recorders);
+    return DeviceCaptionOf(state_.context.devices().dvcType, state_.recorders.inUse);
 }
 
 bool DeviceServices::CheckDrivesForDiscType(int discType) {

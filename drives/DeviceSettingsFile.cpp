@@ -137,7 +137,7 @@ QString DeviceCaptionOf(int mode, const core::RecorderSet& recorders) {
 
 void doReadDvcData(core::AppState& state) {
     state.context.editDevices() = ReadDeviceSettings(core::IniFile::load(state.context.settingsFile()), state.context.program());
-    state.recorders = ConfiguredRecordersOf(state.context.devices(), state.context.program());
+    state.recorders.inUse = ConfiguredRecordersOf(state.context.devices(), state.context.program());
 }
 
 } // namespace drives

@@ -17,12 +17,12 @@ bool EnsureDriveReady(const DriveReadyServices& s, core::ActionPage page) {
     if (s.drives.CheckDrivesForDiscType(discType))
         return true;
 
-    const core::RecorderSet before = state.recorders;
+    const core::RecorderSet before = state.recorders.inUse;
     s.doDevice();
-    if (!state.recorders.sameDrives(before))
+    if (!state.recorders.inUse.sameDrives(before))
         s.actions.ShowActionSummary(page);
     state.gate.modalDialogOpen = true;
-    if (state.recorders.isEmpty()) {
+    if (state.recorders.inUse.isEmpty()) {
         s.prompt.ask({QStringLiteral("Drive not ready, unable to run the action."),
                       core::kTitleDeviceError, core::MessageButtons::Ok,
                       core::MessageIcon::Critical});

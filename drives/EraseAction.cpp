@@ -78,7 +78,7 @@ void EraseAction::EraseLoadedDiscs(core::ActionRun& run) {
     run_ = &run;
     DiscPass({s_.state, s_.engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
              {kPage, 0, true, true}, *this, run)
-        .run(s_.state.recorders);
+        .run(s_.state.recorders.inUse);
     run_ = nullptr;
 }
 

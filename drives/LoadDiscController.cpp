@@ -93,7 +93,7 @@ void LoadDiscController::BuildLoadPrompt() {
     form_.trayAllShown = mode == 1;
     ejectCount_ = 0;
     const PromptStart start = promptStart(request_.variant);
-    const int driveCount = s_.state.recorders.size();
+    const int driveCount = s_.state.recorders.inUse.size();
 
     switch (request_.kind) {
     case LoadKind::Burn: {
@@ -155,13 +155,13 @@ void LoadDiscController::BuildLoadPrompt() {
 void LoadDiscController::FillDriveGrid() {
     core::FlagGuard busy(busy_);
     core::AppState& state = s_.state;
-    state.scannedRecorders = s_.recorders.EnumerateRecorders();
+    state.recorders.scanned = s_.recorders.EnumerateRecorders();
     form_.rows = {};
     int listed = 0;
-    for (const core::Recorder& configured : state.recorders) {
+    for (const core::Recorder& configured : state.recorders.inUse) {
         if (listed == kLoadDiscRows)
             break;
-        if (const core::Recorder* found = state.scannedRecorders.find(configured.letter))
+        if (const core::Recorder* found = state.recorders.scanned.find(configured.letter))
             form_.rows[static_cast<std::size_t>(listed++)] = {found->drive(),
                                                               found->name.trimmed()};
     }

@@ -24,7 +24,7 @@ bool writesDvd(Engine& engine, int discType) {
 
 bool CheckDrivesForDiscType(core::AppState& state, Recorders& recorders,
                             core::MessagePrompt& prompt, core::BusyPointer* busy, int discType) {
-    const core::RecorderSet& configured = state.recorders;
+    const core::RecorderSet& configured = state.recorders.inUse;
     if (configured.isEmpty())
         return false;
 
@@ -33,8 +33,8 @@ bool CheckDrivesForDiscType(core::AppState& state, Recorders& recorders,
     {
         core::BusyPointerScope pointer(busy);
         recorders.InitializeEngine();
-        state.scannedRecorders = recorders.EnumerateRecorders();
-        const core::RecorderSet& found = state.scannedRecorders;
+        state.recorders.scanned = recorders.EnumerateRecorders();
+        const core::RecorderSet& found = state.recorders.scanned;
         ok = !found.isEmpty() && found.containsAll(configured);
 
         if (discType > 0 && ok) {

@@ -20,7 +20,7 @@ namespace restore {
 bool IndexReading::checkDrives() {
     if (!s_.drives.CheckDrivesForDiscType(0) && s_.doDevice)
         s_.doDevice();
-    return !s_.state.recorders.isEmpty();
+    return !s_.state.recorders.inUse.isEmpty();
 }
 
 void IndexReading::pbLoaddisc_Click() {
@@ -89,7 +89,7 @@ void IndexReading::FindAndOpenBackupIndex(core::ActionRun& run, bool askForDisc)
     {
         const core::BusyPointerScope pointer(s_.busy);
         foundIndexList_ =
-            SearchBackupIndexFiles(s_.state.recorders, s_.pump, run);
+            SearchBackupIndexFiles(s_.state.recorders.inUse, s_.pump, run);
     }
     if (foundIndexList_.size() == 1) {
         const job::FoundIndex found = foundIndexList_.front();
@@ -112,7 +112,7 @@ void IndexReading::FindAndOpenBackupIndex(core::ActionRun& run, bool askForDisc)
         LoadDiscAndReadIndex(run);
     } else {
         s_.prompt.ask({QStringLiteral("Backup index file not found in drive (") +
-                           s_.state.recorders.drives() + QStringLiteral(")."),
+                           s_.state.recorders.inUse.drives() + QStringLiteral(")."),
                        QStringLiteral("Read Index"), core::MessageButtons::Ok,
                        core::MessageIcon::Critical});
     }

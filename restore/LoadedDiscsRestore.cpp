@@ -68,7 +68,7 @@ void LoadedDiscsRestore::RestoreLoadedDiscs() {
     drives::DiscPass({state, engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
                      {kPage, errorMax_, eject_, state.context.program() == core::Program::Main}, *this,
                      s_.actionRun)
-        .run(state.recorders);
+        .run(state.recorders.inUse);
 }
 
 void LoadedDiscsRestore::passesEnded(int taken) {

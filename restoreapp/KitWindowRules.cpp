@@ -89,7 +89,7 @@ void KitWindowRules::PBSTART_Click() {
 
 void KitWindowRules::doDevice() {
     core::AppState& state = s_.state;
-    const core::RecorderSet before = state.recorders;
+    const core::RecorderSet before = state.recorders.inUse;
     const int mode = state.context.devices().dvcType;
     {
         core::FlagGuard modal(state.gate.modalDialogOpen);
@@ -97,7 +97,7 @@ void KitWindowRules::doDevice() {
         s_.drives.showDeviceDialog(core::DeviceDialogCause::UserCommand);
         s_.pump.processEvents();
     }
-    const bool changed = !state.recorders.sameDrives(before) || state.context.devices().dvcType != mode;
+    const bool changed = !state.recorders.inUse.sameDrives(before) || state.context.devices().dvcType != mode;
     if (changed && s_.view.wizardStep(core::Wizard::Restore) == core::kReadyStep)
         s_.actions.ShowActionSummary(kPage);
 }

@@ -187,7 +187,7 @@ void PageController::optEraseMode_Click() {
 
 void PageController::doDevice(DeviceDialogCause cause) {
     AppState& state = s_.state;
-    const RecorderSet before = state.recorders;
+    const RecorderSet before = state.recorders.inUse;
     const int mode = state.context.devices().dvcType;
     FlagGuard modal(state.gate.modalDialogOpen);
     FlagGuard task(state.gate.taskInProgress);
@@ -195,7 +195,7 @@ void PageController::doDevice(DeviceDialogCause cause) {
     s_.pump.processEvents();
     // The dialog reads the device settings again when it saves them.
     s_.view.setDeviceCaption(s_.drives.DeviceCaption());
-    if (state.recorders.sameDrives(before) && state.context.devices().dvcType == mode)
+    if (state.recorders.inUse.sameDrives(before) && state.context.devices().dvcType == mode)
         return;
     // The recorders changed: a page standing on its last step shows its summary again.
     switch (s_.view.currentPage()) {

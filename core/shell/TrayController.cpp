@@ -18,7 +18,7 @@ void TrayController::Form_Activate() {
     s_.pump.processEvents();
     if (unloaded_)
         return; // the session ended meanwhile
-    if (s_.state.recorders.isEmpty())
+    if (s_.state.recorders.inUse.isEmpty())
         pages_.doDevice(DeviceDialogCause::NoRecorderAtStart);
 }
 

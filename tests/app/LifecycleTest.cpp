@@ -34,7 +34,7 @@ TEST_F(LifecycleTest, StartUpShowsTheWindowFromTheTrayHostAndAsksForADevice) {
 
 TEST_F(LifecycleTest, AConfiguredRecorderAsksForNothingAndTheTrayOptionAddsTheIcon) {
     state.context.editSettings().SystemTray = true;
-    state.recorders = {u'E'};
+    state.recorders.inUse = {u'E'};
     drives.checkResult = true;
     writeSettings(QStringLiteral("MainWin"), QStringLiteral("State"), QStringLiteral("0"));
     startProgram();

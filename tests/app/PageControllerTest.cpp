@@ -228,7 +228,7 @@ TEST_F(PageTest, TheDeviceDialogShowsSummariesOnlyWhenTheDrivesChanged) {
         view.steps[Wizard::Restore] = c.step;
         drives.onDialog = [&] {
             if (c.change)
-                state.recorders.add(u'E');
+                state.recorders.inUse.add(u'E');
         };
         clearLog();
         shell.pages.doDevice();

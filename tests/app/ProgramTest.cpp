@@ -544,7 +544,7 @@ TEST_F(ProgramTest, WithoutAConfiguredRecorderTheStartOpensTheDeviceSettingsToCh
     ASSERT_TRUE(waitUntil([&] { return run.window().isVisible() && devices.done; }));
     QTest::qWait(100); // the tray host's own check after the window's
     EXPECT_EQ(dialogs, 1) << "the tray host finds a drive configured";
-    EXPECT_EQ(run.state.recorders.drives(), QStringLiteral("F:"));
+    EXPECT_EQ(run.state.recorders.inUse.drives(), QStringLiteral("F:"));
     EXPECT_EQ(run.window().startPage()->optionsPanel()->deviceCaption()->text(),
               QStringLiteral("Single-drive (F:)"));
     EXPECT_EQ(

@@ -54,7 +54,7 @@ public:
 class ActionSummaryTest : public ::testing::Test {
 protected:
     ActionSummaryTest() {
-        state.recorders = {u'E'};
+        state.recorders.inUse = {u'E'};
         job::JobOptions options = job.options();
         options.jobName = QStringLiteral("Photos");
         job.setOptions(options);
@@ -125,7 +125,7 @@ TEST_F(ActionSummaryTest, TheBackupSummaryListsTheJobAndTheModesOptions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         state.context.editDevices().dvcType = c.mode;
-        state.recorders = c.recorders;
+        state.recorders.inUse = c.recorders;
         QStringList expected{"$Ready to burn backup to disc.",
                              c.deviceLines[0],
                              "|Job name:  Photos",
@@ -183,7 +183,7 @@ TEST_F(ActionSummaryTest, TheInstallerLineSaysWhenTheTickedInstallerIsMissing) {
 }
 
 TEST_F(ActionSummaryTest, WhatBlocksTheActionEndsTheSummaryWithoutItsButton) {
-    state.recorders = {};
+    state.recorders.inUse = {};
     for (ActionPage page : {ActionPage::Backup, ActionPage::Restore, ActionPage::Erase}) {
         restorePage.checked = 1;
         restorePage.target = QStringLiteral("/tmp");
@@ -193,7 +193,7 @@ TEST_F(ActionSummaryTest, WhatBlocksTheActionEndsTheSummaryWithoutItsButton) {
             << lines.last().toStdString();
         EXPECT_FALSE(lines.last().startsWith(QStringLiteral("?")));
     }
-    state.recorders = {u'E'};
+    state.recorders.inUse = {u'E'};
     job.contents().clear();
     EXPECT_EQ(summary(ActionPage::Backup).first(),
               QStringLiteral("*Backup data contents is empty."));

@@ -123,7 +123,7 @@ TEST_F(DeviceDialogModelTest, WithoutARecorderEveryListShowsNilAndOkSavesNoDrive
     EXPECT_TRUE(model.SaveDeviceSettings());
     EXPECT_EQ(stored(QStringLiteral("dvcS_Name")), QString());
     EXPECT_EQ(stored(QStringLiteral("dvcType")), QStringLiteral("0"));
-    EXPECT_TRUE(state.recorders.isEmpty());
+    EXPECT_TRUE(state.recorders.inUse.isEmpty());
     EXPECT_TRUE(prompt.requests().empty());
 }
 
@@ -133,7 +133,7 @@ TEST_F(DeviceDialogModelTest, OneRecorderAtTheFirstActivationChoosesSingleDriveT
     EXPECT_EQ(model.form().mode, 0);
     EXPECT_EQ(model.form().page, 0);
     EXPECT_EQ(shown(DriveListId::Single), QStringLiteral("E: VNDR BURNER E"));
-    EXPECT_EQ(state.scannedRecorders.size(), 1);
+    EXPECT_EQ(state.recorders.scanned.size(), 1);
     EXPECT_EQ(model.foundRecorders(), 1);
 
     model.chooseMode(1);
@@ -298,7 +298,7 @@ TEST_F(DeviceDialogModelTest, SeveralDrivesModeWithOneDriveAsksToChangeToSingleD
     EXPECT_EQ(stored(QStringLiteral("dvcType")), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("dvcM_Name1")), QStringLiteral("E"));
     EXPECT_EQ(stored(QStringLiteral("dvcS_Name")), QStringLiteral("E"));
-    EXPECT_EQ(state.recorders.drives(), QStringLiteral("E:"));
+    EXPECT_EQ(state.recorders.inUse.drives(), QStringLiteral("E:"));
 }
 
 TEST_F(DeviceDialogModelTest, TheSameRecorderTwiceIsRefusedWithTheFocusOnTheLaterList) {
@@ -315,7 +315,7 @@ TEST_F(DeviceDialogModelTest, TheSameRecorderTwiceIsRefusedWithTheFocusOnTheLate
 
     model.chooseDrive(DriveListId::Multi4, 0);
     EXPECT_TRUE(model.SaveDeviceSettings());
-    EXPECT_EQ(state.recorders.drives(), QStringLiteral("E:F:"));
+    EXPECT_EQ(state.recorders.inUse.drives(), QStringLiteral("E:F:"));
 }
 
 TEST_F(DeviceDialogModelTest, ASaveWritesThePagesOfEveryModeAsTheyAreShown) {
@@ -341,7 +341,7 @@ TEST_F(DeviceDialogModelTest, ASaveWritesThePagesOfEveryModeAsTheyAreShown) {
     for (const auto& [key, value] : keys)
         EXPECT_EQ(stored(QString::fromLatin1(key)), QString::fromLatin1(value)) << key;
     EXPECT_EQ(state.context.devices().dvcReadCD, 29) << "the settings are read again";
-    EXPECT_EQ(state.recorders.drives(), QStringLiteral("F:"));
+    EXPECT_EQ(state.recorders.inUse.drives(), QStringLiteral("F:"));
     EXPECT_EQ(busy.open, 0);
 }
 

@@ -129,7 +129,7 @@ TEST_F(DeviceDialogTest, ShowsTheSettingsAndTheRecordersFoundAtTheFirstShowing) 
     EXPECT_EQ(stored("dvcAL_Command0"), QStringLiteral("load"));
     EXPECT_EQ(stored("dvcReadDVD"), QStringLiteral("13"));
     EXPECT_EQ(stored("dvcAL_ErrorMax"), QStringLiteral("3"));
-    EXPECT_EQ(state.recorders.drives(), QStringLiteral("F:E:"));
+    EXPECT_EQ(state.recorders.inUse.drives(), QStringLiteral("F:E:"));
 }
 
 TEST_F(DeviceDialogTest, TheCloseBoxAndEscSaveLikeOk) {
@@ -143,7 +143,7 @@ TEST_F(DeviceDialogTest, TheCloseBoxAndEscSaveLikeOk) {
             dialog->close();
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(stored("dvcS_Name"), QStringLiteral("F"));
-        EXPECT_EQ(state.recorders.drives(), QStringLiteral("F:"));
+        EXPECT_EQ(state.recorders.inUse.drives(), QStringLiteral("F:"));
         engine.calls.clear();
     }
 }

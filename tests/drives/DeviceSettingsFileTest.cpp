@@ -38,7 +38,7 @@ TEST_F(DeviceSettingsFileTest, AMissingFileOrSectionGivesTheDefaults) {
          {QByteArray(), QByteArray("[Action]\nPlaySound=1\n"), QByteArray("[Devices]\n"),
           QByteArray("[Devices]\ndvcType=\ndvcM_ErrorMax=\n")}) {
         SCOPED_TRACE(text.toStdString());
-        state.recorders = {u'Q'};
+        state.recorders.inUse = {u'Q'};
         readFile(text);
         const DeviceSettings& d = state.context.devices();
         EXPECT_EQ(d.dvcType, 0);
@@ -54,8 +54,8 @@ TEST_F(DeviceSettingsFileTest, AMissingFileOrSectionGivesTheDefaults) {
         EXPECT_EQ(d.dvcAL_ErrorMax, 1);
         EXPECT_EQ(d.dvcAL_BadDisc, 1);
         EXPECT_TRUE(d.dvcS_Name.isEmpty());
-        EXPECT_TRUE(state.recorders.isEmpty());
-        EXPECT_EQ(drives::DeviceCaptionOf(d.dvcType, state.recorders),
+        EXPECT_TRUE(state.recorders.inUse.isEmpty());
+        EXPECT_EQ(drives::DeviceCaptionOf(d.dvcType, state.recorders.inUse),
                   QStringLiteral("Single-drive"));
     }
 }
@@ -119,8 +119,8 @@ TEST_F(DeviceSettingsFileTest, TheDrivesOfTheModeGiveTheLettersAndTheCaption) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         readFile(QByteArray("[Devices]\n") + c.text);
-        EXPECT_EQ(state.recorders.drives(), QString::fromLatin1(c.letters));
-        EXPECT_EQ(drives::DeviceCaptionOf(state.context.devices().dvcType, state.recorders),
+        EXPECT_EQ(state.recorders.inUse.drives(), QString::fromLatin1(c.letters));
+        EXPECT_EQ(drives::DeviceCaptionOf(state.context.devices().dvcType, state.recorders.inUse),
                   QString::fromLatin1(c.caption));
     }
 }
@@ -128,7 +128,7 @@ TEST_F(DeviceSettingsFileTest, TheDrivesOfTheModeGiveTheLettersAndTheCaption) {
 TEST_F(DeviceSettingsFileTest, TheConfiguredRecordersKeepTheSettingsOrderAndTheirNames) {
     readFile("[Devices]\ndvcType=1\ndvcM_Name1=G: VNDR BURNER G\ndvcM_Name3=E: VNDR BURNER E\n"
              "dvcM_Name4=F\n");
-    EXPECT_EQ(state.recorders.entries(),
+    EXPECT_EQ(state.recorders.inUse.entries(),
               (QStringList{"G: VNDR BURNER G", "E: VNDR BURNER E", "F: "}));
 }
 
@@ -185,7 +185,7 @@ TEST_F(DeviceSettingsFileTest, ASaveWritesEveryKeyInItsOrderAndReadsBackTheSame)
     EXPECT_EQ(r.dvcAL_ErrorMax, 5);
     EXPECT_EQ(r.dvcAL_BadDisc, 0);
     EXPECT_EQ(r.dvcAL_Command, s.dvcAL_Command) << "command lines are kept as typed";
-    EXPECT_EQ(state.recorders.drives(), QStringLiteral("E:F:"));
+    EXPECT_EQ(state.recorders.inUse.drives(), QStringLiteral("E:F:"));
 }
 
 TEST_F(DeviceSettingsFileTest, ACommandLineTheFileCannotHoldLeavesItsKeyAsItWas) {

@@ -71,7 +71,7 @@ protected:
     int run(const drives::DiscPassSettings& settings) {
         return drives::DiscPass({state, engine, eventLog, pump, grids, discRecords, clock},
                                 settings, step, actionRun)
-            .run(state.recorders);
+            .run(state.recorders.inUse);
     }
 
     core::ActionRun actionRun{eventLog};

@@ -281,14 +281,14 @@ TEST_F(RecorderCheckTest, NoConfiguredDriveFailsAtOnceWithoutTheEngine) {
 TEST_F(RecorderCheckTest, StartsTheEngineAndListsTheRecordersAfresh) {
     addRecorder('E');
     addRecorder('F');
-    state.recorders = {u'F'};
+    state.recorders.inUse = {u'F'};
     EXPECT_TRUE(check(0));
     ASSERT_GE(engine.calls.size(), 2u);
     EXPECT_EQ(engine.calls[0], "InitializeASPI 0 1");
     EXPECT_EQ(engine.calls[1], "SetCacheSize 67108864");
-    ASSERT_EQ(state.scannedRecorders.size(), 2);
-    EXPECT_TRUE(state.scannedRecorders.begin()->entry().startsWith(QStringLiteral("E: ")));
-    EXPECT_TRUE(std::next(state.scannedRecorders.begin())->entry().startsWith(QStringLiteral("F: ")));
+    ASSERT_EQ(state.recorders.scanned.size(), 2);
+    EXPECT_TRUE(state.recorders.scanned.begin()->entry().startsWith(QStringLiteral("E: ")));
+    EXPECT_TRUE(std::next(state.recorders.scanned.begin())->entry().startsWith(QStringLiteral("F: ")));
     EXPECT_TRUE(capabilityCalls().empty()) << "a CD needs no capability";
     EXPECT_EQ(busy.shows, 1);
     EXPECT_EQ(busy.open, 0);
@@ -302,21 +302,21 @@ TEST_F(RecorderCheckTest, AConfiguredDriveThatIsNotFoundFailsSilently) {
     addRecorder('E', {18});
     for (const core::RecorderSet& configured :
          {core::RecorderSet{u'E', u'G'}, core::RecorderSet{u'e'}, core::RecorderSet{u'Z'}}) {
-        state.recorders = configured;
+        state.recorders.inUse = configured;
         EXPECT_FALSE(check(2)) << configured.drives().toStdString();
         EXPECT_TRUE(capabilityCalls().empty());
     }
     engine.drives.clear(); // no recorder at all
-    state.recorders = {u'E'};
+    state.recorders.inUse = {u'E'};
     EXPECT_FALSE(check(0));
-    EXPECT_TRUE(state.scannedRecorders.isEmpty());
+    EXPECT_TRUE(state.recorders.scanned.isEmpty());
     EXPECT_TRUE(prompt.requests().empty());
 }
 
 TEST_F(RecorderCheckTest, DriveThatCannotWriteTheDvdTypeAreNamedInOneMessage) {
     addRecorder('D', {13, 14, 15, 16, 17});
     addRecorder('E', {16});
-    state.recorders = {u'D', u'E'};
+    state.recorders.inUse = {u'D', u'E'};
     EXPECT_FALSE(check(2));
     EXPECT_EQ(capabilityCalls(), (std::vector<std::string>{"DeviceCan 18", "DeviceCan 18"}));
     ASSERT_EQ(prompt.requests().size(), 1u);
@@ -343,7 +343,7 @@ TEST_F(RecorderCheckTest, DriveThatCannotWriteTheDvdTypeAreNamedInOneMessage) {
 
 TEST_F(RecorderCheckTest, WhileAModalDialogIsOpenTheResultComesWithoutTheMessage) {
     addRecorder('E');
-    state.recorders = {u'E'};
+    state.recorders.inUse = {u'E'};
     state.gate.modalDialogOpen = true;
     EXPECT_FALSE(check(1));
     EXPECT_FALSE(check(2));

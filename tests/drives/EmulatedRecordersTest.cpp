@@ -90,7 +90,7 @@ protected:
     }
 
     bool check(const core::RecorderSet& configured, int discType) {
-        state.recorders = configured;
+        state.recorders.inUse = configured;
         return drives::CheckDrivesForDiscType(state, *recorders, prompt, &busy, discType);
     }
 
@@ -118,7 +118,7 @@ TEST_F(EmulatedRecorders, TheListNamesTheRecordersAndPassesOverTheReader) {
 TEST_F(EmulatedRecorders, TheCheckFindsTheConfiguredRecordersAndWhatTheyWrite) {
     load();
     EXPECT_TRUE(check({u'E', u'F', u'H'}, 0));
-    EXPECT_EQ(state.scannedRecorders.size(), 4);
+    EXPECT_EQ(state.recorders.scanned.size(), 4);
     EXPECT_TRUE(check({u'E'}, 2));
     EXPECT_TRUE(check({u'E', u'I'}, 1));
     EXPECT_TRUE(prompt.requests().empty());
@@ -149,7 +149,7 @@ TEST_F(EmulatedRecorders, WithoutARecorderTheListIsEmptyAndTheCheckFails) {
     EXPECT_EQ(recorders->InitializeEngine(), 0);
     EXPECT_TRUE(recorders->EnumerateRecorders().isEmpty());
     EXPECT_FALSE(check({u'E'}, 0));
-    EXPECT_TRUE(state.scannedRecorders.isEmpty());
+    EXPECT_TRUE(state.recorders.scanned.isEmpty());
     EXPECT_TRUE(prompt.requests().empty());
 }
 

@@ -271,7 +271,7 @@ TEST_F(DriveReadyTest, TheDeviceSettingsMendTheDrivesOrTheCheckRefuses) {
     // The user chooses a recorder: the summary is written again and the check passes.
     configure(0, {u'Z'});
     deviceDialog.onRun = [this] {
-        state.recorders = {u'E'};
+        state.recorders.inUse = {u'E'};
     };
     EXPECT_TRUE(ensure(ActionPage::Erase));
     EXPECT_EQ(deviceDialogs, 1);
@@ -287,7 +287,7 @@ TEST_F(DriveReadyTest, TheDeviceSettingsMendTheDrivesOrTheCheckRefuses) {
 
     // No drive left: the message.
     deviceDialog.onRun = [this] {
-        state.recorders = {};
+        state.recorders.inUse = {};
     };
     prompt.onAsk = [this](const core::MessageRequest&) {
         EXPECT_TRUE(state.gate.modalDialogOpen);

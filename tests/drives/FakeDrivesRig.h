@@ -74,7 +74,7 @@ public:
     // The device mode and its drives, as the device settings give them.
     void configure(int mode, const core::RecorderSet& configured) {
         state.context.editDevices().dvcType = mode;
-        state.recorders = configured;
+        state.recorders.inUse = configured;
     }
 
     drives::LoadDiscServices loadDiscServices() {

@@ -248,8 +248,8 @@ TEST_F(LoadDiscTest, TheGridListsTheConfiguredRecordersThatAreFound) {
     EXPECT_TRUE(form.okEnabled && form.ejectAllEnabled && form.closeAllEnabled);
     EXPECT_TRUE(form.commandsEnabled);
     EXPECT_FALSE(form.statusShown);
-    ASSERT_FALSE(state.scannedRecorders.isEmpty());
-    EXPECT_EQ(state.scannedRecorders.begin()->entry().left(3), QStringLiteral("E: "));
+    ASSERT_FALSE(state.recorders.scanned.isEmpty());
+    EXPECT_EQ(state.recorders.scanned.begin()->entry().left(3), QStringLiteral("E: "));
 
     configure(1, {u'Y', u'Z'});
     const drives::LoadDiscForm& empty =
@@ -404,7 +404,7 @@ TEST_F(LoadDiscTest, TheDeviceButtonRebuildsThePromptAndTheGridWithoutEjecting) 
     LoadDiscController& dialog = open(burn(PromptVariant::FirstDisc, 4, 0));
     EXPECT_FALSE(dialog.form().toShown);
     deviceDialog.onRun = [this] {
-        state.recorders = {u'E', u'F'};
+        state.recorders.inUse = {u'E', u'F'};
     };
     engine.calls.clear();
     dialog.pbSetDevice_Click();

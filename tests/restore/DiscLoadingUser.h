@@ -40,7 +40,7 @@ public:
         if (number == okOnlyAt)
             return drives::LoadDiscAnswer::loaded();
         std::size_t next = static_cast<std::size_t>(request.restoreDone);
-        for (const core::Recorder& recorder : state_.recorders) {
+        for (const core::Recorder& recorder : state_.recorders.inUse) {
             if (next >= request.restoreDiscs.size())
                 break;
             const int disc = request.restoreDiscs[next++];

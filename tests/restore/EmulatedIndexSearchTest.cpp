@@ -88,7 +88,7 @@ protected:
         withDiscs.discs = std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
             {temp.path() / "no-sys", temp.path() / "no-dev"}, temp.path() / "emu"));
         hosts = std::make_unique<core::ScopedHelperHosts>(withDiscs);
-        state.recorders = {u'D', u'E'};
+        state.recorders.inUse = {u'D', u'E'};
         core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, QString::fromStdString(temp / "VORKAN2.dat"));
     }
 
@@ -172,7 +172,7 @@ TEST_F(EmulatedIndexSearch, ADiscBurntThroughTheEngineIsReadBack) {
     withDiscs.discs = std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
         {temp.path() / "no-sys", temp.path() / "no-dev"}, rig.dir().path() / "emu"));
     const core::ScopedHelperHosts burnt(withDiscs);
-    state.recorders = {u'E'};
+    state.recorders.inUse = {u'E'};
     prompt.answerNext(core::MessageAnswer::Yes);
     reading.pbReadIndex_Click();
     EXPECT_EQ(reading.LastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(name));

@@ -52,7 +52,7 @@ struct EmulatedRestorePage : PageFixture {
     // every file replaced, restored into `folder` (made here).
     void restoreFromDriveE(const std::map<int, std::string>& images, const std::string& folder) {
         user.images = &images;
-        state.recorders = {u'E'};
+        state.recorders.inUse = {u'E'};
         state.context.editDevices().dvcType = 0;
         state.context.editDevices().dvcS_Eject = 1;
         std::filesystem::create_directories(folder);

@@ -252,7 +252,7 @@ TEST_F(EmulatedRestore, AFileTickedOnlyOnALaterDisc) {
 // Two drives, and at the first prompt the user puts disc 1 into both: each needed disc is
 // restored once and none is passed over.
 TEST_F(EmulatedRestore, TheSameLabelInTwoDrives) {
-    state.recorders = {u'E', u'F'};
+    state.recorders.inUse = {u'E', u'F'};
     state.context.editDevices().dvcType = 1;
     state.context.editDevices().dvcM_Eject = 1;
     state.context.editDevices().dvcM_ErrorMax = 3;
@@ -318,7 +318,7 @@ TEST_F(EmulatedRestore, TheFailedDiscMaximum) {
         SCOPED_TRACE(c.name);
         startAfresh();
         user.stopAt = c.stopAt;
-        state.recorders = c.recorders;
+        state.recorders.inUse = c.recorders;
         state.context.editDevices().dvcType = c.dvcType;
         state.context.editDevices().dvcM_Eject = 1;
         state.context.editDevices().dvcM_ErrorMax = 2;
@@ -343,7 +343,7 @@ TEST_F(EmulatedRestore, TheFailedDiscMaximum) {
 // restores both, whichever drive holds which (disc 2 before disc 1: disc 1 in the first pass,
 // disc 2 in the next), and the user is asked only for discs 3 and 4.
 TEST_F(EmulatedRestore, TwoNeededDiscsInTwoDrivesAtOnce) {
-    state.recorders = {u'E', u'F'};
+    state.recorders.inUse = {u'E', u'F'};
     state.context.editDevices().dvcType = 1;
     state.context.editDevices().dvcM_Eject = 1;
     state.context.editDevices().dvcM_ErrorMax = 3;

@@ -28,7 +28,7 @@ const QString kWeeklyDec = QStringLiteral("Weekly(2009-12-01-10-30-D)");
 class IndexReadingTest : public ::testing::Test, protected IndexReadingRig {
 protected:
     IndexReadingTest() {
-        state.recorders = {u'D', u'E'};
+        state.recorders.inUse = {u'D', u'E'};
         core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, QString::fromStdString((dir / "VORKAN2.dat").string()));
         core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
         withDiscs.discs = discs;
@@ -217,7 +217,7 @@ TEST_F(IndexReadingTest, TheButtonsWaitForTheDrivesAndForOtherWork) {
 
     // A failed drive check opens the device settings; without a drive nothing is read.
     drives.drivesFit = false;
-    state.recorders = {};
+    state.recorders.inUse = {};
     reading.pbLoaddisc_Click();
     reading.pbReadIndex_Click();
     EXPECT_EQ(log,
@@ -226,7 +226,7 @@ TEST_F(IndexReadingTest, TheButtonsWaitForTheDrivesAndForOtherWork) {
 
     // A drive configured in the settings is read.
     log.clear();
-    state.recorders = {u'D'};
+    state.recorders.inUse = {u'D'};
     reading.pbReadIndex_Click();
     EXPECT_EQ(log.mid(0, 3),
               (QStringList{QStringLiteral("check drives 0"), QStringLiteral("device settings"),

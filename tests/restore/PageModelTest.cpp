@@ -158,7 +158,7 @@ TEST_F(RestorePage, TheMenuReadsTheIndexFromTheDrives) {
     const IndexLines lines = nested();
     discs->addFile(u'E', QStringLiteral("\\VORKAN{Photos(2007-03-15-14-05-D)}.bdx"),
                    (lines.lines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-    state.recorders = {u'E'};
+    state.recorders.inUse = {u'E'};
     QStringList titles;
     QObject::connect(&page, &restore::RestorePageModel::titleChanged,
                      [&] { titles << page.title(); });

@@ -181,7 +181,7 @@ protected:
         core::HelperHosts hosts = core::ScopedHelperHosts::testHosts();
         hosts.discs = discs;
         discHosts = std::make_unique<core::ScopedHelperHosts>(hosts);
-        state.recorders = {u'E'};
+        state.recorders.inUse = {u'E'};
         state.context.editDevices().dvcType = 0;
         state.context.editDevices().dvcS_Eject = 1; // a failed disc leaves the drive
         engine.drives['E'].media = drives::media::kDvdRom;
@@ -448,13 +448,13 @@ TEST_F(KitRestoreRun, TheAutoloaderModeLeavesTheRestoreNoDrive) {
     state.context.editDevices().dvcAL_Name = QStringLiteral("E: Emulated DVD");
     ASSERT_EQ(drives::ConfiguredRecordersOf(state.context.devices(), core::Program::Main).drives(),
               QStringLiteral("E:"));
-    state.recorders = drives::ConfiguredRecordersOf(state.context.devices(), state.context.program());
-    EXPECT_TRUE(state.recorders.isEmpty());
+    state.recorders.inUse = drives::ConfiguredRecordersOf(state.context.devices(), state.context.program());
+    EXPECT_TRUE(state.recorders.inUse.isEmpty());
     drives.drivesFit = false;
     int dialogs = 0;
     onDeviceDialog = [&] {
         ++dialogs;
-        state.recorders = drives::ConfiguredRecordersOf(state.context.devices(), state.context.program());
+        state.recorders.inUse = drives::ConfiguredRecordersOf(state.context.devices(), state.context.program());
     };
     page.RestoreTab_Switch(core::kReadyStep);
     page.StartRestore();

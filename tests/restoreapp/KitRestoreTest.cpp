@@ -58,7 +58,7 @@ TEST_F(KitTest, RestoresAFourDiscBackupSetFromEmulatedDiscs) {
 
     apptest::MessageBoxAnswers answers;
     run.afterDeviceSettings(devices, [&] {
-        ASSERT_EQ(run.state.recorders.drives(), QStringLiteral("E:"));
+        ASSERT_EQ(run.state.recorders.inUse.drives(), QStringLiteral("E:"));
         load(1);
         restore::RestorePageModel& page = run.kit->restorePage();
         // A target is set first: with none, reading the index asks for one.

@@ -121,7 +121,7 @@ TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns
     QByteArray savedSettings;
     run.afterDeviceSettings(devices, [&] {
         EXPECT_FALSE(autoloaderControlsShown);
-        EXPECT_EQ(run.state.recorders.drives(), QStringLiteral("E:"));
+        EXPECT_EQ(run.state.recorders.inUse.drives(), QStringLiteral("E:"));
         EXPECT_FALSE(run.state.gate.taskInProgress || run.state.gate.modalDialogOpen);
         // Later activations open nothing.
         window.hide();
@@ -323,7 +323,7 @@ TEST_F(KitTest, InTheAutoloaderModeReadIndexOpensTheDeviceSettingsAndReadsNothin
     apptest::MessageBoxAnswers answers;
     run.afterDeviceSettings(atStart, [&] {
         EXPECT_EQ(run.state.context.devices().dvcType, 2);
-        EXPECT_TRUE(run.state.recorders.isEmpty());
+        EXPECT_TRUE(run.state.recorders.inUse.isEmpty());
         NextDialog again(keepTheMode, apptest::DriveListsFilled);
         run.kit->restoreSteps()
             .panel()

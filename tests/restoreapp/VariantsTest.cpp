@@ -77,7 +77,7 @@ TEST_P(VariantsTest, TheKitNeitherReadsNorWritesTheAutoloadersKeys) {
     EXPECT_EQ(read.dvcType, 2);
     EXPECT_EQ(read.dvcS_Name, QStringLiteral("E"));
     // Mode 2 configures no drive in the kit: every drive command finds no device.
-    EXPECT_EQ(rig.state.recorders.drives(), kit() ? QString() : QStringLiteral("G:"));
+    EXPECT_EQ(rig.state.recorders.inUse.drives(), kit() ? QString() : QStringLiteral("G:"));
     EXPECT_EQ(read.dvcAL_Name, kit() ? QString() : QStringLiteral("G"));
     EXPECT_EQ(read.dvcAL_ErrorMax, kit() ? 1 : 3);
     EXPECT_EQ(read.dvcAL_BadDisc, kit() ? 1 : 0);
@@ -97,7 +97,7 @@ TEST_P(VariantsTest, TheKitNeitherReadsNorWritesTheAutoloadersKeys) {
     EXPECT_EQ(stored("dvcAL_BadDisc"), QStringLiteral("0"));
     EXPECT_EQ(stored("dvcAL_Command0"), QStringLiteral("loader --next"));
     EXPECT_EQ(stored("dvcAL_Command1"), kit() ? std::nullopt : std::optional(QString()));
-    EXPECT_EQ(rig.state.recorders.drives(), QStringLiteral("E:"));
+    EXPECT_EQ(rig.state.recorders.inUse.drives(), QStringLiteral("E:"));
 }
 
 TEST_P(VariantsTest, TheKitsDeviceDialogHasNoAutoloaderListAndNoHelp) {
@@ -109,8 +109,8 @@ TEST_P(VariantsTest, TheKitsDeviceDialogHasNoAutoloaderListAndNoHelp) {
     EXPECT_EQ(dialog.hasAutoloaderPage(), !kit());
     const drives::DriveChoice& autoloader =
         dialog.form().drives[static_cast<std::size_t>(drives::DriveListId::Autoloader)];
-    ASSERT_FALSE(rig.state.scannedRecorders.isEmpty());
-    const QString recorder = rig.state.scannedRecorders.begin()->entry();
+    ASSERT_FALSE(rig.state.recorders.scanned.isEmpty());
+    const QString recorder = rig.state.recorders.scanned.begin()->entry();
     ASSERT_TRUE(recorder.startsWith(QStringLiteral("E: ")));
     EXPECT_EQ(autoloader.entries, kit() ? QStringList{drives::kNoDrive} : QStringList{recorder});
     EXPECT_EQ(dialog.form().drives[0].entries, QStringList{recorder});
@@ -130,8 +130,8 @@ TEST_P(VariantsTest, TheKitNeverSetsTheEngineUpAgainButTheDriveCheckStillListsTh
     rig.engine.calls.clear();
     rig.configure(0, {u'E'});
     EXPECT_TRUE(drives::CheckDrivesForDiscType(rig.state, rig.recorders, rig.prompt, &rig.busy, 0));
-    ASSERT_EQ(rig.state.scannedRecorders.size(), 1);
-    EXPECT_EQ(rig.state.scannedRecorders.begin()->drive(), QStringLiteral("E:"));
+    ASSERT_EQ(rig.state.recorders.scanned.size(), 1);
+    EXPECT_EQ(rig.state.recorders.scanned.begin()->drive(), QStringLiteral("E:"));
     EXPECT_EQ(rig.engine.callsOf("InitializeASPI").size(), kit() ? 0u : 1u);
     EXPECT_EQ(rig.engine.callsOf("SetCacheSize").size(), kit() ? 0u : 1u);
 }

@@ -74,7 +74,7 @@ KitRestoreRun RestoreWithKit(const QString& runtimeFolder, const fs::path& emula
     answers.script = {QMessageBox::Yes}; // restore every item
     run.afterDeviceSettings(devices, [&] {
         EXPECT_EQ(run.state.context.devices().dvcType, 1);
-        EXPECT_EQ(run.state.recorders.drives(), QStringLiteral("E:F:"));
+        EXPECT_EQ(run.state.recorders.inUse.drives(), QStringLiteral("E:F:"));
         load('E', 1);
         restore::RestorePageModel& page = run.kit->restorePage();
         page.setRestoreTarget(QString::fromStdString(target.string()));

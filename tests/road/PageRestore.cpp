@@ -16,7 +16,7 @@ namespace {
 // Its own emulated E and F, into which the user loads the set's discs.
 struct RestorePage : restoretest::EmulatedEngineHolder, restoretest::EmulatedRestorePage {
     RestorePage() : EmulatedRestorePage(emulated) {
-        state.recorders = {u'E', u'F'};
+        state.recorders.inUse = {u'E', u'F'};
         state.context.editDevices().dvcType = 1;
         state.context.editDevices().dvcM_Eject = 1;
     }

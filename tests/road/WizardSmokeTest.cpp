@@ -77,7 +77,7 @@ TEST_F(WizardSmokeTest, TheBackupWizardWalksToBackupAndWritesTheDisc) {
     // No tray: the window shows itself at the start.
     ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
     EXPECT_FALSE(run.shell().tray.iconShown());
-    EXPECT_EQ(run.state.recorders.drives(), QStringLiteral("E:F:"));
+    EXPECT_EQ(run.state.recorders.inUse.drives(), QStringLiteral("E:F:"));
 
     // A new job on the backup page, its folder added through the item selector.
     run.choose(CommandButton::Action, kTaskBackup);
