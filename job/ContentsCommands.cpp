@@ -1,9 +1,9 @@
 #include "job/ContentsCommands.h"
 
-#include "core/AppState.h"
 #include "core/DisplayLocale.h"
 #include "core/FlagGuard.h"
 #include "core/MessagePrompt.h"
+#include "core/UiGate.h"
 #include "job/BackupJob.h"
 #include "job/ContentsRowFill.h"
 #include "job/ItemAdder.h"
@@ -15,11 +15,11 @@ ContentsCommands::ContentsCommands(const JobServices& services, BackupJob& job)
     : services_(services), job_(job) {}
 
 void ContentsCommands::addItems() {
-    if (services_.state.gate.actionBusy)
+    if (services_.gate.actionBusy)
         return;
     job_.requestView(JobViewRequest::BusyPointer);
     {
-        core::FlagGuard modal(services_.state.gate.modalDialogOpen);
+        core::FlagGuard modal(services_.gate.modalDialogOpen);
         services_.adding.openItemSelector();
     }
     job_.requestView(JobViewRequest::FocusContents);
@@ -28,18 +28,18 @@ void ContentsCommands::addItems() {
 }
 
 void ContentsCommands::createItem() {
-    if (services_.state.gate.actionBusy)
+    if (services_.gate.actionBusy)
         return;
     if (RefuseItemAtContentsLimit(job_, services_.prompt))
         return;
-    core::FlagGuard modal(services_.state.gate.modalDialogOpen);
+    core::FlagGuard modal(services_.gate.modalDialogOpen);
     services_.adding.openCreateItemDialog();
 }
 
 void ContentsCommands::filesDropped(const QStringList& paths) {
     if (paths.isEmpty())
         return;
-    core::FlagGuard modal(services_.state.gate.modalDialogOpen);
+    core::FlagGuard modal(services_.gate.modalDialogOpen);
     services_.adding.addDroppedFiles(paths);
 }
 

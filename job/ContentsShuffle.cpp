@@ -1,8 +1,8 @@
 #include "job/ContentsShuffle.h"
 
-#include "core/AppState.h"
 #include "core/EventPump.h"
 #include "core/FlagGuard.h"
+#include "core/UiGate.h"
 #include "job/BackupJob.h"
 
 #include <algorithm>
@@ -54,7 +54,7 @@ ContentsShuffle::ContentsShuffle(const JobServices& services, BackupJob& job, Ra
 void ContentsShuffle::RandomizeContents() {
     job_.requestView(JobViewRequest::BusyPointer);
     {
-        core::FlagGuard modal(services_.state.gate.modalDialogOpen);
+        core::FlagGuard modal(services_.gate.modalDialogOpen);
         JobContents& contents = job_.contents();
         if (!contents.isEmpty()) {
             // The order is worked out on positions and applied in one step, so the view

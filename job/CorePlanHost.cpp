@@ -1,7 +1,6 @@
 #include "job/CorePlanHost.h"
 
 #include "core/ActionRun.h"
-#include "core/AppState.h"
 #include "core/ArchiveState.h"
 #include "core/EventLog.h"
 #include "core/MessagePrompt.h"

@@ -1,12 +1,13 @@
 #include "job/EstimateController.h"
 
-#include "core/AppState.h"
 #include "core/FileCountText.h"
 #include "core/FlagGuard.h"
 #include "core/IniFile.h"
 #include "core/MessagePrompt.h"
+#include "core/ProgramContext.h"
 #include "core/SettingKey.h"
 #include "core/SizeText.h"
+#include "core/UiGate.h"
 #include "job/DriveCheck.h"
 #include "job/ItemAdding.h"
 #include "job/JobModule.h"
@@ -33,13 +34,12 @@ void EstimateController::pbEstimate_Click() {
     }
     if (!planned)
         return;
-    const core::AppState& state = module_.services.state;
-    if (core::IniFile::load(state.context.settingsFile()).readNumber(core::kKeyEstimateInfo) == 1)
+    if (core::IniFile::load(module_.services.context.settingsFile())
+            .readNumber(core::kKeyEstimateInfo) == 1)
         ShowEstimateInfo();
 }
 
 bool EstimateController::estimateOnce() {
-    core::AppState& state = module_.services.state;
     BackupJob& job = module_.job;
     job.ShowEstimateIndicator(false);
     DiscPlan& plan = module_.plan;
@@ -49,7 +49,7 @@ bool EstimateController::estimateOnce() {
     plan.nTotalSize = 0;
     PlanOutcome outcome = PlanOutcome::Stopped;
     {
-        core::FlagGuard modal(state.gate.modalDialogOpen);
+        core::FlagGuard modal(module_.services.gate.modalDialogOpen);
         outcome = module_.services.adding.collectPlan(ScanMode::Estimate);
     }
     if (!leavesPlan(outcome))
@@ -78,7 +78,7 @@ EstimateController::Offer EstimateController::offerOtherDiscType(bool& cdOffered
     if (type != DiscType::Cd700 || plan.DiscNR <= kDvdOfferDiscs || dvdOffered)
         return Offer::None;
     // The recorder check and the list's change handling stay silent meanwhile.
-    core::FlagGuard modal(module_.services.state.gate.modalDialogOpen);
+    core::FlagGuard modal(module_.services.gate.modalDialogOpen);
     if (!module_.services.drives.CheckDrivesForDiscType(static_cast<int>(DiscType::Dvd47)))
         return Offer::None;
     dvdOffered = true;
@@ -101,7 +101,7 @@ void EstimateController::ShowEstimateInfo() {
     BackupJob& job = module_.job;
     job.requestView(JobViewRequest::BusyPointer);
     {
-        core::FlagGuard modal(module_.services.state.gate.modalDialogOpen);
+        core::FlagGuard modal(module_.services.gate.modalDialogOpen);
         analysis_.openDiscAnalysis();
     }
     job.requestView(JobViewRequest::NormalPointer);

@@ -1,14 +1,15 @@
 #include "job/JobCommands.h"
 
-#include "core/AppState.h"
 #include "core/EventPump.h"
 #include "core/FileHelpers.h"
 #include "core/FlagGuard.h"
 #include "core/IniValues.h"
 #include "core/MessagePrompt.h"
 #include "core/PathParts.h"
+#include "core/ProgramContext.h"
 #include "core/ProgramWide.h"
 #include "core/SettingKey.h"
+#include "core/UiGate.h"
 #include "job/BackupJob.h"
 #include "job/BackupPageHost.h"
 #include "job/ContentsRowFill.h"
@@ -58,12 +59,11 @@ void JobCommands::doTask01(bool force) {
 }
 
 void JobCommands::ResetJobOptions() {
-    core::AppState& state = services_.state;
-    const core::ProgramSettings& defaults = state.context.settings();
+    const core::ProgramSettings& defaults = services_.context.settings();
     job_.setJobChangedFlag(false);
     job_.setJobFilePath(QString());
     // The change handlers run, but neither check drives nor ask while it is set.
-    core::FlagGuard quiet(state.gate.modalDialogOpen);
+    core::FlagGuard quiet(services_.gate.modalDialogOpen);
 
     job_.requestView(JobViewRequest::ShowFirstOptionsTab);
     job_.contents().clear();
@@ -115,7 +115,7 @@ QString JobCommands::dialogStartFolder() {
     if (jobFolder_.isEmpty())
         jobFolder_ = core::ReadIniValue(
             core::kKeyJobPath.section.toString(), core::kKeyJobPath.key.toString(),
-            core::kKeyJobPath.defaultValue(), services_.state.context.settingsFile());
+            core::kKeyJobPath.defaultValue(), services_.context.settingsFile());
     // A stored folder that is gone: the home folder, not the dialog's own (current) one.
     return core::FolderExists(jobFolder_) ? jobFolder_ : QDir::homePath();
 }
@@ -123,7 +123,7 @@ QString JobCommands::dialogStartFolder() {
 void JobCommands::rememberJobFolder(const QString& path) {
     jobFolder_ = core::NativePath.ParentFolder(path);
     core::WriteIniValue(core::kKeyJobPath.section.toString(), core::kKeyJobPath.key.toString(),
-                        jobFolder_, services_.state.context.settingsFile());
+                        jobFolder_, services_.context.settingsFile());
 }
 
 QString JobCommands::ChooseJobFileToOpen() {
@@ -156,7 +156,7 @@ bool JobCommands::refuseWrongFileType(const QString& path) {
         path.toUpper().endsWith(QStringLiteral(".JBF")))
         return false;
     services_.prompt.ask({QStringLiteral("Backup job file type error."),
-                          services_.state.context.appTitle(), core::MessageButtons::Ok,
+                          services_.context.appTitle(), core::MessageButtons::Ok,
                           core::MessageIcon::Critical});
     return true;
 }
@@ -199,20 +199,19 @@ bool JobCommands::SaveJobCommand() {
 }
 
 bool JobCommands::WriteJobFile(const QString& path) {
-    if (!JobFile::write(path, services_.state.context.appTitle(), job_.options(),
-                        job_.contents().rows()))
+    if (!JobFile::write(path, services_.context.appTitle(), job_.options(), job_.contents().rows()))
         return false;
     job_.setJobFilePath(path);
     return true;
 }
 
 void JobCommands::showOpenFailure(const QString& text, bool critical) {
-    services_.prompt.ask({text, services_.state.context.appTitle(), core::MessageButtons::Ok,
+    services_.prompt.ask({text, services_.context.appTitle(), core::MessageButtons::Ok,
                           critical ? core::MessageIcon::Critical : core::MessageIcon::None});
 }
 
 void JobCommands::applyStoredOptions(const StoredJob& stored) {
-    core::FlagGuard quiet(services_.state.gate.modalDialogOpen);
+    core::FlagGuard quiet(services_.gate.modalDialogOpen);
     JobOptions options = DecodeJobOptionString(stored.optionString, job_.options());
     options.jobName = stored.jobName;
     options.includeFilter = stored.includeFilter;
@@ -222,7 +221,6 @@ void JobCommands::applyStoredOptions(const StoredJob& stored) {
 }
 
 void JobCommands::OpenJobFile(const QString& givenPath) {
-    core::AppState& state = services_.state;
     QString path = givenPath;
     if (path.isEmpty()) {
         if (!ConfirmSaveJobChanges())
@@ -246,11 +244,11 @@ void JobCommands::OpenJobFile(const QString& givenPath) {
 
     JobFileRead read;
     {
-        core::FlagGuard busy(state.gate.actionBusy);
+        core::FlagGuard busy(services_.gate.actionBusy);
         job_.contents().clear();
         job_.requestView(JobViewRequest::ShowOpeningLabel);
         job_.setJobFilePath(path);
-        read = JobFile::read(path, state.context.appTitle(), core::kInvalidNameChars);
+        read = JobFile::read(path, services_.context.appTitle(), core::kInvalidNameChars);
         job_.requestView(JobViewRequest::HideOpeningLabel);
 
         if (read.status == JobFileStatus::Loaded) {
@@ -289,21 +287,21 @@ void JobCommands::OpenJobFile(const QString& givenPath) {
 }
 
 void JobCommands::newJobButton() {
-    if (services_.state.gate.actionBusy || services_.state.gate.modalDialogOpen)
+    if (services_.gate.actionBusy || services_.gate.modalDialogOpen)
         return;
     NewJobCommand();
     job_.requestView(JobViewRequest::FocusJobName);
 }
 
 void JobCommands::openJobButton() {
-    if (services_.state.gate.actionBusy || services_.state.gate.modalDialogOpen)
+    if (services_.gate.actionBusy || services_.gate.modalDialogOpen)
         return;
     OpenJobFile(QString());
     job_.requestView(JobViewRequest::FocusContents);
 }
 
 void JobCommands::saveJobButton() {
-    if (services_.state.gate.actionBusy)
+    if (services_.gate.actionBusy)
         return;
     if (!SaveJobCommand() || services_.host.backupWizardStep() != kBurnStep)
         return;

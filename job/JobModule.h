@@ -17,7 +17,7 @@ namespace job {
 
 struct JobModule {
     explicit JobModule(const JobServices& services)
-        : services(services), editor(job, services.state, services.drives),
+        : services(services), editor(job, services.gate, services.drives),
           commands(services, job, editor), contents(services, job), playList(services, job),
           shuffle(services, job), adder(services, job) {}
     JobModule(const JobModule&) = delete;

@@ -1,6 +1,6 @@
 #include "job/JobOptionsEditor.h"
 
-#include "core/AppState.h"
+#include "core/UiGate.h"
 #include "job/BackupJob.h"
 #include "job/DriveCheck.h"
 #include "job/JobOptionRules.h"
@@ -9,8 +9,8 @@
 
 namespace job {
 
-JobOptionsEditor::JobOptionsEditor(BackupJob& job, core::AppState& state, DriveCheck& drives)
-    : job_(job), state_(state), drives_(drives) {}
+JobOptionsEditor::JobOptionsEditor(BackupJob& job, const core::UiGate& gate, DriveCheck& drives)
+    : job_(job), gate_(gate), drives_(drives) {}
 
 // Runs `apply` on a copy of the options; stores the copy and answers true when
 // `apply` reports a change.
@@ -49,7 +49,7 @@ void JobOptionsEditor::setJobName(const QString& name) {
 }
 
 void JobOptionsEditor::setDiscType(DiscType type) {
-    if (!change(assign(&JobOptions::discType, type)) || state_.gate.modalDialogOpen)
+    if (!change(assign(&JobOptions::discType, type)) || gate_.modalDialogOpen)
         return;
     if (type != DiscType::Cd700)
         drives_.CheckDrivesForDiscType(static_cast<int>(type));

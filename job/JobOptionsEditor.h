@@ -11,7 +11,7 @@
 #include "job/JobOptions.h"
 
 namespace core {
-class AppState;
+struct UiGate;
 }
 
 namespace job {
@@ -21,7 +21,7 @@ class DriveCheck;
 
 class JobOptionsEditor {
 public:
-    JobOptionsEditor(BackupJob& job, core::AppState& state, DriveCheck& drives);
+    JobOptionsEditor(BackupJob& job, const core::UiGate& gate, DriveCheck& drives);
 
     void setJobName(const QString& name);
 
@@ -63,7 +63,7 @@ private:
     void markChangedHiding(); // SetJobChanged(true)
 
     BackupJob& job_;
-    core::AppState& state_;
+    const core::UiGate& gate_;
     DriveCheck& drives_;
 };
 

@@ -3,9 +3,10 @@
 // class takes one argument for them.
 
 namespace core {
-class AppState;
 class EventPump;
 class MessagePrompt;
+class ProgramContext;
+struct UiGate;
 } // namespace core
 
 namespace job {
@@ -16,7 +17,8 @@ class FileDialogs;
 class ItemAdding;
 
 struct JobServices {
-    core::AppState& state;
+    const core::ProgramContext& context;
+    core::UiGate& gate;
     core::MessagePrompt& prompt;
     core::EventPump& pump;
     BackupPageHost& host;

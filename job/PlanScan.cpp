@@ -1,6 +1,6 @@
 #include "job/PlanScan.h"
 
-#include "core/AppState.h"
+#include "core/ProgramContext.h"
 #include "job/BackupJob.h"
 #include "job/CorePlanHost.h"
 #include "job/PlanInputs.h"
@@ -37,7 +37,7 @@ PlanOutcome PlanScan::doScanFiles(ScanMode mode, PlanProgress& progress) {
     DiskLister lister;
     BackupIndexWriter writer;
     return BackupPlanner(lister, writer, host)
-        .run(ToPlanJob(job_.snapshot()), ToPlanSettings(services_.state.context), mode, plan_);
+        .run(ToPlanJob(job_.snapshot()), ToPlanSettings(services_.context), mode, plan_);
 }
 
 } // namespace job

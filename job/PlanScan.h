@@ -10,10 +10,10 @@
 
 namespace core {
 class ActionRun;
-class AppState;
 class ArchiveState;
 class EventLog;
 class MessagePrompt;
+class ProgramContext;
 } // namespace core
 
 namespace job {
@@ -24,7 +24,7 @@ class SplitPrompt;
 struct DiscPlan;
 
 struct PlanScanServices {
-    core::AppState& state;
+    const core::ProgramContext& context;
     core::ActionRun& run; // the add-data window's
     core::MessagePrompt& prompt;
     core::EventLog& events;

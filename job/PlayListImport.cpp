@@ -1,14 +1,15 @@
 #include "job/PlayListImport.h"
 
-#include "core/AppState.h"
 #include "core/EventPump.h"
 #include "core/FileHelpers.h"
 #include "core/FlagGuard.h"
 #include "core/IniValues.h"
 #include "core/MessagePrompt.h"
 #include "core/PathParts.h"
+#include "core/ProgramContext.h"
 #include "core/RegularFile.h"
 #include "core/SettingKey.h"
+#include "core/UiGate.h"
 #include "job/BackupJob.h"
 #include "job/ContentsRowFill.h"
 #include "job/FileDialogs.h"
@@ -23,7 +24,7 @@ PlayListImport::PlayListImport(const JobServices& services, BackupJob& job)
     : services_(services), job_(job) {}
 
 QString PlayListImport::choosePlayList() {
-    const QString settings = services_.state.context.settingsFile();
+    const QString settings = services_.context.settingsFile();
     const QString section = core::kKeyM3UPath.section.toString();
     const QString key = core::kKeyM3UPath.key.toString();
     const QString folder =
@@ -86,7 +87,7 @@ void PlayListImport::ImportM3UList() {
     job_.requestView(JobViewRequest::BusyPointer);
     int added = 0;
     {
-        core::FlagGuard modal(services_.state.gate.modalDialogOpen);
+        core::FlagGuard modal(services_.gate.modalDialogOpen);
         const PlayListRead read = LoadListFile(path);
         const auto refuse = [this](const QString& text) {
             services_.prompt.ask(

@@ -24,7 +24,7 @@ namespace {
 job::JobServices jobServices(AppState& state, MessagePrompt& prompt, EventPump& pump,
                              job::BackupPageHost& host, job::DriveCheck& drives,
                              job::FileDialogs& dialogs, job::ItemAdding& adding) {
-    return {state, prompt, pump, host, drives, dialogs, adding};
+    return {state.context, state.gate, prompt, pump, host, drives, dialogs, adding};
 }
 
 } // namespace
@@ -40,10 +40,11 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
       recorders_(engine_), deviceDialog_({state, recorders_, prompt_, pump_, &busy_, launcher_},
                                          window_, state.context.resourceFolder()),
       drives_(state, recorders_, prompt_, &busy_, deviceDialog_), driveCheck_(drives_),
-      fileDialogs_(nullptr, prompt_), jobWindows_({state, prompt_, pump_, eventLog_, launcher_,
-                                                   [this] {
-                                                       return archive_.get();
-                                                   }}),
+      fileDialogs_(nullptr, prompt_),
+      jobWindows_({state.context, state.gate, prompt_, pump_, eventLog_, launcher_,
+                   [this] {
+                       return archive_.get();
+                   }}),
       backupHost_(grids_, verifyReports_),
       job_(jobServices(state, prompt_, pump_, backupHost_, driveCheck_, fileDialogs_, jobWindows_)),
       estimate_(job_, jobWindows_), jobPage_(job_), jobOpener_(job_),

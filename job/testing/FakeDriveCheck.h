@@ -2,7 +2,7 @@
 // The recorder check for tests: answers as configured and records each call with
 // whether a modal dialog was open (a check made while none is open may show a message).
 
-#include "core/AppState.h"
+#include "core/UiGate.h"
 #include "job/DriveCheck.h"
 
 #include <vector>
@@ -16,10 +16,10 @@ struct DriveCheckCall {
 
 class FakeDriveCheck final : public DriveCheck {
 public:
-    explicit FakeDriveCheck(const core::AppState& state) : state_(state) {}
+    explicit FakeDriveCheck(const core::UiGate& gate) : gate_(gate) {}
 
     bool CheckDrivesForDiscType(int discType) override {
-        calls.push_back({discType, state_.gate.modalDialogOpen});
+        calls.push_back({discType, gate_.modalDialogOpen});
         return canWriteDvd || discType == 0;
     }
 
@@ -35,7 +35,7 @@ public:
     std::vector<DriveCheckCall> calls;
 
 private:
-    const core::AppState& state_;
+    const core::UiGate& gate_;
 };
 
 } // namespace job

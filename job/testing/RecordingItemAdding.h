@@ -2,7 +2,7 @@
 // The item windows for tests: record which was opened, with what it was given, and run a
 // hook meanwhile (standing for what the window does); a planner run ends as `planOutcome`.
 
-#include "core/AppState.h"
+#include "core/UiGate.h"
 #include "job/ItemAdding.h"
 
 #include <QStringList>
@@ -13,7 +13,7 @@ namespace job {
 
 class RecordingItemAdding final : public ItemAdding {
 public:
-    explicit RecordingItemAdding(const core::AppState& state) : state_(state) {}
+    explicit RecordingItemAdding(const core::UiGate& gate) : gate_(gate) {}
 
     void openItemSelector() override { record(QStringLiteral("selector")); }
     void openCreateItemDialog() override { record(QStringLiteral("create")); }
@@ -32,12 +32,12 @@ public:
 
 private:
     void record(const QString& what) {
-        opened << what + (state_.gate.modalDialogOpen ? QStringLiteral(" (modal)") : QString());
+        opened << what + (gate_.modalDialogOpen ? QStringLiteral(" (modal)") : QString());
         if (whileOpen)
             whileOpen();
     }
 
-    const core::AppState& state_;
+    const core::UiGate& gate_;
 };
 
 } // namespace job

@@ -2,16 +2,15 @@
 
 #include "job/ui/SplitPromptDialog.h"
 
-#include "core/AppState.h"
 #include "core/FlagGuard.h"
+#include "core/UiGate.h"
 
 #include <QCoreApplication>
 
 namespace job {
 
-DialogSplitPrompt::DialogSplitPrompt(core::AppState& state, QWidget* parent, Texts texts,
-                                     QPixmap logo)
-    : state_(state), parent_(parent), texts_(std::move(texts)), logo_(std::move(logo)) {}
+DialogSplitPrompt::DialogSplitPrompt(core::UiGate& gate, QWidget* parent, Texts texts, QPixmap logo)
+    : gate_(gate), parent_(parent), texts_(std::move(texts)), logo_(std::move(logo)) {}
 
 SplitAnswer DialogSplitPrompt::ask(const SplitQuestion& question) {
     const QString size = texts_.sizeText ? texts_.sizeText(question.size) : QString();
@@ -20,7 +19,7 @@ SplitAnswer DialogSplitPrompt::ask(const SplitQuestion& question) {
     SplitAnswer answer = SplitAnswer::SplitIt;
     {
         SplitPromptDialog dialog(question, size, date, logo_, parent_);
-        core::FlagGuard modal(state_.gate.modalDialogOpen);
+        core::FlagGuard modal(gate_.modalDialogOpen);
         dialog.exec();
         answer = dialog.answer();
     }

@@ -13,7 +13,7 @@
 class QWidget;
 
 namespace core {
-class AppState;
+struct UiGate;
 }
 
 namespace job {
@@ -27,12 +27,12 @@ public:
         std::function<QString(std::uint64_t)> dateText;
     };
 
-    DialogSplitPrompt(core::AppState& state, QWidget* parent, Texts texts, QPixmap logo = {});
+    DialogSplitPrompt(core::UiGate& gate, QWidget* parent, Texts texts, QPixmap logo = {});
 
     SplitAnswer ask(const SplitQuestion& question) override;
 
 private:
-    core::AppState& state_;
+    core::UiGate& gate_;
     QWidget* parent_;
     Texts texts_;
     QPixmap logo_;

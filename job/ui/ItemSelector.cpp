@@ -1,11 +1,11 @@
 #include "job/ui/ItemSelector.h"
 
-#include "core/AppState.h"
 #include "core/FileHelpers.h"
 #include "core/HelpTopics.h"
 #include "core/IniFile.h"
 #include "core/IniValues.h"
 #include "core/PathParts.h"
+#include "core/ProgramContext.h"
 #include "core/SettingKey.h"
 #include "job/ui/TickableFilesModel.h"
 
@@ -89,10 +89,10 @@ Qt::CheckState checkStateOf(SelectAllState state) {
 
 } // namespace
 
-ItemSelector::ItemSelector(core::AppState& state, core::Launcher& launcher,
+ItemSelector::ItemSelector(const core::ProgramContext& context, core::Launcher& launcher,
                            std::function<void(TickableFilesModel&)> addTicked, QSize& keptSize,
                            QWidget* parent)
-    : QDialog(parent), state_(state), launcher_(launcher), addTicked_(std::move(addTicked)),
+    : QDialog(parent), context_(context), launcher_(launcher), addTicked_(std::move(addTicked)),
       keptSize_(keptSize), model_(new TickableFilesModel(this)),
       folders_(new QFileSystemModel(this)), ticks_(*model_) {
     setWindowTitle(QStringLiteral("Hoardwell to DVD - Backup Item Selector"));
@@ -113,7 +113,7 @@ ItemSelector::ItemSelector(core::AppState& state, core::Launcher& launcher,
     });
 
     // The first folder shown is not recorded.
-    showFolder(startFolder(state_.context.settingsFile()));
+    showFolder(startFolder(context_.settingsFile()));
     previous_->setEnabled(false);
     add_->setEnabled(false);
 }
@@ -428,14 +428,13 @@ void ItemSelector::done(int result) {
     keptSize_ = size();
     history_.clear();
     core::WriteIniValue(core::kKeyBrowserDefault.section.toString(),
-                        core::kKeyBrowserDefault.key.toString(), current_,
-                        state_.context.settingsFile());
+                        core::kKeyBrowserDefault.key.toString(), current_, context_.settingsFile());
     QDialog::done(result);
 }
 
 void ItemSelector::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        core::ShowHelpTopic(state_.context, core::kHelpItemSelector, launcher_);
+        core::ShowHelpTopic(context_, core::kHelpItemSelector, launcher_);
         return;
     }
     QDialog::keyPressEvent(event);

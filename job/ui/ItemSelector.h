@@ -24,8 +24,8 @@ class QToolButton;
 class QTreeView;
 
 namespace core {
-class AppState;
 class Launcher;
+class ProgramContext;
 } // namespace core
 
 namespace job::ui {
@@ -42,7 +42,7 @@ public:
     // addTicked: runs the add-data window over the ticked items of the list.
     // keptSize: the window's size when it was last closed in this program run (empty at
     // first); the selector reads and updates it.
-    ItemSelector(core::AppState& state, core::Launcher& launcher,
+    ItemSelector(const core::ProgramContext& context, core::Launcher& launcher,
                  std::function<void(TickableFilesModel&)> addTicked, QSize& keptSize,
                  QWidget* parent = nullptr);
     ~ItemSelector() override;
@@ -86,7 +86,7 @@ private:
     void markCurrentView();
     void showButtons();
 
-    core::AppState& state_;
+    const core::ProgramContext& context_;
     core::Launcher& launcher_;
     std::function<void(TickableFilesModel&)> addTicked_;
     QSize& keptSize_;

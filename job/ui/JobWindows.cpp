@@ -1,9 +1,9 @@
 #include "job/ui/JobWindows.h"
 
 #include "core/ActionRun.h"
-#include "core/AppState.h"
 #include "core/CompactTimestamp.h"
 #include "core/DateTexts.h"
+#include "core/ProgramContext.h"
 #include "core/ProgramWide.h"
 #include "core/SizeText.h"
 #include "job/DiscAnalysis.h"
@@ -39,7 +39,7 @@ void JobWindows::openItemSelector() {
     if (!module_)
         return;
     ItemSelector selector(
-        services_.state, services_.launcher,
+        services_.context, services_.launcher,
         [this](TickableFilesModel& list) {
             // The selector's Add: neither AddFilesForm nor ModalDialogOpen is its to set.
             showAddFilesWindow(AddFilesPurpose::AddItems,
@@ -104,12 +104,12 @@ void JobWindows::showAddFilesWindow(AddFilesPurpose purpose, const AddingProcedu
 
 PlanOutcome JobWindows::scan(ScanMode mode, core::ActionRun& run, PlanProgress& progress,
                              QWidget* window) {
-    core::AppState& state = services_.state;
     const QPixmap logo =
-        QIcon(state.context.resourceFolder() + QStringLiteral("/icons/logo.svg")).pixmap(kLogoSide);
-    DialogSplitPrompt split(state, window, splitPromptTexts(), logo);
-    const PlanScanServices scanServices{state, run, services_.prompt, services_.events, split,
-                                        services_.archive};
+        QIcon(services_.context.resourceFolder() + QStringLiteral("/icons/logo.svg"))
+            .pixmap(kLogoSide);
+    DialogSplitPrompt split(services_.gate, window, splitPromptTexts(), logo);
+    const PlanScanServices scanServices{services_.context, run,   services_.prompt,
+                                        services_.events,  split, services_.archive};
     return PlanScan(scanServices, module_->job, module_->plan).doScanFiles(mode, progress);
 }
 
@@ -118,7 +118,7 @@ void JobWindows::openDiscAnalysis() {
         return;
     const DiscAnalysis analysis(module_->plan, module_->job.options(),
                                 core::kRestoreKitInstallerName);
-    DiscAnalysisWindow window(analysis, services_.state.context.settingsFile(),
+    DiscAnalysisWindow window(analysis, services_.context.settingsFile(),
                               QApplication::activeWindow());
     window.exec();
 }

@@ -18,12 +18,13 @@ class QWidget;
 
 namespace core {
 class ActionRun;
-class AppState;
 class ArchiveState;
 class EventLog;
 class EventPump;
 class Launcher;
 class MessagePrompt;
+class ProgramContext;
+struct UiGate;
 } // namespace core
 
 namespace job {
@@ -36,7 +37,8 @@ namespace job::ui {
 class JobWindows final : public ItemAdding, public DiscAnalysisOpener {
 public:
     struct Services {
-        core::AppState& state;
+        const core::ProgramContext& context;
+        core::UiGate& gate;
         core::MessagePrompt& prompt;
         core::EventPump& pump;
         core::EventLog& events;

@@ -56,10 +56,11 @@ protected:
     core::RecordingLauncher launcher;
     CountingNotice notice;
     job::RecordingBackupPageHost pageHost;
-    job::FakeDriveCheck driveCheck{state};
+    job::FakeDriveCheck driveCheck{state.gate};
     job::ScriptedFileDialogs fileDialogs;
-    job::RecordingItemAdding adding{state};
-    job::JobModule module{{state, prompt, pump, pageHost, driveCheck, fileDialogs, adding}};
+    job::RecordingItemAdding adding{state.gate};
+    job::JobModule module{
+        {state.context, state.gate, prompt, pump, pageHost, driveCheck, fileDialogs, adding}};
     drives::BackupRun run;
     core::ActionRun actionRun{eventLog};
     core::RunningAction running{actionRun};

@@ -59,9 +59,9 @@ public:
         if (const std::optional<job::PlanOutcome> outcome = std::exchange(scripted, std::nullopt))
             return *outcome;
         core::ActionRun run(events_);
-        return job::PlanScan(
-                   {state_, run, prompt_, events_, splitPrompt ? *splitPrompt : *this, archive_},
-                   module->job, module->plan)
+        return job::PlanScan({state_.context, run, prompt_, events_,
+                              splitPrompt ? *splitPrompt : *this, archive_},
+                             module->job, module->plan)
             .doScanFiles(mode, progress);
     }
 
@@ -201,12 +201,13 @@ public:
     core::RecordingLauncher launcher;
     CountingNotice notice;
     job::RecordingBackupPageHost pageHost;
-    job::FakeDriveCheck driveCheck{state};
+    job::FakeDriveCheck driveCheck{state.gate};
     job::ScriptedFileDialogs fileDialogs;
     PlannerWindow planner{state, prompt, eventLog, [this] {
                               return &archive;
                           }};
-    job::JobModule module{{state, prompt, pump, pageHost, driveCheck, fileDialogs, planner}};
+    job::JobModule module{
+        {state.context, state.gate, prompt, pump, pageHost, driveCheck, fileDialogs, planner}};
     int firstStepShown = 0;
     drives::BackupAction backup{actionServices(&module.job),
                                 {module, notice, launcher, recentBackups,

@@ -201,9 +201,9 @@ TEST_F(ContentsCommandsTest, TheItemWindowsOpenModallyAndNotWhileBusy) {
     EXPECT_EQ(adding.opened,
               (QStringList{QStringLiteral("selector (modal)"), QStringLiteral("create (modal)"),
                            QStringLiteral("add dropped files: /a;/b (modal)")}));
-    EXPECT_FALSE(state.gate.modalDialogOpen);
+    EXPECT_FALSE(gate.modalDialogOpen);
 
-    state.gate.actionBusy = true;
+    gate.actionBusy = true;
     contentsCommands.addItems();
     contentsCommands.createItem();
     EXPECT_EQ(adding.opened.size(), 3);
@@ -224,7 +224,7 @@ TEST_F(ContentsCommandsTest, CreatingAnItemStopsAtTheJobsItemLimit) {
     contentsCommands.createItem();
     EXPECT_EQ(adding.opened.size(), 1);
     EXPECT_EQ(messageTexts(), QStringList{kContentsLimitText});
-    EXPECT_FALSE(state.gate.modalDialogOpen);
+    EXPECT_FALSE(gate.modalDialogOpen);
 }
 
 TEST_F(ContentsCommandsTest, AnItemAddedWhileTheSelectorIsOpenUpdatesTheButtons) {

@@ -60,7 +60,7 @@ TEST_F(ContentsShuffleTest, ASingleItemStaysAndTheJobIsMarkedWithoutHidingTheEst
     EXPECT_EQ(job.contents().row(0).nameOnDisc, QStringLiteral("only"));
     EXPECT_TRUE(job.JobChanged());
     EXPECT_TRUE(job.estimateIndicatorShown());
-    EXPECT_FALSE(state.gate.modalDialogOpen);
+    EXPECT_FALSE(gate.modalDialogOpen);
 }
 
 TEST_F(ContentsShuffleTest, TheFirstRowBecomesCurrent) {

@@ -26,16 +26,16 @@ struct PlannedResult {
 
 class CountingAnalysis final : public DiscAnalysisOpener {
 public:
-    explicit CountingAnalysis(const core::AppState& state) : state_(state) {}
+    explicit CountingAnalysis(const core::UiGate& gate) : gate_(gate) {}
     void openDiscAnalysis() override {
         ++opened;
-        modal = state_.gate.modalDialogOpen;
+        modal = gate_.modalDialogOpen;
     }
     int opened = 0;
     bool modal = false;
 
 private:
-    const core::AppState& state_;
+    const core::UiGate& gate_;
 };
 
 class EstimateTest : public JobTest {
@@ -45,7 +45,7 @@ public:
         // The add-data window in estimate mode: the planner leaves the next scripted result.
         adding.whileOpen = [this] {
             EXPECT_EQ(adding.opened.back(), QStringLiteral("plan an estimate (modal)"));
-            EXPECT_TRUE(state.gate.modalDialogOpen);
+            EXPECT_TRUE(gate.modalDialogOpen);
             plannedTypes.push_back(module.job.options().discType);
             ASSERT_FALSE(results.empty());
             const PlannedResult result = results.front();
@@ -66,7 +66,7 @@ public:
     }
 
     JobModule module{services};
-    CountingAnalysis analysis{state};
+    CountingAnalysis analysis{gate};
     EstimateController estimate{module, analysis};
     std::deque<PlannedResult> results;
     std::vector<DiscType> plannedTypes;
@@ -108,7 +108,7 @@ TEST_F(EstimateTest, ASmallTotalOnADvdTypeOffersACdAndEstimatesAgain) {
         EXPECT_EQ(analysis.opened, 1) << what;
         EXPECT_TRUE(analysis.modal);
         EXPECT_TRUE(module.job.estimateIndicatorShown()) << what;
-        EXPECT_FALSE(state.gate.modalDialogOpen);
+        EXPECT_FALSE(gate.modalDialogOpen);
     }
 }
 
@@ -174,7 +174,7 @@ TEST_F(EstimateTest, AStoppedOrLimitedEstimateShowsNothing) {
 
 TEST_F(EstimateTest, TheAnalysisOpensOnlyWhileItsSettingSaysSo) {
     ASSERT_TRUE(core::WriteIniValue(QStringLiteral("Backup"), QStringLiteral("EstimateInfo"),
-                                    QStringLiteral("0"), state.context.settingsFile()));
+                                    QStringLiteral("0"), context.settingsFile()));
     results = {{kGiB, 1}};
     estimate.pbEstimate_Click();
     EXPECT_EQ(analysis.opened, 0);
@@ -183,7 +183,7 @@ TEST_F(EstimateTest, TheAnalysisOpensOnlyWhileItsSettingSaysSo) {
     estimate.ShowEstimateInfo();
     EXPECT_EQ(analysis.opened, 1);
     EXPECT_TRUE(analysis.modal);
-    EXPECT_FALSE(state.gate.modalDialogOpen);
+    EXPECT_FALSE(gate.modalDialogOpen);
 }
 
 TEST(EstimateSummary, CountsAndUnitsAsTheLineShowsThem) {

@@ -34,8 +34,7 @@ protected:
     }
 
     QString readSetting(const QString& key) const {
-        return core::ReadIniValue(QStringLiteral("Backup"), key, QString(),
-                                  state.context.settingsFile());
+        return core::ReadIniValue(QStringLiteral("Backup"), key, QString(), context.settingsFile());
     }
 };
 
@@ -65,7 +64,7 @@ TEST_F(JobCommandsTest, TheChosenPathMustNameAJobFile) {
         if (!accepted) {
             ASSERT_EQ(prompt.requests().size(), before + 1) << name;
             EXPECT_EQ(prompt.requests().back().text, QStringLiteral("Backup job file type error."));
-            EXPECT_EQ(prompt.requests().back().title, state.context.appTitle());
+            EXPECT_EQ(prompt.requests().back().title, context.appTitle());
         }
     }
 }
@@ -76,7 +75,7 @@ TEST_F(JobCommandsTest, SaveAsksWithTheJobNameAndRemembersTheFolder) {
     makeFolder(QStringLiteral("jobs"));
     makeFolder(QStringLiteral("other"));
     core::WriteIniValue(QStringLiteral("Backup"), QStringLiteral("JobPath"), path("jobs"),
-                        state.context.settingsFile());
+                        context.settingsFile());
     saveAs(QStringLiteral("other/Music.jbf"));
     ASSERT_EQ(dialogs.requests.size(), 1u);
     const FileDialogRequest& request = dialogs.requests[0];
@@ -96,7 +95,7 @@ TEST_F(JobCommandsTest, TheDialogsStartInTheHomeFolderWithoutAStoredJobFolder) {
     buildJob();
     for (const QString& stored : {QString(), path("gone")}) { // none stored, or removed since
         core::WriteIniValue(QStringLiteral("Backup"), QStringLiteral("JobPath"), stored,
-                            state.context.settingsFile());
+                            context.settingsFile());
         JobCommands fresh{services, job, editor}; // the folder is read once per run
         dialogs.answers << QString();             // cancelled
         fresh.SaveJobCommand();
@@ -197,7 +196,7 @@ TEST_F(JobCommandsTest, SavingOnTheBurnStepWritesTheSummaryAgain) {
     dialogs.answers << path(QStringLiteral("a3.jbf"));
     commands.saveJobButton();
     EXPECT_TRUE(host.calls.isEmpty());
-    state.gate.actionBusy = true;
+    gate.actionBusy = true;
     commands.saveJobButton();
     EXPECT_EQ(dialogs.requests.size(), 3u);
 }
@@ -266,11 +265,11 @@ TEST_F(JobCommandsTest, ANewJobKeepsTheOldOneWhenTheQuestionIsCancelled) {
 TEST_F(JobCommandsTest, TheJobButtonsAreIgnoredWhileBusyOrWhileAModalDialogIsOpen) {
     buildJob();
     job.setJobChangedFlag(false);
-    state.gate.modalDialogOpen = true;
+    gate.modalDialogOpen = true;
     commands.newJobButton();
     commands.openJobButton();
-    state.gate.modalDialogOpen = false;
-    state.gate.actionBusy = true;
+    gate.modalDialogOpen = false;
+    gate.actionBusy = true;
     commands.newJobButton();
     commands.openJobButton();
     EXPECT_EQ(job.contents().count(), 3);
@@ -303,13 +302,13 @@ TEST_F(JobCommandsTest, DoTask01MakesAFreshJobUnlessTheBackupPageShows) {
 }
 
 TEST_F(JobCommandsTest, ResetTakesTheDefaultsOfTheSettings) {
-    state.context.editSettings().Finalize = true;
-    state.context.editSettings().AutoErase = true;
-    state.context.editSettings().SkipError = false;
-    state.context.editSettings().SplitFile = true;
-    state.context.editSettings().FileSystem = 1;
-    state.context.editSettings().SplitSize = 7;
-    state.context.editSettings().SplitSize2 = -3; // outside the list: its default
+    context.editSettings().Finalize = true;
+    context.editSettings().AutoErase = true;
+    context.editSettings().SkipError = false;
+    context.editSettings().SplitFile = true;
+    context.editSettings().FileSystem = 1;
+    context.editSettings().SplitSize = 7;
+    context.editSettings().SplitSize2 = -3; // outside the list: its default
     buildJob();
     editor.setBackupType(BackupType::Differential);
     editor.setIncludeFilter(QStringLiteral("*.doc"));
@@ -340,7 +339,7 @@ TEST_F(JobCommandsTest, ResetTakesTheDefaultsOfTheSettings) {
     EXPECT_FALSE(job.estimateIndicatorShown());
     // The change handlers ran during the reset.
     EXPECT_TRUE(job.JobChanged());
-    EXPECT_FALSE(state.gate.modalDialogOpen);
+    EXPECT_FALSE(gate.modalDialogOpen);
     EXPECT_EQ(host.calls, (QStringList{QStringLiteral("clearBackupActionGrids"),
                                        QStringLiteral("ClearDiscLogs"), QStringLiteral("step 0"),
                                        QStringLiteral("showBackupPage")}));
@@ -398,8 +397,8 @@ TEST_F(JobCommandsTest, ASavedJobOpensAsItWasSaved) {
     EXPECT_FALSE(job.JobChanged());
     EXPECT_EQ(job.JobFilePath(), file);
     EXPECT_FALSE(job.estimateIndicatorShown());
-    EXPECT_FALSE(state.gate.actionBusy);
-    EXPECT_FALSE(state.gate.modalDialogOpen);
+    EXPECT_FALSE(gate.actionBusy);
+    EXPECT_FALSE(gate.modalDialogOpen);
     EXPECT_TRUE(job.jobButtons().saveJob);
     EXPECT_EQ(dialogs.requests.back().title, QStringLiteral("Hoardwell to DVD - Open Backup Job"));
     // The DVD type in the file did not have the recorders checked; only the reset
@@ -450,7 +449,7 @@ TEST_F(JobCommandsTest, AMissingJobFileLeavesAResetJobNamedAfterIt) {
     commands.OpenJobFile(path(QStringLiteral("Lost.jbf")));
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].text, QStringLiteral("Backup job file open error!"));
-    EXPECT_EQ(prompt.requests()[0].title, state.context.appTitle());
+    EXPECT_EQ(prompt.requests()[0].title, context.appTitle());
     EXPECT_EQ(prompt.requests()[0].buttons, core::MessageButtons::Ok);
     EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::None);
     EXPECT_TRUE(job.contents().isEmpty());
@@ -477,10 +476,10 @@ TEST_F(JobCommandsTest, AJobFileBeyondAJobIsRefusedWithTheReason) {
         ASSERT_FALSE(prompt.requests().empty());
         const core::MessageRequest& told = prompt.requests().back();
         EXPECT_EQ(told.text, text);
-        EXPECT_EQ(told.title, state.context.appTitle());
+        EXPECT_EQ(told.title, context.appTitle());
         EXPECT_EQ(told.buttons, core::MessageButtons::Ok);
         EXPECT_TRUE(job.contents().isEmpty());
-        EXPECT_FALSE(state.gate.actionBusy);
+        EXPECT_FALSE(gate.actionBusy);
         EXPECT_FALSE(job.JobChanged());
     }
 }
@@ -492,11 +491,11 @@ TEST_F(JobCommandsTest, AnInvalidJobFileLeavesAnEmptyJobThatIsNotBusy) {
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].text, QStringLiteral("Invalid backup job file format!"));
     EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
-    EXPECT_EQ(prompt.requests()[0].title, state.context.appTitle());
+    EXPECT_EQ(prompt.requests()[0].title, context.appTitle());
     EXPECT_TRUE(job.contents().isEmpty());
     EXPECT_EQ(job.options().jobName, QStringLiteral("Broken"));
-    EXPECT_FALSE(state.gate.actionBusy);
-    EXPECT_FALSE(state.gate.modalDialogOpen);
+    EXPECT_FALSE(gate.actionBusy);
+    EXPECT_FALSE(gate.modalDialogOpen);
     EXPECT_FALSE(job.jobButtons().saveJob);
     EXPECT_TRUE(requested(JobViewRequest::NormalPointer));
 
@@ -521,7 +520,7 @@ TEST_F(JobCommandsTest, WhileAJobLoadsTheProgramIsBusyAndTheOptionHandlersAreQui
     const QString file = saveAs(QStringLiteral("Busy.jbf"));
     std::vector<std::pair<bool, bool>> seen; // (ActionBusy, ModalDialogOpen) at each pass
     pump.onPass = [&](int) {
-        seen.emplace_back(state.gate.actionBusy, state.gate.modalDialogOpen);
+        seen.emplace_back(gate.actionBusy, gate.modalDialogOpen);
     };
     commands.OpenJobFile(file);
     ASSERT_EQ(seen.size(), 2u);

@@ -66,7 +66,7 @@ TEST_F(JobOptionsEditorTest, FilterTextAndDayBoxRules) {
     };
     for (const ControlCase& c : cases) {
         BackupJob fresh;
-        JobOptionsEditor e(fresh, state, drives);
+        JobOptionsEditor e(fresh, gate, drives);
         c.setup(e);
         c.act(e);
         EXPECT_EQ(c.shown(fresh.options()), QString::fromUtf8(c.expected)) << c.what;
@@ -114,7 +114,7 @@ TEST_F(JobOptionsEditorTest, EveryChangeMarksTheJobAndSomeHideTheEstimate) {
     };
     for (const MarkCase& c : cases) {
         BackupJob fresh;
-        JobOptionsEditor e(fresh, state, drives);
+        JobOptionsEditor e(fresh, gate, drives);
         fresh.ShowEstimateIndicator(true);
         c.change(e);
         EXPECT_TRUE(fresh.JobChanged()) << c.what;
@@ -160,7 +160,7 @@ TEST_F(JobOptionsEditorTest, TheRecordersCheckKeepsTheChoiceWhenTheyCannotWriteI
 }
 
 TEST_F(JobOptionsEditorTest, WhileAModalDialogIsOpenTheDiscTypeChangesQuietly) {
-    state.gate.modalDialogOpen = true;
+    gate.modalDialogOpen = true;
     editor.setDiscType(DiscType::DvdPlusRDl);
     EXPECT_EQ(job.options().discType, DiscType::DvdPlusRDl);
     EXPECT_TRUE(drives.calls.empty());

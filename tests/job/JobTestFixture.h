@@ -1,10 +1,11 @@
 #pragma once
-// A backup job with every outside service faked: the program state with a settings
-// file in a temporary folder, scripted messages and dialogs, a recording main window,
+// A backup job with every outside service faked: the program context with a settings
+// file in a temporary folder, the UI gate, scripted messages and dialogs, a recording main window,
 // a recorder check and the item windows.
 
-#include "core/AppState.h"
 #include "core/Program.h"
+#include "core/ProgramContext.h"
+#include "core/UiGate.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedHelperHosts.h"
@@ -42,14 +43,14 @@ inline void WriteTextFile(const QString& path, const QByteArray& bytes) {
 class JobTest : public ::testing::Test {
 public:
     JobTest() {
-        core::SetContextPath(state.context, &core::ProgramPaths::appTitle,
+        core::SetContextPath(context, &core::ProgramPaths::appTitle,
                              core::ProgramTitle(core::Program::Main));
-        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+        core::SetContextPath(context, &core::ProgramPaths::settingsFile,
                              dir.filePath(QStringLiteral("VORKAN2.dat")));
         // The settings as a fresh settings file gives them.
-        state.context.editSettings().SkipError = true;
-        state.context.editSettings().SplitSize = 2;
-        state.context.editSettings().SplitSize2 = 5;
+        context.editSettings().SkipError = true;
+        context.editSettings().SplitSize = 2;
+        context.editSettings().SplitSize2 = 5;
         QObject::connect(&job, &BackupJob::viewRequested, [this](JobViewRequest request, int row) {
             viewRequests.emplace_back(request, row);
         });
@@ -84,16 +85,17 @@ public:
 
     QTemporaryDir dir;
     core::ScopedHelperHosts hosts;
-    core::AppState state;
+    core::ProgramContext context;
+    core::UiGate gate;
     core::ScriptedMessagePrompt prompt;
     core::ScriptedEventPump pump;
     RecordingBackupPageHost host;
-    FakeDriveCheck drives{state};
+    FakeDriveCheck drives{gate};
     ScriptedFileDialogs dialogs;
-    RecordingItemAdding adding{state};
-    JobServices services{state, prompt, pump, host, drives, dialogs, adding};
+    RecordingItemAdding adding{gate};
+    JobServices services{context, gate, prompt, pump, host, drives, dialogs, adding};
     BackupJob job;
-    JobOptionsEditor editor{job, state, drives};
+    JobOptionsEditor editor{job, gate, drives};
     JobCommands commands{services, job, editor};
     ContentsCommands contentsCommands{services, job};
     std::vector<std::pair<JobViewRequest, int>> viewRequests;

@@ -35,7 +35,7 @@ public:
 class PlanFromJobTest : public JobTest {
 protected:
     PlanFromJobTest() {
-        state.context.setTempFolder(makeFolder(QStringLiteral("work")) + QLatin1Char('/'));
+        context.setTempFolder(makeFolder(QStringLiteral("work")) + QLatin1Char('/'));
         source = makeFolder(QStringLiteral("Photos"));
         makeFile(QStringLiteral("Photos/a.jpg"), QByteArray(5000, 'a'));
         makeFile(QStringLiteral("Photos/b.txt"), QByteArray(10, 'b'));
@@ -56,7 +56,7 @@ protected:
         DiscPlan plan;
         outcome =
             BackupPlanner(lister, writer, host)
-                .run(ToPlanJob(job.snapshot()), ToPlanSettings(state.context), ScanMode::Backup, plan);
+                .run(ToPlanJob(job.snapshot()), ToPlanSettings(context), ScanMode::Backup, plan);
         return plan;
     }
 
@@ -93,8 +93,9 @@ TEST_F(PlanFromJobTest, TheJobsOptionsShapeThePlan) {
     EXPECT_EQ(plan.nTotalSize, 5070);
     // The index lands in the private work folder, named after the job.
     const QStringList indexFiles =
-        QDir(state.context.tempFolder()).entryList({QStringLiteral("_VORKAN{Fotos(*-F)}.bdx")});
-    EXPECT_EQ(indexFiles.size(), 1) << QDir(state.context.tempFolder()).entryList().join(' ').toStdString();
+        QDir(context.tempFolder()).entryList({QStringLiteral("_VORKAN{Fotos(*-F)}.bdx")});
+    EXPECT_EQ(indexFiles.size(), 1)
+        << QDir(context.tempFolder()).entryList().join(' ').toStdString();
 }
 
 TEST_F(PlanFromJobTest, ADifferentialBackupTakesOnlyFilesChangedSinceTheirLastBackup) {

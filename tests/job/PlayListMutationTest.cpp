@@ -63,7 +63,7 @@ protected:
             const std::vector<core::MessageRequest> questions(
                 prompt.requests().begin() + static_cast<std::ptrdiff_t>(asked),
                 prompt.requests().end());
-            EXPECT_FALSE(state.gate.modalDialogOpen);
+            EXPECT_FALSE(gate.modalDialogOpen);
             if (read.problem != PlayListProblem::None) {
                 ASSERT_EQ(questions.size(), 1u) << bytes.toStdString();
                 EXPECT_EQ(questions[0].text, QStringLiteral("M3U file format error!"));

@@ -118,7 +118,7 @@ TEST_F(PlayListTest, OnlyARegularFileOfBoundedSizeIsRead) {
         EXPECT_EQ(told.title, QStringLiteral("Error"));
         EXPECT_EQ(told.icon, core::MessageIcon::Critical);
         EXPECT_TRUE(job.contents().isEmpty());
-        EXPECT_FALSE(state.gate.modalDialogOpen);
+        EXPECT_FALSE(gate.modalDialogOpen);
     }
 }
 
@@ -172,14 +172,14 @@ TEST_F(PlayListTest, ImportsRelativeAndAbsoluteEntriesThatExist) {
     EXPECT_EQ(job.contents().current(), 2);
     EXPECT_TRUE(job.JobChanged());
     EXPECT_FALSE(job.estimateIndicatorShown());
-    EXPECT_FALSE(state.gate.modalDialogOpen);
+    EXPECT_FALSE(gate.modalDialogOpen);
     EXPECT_TRUE(prompt.requests().empty());
 
     const FileDialogRequest& request = dialogs.requests.at(0);
     EXPECT_EQ(request.title, QStringLiteral("Hoardwell to DVD - Import M3U File List"));
     EXPECT_EQ(request.filter, QStringLiteral("Multimedia Playlist File(*.m3u)"));
     EXPECT_EQ(core::ReadIniValue(QStringLiteral("Backup"), QStringLiteral("M3UPath"), QString(),
-                                 state.context.settingsFile()),
+                                 context.settingsFile()),
               path(QStringLiteral("Music")));
 }
 
@@ -233,14 +233,14 @@ TEST_F(PlayListTest, AListThatCannotBeUsedIsAFormatError) {
     EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
     EXPECT_TRUE(job.contents().isEmpty());
     EXPECT_FALSE(job.JobChanged());
-    EXPECT_FALSE(state.gate.modalDialogOpen);
+    EXPECT_FALSE(gate.modalDialogOpen);
 }
 
 TEST_F(PlayListTest, ACancelledDialogDoesNothing) {
     PlayListImport(services, job).ImportM3UList();
     EXPECT_TRUE(prompt.requests().empty());
     EXPECT_EQ(core::ReadIniValue(QStringLiteral("Backup"), QStringLiteral("M3UPath"),
-                                 QStringLiteral("unset"), state.context.settingsFile()),
+                                 QStringLiteral("unset"), context.settingsFile()),
               QStringLiteral("unset"));
 }
 

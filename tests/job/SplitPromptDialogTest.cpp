@@ -3,7 +3,7 @@
 #include "job/ui/SplitPromptDialog.h"
 #include "job/ui/DialogSplitPrompt.h"
 
-#include "core/AppState.h"
+#include "core/UiGate.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,11 +24,11 @@ job::SplitQuestion question() {
 
 // Asks through the modal dialog and acts on it once it is up.
 job::SplitAnswer askAndThen(const std::function<void(job::SplitPromptDialog&)>& act,
-                            core::AppState* given = nullptr) {
-    core::AppState own;
-    core::AppState& state = given ? *given : own;
+                            core::UiGate* given = nullptr) {
+    core::UiGate own;
+    core::UiGate& gate = given ? *given : own;
     job::DialogSplitPrompt prompt(
-        state, nullptr,
+        gate, nullptr,
         {[](std::int64_t bytes) { return QString::number(bytes) + " bytes"; },
          [](std::uint64_t stamp) {
              return QString::number(stamp);
@@ -51,17 +51,17 @@ TEST(SplitPromptDialog, EachButtonGivesItsAnswer) {
 
 // The prompt holds ModalDialogOpen only while it is up.
 TEST(SplitPromptDialog, HoldsTheModalFlagWhileUp) {
-    core::AppState state;
+    core::UiGate gate;
     bool modalWhileUp = false;
     const job::SplitAnswer answer = askAndThen(
         [&](job::SplitPromptDialog& d) {
-            modalWhileUp = state.gate.modalDialogOpen;
+            modalWhileUp = gate.modalDialogOpen;
             d.button(job::SplitAnswer::Stop)->click();
         },
-        &state);
+        &gate);
     EXPECT_EQ(answer, job::SplitAnswer::Stop);
     EXPECT_TRUE(modalWhileUp);
-    EXPECT_FALSE(state.gate.modalDialogOpen);
+    EXPECT_FALSE(gate.modalDialogOpen);
 }
 
 TEST(SplitPromptDialog, ClosingTheWindowSplitsTheFile) {

@@ -53,7 +53,7 @@ public:
 
 TEST_F(DiscAnalysisWindowTest, ShowsTheTotalsTheDiscsAndTheFilesOfTheFirstDisc) {
     const DiscAnalysis analysis(plan, options, core::kRestoreKitInstallerName);
-    DiscAnalysisWindow window(analysis, state.context.settingsFile());
+    DiscAnalysisWindow window(analysis, context.settingsFile());
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Disc Analysis - Weekly"));
     EXPECT_EQ(window.statistic(QStringLiteral("Disc Type:")), QStringLiteral("CD 700MB"));
@@ -83,7 +83,7 @@ TEST_F(DiscAnalysisWindowTest, ShowsTheTotalsTheDiscsAndTheFilesOfTheFirstDisc) 
 
 TEST_F(DiscAnalysisWindowTest, ADoubleClickListsAnotherDiscAndTheBoxesAreKept) {
     const DiscAnalysis analysis(plan, options, core::kRestoreKitInstallerName);
-    DiscAnalysisWindow window(analysis, state.context.settingsFile());
+    DiscAnalysisWindow window(analysis, context.settingsFile());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTableView* discs = window.discGrid();
@@ -99,7 +99,7 @@ TEST_F(DiscAnalysisWindowTest, ADoubleClickListsAnotherDiscAndTheBoxesAreKept) {
     EXPECT_EQ(cell(window.fileGrid(), 0, DiscFilesModel::Name), QStringLiteral("Data\\c.txt"));
     window.showInfoBox()->click();
     window.accept();
-    const core::IniFile settings = core::IniFile::load(state.context.settingsFile());
+    const core::IniFile settings = core::IniFile::load(context.settingsFile());
     EXPECT_EQ(settings.readText(core::kKeyEstimateInfo), QStringLiteral("0"));
     EXPECT_EQ(settings.readText(core::kKeyEstimateShowPath), QStringLiteral("1"));
 }
@@ -107,7 +107,7 @@ TEST_F(DiscAnalysisWindowTest, ADoubleClickListsAnotherDiscAndTheBoxesAreKept) {
 TEST_F(DiscAnalysisWindowTest, AnEmptyPlanHasNoDiscRows) {
     const DiscPlan empty;
     const DiscAnalysis analysis(empty, options, core::kRestoreKitInstallerName);
-    DiscAnalysisWindow window(analysis, state.context.settingsFile());
+    DiscAnalysisWindow window(analysis, context.settingsFile());
     window.show();
     EXPECT_EQ(window.discGrid()->model()->rowCount(), 0);
     EXPECT_EQ(window.fileGrid()->model()->rowCount(), 0);

@@ -29,12 +29,12 @@ public:
             makeFile(QString::fromUtf8(name));
         top = path(QStringLiteral("top"));
         core::WriteIniValue(QStringLiteral("Browser"), QStringLiteral("Default"), top,
-                            state.context.settingsFile());
+                            context.settingsFile());
     }
 
     std::unique_ptr<ItemSelector> open() {
         auto selector = std::make_unique<ItemSelector>(
-            state, launcher, [this](TickableFilesModel& list) { addRun(list); }, kept);
+            context, launcher, [this](TickableFilesModel& list) { addRun(list); }, kept);
         selector->show();
         return selector;
     }
@@ -87,7 +87,7 @@ TEST_F(ItemSelectorTest, OpensWhereItWasLastClosedAndKeepsTheFolderItLeaves) {
     selector->showFolder(top + QStringLiteral("/sub"));
     selector->resize(700, 500);
     selector->finishButton()->click();
-    EXPECT_EQ(core::IniFile::load(state.context.settingsFile()).readText(core::kKeyBrowserDefault),
+    EXPECT_EQ(core::IniFile::load(context.settingsFile()).readText(core::kKeyBrowserDefault),
               top + QStringLiteral("/sub"));
     EXPECT_EQ(kept, QSize(700, 500));
 
@@ -197,7 +197,7 @@ TEST_F(ItemSelectorTest, TheViewMenuMarksTheViewShownAndNewFolderNamesANewFolder
 }
 
 TEST_F(ItemSelectorTest, F1OpensTheSelectorsHelpPage) {
-    core::SetContextPath(state.context, &core::ProgramPaths::helpFile,
+    core::SetContextPath(context, &core::ProgramPaths::helpFile,
                          makeFile(QStringLiteral("help/Contents.htm")));
     const QString page = makeFile(QStringLiteral("help/Backup Item Selector Window.htm"));
     auto selector = open();

@@ -21,7 +21,7 @@ namespace {
 class JobWindowsTest : public JobTest {
 public:
     JobWindowsTest() {
-        state.context.setTempFolder(makeFolder(QStringLiteral("work")) + u'/');
+        context.setTempFolder(makeFolder(QStringLiteral("work")) + u'/');
         makeFile(QStringLiteral("data/a.txt"), QByteArray(5000, 'a'));
         makeFile(QStringLiteral("data/sub/b.txt"), QByteArray(70, 'b'));
         windows.attach(module);
@@ -44,10 +44,10 @@ public:
 
     core::RecordingEventLog events;
     core::RecordingLauncher launcher;
-    JobWindows windows{{state, prompt, pump, events, launcher, [] {
+    JobWindows windows{{context, gate, prompt, pump, events, launcher, [] {
                             return nullptr;
                         }}};
-    JobModule module{JobServices{state, prompt, pump, host, drives, dialogs, windows}};
+    JobModule module{JobServices{context, gate, prompt, pump, host, drives, dialogs, windows}};
 };
 
 TEST_F(JobWindowsTest, ADropAddsThePathsInsideTheAddDataWindow) {
@@ -56,7 +56,7 @@ TEST_F(JobWindowsTest, ADropAddsThePathsInsideTheAddDataWindow) {
     ASSERT_EQ(module.job.contents().count(), 2);
     EXPECT_EQ(module.job.contents().row(0).nameOnDisc, QStringLiteral("a.txt"));
     EXPECT_EQ(module.job.contents().row(1).kind, ItemKind::Folder);
-    EXPECT_FALSE(state.gate.modalDialogOpen);
+    EXPECT_FALSE(gate.modalDialogOpen);
 }
 
 TEST_F(JobWindowsTest, TheEstimatePlansTheJobAndOpensTheAnalysisOfItsPlan) {
@@ -79,7 +79,7 @@ TEST_F(JobWindowsTest, TheEstimatePlansTheJobAndOpensTheAnalysisOfItsPlan) {
     // A small total offered the CD type (answered No by the script).
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Change Disc Type"));
-    EXPECT_FALSE(state.gate.modalDialogOpen);
+    EXPECT_FALSE(gate.modalDialogOpen);
 }
 
 TEST_F(JobWindowsTest, CollectingABackupPlansItIntoTheKeptPlan) {
