@@ -66,19 +66,19 @@ MessageAnswer CorePlanMessages::showMessage(const std::string& text, const std::
     return fromCore(prompt_.ask(request));
 }
 
-bool AppStateRunFlags::stopRequested() const {
+bool ActionRunFlags::stopRequested() const {
     return run_.stopRequested();
 }
-void AppStateRunFlags::requestStop() {
+void ActionRunFlags::requestStop() {
     run_.requestStop();
 }
-bool AppStateRunFlags::limitExceeded() const {
+bool ActionRunFlags::limitExceeded() const {
     return limitExceeded_;
 }
-void AppStateRunFlags::setLimitExceeded() {
+void ActionRunFlags::setLimitExceeded() {
     limitExceeded_ = true;
 }
-void AppStateRunFlags::setOperationDone() {
+void ActionRunFlags::setOperationDone() {
     run_.finishStep(0);
 }
 

@@ -38,9 +38,9 @@ private:
 };
 
 // The stop and the planner's end go to the window's run; the limit stays with these flags.
-class AppStateRunFlags final : public RunFlags {
+class ActionRunFlags final : public RunFlags {
 public:
-    explicit AppStateRunFlags(core::ActionRun& run) : run_(run) {}
+    explicit ActionRunFlags(core::ActionRun& run) : run_(run) {}
     bool stopRequested() const override;
     void requestStop() override;
     bool limitExceeded() const override;

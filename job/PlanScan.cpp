@@ -26,7 +26,7 @@ public:
 PlanOutcome PlanScan::doScanFiles(ScanMode mode, PlanProgress& progress) {
     CorePlanEventLog events{services_.events};
     CorePlanMessages messages{services_.prompt};
-    AppStateRunFlags flags{services_.run};
+    ActionRunFlags flags{services_.run};
     core::ArchiveState* store = services_.archive ? services_.archive() : nullptr;
     std::unique_ptr<ArchiveAttributes> archive;
     if (store)

@@ -103,7 +103,7 @@ double planInWindow(std::string& note) {
     bench::QuietHost quiet; // events, messages, split prompt, archive attribute
     SilentEventLog report;
     core::ActionRun windowRun(report);
-    job::AppStateRunFlags flags(windowRun);
+    job::ActionRunFlags flags(windowRun);
     bench::SyntheticLister lister(kRows - 1);
     bench::StubIndexWriter writer(30'000'000);
     job::DiscPlan plan;

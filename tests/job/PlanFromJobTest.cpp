@@ -46,7 +46,7 @@ protected:
     DiscPlan run(core::ArchiveState& store) {
         CorePlanEventLog events{eventLog};
         CorePlanMessages messages{prompt};
-        AppStateRunFlags flags{windowRun};
+        ActionRunFlags flags{windowRun};
         StoreArchiveAttributes archive{store};
         NoWindowProgress progress;
         SplitEverything split;
