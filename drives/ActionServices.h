@@ -6,7 +6,6 @@
 
 namespace core {
 class ActionGrids;
-class AppState;
 class Clock;
 class CompletionSound;
 class DiscRecords;
@@ -15,7 +14,11 @@ class EventLog;
 class EventPump;
 class MainView;
 class MessagePrompt;
+class ProgramContext;
 class VerifyReports;
+struct RecorderSets;
+struct ShellState;
+struct UiGate;
 } // namespace core
 
 namespace job {
@@ -29,7 +32,10 @@ class Engine;
 class RestoreSummarySource;
 
 struct ActionServices {
-    core::AppState& state;
+    const core::ProgramContext& context;
+    core::UiGate& gate;                  // the actions hold its flags while they run
+    core::ShellState& shell;             // the page, the drive and the erase at work
+    const core::RecorderSets& recorders; // the actions walk the ones in use
     Engine& engine;
     core::MainView& view;
     core::EventLog& eventLog;

@@ -4,6 +4,8 @@
 #include "core/DriveInfo.h"
 #include "core/EventLog.h"
 #include "core/EventPump.h"
+#include "core/ProgramContext.h"
+#include "core/RecorderSet.h"
 #include "core/VerifyReports.h"
 #include "core/shell/MainPage.h"
 #include "core/shell/MainView.h"
@@ -42,7 +44,7 @@ using Lines = std::array<QString, 12>;
 
 // Lines 0 and 3 to 11 of the backup page; false when the job cannot be burnt.
 bool backupLines(const ActionSummaryServices& s, Lines& lines) {
-    const core::DeviceSettings& devices = s.state.context.devices();
+    const core::DeviceSettings& devices = s.context.devices();
     const bool empty = s.job == nullptr || s.job->contents().isEmpty();
     lines[0] = empty ? QStringLiteral("*Backup data contents is empty.")
                      : QStringLiteral("$Ready to burn backup to disc.");
@@ -63,7 +65,7 @@ bool backupLines(const ActionSummaryServices& s, Lines& lines) {
         lines[10] = QStringLiteral("%Stop action on disc error counted:  ") +
                     QString::number(devices.errorMaxOfMode());
     }
-    const QString installer = job::InstallerFilePath(s.state.context);
+    const QString installer = job::InstallerFilePath(s.context);
     if (options.burnMendloft && !job::InstallerFileFound(installer))
         lines[11] = job::MissingInstallerLine(installer); // the backup goes on without it
     else
@@ -110,20 +112,19 @@ bool restoreTargetLines(const ActionSummaryServices& s) {
 void ShowActionSummary(const ActionSummaryServices& s, core::ActionPage page) {
     if (s.view.currentPage() != core::PageOf(page))
         return;
-    core::AppState& state = s.state;
-    state.shell.eventPage = page;
-    state.shell.restoreErrorsShown = false;
+    s.shell.eventPage = page;
+    s.shell.restoreErrorsShown = false;
     s.grids.emptyPage(page); // the error list too
     s.pump.processEvents();
 
     Lines lines;
     bool ready = true;
-    if (state.recorders.inUse.isEmpty()) {
+    if (s.recorders.inUse.isEmpty()) {
         lines[1] = QStringLiteral("*Device mode: <Nil>");
         ready = false;
-    } else if (state.context.program() == core::Program::Main) { // the kit names no configured device
+    } else if (s.context.program() == core::Program::Main) { // the kit names no configured device
         lines[1] = QStringLiteral("Device mode:  ") +
-                   DeviceCaptionOf(state.context.devices().dvcType, state.recorders.inUse);
+                   DeviceCaptionOf(s.context.devices().dvcType, s.recorders.inUse);
     }
     const QString jobName = s.job ? s.job->options().jobName : QString();
     if (!jobName.isEmpty())

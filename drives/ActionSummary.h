@@ -3,14 +3,16 @@
 // for its action: the device, the job and the options the action will use, whether it can
 // start, and which button starts it. It starts the page's lists afresh.
 
-#include "core/AppState.h"
+#include "core/ShellState.h"
 
 namespace core {
 class ActionGrids;
 class EventLog;
 class EventPump;
 class MainView;
+class ProgramContext;
 class VerifyReports;
+struct RecorderSets;
 } // namespace core
 
 namespace job {
@@ -22,7 +24,9 @@ namespace drives {
 class RestoreSummarySource;
 
 struct ActionSummaryServices {
-    core::AppState& state;
+    const core::ProgramContext& context;
+    core::ShellState& shell; // the summary's page becomes the event page
+    const core::RecorderSets& recorders;
     core::MainView& view;
     core::ActionGrids& grids;
     core::VerifyReports& verifyReports;

@@ -1,6 +1,5 @@
 #include "drives/BackupAction.h"
 
-#include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/CompletionSound.h"
 #include "core/EventLog.h"
@@ -8,9 +7,11 @@
 #include "core/FileCountText.h"
 #include "core/FlagGuard.h"
 #include "core/MessagePrompt.h"
+#include "core/ProgramContext.h"
 #include "core/RecentBackups.h"
 #include "core/ServiceStop.h"
 #include "core/SizeText.h"
+#include "core/UiGate.h"
 #include "core/WorkFolders.h"
 #include "core/shell/MainView.h"
 #include "core/shell/NoticeBeforeBurning.h"
@@ -35,7 +36,6 @@ bool BackupAction::differential() const {
 }
 
 void BackupAction::StartBackup() {
-    core::AppState& state = s_.state;
     if (collection_ == Collection::OverTheLimit) {
         s_.prompt.ask({QStringLiteral("Backup size has exceeded the limitations of this software, "
                                       "unable to backup."),
@@ -49,10 +49,12 @@ void BackupAction::StartBackup() {
             b_.showFirstWizardStep();
         return;
     }
-    if (state.gate.taskInProgress)
+    if (s_.gate.taskInProgress)
         return;
-    core::FlagGuard task(state.gate.taskInProgress);
-    if (!EnsureDriveReady({state, s_.drives, s_.prompt, actions_, s_.doDevice, &b_.job.job}, kPage))
+    core::FlagGuard task(s_.gate.taskInProgress);
+    if (!EnsureDriveReady(
+            {s_.gate, s_.recorders, s_.drives, s_.prompt, actions_, s_.doDevice, &b_.job.job},
+            kPage))
         return;
     if (collection_ != Collection::Planned && !collect())
         return;
@@ -62,7 +64,7 @@ void BackupAction::StartBackup() {
     const job::DiscPlan& plan = b_.job.plan;
     run_.nBackupPos = run_.written.firstUnwritten(plan.DiscNR) - 1;
     if (plan.nTotalSize != 0 && plan.DiscNR != 0 && plan.nTotalFiles != 0) {
-        core::FlagGuard busy(state.gate.actionBusy);
+        core::FlagGuard busy(s_.gate.actionBusy);
         RunBackup();
     } else {
         s_.prompt.ask({QStringLiteral("No file need to be backup."), kTitleBurnBackup,
@@ -71,7 +73,6 @@ void BackupAction::StartBackup() {
 }
 
 bool BackupAction::collect() {
-    core::AppState& state = s_.state;
     job::DiscPlan& plan = b_.job.plan;
     run_.nBackupPos = 0;
     run_.written.clear();
@@ -83,7 +84,7 @@ bool BackupAction::collect() {
 
     job::PlanOutcome outcome = job::PlanOutcome::Stopped;
     {
-        core::FlagGuard modal(state.gate.modalDialogOpen);
+        core::FlagGuard modal(s_.gate.modalDialogOpen);
         outcome = b_.job.services.adding.collectPlan(job::ScanMode::Backup);
     }
     const bool overTheLimit = job::overTheLimit(outcome);
@@ -92,7 +93,7 @@ bool BackupAction::collect() {
     // A run that leaves no plan was stopped: by Stop, or by the planner at a limit.
     const bool stopped = !job::leavesPlan(outcome);
     {
-        core::FlagGuard busy(state.gate.actionBusy);
+        core::FlagGuard busy(s_.gate.actionBusy);
         if (!stopped) {
             collection_ = Collection::Planned;
             ReportBackupPlan();
@@ -136,11 +137,10 @@ void BackupAction::ReportBackupPlan() {
                                (plan.IndexOnDisc ? QStringLiteral("YES") : QStringLiteral("NO")));
     // Disc 1 goes without the restore kit that the job asks for: said before anything is burnt.
     if (plan.installerMissing)
-        s_.eventLog.doEventMessage(job::MissingInstallerLine(job::InstallerFilePath(s_.state.context)));
+        s_.eventLog.doEventMessage(job::MissingInstallerLine(job::InstallerFilePath(s_.context)));
 }
 
 void BackupAction::RunBackup() {
-    core::AppState& state = s_.state;
     s_.view.setWizardButtonsVisible(kPage, false);
     s_.view.setProgressBar(kPage, 0);
     s_.view.setProgressCaption(kPage, QString());
@@ -150,10 +150,10 @@ void BackupAction::RunBackup() {
 
     core::ActionRun& run = actionRun_.emplace(s_.eventLog);
     const core::RunningAction running(run);
-    core::ShowNoticeBeforeBurning(state, b_.dialogs, s_.pump);
+    core::ShowNoticeBeforeBurning(s_.context, s_.gate, b_.dialogs, s_.pump);
     if (!run.stopRequested()) {
         if (!ServiceStopped) {
-            core::StopConflictingService(state.context.settings().ConflictingServiceUnit, b_.launcher);
+            core::StopConflictingService(s_.context.settings().ConflictingServiceUnit, b_.launcher);
             ServiceStopped = true;
             s_.pump.processEvents();
         }
@@ -191,10 +191,9 @@ QString BackupAction::smallerDiscHint() const {
 }
 
 void BackupAction::BurnBackupDiscs(core::ActionRun& run) {
-    core::AppState& state = s_.state;
     const job::DiscPlan& plan = b_.job.plan;
     const job::JobOptions& options = b_.job.job.options();
-    core::EnsureWorkFolders(state.context);
+    core::EnsureWorkFolders(s_.context);
     DiscNote = smallerDiscHint();
 
     LoadDiscRequest request;
@@ -229,7 +228,7 @@ void BackupAction::BurnBackupDiscs(core::ActionRun& run) {
         s_.pump.processEvents();
         if (run.stopRequested() || run.aborted() != 0)
             return;
-        core::PlayCompletionSound(state, s_.sound);
+        core::PlayCompletionSound(s_.context, s_.sound);
         // Finished only once every disc of the plan is written, in whatever order.
         if (run_.written.complete(plan.DiscNR)) {
             run_.nBackupPos = 0;

@@ -2,7 +2,6 @@
 
 #include "core/ActionGrids.h"
 #include "core/ActionRun.h"
-#include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/DateTexts.h"
 #include "core/DiscRecord.h"
@@ -11,6 +10,9 @@
 #include "core/EventLog.h"
 #include "core/EventPump.h"
 #include "core/FileHelpers.h"
+#include "core/ProgramContext.h"
+#include "core/RecorderSet.h"
+#include "core/ShellState.h"
 #include "core/SizeText.h"
 #include "core/VerifyReports.h"
 #include "core/shell/MainView.h"
@@ -91,10 +93,10 @@ void BackupDiscWriter::BurnLoadedDiscs() {
     autoErase_ = options.autoErase;
     skipUnreadable_ = options.skipError;
     // Single-drive mode has no maximum.
-    errorMax_ = s_.state.context.devices().errorMaxOfMode();
-    DiscPass({s_.state, s_.engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
+    errorMax_ = s_.context.devices().errorMaxOfMode();
+    DiscPass({s_.shell, s_.engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
              {kPage, errorMax_, true, true}, *this, actionRun_)
-        .run(s_.state.recorders.inUse);
+        .run(s_.recorders.inUse);
 }
 
 void BackupDiscWriter::prepareDrive() {
@@ -258,11 +260,11 @@ bool BackupDiscWriter::readyDisc(Disc& disc) {
 }
 
 void BackupDiscWriter::burnImage(Disc& disc) {
-    core::AppState& state = s_.state;
     Engine& engine = s_.engine;
     s_.eventLog.doEventMessage(QStringLiteral("Burning backup disc #") + QString::number(disc.n) +
                                QStringLiteral("..."));
-    BurnProgress progress({state, actionRun_, engine, s_.view, s_.eventLog, s_.pump, s_.clock});
+    BurnProgress progress(
+        {s_.context, s_.shell, actionRun_, engine, s_.view, s_.eventLog, s_.pump, s_.clock});
     // A DVD-RAM or DVD+RW is never closed: the engine keeps its earlier setting.
     if (disc.type == media::kDvdRam || disc.type == media::kDvdPlusRw) {
         progress.FinalizeThisDisc = false;
@@ -279,7 +281,7 @@ void BackupDiscWriter::burnImage(Disc& disc) {
     s_.eventLog.doEventMessage(collecting);
     core::ArchiveState* archive = b_.archive ? b_.archive() : nullptr;
     disc.fileRows = LayoutDiscRows(
-        {state, engine, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive}, plan(), disc.n);
+        {engine, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive}, plan(), disc.n);
 
     s_.view.setProgressBar(kPage, 0);
     s_.view.setProgressCaption(kPage, QStringLiteral("Creating disc track image..."));
@@ -298,19 +300,19 @@ void BackupDiscWriter::burnImage(Disc& disc) {
     }
 
     engine.setVolumeId(disc.record.labelId.toUtf8().constData());
-    s_.eventLog.doEventMessage(ApplyDriveSpeed(
-        engine, s_.pump, disc.type, state.context.devices().dvcWriteDVD, state.context.devices().dvcWriteCD, true));
+    s_.eventLog.doEventMessage(ApplyDriveSpeed(engine, s_.pump, disc.type,
+                                               s_.context.devices().dvcWriteDVD,
+                                               s_.context.devices().dvcWriteCD, true));
     burn(disc, progress, imageBlocks);
 }
 
 BackupDiscWriter::Preparation BackupDiscWriter::prepareDisc(Disc& disc) {
-    core::AppState& state = s_.state;
     Engine& engine = s_.engine;
     if (disc.erasable || disc.needsFormat) {
         s_.eventLog.doEventMessage(
             disc.needsFormat ? QStringLiteral("Format disc...")
                              : QStringLiteral("Quick erase non-empty rewritable disc..."));
-        state.shell.eraseInProgress = true;
+        s_.shell.eraseInProgress = true;
         // A stop only announces itself meanwhile: the erase runs to its end.
         Preparation erased = Preparation::Ready;
         if (!StartEraseDisc(engine, true))
@@ -321,7 +323,7 @@ BackupDiscWriter::Preparation BackupDiscWriter::prepareDisc(Disc& disc) {
             s_.eventLog.doEventMessage(disc.needsFormat
                                            ? QStringLiteral("Disc formatted successfully.")
                                            : QStringLiteral("Quick erase successfully."));
-        state.shell.eraseInProgress = false;
+        s_.shell.eraseInProgress = false;
         // The engine ends its erase state only after the callback; the drive waits till then.
         WaitForEngineIdle(engine, s_.pump);
         return erased;
@@ -415,7 +417,6 @@ void BackupDiscWriter::takeFileErrors(Disc& disc) {
 }
 
 void BackupDiscWriter::verify(Disc& disc) {
-    core::AppState& state = s_.state;
     DiscToVerify request;
     request.n = disc.n;
     request.letter = disc.letter;
@@ -426,9 +427,9 @@ void BackupDiscWriter::verify(Disc& disc) {
     if (disc.unreadable)
         request.unreadableSources = *disc.unreadable;
     core::ArchiveState* archive = b_.archive ? b_.archive() : nullptr;
-    const int failedRows = VerifyDiscRows(
-        {state, s_.engine, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive}, plan(),
-        request, run_.written);
+    const int failedRows =
+        VerifyDiscRows({s_.engine, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive},
+                       plan(), request, run_.written);
     // Without its log the sources the engine could not read are at least counted.
     const int problems = failedRows + (disc.unreadable ? 0 : disc.unreadableCount);
     if (problems > 0)

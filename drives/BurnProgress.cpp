@@ -1,11 +1,12 @@
 #include "drives/BurnProgress.h"
 
 #include "core/ActionRun.h"
-#include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/EventLog.h"
 #include "core/EventPump.h"
 #include "core/FileHelpers.h"
+#include "core/ProgramContext.h"
+#include "core/ShellState.h"
 #include "core/shell/MainView.h"
 #include "drives/Engine.h"
 #include "drives/EngineCallbacks.h"
@@ -50,7 +51,7 @@ QString MakeErrorLogName(const core::ProgramContext& context, const QString& pre
 
 bool BurnProgress::StartBurn() {
     EngineErrorLogPath =
-        MakeErrorLogName(s_.state.context, QStringLiteral("VORK_Error"), s_.clock.now().date());
+        MakeErrorLogName(s_.context, QStringLiteral("VORK_Error"), s_.clock.now().date());
     EngineErrorLogStart = FileErrorLogLength(EngineErrorLogPath);
     const QByteArray path = QFile::encodeName(EngineErrorLogPath);
     return (s_.engine.burn(OnEngineDone, OnEngineFileError, s_.run.token(), path.constData()) & 0xFFFF) != 0;
@@ -76,7 +77,7 @@ bool BurnProgress::BurnAndWait(std::int32_t imageBlocks) {
 }
 
 void BurnProgress::TIMER_Timer() {
-    const core::ActionPage page = s_.state.shell.eventPage;
+    const core::ActionPage page = s_.shell.eventPage;
     if (s_.run.aborted() != 0 || s_.run.stopRequested()) {
         // Disabled first, so the engine is asked to abort once.
         timer_ = false;

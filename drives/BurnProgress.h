@@ -13,12 +13,12 @@
 
 namespace core {
 class ActionRun;
-class AppState;
-class ProgramContext;
 class Clock;
 class EventLog;
 class EventPump;
 class MainView;
+class ProgramContext;
+struct ShellState;
 } // namespace core
 
 namespace drives {
@@ -35,7 +35,8 @@ QString MakeErrorLogName(const core::ProgramContext& context, const QString& pre
                          const QDate& today);
 
 struct BurnProgressServices {
-    core::AppState& state;
+    const core::ProgramContext& context; // the work folder of the file-error log
+    const core::ShellState& shell;       // the page the progress shows on
     core::ActionRun& run; // the action's run, current while the burn is waited for
     Engine& engine;
     core::MainView& view;

@@ -1,12 +1,14 @@
 #include "drives/DeviceDialogModel.h"
 
-#include "core/AppState.h"
 #include "core/BusyPointer.h"
 #include "core/EventPump.h"
 #include "core/FlagGuard.h"
 #include "core/HelpTopics.h"
 #include "core/IniFile.h"
 #include "core/MessagePrompt.h"
+#include "core/ProgramContext.h"
+#include "core/RecorderSet.h"
+#include "core/UiGate.h"
 #include "drives/DeviceSettingsFile.h"
 #include "drives/Engine.h"
 #include "drives/Recorders.h"
@@ -71,7 +73,7 @@ void DeviceDialogModel::focus(DriveListId list) {
 }
 
 void DeviceDialogModel::LoadSettingsIntoForm() {
-    const core::DeviceSettings& d = s_.state.context.devices();
+    const core::DeviceSettings& d = s_.context.devices();
     form_.mode = d.dvcType;
     form_.page = d.dvcType;
     // A negative choice (two characters read from "-5") shows "Max.".
@@ -91,7 +93,7 @@ void DeviceDialogModel::LoadSettingsIntoForm() {
 }
 
 void DeviceDialogModel::rememberStoredDrives() {
-    const core::DeviceSettings& d = s_.state.context.devices();
+    const core::DeviceSettings& d = s_.context.devices();
     remembered_ = {d.dvcS_Name,
                    d.dvcM_Name[0],
                    d.dvcM_Name[1],
@@ -115,15 +117,15 @@ void DeviceDialogModel::RefreshDriveLists(bool keepMode) {
     {
         // The scan holds the window; the dialog's own buttons look at its own scan, since the
         // dialog also opens while an action holds ActionBusy.
-        core::FlagGuard busy(s_.state.gate.actionBusy);
+        core::FlagGuard busy(s_.gate.actionBusy);
         core::FlagGuard scanning(scanning_);
         for (DriveChoice& choice : form_.drives)
             choice = DriveChoice{{kNoDrive}, 0};
         changed();
 
         s_.recorders.InitializeEngine();
-        s_.state.recorders.scanned = s_.recorders.EnumerateRecorders();
-        const core::RecorderSet& found = s_.state.recorders.scanned;
+        s_.recorderSets.scanned = s_.recorders.EnumerateRecorders();
+        const core::RecorderSet& found = s_.recorderSets.scanned;
         const int count = found.size();
         found_ = count;
         if (count > 0) {
@@ -150,7 +152,7 @@ int DeviceDialogModel::FindDriveListIndex(const QString& storedDrive, int offset
     if (storedDrive.isEmpty())
         return 0;
     int position = 1;
-    for (const core::Recorder& recorder : s_.state.recorders.scanned) {
+    for (const core::Recorder& recorder : s_.recorderSets.scanned) {
         if (recorder.letter == storedDrive.front())
             return position - offset;
         ++position;
@@ -245,7 +247,7 @@ void DeviceDialogModel::pbRefresh_Click() {
         return;
     {
         core::FlagGuard rescanning(rescanning_);
-        core::FlagGuard busy(s_.state.gate.actionBusy);
+        core::FlagGuard busy(s_.gate.actionBusy);
         core::BusyPointerScope pointer(s_.busy);
         form_.rescanEnabled = false;
         changed();
@@ -352,34 +354,34 @@ bool DeviceDialogModel::SaveDeviceSettings() {
         core::BusyPointerScope pointer(s_.busy);
         failure = writeSettings();
         if (failure.isEmpty())
-            doReadDvcData(s_.state);
+            doReadDvcData(s_.context, s_.recorderSets);
     }
     if (failure.isEmpty())
         return true;
     // The choices stay in the dialog, so the user can try again once the file is fixed.
     s_.prompt.ask({QStringLiteral("The device settings could not be saved to \"%1\" (%2).")
-                       .arg(QDir::toNativeSeparators(s_.state.context.settingsFile()), failure),
+                       .arg(QDir::toNativeSeparators(s_.context.settingsFile()), failure),
                    core::kTitleError, core::MessageButtons::Ok, core::MessageIcon::Critical});
     return false;
 }
 
 QString DeviceDialogModel::writeSettings() const {
-    core::IniFile ini = core::IniFile::load(s_.state.context.settingsFile());
+    core::IniFile ini = core::IniFile::load(s_.context.settingsFile());
     if (ini.readFailed()) // never written over a settings file that could not be read
         return ini.readError();
-    WriteDeviceSettings(ini, settingsFromForm(), s_.state.context.program());
+    WriteDeviceSettings(ini, settingsFromForm(), s_.context.program());
     QString error;
-    return ini.save(s_.state.context.settingsFile(), &error) ? QString() : error;
+    return ini.save(s_.context.settingsFile(), &error) ? QString() : error;
 }
 
 bool DeviceDialogModel::hasAutoloaderPage() const {
-    return s_.state.context.program() == core::Program::Main;
+    return s_.context.program() == core::Program::Main;
 }
 
 void DeviceDialogModel::helpRequested() {
-    if (s_.state.context.program() == core::Program::RestoreKit)
+    if (s_.context.program() == core::Program::RestoreKit)
         return; // the kit has no help
-    core::ShowHelpTopic(s_.state.context, core::kHelpDeviceMode, s_.launcher);
+    core::ShowHelpTopic(s_.context, core::kHelpDeviceMode, s_.launcher);
 }
 
 } // namespace drives

@@ -16,12 +16,14 @@
 #include <optional>
 
 namespace core {
-class AppState;
 class BusyPointer;
 class EventPump;
 class Launcher;
 class MessagePrompt;
+class ProgramContext;
 struct DeviceSettings;
+struct RecorderSets;
+struct UiGate;
 } // namespace core
 
 namespace drives {
@@ -67,7 +69,9 @@ struct DeviceDialogForm {
 };
 
 struct DeviceDialogServices {
-    core::AppState& state;
+    core::ProgramContext& context; // the saved settings are read into it
+    core::UiGate& gate;            // a scan holds actionBusy
+    core::RecorderSets& recorderSets;
     Recorders& recorders;
     core::MessagePrompt& prompt;
     core::EventPump& pump;

@@ -1,6 +1,7 @@
 #include "drives/DeviceServices.h"
 
-#include "core/AppState.h"
+#include "core/ProgramContext.h"
+#include "core/RecorderSet.h"
 #include "drives/DeviceDialogRunner.h"
 #include "drives/DeviceSettingsFile.h"
 #include "drives/Engine.h"
@@ -10,15 +11,16 @@
 namespace drives {
 
 void DeviceServices::doReadDvcData() {
-    drives::doReadDvcData(state_);
+    drives::doReadDvcData(context_, recorderSets_);
 }
 
 QString DeviceServices::DeviceCaption() const {
-    return DeviceCaptionOf(state_.context.devices().dvcType, state_.recorders.inUse);
+    return DeviceCaptionOf(context_.devices().dvcType, recorderSets_.inUse);
 }
 
 bool DeviceServices::CheckDrivesForDiscType(int discType) {
-    return drives::CheckDrivesForDiscType(state_, recorders_, prompt_, busy_, discType);
+    return drives::CheckDrivesForDiscType(gate_, recorderSets_, recorders_, prompt_, busy_,
+                                          discType);
 }
 
 void DeviceServices::showDeviceDialog(core::DeviceDialogCause) {

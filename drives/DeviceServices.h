@@ -4,9 +4,11 @@
 #include "core/shell/DriveServices.h"
 
 namespace core {
-class AppState;
 class BusyPointer;
 class MessagePrompt;
+class ProgramContext;
+struct RecorderSets;
+struct UiGate;
 } // namespace core
 
 namespace drives {
@@ -16,9 +18,13 @@ class Recorders;
 
 class DeviceServices final : public core::DriveServices {
 public:
-    DeviceServices(core::AppState& state, Recorders& recorders, core::MessagePrompt& prompt,
-                   core::BusyPointer* busy, DeviceDialogRunner& dialog)
-        : state_(state), recorders_(recorders), prompt_(prompt), busy_(busy), dialog_(dialog) {}
+    // context: the device settings are read into it. gate: the drive check's message waits
+    // while a modal dialog is open. recorderSets: the recorders in use and those scanned.
+    DeviceServices(core::ProgramContext& context, const core::UiGate& gate,
+                   core::RecorderSets& recorderSets, Recorders& recorders,
+                   core::MessagePrompt& prompt, core::BusyPointer* busy, DeviceDialogRunner& dialog)
+        : context_(context), gate_(gate), recorderSets_(recorderSets), recorders_(recorders),
+          prompt_(prompt), busy_(busy), dialog_(dialog) {}
 
     void doReadDvcData() override;
     QString DeviceCaption() const override;
@@ -28,7 +34,9 @@ public:
     void unlockMedium() override;
 
 private:
-    core::AppState& state_;
+    core::ProgramContext& context_;
+    const core::UiGate& gate_;
+    core::RecorderSets& recorderSets_;
     Recorders& recorders_;
     core::MessagePrompt& prompt_;
     core::BusyPointer* busy_;

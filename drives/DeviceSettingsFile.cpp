@@ -1,7 +1,7 @@
 #include "drives/DeviceSettingsFile.h"
 
-#include "core/AppState.h"
 #include "core/IniFile.h"
+#include "core/ProgramContext.h"
 #include "drives/DeviceKeys.h"
 
 namespace drives {
@@ -135,9 +135,10 @@ QString DeviceCaptionOf(int mode, const core::RecorderSet& recorders) {
                                : word + QStringLiteral(" (") + recorders.drives() + QStringLiteral(")");
 }
 
-void doReadDvcData(core::AppState& state) {
-    state.context.editDevices() = ReadDeviceSettings(core::IniFile::load(state.context.settingsFile()), state.context.program());
-    state.recorders.inUse = ConfiguredRecordersOf(state.context.devices(), state.context.program());
+void doReadDvcData(core::ProgramContext& context, core::RecorderSets& recorders) {
+    context.editDevices() =
+        ReadDeviceSettings(core::IniFile::load(context.settingsFile()), context.program());
+    recorders.inUse = ConfiguredRecordersOf(context.devices(), context.program());
 }
 
 } // namespace drives

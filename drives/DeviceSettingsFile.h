@@ -15,8 +15,8 @@
 #include <QString>
 
 namespace core {
-class AppState;
 class IniFile;
+class ProgramContext;
 } // namespace core
 
 namespace drives {
@@ -41,8 +41,8 @@ QString DeviceModeWord(int mode);
 // The mode word, with the configured drives in brackets when there are any.
 QString DeviceCaptionOf(int mode, const core::RecorderSet& recorders);
 
-// Reads section Devices of the program's settings file into AppState::Devices and
-// the recorders in use.
-void doReadDvcData(core::AppState& state);
+// Reads section Devices of the program's settings file into the context's device settings
+// and the recorders in use.
+void doReadDvcData(core::ProgramContext& context, core::RecorderSets& recorders);
 
 } // namespace drives

@@ -1,6 +1,5 @@
 #include "drives/DiscWalks.h"
 
-#include "core/AppState.h"
 #include "core/EventPump.h"
 #include "core/FileHelpers.h"
 #include "core/shell/MainView.h"

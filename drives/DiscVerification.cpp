@@ -1,6 +1,5 @@
 #include "drives/DiscWalks.h"
 
-#include "core/AppState.h"
 #include "core/ArchiveState.h"
 #include "core/DriveInfo.h"
 #include "core/EventLog.h"

@@ -13,7 +13,6 @@
 #include <string>
 
 namespace core {
-class AppState;
 class ArchiveState;
 class EventLog;
 class EventPump;
@@ -31,7 +30,6 @@ class Engine;
 class WrittenPlan;
 
 struct DiscWalkServices {
-    core::AppState& state;
     Engine& engine;
     core::MainView& view;
     core::EventLog& eventLog;

@@ -17,9 +17,9 @@ void DriveActions::StartErase() {
 }
 
 void DriveActions::ShowActionSummary(core::ActionPage page) {
-    drives::ShowActionSummary(
-        {s_.state, s_.view, s_.grids, s_.verifyReports, s_.eventLog, s_.pump, s_.job, s_.restore},
-        page);
+    drives::ShowActionSummary({s_.context, s_.shell, s_.recorders, s_.view, s_.grids,
+                               s_.verifyReports, s_.eventLog, s_.pump, s_.job, s_.restore},
+                              page);
 }
 
 void DriveActions::ReportBackupPlan() {

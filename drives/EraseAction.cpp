@@ -2,7 +2,6 @@
 
 #include "core/ActionGrids.h"
 #include "core/ActionRun.h"
-#include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/CompletionSound.h"
 #include "core/DateTexts.h"
@@ -11,6 +10,10 @@
 #include "core/EventLog.h"
 #include "core/EventPump.h"
 #include "core/FlagGuard.h"
+#include "core/ProgramContext.h"
+#include "core/RecorderSet.h"
+#include "core/ShellState.h"
+#include "core/UiGate.h"
 #include "core/shell/MainView.h"
 #include "drives/DiscChecks.h"
 #include "drives/DiscPrompt.h"
@@ -28,11 +31,11 @@ constexpr core::ActionPage kPage = core::ActionPage::Erase;
 } // namespace
 
 void EraseAction::StartErase() {
-    core::AppState& state = s_.state;
-    if (!EnsureDriveReady({state, s_.drives, s_.prompt, actions_, s_.doDevice, s_.job}, kPage))
+    if (!EnsureDriveReady(
+            {s_.gate, s_.recorders, s_.drives, s_.prompt, actions_, s_.doDevice, s_.job}, kPage))
         return;
-    core::FlagGuard busy(state.gate.actionBusy);
-    core::FlagGuard task(state.gate.taskInProgress);
+    core::FlagGuard busy(s_.gate.actionBusy);
+    core::FlagGuard task(s_.gate.taskInProgress);
     RunErase();
 }
 
@@ -76,9 +79,9 @@ void EraseAction::EraseDiscs(core::ActionRun& run) {
 void EraseAction::EraseLoadedDiscs(core::ActionRun& run) {
     // The failed-disc maximum of the device settings does not apply to erasing.
     run_ = &run;
-    DiscPass({s_.state, s_.engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
+    DiscPass({s_.shell, s_.engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
              {kPage, 0, true, true}, *this, run)
-        .run(s_.state.recorders.inUse);
+        .run(s_.recorders.inUse);
     run_ = nullptr;
 }
 
@@ -97,7 +100,6 @@ core::DiscRecord EraseAction::begin(const core::Recorder& /*recorder*/) {
 }
 
 DiscOutcome EraseAction::process(const core::Recorder& /*recorder*/, core::DiscRecord record) {
-    core::AppState& state = s_.state;
     Engine& engine = s_.engine;
     const bool quick = record.action == core::kActionQuickErase;
     DiscOutcome outcome;
@@ -113,13 +115,13 @@ DiscOutcome EraseAction::process(const core::Recorder& /*recorder*/, core::DiscR
     } else {
         record.discType = DiscTypeName(type) + DiscCapacityLabel(engine, type, true);
         s_.eventLog.doEventMessage(QStringLiteral("Disc type:  ") + record.discType);
-        if (state.shell.skipBlankDiscs && IsDiscBlank(engine, type)) {
+        if (s_.shell.skipBlankDiscs && IsDiscBlank(engine, type)) {
             record.note = QStringLiteral("Skip blank disc.");
         } else {
             s_.eventLog.doEventMessage(quick ? QStringLiteral("Start quick erasing disc...")
                                              : QStringLiteral("Start full erasing disc..."));
             engine.lockMedium();
-            state.shell.eraseInProgress = true;
+            s_.shell.eraseInProgress = true;
             if (!StartEraseDisc(engine, quick)) {
                 record.note = QStringLiteral("Failed: Unable to erase disc.");
                 outcome.failed = true;
@@ -129,7 +131,7 @@ DiscOutcome EraseAction::process(const core::Recorder& /*recorder*/, core::DiscR
             } else {
                 record.note = QStringLiteral("Success.");
             }
-            state.shell.eraseInProgress = false;
+            s_.shell.eraseInProgress = false;
             // Harmless before the idle wait: the erase sends nothing after its callback.
             engine.unlockMedium();
         }
@@ -140,7 +142,7 @@ DiscOutcome EraseAction::process(const core::Recorder& /*recorder*/, core::DiscR
 }
 
 void EraseAction::ejected() {
-    core::PlayCompletionSound(s_.state, s_.sound);
+    core::PlayCompletionSound(s_.context, s_.sound);
 }
 
 } // namespace drives

@@ -1,12 +1,14 @@
 #include "drives/LoadDiscController.h"
 
 #include "core/ActionRun.h"
-#include "core/AppState.h"
 #include "core/BusyPointer.h"
 #include "core/EventLog.h"
 #include "core/EventPump.h"
 #include "core/FlagGuard.h"
 #include "core/MessagePrompt.h"
+#include "core/ProgramContext.h"
+#include "core/RecorderSet.h"
+#include "core/ShellState.h"
 #include "drives/Engine.h"
 #include "drives/EngineCodes.h"
 #include "drives/Recorders.h"
@@ -65,7 +67,7 @@ void LoadDiscController::EnableDriveCommands(bool enabled) {
 
 void LoadDiscController::Form_Load() {
     EnableDriveCommands(false);
-    const core::DeviceSettings& devices = s_.state.context.devices();
+    const core::DeviceSettings& devices = s_.context.devices();
     switch (devices.dvcType) {
     case 0:
         autoEject_ = devices.dvcS_Eject == 1;
@@ -79,7 +81,7 @@ void LoadDiscController::Form_Load() {
         break;
     }
     // The restore kit ejects for the first disc too: its prompts know no first disc.
-    if (s_.state.context.program() == core::Program::RestoreKit)
+    if (s_.context.program() == core::Program::RestoreKit)
         skipFirstEject_ = false;
     form_.rangeShown = false;
     if (request_.kind != LoadKind::ReadIndex)
@@ -88,12 +90,12 @@ void LoadDiscController::Form_Load() {
 }
 
 void LoadDiscController::BuildLoadPrompt() {
-    const int mode = s_.state.context.devices().dvcType;
+    const int mode = s_.context.devices().dvcType;
     form_.deviceMode = mode;
     form_.trayAllShown = mode == 1;
     ejectCount_ = 0;
     const PromptStart start = promptStart(request_.variant);
-    const int driveCount = s_.state.recorders.inUse.size();
+    const int driveCount = s_.recorderSets.inUse.size();
 
     switch (request_.kind) {
     case LoadKind::Burn: {
@@ -136,7 +138,7 @@ void LoadDiscController::BuildLoadPrompt() {
     }
     case LoadKind::Erase:
         form_.skipBlankShown = true;
-        if (s_.state.shell.skipBlankDiscs)
+        if (s_.shell.skipBlankDiscs)
             form_.skipBlank = true;
         form_.prompt = start.prefix +
                        QStringLiteral("rewritable disc into drive, then press [OK] button to ") +
@@ -154,14 +156,14 @@ void LoadDiscController::BuildLoadPrompt() {
 
 void LoadDiscController::FillDriveGrid() {
     core::FlagGuard busy(busy_);
-    core::AppState& state = s_.state;
-    state.recorders.scanned = s_.recorders.EnumerateRecorders();
+    core::RecorderSets& recorderSets = s_.recorderSets;
+    recorderSets.scanned = s_.recorders.EnumerateRecorders();
     form_.rows = {};
     int listed = 0;
-    for (const core::Recorder& configured : state.recorders.inUse) {
+    for (const core::Recorder& configured : recorderSets.inUse) {
         if (listed == kLoadDiscRows)
             break;
-        if (const core::Recorder* found = state.recorders.scanned.find(configured.letter))
+        if (const core::Recorder* found = recorderSets.scanned.find(configured.letter))
             form_.rows[static_cast<std::size_t>(listed++)] = {found->drive(),
                                                               found->name.trimmed()};
     }
@@ -181,7 +183,7 @@ void LoadDiscController::Form_Activate() {
         core::FlagGuard busy(busy_);
         FillDriveGrid();
         SetDriveAction(form_.status, false);
-        if (s_.state.context.devices().dvcType < 2 && autoEject_ && !skipFirstEject_)
+        if (s_.context.devices().dvcType < 2 && autoEject_ && !skipFirstEject_)
             EjectTrays(ejectCount_);
     }
     EnableDriveCommands(true);
@@ -330,7 +332,7 @@ void LoadDiscController::pbOK_Click() {
         else
             answer_ = LoadDiscAnswer::loaded();
         if (request_.kind == LoadKind::Erase)
-            s_.state.shell.skipBlankDiscs = form_.skipBlank;
+            s_.shell.skipBlankDiscs = form_.skipBlank;
         close(true);
     } else {
         EnableDriveCommands(true);

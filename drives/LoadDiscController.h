@@ -14,11 +14,13 @@
 #include <functional>
 
 namespace core {
-class AppState;
 class BusyPointer;
 class EventLog;
 class EventPump;
 class MessagePrompt;
+class ProgramContext;
+struct RecorderSets;
+struct ShellState;
 } // namespace core
 
 namespace drives {
@@ -66,7 +68,9 @@ struct LoadDiscForm {
 };
 
 struct LoadDiscServices {
-    core::AppState& state;
+    const core::ProgramContext& context;
+    core::ShellState& shell;          // the erase prompt's "skip blank discs" box
+    core::RecorderSets& recorderSets; // the drive grid lists the scanned ones in use
     Recorders& recorders;
     core::MessagePrompt& prompt;
     core::EventLog& eventLog;

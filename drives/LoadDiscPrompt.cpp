@@ -1,15 +1,15 @@
 #include "drives/LoadDiscPrompt.h"
 
-#include "core/AppState.h"
 #include "core/EventPump.h"
 #include "core/FlagGuard.h"
+#include "core/UiGate.h"
 
 namespace drives {
 
 LoadDiscAnswer LoadDiscPrompt::PromptLoadDisc(const LoadDiscRequest& request) {
     LoadDiscAnswer answer = LoadDiscAnswer::cancel();
     {
-        core::FlagGuard modal(services_.state.gate.modalDialogOpen);
+        core::FlagGuard modal(gate_.modalDialogOpen);
         LoadDiscController controller(services_, request);
         controller.Form_Load();
         dialog_.runLoadDiscDialog(controller);

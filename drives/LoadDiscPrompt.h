@@ -5,6 +5,10 @@
 #include "drives/DiscPrompt.h"
 #include "drives/LoadDiscController.h"
 
+namespace core {
+struct UiGate;
+}
+
 namespace drives {
 
 // Runs one load-disc dialog modally until its controller has closed it; the dialog runs the
@@ -17,13 +21,16 @@ public:
 
 class LoadDiscPrompt final : public DiscPrompt {
 public:
-    LoadDiscPrompt(const LoadDiscServices& services, LoadDiscDialogRunner& dialog)
-        : services_(services), dialog_(dialog) {}
+    // gate: modalDialogOpen is held while the dialog is up.
+    LoadDiscPrompt(const LoadDiscServices& services, core::UiGate& gate,
+                   LoadDiscDialogRunner& dialog)
+        : services_(services), gate_(gate), dialog_(dialog) {}
 
     LoadDiscAnswer PromptLoadDisc(const LoadDiscRequest& request) override;
 
 private:
     LoadDiscServices services_;
+    core::UiGate& gate_;
     LoadDiscDialogRunner& dialog_;
 };
 

@@ -1,8 +1,9 @@
 #include "drives/RecorderCheck.h"
 
-#include "core/AppState.h"
 #include "core/BusyPointer.h"
 #include "core/MessagePrompt.h"
+#include "core/RecorderSet.h"
+#include "core/UiGate.h"
 #include "drives/Engine.h"
 #include "drives/EngineCodes.h"
 #include "drives/Recorders.h"
@@ -22,9 +23,10 @@ bool writesDvd(Engine& engine, int discType) {
 
 } // namespace
 
-bool CheckDrivesForDiscType(core::AppState& state, Recorders& recorders,
-                            core::MessagePrompt& prompt, core::BusyPointer* busy, int discType) {
-    const core::RecorderSet& configured = state.recorders.inUse;
+bool CheckDrivesForDiscType(const core::UiGate& gate, core::RecorderSets& recorderSets,
+                            Recorders& recorders, core::MessagePrompt& prompt,
+                            core::BusyPointer* busy, int discType) {
+    const core::RecorderSet& configured = recorderSets.inUse;
     if (configured.isEmpty())
         return false;
 
@@ -33,8 +35,8 @@ bool CheckDrivesForDiscType(core::AppState& state, Recorders& recorders,
     {
         core::BusyPointerScope pointer(busy);
         recorders.InitializeEngine();
-        state.recorders.scanned = recorders.EnumerateRecorders();
-        const core::RecorderSet& found = state.recorders.scanned;
+        recorderSets.scanned = recorders.EnumerateRecorders();
+        const core::RecorderSet& found = recorderSets.scanned;
         ok = !found.isEmpty() && found.containsAll(configured);
 
         if (discType > 0 && ok) {
@@ -49,7 +51,7 @@ bool CheckDrivesForDiscType(core::AppState& state, Recorders& recorders,
         }
     }
 
-    if (!incapable.isEmpty() && !state.gate.modalDialogOpen) {
+    if (!incapable.isEmpty() && !gate.modalDialogOpen) {
         const QString discName =
             discType == 1 ? QStringLiteral("DVD 4.7GB") : QStringLiteral("DVD+R DL");
         prompt.ask({QStringLiteral("Current drive (") + incapable +

@@ -4,9 +4,10 @@
 // estimate and before every action.
 
 namespace core {
-class AppState;
 class BusyPointer;
 class MessagePrompt;
+struct RecorderSets;
+struct UiGate;
 } // namespace core
 
 namespace drives {
@@ -15,11 +16,12 @@ class Recorders;
 
 // discType: the position in the disc type list (0 "CD 700MB", 1 "DVD 4.7GB", 2 "DVD+R DL").
 // False at once, without an engine call, when no drive is configured. Otherwise the engine
-// lists the recorders anew (AppState::scannedRecorders); false when a configured drive is not
+// lists the recorders anew (recorderSets.scanned); false when a configured drive is not
 // among them. For the DVD types every configured drive the engine selects must write that
-// kind of DVD; the drives that cannot are named in one message, unless a modal dialog is
-// open. The last drive checked stays selected.
-bool CheckDrivesForDiscType(core::AppState& state, Recorders& recorders,
-                            core::MessagePrompt& prompt, core::BusyPointer* busy, int discType);
+// kind of DVD; the drives that cannot are named in one message, unless the gate has a modal
+// dialog open. The last drive checked stays selected.
+bool CheckDrivesForDiscType(const core::UiGate& gate, core::RecorderSets& recorderSets,
+                            Recorders& recorders, core::MessagePrompt& prompt,
+                            core::BusyPointer* busy, int discType);
 
 } // namespace drives

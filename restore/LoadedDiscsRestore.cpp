@@ -65,7 +65,8 @@ void LoadedDiscsRestore::RestoreLoadedDiscs() {
     engine.setPerformOpc(-1);
     s_.eventLog.doEventMessage(QStringLiteral("Checking backup disc..."));
     // The restore kit keeps no disc records.
-    drives::DiscPass({state, engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
+    drives::DiscPass({state.shell, engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords,
+                      s_.clock},
                      {kPage, errorMax_, eject_, state.context.program() == core::Program::Main}, *this,
                      s_.actionRun)
         .run(state.recorders.inUse);
@@ -140,7 +141,7 @@ void LoadedDiscsRestore::countFiles(QChar letter, int n, int& wanted, int& found
 }
 
 bool LoadedDiscsRestore::askToContinue(int wanted, int found) {
-    core::PlayCompletionSound(s_.state, s_.sound);
+    core::PlayCompletionSound(s_.state.context, s_.sound);
     const QString text = QString::number(wanted - found) + QStringLiteral(" of ") +
                          core::FileCountText(wanted) +
                          QStringLiteral(" not found in this disc, ") +

@@ -85,8 +85,9 @@ void RestoreAction::StartRestore() {
         s_.target.ChooseRestoreFolder();
         return;
     }
-    if (!drives::EnsureDriveReady({state, s_.drives, s_.prompt, s_.actions, s_.doDevice, nullptr},
-                                  kPage))
+    if (!drives::EnsureDriveReady(
+            {state.gate, state.recorders, s_.drives, s_.prompt, s_.actions, s_.doDevice, nullptr},
+            kPage))
         return;
     core::ActionRun& run = actionRun_.emplace(s_.run.eventLog);
     const core::RunningAction running(run);
@@ -220,7 +221,7 @@ void RestoreAction::RestoreFromDiscs(core::ActionRun& run) {
         s_.pump.processEvents();
         if (run.stopRequested() || run.aborted() != 0)
             return;
-        core::PlayCompletionSound(state, s_.run.sound);
+        core::PlayCompletionSound(state.context, s_.run.sound);
         if (run_.allDone()) {
             run_.nRestorePos = 0;
             s_.run.eventLog.doEventMessage(QStringLiteral("Restore action finished."));

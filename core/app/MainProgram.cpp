@@ -37,10 +37,12 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(state, grids_, verifyReports_, printExport_),
       sound_(QtCompletionSound::ChimeFile(state.context.resourceFolder())), engine_(engineBinding_),
-      recorders_(engine_), deviceDialog_({state, recorders_, prompt_, pump_, &busy_, launcher_},
+      recorders_(engine_), deviceDialog_({state.context, state.gate, state.recorders, recorders_,
+                                          prompt_, pump_, &busy_, launcher_},
                                          window_, state.context.resourceFolder()),
-      drives_(state, recorders_, prompt_, &busy_, deviceDialog_), driveCheck_(drives_),
-      fileDialogs_(nullptr, prompt_),
+      drives_(state.context, state.gate, state.recorders, recorders_, prompt_, &busy_,
+              deviceDialog_),
+      driveCheck_(drives_), fileDialogs_(nullptr, prompt_),
       jobWindows_({state.context, state.gate, prompt_, pump_, eventLog_, launcher_,
                    [this] {
                        return archive_.get();
@@ -75,13 +77,15 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
       replacePrompt_(state, &window_),
       trayHost_(QIcon(state.context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg"))),
       loadDiscDialog_(window_, state.context.resourceFolder()),
-      discPrompt_({state, recorders_, prompt_, eventLog_, pump_, &busy_,
+      discPrompt_({state.context, state.shell, state.recorders, recorders_, prompt_, eventLog_,
+                   pump_, &busy_,
                    [this] {
                        shell_->pages.doDevice();
                    }},
-                  loadDiscDialog_),
-      actions_({state, engine_, window_, eventLog_, pump_, prompt_, grids_, discRecords_,
-                verifyReports_, sound_, clock_, drives_, discPrompt_,
+                  state.gate, loadDiscDialog_),
+      actions_({state.context, state.gate, state.shell, state.recorders, engine_, window_,
+                eventLog_, pump_, prompt_, grids_, discRecords_, verifyReports_, sound_, clock_,
+                drives_, discPrompt_,
                 [this] { shell_->pages.doDevice(); }, &job_.job, &restoreSummary_},
                {job_, dialogs_, launcher_, recentBackups_, [this] { return archive_.get(); },
                 [this] {

@@ -73,8 +73,9 @@ protected:
     QStringList summary(ActionPage page) {
         view.page = core::PageOf(page);
         eventLog = core::RecordingEventLog(&state);
-        drives::ShowActionSummary({state, view, grids, verifyReports, eventLog, pump,
-                                   withJob ? &job : nullptr, withRestore ? &restorePage : nullptr},
+        drives::ShowActionSummary({state.context, state.shell, state.recorders, view, grids,
+                                   verifyReports, eventLog, pump, withJob ? &job : nullptr,
+                                   withRestore ? &restorePage : nullptr},
                                   page);
         QStringList lines;
         for (const core::LoggedEvent& event : eventLog.events())
@@ -268,7 +269,8 @@ TEST_F(ActionSummaryTest, ASummaryStartsThePagesListsAfreshAndOnlyOnItsPage) {
     grids.events(ActionPage::Restore)
         .append(QTime(12, 0), u"old", core::EventStyle::Plain, core::EventBackground::None);
     view.page = MainPage::Backup;
-    drives::ShowActionSummary({state, view, grids, verifyReports, eventLog, pump, &job, nullptr},
+    drives::ShowActionSummary({state.context, state.shell, state.recorders, view, grids,
+                               verifyReports, eventLog, pump, &job, nullptr},
                               ActionPage::Restore);
     EXPECT_TRUE(eventLog.events().empty());
     EXPECT_EQ(grids.events(ActionPage::Restore).dataRows(), 1);

@@ -3,9 +3,11 @@
 // which always validates and saves.
 
 #include "drives/DeviceDialogModel.h"
-#include "core/testing/ContextPaths.h"
-#include "core/AppState.h"
 #include "core/IniFile.h"
+#include "core/ProgramContext.h"
+#include "core/RecorderSet.h"
+#include "core/UiGate.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/CountingBusyPointer.h"
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScriptedEventPump.h"
@@ -33,7 +35,7 @@ class DeviceDialogModelTest : public ::testing::Test {
 protected:
     DeviceDialogModelTest()
         : recorders(engine, [this] {
-              scansWhileBusy.push_back(state.gate.actionBusy);
+              scansWhileBusy.push_back(gate.actionBusy);
               return [this](char letter) {
                   return engine.drives.count(letter)
                              ? discfs::synthesizeMountId("VNDR", std::string("Burner ") + letter,
@@ -41,7 +43,8 @@ protected:
                              : std::string();
               };
           }) {
-        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, QString::fromStdString((dir / "VORKAN2.dat").string()));
+        core::SetContextPath(context, &core::ProgramPaths::settingsFile,
+                             QString::fromStdString((dir / "VORKAN2.dat").string()));
         model.onFocus = [this](DriveListId list) {
             focused.push_back(list);
         };
@@ -49,11 +52,11 @@ protected:
 
     // Stored settings as the program has read them, shown in the dialog when it loads.
     void load(const QByteArray& devices) {
-        QFile file(state.context.settingsFile());
+        QFile file(context.settingsFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[Devices]\n" + devices);
         file.close();
-        drives::doReadDvcData(state);
+        drives::doReadDvcData(context, recorderSets);
         model.LoadSettingsIntoForm();
     }
 
@@ -68,18 +71,21 @@ protected:
     }
     QString shown(DriveListId id) const { return list(id).shown(); }
     std::optional<QString> stored(const QString& key) const {
-        return core::IniFile::load(state.context.settingsFile()).value(QStringLiteral("Devices"), key);
+        return core::IniFile::load(context.settingsFile()).value(QStringLiteral("Devices"), key);
     }
 
     testsupport::TempDir dir;
-    core::AppState state;
+    core::ProgramContext context;
+    core::UiGate gate;
+    core::RecorderSets recorderSets;
     drives::FakeEngine engine;
     drives::Recorders recorders;
     core::ScriptedMessagePrompt prompt;
     core::ScriptedEventPump pump;
     core::CountingBusyPointer busy;
     core::RecordingLauncher launcher;
-    DeviceDialogModel model{{state, recorders, prompt, pump, &busy, launcher}};
+    DeviceDialogModel model{
+        {context, gate, recorderSets, recorders, prompt, pump, &busy, launcher}};
     std::vector<DriveListId> focused;
     std::vector<bool> scansWhileBusy;
 };
@@ -123,7 +129,7 @@ TEST_F(DeviceDialogModelTest, WithoutARecorderEveryListShowsNilAndOkSavesNoDrive
     EXPECT_TRUE(model.SaveDeviceSettings());
     EXPECT_EQ(stored(QStringLiteral("dvcS_Name")), QString());
     EXPECT_EQ(stored(QStringLiteral("dvcType")), QStringLiteral("0"));
-    EXPECT_TRUE(state.recorders.inUse.isEmpty());
+    EXPECT_TRUE(recorderSets.inUse.isEmpty());
     EXPECT_TRUE(prompt.requests().empty());
 }
 
@@ -133,7 +139,7 @@ TEST_F(DeviceDialogModelTest, OneRecorderAtTheFirstActivationChoosesSingleDriveT
     EXPECT_EQ(model.form().mode, 0);
     EXPECT_EQ(model.form().page, 0);
     EXPECT_EQ(shown(DriveListId::Single), QStringLiteral("E: VNDR BURNER E"));
-    EXPECT_EQ(state.recorders.scanned.size(), 1);
+    EXPECT_EQ(recorderSets.scanned.size(), 1);
     EXPECT_EQ(model.foundRecorders(), 1);
 
     model.chooseMode(1);
@@ -203,19 +209,19 @@ TEST_F(DeviceDialogModelTest, WithoutRecordersTheRescanSaysSo) {
 
 TEST_F(DeviceDialogModelTest, OpenedWhileAnActionHoldsTheWindowItStillScansAndOffersItsTrays) {
     engine.drives['E'];
-    state.gate.actionBusy = true; // the load-disc prompt of a running action opened it
+    gate.actionBusy = true; // the load-disc prompt of a running action opened it
     open("dvcS_Name=E\n");
     EXPECT_EQ(model.form().trayButtons[0], true);
     model.pbRefresh_Click();
     EXPECT_EQ(prompt.requests().size(), 1u) << "the rescan ran";
     EXPECT_EQ(engine.callsOf("InitializeASPI").size(), 2u);
     EXPECT_EQ(scansWhileBusy, (std::vector<bool>{true, true}));
-    EXPECT_TRUE(state.gate.actionBusy) << "the action's span is left as it was";
+    EXPECT_TRUE(gate.actionBusy) << "the action's span is left as it was";
 
-    state.gate.actionBusy = false;
+    gate.actionBusy = false;
     model.pbRefresh_Click();
     EXPECT_EQ(scansWhileBusy, (std::vector<bool>{true, true, true}));
-    EXPECT_FALSE(state.gate.actionBusy);
+    EXPECT_FALSE(gate.actionBusy);
     EXPECT_EQ(busy.open, 0);
 }
 
@@ -270,7 +276,7 @@ TEST_F(DeviceDialogModelTest, SeveralDrivesModeWithOneDriveAsksToChangeToSingleD
     engine.drives['F'];
     open("dvcType=1\ndvcM_Name1=E\n");
     const QByteArray before = [this] {
-        QFile file(state.context.settingsFile());
+        QFile file(context.settingsFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
 
@@ -286,7 +292,7 @@ TEST_F(DeviceDialogModelTest, SeveralDrivesModeWithOneDriveAsksToChangeToSingleD
     EXPECT_EQ(question.icon, core::MessageIcon::Exclamation);
     EXPECT_EQ(focused, std::vector<DriveListId>{DriveListId::Multi2});
     EXPECT_EQ(model.form().mode, 1);
-    QFile file(state.context.settingsFile());
+    QFile file(context.settingsFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before) << "nothing written";
 
@@ -298,7 +304,7 @@ TEST_F(DeviceDialogModelTest, SeveralDrivesModeWithOneDriveAsksToChangeToSingleD
     EXPECT_EQ(stored(QStringLiteral("dvcType")), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("dvcM_Name1")), QStringLiteral("E"));
     EXPECT_EQ(stored(QStringLiteral("dvcS_Name")), QStringLiteral("E"));
-    EXPECT_EQ(state.recorders.inUse.drives(), QStringLiteral("E:"));
+    EXPECT_EQ(recorderSets.inUse.drives(), QStringLiteral("E:"));
 }
 
 TEST_F(DeviceDialogModelTest, TheSameRecorderTwiceIsRefusedWithTheFocusOnTheLaterList) {
@@ -315,7 +321,7 @@ TEST_F(DeviceDialogModelTest, TheSameRecorderTwiceIsRefusedWithTheFocusOnTheLate
 
     model.chooseDrive(DriveListId::Multi4, 0);
     EXPECT_TRUE(model.SaveDeviceSettings());
-    EXPECT_EQ(state.recorders.inUse.drives(), QStringLiteral("E:F:"));
+    EXPECT_EQ(recorderSets.inUse.drives(), QStringLiteral("E:F:"));
 }
 
 TEST_F(DeviceDialogModelTest, ASaveWritesThePagesOfEveryModeAsTheyAreShown) {
@@ -340,8 +346,8 @@ TEST_F(DeviceDialogModelTest, ASaveWritesThePagesOfEveryModeAsTheyAreShown) {
     };
     for (const auto& [key, value] : keys)
         EXPECT_EQ(stored(QString::fromLatin1(key)), QString::fromLatin1(value)) << key;
-    EXPECT_EQ(state.context.devices().dvcReadCD, 29) << "the settings are read again";
-    EXPECT_EQ(state.recorders.inUse.drives(), QStringLiteral("F:"));
+    EXPECT_EQ(context.devices().dvcReadCD, 29) << "the settings are read again";
+    EXPECT_EQ(recorderSets.inUse.drives(), QStringLiteral("F:"));
     EXPECT_EQ(busy.open, 0);
 }
 
@@ -371,7 +377,7 @@ TEST_F(DeviceDialogModelTest, ASettingsFileThatCannotBeReadOrWrittenKeepsTheDial
     engine.drives['E'];
     open("dvcS_Name=E\n");
     model.setChecked(DeviceCheck::SingleEject, false);
-    const QString settings = state.context.settingsFile();
+    const QString settings = context.settingsFile();
     const QString notAFolder = QString::fromStdString((dir / "file").string());
     ASSERT_TRUE(QFile::remove(settings));
     ASSERT_TRUE(QDir().mkdir(settings));
@@ -392,7 +398,7 @@ TEST_F(DeviceDialogModelTest, ASettingsFileThatCannotBeReadOrWrittenKeepsTheDial
     };
     for (const auto& [file, text] : cases) {
         SCOPED_TRACE(file.toStdString());
-        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, file);
+        core::SetContextPath(context, &core::ProgramPaths::settingsFile, file);
         const std::size_t before = prompt.requests().size();
         EXPECT_FALSE(model.SaveDeviceSettings());
         ASSERT_EQ(prompt.requests().size(), before + 1);
@@ -403,16 +409,17 @@ TEST_F(DeviceDialogModelTest, ASettingsFileThatCannotBeReadOrWrittenKeepsTheDial
         EXPECT_EQ(told.icon, core::MessageIcon::Critical);
         EXPECT_EQ(told.buttons, core::MessageButtons::Ok);
         EXPECT_FALSE(model.form().checks[0]) << "the choice stays in the dialog";
-        EXPECT_EQ(state.context.devices().dvcS_Eject, 1) << "the settings in use stay as the file has them";
+        EXPECT_EQ(context.devices().dvcS_Eject, 1)
+            << "the settings in use stay as the file has them";
         EXPECT_EQ(busyWhenTold, 0) << "the normal pointer while the message is shown";
     }
 
     ASSERT_TRUE(QDir().rmdir(settings));
-    core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, settings);
+    core::SetContextPath(context, &core::ProgramPaths::settingsFile, settings);
     EXPECT_TRUE(model.SaveDeviceSettings());
     EXPECT_EQ(stored(QStringLiteral("dvcS_Eject")), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("dvcS_Name")), QStringLiteral("E"));
-    EXPECT_EQ(state.context.devices().dvcS_Eject, 0);
+    EXPECT_EQ(context.devices().dvcS_Eject, 0);
 }
 
 TEST_F(DeviceDialogModelTest, ASaveBeforeTheFirstActivationScansFirst) {

@@ -3,8 +3,10 @@
 // a refused save keeping the dialog open with the focus on the list at fault.
 
 #include "drives/ui/DeviceDialog.h"
-#include "core/AppState.h"
 #include "core/IniFile.h"
+#include "core/ProgramContext.h"
+#include "core/RecorderSet.h"
+#include "core/UiGate.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScriptedEventPump.h"
@@ -38,21 +40,21 @@ protected:
     DeviceDialogTest() {
         engine.drives['E'];
         engine.drives['F'];
-        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+        core::SetContextPath(context, &core::ProgramPaths::settingsFile,
                              QString::fromStdString((dir / "VORKAN2.dat").string()));
     }
 
     // The dialog on the stored `devices`, shown and activated.
     std::unique_ptr<DeviceDialog> open(const QByteArray& devices) {
-        QFile file(state.context.settingsFile());
+        QFile file(context.settingsFile());
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[Devices]\n" + devices);
         file.close();
-        drives::doReadDvcData(state);
+        drives::doReadDvcData(context, recorderSets);
         engine.calls.clear();
         // A new dialog over a new model for each opening, as the program opens it.
-        model = std::make_unique<drives::DeviceDialogModel>(
-            drives::DeviceDialogServices{state, recorders, prompt, pump, nullptr, launcher});
+        model = std::make_unique<drives::DeviceDialogModel>(drives::DeviceDialogServices{
+            context, gate, recorderSets, recorders, prompt, pump, nullptr, launcher});
         auto dialog = std::make_unique<DeviceDialog>(*model, QStringLiteral(CORE_RESOURCE_DIR));
         dialog->show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !engine.calls.empty(); }));
@@ -60,13 +62,15 @@ protected:
     }
 
     QString stored(const char* key) const {
-        return core::IniFile::load(state.context.settingsFile())
+        return core::IniFile::load(context.settingsFile())
             .value(QStringLiteral("Devices"), QString::fromLatin1(key))
             .value_or(QStringLiteral("<none>"));
     }
 
     testsupport::TempDir dir;
-    core::AppState state;
+    core::ProgramContext context;
+    core::UiGate gate;
+    core::RecorderSets recorderSets;
     drives::FakeEngine engine;
     drives::Recorders recorders{engine, [this] {
                                     return [this](char letter) {
@@ -129,7 +133,7 @@ TEST_F(DeviceDialogTest, ShowsTheSettingsAndTheRecordersFoundAtTheFirstShowing) 
     EXPECT_EQ(stored("dvcAL_Command0"), QStringLiteral("load"));
     EXPECT_EQ(stored("dvcReadDVD"), QStringLiteral("13"));
     EXPECT_EQ(stored("dvcAL_ErrorMax"), QStringLiteral("3"));
-    EXPECT_EQ(state.recorders.inUse.drives(), QStringLiteral("F:E:"));
+    EXPECT_EQ(recorderSets.inUse.drives(), QStringLiteral("F:E:"));
 }
 
 TEST_F(DeviceDialogTest, TheCloseBoxAndEscSaveLikeOk) {
@@ -143,7 +147,7 @@ TEST_F(DeviceDialogTest, TheCloseBoxAndEscSaveLikeOk) {
             dialog->close();
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(stored("dvcS_Name"), QStringLiteral("F"));
-        EXPECT_EQ(state.recorders.inUse.drives(), QStringLiteral("F:"));
+        EXPECT_EQ(recorderSets.inUse.drives(), QStringLiteral("F:"));
         engine.calls.clear();
     }
 }
@@ -181,7 +185,7 @@ TEST_F(DeviceDialogTest, TheRescanButtonTellsTheRecordersAndF1OpensTheHelp) {
         QFile file(help + u'/' + QLatin1String(page));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    core::SetContextPath(state.context, &core::ProgramPaths::helpFile,
+    core::SetContextPath(context, &core::ProgramPaths::helpFile,
                          help + QStringLiteral("/Contents.htm"));
     auto dialog = open("");
     EXPECT_EQ(dialog->rescanButton()->text(), QStringLiteral("Reset CD/DVD &Drive"));

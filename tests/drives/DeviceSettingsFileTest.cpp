@@ -2,9 +2,10 @@
 // configured drive letters and caption per mode, and the order of a save.
 
 #include "drives/DeviceSettingsFile.h"
-#include "core/testing/ContextPaths.h"
-#include "core/AppState.h"
 #include "core/IniFile.h"
+#include "core/ProgramContext.h"
+#include "core/RecorderSet.h"
+#include "core/testing/ContextPaths.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +26,13 @@ protected:
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(text);
         out.close();
-        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, file());
-        drives::doReadDvcData(state);
+        core::SetContextPath(context, &core::ProgramPaths::settingsFile, file());
+        drives::doReadDvcData(context, recorders);
     }
 
     testsupport::TempDir dir;
-    core::AppState state;
+    core::ProgramContext context;
+    core::RecorderSets recorders;
 };
 
 TEST_F(DeviceSettingsFileTest, AMissingFileOrSectionGivesTheDefaults) {
@@ -38,9 +40,9 @@ TEST_F(DeviceSettingsFileTest, AMissingFileOrSectionGivesTheDefaults) {
          {QByteArray(), QByteArray("[Action]\nPlaySound=1\n"), QByteArray("[Devices]\n"),
           QByteArray("[Devices]\ndvcType=\ndvcM_ErrorMax=\n")}) {
         SCOPED_TRACE(text.toStdString());
-        state.recorders.inUse = {u'Q'};
+        recorders.inUse = {u'Q'};
         readFile(text);
-        const DeviceSettings& d = state.context.devices();
+        const DeviceSettings& d = context.devices();
         EXPECT_EQ(d.dvcType, 0);
         EXPECT_EQ(d.dvcReadCD, 0);
         EXPECT_EQ(d.dvcWriteCD, 0);
@@ -54,8 +56,8 @@ TEST_F(DeviceSettingsFileTest, AMissingFileOrSectionGivesTheDefaults) {
         EXPECT_EQ(d.dvcAL_ErrorMax, 1);
         EXPECT_EQ(d.dvcAL_BadDisc, 1);
         EXPECT_TRUE(d.dvcS_Name.isEmpty());
-        EXPECT_TRUE(state.recorders.inUse.isEmpty());
-        EXPECT_EQ(drives::DeviceCaptionOf(d.dvcType, state.recorders.inUse),
+        EXPECT_TRUE(recorders.inUse.isEmpty());
+        EXPECT_EQ(drives::DeviceCaptionOf(d.dvcType, recorders.inUse),
                   QStringLiteral("Single-drive"));
     }
 }
@@ -96,7 +98,7 @@ TEST_F(DeviceSettingsFileTest, NumbersAreReadFromTheirFirstCharactersAndReplaced
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
         readFile(QByteArray("[Devices]\n") + c.key + '=' + c.value + '\n');
-        EXPECT_EQ(state.context.devices().*c.member, c.expected);
+        EXPECT_EQ(context.devices().*c.member, c.expected);
     }
 }
 
@@ -119,8 +121,8 @@ TEST_F(DeviceSettingsFileTest, TheDrivesOfTheModeGiveTheLettersAndTheCaption) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         readFile(QByteArray("[Devices]\n") + c.text);
-        EXPECT_EQ(state.recorders.inUse.drives(), QString::fromLatin1(c.letters));
-        EXPECT_EQ(drives::DeviceCaptionOf(state.context.devices().dvcType, state.recorders.inUse),
+        EXPECT_EQ(recorders.inUse.drives(), QString::fromLatin1(c.letters));
+        EXPECT_EQ(drives::DeviceCaptionOf(context.devices().dvcType, recorders.inUse),
                   QString::fromLatin1(c.caption));
     }
 }
@@ -128,7 +130,7 @@ TEST_F(DeviceSettingsFileTest, TheDrivesOfTheModeGiveTheLettersAndTheCaption) {
 TEST_F(DeviceSettingsFileTest, TheConfiguredRecordersKeepTheSettingsOrderAndTheirNames) {
     readFile("[Devices]\ndvcType=1\ndvcM_Name1=G: VNDR BURNER G\ndvcM_Name3=E: VNDR BURNER E\n"
              "dvcM_Name4=F\n");
-    EXPECT_EQ(state.recorders.inUse.entries(),
+    EXPECT_EQ(recorders.inUse.entries(),
               (QStringList{"G: VNDR BURNER G", "E: VNDR BURNER E", "F: "}));
 }
 
@@ -168,9 +170,9 @@ TEST_F(DeviceSettingsFileTest, ASaveWritesEveryKeyInItsOrderAndReadsBackTheSame)
                                  "dvcAL_BadDisc",  "dvcAL_Command0",      "dvcAL_Command1",
                                  "dvcAL_Command2", "dvcAL_Command3",      "dvcAL_Command4"}));
 
-    core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, file());
-    drives::doReadDvcData(state);
-    const DeviceSettings& r = state.context.devices();
+    core::SetContextPath(context, &core::ProgramPaths::settingsFile, file());
+    drives::doReadDvcData(context, recorders);
+    const DeviceSettings& r = context.devices();
     EXPECT_EQ(r.dvcType, 1);
     EXPECT_EQ(r.dvcReadCD, 5);
     EXPECT_EQ(r.dvcReadDVD, 6);
@@ -185,20 +187,20 @@ TEST_F(DeviceSettingsFileTest, ASaveWritesEveryKeyInItsOrderAndReadsBackTheSame)
     EXPECT_EQ(r.dvcAL_ErrorMax, 5);
     EXPECT_EQ(r.dvcAL_BadDisc, 0);
     EXPECT_EQ(r.dvcAL_Command, s.dvcAL_Command) << "command lines are kept as typed";
-    EXPECT_EQ(state.recorders.inUse.drives(), QStringLiteral("E:F:"));
+    EXPECT_EQ(recorders.inUse.drives(), QStringLiteral("E:F:"));
 }
 
 TEST_F(DeviceSettingsFileTest, ACommandLineTheFileCannotHoldLeavesItsKeyAsItWas) {
     readFile("[Devices]\ndvcAL_Command1=eject\n");
-    DeviceSettings s = state.context.devices();
+    DeviceSettings s = context.devices();
     s.dvcAL_Command[1] = QStringLiteral("two\nlines");
     s.dvcType = 2;
     core::IniFile ini = core::IniFile::load(file());
     drives::WriteDeviceSettings(ini, s);
     ASSERT_TRUE(ini.save(file()));
-    drives::doReadDvcData(state);
-    EXPECT_EQ(state.context.devices().dvcAL_Command[1], QStringLiteral("eject"));
-    EXPECT_EQ(state.context.devices().dvcType, 2) << "the other keys are written";
+    drives::doReadDvcData(context, recorders);
+    EXPECT_EQ(context.devices().dvcAL_Command[1], QStringLiteral("eject"));
+    EXPECT_EQ(context.devices().dvcType, 2) << "the other keys are written";
 }
 
 } // namespace

@@ -128,7 +128,7 @@ protected:
     core::ActionGrids grids;
     core::VerifyReports verifyReports{state, grids};
     core::ArchiveState archive{QString::fromStdString((dir / "archive.db").string())};
-    drives::DiscWalkServices services{state, engine, view, eventLog, pump, verifyReports, &archive};
+    drives::DiscWalkServices services{engine, view, eventLog, pump, verifyReports, &archive};
     job::DiscPlan plan;
     drives::WrittenPlan written;
 };

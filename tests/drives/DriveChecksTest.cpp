@@ -2,7 +2,8 @@
 // writable discs, the drive speed from a speed choice, the text of the pending engine error,
 // and the check of the configured recorders.
 
-#include "core/AppState.h"
+#include "core/RecorderSet.h"
+#include "core/UiGate.h"
 #include "core/testing/CountingBusyPointer.h"
 #include "core/testing/ScopedHelperHosts.h"
 #include "core/testing/ScriptedEventPump.h"
@@ -258,12 +259,14 @@ protected:
 
     bool check(int discType) {
         engine.calls.clear();
-        return drives::CheckDrivesForDiscType(state, *recorders, prompt, &busy, discType);
+        return drives::CheckDrivesForDiscType(gate, recorderSets, *recorders, prompt, &busy,
+                                              discType);
     }
 
     std::vector<std::string> capabilityCalls() const { return engine.callsOf("DeviceCan"); }
 
-    core::AppState state;
+    core::UiGate gate;
+    core::RecorderSets recorderSets;
     FakeEngine engine;
     std::unique_ptr<drives::Recorders> recorders;
     core::ScriptedMessagePrompt prompt;
@@ -281,14 +284,14 @@ TEST_F(RecorderCheckTest, NoConfiguredDriveFailsAtOnceWithoutTheEngine) {
 TEST_F(RecorderCheckTest, StartsTheEngineAndListsTheRecordersAfresh) {
     addRecorder('E');
     addRecorder('F');
-    state.recorders.inUse = {u'F'};
+    recorderSets.inUse = {u'F'};
     EXPECT_TRUE(check(0));
     ASSERT_GE(engine.calls.size(), 2u);
     EXPECT_EQ(engine.calls[0], "InitializeASPI 0 1");
     EXPECT_EQ(engine.calls[1], "SetCacheSize 67108864");
-    ASSERT_EQ(state.recorders.scanned.size(), 2);
-    EXPECT_TRUE(state.recorders.scanned.begin()->entry().startsWith(QStringLiteral("E: ")));
-    EXPECT_TRUE(std::next(state.recorders.scanned.begin())->entry().startsWith(QStringLiteral("F: ")));
+    ASSERT_EQ(recorderSets.scanned.size(), 2);
+    EXPECT_TRUE(recorderSets.scanned.begin()->entry().startsWith(QStringLiteral("E: ")));
+    EXPECT_TRUE(std::next(recorderSets.scanned.begin())->entry().startsWith(QStringLiteral("F: ")));
     EXPECT_TRUE(capabilityCalls().empty()) << "a CD needs no capability";
     EXPECT_EQ(busy.shows, 1);
     EXPECT_EQ(busy.open, 0);
@@ -302,21 +305,21 @@ TEST_F(RecorderCheckTest, AConfiguredDriveThatIsNotFoundFailsSilently) {
     addRecorder('E', {18});
     for (const core::RecorderSet& configured :
          {core::RecorderSet{u'E', u'G'}, core::RecorderSet{u'e'}, core::RecorderSet{u'Z'}}) {
-        state.recorders.inUse = configured;
+        recorderSets.inUse = configured;
         EXPECT_FALSE(check(2)) << configured.drives().toStdString();
         EXPECT_TRUE(capabilityCalls().empty());
     }
     engine.drives.clear(); // no recorder at all
-    state.recorders.inUse = {u'E'};
+    recorderSets.inUse = {u'E'};
     EXPECT_FALSE(check(0));
-    EXPECT_TRUE(state.recorders.scanned.isEmpty());
+    EXPECT_TRUE(recorderSets.scanned.isEmpty());
     EXPECT_TRUE(prompt.requests().empty());
 }
 
 TEST_F(RecorderCheckTest, DriveThatCannotWriteTheDvdTypeAreNamedInOneMessage) {
     addRecorder('D', {13, 14, 15, 16, 17});
     addRecorder('E', {16});
-    state.recorders.inUse = {u'D', u'E'};
+    recorderSets.inUse = {u'D', u'E'};
     EXPECT_FALSE(check(2));
     EXPECT_EQ(capabilityCalls(), (std::vector<std::string>{"DeviceCan 18", "DeviceCan 18"}));
     ASSERT_EQ(prompt.requests().size(), 1u);
@@ -343,8 +346,8 @@ TEST_F(RecorderCheckTest, DriveThatCannotWriteTheDvdTypeAreNamedInOneMessage) {
 
 TEST_F(RecorderCheckTest, WhileAModalDialogIsOpenTheResultComesWithoutTheMessage) {
     addRecorder('E');
-    state.recorders.inUse = {u'E'};
-    state.gate.modalDialogOpen = true;
+    recorderSets.inUse = {u'E'};
+    gate.modalDialogOpen = true;
     EXPECT_FALSE(check(1));
     EXPECT_FALSE(check(2));
     EXPECT_TRUE(prompt.requests().empty());

@@ -3,8 +3,10 @@
 // for every kind of disc, the drive speed, the engine's pending errors, and the selected
 // disc's size as the shared helpers show it.
 
-#include "core/AppState.h"
+#include "core/ProgramContext.h"
+#include "core/RecorderSet.h"
 #include "core/SizeText.h"
+#include "core/UiGate.h"
 #include "core/testing/CountingBusyPointer.h"
 #include "core/testing/ScopedEnvironment.h"
 #include "core/testing/ScopedHelperHosts.h"
@@ -90,8 +92,9 @@ protected:
     }
 
     bool check(const core::RecorderSet& configured, int discType) {
-        state.recorders.inUse = configured;
-        return drives::CheckDrivesForDiscType(state, *recorders, prompt, &busy, discType);
+        recorderSets.inUse = configured;
+        return drives::CheckDrivesForDiscType(gate, recorderSets, *recorders, prompt, &busy,
+                                              discType);
     }
 
     testsupport::TempDir dir;
@@ -102,7 +105,9 @@ protected:
     std::unique_ptr<binding::EngineBinding> binding;
     std::unique_ptr<drives::BoundEngine> engine;
     std::unique_ptr<drives::Recorders> recorders;
-    core::AppState state;
+    core::ProgramContext context;
+    core::UiGate gate;
+    core::RecorderSets recorderSets;
     core::ScriptedMessagePrompt prompt;
     core::CountingBusyPointer busy;
 };
@@ -118,7 +123,7 @@ TEST_F(EmulatedRecorders, TheListNamesTheRecordersAndPassesOverTheReader) {
 TEST_F(EmulatedRecorders, TheCheckFindsTheConfiguredRecordersAndWhatTheyWrite) {
     load();
     EXPECT_TRUE(check({u'E', u'F', u'H'}, 0));
-    EXPECT_EQ(state.recorders.scanned.size(), 4);
+    EXPECT_EQ(recorderSets.scanned.size(), 4);
     EXPECT_TRUE(check({u'E'}, 2));
     EXPECT_TRUE(check({u'E', u'I'}, 1));
     EXPECT_TRUE(prompt.requests().empty());
@@ -134,9 +139,9 @@ TEST_F(EmulatedRecorders, TheCheckFindsTheConfiguredRecordersAndWhatTheyWrite) {
               QStringLiteral("Current drive (I:H:) is not capable of recording data to DVD+R DL.\n"
                              "Please change device setting or change the disc type."));
 
-    state.gate.modalDialogOpen = true;
+    gate.modalDialogOpen = true;
     EXPECT_FALSE(check({u'F'}, 1));
-    state.gate.modalDialogOpen = false;
+    gate.modalDialogOpen = false;
     EXPECT_FALSE(check({u'G'}, 0)) << "a reader is no recorder";
     EXPECT_FALSE(check({u'Z'}, 1));
     EXPECT_FALSE(check({}, 0));
@@ -149,7 +154,7 @@ TEST_F(EmulatedRecorders, WithoutARecorderTheListIsEmptyAndTheCheckFails) {
     EXPECT_EQ(recorders->InitializeEngine(), 0);
     EXPECT_TRUE(recorders->EnumerateRecorders().isEmpty());
     EXPECT_FALSE(check({u'E'}, 0));
-    EXPECT_TRUE(state.recorders.scanned.isEmpty());
+    EXPECT_TRUE(recorderSets.scanned.isEmpty());
     EXPECT_TRUE(prompt.requests().empty());
 }
 
@@ -278,7 +283,7 @@ TEST_F(EmulatedRecorders, TheSelectedBlankDiscHoldsNothingAndTheTrayIsUnlocked) 
     EXPECT_TRUE(drives::SelectedDiscHoldsNothing(*engine));
 
     NoDialog dialog;
-    drives::DeviceServices services(state, *recorders, prompt, &busy, dialog);
+    drives::DeviceServices services(context, gate, recorderSets, *recorders, prompt, &busy, dialog);
     EXPECT_EQ(binding->lockMedium(), 1);
     EXPECT_TRUE(drive('E')->snapshot().state.locked);
     services.unlockMedium();

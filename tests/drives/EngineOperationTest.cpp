@@ -8,6 +8,7 @@
 #include "FakeDrivesRig.h"
 
 #include "core/ActionRun.h"
+#include "core/ProgramContext.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingMainView.h"
 #include "drives/BurnProgress.h"
@@ -86,43 +87,43 @@ TEST(EngineOperation, TheEraseStartPassesTheModeAndTheIdleWaitPolls) {
 class ErrorLogName : public ::testing::Test {
 protected:
     ErrorLogName() {
-        core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, folder());
-        state.context.setTempFolder(folder() + QStringLiteral("/temp/"));
-        QDir().mkpath(state.context.tempFolder());
+        core::SetContextPath(context, &core::ProgramPaths::dataFolder, folder());
+        context.setTempFolder(folder() + QStringLiteral("/temp/"));
+        QDir().mkpath(context.tempFolder());
     }
     QString folder() const { return QString::fromStdString(dir.path().string()); }
-    QString make() { return drives::MakeErrorLogName(state.context, QStringLiteral("VORK_Error"), day); }
-    void occupy(const QString& name) { QDir().mkpath(state.context.tempFolder() + name); }
+    QString make() { return drives::MakeErrorLogName(context, QStringLiteral("VORK_Error"), day); }
+    void occupy(const QString& name) { QDir().mkpath(context.tempFolder() + name); }
 
     testsupport::TempDir dir;
-    core::AppState state;
+    core::ProgramContext context;
     const QDate day{2024, 3, 5};
 };
 
 TEST_F(ErrorLogName, TheDaysLogIsEmptiedForEachBurn) {
-    const QString log = state.context.tempFolder() + QStringLiteral("VORK_ErrorLog202435.txt");
+    const QString log = context.tempFolder() + QStringLiteral("VORK_ErrorLog202435.txt");
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("2\t/a/b\n");
     file.close();
     EXPECT_EQ(make(), log);
     EXPECT_FALSE(QFile::exists(log)) << "the earlier burn's lines are gone";
-    EXPECT_EQ(drives::MakeErrorLogName(state.context, QStringLiteral("VORK_Error"), QDate(2024, 12, 23)),
-              state.context.tempFolder() + QStringLiteral("VORK_ErrorLog20241223.txt"));
+    EXPECT_EQ(drives::MakeErrorLogName(context, QStringLiteral("VORK_Error"), QDate(2024, 12, 23)),
+              context.tempFolder() + QStringLiteral("VORK_ErrorLog20241223.txt"));
 }
 
 TEST_F(ErrorLogName, ANameThatCannotBeFreedGivesTheNextCounter) {
     occupy(QStringLiteral("VORK_ErrorLog202435.txt"));
     for (int k = 1; k <= 6; ++k)
         occupy(QStringLiteral("VORK_ErrorLog202435%1.txt").arg(k));
-    EXPECT_EQ(make(), state.context.tempFolder() + QStringLiteral("VORK_ErrorLog2024357.txt"));
+    EXPECT_EQ(make(), context.tempFolder() + QStringLiteral("VORK_ErrorLog2024357.txt"));
 
     // A link of the day's name, even one that leads nowhere, is not taken over.
-    QDir(state.context.tempFolder()).removeRecursively();
-    QDir().mkpath(state.context.tempFolder());
-    std::filesystem::create_symlink("/nonexistent/log",
-                                    (state.context.tempFolder() + "VORK_ErrorLog202435.txt").toStdString());
-    EXPECT_EQ(make(), state.context.tempFolder() + QStringLiteral("VORK_ErrorLog2024351.txt"));
+    QDir(context.tempFolder()).removeRecursively();
+    QDir().mkpath(context.tempFolder());
+    std::filesystem::create_symlink(
+        "/nonexistent/log", (context.tempFolder() + "VORK_ErrorLog202435.txt").toStdString());
+    EXPECT_EQ(make(), context.tempFolder() + QStringLiteral("VORK_ErrorLog2024351.txt"));
 }
 
 TEST_F(ErrorLogName, WithoutAFreeNameTheLogGoesToTheDataFolder) {
@@ -132,8 +133,8 @@ TEST_F(ErrorLogName, WithoutAFreeNameTheLogGoesToTheDataFolder) {
     EXPECT_EQ(make(), folder() + QStringLiteral("/ErrorLog.txt"));
 
     // The last counter is only looked at: free, it is the name.
-    QDir(state.context.tempFolder() + QStringLiteral("VORK_ErrorLog202435100.txt")).removeRecursively();
-    EXPECT_EQ(make(), state.context.tempFolder() + QStringLiteral("VORK_ErrorLog202435100.txt"));
+    QDir(context.tempFolder() + QStringLiteral("VORK_ErrorLog202435100.txt")).removeRecursively();
+    EXPECT_EQ(make(), context.tempFolder() + QStringLiteral("VORK_ErrorLog202435100.txt"));
 }
 
 // A burn on the fake engine whose blocks written the test gives per timer tick; the pump's
@@ -167,7 +168,8 @@ protected:
     core::RunningAction running{actionRun};
     QStringList windowLog;
     core::RecordingMainView view{windowLog, state};
-    drives::BurnProgress progress{{state, actionRun, engine, view, eventLog, pump, clock}};
+    drives::BurnProgress progress{
+        {state.context, state.shell, actionRun, engine, view, eventLog, pump, clock}};
 };
 
 TEST_F(BurnTimer, ASuccessfulBurnCountsUpAndClosesTheSessionOnce) {
@@ -286,8 +288,8 @@ protected:
 
     core::ActionRun actionRun{eventLog};
     core::RunningAction running{actionRun};
-    drives::BurnProgress progress{
-        {state, actionRun, EmulatedEngine::engine, view, eventLog, pump, clock}};
+    drives::BurnProgress progress{{state.context, state.shell, actionRun, EmulatedEngine::engine,
+                                   view, eventLog, pump, clock}};
 };
 
 // The session's close waits for the drive in steps of seconds on the real clock, so the

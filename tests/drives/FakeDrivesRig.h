@@ -64,8 +64,9 @@ public:
               core::Program program = core::Program::Main)
         : state(program), recorders(engine, std::move(mountIds), program),
           discRecords(QString::fromStdString((dir / "DiscLog.dat").string()), QString()),
-          drives(state, recorders, prompt, &busy, deviceDialog),
-          discPrompt(loadDiscServices(), dialog) {
+          drives(state.context, state.gate, state.recorders, recorders, prompt, &busy,
+                 deviceDialog),
+          discPrompt(loadDiscServices(), state.gate, dialog) {
         state.context.editSettings().PlaySound = true;
         state.context.setTempFolder(QString::fromStdString(dir.path().string()) + u'/');
         core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, QString::fromStdString(dir.path().string()));
@@ -78,14 +79,25 @@ public:
     }
 
     drives::LoadDiscServices loadDiscServices() {
-        return {state, recorders, prompt, eventLog, pump, &busy, [this] {
+        return {state.context,
+                state.shell,
+                state.recorders,
+                recorders,
+                prompt,
+                eventLog,
+                pump,
+                &busy,
+                [this] {
                     doDevice();
                 }};
     }
 
     // backupJob: the backup page's job, the rig's own unless given.
     drives::ActionServices actionServices(const job::BackupJob* backupJob = nullptr) {
-        return {state,
+        return {state.context,
+                state.gate,
+                state.shell,
+                state.recorders,
                 recorders.engine(),
                 view,
                 eventLog,

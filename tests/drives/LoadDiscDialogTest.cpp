@@ -141,7 +141,7 @@ TEST_F(LoadDiscDialogTest, TheProgramsRunnerShowsTheDialogModallyUntilItCloses) 
     configure(0, {u'E'});
     QWidget window;
     drives::ui::QtLoadDiscDialogRunner runner(window, QString());
-    drives::LoadDiscPrompt discPrompt(loadDiscServices(), runner);
+    drives::LoadDiscPrompt discPrompt(loadDiscServices(), state.gate, runner);
     QTimer user;
     user.setInterval(10);
     QObject::connect(&user, &QTimer::timeout, [&] {

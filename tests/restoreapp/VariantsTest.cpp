@@ -59,7 +59,8 @@ protected:
     drives::DeviceDialogModel& openDeviceDialog() {
         rig.recorder('E');
         model = std::make_unique<drives::DeviceDialogModel>(drives::DeviceDialogServices{
-            rig.state, rig.recorders, rig.prompt, rig.pump, &rig.busy, launcher});
+            rig.state.context, rig.state.gate, rig.state.recorders, rig.recorders, rig.prompt,
+            rig.pump, &rig.busy, launcher});
         model->LoadSettingsIntoForm();
         model->Form_Activate();
         return *model;
@@ -72,7 +73,7 @@ protected:
 
 TEST_P(VariantsTest, TheKitNeitherReadsNorWritesTheAutoloadersKeys) {
     writeSettings(kMainProgramDevices);
-    drives::doReadDvcData(rig.state);
+    drives::doReadDvcData(rig.state.context, rig.state.recorders);
     const core::DeviceSettings& read = rig.state.context.devices();
     EXPECT_EQ(read.dvcType, 2);
     EXPECT_EQ(read.dvcS_Name, QStringLiteral("E"));
@@ -129,7 +130,8 @@ TEST_P(VariantsTest, TheKitNeverSetsTheEngineUpAgainButTheDriveCheckStillListsTh
 
     rig.engine.calls.clear();
     rig.configure(0, {u'E'});
-    EXPECT_TRUE(drives::CheckDrivesForDiscType(rig.state, rig.recorders, rig.prompt, &rig.busy, 0));
+    EXPECT_TRUE(drives::CheckDrivesForDiscType(rig.state.gate, rig.state.recorders, rig.recorders,
+                                               rig.prompt, &rig.busy, 0));
     ASSERT_EQ(rig.state.recorders.scanned.size(), 1);
     EXPECT_EQ(rig.state.recorders.scanned.begin()->drive(), QStringLiteral("E:"));
     EXPECT_EQ(rig.engine.callsOf("InitializeASPI").size(), kit() ? 0u : 1u);
@@ -160,8 +162,9 @@ TEST_P(VariantsTest, TheKitsRestoreSummaryNamesTheDeviceOnlyWhenThereIsNone) {
     rig.view.page = core::MainPage::Restore;
     const auto firstLines = [this] {
         rig.eventLog = core::RecordingEventLog(&rig.state);
-        drives::ShowActionSummary({rig.state, rig.view, rig.grids, rig.verifyReports, rig.eventLog,
-                                   rig.pump, nullptr, nullptr},
+        drives::ShowActionSummary({rig.state.context, rig.state.shell, rig.state.recorders,
+                                   rig.view, rig.grids, rig.verifyReports, rig.eventLog, rig.pump,
+                                   nullptr, nullptr},
                                   core::ActionPage::Restore);
         return rig.events().mid(0, 2);
     };
