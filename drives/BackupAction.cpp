@@ -150,7 +150,7 @@ void BackupAction::RunBackup() {
 
     core::ActionRun& run = actionRun_.emplace(s_.eventLog);
     const core::RunningAction running(run);
-    core::ShowNoticeBeforeBurning(state, b_.dialogs, s_.pump);
+    core::ShowNoticeBeforeBurning(state.context, state.gate, b_.dialogs, s_.pump);
     if (!run.stopRequested()) {
         if (!ServiceStopped) {
             core::StopConflictingService(state.context.settings().ConflictingServiceUnit, b_.launcher);
@@ -229,7 +229,7 @@ void BackupAction::BurnBackupDiscs(core::ActionRun& run) {
         s_.pump.processEvents();
         if (run.stopRequested() || run.aborted() != 0)
             return;
-        core::PlayCompletionSound(state, s_.sound);
+        core::PlayCompletionSound(state.context, s_.sound);
         // Finished only once every disc of the plan is written, in whatever order.
         if (run_.written.complete(plan.DiscNR)) {
             run_.nBackupPos = 0;

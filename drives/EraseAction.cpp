@@ -140,7 +140,7 @@ DiscOutcome EraseAction::process(const core::Recorder& /*recorder*/, core::DiscR
 }
 
 void EraseAction::ejected() {
-    core::PlayCompletionSound(s_.state, s_.sound);
+    core::PlayCompletionSound(s_.state.context, s_.sound);
 }
 
 } // namespace drives

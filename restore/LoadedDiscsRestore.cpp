@@ -140,7 +140,7 @@ void LoadedDiscsRestore::countFiles(QChar letter, int n, int& wanted, int& found
 }
 
 bool LoadedDiscsRestore::askToContinue(int wanted, int found) {
-    core::PlayCompletionSound(s_.state, s_.sound);
+    core::PlayCompletionSound(s_.state.context, s_.sound);
     const QString text = QString::number(wanted - found) + QStringLiteral(" of ") +
                          core::FileCountText(wanted) +
                          QStringLiteral(" not found in this disc, ") +

@@ -220,7 +220,7 @@ void RestoreAction::RestoreFromDiscs(core::ActionRun& run) {
         s_.pump.processEvents();
         if (run.stopRequested() || run.aborted() != 0)
             return;
-        core::PlayCompletionSound(state, s_.run.sound);
+        core::PlayCompletionSound(state.context, s_.run.sound);
         if (run_.allDone()) {
             run_.nRestorePos = 0;
             s_.run.eventLog.doEventMessage(QStringLiteral("Restore action finished."));

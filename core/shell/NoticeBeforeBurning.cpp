@@ -1,18 +1,20 @@
 #include "core/shell/NoticeBeforeBurning.h"
 
-#include "core/AppState.h"
 #include "core/EventPump.h"
 #include "core/FlagGuard.h"
 #include "core/ImportantNotice.h"
+#include "core/ProgramContext.h"
+#include "core/UiGate.h"
 #include "core/shell/CoreDialogs.h"
 
 namespace core {
 
-void ShowNoticeBeforeBurning(AppState& state, CoreDialogs& dialogs, EventPump& pump) {
-    if (!NoticeWanted(state.context.settingsFile()))
+void ShowNoticeBeforeBurning(const ProgramContext& context, UiGate& gate, CoreDialogs& dialogs,
+                             EventPump& pump) {
+    if (!NoticeWanted(context.settingsFile()))
         return;
     {
-        FlagGuard modal(state.gate.modalDialogOpen);
+        FlagGuard modal(gate.modalDialogOpen);
         dialogs.runNoticeDialog();
     }
     pump.processEvents();

@@ -6,10 +6,12 @@
 
 namespace core {
 
-class AppState;
 class CoreDialogs;
 class EventPump;
+class ProgramContext;
+struct UiGate;
 
-void ShowNoticeBeforeBurning(AppState& state, CoreDialogs& dialogs, EventPump& pump);
+void ShowNoticeBeforeBurning(const ProgramContext& context, UiGate& gate, CoreDialogs& dialogs,
+                             EventPump& pump);
 
 } // namespace core

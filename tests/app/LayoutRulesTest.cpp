@@ -65,7 +65,7 @@ TEST_F(InitDataTest, TheNoticeComesUpUnlessSwitchedOffWithTheModalFlagHeld) {
                       QString::fromLatin1(stored));
         clearLog();
         const int passes = pump.passes();
-        ShowNoticeBeforeBurning(state, dialogs, pump);
+        ShowNoticeBeforeBurning(state.context, state.gate, dialogs, pump);
         EXPECT_EQ(log, shown ? QStringList{"notice flags 1"} : QStringList{}) << stored;
         EXPECT_EQ(pump.passes() > passes, shown); // events run once it has closed
         EXPECT_FALSE(state.gate.modalDialogOpen);

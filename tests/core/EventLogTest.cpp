@@ -26,7 +26,7 @@ struct EventLogFixture : ::testing::Test {
     core::ActionGrids grids;
     core::FakeClock clock{QDateTime(QDate(2024, 12, 23), QTime(7, 5, 9))};
     core::ScriptedEventPump pump{&clock};
-    core::ActionEventLog log{state, grids, clock, pump};
+    core::ActionEventLog log{state.shell, grids, clock, pump};
 
     EventGrid& events() { return grids.events(ActionPage::Backup); }
 };

@@ -63,7 +63,7 @@ TEST_F(Export, HiddenColumnsAndEmptyCellsAreLeftOut) {
 }
 
 TEST_F(Export, AVerifyReportListingErrorFilesOnlyLeavesOutThePassedRows) {
-    core::VerifyReports reports(state, grids);
+    core::VerifyReports reports(state.context, state.gate, grids);
     reports.AddVerifyResultRow(2, "\\a.txt", "PASS", "/s/a.txt");
     reports.AddVerifyResultRow(2, "\\b.txt", "Size error", "/s/b.txt");
     reports.OnlyShowErrorFile_Click(true);
@@ -133,8 +133,8 @@ TEST_F(Export, APrintIsTitledWithTheTimeAndPortraitWithTheMargins) {
 }
 
 struct PageButtons : Export {
-    core::VerifyReports reports{state, grids};
-    core::ActionGridCommands commands{state, grids, reports, printExport};
+    core::VerifyReports reports{state.context, state.gate, grids};
+    core::ActionGridCommands commands{state.gate, grids, reports, printExport};
 };
 
 TEST_F(PageButtons, ItemsAreEnabledWithADataRowWhileNoLongOperationRuns) {

@@ -44,7 +44,7 @@ struct VerifyReportsFixture : ::testing::Test {
     QTemporaryDir dir;
     core::AppState state;
     core::ActionGrids grids;
-    core::VerifyReports reports{state, grids};
+    core::VerifyReports reports{state.context, state.gate, grids};
 };
 
 TEST_F(VerifyReportsFixture, TheIndexAndTheInstallerOfDiscOneAreNamedInTheirFirstRows) {

@@ -72,7 +72,7 @@ protected:
     // in front when highlighted.
     QStringList summary(ActionPage page) {
         view.page = core::PageOf(page);
-        eventLog = core::RecordingEventLog(&state);
+        eventLog = core::RecordingEventLog(&state.shell);
         drives::ShowActionSummary({state, view, grids, verifyReports, eventLog, pump,
                                    withJob ? &job : nullptr, withRestore ? &restorePage : nullptr},
                                   page);
@@ -85,10 +85,10 @@ protected:
     testsupport::TempDir resources;
     core::AppState state;
     QStringList windowLog;
-    core::RecordingMainView view{windowLog, state};
+    core::RecordingMainView view{windowLog, state.shell};
     core::ActionGrids grids;
-    core::VerifyReports verifyReports{state, grids};
-    core::RecordingEventLog eventLog{&state};
+    core::VerifyReports verifyReports{state.context, state.gate, grids};
+    core::RecordingEventLog eventLog{&state.shell};
     core::ScriptedEventPump pump;
     job::BackupJob job;
     FakeRestorePage restorePage;

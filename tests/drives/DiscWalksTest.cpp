@@ -122,11 +122,11 @@ protected:
     core::AppState state;
     drives::FakeEngine engine;
     QStringList windowLog;
-    core::RecordingMainView view{windowLog, state};
+    core::RecordingMainView view{windowLog, state.shell};
     core::ScriptedEventPump pump;
-    core::RecordingEventLog eventLog{&state};
+    core::RecordingEventLog eventLog{&state.shell};
     core::ActionGrids grids;
-    core::VerifyReports verifyReports{state, grids};
+    core::VerifyReports verifyReports{state.context, state.gate, grids};
     core::ArchiveState archive{QString::fromStdString((dir / "archive.db").string())};
     drives::DiscWalkServices services{state, engine, view, eventLog, pump, verifyReports, &archive};
     job::DiscPlan plan;

@@ -115,8 +115,8 @@ struct PageFixture {
     // The restore run's.
     drives::FakeEngine engine;
     QStringList windowLog;
-    core::RecordingMainView view{windowLog, state};
-    core::RecordingEventLog eventLog{&state, &pump};
+    core::RecordingMainView view{windowLog, state.shell};
+    core::RecordingEventLog eventLog{&state.shell, &pump};
     core::ActionGrids grids;
     core::DiscRecords discRecords{QString::fromStdString((dir / "DiscLog.dat").string()),
                                   QString()};

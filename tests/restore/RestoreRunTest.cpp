@@ -135,7 +135,7 @@ struct ProgressRig {
 
     QStringList log;
     core::AppState state;
-    core::RecordingMainView view{log, state};
+    core::RecordingMainView view{log, state.shell};
     core::ScriptedEventPump pump;
     restore::RestoreProgress progress{view, pump};
 };

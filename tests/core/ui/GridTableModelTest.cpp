@@ -74,7 +74,7 @@ TEST(GridTableModel, HiddenRowsAreLeftOutOfTheModel) {
     core::AppState state;
     core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, dir.path());
     core::ActionGrids grids;
-    core::VerifyReports reports(state, grids);
+    core::VerifyReports reports(state.context, state.gate, grids);
     GridTableModel model(grids.verifyReport());
     Tester tester(&model, Tester::FailureReportingMode::Fatal);
 

@@ -31,13 +31,13 @@ struct ListButtons : ::testing::Test {
     core::ScopedHelperHosts hosts;
     core::AppState state;
     core::ActionGrids grids;
-    core::VerifyReports reports{state, grids};
+    core::VerifyReports reports{state.context, state.gate, grids};
     core::FakeClock clock;
     core::RecordingGridPrinter printer;
     core::ScriptedExportFilePicker picker;
     core::ScriptedMessagePrompt prompt;
     core::GridPrintExport printExport{printer, picker, prompt, clock};
-    core::ActionGridCommands commands{state, grids, reports, printExport};
+    core::ActionGridCommands commands{state.gate, grids, reports, printExport};
 };
 
 TEST_F(ListButtons, AnActionListButtonEnablesItsItemsWhenItOpens) {
