@@ -9,7 +9,7 @@
 #include "core/testing/FakeClock.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/RecordingGridPrinter.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedExportFilePicker.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "tests/core/FileBytes.h"
@@ -28,7 +28,7 @@ using core::ActionPage;
 using coretest::readBytes;
 
 struct Export : ::testing::Test {
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     QTemporaryDir dir;
     core::AppState state;
     core::ActionGrids grids;

@@ -2,17 +2,17 @@
 // lines that block the action, the restore target's lines, and a summary asked for a page
 // the window does not show.
 
-#include "core/ProgramWide.h"
 #include "drives/ActionSummary.h"
-#include "core/testing/ContextPaths.h"
 #include "core/ActionGrids.h"
 #include "core/AppState.h"
 #include "core/DriveInfo.h"
 #include "core/EventGrid.h"
+#include "core/ProgramWide.h"
 #include "core/VerifyReports.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingMainView.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "drives/RestoreSummarySource.h"
 #include "job/BackupJob.h"
@@ -222,7 +222,7 @@ TEST_F(ActionSummaryTest, AJobWithoutANameHasNoJobLine) {
 }
 
 TEST_F(ActionSummaryTest, TheRestoreSummaryListsTheOptionsTheSelectionAndTheTarget) {
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     testsupport::TempDir dir;
     restorePage.checked = 3;
     restorePage.files = 2;

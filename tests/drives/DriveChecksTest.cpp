@@ -4,7 +4,7 @@
 
 #include "core/AppState.h"
 #include "core/testing/CountingBusyPointer.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "discfs/MountId.h"
@@ -137,7 +137,7 @@ TEST_F(IsDiscWritable, PressedDiscsNeverAndOthersAsTheEngineSays) {
 
 class ApplyDriveSpeed : public SelectedDrive {
 protected:
-    core::ScopedHelperHosts hosts; // the United States locale: "22,100"
+    core::ScopedMachineDiscs hosts; // the United States locale: "22,100"
     core::ScriptedEventPump pump;
 };
 

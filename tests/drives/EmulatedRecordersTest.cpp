@@ -7,7 +7,7 @@
 #include "core/SizeText.h"
 #include "core/testing/CountingBusyPointer.h"
 #include "core/testing/ScopedEnvironment.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "drives/BoundEngine.h"
@@ -230,7 +230,7 @@ TEST_F(EmulatedRecorders, EveryKindOfDiscGetsItsNameLabelAndChecks) {
 }
 
 TEST_F(EmulatedRecorders, TheDriveTakesTheSpeedOfTheChoice) {
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     core::ScriptedEventPump pump;
     drive('E')->insert(MediumSource::blank(MediumKind::DvdPlusR));
     drive('F')->insert(MediumSource::blank(MediumKind::CdRw));

@@ -7,7 +7,7 @@
 #include "core/Program.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "job/BackupJob.h"
@@ -83,7 +83,7 @@ public:
     }
 
     QTemporaryDir dir;
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     core::AppState state;
     core::ScriptedMessagePrompt prompt;
     core::ScriptedEventPump pump;

@@ -9,7 +9,7 @@
 #include "core/testing/QtPrinters.h"
 #include "core/testing/RecordingGridPrinter.h"
 #include "core/testing/RecordingJobFileOpener.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedExportFilePicker.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "core/ui/ActionListButton.h"
@@ -28,7 +28,7 @@ using core::ActionList;
 using core::ActionPage;
 
 struct ListButtons : ::testing::Test {
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     core::AppState state;
     core::ActionGrids grids;
     core::VerifyReports reports{state.context, state.gate, grids};
