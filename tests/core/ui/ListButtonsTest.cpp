@@ -2,8 +2,10 @@
 #include "core/ActionGrids.h"
 #include "core/DiscRecords.h"
 #include "core/GridPrintExport.h"
+#include "core/ProgramContext.h"
 #include "core/RecentBackups.h"
 #include "core/RecordCommands.h"
+#include "core/UiGate.h"
 #include "core/VerifyReports.h"
 #include "core/testing/FakeClock.h"
 #include "core/testing/QtPrinters.h"
@@ -29,15 +31,16 @@ using core::ActionPage;
 
 struct ListButtons : ::testing::Test {
     core::ScopedMachineDiscs hosts;
-    core::AppState state;
+    core::ProgramContext context;
+    core::UiGate gate;
     core::ActionGrids grids;
-    core::VerifyReports reports{state.context, state.gate, grids};
+    core::VerifyReports reports{context, gate, grids};
     core::FakeClock clock;
     core::RecordingGridPrinter printer;
     core::ScriptedExportFilePicker picker;
     core::ScriptedMessagePrompt prompt;
     core::GridPrintExport printExport{printer, picker, prompt, clock};
-    core::ActionGridCommands commands{state.gate, grids, reports, printExport};
+    core::ActionGridCommands commands{gate, grids, reports, printExport};
 };
 
 TEST_F(ListButtons, AnActionListButtonEnablesItsItemsWhenItOpens) {
