@@ -1,9 +1,9 @@
 #include "core/ActionEventLog.h"
 
 #include "core/ActionGrids.h"
-#include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/EventPump.h"
+#include "core/ShellState.h"
 
 namespace core {
 
@@ -36,12 +36,12 @@ void ActionEventLog::doEventMessage(const QString& text, bool highlight) {
     EventBackground background = EventBackground::None;
     if (highlight)
         background = EventBackground::Highlight;
-    else if (state_.shell.driveInUse)
+    else if (shell_.driveInUse)
         background = EventBackground::DriveInUse;
     else if (parts.style == EventStyle::Information)
         background = EventBackground::Information;
 
-    EventGrid& grid = grids_.events(state_.shell.eventPage);
+    EventGrid& grid = grids_.events(shell_.eventPage);
     const int row = grid.append(clock_.now().time(), parts.message, parts.style, background);
     grid.showCell(row, EventGrid::kMessageColumn);
     pump_.processEvents();

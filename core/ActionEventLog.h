@@ -9,9 +9,9 @@
 namespace core {
 
 class ActionGrids;
-class AppState;
 class Clock;
 class EventPump;
+struct ShellState;
 
 // A message split by its first character: the style it selects and the text shown.
 struct EventLineParts {
@@ -21,8 +21,8 @@ struct EventLineParts {
 
 class ActionEventLog final : public EventLog {
 public:
-    ActionEventLog(const AppState& state, ActionGrids& grids, const Clock& clock, EventPump& pump)
-        : state_(state), grids_(grids), clock_(clock), pump_(pump) {}
+    ActionEventLog(const ShellState& shell, ActionGrids& grids, const Clock& clock, EventPump& pump)
+        : shell_(shell), grids_(grids), clock_(clock), pump_(pump) {}
 
     void doEventMessage(const QString& text, bool highlight = false) override;
 
@@ -31,7 +31,7 @@ public:
     static EventLineParts EventLinePrefix(const QString& text);
 
 private:
-    const AppState& state_;
+    const ShellState& shell_;
     ActionGrids& grids_;
     const Clock& clock_;
     EventPump& pump_;

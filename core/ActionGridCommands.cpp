@@ -48,7 +48,7 @@ TextGrid* ActionGridCommands::grid(ActionPage page, ActionList list) const {
 
 bool ActionGridCommands::itemsEnabled(ActionPage page, ActionList list) const {
     const TextGrid* target = grid(page, list);
-    return target && target->rows() >= 2 && !state_.gate.actionBusy;
+    return target && target->rows() >= 2 && !gate_.actionBusy;
 }
 
 QString ActionGridCommands::printTitle(ActionPage page, ActionList list) const {
@@ -66,7 +66,7 @@ QString ActionGridCommands::printTitle(ActionPage page, ActionList list) const {
 
 void ActionGridCommands::itemChosen(ActionPage page, ActionList list, int item) {
     TextGrid* target = grid(page, list);
-    if (!target || state_.gate.taskInProgress)
+    if (!target || gate_.taskInProgress)
         return;
     if (item == kPrintItem) {
         QString title = printTitle(page, list);

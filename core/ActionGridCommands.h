@@ -3,7 +3,8 @@
 // event grid, "&Disc Record" over the output grid, and the error list button over the
 // verify report (backup page) or the restore error list.
 
-#include "core/AppState.h"
+#include "core/ShellState.h"
+#include "core/UiGate.h"
 
 #include <QString>
 
@@ -21,9 +22,9 @@ public:
     static constexpr int kPrintItem = 1;
     static constexpr int kExportItem = 2;
 
-    ActionGridCommands(const AppState& state, ActionGrids& grids, VerifyReports& verifyReports,
+    ActionGridCommands(const UiGate& gate, ActionGrids& grids, VerifyReports& verifyReports,
                        GridPrintExport& printExport)
-        : state_(state), grids_(grids), verifyReports_(verifyReports), printExport_(printExport) {}
+        : gate_(gate), grids_(grids), verifyReports_(verifyReports), printExport_(printExport) {}
 
     // The button's caption; the verify report's follows the disc shown.
     QString caption(ActionPage page, ActionList list) const;
@@ -42,7 +43,7 @@ public:
     TextGrid* grid(ActionPage page, ActionList list) const;
 
 private:
-    const AppState& state_;
+    const UiGate& gate_;
     ActionGrids& grids_;
     VerifyReports& verifyReports_;
     GridPrintExport& printExport_;

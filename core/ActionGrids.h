@@ -3,10 +3,10 @@
 // backup page's error grid is the verify report, the restore page's the error list.
 // The erase page has no error grid.
 
-#include "core/AppState.h"
 #include "core/EventGrid.h"
 #include "core/OutputGrid.h"
 #include "core/RestoreErrorGrid.h"
+#include "core/ShellState.h"
 #include "core/VerifyReportGrid.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // Reading the disc in a drive by its letter: paths "X:\folder\file", their folders and
 // bytes, and the volume's label and file system. DiscfsAccess implements it over the disc
-// reader; NoDiscAccess, the helpers' host until installDiscAccess runs, answers that nothing
+// reader; NoDiscAccess, the machine's discs until installDiscAccess runs, answers that nothing
 // is there.
 
 #include <QChar>

@@ -1,6 +1,6 @@
 #include "DiscfsAccess.h"
 
-#include "core/HelperHosts.h"
+#include "core/ProgramWide.h"
 #include "engine/emulator/Emulator.h"
 
 #include <QFileInfo>
@@ -114,9 +114,7 @@ void DiscfsAccess::forgetVolume(QChar letter) {
 }
 
 void installDiscAccess() {
-    HelperHosts hosts = helperHosts();
-    hosts.discs = std::make_shared<DiscfsAccess>(discfs::DriveLetterMap::ofSystem());
-    installHelperHosts(std::move(hosts));
+    installMachineDiscs(std::make_shared<DiscfsAccess>(discfs::DriveLetterMap::ofSystem()));
 }
 
 void UseUsersEmulatedRecorders() {

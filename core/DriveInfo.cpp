@@ -1,7 +1,8 @@
 #include "DriveInfo.h"
 
+#include "core/DiscAccess.h"
 #include "core/DriveLetterPath.h"
-#include "core/HelperHosts.h"
+#include "core/ProgramWide.h"
 #include "core/SizeText.h"
 
 #include <QDir>
@@ -19,7 +20,7 @@ bool GetVolumeInfo(const QString& path, QString& label, QString& fileSystem) {
     const auto drive = DriveLetterPath::parse(path);
     if (!drive)
         return false;
-    const auto volume = helperHosts().discs->volumeInfo(drive->letter);
+    const auto volume = machineDiscs().volumeInfo(drive->letter);
     if (!volume)
         return false;
     label = volume->label;
@@ -29,7 +30,7 @@ bool GetVolumeInfo(const QString& path, QString& label, QString& fileSystem) {
 
 void ForgetDiscVolume(const QString& path) {
     if (const auto drive = DriveLetterPath::parse(path))
-        helperHosts().discs->forgetVolume(drive->letter);
+        machineDiscs().forgetVolume(drive->letter);
 }
 
 namespace {

@@ -1,7 +1,8 @@
 #include "FileHelpers.h"
 
+#include "core/DiscAccess.h"
 #include "core/DriveLetterPath.h"
-#include "core/HelperHosts.h"
+#include "core/ProgramWide.h"
 
 #include <QFile>
 
@@ -35,7 +36,7 @@ std::optional<struct stat> statOf(const QString& path) {
 }
 
 std::optional<DiscEntry> discEntry(const DriveLetterPath& path) {
-    return helperHosts().discs->entry(path.letter, path.pathOnDisc);
+    return machineDiscs().entry(path.letter, path.pathOnDisc);
 }
 
 bool nameTaken(const QByteArray& path) {

@@ -1,8 +1,9 @@
 #include "FileTypeNames.h"
 
+#include "core/DiscAccess.h"
 #include "core/DriveLetterPath.h"
-#include "core/HelperHosts.h"
 #include "core/PathParts.h"
+#include "core/ProgramWide.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -26,7 +27,7 @@ QString registeredDescription(const QString& fileName) {
 
 QString GetFileTypeName(const QString& path) {
     if (const auto drive = DriveLetterPath::parse(path)) {
-        const auto entry = helperHosts().discs->entry(drive->letter, drive->pathOnDisc);
+        const auto entry = machineDiscs().entry(drive->letter, drive->pathOnDisc);
         if (!entry)
             return {};
         return entry->isFolder ? kFolderTypeName

@@ -1,9 +1,9 @@
 #include "core/ImportantNotice.h"
 
 #include "core/ActionRun.h"
-#include "core/AppState.h"
 #include "core/IniFile.h"
 #include "core/IniValues.h"
+#include "core/ProgramContext.h"
 
 namespace core {
 
@@ -11,12 +11,12 @@ bool NoticeWanted(const QString& settingsFile) {
     return IniFile::load(settingsFile).readNumber(kKeyNotice) == 0;
 }
 
-void CloseImportantNotice(AppState& state, NoticeClose how, bool showNoMore) {
+void CloseImportantNotice(const ProgramContext& context, NoticeClose how, bool showNoMore) {
     if (how == NoticeClose::StopAction)
         RunningAction::requestStop();
     if (showNoMore)
         WriteIniValue(kKeyNotice.section.toString(), kKeyNotice.key.toString(), QStringLiteral("1"),
-                      state.context.settingsFile());
+                      context.settingsFile());
 }
 
 } // namespace core

@@ -7,7 +7,7 @@
 
 namespace core {
 
-class AppState;
+class ProgramContext;
 
 // How the notice was closed.
 enum class NoticeClose { Ok, StopAction, CloseBox };
@@ -19,6 +19,6 @@ bool NoticeWanted(const QString& settingsFile);
 // Closing the notice: "Stop Action" asks the running action to stop (its current run); whichever way it
 // closes, a ticked "Don't show this message again." switches the notice off for good.
 // An unticked box writes nothing, so it never switches the notice on again.
-void CloseImportantNotice(AppState& state, NoticeClose how, bool showNoMore);
+void CloseImportantNotice(const ProgramContext& context, NoticeClose how, bool showNoMore);
 
 } // namespace core

@@ -3,9 +3,9 @@
 // eight record columns and two empty, hidden ones. Which columns show and how wide they
 // start depend on the page.
 
-#include "core/AppState.h"
 #include "core/DiscRecord.h"
 #include "core/PackedTextRows.h"
+#include "core/ShellState.h"
 #include "core/TextGrid.h"
 
 namespace core {

@@ -1,11 +1,15 @@
 #pragma once
-// The few fixed values both programs share, each named for what it is.
+// What both programs share for the whole run, each named for what it is: a few fixed values,
+// and the discs in the machine's drives.
 
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace core {
+
+class DiscAccess;
 
 // The restore kit installer's file name, in the resource folder and on every backup disc.
 inline const QString kRestoreKitInstallerName = QStringLiteral("_Mendloft_Installer.exe");
@@ -15,5 +19,16 @@ inline constexpr std::int64_t kMaxIsoFileSize = 2147483648LL;
 
 // The characters a job name may not contain.
 inline const QString kInvalidNameChars = QStringLiteral("./\\:*?\"<>|");
+
+// The discs in the machine's drives, which drive paths "X:\..." read. They stay program-wide
+// because such paths reach the plain file helpers (a file's entry or size, its icon and type
+// name, a drive's volume name) from everywhere a path is handled, and a drive letter names the
+// same disc for all of them. Until installMachineDiscs runs they answer that nothing is there.
+DiscAccess& machineDiscs();
+
+// Puts `discs` in place of the machine's discs (nullptr: nothing there) and returns the ones
+// it replaces. The programs install the disc reader once at start; tests install fakes for
+// their span.
+std::shared_ptr<DiscAccess> installMachineDiscs(std::shared_ptr<DiscAccess> discs);
 
 } // namespace core

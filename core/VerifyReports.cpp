@@ -1,9 +1,10 @@
 #include "core/VerifyReports.h"
 
 #include "core/ActionGrids.h"
-#include "core/AppState.h"
 #include "core/PathParts.h"
+#include "core/ProgramContext.h"
 #include "core/ProgramWide.h"
+#include "core/UiGate.h"
 #include "core/VerifyReportFile.h"
 
 #include <QDir>
@@ -18,8 +19,9 @@ const QString kCaption = QStringLiteral("&Verify Report");
 
 } // namespace
 
-VerifyReports::VerifyReports(const AppState& state, ActionGrids& grids, QObject* parent)
-    : QObject(parent), state_(state), grids_(grids), caption_(kCaption) {}
+VerifyReports::VerifyReports(const ProgramContext& context, const UiGate& gate, ActionGrids& grids,
+                             QObject* parent)
+    : QObject(parent), context_(context), gate_(gate), grids_(grids), caption_(kCaption) {}
 
 VerifyReportGrid& VerifyReports::grid() {
     return grids_.verifyReport();
@@ -87,7 +89,7 @@ void VerifyReports::ShowVerifyReport(int row) {
 }
 
 void VerifyReports::vsOutput_DblClick(int row) {
-    if (state_.gate.actionBusy || state_.gate.taskInProgress)
+    if (gate_.actionBusy || gate_.taskInProgress)
         return;
     if (grids_.output(ActionPage::Backup).rows() > 2 && row > 0)
         ShowVerifyReport(row);
@@ -103,7 +105,7 @@ void VerifyReports::ClearDiscLogs() {
     // Every report, not only $1 up to the first gap: a report left behind by a failed
     // save would otherwise be shown later for another disc.
     static const QRegularExpression reportName(QStringLiteral("^\\$[0-9]+\\.log$"));
-    QDir folder(state_.context.dataFolder() + QStringLiteral("/LOG"));
+    QDir folder(context_.dataFolder() + QStringLiteral("/LOG"));
     const QStringList names =
         folder.entryList({QStringLiteral("$*.log")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
@@ -113,7 +115,7 @@ void VerifyReports::ClearDiscLogs() {
 }
 
 QString VerifyReports::reportPath(int n) const {
-    return state_.context.dataFolder() + QStringLiteral("/LOG/$") + QString::number(n) +
+    return context_.dataFolder() + QStringLiteral("/LOG/$") + QString::number(n) +
            QStringLiteral(".log");
 }
 

@@ -10,15 +10,17 @@
 namespace core {
 
 class ActionGrids;
-class AppState;
 class OutputGrid;
+class ProgramContext;
 class VerifyReportGrid;
+struct UiGate;
 
 class VerifyReports final : public QObject {
     Q_OBJECT
 
 public:
-    VerifyReports(const AppState& state, ActionGrids& grids, QObject* parent = nullptr);
+    VerifyReports(const ProgramContext& context, const UiGate& gate, ActionGrids& grids,
+                  QObject* parent = nullptr);
 
     // The caption of the report's drop-down button: "&Verify Report", or
     // "&Verify Report - " and the volume label of the disc whose report is shown.
@@ -68,7 +70,8 @@ private:
     VerifyReportGrid& grid();
     void setCaption(const QString& caption);
 
-    const AppState& state_;
+    const ProgramContext& context_;
+    const UiGate& gate_;
     ActionGrids& grids_;
     QString caption_;
     bool onlyShowErrorFile_ = false;

@@ -2,10 +2,11 @@
 
 #include "base/MaskMatcher.h"
 #include "core/ActionRun.h"
+#include "core/DiscAccess.h"
 #include "core/DriveLetterPath.h"
 #include "core/EventPump.h"
 #include "core/FileHelpers.h"
-#include "core/HelperHosts.h"
+#include "core/ProgramWide.h"
 #include "core/RecorderSet.h"
 #include "job/plan/IndexSearchCollector.h"
 
@@ -47,7 +48,7 @@ bool matchesIndexPattern(std::string_view name) {
 
 // Lists the root of `drive` ("X:") into the collector; false when the listing was stopped.
 bool listDriveRoot(const QString& drive, job::IndexSearchCollector& collector) {
-    const auto root = core::helperHosts().discs->list(drive[0].toUpper(), QStringLiteral("\\"));
+    const auto root = core::machineDiscs().list(drive[0].toUpper(), QStringLiteral("\\"));
     if (!root)
         return true;
     for (const core::NamedDiscEntry& found : *root) {

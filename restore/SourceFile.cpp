@@ -1,7 +1,7 @@
 #include "restore/SourceFile.h"
 
 #include "core/DriveLetterPath.h"
-#include "core/HelperHosts.h"
+#include "core/ProgramWide.h"
 #include "discfs/PositionalRead.h"
 
 #include <QFile>
@@ -15,7 +15,7 @@ namespace restore {
 std::optional<SourceFile> SourceFile::open(const QString& path, int& error) {
     SourceFile file;
     if (auto disc = core::DriveLetterPath::parse(path)) {
-        file.disc_ = core::helperHosts().discs->open(disc->letter, disc->pathOnDisc);
+        file.disc_ = core::machineDiscs().open(disc->letter, disc->pathOnDisc);
         if (!file.disc_) {
             error = ENOENT;
             return std::nullopt;

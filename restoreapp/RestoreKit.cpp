@@ -8,11 +8,12 @@
 namespace restoreapp {
 
 RestoreKit::RestoreKit(core::AppState& state, QObject* parent)
-    : QObject(parent), state_(state), launcher_(prompt_), eventLog_(state, grids_, clock_, pump_),
-      verifyReports_(state, grids_), discRecords_(QString(), QString()),
+    : QObject(parent), state_(state), launcher_(prompt_),
+      eventLog_(state.shell, grids_, clock_, pump_),
+      verifyReports_(state.context, state.gate, grids_), discRecords_(QString(), QString()),
       sound_(core::QtCompletionSound::ChimeFile(state.context.resourceFolder())),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
-      gridCommands_(state, grids_, verifyReports_, printExport_), engine_(engineBinding_),
+      gridCommands_(state.gate, grids_, verifyReports_, printExport_), engine_(engineBinding_),
       recorders_(engine_, drives::SystemMountIds, core::Program::RestoreKit),
       deviceDialog_({state.context, state.gate, state.recorders, recorders_, prompt_, pump_,
                      &busy_, launcher_},

@@ -7,10 +7,10 @@
 
 #include "core/ActionEventLog.h"
 #include "core/ActionGrids.h"
-#include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/GridExport.h"
 #include "core/QtEventPump.h"
+#include "core/ShellState.h"
 #include "core/ui/GridView.h"
 
 #include <QApplication>
@@ -43,11 +43,11 @@ long residentKiB() {
 int main(int argc, char** argv) {
     const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
     QApplication app(argc, argv);
-    core::AppState state;
+    core::ShellState shell;
     core::ActionGrids grids;
     core::SystemClock clock;
     core::QtEventPump pump;
-    core::ActionEventLog log(state, grids, clock, pump);
+    core::ActionEventLog log(shell, grids, clock, pump);
     core::GridView view(grids.events(core::ActionPage::Backup));
     view.resize(900, 600);
     view.show();
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     for (int n = 0; n < lines; ++n) {
-        state.shell.driveInUse = n % 3 == 0;
+        shell.driveInUse = n % 3 == 0;
         log.doEventMessage(QStringLiteral("%1Copying file %2 of the plan to disc %3: "
                                           "/home/user/Pictures/2024/IMG_%2.JPG")
                                .arg(n % 10 == 0 ? QStringLiteral("*") : QString())

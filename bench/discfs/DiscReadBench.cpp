@@ -15,7 +15,7 @@
 
 #include "core/DiscfsAccess.h"
 #include "core/FileHelpers.h"
-#include "core/HelperHosts.h"
+#include "core/ProgramWide.h"
 #include "engine/emulator/EmulatedDrive.h"
 #include "engine/emulator/Emulator.h"
 #include "engine/image/ImageProducer.h"
@@ -261,10 +261,8 @@ int run(const fs::path& work) {
 
     fs::remove_all(sources);
 
-    core::HelperHosts hosts = core::helperHosts();
-    hosts.discs = std::make_shared<core::DiscfsAccess>(
-        discfs::DriveLetterMap::build({work / "no-sys", work / "no-dev"}, work / "emulator"));
-    core::installHelperHosts(std::move(hosts));
+    core::installMachineDiscs(std::make_shared<core::DiscfsAccess>(
+        discfs::DriveLetterMap::build({work / "no-sys", work / "no-dev"}, work / "emulator")));
 
     printScaling("verify-style", bestInTurns([] { verifyEach('E', kSmallFolder); },
                                              [] { verifyEach('F', kLargeFolder); }));

@@ -99,7 +99,7 @@ struct QuietRestorePage {
     NoIndexChooser chooser;
     drives::FakeEngine engine;
     QStringList windowLog;
-    core::RecordingMainView window{windowLog, state};
+    core::RecordingMainView window{windowLog, state.shell};
     core::RecordingEventLog eventLog;
     core::ActionGrids grids;
     core::DiscRecords discRecords{QString(), QString()};

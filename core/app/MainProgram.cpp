@@ -31,11 +31,13 @@ job::JobServices jobServices(AppState& state, MessagePrompt& prompt, EventPump& 
 
 MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* parent)
     : QObject(parent), state_(state), instance_(instance), launcher_(prompt_),
-      eventLog_(state, grids_, clock_, pump_),
-      discRecords_(state.context.discLogFile(), DiscRecords::BackgroundPictureFile(state.context.resourceFolder())),
-      recentBackups_(state.context.recentBackupFile()), verifyReports_(state, grids_),
+      eventLog_(state.shell, grids_, clock_, pump_),
+      discRecords_(state.context.discLogFile(),
+                   DiscRecords::BackgroundPictureFile(state.context.resourceFolder())),
+      recentBackups_(state.context.recentBackupFile()),
+      verifyReports_(state.context, state.gate, grids_),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
-      gridCommands_(state, grids_, verifyReports_, printExport_),
+      gridCommands_(state.gate, grids_, verifyReports_, printExport_),
       sound_(QtCompletionSound::ChimeFile(state.context.resourceFolder())), engine_(engineBinding_),
       recorders_(engine_), deviceDialog_({state.context, state.gate, state.recorders, recorders_,
                                           prompt_, pump_, &busy_, launcher_},
@@ -71,9 +73,9 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
                                                 shell_->pages.setWizardStep(Wizard::Restore, step);
                                             }}}),
       restoreSteps_(restorePage_), restoreSummary_(restorePage_),
-      window_(MainWindowParts{state, grids_, gridCommands_, verifyReports_, recentBackups_,
-                              discRecords_, recordCommands_, scheduleList_, busy_, backupSteps_,
-                              restoreSteps_}),
+      window_(MainWindowParts{state.context, state.gate, state.shell, grids_, gridCommands_,
+                              verifyReports_, recentBackups_, discRecords_, recordCommands_,
+                              scheduleList_, busy_, backupSteps_, restoreSteps_}),
       replacePrompt_(state, &window_),
       trayHost_(QIcon(state.context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg"))),
       loadDiscDialog_(window_, state.context.resourceFolder()),
@@ -91,13 +93,15 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
                 [this] {
                     shell_->pages.setWizardStep(Wizard::Backup, kEditStep);
                 }}),
-      dialogs_(state, launcher_, busy_, window_, state.context.resourceFolder() + QStringLiteral("/icons")) {
+      dialogs_(state.context, launcher_, busy_, window_,
+               state.context.resourceFolder() + QStringLiteral("/icons")) {
     // Every window of the program, its message boxes too, carries the program's icon.
     QGuiApplication::setWindowIcon(
         QIcon(state.context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg")));
-    shell_ = std::make_unique<MainShell>(ShellServices{
-        state, window_, pump_, &busy_, eventLog_, prompt_, launcher_, jobPage_, restorePage_,
-        actions_, drives_, dialogs_, trayHost_, verifyReports_, scheduleList_, sound_});
+    shell_ = std::make_unique<MainShell>(
+        ShellServices{state.context, state.gate, state.shell, state.recorders, window_, pump_,
+                      &busy_, eventLog_, prompt_, launcher_, jobPage_, restorePage_, actions_,
+                      drives_, dialogs_, trayHost_, verifyReports_, scheduleList_, sound_});
     backupHost_.attach(*shell_);
     jobWindows_.attach(job_);
     dialogs_.attach(shell_->main);

@@ -1,6 +1,5 @@
 #include "core/shell/CommandController.h"
 
-#include "core/AppState.h"
 #include "core/FileManager.h"
 #include "core/FlagGuard.h"
 #include "core/HelpTopics.h"
@@ -21,12 +20,11 @@ CommandController::CommandController(const ShellServices& services, PageControll
                     [&pages] { pages.doDevice(); }, [&pages] { pages.doDefault(); }}) {}
 
 CommandContext CommandController::context() const {
-    const AppState& state = s_.state;
     CommandContext context;
-    context.actionBusy = state.gate.actionBusy;
-    context.taskInProgress = state.gate.taskInProgress;
+    context.actionBusy = s_.gate.actionBusy;
+    context.taskInProgress = s_.gate.taskInProgress;
     context.page = s_.view.currentPage();
-    context.trayOffered = state.context.settings().SystemTray && tray_.iconShown();
+    context.trayOffered = s_.context.settings().SystemTray && tray_.iconShown();
     context.scheduleRows = s_.scheduleList.rows();
     context.saveJobEnabled = s_.job.saveJobEnabled();
     return context;
@@ -87,9 +85,9 @@ void CommandController::fileChosen(int id) {
 
 void CommandController::helpChosen(int id) {
     if (id == kHelpContentsItem) {
-        ShowHelpTopic(s_.state.context, kHelpContents, s_.launcher);
+        ShowHelpTopic(s_.context, kHelpContents, s_.launcher);
     } else if (id == kHelpAbout) {
-        FlagGuard modal(s_.state.gate.modalDialogOpen);
+        FlagGuard modal(s_.gate.modalDialogOpen);
         s_.dialogs.runAboutDialog();
     }
 }

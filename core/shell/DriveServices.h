@@ -16,7 +16,7 @@ class DriveServices {
 public:
     virtual ~DriveServices() = default;
 
-    // Reads section Devices into AppState::Devices and the recorders in use.
+    // Reads section Devices into the device settings and the recorders in use.
     virtual void doReadDvcData() = 0;
     // The device mode and the configured drives, as the start page shows them.
     virtual QString DeviceCaption() const = 0;

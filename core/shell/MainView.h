@@ -3,7 +3,7 @@
 // widgets; the tests with a recording fake. It carries out what it is told and decides
 // nothing: which page, which step, which look and when are the controllers' rules.
 
-#include "core/AppState.h"
+#include "core/ShellState.h"
 #include "core/WindowPlacement.h"
 #include "core/shell/MainPage.h"
 #include "core/shell/MainWindowPlacement.h"

@@ -1,6 +1,5 @@
 #include "core/shell/MainWindowLifecycle.h"
 
-#include "core/AppState.h"
 #include "core/BusyPointer.h"
 #include "core/EventPump.h"
 #include "core/IniFile.h"
@@ -20,9 +19,9 @@ void MainWindowLifecycle::Form_Load(const std::function<void()>& loadSteps) {
     s_.view.showPage(MainPage::Start);
     if (loadSteps)
         loadSteps();
-    s_.view.setCaption(s_.state.context.appTitle());
+    s_.view.setCaption(s_.context.appTitle());
     s_.view.hideWindow();
-    s_.state.gate.mainWindowHidden = true;
+    s_.gate.mainWindowHidden = true;
     s_.view.LayoutMainWindow(); // nothing while hidden
 }
 
@@ -31,16 +30,15 @@ void MainWindowLifecycle::doShow() {
         return;
     s_.pump.processEvents();
     s_.view.showWindow();
-    s_.state.gate.mainWindowHidden = false;
-    if (!s_.state.shell.mainActivated)
+    s_.gate.mainWindowHidden = false;
+    if (!s_.shell.mainActivated)
         Form_Activate();
 }
 
 void MainWindowLifecycle::Form_Activate() {
-    AppState& state = s_.state;
-    if (state.context.settings().SystemTray && tray_)
+    if (s_.context.settings().SystemTray && tray_)
         tray_->doAddTrayIcon();
-    state.shell.mainActivated = true;
+    s_.shell.mainActivated = true;
     s_.view.LayoutMainWindow();
     placeFromSettings();
     s_.pump.processEvents();
@@ -51,8 +49,7 @@ void MainWindowLifecycle::Form_Activate() {
 }
 
 void MainWindowLifecycle::placeFromSettings() {
-    const WindowPlacement stored =
-        ReadWindowPlacement(IniFile::load(s_.state.context.settingsFile()));
+    const WindowPlacement stored = ReadWindowPlacement(IniFile::load(s_.context.settingsFile()));
     s_.view.placeWindow(PlaceMainWindow(stored, s_.view.screenSizeTwips()));
 }
 
@@ -63,16 +60,15 @@ bool MainWindowLifecycle::trayIconShown() const {
 bool MainWindowLifecycle::requestClose(CloseKind kind) {
     if (unloaded_)
         return true;
-    AppState& state = s_.state;
     const CloseDecision decision =
-        DecideMainWindowClose({kind, trayIconShown(), state.gate.exitRequested,
-                               state.gate.actionBusy || state.gate.taskInProgress});
+        DecideMainWindowClose({kind, trayIconShown(), s_.gate.exitRequested,
+                               s_.gate.actionBusy || s_.gate.taskInProgress});
     switch (decision.verdict) {
     case CloseVerdict::Refuse:
         return false;
     case CloseVerdict::Hide:
         s_.view.hideWindow();
-        state.gate.mainWindowHidden = true;
+        s_.gate.mainWindowHidden = true;
         return false;
     case CloseVerdict::Unload:
         break;
@@ -80,7 +76,7 @@ bool MainWindowLifecycle::requestClose(CloseKind kind) {
     if (decision.askSave && !s_.job.ConfirmSaveJobChanges())
         return false;
     if (decision.clearExitRequest)
-        state.gate.exitRequested = false;
+        s_.gate.exitRequested = false;
     if (decision.unloadTrayHostFirst && tray_)
         tray_->unloadTrayHost();
     Form_Unload();
@@ -88,32 +84,30 @@ bool MainWindowLifecycle::requestClose(CloseKind kind) {
 }
 
 void MainWindowLifecycle::Form_Unload() {
-    AppState& state = s_.state;
     const WindowPlacement placement = s_.view.currentPlacement();
     s_.view.hideWindow();
     {
         BusyPointerScope busy(s_.busy);
         s_.job.DeleteTempIndexFiles();
         s_.verifyReports.ClearDiscLogs();
-        core::doSaveInitData(state.context, placement);
+        core::doSaveInitData(s_.context, placement);
     }
     unloaded_ = true;
     endIfAllUnloaded();
 }
 
 void MainWindowLifecycle::doExit() {
-    s_.state.gate.exitRequested = true;
+    s_.gate.exitRequested = true;
     requestClose(CloseKind::FromProgram);
 }
 
 void MainWindowLifecycle::doReadInitData() {
-    core::doReadInitData(s_.state.context);
-    s_.view.showOptionBoxes(s_.state.context.settings().PlaySound,
-                            s_.state.context.settings().SystemTray);
+    core::doReadInitData(s_.context);
+    s_.view.showOptionBoxes(s_.context.settings().PlaySound, s_.context.settings().SystemTray);
 }
 
 void MainWindowLifecycle::doSaveInitData() {
-    core::doSaveInitData(s_.state.context, s_.view.currentPlacement());
+    core::doSaveInitData(s_.context, s_.view.currentPlacement());
 }
 
 void MainWindowLifecycle::endIfAllUnloaded() {

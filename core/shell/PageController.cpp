@@ -1,7 +1,6 @@
 #include "core/shell/PageController.h"
 
 #include "core/ActionRun.h"
-#include "core/AppState.h"
 #include "core/BusyPointer.h"
 #include "core/EventLog.h"
 #include "core/EventPump.h"
@@ -21,11 +20,10 @@
 namespace core {
 
 void PageController::PBNext_Click(ActionPage page) {
-    AppState& state = s_.state;
-    if (state.gate.actionBusy || state.gate.modalDialogOpen)
+    if (s_.gate.actionBusy || s_.gate.modalDialogOpen)
         return;
     // Held for the whole action, so a second press and the tray popup stay quiet.
-    FlagGuard modal(state.gate.modalDialogOpen);
+    FlagGuard modal(s_.gate.modalDialogOpen);
     switch (page) {
     case ActionPage::Backup:
         nextOnWizard(Wizard::Backup);
@@ -61,29 +59,28 @@ void PageController::PBBack_Click(ActionPage page) {
 }
 
 void PageController::PBSTART_Click() {
-    if (!s_.state.gate.actionBusy)
+    if (!s_.gate.actionBusy)
         SwitchTask(kTaskStartPage);
 }
 
 void PageController::pbStop_Click(ActionPage page) {
-    AppState& state = s_.state;
     RunningAction::requestStop();
     s_.view.setStopEnabled(page, false);
-    if (state.shell.eraseInProgress) {
+    if (s_.shell.eraseInProgress) {
         // An erase cannot be interrupted; the action ends when it is done.
-        state.shell.driveInUse = false;
+        s_.shell.driveInUse = false;
         s_.eventLog.doEventMessage(
             QStringLiteral("The action will stop after erasing complete, please wait."));
-    } else if (state.shell.eventPage != ActionPage::Erase) {
-        s_.view.setProgressCaption(state.shell.eventPage, QStringLiteral("Stop action, please wait..."));
+    } else if (s_.shell.eventPage != ActionPage::Erase) {
+        s_.view.setProgressCaption(s_.shell.eventPage,
+                                   QStringLiteral("Stop action, please wait..."));
     }
     s_.pump.processEvents();
     s_.drives.unlockMedium();
 }
 
 bool PageController::setWizardStep(Wizard wizard, int step) {
-    AppState& state = s_.state;
-    if (state.gate.actionBusy || step < kEditStep || step > kReadyStep)
+    if (s_.gate.actionBusy || step < kEditStep || step > kReadyStep)
         return false;
     const ActionPage page = ActionPageOf(wizard);
     s_.view.setNextLook(page, NextLookOnStep(wizard, step));
@@ -141,21 +138,21 @@ void PageController::doTask01(bool force) {
 }
 
 void PageController::doTask02() {
-    AppState& state = s_.state;
     if (s_.view.currentPage() != MainPage::Restore) {
         const QString target =
             ReadIniValue(kKeyTarget.section.toString(), kKeyTarget.key.toString(), QString(),
-                         state.context.settingsFile());
+                         s_.context.settingsFile());
         s_.restore.setRestoreTarget(IsAbsoluteExistingDirectory(target) ? target : QString());
         s_.restore.ShowRestoreTargetFreeSpace();
-        s_.restore.applyRestoreDefaults(state.context.settings().SkipOpen, state.context.settings().SkipSystem,
-                                        state.context.settings().Default);
+        s_.restore.applyRestoreDefaults(s_.context.settings().SkipOpen,
+                                        s_.context.settings().SkipSystem,
+                                        s_.context.settings().Default);
         // Through the last step and back, so the page's step rules run for both.
         setWizardStep(Wizard::Restore, kReadyStep);
         setWizardStep(Wizard::Restore, kEditStep);
         s_.restore.ResetRestorePage();
         {
-            FlagGuard quiet(state.gate.modalDialogOpen);
+            FlagGuard quiet(s_.gate.modalDialogOpen);
             s_.view.showPage(MainPage::Restore);
             s_.pump.processEvents();
         }
@@ -186,16 +183,15 @@ void PageController::optEraseMode_Click() {
 }
 
 void PageController::doDevice(DeviceDialogCause cause) {
-    AppState& state = s_.state;
-    const RecorderSet before = state.recorders.inUse;
-    const int mode = state.context.devices().dvcType;
-    FlagGuard modal(state.gate.modalDialogOpen);
-    FlagGuard task(state.gate.taskInProgress);
+    const RecorderSet before = s_.recorders.inUse;
+    const int mode = s_.context.devices().dvcType;
+    FlagGuard modal(s_.gate.modalDialogOpen);
+    FlagGuard task(s_.gate.taskInProgress);
     s_.drives.showDeviceDialog(cause);
     s_.pump.processEvents();
     // The dialog reads the device settings again when it saves them.
     s_.view.setDeviceCaption(s_.drives.DeviceCaption());
-    if (state.recorders.inUse.sameDrives(before) && state.context.devices().dvcType == mode)
+    if (s_.recorders.inUse.sameDrives(before) && s_.context.devices().dvcType == mode)
         return;
     // The recorders changed: a page standing on its last step shows its summary again.
     switch (s_.view.currentPage()) {
@@ -216,9 +212,8 @@ void PageController::doDevice(DeviceDialogCause cause) {
 }
 
 void PageController::doDefault() {
-    AppState& state = s_.state;
-    FlagGuard modal(state.gate.modalDialogOpen);
-    FlagGuard task(state.gate.taskInProgress);
+    FlagGuard modal(s_.gate.modalDialogOpen);
+    FlagGuard task(s_.gate.taskInProgress);
     s_.dialogs.runDefaultOptionsDialog();
     s_.pump.processEvents();
 }
@@ -228,7 +223,7 @@ void PageController::DeviceName_Click() {
 }
 
 void PageController::pbSetDevice_Click() {
-    if (!s_.state.gate.actionBusy && !s_.state.gate.modalDialogOpen)
+    if (!s_.gate.actionBusy && !s_.gate.modalDialogOpen)
         doDevice();
 }
 
@@ -256,7 +251,7 @@ void PageController::ShowPageHelp() {
     case MainPage::Schedule:
         return; // the schedule page has no help
     }
-    ShowHelpTopic(s_.state.context, topic, s_.launcher);
+    ShowHelpTopic(s_.context, topic, s_.launcher);
 }
 
 } // namespace core

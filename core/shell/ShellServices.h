@@ -3,10 +3,14 @@
 // argument for it. The window, the tray icon and the pages of the other subsystems are
 // interfaces; the program wires the real ones, the tests fakes.
 
+#include "core/ProgramContext.h"
+#include "core/RecorderSet.h"
+#include "core/ShellState.h"
+#include "core/UiGate.h"
+
 namespace core {
 
 class ActionDrivers;
-class AppState;
 class BusyPointer;
 class CompletionSound;
 class CoreDialogs;
@@ -23,7 +27,10 @@ class TrayIcon;
 class VerifyReports;
 
 struct ShellServices {
-    AppState& state;
+    ProgramContext& context;
+    UiGate& gate;
+    ShellState& shell;
+    const RecorderSets& recorders;
     MainView& view;
     EventPump& pump;
     BusyPointer* busy; // may be null

@@ -1,6 +1,5 @@
 #include "core/shell/TaskPaneCommands.h"
 
-#include "core/AppState.h"
 #include "core/CompletionSound.h"
 #include "core/shell/PageController.h"
 #include "core/shell/TaskPaneItems.h"
@@ -23,13 +22,12 @@ void TaskPaneCommands::EXBar_ItemClick(const QString& key) {
 }
 
 void TaskPaneCommands::OPChk_Click(int index, bool ticked) {
-    AppState& state = s_.state;
     if (index == 0) {
-        state.context.editSettings().PlaySound = ticked;
+        s_.context.editSettings().PlaySound = ticked;
         if (ticked)
             s_.sound.play();
     } else if (index == 1) {
-        state.context.editSettings().SystemTray = ticked;
+        s_.context.editSettings().SystemTray = ticked;
         tray_.systemTrayOptionChanged();
     }
 }

@@ -1,6 +1,5 @@
 #include "core/shell/TrayController.h"
 
-#include "core/AppState.h"
 #include "core/EventPump.h"
 #include "core/FlagGuard.h"
 #include "core/shell/MainView.h"
@@ -18,21 +17,21 @@ void TrayController::Form_Activate() {
     s_.pump.processEvents();
     if (unloaded_)
         return; // the session ended meanwhile
-    if (s_.state.recorders.inUse.isEmpty())
+    if (s_.recorders.inUse.isEmpty())
         pages_.doDevice(DeviceDialogCause::NoRecorderAtStart);
 }
 
 void TrayController::ShowMainWindow() {
-    if (!s_.state.gate.mainWindowHidden)
+    if (!s_.gate.mainWindowHidden)
         return;
     main_.doShow();
-    s_.state.gate.mainWindowHidden = false;
+    s_.gate.mainWindowHidden = false;
     s_.view.focusWindow();
 }
 
 void TrayController::HideMainWindow() {
     s_.view.hideWindow();
-    s_.state.gate.mainWindowHidden = true;
+    s_.gate.mainWindowHidden = true;
 }
 
 void TrayController::iconClicked() {
@@ -41,12 +40,11 @@ void TrayController::iconClicked() {
 }
 
 ItemState TrayController::menuItemState(TrayItem item) const {
-    const AppState& state = s_.state;
     TrayMenuContext context;
-    context.mainWindowHidden = state.gate.mainWindowHidden;
-    context.systemTray = state.context.settings().SystemTray;
-    context.taskInProgress = state.gate.taskInProgress;
-    context.quiet = state.gate.modalDialogOpen || commandRunning_;
+    context.mainWindowHidden = s_.gate.mainWindowHidden;
+    context.systemTray = s_.context.settings().SystemTray;
+    context.taskInProgress = s_.gate.taskInProgress;
+    context.quiet = s_.gate.modalDialogOpen || commandRunning_;
     context.page = s_.view.currentPage();
     return TrayItemState(item, context);
 }
@@ -110,9 +108,9 @@ void TrayController::ModifySystemTrayTip(int id, const QString& tip) {
 }
 
 void TrayController::systemTrayOptionChanged() {
-    if (!s_.state.shell.mainActivated)
+    if (!s_.shell.mainActivated)
         return; // the first activation adds the icon
-    if (s_.state.context.settings().SystemTray)
+    if (s_.context.settings().SystemTray)
         doAddTrayIcon();
     else
         doDeleteTrayIcon();
@@ -120,16 +118,16 @@ void TrayController::systemTrayOptionChanged() {
 
 void TrayController::doExitProgram() {
     main_.doExit();
-    if (!s_.state.gate.exitRequested)
+    if (!s_.gate.exitRequested)
         unloadTrayHost();
     else
-        s_.state.gate.exitRequested = false; // refused: both stay
+        s_.gate.exitRequested = false; // refused: both stay
 }
 
 bool TrayController::unloadTrayHost() {
     if (unloaded_)
         return true;
-    if (s_.state.gate.actionBusy)
+    if (s_.gate.actionBusy)
         return false;
     doDeleteTrayIcon();
     unloaded_ = true;

@@ -5,8 +5,8 @@ namespace core {
 void RecordingEventLog::doEventMessage(const QString& text, bool highlight) {
     if (text.trimmed().isEmpty())
         return;
-    events_.push_back({state_ ? state_->shell.eventPage : ActionPage::Backup, text, highlight,
-                       state_ && state_->shell.driveInUse});
+    events_.push_back({shell_ ? shell_->eventPage : ActionPage::Backup, text, highlight,
+                       shell_ && shell_->driveInUse});
     if (pump_)
         pump_->processEvents();
 }

@@ -2,9 +2,9 @@
 // An event log for tests: records each line with the page and drive state it was
 // written under, and lets events through like the real log.
 
-#include "core/AppState.h"
 #include "core/EventLog.h"
 #include "core/EventPump.h"
+#include "core/ShellState.h"
 
 #include <QStringList>
 
@@ -21,8 +21,8 @@ struct LoggedEvent {
 
 class RecordingEventLog final : public EventLog {
 public:
-    explicit RecordingEventLog(const AppState* state = nullptr, EventPump* pump = nullptr)
-        : state_(state), pump_(pump) {}
+    explicit RecordingEventLog(const ShellState* shell = nullptr, EventPump* pump = nullptr)
+        : shell_(shell), pump_(pump) {}
 
     void doEventMessage(const QString& text, bool highlight = false) override;
 
@@ -30,7 +30,7 @@ public:
     QStringList texts() const;
 
 private:
-    const AppState* state_;
+    const ShellState* shell_;
     EventPump* pump_;
     std::vector<LoggedEvent> events_;
 };

@@ -2,7 +2,7 @@
 // The main window for tests of the rules and drivers that tell it what to show: it keeps
 // what it is told, and writes the page, step, window and layout requests into a call log.
 
-#include "core/AppState.h"
+#include "core/ShellState.h"
 #include "core/shell/MainView.h"
 
 #include <QStringList>
@@ -14,7 +14,7 @@ namespace core {
 
 class RecordingMainView final : public MainView {
 public:
-    RecordingMainView(QStringList& log, const AppState& state) : log_(log), state_(state) {}
+    RecordingMainView(QStringList& log, const ShellState& shell) : log_(log), shell_(shell) {}
 
     MainPage currentPage() const override { return page; }
     void showPage(MainPage shown) override {
@@ -70,7 +70,7 @@ public:
     void LayoutMainWindow() override { log_ << QStringLiteral("layout"); }
     void FitBackupOutputPanel() override { log_ << QStringLiteral("FitBackupOutputPanel"); }
     void FitRestoreOutputPanel() override {
-        restoreErrorsShownAtFit = state_.shell.restoreErrorsShown;
+        restoreErrorsShownAtFit = shell_.restoreErrorsShown;
         log_ << QStringLiteral("FitRestoreOutputPanel");
     }
     void showOptionBoxes(bool playSound, bool systemTray) override {
@@ -105,7 +105,7 @@ public:
 
 private:
     QStringList& log_;
-    const AppState& state_;
+    const ShellState& shell_;
 };
 
 } // namespace core

@@ -18,8 +18,9 @@ constexpr int kTextChars = 66;
 
 } // namespace
 
-NoticeDialog::NoticeDialog(AppState& state, const QString& logoPicture, QWidget* parent)
-    : QDialog(parent), state_(state),
+NoticeDialog::NoticeDialog(const ProgramContext& context, const QString& logoPicture,
+                           QWidget* parent)
+    : QDialog(parent), context_(context),
       showNoMore_(new QCheckBox(QStringLiteral("Don't show this message again."))),
       ok_(new QPushButton(QStringLiteral("&OK"))),
       stop_(new QPushButton(QStringLiteral("&Stop Action"))) {
@@ -75,7 +76,7 @@ NoticeDialog::NoticeDialog(AppState& state, const QString& logoPicture, QWidget*
 }
 
 void NoticeDialog::done(int result) {
-    CloseImportantNotice(state_, how_, showNoMore_->isChecked());
+    CloseImportantNotice(context_, how_, showNoMore_->isChecked());
     how_ = NoticeClose::CloseBox; // a dialog shown again starts afresh
     QDialog::done(result);
 }

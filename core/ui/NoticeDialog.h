@@ -13,13 +13,14 @@ class QPushButton;
 
 namespace core {
 
-class AppState;
+class ProgramContext;
 
 class NoticeDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    NoticeDialog(AppState& state, const QString& logoPicture, QWidget* parent = nullptr);
+    NoticeDialog(const ProgramContext& context, const QString& logoPicture,
+                 QWidget* parent = nullptr);
 
     QCheckBox* showNoMoreBox() const { return showNoMore_; }
     QPushButton* okButton() const { return ok_; }
@@ -28,7 +29,7 @@ public:
     void done(int result) override;
 
 private:
-    AppState& state_;
+    const ProgramContext& context_;
     QCheckBox* showNoMore_;
     QPushButton* ok_;
     QPushButton* stop_;

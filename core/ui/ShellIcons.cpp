@@ -1,9 +1,10 @@
 #include "ShellIcons.h"
 
+#include "core/DiscAccess.h"
 #include "core/DriveLetterPath.h"
 #include "core/FileTypeNames.h"
-#include "core/HelperHosts.h"
 #include "core/PathParts.h"
+#include "core/ProgramWide.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -29,7 +30,7 @@ struct Entry {
 std::optional<Entry> entryAt(const QString& path) {
     const QMimeDatabase db;
     if (const auto drive = DriveLetterPath::parse(path)) {
-        const auto entry = helperHosts().discs->entry(drive->letter, drive->pathOnDisc);
+        const auto entry = machineDiscs().entry(drive->letter, drive->pathOnDisc);
         if (!entry)
             return std::nullopt;
         const QString name = DiscPath.FileNamePart(drive->pathOnDisc);

@@ -286,7 +286,7 @@ TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
     EXPECT_EQ(page.tree().totals.SelectedBytes, 3072);
     EXPECT_EQ(page.title(), QStringLiteral("Backup index of \"Holiday\""));
 
-    LoadDiscUser user(run.state, 1);
+    LoadDiscUser user(run.state.gate, 1);
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::LoadDisc);
     EXPECT_EQ(user.prompts, QStringList{kFirstDiscPrompt});
     EXPECT_EQ(page.tree().rowCount(), 3) << "built again";
@@ -342,7 +342,7 @@ TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndAsksForItsDisc) {
 
     // Drive E is empty: Load Disc and Read Index ask for the first disc; the user stops.
     MessageBoxAnswers answers;
-    LoadDiscUser user(run.state, 0);
+    LoadDiscUser user(run.state.gate, 0);
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::LoadDisc);
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::ReadIndex);
     EXPECT_EQ(user.prompts, QStringList(2, kFirstDiscPrompt));
@@ -381,7 +381,7 @@ TEST_F(ProgramTest, TheErasePageErasesTheRewritableDiscInTheEmulatedRecorder) {
 
     // The user presses OK at the first prompt, with the disc in the drive, and Stop at the
     // next one.
-    LoadDiscUser user(run.state, 1);
+    LoadDiscUser user(run.state.gate, 1);
     run.click(ActionPage::Erase, &ActionPageView::nextButton);
 
     EXPECT_EQ(user.prompts,
@@ -436,7 +436,7 @@ TEST_F(ProgramTest, TheBackupPageBurnsTheJobToTheEmulatedRecorderAndRecordsIt) {
     ASSERT_EQ(run.window().wizardStep(Wizard::Backup), kReadyStep);
 
     // The user presses OK at the prompt with the blank disc in the drive.
-    LoadDiscUser user(run.state, 1);
+    LoadDiscUser user(run.state.gate, 1);
     run.click(ActionPage::Backup, &ActionPageView::nextButton);
 
     EXPECT_EQ(user.prompts.size(), 1);

@@ -199,9 +199,9 @@ private:
 // prompts as `okCount` says, Stop for the ones after; keeps the prompts shown.
 class LoadDiscUser : public LoadDiscPrompts {
 public:
-    LoadDiscUser(const core::AppState& state, int okCount)
-        : LoadDiscPrompts([&state, okCount](int number, drives::ui::LoadDiscDialog& dialog) {
-              EXPECT_TRUE(state.gate.modalDialogOpen);
+    LoadDiscUser(const core::UiGate& gate, int okCount)
+        : LoadDiscPrompts([&gate, okCount](int number, drives::ui::LoadDiscDialog& dialog) {
+              EXPECT_TRUE(gate.modalDialogOpen);
               (number <= okCount ? dialog.okButton() : dialog.stopButton())->click();
           }) {}
 };

@@ -2,7 +2,7 @@
 // Fakes of the main window's interfaces for the tests of its rules. Every fake writes
 // what it is asked into one shared call log, so a test reads a whole sequence at once.
 
-#include "core/AppState.h"
+#include "core/UiGate.h"
 #include "core/shell/ActionDrivers.h"
 #include "core/shell/CoreDialogs.h"
 #include "core/shell/DriveServices.h"
@@ -139,7 +139,7 @@ private:
 
 class FakeDrives final : public DriveServices {
 public:
-    FakeDrives(QStringList& log, AppState& state) : log_(log), state_(state) {}
+    FakeDrives(QStringList& log, const UiGate& gate) : log_(log), gate_(gate) {}
 
     void doReadDvcData() override { log_ << QStringLiteral("doReadDvcData"); }
     QString DeviceCaption() const override { return QStringLiteral("Single-drive"); }
@@ -151,8 +151,8 @@ public:
         log_ << QStringLiteral("device dialog %1 flags %2 %3")
                     .arg(cause == DeviceDialogCause::UserCommand ? QStringLiteral("user")
                                                                  : QStringLiteral("start"))
-                    .arg(state_.gate.modalDialogOpen)
-                    .arg(state_.gate.taskInProgress);
+                    .arg(gate_.modalDialogOpen)
+                    .arg(gate_.taskInProgress);
         if (onDialog)
             onDialog();
     }
@@ -163,25 +163,25 @@ public:
 
 private:
     QStringList& log_;
-    AppState& state_;
+    const UiGate& gate_;
 };
 
 class FakeDialogs final : public CoreDialogs {
 public:
-    FakeDialogs(QStringList& log, AppState& state) : log_(log), state_(state) {}
+    FakeDialogs(QStringList& log, const UiGate& gate) : log_(log), gate_(gate) {}
 
     void runDefaultOptionsDialog() override {
         log_ << QStringLiteral("default options flags %1 %2")
-                    .arg(state_.gate.modalDialogOpen)
-                    .arg(state_.gate.taskInProgress);
+                    .arg(gate_.modalDialogOpen)
+                    .arg(gate_.taskInProgress);
     }
     void runAboutDialog() override {
         log_ << QStringLiteral("about flags %1 %2")
-                    .arg(state_.gate.modalDialogOpen)
-                    .arg(state_.gate.taskInProgress);
+                    .arg(gate_.modalDialogOpen)
+                    .arg(gate_.taskInProgress);
     }
     void runNoticeDialog() override {
-        log_ << QStringLiteral("notice flags %1").arg(state_.gate.modalDialogOpen);
+        log_ << QStringLiteral("notice flags %1").arg(gate_.modalDialogOpen);
         if (onNotice)
             onNotice();
     }
@@ -190,7 +190,7 @@ public:
 
 private:
     QStringList& log_;
-    AppState& state_;
+    const UiGate& gate_;
 };
 
 class FakeTrayIcon final : public TrayIcon {

@@ -4,6 +4,7 @@
 #include "ShellFakes.h"
 
 #include "core/ActionGrids.h"
+#include "core/AppState.h"
 #include "core/IniFile.h"
 #include "core/VerifyReports.h"
 #include "core/shell/MainShell.h"
@@ -25,10 +26,11 @@ namespace apptest {
 class ShellTest : public ::testing::Test {
 protected:
     ShellTest()
-        : view(log, state), job(log), restore(log), actions(log), drives(log, state),
-          dialogs(log, state), trayIcon(log), verifyReports(state, grids),
-          shell(ShellServices{state, view, pump, nullptr, eventLog, prompt, launcher, job, restore,
-                              actions, drives, dialogs, trayIcon, verifyReports, schedule, sound}) {
+        : view(log, state.shell), job(log), restore(log), actions(log), drives(log, state.gate),
+          dialogs(log, state.gate), trayIcon(log), verifyReports(state.context, state.gate, grids),
+          shell(ShellServices{state.context, state.gate, state.shell, state.recorders, view, pump,
+                              nullptr, eventLog, prompt, launcher, job, restore, actions, drives,
+                              dialogs, trayIcon, verifyReports, schedule, sound}) {
         const QString folder = QString::fromStdString(dir.path().string());
         core::SetContextPath(state.context, &core::ProgramPaths::appTitle,
                              QStringLiteral("Hoardwell to DVD 2.0"));
@@ -59,7 +61,7 @@ protected:
     QStringList log;
     RecordingMainView view;
     ScriptedEventPump pump;
-    RecordingEventLog eventLog{&state};
+    RecordingEventLog eventLog{&state.shell};
     ScriptedMessagePrompt prompt;
     RecordingLauncher launcher;
     FakeJobPage job;

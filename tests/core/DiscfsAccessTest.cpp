@@ -7,7 +7,7 @@
 #include "core/FileHelpers.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedEnvironment.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "engine/emulator/Emulator.h"
 #include "tests/support/TempDir.h"
 
@@ -61,15 +61,9 @@ protected:
     std::unique_ptr<emu::EmulatedDrive> drive;
 };
 
-core::HelperHosts withDiscs(std::shared_ptr<core::DiscAccess> discs) {
-    core::HelperHosts hosts = core::ScopedHelperHosts::testHosts();
-    hosts.discs = std::move(discs);
-    return hosts;
-}
-
 TEST_F(DiscfsAccessTest, InstalledAtStartItReadsTheEmulatedDrives) {
     insertDisc(QStringLiteral("Backup #1"));
-    const core::ScopedHelperHosts hosts;
+    const core::ScopedMachineDiscs hosts;
     const QLocale testLocale = core::displayLocale();
     const core::ScopedEnvironment emulator(emu::kEmulatorEnvironmentVariable,
                                            QByteArray::fromStdString((dir / "emulator").string()));
@@ -86,7 +80,7 @@ TEST_F(DiscfsAccessTest, InstalledAtStartItReadsTheEmulatedDrives) {
 
 TEST_F(DiscfsAccessTest, DrivePathsAreLookedUpOnTheDisc) {
     insertDisc(QStringLiteral("Backup #1"));
-    const core::ScopedHelperHosts hosts(withDiscs(access()));
+    const core::ScopedMachineDiscs hosts(access());
     struct Case {
         const char* path;
         bool exists;
@@ -188,7 +182,7 @@ TEST_F(DiscfsAccessTest, AnOpenedFileReadsTheBytesOfItsPathUntilTheDiscChanges) 
 
 TEST_F(DiscfsAccessTest, AnotherDiscInTheDriveIsSeen) {
     insertDisc(QStringLiteral("Backup #1"));
-    const core::ScopedHelperHosts hosts(withDiscs(access()));
+    const core::ScopedMachineDiscs hosts(access());
     QString label, fileSystem;
     ASSERT_TRUE(core::GetVolumeInfo(QStringLiteral("E:\\"), label, fileSystem));
     EXPECT_EQ(label, QStringLiteral("Backup #1"));

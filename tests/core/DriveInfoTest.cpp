@@ -1,7 +1,7 @@
 #include "core/DriveInfo.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 
 #include <QTemporaryDir>
 
@@ -12,9 +12,7 @@ namespace {
 TEST(GetVolumeInfo, ReadsTheDiscInTheDrive) {
     auto discs = std::make_shared<core::FakeDiscAccess>();
     discs->insertDisc(u'E', {QStringLiteral("Backup #2"), QStringLiteral("UDF")});
-    auto installed = core::ScopedHelperHosts::testHosts();
-    installed.discs = discs;
-    core::ScopedHelperHosts hosts(installed);
+    core::ScopedMachineDiscs hosts(discs);
 
     QString label = QStringLiteral("stale");
     QString fileSystem = QStringLiteral("stale");
@@ -42,7 +40,7 @@ TEST(DriveFreeSpace, OfTheFileSystemHoldingANativePath) {
 } // namespace
 
 TEST(FreeSpaceInDriveText, NamesTheMountPointInPlaceOfADriveLetter) {
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     QTemporaryDir dir;
     const QString mount = core::MountPointOf(dir.path());
     ASSERT_FALSE(mount.isEmpty());

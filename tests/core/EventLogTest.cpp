@@ -1,7 +1,7 @@
 #include "core/ActionEventLog.h"
 #include "core/ActionGrids.h"
 #include "core/ActionRun.h"
-#include "core/AppState.h"
+#include "core/ShellState.h"
 #include "core/testing/FakeClock.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScriptedEventPump.h"
@@ -22,11 +22,11 @@ constexpr std::uint32_t kYellow = 0xFCFFBF;
 constexpr std::uint32_t kGreen = 0xDFFEDA;
 
 struct EventLogFixture : ::testing::Test {
-    core::AppState state;
+    core::ShellState shell;
     core::ActionGrids grids;
     core::FakeClock clock{QDateTime(QDate(2024, 12, 23), QTime(7, 5, 9))};
     core::ScriptedEventPump pump{&clock};
-    core::ActionEventLog log{state, grids, clock, pump};
+    core::ActionEventLog log{shell, grids, clock, pump};
 
     EventGrid& events() { return grids.events(ActionPage::Backup); }
 };
@@ -58,7 +58,7 @@ TEST_F(EventLogFixture, TheFirstCharacterSelectsTheStyleAndIsNotShown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        state.shell.driveInUse = c.driveInUse;
+        shell.driveInUse = c.driveInUse;
         log.doEventMessage(QString::fromUtf8(c.text), c.highlight);
         const int row = events().rows() - 1;
         EXPECT_EQ(events().text(row, EventGrid::kTimeColumn), "07:05:09");
@@ -79,7 +79,7 @@ TEST_F(EventLogFixture, BlankTextsAddNothing) {
 }
 
 TEST_F(EventLogFixture, LinesGoToThePageOfTheActionShowSelectedAndLetEventsThrough) {
-    state.shell.eventPage = ActionPage::Erase;
+    shell.eventPage = ActionPage::Erase;
     core::ActionRun erasing(log);
     const core::RunningAction running(erasing);
     pump.onPass = [](int) {

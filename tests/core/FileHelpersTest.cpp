@@ -1,7 +1,7 @@
 #include "core/FileHelpers.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +30,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
 };
 
 TEST_F(FileHelpersTest, ExistenceOfNativePaths) {
@@ -131,9 +131,7 @@ TEST_F(FileHelpersTest, DrivePathsAreAnsweredByTheDiscInTheDrive) {
     discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
     discs->addEntry(u'E', QStringLiteral("\\Photos"), {true, 0});
     discs->addEntry(u'E', QStringLiteral("\\Photos\\a.jpg"), {false, 123456});
-    auto installed = core::ScopedHelperHosts::testHosts();
-    installed.discs = discs;
-    core::ScopedHelperHosts withDisc(installed);
+    core::ScopedMachineDiscs withDisc(discs);
 
     EXPECT_TRUE(core::FileExists(QStringLiteral("E:\\photos\\A.JPG")));
     EXPECT_EQ(core::FileSize64(QStringLiteral("e:\\Photos\\a.jpg")), 123456);

@@ -1,7 +1,7 @@
 #include "core/FileTypeNames.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,9 +42,7 @@ TEST(GetFileTypeName, OfEntriesOnADisc) {
     discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
     discs->addEntry(u'E', QStringLiteral("\\Docs"), {true, 0});
     discs->addEntry(u'E', QStringLiteral("\\Docs\\old.qqzz"), {false, 10});
-    auto installed = core::ScopedHelperHosts::testHosts();
-    installed.discs = discs;
-    core::ScopedHelperHosts hosts(installed);
+    core::ScopedMachineDiscs hosts(discs);
     EXPECT_EQ(core::GetFileTypeName(QStringLiteral("E:\\Docs")), QStringLiteral("File Folder"));
     EXPECT_EQ(core::GetFileTypeName(QStringLiteral("E:\\Docs\\old.qqzz")),
               QStringLiteral("QQZZ File"));

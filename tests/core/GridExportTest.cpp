@@ -1,15 +1,16 @@
 #include "core/GridExport.h"
 #include "core/ActionGridCommands.h"
 #include "core/ActionGrids.h"
-#include "core/AppState.h"
 #include "core/DiscRecords.h"
 #include "core/GridPrintExport.h"
+#include "core/ProgramContext.h"
+#include "core/UiGate.h"
 #include "core/VerifyReports.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/FakeClock.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/RecordingGridPrinter.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedExportFilePicker.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "tests/core/FileBytes.h"
@@ -28,9 +29,10 @@ using core::ActionPage;
 using coretest::readBytes;
 
 struct Export : ::testing::Test {
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     QTemporaryDir dir;
-    core::AppState state;
+    core::ProgramContext context;
+    core::UiGate gate;
     core::ActionGrids grids;
     core::FakeClock clock;
     core::RecordingGridPrinter printer;
@@ -39,7 +41,7 @@ struct Export : ::testing::Test {
     core::GridPrintExport printExport{printer, picker, prompt, clock};
     QString target = dir.filePath(QStringLiteral("export.txt"));
 
-    Export() { core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, dir.path()); }
+    Export() { core::SetContextPath(context, &core::ProgramPaths::dataFolder, dir.path()); }
 
     QByteArray exported(const core::TextGrid& grid) {
         picker.answers = {target};
@@ -63,7 +65,7 @@ TEST_F(Export, HiddenColumnsAndEmptyCellsAreLeftOut) {
 }
 
 TEST_F(Export, AVerifyReportListingErrorFilesOnlyLeavesOutThePassedRows) {
-    core::VerifyReports reports(state, grids);
+    core::VerifyReports reports(context, gate, grids);
     reports.AddVerifyResultRow(2, "\\a.txt", "PASS", "/s/a.txt");
     reports.AddVerifyResultRow(2, "\\b.txt", "Size error", "/s/b.txt");
     reports.OnlyShowErrorFile_Click(true);
@@ -133,8 +135,8 @@ TEST_F(Export, APrintIsTitledWithTheTimeAndPortraitWithTheMargins) {
 }
 
 struct PageButtons : Export {
-    core::VerifyReports reports{state, grids};
-    core::ActionGridCommands commands{state, grids, reports, printExport};
+    core::VerifyReports reports{context, gate, grids};
+    core::ActionGridCommands commands{gate, grids, reports, printExport};
 };
 
 TEST_F(PageButtons, ItemsAreEnabledWithADataRowWhileNoLongOperationRuns) {
@@ -142,15 +144,15 @@ TEST_F(PageButtons, ItemsAreEnabledWithADataRowWhileNoLongOperationRuns) {
     grids.events(ActionPage::Backup)
         .append(QTime(1, 2, 3), u"x", core::EventStyle::Plain, core::EventBackground::None);
     EXPECT_TRUE(commands.itemsEnabled(ActionPage::Backup, ActionList::Events));
-    state.gate.taskInProgress = true;
+    gate.taskInProgress = true;
     EXPECT_TRUE(commands.itemsEnabled(ActionPage::Backup, ActionList::Events));
-    state.gate.actionBusy = true;
+    gate.actionBusy = true;
     EXPECT_FALSE(commands.itemsEnabled(ActionPage::Backup, ActionList::Events));
     EXPECT_FALSE(commands.itemsEnabled(ActionPage::Erase, ActionList::ErrorList));
 }
 
 TEST_F(PageButtons, ChoosingAnItemPrintsOrExportsItsGridUnlessAnActionRuns) {
-    state.gate.taskInProgress = true;
+    gate.taskInProgress = true;
     picker.answers = {target};
     commands.itemChosen(ActionPage::Backup, ActionList::DiscRecord,
                         core::ActionGridCommands::kPrintItem);
@@ -159,7 +161,7 @@ TEST_F(PageButtons, ChoosingAnItemPrintsOrExportsItsGridUnlessAnActionRuns) {
     EXPECT_TRUE(printer.jobs.empty());
     EXPECT_EQ(picker.asked, 0);
 
-    state.gate.taskInProgress = false;
+    gate.taskInProgress = false;
     commands.itemChosen(ActionPage::Restore, ActionList::ErrorList,
                         core::ActionGridCommands::kExportItem);
     EXPECT_EQ(readBytes(target), "Drive\tLabel ID\tError  Note\tFile Path\r\n");

@@ -64,7 +64,7 @@ TEST_F(ImportantNoticeTest, ClosingStopsOnlyByStopActionAndATickedBoxSwitchesItO
         core::RecordingEventLog log;
         core::ActionRun backup(log);
         const core::RunningAction running(backup);
-        core::CloseImportantNotice(state, c.how, c.showNoMore);
+        core::CloseImportantNotice(state.context, c.how, c.showNoMore);
         EXPECT_EQ(backup.stopRequested(), c.stops);
         EXPECT_EQ(storedNotice(), c.showNoMore ? std::optional(QStringLiteral("1")) : std::nullopt);
         EXPECT_EQ(core::NoticeWanted(state.context.settingsFile()), !c.showNoMore);
@@ -73,7 +73,7 @@ TEST_F(ImportantNoticeTest, ClosingStopsOnlyByStopActionAndATickedBoxSwitchesItO
 
 TEST_F(ImportantNoticeTest, AnUntickedBoxNeverSwitchesTheNoticeOnAgain) {
     storeNotice(QStringLiteral("1"));
-    core::CloseImportantNotice(state, NoticeClose::Ok, false);
+    core::CloseImportantNotice(state.context, NoticeClose::Ok, false);
     EXPECT_EQ(storedNotice(), QStringLiteral("1"));
 }
 

@@ -4,7 +4,7 @@
 #include "core/RecentBackups.h"
 #include "core/RecordFile.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "tests/core/FileBytes.h"
 #include "tests/support/CraftedGridFile.h"
@@ -85,7 +85,7 @@ bool setImmutable(const QString& folder, bool immutable) {
 }
 
 struct RecordStores : ::testing::Test {
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     QTemporaryDir dir;
     core::ScriptedMessagePrompt prompt;
     QString discLog = dir.filePath(QStringLiteral("DiscLog.dat"));

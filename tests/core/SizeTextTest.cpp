@@ -1,13 +1,13 @@
 #include "core/SizeText.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(FormatByteSize, KilobytesAndUnits) {
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     struct Case {
         std::int64_t bytes;
         const char* kilobytes;
@@ -44,19 +44,18 @@ TEST(FormatByteSize, KilobytesAndUnits) {
 }
 
 TEST(FormatByteSize, FollowsTheInstalledLocale) {
-    core::ScopedHelperHosts hosts(core::ScopedHelperHosts::testHosts(),
-                                  QLocale(QLocale::German, QLocale::Germany));
+    core::ScopedMachineDiscs hosts(nullptr, QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(core::FormatByteSize(false, 1264640), QStringLiteral("1.235 KB"));
     EXPECT_EQ(core::FormatByteSize(true, 4689297408), QStringLiteral("4,4 GB"));
     EXPECT_EQ(core::FormatByteSize(true, 1073741823), QStringLiteral("1,0 GB"));
 
     // The C locale groups digits too, although it omits them by default.
-    core::ScopedHelperHosts cHosts(core::ScopedHelperHosts::testHosts(), QLocale::c());
+    core::ScopedMachineDiscs cHosts(nullptr, QLocale::c());
     EXPECT_EQ(core::FormatByteSize(false, 1264640), QStringLiteral("1,235 KB"));
 }
 
 TEST(FormatByteSize, ACountOfZeroOrLessIsZeroKilobytes) {
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     EXPECT_EQ(core::FormatByteSize(true, 0), QStringLiteral("0 KB"));
     EXPECT_EQ(core::FormatByteSize(false, -5), QStringLiteral("0 KB"));
     EXPECT_EQ(core::FormatByteSize(false, 2048), QStringLiteral("2 KB"));

@@ -1,6 +1,6 @@
-#include "core/AppState.h"
 #include "core/FileManager.h"
 #include "core/HelpTopics.h"
+#include "core/ProgramContext.h"
 #include "core/ServiceStop.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
@@ -72,7 +72,7 @@ class HelpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("help")));
-        core::SetContextPath(state.context, &core::ProgramPaths::helpFile,
+        core::SetContextPath(context, &core::ProgramPaths::helpFile,
                              dir.filePath(QStringLiteral("help/Contents.htm")));
     }
     void page(const char* name) {
@@ -82,14 +82,14 @@ protected:
     }
 
     QTemporaryDir dir;
-    core::AppState state;
+    core::ProgramContext context;
     RecordingLauncher launcher;
 };
 
 TEST_F(HelpTest, OpensTheTopicsPage) {
     page("Contents.htm");
     page("Device Mode.htm");
-    core::ShowHelpTopic(state.context, core::kHelpDeviceMode, launcher);
+    core::ShowHelpTopic(context, core::kHelpDeviceMode, launcher);
     ASSERT_EQ(launcher.openedUrls.size(), 1u);
     EXPECT_EQ(launcher.openedUrls[0],
               QUrl::fromLocalFile(dir.filePath(QStringLiteral("help/Device Mode.htm"))));
@@ -98,13 +98,12 @@ TEST_F(HelpTest, OpensTheTopicsPage) {
 TEST_F(HelpTest, NothingHappensWhenTheHelpOrThePageIsMissing) {
     page("Device Mode.htm");
     // No contents page: no help.
-    core::ShowHelpTopic(state.context, core::kHelpDeviceMode, launcher);
+    core::ShowHelpTopic(context, core::kHelpDeviceMode, launcher);
     page("Contents.htm");
-    core::ShowHelpTopic(state.context, core::kHelpSplitAndSpan, launcher);
-    core::ShowHelpTopic(state.context, QStringLiteral("../Contents"), launcher);
-    core::SetContextPath(state.context, &core::ProgramPaths::helpFile,
-                         {}); // the restore kit has no help
-    core::ShowHelpTopic(state.context, core::kHelpContents, launcher);
+    core::ShowHelpTopic(context, core::kHelpSplitAndSpan, launcher);
+    core::ShowHelpTopic(context, QStringLiteral("../Contents"), launcher);
+    core::SetContextPath(context, &core::ProgramPaths::helpFile, {}); // the restore kit has no help
+    core::ShowHelpTopic(context, core::kHelpContents, launcher);
     EXPECT_TRUE(launcher.openedUrls.empty());
 }
 

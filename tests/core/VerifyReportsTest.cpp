@@ -1,7 +1,8 @@
 #include "core/VerifyReports.h"
 #include "core/ActionGrids.h"
-#include "core/AppState.h"
+#include "core/ProgramContext.h"
 #include "core/ProgramWide.h"
+#include "core/UiGate.h"
 #include "core/VerifyReportFile.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
@@ -19,7 +20,7 @@ using core::ActionPage;
 
 struct VerifyReportsFixture : ::testing::Test {
     VerifyReportsFixture() {
-        core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, dir.path());
+        core::SetContextPath(context, &core::ProgramPaths::dataFolder, dir.path());
         QDir(dir.path()).mkdir(QStringLiteral("LOG"));
     }
 
@@ -42,9 +43,10 @@ struct VerifyReportsFixture : ::testing::Test {
     }
 
     QTemporaryDir dir;
-    core::AppState state;
+    core::ProgramContext context;
+    core::UiGate gate;
     core::ActionGrids grids;
-    core::VerifyReports reports{state, grids};
+    core::VerifyReports reports{context, gate, grids};
 };
 
 TEST_F(VerifyReportsFixture, TheIndexAndTheInstallerOfDiscOneAreNamedInTheirFirstRows) {
@@ -150,10 +152,10 @@ TEST_F(VerifyReportsFixture, ADoubleClickShowsAnotherDiscsReportOnlyWhenNothingR
     EXPECT_EQ(reports.caption(), "&Verify Report");
 
     addDisc(QStringLiteral("Backup #2"));
-    state.gate.taskInProgress = true;
+    gate.taskInProgress = true;
     reports.vsOutput_DblClick(1);
     EXPECT_EQ(reports.caption(), "&Verify Report");
-    state.gate.taskInProgress = false;
+    gate.taskInProgress = false;
     reports.vsOutput_DblClick(0);
     EXPECT_EQ(reports.caption(), "&Verify Report");
     reports.vsOutput_DblClick(1);

@@ -2,17 +2,17 @@
 // lines that block the action, the restore target's lines, and a summary asked for a page
 // the window does not show.
 
-#include "core/ProgramWide.h"
 #include "drives/ActionSummary.h"
-#include "core/testing/ContextPaths.h"
 #include "core/ActionGrids.h"
 #include "core/AppState.h"
 #include "core/DriveInfo.h"
 #include "core/EventGrid.h"
+#include "core/ProgramWide.h"
 #include "core/VerifyReports.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingMainView.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "drives/RestoreSummarySource.h"
 #include "job/BackupJob.h"
@@ -72,7 +72,7 @@ protected:
     // in front when highlighted.
     QStringList summary(ActionPage page) {
         view.page = core::PageOf(page);
-        eventLog = core::RecordingEventLog(&state);
+        eventLog = core::RecordingEventLog(&state.shell);
         drives::ShowActionSummary({state.context, state.shell, state.recorders, view, grids,
                                    verifyReports, eventLog, pump, withJob ? &job : nullptr,
                                    withRestore ? &restorePage : nullptr},
@@ -86,10 +86,10 @@ protected:
     testsupport::TempDir resources;
     core::AppState state;
     QStringList windowLog;
-    core::RecordingMainView view{windowLog, state};
+    core::RecordingMainView view{windowLog, state.shell};
     core::ActionGrids grids;
-    core::VerifyReports verifyReports{state, grids};
-    core::RecordingEventLog eventLog{&state};
+    core::VerifyReports verifyReports{state.context, state.gate, grids};
+    core::RecordingEventLog eventLog{&state.shell};
     core::ScriptedEventPump pump;
     job::BackupJob job;
     FakeRestorePage restorePage;
@@ -223,7 +223,7 @@ TEST_F(ActionSummaryTest, AJobWithoutANameHasNoJobLine) {
 }
 
 TEST_F(ActionSummaryTest, TheRestoreSummaryListsTheOptionsTheSelectionAndTheTarget) {
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     testsupport::TempDir dir;
     restorePage.checked = 3;
     restorePage.files = 2;

@@ -16,7 +16,7 @@
 #include "core/RecentBackups.h"
 #include "core/shell/CoreDialogs.h"
 #include "core/testing/RecordingLauncher.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "drives/BackupAction.h"
 #include "engine/emulator/MediumState.h"
 #include "job/ContentsRowFill.h"
@@ -190,12 +190,8 @@ public:
     }
 
     std::filesystem::path source;
-    core::ScopedHelperHosts hosts{[this] {
-        core::HelperHosts h = core::ScopedHelperHosts::testHosts();
-        h.discs = std::make_shared<core::DiscfsAccess>(
-            discfs::DriveLetterMap::build({dir / "no-sys", dir / "no-dev"}, emulatorPath));
-        return h;
-    }()};
+    core::ScopedMachineDiscs hosts{std::make_shared<core::DiscfsAccess>(
+        discfs::DriveLetterMap::build({dir / "no-sys", dir / "no-dev"}, emulatorPath))};
     core::ArchiveState archive{path("Archive.db")};
     core::RecentBackups recentBackups{path("Recent.dat")};
     core::RecordingLauncher launcher;

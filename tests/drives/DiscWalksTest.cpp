@@ -8,9 +8,9 @@
 #include "core/ArchiveState.h"
 #include "core/VerifyReports.h"
 #include "core/testing/FakeDiscAccess.h"
-#include "core/testing/RecordingMainView.h"
 #include "core/testing/RecordingEventLog.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/RecordingMainView.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "drives/WrittenPlan.h"
 #include "drives/testing/FakeEngine.h"
@@ -33,9 +33,7 @@ constexpr std::int64_t kGiB = 1'073'741'824;
 class DiscWalks : public ::testing::Test {
 protected:
     DiscWalks() {
-        auto hosts = core::ScopedHelperHosts::testHosts();
-        hosts.discs = discs;
-        helperHosts = std::make_unique<core::ScopedHelperHosts>(hosts);
+        installedDiscs = std::make_unique<core::ScopedMachineDiscs>(discs);
         engine.drives['E'].media = 11;
         engine.selectDeviceByLetter('E');
         engine.calls.clear();
@@ -118,15 +116,15 @@ protected:
 
     testsupport::TempDir dir;
     std::shared_ptr<core::FakeDiscAccess> discs = std::make_shared<core::FakeDiscAccess>();
-    std::unique_ptr<core::ScopedHelperHosts> helperHosts;
+    std::unique_ptr<core::ScopedMachineDiscs> installedDiscs;
     core::AppState state;
     drives::FakeEngine engine;
     QStringList windowLog;
-    core::RecordingMainView view{windowLog, state};
+    core::RecordingMainView view{windowLog, state.shell};
     core::ScriptedEventPump pump;
-    core::RecordingEventLog eventLog{&state};
+    core::RecordingEventLog eventLog{&state.shell};
     core::ActionGrids grids;
-    core::VerifyReports verifyReports{state, grids};
+    core::VerifyReports verifyReports{state.context, state.gate, grids};
     core::ArchiveState archive{QString::fromStdString((dir / "archive.db").string())};
     drives::DiscWalkServices services{engine, view, eventLog, pump, verifyReports, &archive};
     job::DiscPlan plan;

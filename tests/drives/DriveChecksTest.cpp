@@ -5,7 +5,7 @@
 #include "core/RecorderSet.h"
 #include "core/UiGate.h"
 #include "core/testing/CountingBusyPointer.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "discfs/MountId.h"
@@ -138,7 +138,7 @@ TEST_F(IsDiscWritable, PressedDiscsNeverAndOthersAsTheEngineSays) {
 
 class ApplyDriveSpeed : public SelectedDrive {
 protected:
-    core::ScopedHelperHosts hosts; // the United States locale: "22,100"
+    core::ScopedMachineDiscs hosts; // the United States locale: "22,100"
     core::ScriptedEventPump pump;
 };
 

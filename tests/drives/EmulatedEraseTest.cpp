@@ -8,7 +8,7 @@
 #include "FakeDrivesRig.h"
 
 #include "core/ActionRun.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "drives/DiscChecks.h"
 #include "drives/EraseAction.h"
 #include "engine/emulator/MediumState.h"
@@ -61,7 +61,7 @@ protected:
         return drives::IsDiscBlank(engine, engine.discIs());
     }
 
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     drives::EraseAction erase{actionServices(), actions};
 };
 

@@ -9,7 +9,7 @@
 #include "core/UiGate.h"
 #include "core/testing/CountingBusyPointer.h"
 #include "core/testing/ScopedEnvironment.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "drives/BoundEngine.h"
@@ -235,7 +235,7 @@ TEST_F(EmulatedRecorders, EveryKindOfDiscGetsItsNameLabelAndChecks) {
 }
 
 TEST_F(EmulatedRecorders, TheDriveTakesTheSpeedOfTheChoice) {
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     core::ScriptedEventPump pump;
     drive('E')->insert(MediumSource::blank(MediumKind::DvdPlusR));
     drive('F')->insert(MediumSource::blank(MediumKind::CdRw));

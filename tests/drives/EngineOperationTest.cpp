@@ -167,7 +167,7 @@ protected:
     core::ActionRun actionRun{eventLog};
     core::RunningAction running{actionRun};
     QStringList windowLog;
-    core::RecordingMainView view{windowLog, state};
+    core::RecordingMainView view{windowLog, state.shell};
     drives::BurnProgress progress{
         {state.context, state.shell, actionRun, engine, view, eventLog, pump, clock}};
 };
@@ -218,7 +218,7 @@ TEST_F(BurnTimer, AnEarlyFailureWritesAtMostTheSetUpLine) {
     EXPECT_EQ(events(), QStringList{"Setting up disc track..."});
     EXPECT_EQ(actionRun.stepResult(), std::optional<std::int16_t>(1));
 
-    eventLog = core::RecordingEventLog(&state, &pump);
+    eventLog = core::RecordingEventLog(&state.shell, &pump);
     ASSERT_TRUE(run(1000, 2, true)); // before the first tick
     EXPECT_TRUE(events().isEmpty());
 }

@@ -7,7 +7,7 @@
 
 #include "core/DateTexts.h"
 #include "core/testing/CurrentRunStop.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "drives/DriveReady.h"
 #include "drives/EngineCodes.h"
 #include "drives/EraseAction.h"
@@ -42,7 +42,7 @@ protected:
 
     QString time() const { return core::RecordTimeText(clock.now()); }
 
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     drives::EraseAction erase{actionServices(), actions};
 };
 
@@ -152,7 +152,7 @@ TEST_F(EraseTest, EveryOutcomeHasItsNoteRowRecordAndLine) {
          },
          "DVD-RAM 4.7GB", "Error: Disc may be damaged/corrupted.", true, true},
     };
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeDrivesRig rig;

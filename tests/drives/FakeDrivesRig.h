@@ -145,14 +145,14 @@ public:
     core::AppState state;
     core::FakeClock clock;
     core::ScriptedEventPump pump{&clock};
-    core::RecordingEventLog eventLog{&state, &pump};
+    core::RecordingEventLog eventLog{&state.shell, &pump};
     core::ScriptedMessagePrompt prompt;
     core::CountingBusyPointer busy;
     drives::Recorders recorders;
     QStringList windowLog;
-    core::RecordingMainView view{windowLog, state};
+    core::RecordingMainView view{windowLog, state.shell};
     core::ActionGrids grids;
-    core::VerifyReports verifyReports{state, grids};
+    core::VerifyReports verifyReports{state.context, state.gate, grids};
     core::DiscRecords discRecords;
     core::CountingCompletionSound sound;
     HookedDeviceDialog deviceDialog;

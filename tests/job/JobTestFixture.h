@@ -8,7 +8,7 @@
 #include "core/UiGate.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "job/BackupJob.h"
@@ -84,7 +84,7 @@ public:
     }
 
     QTemporaryDir dir;
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     core::ProgramContext context;
     core::UiGate gate;
     core::ScriptedMessagePrompt prompt;

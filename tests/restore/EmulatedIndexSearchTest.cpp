@@ -15,7 +15,7 @@
 
 #include "core/DiscfsAccess.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "engine/emulator/Emulator.h"
 #include "engine/object/ImageEngine.h"
 #include "job/plan/BackupIndexWriter.h"
@@ -84,10 +84,9 @@ protected:
             recorders[letter] = std::make_unique<emu::EmulatedDrive>(
                 emu::Emulator(temp.path() / "emu").addDrive(config).folder);
         }
-        core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
-        withDiscs.discs = std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
-            {temp.path() / "no-sys", temp.path() / "no-dev"}, temp.path() / "emu"));
-        hosts = std::make_unique<core::ScopedHelperHosts>(withDiscs);
+        hosts = std::make_unique<core::ScopedMachineDiscs>(
+            std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
+                {temp.path() / "no-sys", temp.path() / "no-dev"}, temp.path() / "emu")));
         state.recorders.inUse = {u'D', u'E'};
         core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, QString::fromStdString(temp / "VORKAN2.dat"));
     }
@@ -101,7 +100,7 @@ protected:
 
     TempFolder temp;
     std::map<char, std::unique_ptr<emu::EmulatedDrive>> recorders;
-    std::unique_ptr<core::ScopedHelperHosts> hosts;
+    std::unique_ptr<core::ScopedMachineDiscs> hosts;
 
 private:
     int discs_ = 0;
@@ -168,10 +167,9 @@ TEST_F(EmulatedIndexSearch, ADiscBurntThroughTheEngineIsReadBack) {
     rig.addFile("Photos", "a.jpg", "abc");
     ASSERT_EQ(rig.burn(), 0);
 
-    core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
-    withDiscs.discs = std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
-        {temp.path() / "no-sys", temp.path() / "no-dev"}, rig.dir().path() / "emu"));
-    const core::ScopedHelperHosts burnt(withDiscs);
+    const core::ScopedMachineDiscs burnt(
+        std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
+            {temp.path() / "no-sys", temp.path() / "no-dev"}, rig.dir().path() / "emu")));
     state.recorders.inUse = {u'E'};
     prompt.answerNext(core::MessageAnswer::Yes);
     reading.pbReadIndex_Click();
@@ -194,14 +192,13 @@ protected:
         pump.onPass = [](int) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         };
-        core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
-        withDiscs.discs = std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
-            {temp.path() / "no-sys", temp.path() / "no-dev"}, folder / "emu"));
-        hosts = std::make_unique<core::ScopedHelperHosts>(withDiscs);
+        hosts = std::make_unique<core::ScopedMachineDiscs>(
+            std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
+                {temp.path() / "no-sys", temp.path() / "no-dev"}, folder / "emu")));
     }
 
     TempFolder temp;
-    std::unique_ptr<core::ScopedHelperHosts> hosts;
+    std::unique_ptr<core::ScopedMachineDiscs> hosts;
     QStringList log;
     FakeIndexPage page{log, state};
     ScriptedIndexChooser chooser{log, state};

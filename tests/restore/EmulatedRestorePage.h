@@ -8,7 +8,7 @@
 #include "tests/drives/EmulatedEngine.h"
 
 #include "core/DiscfsAccess.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 
 #include <filesystem>
 #include <map>
@@ -66,15 +66,14 @@ struct EmulatedRestorePage : PageFixture {
         page.setOptions(options);
     }
 
-    core::ScopedHelperHosts discHosts;
+    core::ScopedMachineDiscs discHosts;
     DiscLoadingUser user;
 
 private:
-    core::HelperHosts discReaderOver(const drivestest::EmulatedEngine& emulated) const {
-        core::HelperHosts hosts = core::ScopedHelperHosts::testHosts();
-        hosts.discs = std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
+    std::shared_ptr<core::DiscAccess>
+    discReaderOver(const drivestest::EmulatedEngine& emulated) const {
+        return std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
             {dir.path() / "no-sys", dir.path() / "no-dev"}, emulated.folder / "emu"));
-        return hosts;
     }
 };
 

@@ -8,7 +8,7 @@
 #include "restore/FileLibrary.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "tests/support/TempDir.h"
 
 #include <QByteArray>
@@ -130,7 +130,7 @@ protected:
     TargetFile inOut(const char* name) const { return {out.get(), name}; }
 
     testsupport::TempDir dir;
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     base::UniqueFd out;
 
 private:
@@ -360,9 +360,7 @@ TEST_F(FileLibraryTest, SourcesOnADiscAreReadThroughTheDiscAccess) {
     discs->addFile(u'E', QStringLiteral("\\Photos\\a.jpg"), content, 1'600'000'000);
     discs->addFile(u'E', QStringLiteral("\\Photos\\bad.jpg"), content, 1'600'000'000);
     discs->failReadsFrom(u'E', QStringLiteral("\\Photos\\bad.jpg"), kCopyBlockSize + 10);
-    core::HelperHosts withDisc = core::ScopedHelperHosts::testHosts();
-    withDisc.discs = discs;
-    const core::ScopedHelperHosts installed(withDisc);
+    const core::ScopedMachineDiscs installed(discs);
 
     FileLibrary files;
     const fs::path target = dir / "out" / "a.jpg";

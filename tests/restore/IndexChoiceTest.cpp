@@ -4,7 +4,7 @@
 #include "restore/IndexChoice.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ QString plainBlanks(QString text) {
 }
 
 TEST(IndexChoice, RowsAreSortedByBackupTimeNewestLast) {
-    const core::ScopedHelperHosts hosts;
+    const core::ScopedMachineDiscs hosts;
     const IndexChoice choice({found("D:", "Photos(2009-11-09-20-40-F)"),
                               found("E:", "Photos(2009-11-02-21-15-F)"),
                               found("E:", "Photos(2009-12-01-10-30-D)")},
@@ -40,8 +40,7 @@ TEST(IndexChoice, RowsAreSortedByBackupTimeNewestLast) {
 
 // A job name may hold "(", ")", ";" and blanks; only the stamp part at its end is cut off.
 TEST(IndexChoice, JobNamesAreTheIdLessItsStampPart) {
-    const core::ScopedHelperHosts hosts(core::ScopedHelperHosts::testHosts(),
-                                        QLocale(QLocale::German, QLocale::Germany));
+    const core::ScopedMachineDiscs hosts(nullptr, QLocale(QLocale::German, QLocale::Germany));
     const struct {
         const char* id;
         const char* jobName;
@@ -79,20 +78,18 @@ TEST(IndexChoice, TheTimeFollowsTheLocaleWithoutSeconds) {
         {QLocale(QLocale::English, QLocale::UnitedKingdom), "09/11/2009 20:40"},
     };
     for (const auto& c : cases) {
-        const core::ScopedHelperHosts hosts(core::ScopedHelperHosts::testHosts(), c.locale);
+        const core::ScopedMachineDiscs hosts(nullptr, c.locale);
         EXPECT_EQ(plainBlanks(restore::FormatIndexTime(QStringLiteral("2009-11-09-20-40"))),
                   QString::fromUtf8(c.text));
     }
-    const core::ScopedHelperHosts hosts;
+    const core::ScopedMachineDiscs hosts;
     for (const char* key : {"", "2009-11-09-20", "2009-11-31-20-40", "2009-11-09-25-40"})
         EXPECT_EQ(restore::FormatIndexTime(QString::fromLatin1(key)), QString()) << key;
 }
 
 TEST(IndexChoice, OpeningARowReadsItsIndexFile) {
     auto discs = std::make_shared<core::FakeDiscAccess>();
-    core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
-    withDiscs.discs = discs;
-    const core::ScopedHelperHosts hosts(withDiscs);
+    const core::ScopedMachineDiscs hosts(discs);
     discs->insertDisc(u'E', {});
 
     QStringList read;

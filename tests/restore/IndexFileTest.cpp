@@ -6,7 +6,7 @@
 #include "IndexLines.h"
 
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "job/plan/BackupIndexWriter.h"
 #include "restore/BackupIndexFile.h"
 #include "restore/IndexArchive.h"
@@ -107,7 +107,7 @@ protected:
     void SetUp() override { fs::create_directory(dir / "work"); }
 
     testsupport::TempDir dir;
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
 };
 
 TEST_F(IndexFileTest, ArchivesAndPlainTextsLoadTheirLines) {

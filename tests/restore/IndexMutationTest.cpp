@@ -10,7 +10,7 @@
 #include "IndexRoundTrip.h"
 
 #include "core/testing/FakeDiscAccess.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "restore/BackupIndexFile.h"
 #include "restore/IndexTable.h"
 #include "restore/RestoreTreeBuilder.h"
@@ -39,9 +39,7 @@ testsupport::ByteMutator indexMutator(std::uint32_t seed) {
 // Loads mutations of `base` (`iterations` in the normal run); the count of those accepted.
 int runMutations(const std::string& base, int iterations, std::uint32_t seed) {
     auto discs = std::make_shared<core::FakeDiscAccess>();
-    core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
-    withDiscs.discs = discs;
-    const core::ScopedHelperHosts hosts(withDiscs);
+    const core::ScopedMachineDiscs hosts(discs);
     discs->insertDisc(u'E', {});
     testsupport::ByteMutator mutator = indexMutator(seed);
     int accepted = 0;

@@ -10,7 +10,7 @@
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/RecordingEventLog.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "restore/IndexReading.h"
 #include "restore/IndexSearch.h"
 #include "tests/support/TempDir.h"
@@ -30,9 +30,7 @@ protected:
     IndexReadingTest() {
         state.recorders.inUse = {u'D', u'E'};
         core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, QString::fromStdString((dir / "VORKAN2.dat").string()));
-        core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
-        withDiscs.discs = discs;
-        hosts = std::make_unique<core::ScopedHelperHosts>(withDiscs);
+        hosts = std::make_unique<core::ScopedMachineDiscs>(discs);
     }
 
     // A disc with index files (id -> name prefix "_" or "") in the drive.
@@ -50,7 +48,7 @@ protected:
 
     testsupport::TempDir dir;
     std::shared_ptr<core::FakeDiscAccess> discs = std::make_shared<core::FakeDiscAccess>();
-    std::unique_ptr<core::ScopedHelperHosts> hosts;
+    std::unique_ptr<core::ScopedMachineDiscs> hosts;
 };
 
 TEST_F(IndexReadingTest, OneIndexOnTheSecondDriveOpensWithoutTheChooser) {
@@ -261,9 +259,7 @@ TEST_F(IndexReadingTest, APathThatDoesNotExistIsReadSilently) {
 
 TEST(IndexFilePath, TheNameWithoutUnderscoreIsTriedFirst) {
     auto discs = std::make_shared<core::FakeDiscAccess>();
-    core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
-    withDiscs.discs = discs;
-    const core::ScopedHelperHosts hosts(withDiscs);
+    const core::ScopedMachineDiscs hosts(discs);
     discs->insertDisc(u'D', {});
     const job::FoundIndex found{"D:", "_VORKAN{ X (2009-11-09-20-40-F)}.bdx",
                                 " X (2009-11-09-20-40-F)"};

@@ -16,7 +16,7 @@
 #include "core/testing/FakeClock.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingMainView.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedFolderPicker.h"
 #include "core/testing/ScriptedMessagePrompt.h"
@@ -99,7 +99,7 @@ struct PageFixture {
         return QString::fromStdString((name.empty() ? dir.path() : dir / name).string());
     }
 
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     testsupport::TempDir dir;
     core::AppState state;
     RecordingActions actions;
@@ -115,8 +115,8 @@ struct PageFixture {
     // The restore run's.
     drives::FakeEngine engine;
     QStringList windowLog;
-    core::RecordingMainView view{windowLog, state};
-    core::RecordingEventLog eventLog{&state, &pump};
+    core::RecordingMainView view{windowLog, state.shell};
+    core::RecordingEventLog eventLog{&state.shell, &pump};
     core::ActionGrids grids;
     core::DiscRecords discRecords{QString::fromStdString((dir / "DiscLog.dat").string()),
                                   QString()};

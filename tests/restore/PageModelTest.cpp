@@ -151,9 +151,7 @@ TEST_F(RestorePage, TheMenuFollowsTheButtons) {
 TEST_F(RestorePage, TheMenuReadsTheIndexFromTheDrives) {
     using Item = core::RestoreMenuItem;
     auto discs = std::make_shared<core::FakeDiscAccess>();
-    core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
-    withDiscs.discs = discs;
-    const core::ScopedHelperHosts installed(withDiscs);
+    const core::ScopedMachineDiscs installed(discs);
     discs->insertDisc(u'E', {});
     const IndexLines lines = nested();
     discs->addFile(u'E', QStringLiteral("\\VORKAN{Photos(2007-03-15-14-05-D)}.bdx"),

@@ -135,7 +135,7 @@ struct ProgressRig {
 
     QStringList log;
     core::AppState state;
-    core::RecordingMainView view{log, state};
+    core::RecordingMainView view{log, state.shell};
     core::ScriptedEventPump pump;
     restore::RestoreProgress progress{view, pump};
 };
@@ -178,9 +178,7 @@ class RestoreRun : public ::testing::Test, protected PageFixture {
 protected:
     explicit RestoreRun(core::Program program = core::Program::Main)
         : PageFixture(nullptr, program) {
-        core::HelperHosts hosts = core::ScopedHelperHosts::testHosts();
-        hosts.discs = discs;
-        discHosts = std::make_unique<core::ScopedHelperHosts>(hosts);
+        discHosts = std::make_unique<core::ScopedMachineDiscs>(discs);
         state.recorders.inUse = {u'E'};
         state.context.editDevices().dvcType = 0;
         state.context.editDevices().dvcS_Eject = 1; // a failed disc leaves the drive
@@ -220,7 +218,7 @@ protected:
     void restoreOneFileDisc();
 
     std::shared_ptr<core::FakeDiscAccess> discs = std::make_shared<core::FakeDiscAccess>();
-    std::unique_ptr<core::ScopedHelperHosts> discHosts;
+    std::unique_ptr<core::ScopedMachineDiscs> discHosts;
 };
 
 TEST_F(RestoreRun, TheNeededDiscsAndThePieceRows) {

@@ -6,7 +6,7 @@
 
 #include "core/DateTexts.h"
 #include "core/FileTypeNames.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "restore/RestoreTexts.h"
 #include "restore/RestoreTree.h"
 #include "restore/RestoreTreeBuilder.h"
@@ -38,7 +38,7 @@ QStringList shown(const RestoreTree& tree, int r) {
 }
 
 TEST(TreeBuild, EveryRowWithItsColumns) {
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     IndexLines lines;
     lines.file(QStringLiteral("notes.txt"), 10)
         .folder(QStringLiteral("Photos\\"))
@@ -144,7 +144,7 @@ TEST(TreeBuild, DiscTextsOfFoldersAndSplitFiles) {
 }
 
 TEST(TreeBuild, TheInstallerLineIsLeftOutOnlyWhenItIsTheFirstEntryExactly) {
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     restoretest::Header header;
     header.files = 2;
     header.bytes = 4096;
@@ -263,7 +263,7 @@ TEST(TreeBuild, FoldersDeeperThanLevel255AreHeldLikeTheOthers) {
 }
 
 TEST(TreeBuild, SummaryLines) {
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     struct Case {
         restoretest::Header header;
         bool differential;

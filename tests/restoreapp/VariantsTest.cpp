@@ -161,7 +161,7 @@ TEST_P(VariantsTest, TheKitEjectsForTheFirstDiscEvenWithTheSkipFirstOptionOn) {
 TEST_P(VariantsTest, TheKitsRestoreSummaryNamesTheDeviceOnlyWhenThereIsNone) {
     rig.view.page = core::MainPage::Restore;
     const auto firstLines = [this] {
-        rig.eventLog = core::RecordingEventLog(&rig.state);
+        rig.eventLog = core::RecordingEventLog(&rig.state.shell);
         drives::ShowActionSummary({rig.state.context, rig.state.shell, rig.state.recorders,
                                    rig.view, rig.grids, rig.verifyReports, rig.eventLog, rig.pump,
                                    nullptr, nullptr},

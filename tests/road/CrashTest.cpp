@@ -11,7 +11,9 @@
 
 #include "core/DiscRecords.h"
 #include "core/IniFile.h"
+#include "core/ProgramContext.h"
 #include "core/RecentBackups.h"
+#include "core/UiGate.h"
 #include "core/VerifyReportFile.h"
 #include "core/VerifyReports.h"
 #include "core/testing/QtPrinters.h"
@@ -94,9 +96,8 @@ TEST(CrashChild, BacksUpUntilThePromptAfterTheFirstDisc) {
 // The records as the program's own readers load them at its start (a damaged file would be
 // set aside with a message).
 struct StoredRecords {
-    explicit StoredRecords(const AppState& paths)
-        : discLog(paths.context.discLogFile(), QString()),
-          recentBackups(paths.context.recentBackupFile()) {
+    explicit StoredRecords(const ProgramContext& paths)
+        : discLog(paths.discLogFile(), QString()), recentBackups(paths.recentBackupFile()) {
         discLog.LoadDiscRecord(prompt);
         recentBackups.LoadRecentBackups(prompt);
     }
@@ -225,8 +226,8 @@ TEST_F(CrashTest, AProgramKilledBetweenDiscsLeavesWholeRecordsAndANewBackupStart
         ASSERT_TRUE(drive->snapshot().medium.has_value());
         EXPECT_EQ(drive->snapshot().medium->sessions().size(), 1u);
     }
-    AppState paths(Program::Main);
-    SetProgramPaths(paths.context, QStringLiteral(CORE_RESOURCE_DIR));
+    ProgramContext paths(Program::Main);
+    SetProgramPaths(paths, QStringLiteral(CORE_RESOURCE_DIR));
     {
         const StoredRecords left(paths);
         EXPECT_TRUE(left.prompt.requests().empty())
@@ -239,7 +240,8 @@ TEST_F(CrashTest, AProgramKilledBetweenDiscsLeavesWholeRecordsAndANewBackupStart
                   QStringList({"Nightly", "2", "CD 700MB", "2", kNoteUncompleted, jobFile}));
     }
     ActionGrids grids;
-    const VerifyReports reports(paths, grids);
+    const UiGate idle;
+    const VerifyReports reports(paths, idle, grids);
     const auto report = VerifyReportFile::read(reports.reportPath(1));
     ASSERT_TRUE(report.has_value());
     ASSERT_EQ(report->size(), 2u);
@@ -249,9 +251,8 @@ TEST_F(CrashTest, AProgramKilledBetweenDiscsLeavesWholeRecordsAndANewBackupStart
     EXPECT_EQ(
         job::JobFile::read(jobFile, ProgramTitle(Program::Main), core::kInvalidNameChars).status,
         job::JobFileStatus::Loaded);
-    EXPECT_TRUE(QDir(paths.context.dataFolder())
-                    .entryList({QStringLiteral("*.damaged-*")}, QDir::Files)
-                    .isEmpty());
+    EXPECT_TRUE(
+        QDir(paths.dataFolder()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files).isEmpty());
 
     // The program starts again: the lock is taken over, the records load without a word.
     apptest::MessageBoxAnswers answers;

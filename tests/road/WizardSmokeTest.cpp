@@ -117,7 +117,7 @@ TEST_F(WizardSmokeTest, TheBackupWizardWalksToBackupAndWritesTheDisc) {
     const emu::Emulator emulator(dir.path() / "emulator");
     for (char letter : {'E', 'F'})
         emulator.open(letter)->insert(emu::MediumSource::blank(emu::MediumKind::DvdR));
-    apptest::LoadDiscUser user(run.state, 1);
+    apptest::LoadDiscUser user(run.state.gate, 1);
     backup->click();
     EXPECT_EQ(user.prompts.size(), 1);
     const TextGrid& output = run.window().actionLists(ActionPage::Backup)->outputView()->grid();

@@ -1,7 +1,8 @@
 #include "core/ui/shell/MainWindow.h"
 
-#include "core/AppState.h"
 #include "core/HelpTopics.h"
+#include "core/ProgramContext.h"
+#include "core/UiGate.h"
 #include "core/shell/CommandMenus.h"
 #include "core/shell/JobPage.h"
 #include "core/shell/MainShell.h"
@@ -47,16 +48,16 @@ std::size_t index(ActionPage page) {
     return static_cast<std::size_t>(page);
 }
 
-QString iconPath(const AppState& state, const char* name) {
-    return state.context.resourceFolder() + QStringLiteral("/icons/") + QString::fromLatin1(name);
+QString iconPath(const ProgramContext& context, const char* name) {
+    return context.resourceFolder() + QStringLiteral("/icons/") + QString::fromLatin1(name);
 }
 
 } // namespace
 
 MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
-    : QMainWindow(parent), state_(parts.state), parts_(parts), pages_(new QStackedWidget) {
+    : QMainWindow(parent), parts_(parts), pages_(new QStackedWidget) {
     setMinimumSize(kMinimumSize);
-    setWindowIcon(QIcon(iconPath(state_, "vorkan2.svg")));
+    setWindowIcon(QIcon(iconPath(parts_.context, "vorkan2.svg")));
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
@@ -69,7 +70,7 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
 
     startPage_ = new StartPage(parts.recentBackups, parts.discRecords, parts.recordCommands,
                                parts.scheduleList,
-                               state_.context.resourceFolder() + QStringLiteral("/icons"));
+                               parts_.context.resourceFolder() + QStringLiteral("/icons"));
     pages_->addWidget(startPage_);
     actionPages_[index(ActionPage::Backup)] = buildWizardPage(Wizard::Backup, parts.backupSteps);
     actionPages_[index(ActionPage::Restore)] = buildWizardPage(Wizard::Restore, parts.restoreSteps);
@@ -81,10 +82,10 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
     pages_->addWidget(schedulePage_);
 
     const std::map<NextIcon, QIcon> icons{
-        {NextIcon::Next, QIcon(iconPath(state_, "next.svg"))},
-        {NextIcon::Backup, QIcon(iconPath(state_, "burn.svg"))},
-        {NextIcon::Restore, QIcon(iconPath(state_, "restore.svg"))},
-        {NextIcon::Erase, QIcon(iconPath(state_, "erase.svg"))},
+        {NextIcon::Next, QIcon(iconPath(parts_.context, "next.svg"))},
+        {NextIcon::Backup, QIcon(iconPath(parts_.context, "burn.svg"))},
+        {NextIcon::Restore, QIcon(iconPath(parts_.context, "restore.svg"))},
+        {NextIcon::Erase, QIcon(iconPath(parts_.context, "erase.svg"))},
     };
     for (ActionPageView* page : actionPages_)
         page->setNextIcons(icons);
@@ -122,7 +123,7 @@ QWidget* MainWindow::buildCommandStrip() {
 }
 
 QWidget* MainWindow::buildStatusStrip() {
-    auto* status = new QLabel(state_.context.appTitle());
+    auto* status = new QLabel(parts_.context.appTitle());
     status->setMargin(4);
     status->setFrameShape(QFrame::StyledPanel);
     return status;
@@ -154,7 +155,7 @@ ActionPageView* MainWindow::buildWizardPage(Wizard wizard, WizardPageWidgets& st
         saveJob_ = new QPushButton(QStringLiteral("Save &Job..."));
         view->addButton(saveJob_);
         auto* device = new QToolButton;
-        device->setIcon(QIcon(iconPath(state_, "device.svg")));
+        device->setIcon(QIcon(iconPath(parts_.context, "device.svg")));
         device->setIconSize(QSize(32, 32));
         device->setToolTip(QStringLiteral("Click to set device"));
         deviceButton_ = device;
@@ -386,7 +387,7 @@ WindowPlacement MainWindow::currentPlacement() const {
 }
 
 void MainWindow::LayoutMainWindow() {
-    if (state_.gate.mainWindowHidden)
+    if (parts_.gate.mainWindowHidden)
         return; // laid out when it is shown and resized
     FitBackupOutputPanel();
     FitRestoreOutputPanel();
@@ -397,7 +398,7 @@ void MainWindow::FitBackupOutputPanel() {
 }
 
 void MainWindow::FitRestoreOutputPanel() {
-    actionLists(ActionPage::Restore)->fitOutputPanel(state_.shell.restoreErrorsShown);
+    actionLists(ActionPage::Restore)->fitOutputPanel(parts_.shell.restoreErrorsShown);
 }
 
 void MainWindow::showOptionBoxes(bool playSound, bool systemTray) {
@@ -435,7 +436,7 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (contentsFit_.header && watched == contentsFit_.header->parentWidget() &&
-        event->type() == QEvent::Resize && !state_.gate.mainWindowHidden) {
+        event->type() == QEvent::Resize && !parts_.gate.mainWindowHidden) {
         FitContentsGridColumns(*contentsFit_.header, contentsFit_.firstColumn, twipsPerPixel());
     }
     return QMainWindow::eventFilter(watched, event);
@@ -551,7 +552,7 @@ void MainWindow::bindContextMenus(MainShell& shell) {
     BindRestoreMenu(parts_.restoreSteps, *this, commands.restoreMenu());
     for (WizardPageWidgets* steps : {&parts_.backupSteps, &parts_.restoreSteps})
         connect(steps, &WizardPageWidgets::helpRequested, this, [&shell](const QString& topic) {
-            ShowHelpTopic(shell.services.state.context, topic, shell.services.launcher);
+            ShowHelpTopic(shell.services.context, topic, shell.services.launcher);
         });
 }
 

@@ -27,16 +27,20 @@ class ActionPageView;
 class BusyPointer;
 class DiscRecords;
 class DropDownButton;
+class ProgramContext;
 class RecentBackups;
 class RecordCommands;
 class ScheduleList;
 class StartPage;
 class VerifyReports;
 struct MainShell;
+struct UiGate;
 enum class CommandButton;
 
 struct MainWindowParts {
-    AppState& state;
+    const ProgramContext& context;
+    const UiGate& gate;
+    const ShellState& shell;
     ActionGrids& grids;
     ActionGridCommands& gridCommands;
     VerifyReports& verifyReports;
@@ -128,7 +132,6 @@ private:
     void bindStartPage(MainShell& shell);
     void watchFittedGrids();
 
-    AppState& state_;
     MainWindowParts parts_;
     MainShell* shell_ = nullptr;
     QStackedWidget* pages_;

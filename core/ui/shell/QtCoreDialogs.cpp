@@ -1,6 +1,6 @@
 #include "core/ui/shell/QtCoreDialogs.h"
 
-#include "core/AppState.h"
+#include "core/ProgramContext.h"
 #include "core/ui/AboutDialog.h"
 #include "core/ui/DefaultOptionsDialog.h"
 #include "core/ui/NoticeDialog.h"
@@ -11,18 +11,18 @@ namespace core {
 void QtCoreDialogs::runDefaultOptionsDialog() {
     if (!store_)
         return;
-    DefaultOptionsDialog dialog(state_.context, *store_, launcher_, &busy_, iconFolder_, &window_);
+    DefaultOptionsDialog dialog(context_, *store_, launcher_, &busy_, iconFolder_, &window_);
     dialog.exec();
 }
 
 void QtCoreDialogs::runAboutDialog() {
-    AboutDialog dialog(state_.context.program(), state_.context.settingsFile(),
+    AboutDialog dialog(context_.program(), context_.settingsFile(),
                        StartPage::LogoPicture(iconFolder_), launcher_, &busy_, &window_);
     dialog.exec();
 }
 
 void QtCoreDialogs::runNoticeDialog() {
-    NoticeDialog dialog(state_, StartPage::LogoPicture(iconFolder_), &window_);
+    NoticeDialog dialog(context_, StartPage::LogoPicture(iconFolder_), &window_);
     dialog.exec();
 }
 

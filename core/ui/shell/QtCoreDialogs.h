@@ -13,17 +13,17 @@ class QWidget;
 
 namespace core {
 
-class AppState;
 class BusyPointer;
 class InitDataStore;
 class Launcher;
+class ProgramContext;
 
 class QtCoreDialogs final : public CoreDialogs {
 public:
     // iconFolder: where the dialogs' pictures are.
-    QtCoreDialogs(AppState& state, Launcher& launcher, BusyPointer& busy, QWidget& window,
+    QtCoreDialogs(ProgramContext& context, Launcher& launcher, BusyPointer& busy, QWidget& window,
                   QString iconFolder)
-        : state_(state), launcher_(launcher), busy_(busy), window_(window),
+        : context_(context), launcher_(launcher), busy_(busy), window_(window),
           iconFolder_(std::move(iconFolder)) {}
 
     // The main window's settings procedures, which the default options save through.
@@ -34,7 +34,7 @@ public:
     void runNoticeDialog() override;
 
 private:
-    AppState& state_;
+    ProgramContext& context_;
     Launcher& launcher_;
     BusyPointer& busy_;
     QWidget& window_;

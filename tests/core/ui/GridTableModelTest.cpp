@@ -1,8 +1,10 @@
 #include "core/ui/GridTableModel.h"
 #include "core/ActionGrids.h"
 #include "core/DiscRecords.h"
+#include "core/ProgramContext.h"
 #include "core/RecentBackups.h"
 #include "core/RowGrid.h"
+#include "core/UiGate.h"
 #include "core/VerifyReports.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
@@ -71,10 +73,11 @@ TEST(GridTableModel, RecordsInsertedOnTopCutAndDeletedStayInStep) {
 
 TEST(GridTableModel, HiddenRowsAreLeftOutOfTheModel) {
     QTemporaryDir dir;
-    core::AppState state;
-    core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, dir.path());
+    core::ProgramContext context;
+    core::UiGate gate;
+    core::SetContextPath(context, &core::ProgramPaths::dataFolder, dir.path());
     core::ActionGrids grids;
-    core::VerifyReports reports(state, grids);
+    core::VerifyReports reports(context, gate, grids);
     GridTableModel model(grids.verifyReport());
     Tester tester(&model, Tester::FailureReportingMode::Fatal);
 

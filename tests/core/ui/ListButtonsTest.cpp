@@ -2,14 +2,16 @@
 #include "core/ActionGrids.h"
 #include "core/DiscRecords.h"
 #include "core/GridPrintExport.h"
+#include "core/ProgramContext.h"
 #include "core/RecentBackups.h"
 #include "core/RecordCommands.h"
+#include "core/UiGate.h"
 #include "core/VerifyReports.h"
 #include "core/testing/FakeClock.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/RecordingGridPrinter.h"
 #include "core/testing/RecordingJobFileOpener.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedExportFilePicker.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "core/ui/ActionListButton.h"
@@ -28,16 +30,17 @@ using core::ActionList;
 using core::ActionPage;
 
 struct ListButtons : ::testing::Test {
-    core::ScopedHelperHosts hosts;
-    core::AppState state;
+    core::ScopedMachineDiscs hosts;
+    core::ProgramContext context;
+    core::UiGate gate;
     core::ActionGrids grids;
-    core::VerifyReports reports{state, grids};
+    core::VerifyReports reports{context, gate, grids};
     core::FakeClock clock;
     core::RecordingGridPrinter printer;
     core::ScriptedExportFilePicker picker;
     core::ScriptedMessagePrompt prompt;
     core::GridPrintExport printExport{printer, picker, prompt, clock};
-    core::ActionGridCommands commands{state, grids, reports, printExport};
+    core::ActionGridCommands commands{gate, grids, reports, printExport};
 };
 
 TEST_F(ListButtons, AnActionListButtonEnablesItsItemsWhenItOpens) {

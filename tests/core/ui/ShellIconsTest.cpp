@@ -1,7 +1,7 @@
 #include "core/ui/ShellIcons.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,9 +60,7 @@ TEST(ShellIcons, EntriesOnADisc) {
     auto discs = std::make_shared<core::FakeDiscAccess>();
     discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
     discs->addEntry(u'E', QStringLiteral("\\Docs\\old.qqzz"), {false, 10});
-    auto installed = core::ScopedHelperHosts::testHosts();
-    installed.discs = discs;
-    core::ScopedHelperHosts hosts(installed);
+    core::ScopedMachineDiscs hosts(discs);
     const core::ShellFileLook look =
         core::ShowFileIconAndNames(QStringLiteral("E:\\Docs\\old.qqzz"));
     EXPECT_FALSE(look.picture.isNull());

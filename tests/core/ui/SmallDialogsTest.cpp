@@ -56,7 +56,7 @@ TEST_F(SmallDialogsTest, TheNoticeStopsOnlyByItsStopButtonAndRemembersATickedBox
         core::RecordingEventLog log;
         core::ActionRun backup(log);
         const core::RunningAction running(backup);
-        core::NoticeDialog notice(state, kLogo);
+        core::NoticeDialog notice(state.context, kLogo);
         EXPECT_EQ(notice.windowTitle(), QStringLiteral("Important Notice"));
         EXPECT_FALSE(notice.showNoMoreBox()->isChecked());
         notice.show();
@@ -115,7 +115,7 @@ TEST_F(SmallDialogsTest, TheBoxesOpenRaisedAndShiftedFromTheScreenCentre) {
     core::AboutDialog kitAbout(core::Program::RestoreKit, QString(), kLogo, launcher, nullptr);
     EXPECT_EQ(kitAbout.pos(), centred(kitAbout) - QPoint(0, qRound(350 / twipsPerPixel)));
     EXPECT_EQ(kitAbout.webSiteLink()->text(), QStringLiteral("https://www.hoardwell.example/"));
-    core::NoticeDialog notice(state, kLogo);
+    core::NoticeDialog notice(state.context, kLogo);
     EXPECT_EQ(notice.pos(), centred(notice) - QPoint(0, qRound(300 / twipsPerPixel)));
 }
 

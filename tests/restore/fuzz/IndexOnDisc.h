@@ -9,7 +9,7 @@
 // parser an input in one piece, so a line split between two reads would never be met.
 
 #include "core/testing/FakeDiscAccess.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "restore/BackupIndexFile.h"
 #include "restore/IndexTextParser.h"
 
@@ -30,18 +30,14 @@ inline void require(bool promise, const QString& what) {
     }
 }
 
-// The restore's hosts with one disc in drive E, installed for the whole run.
+// The machine's discs: one disc in drive E, installed for the whole run.
 inline core::FakeDiscAccess& discInDriveE() {
     static const auto discs = [] {
         auto made = std::make_shared<core::FakeDiscAccess>();
         made->insertDisc(u'E', {});
         return made;
     }();
-    static const core::ScopedHelperHosts installed([] {
-        core::HelperHosts hosts = core::ScopedHelperHosts::testHosts();
-        hosts.discs = discs;
-        return hosts;
-    }());
+    static const core::ScopedMachineDiscs installed(discs);
     return *discs;
 }
 

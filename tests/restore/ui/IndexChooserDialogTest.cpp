@@ -5,7 +5,7 @@
 #include "restore/ui/IndexChooserDialog.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 #include "restore/ui/QtIndexChooserPrompt.h"
 
 #include <QApplication>
@@ -34,9 +34,7 @@ std::vector<job::FoundIndex> threeIndexes() {
 class IndexChooserDialogTest : public ::testing::Test {
 protected:
     IndexChooserDialogTest() {
-        core::HelperHosts withDiscs = core::ScopedHelperHosts::testHosts();
-        withDiscs.discs = discs;
-        hosts = std::make_unique<core::ScopedHelperHosts>(withDiscs);
+        hosts = std::make_unique<core::ScopedMachineDiscs>(discs);
         discs->insertDisc(u'D', {});
         discs->insertDisc(u'E', {});
     }
@@ -58,7 +56,7 @@ protected:
     }
 
     std::shared_ptr<core::FakeDiscAccess> discs = std::make_shared<core::FakeDiscAccess>();
-    std::unique_ptr<core::ScopedHelperHosts> hosts;
+    std::unique_ptr<core::ScopedMachineDiscs> hosts;
     QStringList read;
     std::function<void()> duringRead;
 };

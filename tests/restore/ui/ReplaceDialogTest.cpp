@@ -5,7 +5,7 @@
 
 #include "core/AppState.h"
 #include "core/DateTexts.h"
-#include "core/testing/ScopedHelperHosts.h"
+#include "core/testing/ScopedMachineDiscs.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -68,7 +68,7 @@ TEST(ReplaceDialog, HoldsTheModalFlagWhileUp) {
 }
 
 TEST(ReplaceDialog, ShowsBothFiles) {
-    core::ScopedHelperHosts hosts;
+    core::ScopedMachineDiscs hosts;
     askAndThen([](ReplaceDialog& d) {
         const auto label = [&d](const char* name) {
             return d.findChild<QLabel*>(name)->text();

@@ -1,0 +1,28 @@
+#include "ProgramWide.h"
+
+#include "core/DiscAccess.h"
+
+#include <utility>
+
+namespace core {
+
+namespace {
+
+std::shared_ptr<DiscAccess>& installedDiscs() {
+    static std::shared_ptr<DiscAccess> discs = std::make_shared<NoDiscAccess>();
+    return discs;
+}
+
+} // namespace
+
+DiscAccess& machineDiscs() {
+    return *installedDiscs();
+}
+
+std::shared_ptr<DiscAccess> installMachineDiscs(std::shared_ptr<DiscAccess> discs) {
+    if (!discs)
+        discs = std::make_shared<NoDiscAccess>();
+    return std::exchange(installedDiscs(), std::move(discs));
+}
+
+} // namespace core
