@@ -1,11 +1,11 @@
 #include "core/CompletionSound.h"
 
-#include "core/AppState.h"
+#include "core/ProgramContext.h"
 
 namespace core {
 
-void PlayCompletionSound(const AppState& state, CompletionSound& sound) {
-    if (state.context.program() == Program::Main && state.context.settings().PlaySound)
+void PlayCompletionSound(const ProgramContext& context, CompletionSound& sound) {
+    if (context.program() == Program::Main && context.settings().PlaySound)
         sound.play();
 }
 

@@ -4,7 +4,7 @@
 
 namespace core {
 
-class AppState;
+class ProgramContext;
 
 class CompletionSound {
 public:
@@ -13,6 +13,6 @@ public:
 };
 
 // Plays the sound when the PlaySound setting is on; the restore kit never plays it.
-void PlayCompletionSound(const AppState& state, CompletionSound& sound);
+void PlayCompletionSound(const ProgramContext& context, CompletionSound& sound);
 
 } // namespace core

@@ -52,7 +52,7 @@ void BackupAction::StartBackup() {
     if (state.gate.taskInProgress)
         return;
     core::FlagGuard task(state.gate.taskInProgress);
-    if (!EnsureDriveReady({state, s_.drives, s_.prompt, actions_, s_.doDevice, &b_.job.job}, kPage))
+    if (!EnsureDriveReady({state.gate, state.recorders, s_.drives, s_.prompt, actions_, s_.doDevice, &b_.job.job}, kPage))
         return;
     if (collection_ != Collection::Planned && !collect())
         return;
@@ -229,7 +229,7 @@ void BackupAction::BurnBackupDiscs(core::ActionRun& run) {
         s_.pump.processEvents();
         if (run.stopRequested() || run.aborted() != 0)
             return;
-        core::PlayCompletionSound(state, s_.sound);
+        core::PlayCompletionSound(state.context, s_.sound);
         // Finished only once every disc of the plan is written, in whatever order.
         if (run_.written.complete(plan.DiscNR)) {
             run_.nBackupPos = 0;

@@ -92,7 +92,7 @@ void BackupDiscWriter::BurnLoadedDiscs() {
     skipUnreadable_ = options.skipError;
     // Single-drive mode has no maximum.
     errorMax_ = s_.state.context.devices().errorMaxOfMode();
-    DiscPass({s_.state, s_.engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
+    DiscPass({s_.state.shell, s_.engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
              {kPage, errorMax_, true, true}, *this, actionRun_)
         .run(s_.state.recorders.inUse);
 }

@@ -36,23 +36,22 @@ int DiscPass::run(const core::RecorderSet& recorders) {
             if (end)
                 break;
         }
-        s_.state.shell.driveInUse = false;
+        s_.shell.driveInUse = false;
         taken += used;
         end = end || used == 0 || stopRequested() || run_.aborted() != 0 ||
               step_.complete();
     }
     step_.passesEnded(taken);
-    s_.state.shell.driveInUse = false;
+    s_.shell.driveInUse = false;
     engine.clearAll();
     s_.pump.processEvents();
     return taken;
 }
 
 DiscPass::Next DiscPass::takeDisc(const core::Recorder& recorder) {
-    core::AppState& state = s_.state;
     const QString drive = recorder.drive();
     s_.eventLog.doEventMessage(QStringLiteral("Select drive (") + drive + u')' + step_.purpose());
-    state.shell.driveInUse = true;
+    s_.shell.driveInUse = true;
     s_.eventLog.doEventMessage(QStringLiteral("Checking disc in drive (") + drive +
                                QStringLiteral(")..."));
     core::DiscRecord record = step_.begin(recorder);
@@ -81,7 +80,7 @@ DiscPass::Next DiscPass::takeDisc(const core::Recorder& recorder) {
         return Next::EndPasses;
     if (step_.complete())
         return Next::EndPasses;
-    state.shell.driveInUse = false;
+    s_.shell.driveInUse = false;
     return stopRequested() ? Next::EndPasses : Next::NextDrive;
 }
 

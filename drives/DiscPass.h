@@ -7,8 +7,8 @@
 // request ends the passes. Each action supplies only its step.
 
 #include "core/ActionRun.h"
-#include "core/AppState.h"
 #include "core/DiscRecord.h"
+#include "core/ShellState.h"
 
 #include <QString>
 
@@ -64,7 +64,7 @@ public:
 };
 
 struct DiscPassServices {
-    core::AppState& state;
+    core::ShellState& shell; // driveInUse while a disc is taken
     Engine& engine;
     core::EventLog& eventLog;
     core::EventPump& pump;

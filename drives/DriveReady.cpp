@@ -1,6 +1,8 @@
 #include "drives/DriveReady.h"
 
 #include "core/MessagePrompt.h"
+#include "core/RecorderSet.h"
+#include "core/UiGate.h"
 #include "core/shell/ActionDrivers.h"
 #include "core/shell/DriveServices.h"
 #include "job/BackupJob.h"
@@ -8,29 +10,28 @@
 namespace drives {
 
 bool EnsureDriveReady(const DriveReadyServices& s, core::ActionPage page) {
-    core::AppState& state = s.state;
     const int discType =
         page == core::ActionPage::Backup && s.job ? static_cast<int>(s.job->options().discType) : 0;
     // Plain assignments inside the span the start button holds: the first check may show
     // its message, the second one stays quiet.
-    state.gate.modalDialogOpen = false;
+    s.gate.modalDialogOpen = false;
     if (s.drives.CheckDrivesForDiscType(discType))
         return true;
 
-    const core::RecorderSet before = state.recorders.inUse;
+    const core::RecorderSet before = s.recorders.inUse;
     s.doDevice();
-    if (!state.recorders.inUse.sameDrives(before))
+    if (!s.recorders.inUse.sameDrives(before))
         s.actions.ShowActionSummary(page);
-    state.gate.modalDialogOpen = true;
-    if (state.recorders.inUse.isEmpty()) {
+    s.gate.modalDialogOpen = true;
+    if (s.recorders.inUse.isEmpty()) {
         s.prompt.ask({QStringLiteral("Drive not ready, unable to run the action."),
                       core::kTitleDeviceError, core::MessageButtons::Ok,
                       core::MessageIcon::Critical});
-        state.gate.modalDialogOpen = false;
+        s.gate.modalDialogOpen = false;
         return false;
     }
     const bool ready = s.drives.CheckDrivesForDiscType(discType);
-    state.gate.modalDialogOpen = false;
+    s.gate.modalDialogOpen = false;
     return ready;
 }
 

@@ -2,7 +2,7 @@
 // The check before every action that its recorders are there and can write the job's disc
 // type; when they cannot, the device settings open once for the user to mend them.
 
-#include "core/AppState.h"
+#include "core/ShellState.h"
 
 #include <functional>
 
@@ -10,6 +10,8 @@ namespace core {
 class ActionDrivers;
 class DriveServices;
 class MessagePrompt;
+struct RecorderSets;
+struct UiGate;
 } // namespace core
 
 namespace job {
@@ -19,7 +21,8 @@ class BackupJob;
 namespace drives {
 
 struct DriveReadyServices {
-    core::AppState& state;
+    core::UiGate& gate; // modalDialogOpen around the device settings
+    const core::RecorderSets& recorders;
     core::DriveServices& drives;
     core::MessagePrompt& prompt;
     core::ActionDrivers& actions; // the page's summary after a change of the drives

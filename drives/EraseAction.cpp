@@ -29,7 +29,7 @@ constexpr core::ActionPage kPage = core::ActionPage::Erase;
 
 void EraseAction::StartErase() {
     core::AppState& state = s_.state;
-    if (!EnsureDriveReady({state, s_.drives, s_.prompt, actions_, s_.doDevice, s_.job}, kPage))
+    if (!EnsureDriveReady({state.gate, state.recorders, s_.drives, s_.prompt, actions_, s_.doDevice, s_.job}, kPage))
         return;
     core::FlagGuard busy(state.gate.actionBusy);
     core::FlagGuard task(state.gate.taskInProgress);
@@ -76,7 +76,7 @@ void EraseAction::EraseDiscs(core::ActionRun& run) {
 void EraseAction::EraseLoadedDiscs(core::ActionRun& run) {
     // The failed-disc maximum of the device settings does not apply to erasing.
     run_ = &run;
-    DiscPass({s_.state, s_.engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
+    DiscPass({s_.state.shell, s_.engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
              {kPage, 0, true, true}, *this, run)
         .run(s_.state.recorders.inUse);
     run_ = nullptr;
@@ -140,7 +140,7 @@ DiscOutcome EraseAction::process(const core::Recorder& /*recorder*/, core::DiscR
 }
 
 void EraseAction::ejected() {
-    core::PlayCompletionSound(s_.state, s_.sound);
+    core::PlayCompletionSound(s_.state.context, s_.sound);
 }
 
 } // namespace drives

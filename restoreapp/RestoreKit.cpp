@@ -1,6 +1,7 @@
 #include "restoreapp/RestoreKit.h"
 
 #include "core/DiscfsAccess.h"
+#include "core/HelperHosts.h"
 #include "core/shell/TerminationSignals.h"
 #include "core/ui/AboutDialog.h"
 #include "core/ui/shell/StartPage.h"
@@ -24,29 +25,36 @@ RestoreKit::RestoreKit(core::AppState& state, QObject* parent)
                    }},
                   loadDiscDialog_),
       indexChooser_(nullptr, state.context.resourceFolder() + QStringLiteral("/icons")),
-      replacePrompt_(state, &window_), restorePage_({state,
-                                                     actions_,
-                                                     prompt_,
-                                                     pump_,
-                                                     &busy_,
-                                                     folderPicker_,
-                                                     jobName_,
-                                                     findPrompt_,
-                                                     drives_,
-                                                     [this] { doDevice(); },
-                                                     discPrompt_,
-                                                     indexChooser_,
-                                                     {engine_, window_, eventLog_, grids_,
-                                                      discRecords_, sound_, clock_, replacePrompt_,
-                                                      [this](int step) {
-                                                          rules_.setWizardStep(step);
-                                                      }}}),
+      replacePrompt_(state.gate, &window_),
+      restorePage_(
+          {state.context,
+           state.gate,
+           state.shell,
+           state.recorders,
+           actions_,
+           prompt_,
+           pump_,
+           &busy_,
+           folderPicker_,
+           jobName_,
+           findPrompt_,
+           drives_,
+           [this] { doDevice(); },
+           discPrompt_,
+           indexChooser_,
+           []() -> core::DiscAccess& { return *core::helperHosts().discs; },
+           {engine_, window_, eventLog_, grids_, discRecords_, sound_, clock_, replacePrompt_,
+            [this](int step) {
+                rules_.setWizardStep(step);
+            }}}),
       restoreSteps_(restorePage_),
       restoreMenu_({restorePage_, launcher_, prompt_, [this] { doDevice(); }, nullptr}),
       restoreSummary_(restorePage_), actions_({state, window_, grids_, verifyReports_, eventLog_,
                                                pump_, nullptr, &restoreSummary_}),
-      window_({state, grids_, gridCommands_, verifyReports_, busy_, restoreSteps_, restoreMenu_}),
-      rules_({state, window_, pump_, restorePage_, actions_, drives_, [this] {
+      window_({state.context, state.shell, grids_, gridCommands_, verifyReports_, busy_,
+               restoreSteps_, restoreMenu_}),
+      rules_({state.context, state.gate, state.recorders, window_, pump_, restorePage_, actions_,
+              drives_, [this] {
                   runAboutDialog();
               }}) {
     window_.bind(rules_);

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     core::AppState state(core::Program::RestoreKit);
     core::QtMessagePrompt prompt;
     core::SingleInstance instance(core::ProgramName(state.context.program()));
-    if (restoreapp::StartRestoreProgram(state, prompt, instance,
+    if (restoreapp::StartRestoreProgram(state.context, prompt, instance,
                                         QCoreApplication::applicationDirPath()) !=
         restoreapp::KitStart::Run)
         return 0;

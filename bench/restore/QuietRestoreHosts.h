@@ -7,6 +7,7 @@
 #include "core/DiscRecords.h"
 #include "core/EventPump.h"
 #include "core/FolderPicker.h"
+#include "core/HelperHosts.h"
 #include "core/MessagePrompt.h"
 #include "core/shell/ActionDrivers.h"
 #include "core/shell/DriveServices.h"
@@ -74,7 +75,10 @@ inline double seconds(const QElapsedTimer& timer) {
 struct QuietRestorePage {
     QuietRestorePage(core::MessagePrompt& prompt, core::EventPump& pump)
         : page(
-              {state,
+              {state.context,
+               state.gate,
+               state.shell,
+               state.recorders,
                actions,
                prompt,
                pump,
@@ -86,6 +90,7 @@ struct QuietRestorePage {
                {},
                discPrompt,
                chooser,
+               []() -> core::DiscAccess& { return *core::helperHosts().discs; },
                {engine, window, eventLog, grids, discRecords, sound, clock, replacePrompt, [](int) {
                 }}}) {}
 

@@ -3,6 +3,7 @@
 
 #include "core/ArchiveState.h"
 #include "core/DiscfsAccess.h"
+#include "core/HelperHosts.h"
 #include "core/ShellRegistration.h"
 #include "core/shell/CloseRules.h"
 #include "core/shell/MainShell.h"
@@ -50,7 +51,7 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
       recordCommands_(recentBackups_, discRecords_, printExport_, prompt_, jobOpener_),
       backupSteps_(job_, core::kInvalidNameChars, estimate_),
       indexChooser_(nullptr, state.context.resourceFolder() + QStringLiteral("/icons")),
-      restoreJobName_(job_), restorePage_({state,
+      restoreJobName_(job_), restorePage_({state.context, state.gate, state.shell, state.recorders,
                                            actions_,
                                            prompt_,
                                            pump_,
@@ -62,6 +63,7 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
                                            [this] { shell_->pages.doDevice(); },
                                            discPrompt_,
                                            indexChooser_,
+                                           []() -> DiscAccess& { return *helperHosts().discs; },
                                            {engine_, window_, eventLog_, grids_, discRecords_,
                                             sound_, clock_, replacePrompt_,
                                             [this](int step) {
@@ -71,7 +73,7 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
       window_(MainWindowParts{state, grids_, gridCommands_, verifyReports_, recentBackups_,
                               discRecords_, recordCommands_, scheduleList_, busy_, backupSteps_,
                               restoreSteps_}),
-      replacePrompt_(state, &window_),
+      replacePrompt_(state.gate, &window_),
       trayHost_(QIcon(state.context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg"))),
       loadDiscDialog_(window_, state.context.resourceFolder()),
       discPrompt_({state, recorders_, prompt_, eventLog_, pump_, &busy_,

@@ -1,8 +1,8 @@
 #include "core/RecordCommands.h"
-#include "core/AppState.h"
 #include "core/CompletionSound.h"
 #include "core/DiscRecords.h"
 #include "core/GridPrintExport.h"
+#include "core/ProgramContext.h"
 #include "core/RecentBackups.h"
 #include "core/testing/CountingCompletionSound.h"
 #include "core/testing/FakeClock.h"
@@ -165,12 +165,12 @@ TEST_F(StartPageRecords, ARecentBackupOpensItsJobWhenTheFileStillExists) {
 
 TEST(CompletionSound, PlaysWhenTheSettingIsOnAndNeverInTheRestoreKit) {
     core::CountingCompletionSound sound;
-    core::AppState main;
-    core::AppState kit(core::Program::RestoreKit);
+    core::ProgramContext main;
+    core::ProgramContext kit(core::Program::RestoreKit);
     core::PlayCompletionSound(main, sound);
     EXPECT_EQ(sound.plays, 0);
-    main.context.editSettings().PlaySound = true;
-    kit.context.editSettings().PlaySound = true;
+    main.editSettings().PlaySound = true;
+    kit.editSettings().PlaySound = true;
     core::PlayCompletionSound(main, sound);
     core::PlayCompletionSound(kit, sound);
     EXPECT_EQ(sound.plays, 1);

@@ -69,7 +69,7 @@ protected:
     }
 
     int run(const drives::DiscPassSettings& settings) {
-        return drives::DiscPass({state, engine, eventLog, pump, grids, discRecords, clock},
+        return drives::DiscPass({state.shell, engine, eventLog, pump, grids, discRecords, clock},
                                 settings, step, actionRun)
             .run(state.recorders.inUse);
     }

@@ -247,7 +247,7 @@ class DriveReadyTest : public EraseTest {
 protected:
     bool ensure(ActionPage page) {
         return drives::EnsureDriveReady(
-            {state, drives, prompt, actions, [this] { doDevice(); }, &job}, page);
+            {state.gate, state.recorders, drives, prompt, actions, [this] { doDevice(); }, &job}, page);
     }
 };
 

@@ -25,6 +25,7 @@
 #include "restore/JobNameBox.h"
 #include "restore/ReplacePrompt.h"
 #include "restore/RestorePageModel.h"
+#include "tests/restore/InstalledDiscs.h"
 #include "tests/support/TempDir.h"
 
 #include <QString>
@@ -110,8 +111,8 @@ struct PageFixture {
     ScriptedFindDialog findDialog;
     QStringList indexLog; // what the index reading asked of the drives and prompts
     FakeDriveServices drives{indexLog};
-    ScriptedDiscPrompt discPrompt{indexLog, state};
-    ScriptedIndexChooser indexChooser{indexLog, state};
+    ScriptedDiscPrompt discPrompt{indexLog};
+    ScriptedIndexChooser indexChooser{indexLog, state.gate};
     // The restore run's.
     drives::FakeEngine engine;
     QStringList windowLog;
@@ -129,7 +130,10 @@ struct PageFixture {
     std::function<void()> onDeviceDialog; // the device settings dialog, as the user leaves it
     drives::Engine* runEngine_;
     restore::RestorePageModel page{
-        {state,
+        {state.context,
+         state.gate,
+         state.shell,
+         state.recorders,
          actions,
          prompt,
          pump,
@@ -144,6 +148,7 @@ struct PageFixture {
          },
          discPrompt,
          indexChooser,
+         installedDiscs,
          {*runEngine_,
           view,
           eventLog,

@@ -34,7 +34,7 @@ struct KitStartRun {
     explicit KitStartRun(const QString& runtimeFolder)
         : instance(core::ProgramName(core::Program::RestoreKit), runtimeFolder),
           result(restoreapp::StartRestoreProgram(
-              state, prompt, instance, QStringLiteral(CORE_RESOURCE_DIR), runtimeFolder)) {}
+              state.context, prompt, instance, QStringLiteral(CORE_RESOURCE_DIR), runtimeFolder)) {}
 
     core::AppState state{core::Program::RestoreKit};
     core::ScriptedMessagePrompt prompt;

@@ -30,10 +30,10 @@ restore::ReplaceQuestion question() {
 
 // Asks through the modal dialog and acts on it once it is up.
 ReplaceAnswer askAndThen(const std::function<void(ReplaceDialog&)>& act,
-                         core::AppState* given = nullptr) {
-    core::AppState own;
-    core::AppState& state = given ? *given : own;
-    restore::ui::DialogReplacePrompt prompt(state);
+                         core::UiGate* given = nullptr) {
+    core::UiGate own;
+    core::UiGate& gate = given ? *given : own;
+    restore::ui::DialogReplacePrompt prompt(gate);
     QTimer::singleShot(0, [&] {
         auto* dialog = dynamic_cast<ReplaceDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -61,7 +61,7 @@ TEST(ReplaceDialog, HoldsTheModalFlagWhileUp) {
             modalWhileUp = state.gate.modalDialogOpen;
             d.button(ReplaceAnswer::ReplaceAll)->click();
         },
-        &state);
+        &state.gate);
     EXPECT_EQ(answer, ReplaceAnswer::ReplaceAll);
     EXPECT_TRUE(modalWhileUp);
     EXPECT_FALSE(state.gate.modalDialogOpen);
