@@ -40,16 +40,17 @@ bool IsDifferentialIndexName(const QString& path) {
 
 namespace {
 
-IndexFileLoad loadWith(const QString& path, const QString& password, IndexTextParser& parser,
+IndexFileLoad loadWith(const QString& path, core::DiscAccess& discs, const QString& password,
+                       IndexTextParser& parser,
                        const std::function<void(std::int64_t bytes)>& reserve) {
     IndexFileLoad load;
     if (!core::FileExists(path))
         return load;
     load.exists = true;
     int error = 0;
-    const std::optional<SourceFile> file = SourceFile::open(path, error);
+    const std::optional<SourceFile> file = SourceFile::open(path, discs, error);
     bool read = false;
-    if (file && FileLibrary::IsZipArchive(path)) {
+    if (file && FileLibrary::IsZipArchive(path, discs)) {
         read = ReadIndexEntry(
             *file, fileNameOf(path), password,
             [&](std::span<const char> bytes) { return parser.feed(bytes); }, reserve);
@@ -69,16 +70,17 @@ IndexFileLoad loadWith(const QString& path, const QString& password, IndexTextPa
 
 } // namespace
 
-IndexFileLoad LoadBackupIndexFile(const QString& path, const QString& password,
+IndexFileLoad LoadBackupIndexFile(const QString& path, core::DiscAccess& discs,
+                                  const QString& password,
                                   const IndexTextParser::LineSink& appendLine) {
     IndexTextParser parser(appendLine);
-    return loadWith(path, password, parser, {});
+    return loadWith(path, discs, password, parser, {});
 }
 
-IndexFileLoad LoadBackupIndexFile(const QString& path, const QString& password,
-                                  const IndexTextTarget& target) {
+IndexFileLoad LoadBackupIndexFile(const QString& path, core::DiscAccess& discs,
+                                  const QString& password, const IndexTextTarget& target) {
     IndexTextParser parser(target.appendLine);
-    return loadWith(path, password, parser, target.reserve);
+    return loadWith(path, discs, password, parser, target.reserve);
 }
 
 } // namespace restore

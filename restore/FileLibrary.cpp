@@ -73,9 +73,11 @@ FileCalls withSystemCalls(FileCalls calls) {
 
 } // namespace
 
-FileLibrary::FileLibrary(WriteCall write) : FileLibrary(FileCalls{.write = std::move(write)}) {}
+FileLibrary::FileLibrary(core::DiscAccess& discs, WriteCall write)
+    : FileLibrary(discs, FileCalls{.write = std::move(write)}) {}
 
-FileLibrary::FileLibrary(FileCalls calls) : calls_(withSystemCalls(std::move(calls))) {}
+FileLibrary::FileLibrary(core::DiscAccess& discs, FileCalls calls)
+    : discs_(discs), calls_(withSystemCalls(std::move(calls))) {}
 
 TargetFile FileLibrary::TemporaryFileOf(const TargetFile& target) {
     const QByteArray hash = QCryptographicHash::hash(target.name, QCryptographicHash::Sha256);
@@ -202,7 +204,7 @@ int FileLibrary::CopyFileWithProgress(const QString& source, const TargetFile& t
                                       std::int64_t size, const CopyProgress& progress,
                                       FolderFlush folderFlush) {
     int error = 0;
-    const std::optional<SourceFile> from = SourceFile::open(source, error);
+    const std::optional<SourceFile> from = SourceFile::open(source, discs_, error);
     if (!from)
         return fail(error);
     if (!isWritable(target))
@@ -237,7 +239,7 @@ int FileLibrary::CopyFileWithProgress(const QString& source, const TargetFile& t
 int FileLibrary::AppendFileWithProgress(const QString& source, const TargetFile& target,
                                         const CopyProgress& progress) {
     int error = 0;
-    const std::optional<SourceFile> from = SourceFile::open(source, error);
+    const std::optional<SourceFile> from = SourceFile::open(source, discs_, error);
     if (!from)
         return fail(error);
     if (!isWritable(target))
@@ -361,9 +363,9 @@ base::UniqueFd FileLibrary::reachFolder(int target, QStringView relative, bool c
     return fd;
 }
 
-bool FileLibrary::IsZipArchive(const QString& path) {
+bool FileLibrary::IsZipArchive(const QString& path, core::DiscAccess& discs) {
     int error = 0;
-    const std::optional<SourceFile> file = SourceFile::open(path, error);
+    const std::optional<SourceFile> file = SourceFile::open(path, discs, error);
     char head[4] = {};
     if (!file || file->read(0, head, error) != 4)
         return false;

@@ -26,6 +26,10 @@
 #include <functional>
 #include <optional>
 
+namespace core {
+class DiscAccess;
+}
+
 namespace restore {
 
 class SourceFile;
@@ -78,8 +82,9 @@ enum class FolderFlush {
 
 class FileLibrary {
 public:
-    explicit FileLibrary(WriteCall write = {});
-    explicit FileLibrary(FileCalls calls);
+    // discs: what sources on a disc ("X:\...") are read through.
+    explicit FileLibrary(core::DiscAccess& discs, WriteCall write = {});
+    FileLibrary(core::DiscAccess& discs, FileCalls calls);
 
     // The temporary file through which `target` is written: ".restore-", 64 bits of a hash of
     // the target's name in hexadecimal and ".part", in the target's folder.
@@ -131,8 +136,11 @@ public:
     // The same, with every missing folder on the way made.
     base::UniqueFd CreateFolderPath(int target, QStringView relative);
 
-    // True when the file begins like a zip archive.
-    static bool IsZipArchive(const QString& path);
+    // True when the file begins like a zip archive; a disc's file read through `discs`.
+    static bool IsZipArchive(const QString& path, core::DiscAccess& discs);
+
+    // What sources on a disc are read through.
+    core::DiscAccess& discs() const { return discs_; }
 
     // The error of the last failed call: kDiskFullError for a full disk, kWrongSizeError, else
     // the negated errno (a stop gives -ECANCELED, a link in a folder's place -ELOOP); 0 before
@@ -162,6 +170,7 @@ private:
                                    int& error);
     base::UniqueFd reachFolder(int target, QStringView relative, bool create);
 
+    core::DiscAccess& discs_;
     FileCalls calls_;
     int lastError_ = 0;
     int lastErrno_ = 0;

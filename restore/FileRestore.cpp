@@ -1,11 +1,11 @@
 #include "restore/FileRestore.h"
 
 #include "core/ActionRun.h"
-#include "core/AppState.h"
 #include "core/CompactTimestamp.h"
 #include "core/EventPump.h"
 #include "core/FileHelpers.h"
 #include "core/RestoreErrorGrid.h"
+#include "core/ShellState.h"
 #include "core/shell/MainView.h"
 #include "restore/FileLibrary.h"
 #include "restore/ReplaceDecision.h"
@@ -64,7 +64,7 @@ int FileRestore::onCopyProgress(std::int32_t blocks) {
 }
 
 void FileRestore::AddRestoreErrorRow(const QString& note, const QString& path) {
-    s_.state.shell.restoreErrorsShown = true;
+    s_.shell.restoreErrorsShown = true;
     s_.view.FitRestoreOutputPanel();
     s_.pump.processEvents();
     s_.errors.add(letter_ + QStringLiteral(":"), label_, note, path);
@@ -285,7 +285,7 @@ void FileRestore::restoreFile(int r) {
     base::UniqueFd folder = openFolderOf(place, folderError);
     const QString source = DiscFilePath(letter_, row.pathOnDisc);
     int openError = 0;
-    const std::optional<SourceFile> file = SourceFile::open(source, openError);
+    const std::optional<SourceFile> file = SourceFile::open(source, s_.files.discs(), openError);
     if (!file) {
         AddRestoreErrorRow(kBackupFileNotFound, source);
         ++counts_.errors;

@@ -31,10 +31,10 @@
 
 namespace core {
 class ActionRun;
-class AppState;
 class EventPump;
 class MainView;
 class RestoreErrorGrid;
+struct ShellState;
 } // namespace core
 
 namespace restore {
@@ -57,7 +57,7 @@ struct DiscCounts {
 };
 
 struct FileRestoreServices {
-    core::AppState& state;
+    core::ShellState& shell; // the restore error list shown at the first error row
     core::EventPump& pump;
     core::MainView& view;
     core::RestoreErrorGrid& errors;

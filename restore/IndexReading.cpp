@@ -1,13 +1,15 @@
 #include "restore/IndexReading.h"
 
 #include "core/ActionRun.h"
-#include "core/AppState.h"
 #include "core/BusyPointer.h"
 #include "core/EventPump.h"
 #include "core/FileHelpers.h"
 #include "core/FlagGuard.h"
 #include "core/MessagePrompt.h"
+#include "core/ProgramContext.h"
 #include "core/ProgramSettings.h"
+#include "core/RecorderSet.h"
+#include "core/UiGate.h"
 #include "core/shell/DriveServices.h"
 #include "drives/DiscPrompt.h"
 #include "restore/BackupIndexFile.h"
@@ -20,11 +22,11 @@ namespace restore {
 bool IndexReading::checkDrives() {
     if (!s_.drives.CheckDrivesForDiscType(0) && s_.doDevice)
         s_.doDevice();
-    return !s_.state.recorders.inUse.isEmpty();
+    return !s_.recorders.inUse.isEmpty();
 }
 
 void IndexReading::pbLoaddisc_Click() {
-    if (s_.state.gate.actionBusy || s_.state.gate.modalDialogOpen)
+    if (s_.gate.actionBusy || s_.gate.modalDialogOpen)
         return;
     s_.pump.processEvents();
     if (!checkDrives())
@@ -35,7 +37,7 @@ void IndexReading::pbLoaddisc_Click() {
 }
 
 void IndexReading::pbReadIndex_Click() {
-    if (s_.state.gate.actionBusy || s_.state.gate.modalDialogOpen)
+    if (s_.gate.actionBusy || s_.gate.modalDialogOpen)
         return;
     if (!checkDrives())
         return;
@@ -46,7 +48,7 @@ void IndexReading::pbReadIndex_Click() {
 }
 
 void IndexReading::LoadDiscAndReadIndex(core::ActionRun& run) {
-    if (s_.state.gate.modalDialogOpen)
+    if (s_.gate.modalDialogOpen)
         return;
     run.clearStop();
     drives::LoadDiscRequest request;
@@ -84,12 +86,11 @@ void IndexReading::doReadBackupIndex(core::ActionRun& run, bool askForDisc) {
 }
 
 void IndexReading::FindAndOpenBackupIndex(core::ActionRun& run, bool askForDisc) {
-    const core::FlagGuard busy(s_.state.gate.actionBusy);
+    const core::FlagGuard busy(s_.gate.actionBusy);
     foundIndexList_.clear();
     {
         const core::BusyPointerScope pointer(s_.busy);
-        foundIndexList_ =
-            SearchBackupIndexFiles(s_.state.recorders.inUse, s_.pump, run);
+        foundIndexList_ = SearchBackupIndexFiles(s_.recorders.inUse, s_.discs(), s_.pump, run);
     }
     if (foundIndexList_.size() == 1) {
         const job::FoundIndex found = foundIndexList_.front();
@@ -100,7 +101,7 @@ void IndexReading::FindAndOpenBackupIndex(core::ActionRun& run, bool askForDisc)
         doReadLOG2(IndexFilePath(found));
         s_.page.setTitleText(title);
     } else if (foundIndexList_.size() > 1) {
-        const core::FlagGuard modal(s_.state.gate.modalDialogOpen);
+        const core::FlagGuard modal(s_.gate.modalDialogOpen);
         // The chooser takes the list over.
         const std::vector<job::FoundIndex> found = std::move(foundIndexList_);
         foundIndexList_.clear();
@@ -108,11 +109,11 @@ void IndexReading::FindAndOpenBackupIndex(core::ActionRun& run, bool askForDisc)
         s_.pump.processEvents();
     } else if (askForDisc) {
         // The prompt and the second search run as a command of their own.
-        const core::FlagGuard idle(s_.state.gate.actionBusy, false);
+        const core::FlagGuard idle(s_.gate.actionBusy, false);
         LoadDiscAndReadIndex(run);
     } else {
         s_.prompt.ask({QStringLiteral("Backup index file not found in drive (") +
-                           s_.state.recorders.inUse.drives() + QStringLiteral(")."),
+                           s_.recorders.inUse.drives() + QStringLiteral(")."),
                        QStringLiteral("Read Index"), core::MessageButtons::Ok,
                        core::MessageIcon::Critical});
     }
@@ -130,8 +131,8 @@ void IndexReading::doReadLOG2(const QString& path) {
         IndexTextTarget target;
         target.reserve = [this](std::int64_t bytes) { s_.page.reserveIndexText(bytes); };
         target.appendLine = [this](QByteArrayView line) { s_.page.appendIndexLine(line); };
-        const IndexFileLoad load =
-            LoadBackupIndexFile(path, core::ReadArchivePassword(s_.state.context.settingsFile()), target);
+        const IndexFileLoad load = LoadBackupIndexFile(
+            path, s_.discs(), core::ReadArchivePassword(s_.context.settingsFile()), target);
         if (load.differential)
             s_.page.setIndexIsDifferential(*load.differential);
         formatError = load.formatError;

@@ -13,12 +13,15 @@
 
 namespace core {
 class ActionRun;
-class AppState;
 class BusyPointer;
+class DiscAccess;
 class DriveServices;
 class EventLog;
 class EventPump;
 class MessagePrompt;
+class ProgramContext;
+struct RecorderSets;
+struct UiGate;
 } // namespace core
 
 namespace drives {
@@ -31,11 +34,16 @@ class IndexChooserPrompt;
 class IndexPage;
 
 struct IndexReadingServices {
-    core::AppState& state;
+    const core::ProgramContext& context;
+    core::UiGate& gate;
+    const core::RecorderSets& recorders;
     core::MessagePrompt& prompt;
     core::EventPump& pump;
     core::BusyPointer* busy; // may be null
     core::DriveServices& drives;
+    // The discs in the drives as the program has them when an index is read; the programs put
+    // their disc reader in place after the page is made.
+    std::function<core::DiscAccess&()> discs;
     std::function<void()> doDevice; // the device settings dialog of the main window
     drives::DiscPrompt& discPrompt; // the load-disc dialog
     IndexChooserPrompt& chooser;

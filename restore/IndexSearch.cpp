@@ -6,7 +6,6 @@
 #include "core/DriveLetterPath.h"
 #include "core/EventPump.h"
 #include "core/FileHelpers.h"
-#include "core/ProgramWide.h"
 #include "core/RecorderSet.h"
 #include "job/plan/IndexSearchCollector.h"
 
@@ -47,8 +46,9 @@ bool matchesIndexPattern(std::string_view name) {
 }
 
 // Lists the root of `drive` ("X:") into the collector; false when the listing was stopped.
-bool listDriveRoot(const QString& drive, job::IndexSearchCollector& collector) {
-    const auto root = core::machineDiscs().list(drive[0].toUpper(), QStringLiteral("\\"));
+bool listDriveRoot(const QString& drive, core::DiscAccess& discs,
+                   job::IndexSearchCollector& collector) {
+    const auto root = discs.list(drive[0].toUpper(), QStringLiteral("\\"));
     if (!root)
         return true;
     for (const core::NamedDiscEntry& found : *root) {
@@ -71,7 +71,7 @@ bool listDriveRoot(const QString& drive, job::IndexSearchCollector& collector) {
 } // namespace
 
 std::vector<job::FoundIndex> SearchBackupIndexFiles(const core::RecorderSet& recorders,
-                                                    core::EventPump& pump,
+                                                    core::DiscAccess& discs, core::EventPump& pump,
                                                     const core::ActionRun& run) {
     std::vector<job::FoundIndex> found;
     pump.processEvents();
@@ -82,7 +82,7 @@ std::vector<job::FoundIndex> SearchBackupIndexFiles(const core::RecorderSet& rec
         if (!letter || !core::FolderExists(drive))
             continue;
         job::IndexSearchCollector collector(drive.toStdString(), found, host, host);
-        const bool complete = listDriveRoot(drive, collector);
+        const bool complete = listDriveRoot(drive, discs, collector);
         pump.processEvents();
         if (!complete)
             break;

@@ -1,7 +1,7 @@
 #pragma once
 // The search for backup index files: the root of every configured drive, in the order of the
 // device settings, listed without its folders for the two index name patterns. Discs are read
-// through the installed disc access.
+// through the disc access the caller gives.
 
 #include "job/plan/FoundIndex.h"
 
@@ -12,6 +12,7 @@
 
 namespace core {
 class ActionRun;
+class DiscAccess;
 class EventPump;
 class RecorderSet;
 } // namespace core
@@ -22,12 +23,13 @@ namespace restore {
 inline constexpr std::string_view kIndexFilePatterns =
     R"(_VORKAN{*(????-??-??-??-??-?)}.bdx|VORKAN{*(????-??-??-??-??-?)}.bdx)";
 
-// The index files in the roots of the `recorders`' drives, drive by drive in the set's order.
+// The index files in the roots of the `recorders`' drives, drive by drive in the set's order,
+// each root listed through `discs`.
 // Events are let through after every entry and every drive; once the run is stopped, the
 // search ends with what it found so far. A drive that is not
 // ready is passed over.
 std::vector<job::FoundIndex> SearchBackupIndexFiles(const core::RecorderSet& recorders,
-                                                    core::EventPump& pump,
+                                                    core::DiscAccess& discs, core::EventPump& pump,
                                                     const core::ActionRun& run);
 
 // The path of the index file a found record names: the drive's root and "VORKAN{" + id +

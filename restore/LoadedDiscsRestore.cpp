@@ -2,7 +2,6 @@
 
 #include "core/ActionGrids.h"
 #include "core/ActionRun.h"
-#include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/CompletionSound.h"
 #include "core/DateTexts.h"
@@ -14,6 +13,9 @@
 #include "core/FileCountText.h"
 #include "core/FileHelpers.h"
 #include "core/MessagePrompt.h"
+#include "core/ProgramContext.h"
+#include "core/RecorderSet.h"
+#include "core/ShellState.h"
 #include "core/shell/MainView.h"
 #include "drives/DiscChecks.h"
 #include "drives/DriveSpeed.h"
@@ -42,20 +44,18 @@ QString countText(int count, const QString& what) {
 LoadedDiscsRestore::LoadedDiscsRestore(const LoadedDiscsServices& services,
                                        const FileRestoreSettings& settings, const QString& jobName)
     : s_(services), settings_(settings), jobName_(jobName),
-      files_({services.state, services.pump, services.view, services.grids.restoreErrors(),
+      files_({services.shell, services.pump, services.view, services.grids.restoreErrors(),
               services.tree, services.run, services.actionRun, services.files,
-              services.replacePrompt,
-              services.progress},
+              services.replacePrompt, services.progress},
              settings) {
-    const core::DeviceSettings& devices = s_.state.context.devices();
+    const core::DeviceSettings& devices = s_.context.devices();
     eject_ = devices.ejectOfMode() != 0;
     // The restore kit's autoloader mode has no maximum (and gives no drive).
-    if (devices.dvcType != 2 || s_.state.context.program() == core::Program::Main)
+    if (devices.dvcType != 2 || s_.context.program() == core::Program::Main)
         errorMax_ = devices.errorMaxOfMode();
 }
 
 void LoadedDiscsRestore::RestoreLoadedDiscs() {
-    core::AppState& state = s_.state;
     drives::Engine& engine = s_.engine;
     s_.actionRun.clearStop();
     s_.actionRun.setAborted(0);
@@ -65,11 +65,10 @@ void LoadedDiscsRestore::RestoreLoadedDiscs() {
     engine.setPerformOpc(-1);
     s_.eventLog.doEventMessage(QStringLiteral("Checking backup disc..."));
     // The restore kit keeps no disc records.
-    drives::DiscPass({state.shell, engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords,
-                      s_.clock},
-                     {kPage, errorMax_, eject_, state.context.program() == core::Program::Main}, *this,
+    drives::DiscPass({s_.shell, engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
+                     {kPage, errorMax_, eject_, s_.context.program() == core::Program::Main}, *this,
                      s_.actionRun)
-        .run(state.recorders.inUse);
+        .run(s_.recorders.inUse);
 }
 
 void LoadedDiscsRestore::passesEnded(int taken) {
@@ -141,7 +140,7 @@ void LoadedDiscsRestore::countFiles(QChar letter, int n, int& wanted, int& found
 }
 
 bool LoadedDiscsRestore::askToContinue(int wanted, int found) {
-    core::PlayCompletionSound(s_.state.context, s_.sound);
+    core::PlayCompletionSound(s_.context, s_.sound);
     const QString text = QString::number(wanted - found) + QStringLiteral(" of ") +
                          core::FileCountText(wanted) +
                          QStringLiteral(" not found in this disc, ") +
@@ -192,10 +191,9 @@ drives::DiscOutcome LoadedDiscsRestore::process(const core::Recorder& recorder,
 }
 
 bool LoadedDiscsRestore::restoreFiles(int mediaCode, int found, core::DiscRecord& record) {
-    core::AppState& state = s_.state;
-    const QString speed = drives::ApplyDriveSpeed(s_.engine, s_.pump, mediaCode,
-                                                  state.context.devices().dvcReadDVD,
-                                                  state.context.devices().dvcReadCD, false);
+    const QString speed =
+        drives::ApplyDriveSpeed(s_.engine, s_.pump, mediaCode, s_.context.devices().dvcReadDVD,
+                                s_.context.devices().dvcReadCD, false);
     if (!speed.isEmpty())
         s_.eventLog.doEventMessage(speed);
     s_.eventLog.doEventMessage(QStringLiteral("Start restoring file") +

@@ -16,7 +16,6 @@
 namespace core {
 class ActionGrids;
 class ActionRun;
-class AppState;
 class Clock;
 class CompletionSound;
 class DiscRecords;
@@ -24,6 +23,9 @@ class EventLog;
 class EventPump;
 class MainView;
 class MessagePrompt;
+class ProgramContext;
+struct RecorderSets;
+struct ShellState;
 } // namespace core
 
 namespace drives {
@@ -33,7 +35,9 @@ class Engine;
 namespace restore {
 
 struct LoadedDiscsServices {
-    core::AppState& state;
+    const core::ProgramContext& context;
+    core::ShellState& shell;
+    const core::RecorderSets& recorders;
     drives::Engine& engine;
     core::MainView& view;
     core::EventLog& eventLog;

@@ -1,7 +1,6 @@
 #include "restore/RestoreAction.h"
 
 #include "core/ActionRun.h"
-#include "core/AppState.h"
 #include "core/BusyPointer.h"
 #include "core/CompletionSound.h"
 #include "core/EventLog.h"
@@ -9,6 +8,10 @@
 #include "core/FileHelpers.h"
 #include "core/FlagGuard.h"
 #include "core/MessagePrompt.h"
+#include "core/ProgramContext.h"
+#include "core/RecorderSet.h"
+#include "core/ShellState.h"
+#include "core/UiGate.h"
 #include "core/shell/ActionDrivers.h"
 #include "core/shell/MainPage.h"
 #include "core/shell/MainView.h"
@@ -40,7 +43,7 @@ bool SkipFirstPrompt(const std::vector<int>& discs, int dvcType, bool indexFileE
 }
 
 RestoreAction::RestoreAction(const RestoreActionServices& services)
-    : s_(services), files_(services.run.fileCalls), progress_(services.run.view, services.pump) {}
+    : s_(services), progress_(services.run.view, services.pump) {}
 
 RestoreAction::~RestoreAction() {
     FileRestore::GivePendingUp(run_.pending);
@@ -64,19 +67,19 @@ void RestoreAction::RestoreTab_Switch(int step) {
 }
 
 void RestoreAction::StartRestore() {
-    core::AppState& state = s_.state;
     if (s_.tree.totals.CheckedRowCount == 0) {
         s_.prompt.ask({QStringLiteral("No file selected to be restored."), core::kTitleError,
                        core::MessageButtons::Ok, core::MessageIcon::Critical});
         s_.run.setWizardStep(core::kEditStep);
         return;
     }
+    FileLibrary& files = files_.emplace(s_.discs(), s_.run.fileCalls);
     const QString target = s_.target.text();
     // The target is resolved here, once: a link the user chose as the target is followed now,
     // and everything the run writes is reached from this descriptor.
     base::UniqueFd targetFolder;
     if (core::IsAbsoluteExistingDirectory(target))
-        targetFolder = files_.OpenTargetFolder(target);
+        targetFolder = files.OpenTargetFolder(target);
     if (!targetFolder) {
         s_.target.setText(QString());
         s_.prompt.ask({QStringLiteral("Please select where you want the files to be restored."),
@@ -86,8 +89,7 @@ void RestoreAction::StartRestore() {
         return;
     }
     if (!drives::EnsureDriveReady(
-            {state.gate, state.recorders, s_.drives, s_.prompt, s_.actions, s_.doDevice, nullptr},
-            kPage))
+            {s_.gate, s_.recorders, s_.drives, s_.prompt, s_.actions, s_.doDevice, nullptr}, kPage))
         return;
     core::ActionRun& run = actionRun_.emplace(s_.run.eventLog);
     const core::RunningAction running(run);
@@ -96,7 +98,7 @@ void RestoreAction::StartRestore() {
         run_.nRestorePos = 0;
         run_.RestoreDisc.clear();
         {
-            core::FlagGuard busy(state.gate.actionBusy);
+            core::FlagGuard busy(s_.gate.actionBusy);
             s_.run.eventLog.doEventMessage(QStringLiteral("Start restore action."));
             s_.run.eventLog.doEventMessage(
                 QStringLiteral("Collecting selected files information..."));
@@ -113,8 +115,8 @@ void RestoreAction::StartRestore() {
     }
     if (run_.nRestorePos == run_.discCount())
         run_.nRestorePos = 0;
-    core::FlagGuard busy(state.gate.actionBusy);
-    core::FlagGuard task(state.gate.taskInProgress);
+    core::FlagGuard busy(s_.gate.actionBusy);
+    core::FlagGuard task(s_.gate.taskInProgress);
     targetFolder_ = std::move(targetFolder);
     RunRestore(run);
     targetFolder_.reset();
@@ -178,7 +180,6 @@ void RestoreAction::endRun() {
 }
 
 void RestoreAction::RestoreFromDiscs(core::ActionRun& run) {
-    core::AppState& state = s_.state;
     core::MainView& view = s_.run.view;
     drives::LoadDiscRequest request;
     request.kind = drives::LoadKind::Restore;
@@ -187,7 +188,7 @@ void RestoreAction::RestoreFromDiscs(core::ActionRun& run) {
     request.restoreDiscs = run_.RestoreDisc;
     request.restoreDone = run_.nRestorePos;
     const QString indexPath = s_.lastIndexPath();
-    if (!SkipFirstPrompt(run_.RestoreDisc, state.context.devices().dvcType,
+    if (!SkipFirstPrompt(run_.RestoreDisc, s_.context.devices().dvcType,
                          !indexPath.isEmpty() && core::FileExists(indexPath)))
         s_.discPrompt.PromptLoadDisc(request);
 
@@ -210,10 +211,10 @@ void RestoreAction::RestoreFromDiscs(core::ActionRun& run) {
                                                options.RestoreMode,
                                                options.SkipOpen,
                                                options.SkipSystem};
-            LoadedDiscsRestore discs({state, s_.run.engine, view, s_.run.eventLog, s_.pump,
-                                      s_.prompt, s_.run.grids, s_.run.discRecords, s_.run.sound,
-                                      s_.run.clock, s_.tree, run_, run, files_,
-                                      s_.run.replacePrompt, progress_},
+            LoadedDiscsRestore discs({s_.context, s_.shell, s_.recorders, s_.run.engine, view,
+                                      s_.run.eventLog, s_.pump, s_.prompt, s_.run.grids,
+                                      s_.run.discRecords, s_.run.sound, s_.run.clock, s_.tree, run_,
+                                      run, *files_, s_.run.replacePrompt, progress_},
                                      settings, s_.jobName.jobName());
             discs.RestoreLoadedDiscs();
         }
@@ -221,7 +222,7 @@ void RestoreAction::RestoreFromDiscs(core::ActionRun& run) {
         s_.pump.processEvents();
         if (run.stopRequested() || run.aborted() != 0)
             return;
-        core::PlayCompletionSound(state.context, s_.run.sound);
+        core::PlayCompletionSound(s_.context, s_.run.sound);
         if (run_.allDone()) {
             run_.nRestorePos = 0;
             s_.run.eventLog.doEventMessage(QStringLiteral("Restore action finished."));

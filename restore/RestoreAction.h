@@ -22,11 +22,15 @@
 namespace core {
 class ActionDrivers;
 class ActionRun;
-class AppState;
 class BusyPointer;
+class DiscAccess;
 class DriveServices;
 class EventPump;
 class MessagePrompt;
+class ProgramContext;
+struct RecorderSets;
+struct ShellState;
+struct UiGate;
 } // namespace core
 
 namespace drives {
@@ -42,12 +46,18 @@ struct RestoreOptions;
 
 // What the restore reads and changes of the restore page and the program around it.
 struct RestoreActionServices {
-    core::AppState& state;
+    const core::ProgramContext& context;
+    core::UiGate& gate;
+    core::ShellState& shell;
+    const core::RecorderSets& recorders;
     core::MessagePrompt& prompt;
     core::EventPump& pump;
     core::BusyPointer* busy; // may be null
     core::ActionDrivers& actions;
     core::DriveServices& drives;
+    // The discs in the drives as the program has them when a restore starts; the programs put
+    // their disc reader in place after the page is made.
+    std::function<core::DiscAccess&()> discs;
     std::function<void()> doDevice;
     drives::DiscPrompt& discPrompt;
     RestoreTree& tree;
@@ -102,7 +112,7 @@ private:
     RestoreRunState run_;
     std::optional<core::ActionRun> actionRun_;
     base::UniqueFd targetFolder_; // while a run goes on
-    FileLibrary files_;
+    std::optional<FileLibrary> files_; // from the latest StartRestore on
     RestoreProgress progress_;
 };
 

@@ -1,11 +1,11 @@
 #include "restore/RestorePageModel.h"
 
-#include "core/AppState.h"
 #include "core/BusyPointer.h"
 #include "core/EventPump.h"
 #include "core/FlagGuard.h"
 #include "core/MessagePrompt.h"
 #include "core/ProgramWide.h"
+#include "core/UiGate.h"
 #include "core/shell/ActionDrivers.h"
 #include "core/shell/MainPage.h"
 #include "restore/FindNameForm.h"
@@ -27,14 +27,16 @@ constexpr int kInfoSelection = 2;
 } // namespace
 
 RestorePageModel::RestorePageModel(const RestorePageServices& services, QObject* parent)
-    : QObject(parent), s_(services), target_(services.state, services.prompt, services.folders),
+    : QObject(parent), s_(services),
+      target_(services.context, services.gate, services.prompt, services.folders),
       title_(kBackupIndexTitle),
-      reading_({services.state, services.prompt, services.pump, services.busy, services.drives,
-                services.doDevice, services.discPrompt, services.indexChooser, *this,
-                services.run.eventLog}),
-      action_({services.state, services.prompt, services.pump, services.busy, services.actions,
-               services.drives, services.doDevice, services.discPrompt, tree_, options_, target_,
-               services.jobName, [this] { return reading_.LastIndexPath(); }, services.run}) {
+      reading_({services.context, services.gate, services.recorders, services.prompt, services.pump,
+                services.busy, services.drives, services.discs, services.doDevice,
+                services.discPrompt, services.indexChooser, *this, services.run.eventLog}),
+      action_({services.context, services.gate, services.shell, services.recorders, services.prompt,
+               services.pump, services.busy, services.actions, services.drives, services.discs,
+               services.doDevice, services.discPrompt, tree_, options_, target_, services.jobName,
+               [this] { return reading_.LastIndexPath(); }, services.run}) {
     UpdateRestoreButtons();
 }
 
@@ -78,7 +80,7 @@ void RestorePageModel::ResetRestorePage() {
 }
 
 void RestorePageModel::BuildRestoreTree() {
-    core::FlagGuard busy(s_.state.gate.actionBusy);
+    core::FlagGuard busy(s_.gate.actionBusy);
     core::BusyPointerScope pointer(s_.busy);
     ResetRestorePage();
     UpdateRestoreButtons();
@@ -240,7 +242,7 @@ void RestorePageModel::FindNextInRestoreTree() {
 
 void RestorePageModel::pbFind_Click() {
     {
-        core::FlagGuard modal(s_.state.gate.modalDialogOpen);
+        core::FlagGuard modal(s_.gate.modalDialogOpen);
         FindNameForm form(*this, s_.prompt);
         s_.findDialog.runFindDialog(form);
     }

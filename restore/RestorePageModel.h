@@ -27,12 +27,16 @@
 
 namespace core {
 class ActionDrivers;
-class AppState;
 class BusyPointer;
+class DiscAccess;
 class DriveServices;
 class EventPump;
 class FolderPicker;
 class MessagePrompt;
+class ProgramContext;
+struct RecorderSets;
+struct ShellState;
+struct UiGate;
 } // namespace core
 
 namespace drives {
@@ -46,7 +50,10 @@ class IndexChooserPrompt;
 class JobNameBox;
 
 struct RestorePageServices {
-    core::AppState& state;
+    const core::ProgramContext& context;
+    core::UiGate& gate;
+    core::ShellState& shell;
+    const core::RecorderSets& recorders;
     core::ActionDrivers& actions;
     core::MessagePrompt& prompt;
     core::EventPump& pump;
@@ -60,6 +67,9 @@ struct RestorePageServices {
     std::function<void()> doDevice;
     drives::DiscPrompt& discPrompt;
     IndexChooserPrompt& indexChooser;
+    // The discs in the drives, read by the index reading and the restore, as the program has
+    // them at the time: the programs put their disc reader in place after the page is made.
+    std::function<core::DiscAccess&()> discs;
     // The restore's engine, window, lists, records, replace prompt and wizard.
     RestoreRunServices run;
 };

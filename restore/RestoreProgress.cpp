@@ -1,7 +1,7 @@
 #include "restore/RestoreProgress.h"
 
-#include "core/AppState.h"
 #include "core/EventPump.h"
+#include "core/ShellState.h"
 #include "core/shell/MainView.h"
 #include "restore/FileLibrary.h"
 

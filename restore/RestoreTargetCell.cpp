@@ -1,18 +1,20 @@
 #include "restore/RestoreTargetCell.h"
 
-#include "core/AppState.h"
 #include "core/DriveInfo.h"
 #include "core/FileHelpers.h"
 #include "core/FolderPicker.h"
 #include "core/IniValues.h"
 #include "core/MessagePrompt.h"
+#include "core/ProgramContext.h"
 #include "core/SettingKey.h"
+#include "core/UiGate.h"
 
 namespace restore {
 
-RestoreTargetCell::RestoreTargetCell(core::AppState& state, core::MessagePrompt& prompt,
-                                     core::FolderPicker& folders, QObject* parent)
-    : QObject(parent), state_(state), prompt_(prompt), folders_(folders) {}
+RestoreTargetCell::RestoreTargetCell(const core::ProgramContext& context, const core::UiGate& gate,
+                                     core::MessagePrompt& prompt, core::FolderPicker& folders,
+                                     QObject* parent)
+    : QObject(parent), context_(context), gate_(gate), prompt_(prompt), folders_(folders) {}
 
 void RestoreTargetCell::setText(const QString& folder) {
     text_ = folder;
@@ -22,11 +24,11 @@ void RestoreTargetCell::setText(const QString& folder) {
 void RestoreTargetCell::setTextAndSave(const QString& folder) {
     setText(folder);
     core::WriteIniValue(core::kKeyTarget.section.toString(), core::kKeyTarget.key.toString(),
-                        folder, state_.context.settingsFile());
+                        folder, context_.settingsFile());
 }
 
 void RestoreTargetCell::pbBrowseRestore_Click() {
-    if (state_.gate.actionBusy)
+    if (gate_.actionBusy)
         return;
     ChooseRestoreFolder();
     ShowRestoreTargetFreeSpace();
@@ -44,7 +46,7 @@ void RestoreTargetCell::ShowRestoreTargetFreeSpace() {
 }
 
 bool RestoreTargetCell::BeginRestoreTargetEdit() {
-    if (state_.gate.actionBusy)
+    if (gate_.actionBusy)
         return false;
     oldText_ = text_;
     return true;

@@ -7,9 +7,10 @@
 #include <QString>
 
 namespace core {
-class AppState;
 class FolderPicker;
 class MessagePrompt;
+class ProgramContext;
+struct UiGate;
 } // namespace core
 
 namespace restore {
@@ -22,8 +23,9 @@ class RestoreTargetCell : public QObject {
     Q_OBJECT
 
 public:
-    RestoreTargetCell(core::AppState& state, core::MessagePrompt& prompt,
-                      core::FolderPicker& folders, QObject* parent = nullptr);
+    RestoreTargetCell(const core::ProgramContext& context, const core::UiGate& gate,
+                      core::MessagePrompt& prompt, core::FolderPicker& folders,
+                      QObject* parent = nullptr);
 
     // The cell's text; "" when no target is chosen.
     QString text() const { return text_; }
@@ -62,7 +64,8 @@ signals:
 private:
     void setTextAndSave(const QString& folder);
 
-    core::AppState& state_;
+    const core::ProgramContext& context_;
+    const core::UiGate& gate_;
     core::MessagePrompt& prompt_;
     core::FolderPicker& folders_;
     QString text_;

@@ -1,7 +1,6 @@
 #include "restore/SourceFile.h"
 
 #include "core/DriveLetterPath.h"
-#include "core/ProgramWide.h"
 #include "discfs/PositionalRead.h"
 
 #include <QFile>
@@ -12,10 +11,11 @@
 
 namespace restore {
 
-std::optional<SourceFile> SourceFile::open(const QString& path, int& error) {
+std::optional<SourceFile> SourceFile::open(const QString& path, core::DiscAccess& discs,
+                                           int& error) {
     SourceFile file;
     if (auto disc = core::DriveLetterPath::parse(path)) {
-        file.disc_ = core::machineDiscs().open(disc->letter, disc->pathOnDisc);
+        file.disc_ = discs.open(disc->letter, disc->pathOnDisc);
         if (!file.disc_) {
             error = ENOENT;
             return std::nullopt;

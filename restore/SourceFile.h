@@ -1,6 +1,6 @@
 #pragma once
 // A file the restore reads: a native path, or a path on the disc in a drive ("X:\...") read
-// through the installed disc access, so discs are read without being mounted. Either is
+// through the disc access it is given, so discs are read without being mounted. Either is
 // opened once and read through what was opened.
 
 #include "base/UniqueFd.h"
@@ -18,9 +18,9 @@ namespace restore {
 
 class SourceFile {
 public:
-    // The file at `path`; nothing, with the errno in `error`, when it is missing, a folder or
-    // cannot be opened.
-    static std::optional<SourceFile> open(const QString& path, int& error);
+    // The file at `path`, a drive path read through `discs`; nothing, with the errno in
+    // `error`, when it is missing, a folder or cannot be opened.
+    static std::optional<SourceFile> open(const QString& path, core::DiscAccess& discs, int& error);
 
     std::int64_t size() const { return size_; }
     // The last-modified time; nothing when a disc records none.

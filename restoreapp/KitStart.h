@@ -8,8 +8,8 @@
 #include <QString>
 
 namespace core {
-class AppState;
 class MessagePrompt;
+class ProgramContext;
 class SingleInstance;
 } // namespace core
 
@@ -23,7 +23,7 @@ inline const QString kCloseMainProgramText =
 // instance: the kit's own lock ("Mendloft"), taken here unless the start is refused;
 // runtimeFolder: where the main program's socket is looked for, "" for the user's runtime
 // folder. Run: the lock is held and the paths are set (the data folder made).
-KitStart StartRestoreProgram(core::AppState& state, core::MessagePrompt& prompt,
+KitStart StartRestoreProgram(core::ProgramContext& context, core::MessagePrompt& prompt,
                              core::SingleInstance& instance, const QString& executableFolder,
                              const QString& runtimeFolder = QString());
 

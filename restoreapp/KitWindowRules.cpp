@@ -1,9 +1,11 @@
 #include "restoreapp/KitWindowRules.h"
 
 #include "core/ActionRun.h"
-#include "core/AppState.h"
 #include "core/EventPump.h"
 #include "core/FlagGuard.h"
+#include "core/ProgramContext.h"
+#include "core/RecorderSet.h"
+#include "core/UiGate.h"
 #include "core/WorkFolders.h"
 #include "core/shell/ActionDrivers.h"
 #include "core/shell/DriveServices.h"
@@ -29,14 +31,13 @@ void KitWindowRules::Form_Load() {
 }
 
 void KitWindowRules::SetupRestoreWindow() {
-    core::AppState& state = s_.state;
-    s_.view.setCaption(state.context.appTitle());
+    s_.view.setCaption(s_.context.appTitle());
     s_.view.setStopVisible(kPage, false);
     s_.view.showPage(core::MainPage::Restore);
     setWizardStep(core::kEditStep);
     s_.restore.ResetRestorePage();
     s_.restore.UpdateRestoreButtons();
-    core::SetWorkFolder(state.context);
+    core::SetWorkFolder(s_.context);
     s_.drives.doReadDvcData();
 }
 
@@ -53,15 +54,14 @@ void KitWindowRules::Form_Activate() {
 }
 
 bool KitWindowRules::Form_QueryUnload() const {
-    return !s_.state.gate.actionBusy && !s_.state.gate.taskInProgress;
+    return !s_.gate.actionBusy && !s_.gate.taskInProgress;
 }
 
 void KitWindowRules::PBNext_Click() {
-    core::AppState& state = s_.state;
-    if (state.gate.actionBusy || state.gate.modalDialogOpen)
+    if (s_.gate.actionBusy || s_.gate.modalDialogOpen)
         return;
     // Held for the whole restore, so a second press stays quiet.
-    core::FlagGuard modal(state.gate.modalDialogOpen);
+    core::FlagGuard modal(s_.gate.modalDialogOpen);
     if (s_.view.wizardStep(core::Wizard::Restore) == core::kEditStep)
         setWizardStep(core::kReadyStep);
     else
@@ -88,22 +88,22 @@ void KitWindowRules::PBSTART_Click() {
 }
 
 void KitWindowRules::doDevice() {
-    core::AppState& state = s_.state;
-    const core::RecorderSet before = state.recorders.inUse;
-    const int mode = state.context.devices().dvcType;
+    const core::RecorderSet before = s_.recorders.inUse;
+    const int mode = s_.context.devices().dvcType;
     {
-        core::FlagGuard modal(state.gate.modalDialogOpen);
-        core::FlagGuard task(state.gate.taskInProgress);
+        core::FlagGuard modal(s_.gate.modalDialogOpen);
+        core::FlagGuard task(s_.gate.taskInProgress);
         s_.drives.showDeviceDialog(core::DeviceDialogCause::UserCommand);
         s_.pump.processEvents();
     }
-    const bool changed = !state.recorders.inUse.sameDrives(before) || state.context.devices().dvcType != mode;
+    const bool changed =
+        !s_.recorders.inUse.sameDrives(before) || s_.context.devices().dvcType != mode;
     if (changed && s_.view.wizardStep(core::Wizard::Restore) == core::kReadyStep)
         s_.actions.ShowActionSummary(kPage);
 }
 
 bool KitWindowRules::setWizardStep(int step) {
-    if (s_.state.gate.actionBusy || step < core::kEditStep || step > core::kReadyStep)
+    if (s_.gate.actionBusy || step < core::kEditStep || step > core::kReadyStep)
         return false;
     s_.view.setNextLook(kPage, core::NextLookOnStep(core::Wizard::Restore, step));
     s_.view.setBackEnabled(kPage, core::BackEnabledOnStep(step));

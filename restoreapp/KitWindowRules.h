@@ -9,17 +9,21 @@
 
 namespace core {
 class ActionDrivers;
-class AppState;
 class DriveServices;
 class EventPump;
 class MainView;
+class ProgramContext;
 class RestorePage;
+struct RecorderSets;
+struct UiGate;
 } // namespace core
 
 namespace restoreapp {
 
 struct KitWindowServices {
-    core::AppState& state;
+    core::ProgramContext& context; // the work folder set when the window loads
+    core::UiGate& gate;
+    const core::RecorderSets& recorders;
     core::MainView& view;
     core::EventPump& pump;
     core::RestorePage& restore;

@@ -1,57 +1,65 @@
 #include "restoreapp/RestoreKit.h"
 
 #include "core/DiscfsAccess.h"
+#include "core/ProgramWide.h"
 #include "core/shell/TerminationSignals.h"
 #include "core/ui/AboutDialog.h"
 #include "core/ui/shell/StartPage.h"
 
 namespace restoreapp {
 
-RestoreKit::RestoreKit(core::AppState& state, QObject* parent)
-    : QObject(parent), state_(state), launcher_(prompt_),
-      eventLog_(state.shell, grids_, clock_, pump_),
-      verifyReports_(state.context, state.gate, grids_), discRecords_(QString(), QString()),
-      sound_(core::QtCompletionSound::ChimeFile(state.context.resourceFolder())),
+RestoreKit::RestoreKit(core::ProgramContext& context, QObject* parent)
+    : QObject(parent), context_(context), launcher_(prompt_),
+      eventLog_(shellState_, grids_, clock_, pump_),
+      verifyReports_(context, gate_, grids_), discRecords_(QString(), QString()),
+      sound_(core::QtCompletionSound::ChimeFile(context.resourceFolder())),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
-      gridCommands_(state.gate, grids_, verifyReports_, printExport_), engine_(engineBinding_),
+      gridCommands_(gate_, grids_, verifyReports_, printExport_), engine_(engineBinding_),
       recorders_(engine_, drives::SystemMountIds, core::Program::RestoreKit),
-      deviceDialog_({state.context, state.gate, state.recorders, recorders_, prompt_, pump_,
+      deviceDialog_({context, gate_, recorderSets_, recorders_, prompt_, pump_,
                      &busy_, launcher_},
-                    window_, state.context.resourceFolder()),
-      drives_(state.context, state.gate, state.recorders, recorders_, prompt_, &busy_,
+                    window_, context.resourceFolder()),
+      drives_(context, gate_, recorderSets_, recorders_, prompt_, &busy_,
               deviceDialog_),
-      loadDiscDialog_(window_, state.context.resourceFolder()),
-      discPrompt_({state.context, state.shell, state.recorders, recorders_, prompt_, eventLog_,
+      loadDiscDialog_(window_, context.resourceFolder()),
+      discPrompt_({context, shellState_, recorderSets_, recorders_, prompt_, eventLog_,
                    pump_, &busy_,
                    [this] {
                        doDevice();
                    }},
-                  state.gate, loadDiscDialog_),
-      indexChooser_(nullptr, state.context.resourceFolder() + QStringLiteral("/icons")),
-      replacePrompt_(state, &window_), restorePage_({state,
-                                                     actions_,
-                                                     prompt_,
-                                                     pump_,
-                                                     &busy_,
-                                                     folderPicker_,
-                                                     jobName_,
-                                                     findPrompt_,
-                                                     drives_,
-                                                     [this] { doDevice(); },
-                                                     discPrompt_,
-                                                     indexChooser_,
-                                                     {engine_, window_, eventLog_, grids_,
-                                                      discRecords_, sound_, clock_, replacePrompt_,
-                                                      [this](int step) {
-                                                          rules_.setWizardStep(step);
-                                                      }}}),
+                  gate_, loadDiscDialog_),
+      indexChooser_(nullptr, context.resourceFolder() + QStringLiteral("/icons")),
+      replacePrompt_(gate_, &window_),
+      restorePage_(
+          {context,
+           gate_,
+           shellState_,
+           recorderSets_,
+           actions_,
+           prompt_,
+           pump_,
+           &busy_,
+           folderPicker_,
+           jobName_,
+           findPrompt_,
+           drives_,
+           [this] { doDevice(); },
+           discPrompt_,
+           indexChooser_,
+           []() -> core::DiscAccess& { return core::machineDiscs(); },
+           {engine_, window_, eventLog_, grids_, discRecords_, sound_, clock_, replacePrompt_,
+            [this](int step) {
+                rules_.setWizardStep(step);
+            }}}),
       restoreSteps_(restorePage_),
       restoreMenu_({restorePage_, launcher_, prompt_, [this] { doDevice(); }, nullptr}),
-      restoreSummary_(restorePage_), actions_({state.context, state.shell, state.recorders, window_,
+      restoreSummary_(restorePage_), actions_({context, shellState_, recorderSets_, window_,
                                                grids_, verifyReports_, eventLog_, pump_, nullptr,
                                                &restoreSummary_}),
-      window_({state, grids_, gridCommands_, verifyReports_, busy_, restoreSteps_, restoreMenu_}),
-      rules_({state, window_, pump_, restorePage_, actions_, drives_, [this] {
+      window_({context, shellState_, grids_, gridCommands_, verifyReports_, busy_,
+               restoreSteps_, restoreMenu_}),
+      rules_({context, gate_, recorderSets_, window_, pump_, restorePage_, actions_,
+              drives_, [this] {
                   runAboutDialog();
               }}) {
     window_.bind(rules_);
@@ -77,8 +85,8 @@ void RestoreKit::doDevice() {
 void RestoreKit::runAboutDialog() {
     // The kit's settings file has no section About: the box shows the default addresses.
     core::AboutDialog about(
-        state_.context.program(), QString(),
-        core::StartPage::LogoPicture(state_.context.resourceFolder() + QStringLiteral("/icons")), launcher_,
+        context_.program(), QString(),
+        core::StartPage::LogoPicture(context_.resourceFolder() + QStringLiteral("/icons")), launcher_,
         &busy_, &window_);
     about.exec();
 }

@@ -10,6 +10,10 @@
 #include "core/Clock.h"
 #include "core/DiscRecords.h"
 #include "core/GridPrintExport.h"
+#include "core/ProgramContext.h"
+#include "core/RecorderSet.h"
+#include "core/ShellState.h"
+#include "core/UiGate.h"
 #include "core/QtEventPump.h"
 #include "core/VerifyReports.h"
 #include "core/app/RestoreSummary.h"
@@ -53,7 +57,7 @@ class RestoreKit final : public QObject {
     Q_OBJECT
 
 public:
-    explicit RestoreKit(core::AppState& state, QObject* parent = nullptr);
+    explicit RestoreKit(core::ProgramContext& context, QObject* parent = nullptr);
     ~RestoreKit() override;
 
     // The window's load: set up and hidden.
@@ -65,13 +69,21 @@ public:
     KitWindowRules& rules() { return rules_; }
     restore::RestorePageModel& restorePage() { return restorePage_; }
     restore::ui::RestorePageWidgets& restoreSteps() { return restoreSteps_; }
+    // What the kit's parts share while it runs: the flags that gate clicks, the shell's state
+    // and the recorders.
+    core::UiGate& gate() { return gate_; }
+    core::ShellState& shellState() { return shellState_; }
+    core::RecorderSets& recorderSets() { return recorderSets_; }
 
 private:
     // The window's device settings command, for the load-disc dialog and the index reading.
     void doDevice();
     void runAboutDialog();
 
-    core::AppState& state_;
+    core::ProgramContext& context_;
+    core::UiGate gate_;
+    core::ShellState shellState_;
+    core::RecorderSets recorderSets_;
 
     // The core's services and the restore page's action lists.
     core::WindowMinimumSize minimumSize_;

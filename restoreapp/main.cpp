@@ -1,7 +1,7 @@
 // Mendloft: the restore kit. It has no command line. It refuses to run beside VORKAN2, and
 // a second start ends at once.
 
-#include "core/AppState.h"
+#include "core/ProgramContext.h"
 #include "core/DiscfsAccess.h"
 #include "core/shell/SingleInstance.h"
 #include "core/ui/QtMessagePrompt.h"
@@ -15,15 +15,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("mendloft"));
 
-    core::AppState state(core::Program::RestoreKit);
+    core::ProgramContext context(core::Program::RestoreKit);
     core::QtMessagePrompt prompt;
-    core::SingleInstance instance(core::ProgramName(state.context.program()));
-    if (restoreapp::StartRestoreProgram(state, prompt, instance,
+    core::SingleInstance instance(core::ProgramName(context.program()));
+    if (restoreapp::StartRestoreProgram(context, prompt, instance,
                                         QCoreApplication::applicationDirPath()) !=
         restoreapp::KitStart::Run)
         return 0;
 
-    restoreapp::RestoreKit kit(state);
+    restoreapp::RestoreKit kit(context);
     kit.load();
     kit.start();
     return QApplication::exec();

@@ -164,7 +164,7 @@ restore::FileLibrary unflushedLibrary() {
     restore::FileCalls calls;
     calls.dataSync = [](int) { return 0; };
     calls.folderSync = [](int) { return 0; };
-    return restore::FileLibrary(std::move(calls));
+    return restore::FileLibrary(core::machineDiscs(), std::move(calls));
 }
 
 void copyEach(char letter, int count, int targetFolder) {

@@ -15,6 +15,7 @@
 // default; give a folder on the file system restores go to) and removed at the end. Each
 // measurement runs three times, alternating; the best of each counts.
 
+#include "core/DiscAccess.h"
 #include "restore/FileLibrary.h"
 #include "restore/ReplaceDecision.h"
 #include "restore/RestoreOptions.h"
@@ -80,7 +81,8 @@ struct SmallFile {
 // Restores every file into `target` as the restore of one file does (mode "Replace ALL",
 // the skip options on, as the options start): the seconds taken, or -1 after a failure.
 double restoreFiles(const std::vector<SmallFile>& files, const fs::path& target) {
-    restore::FileLibrary library;
+    core::NoDiscAccess nativeOnly; // every source is a native file
+    restore::FileLibrary library(nativeOnly);
     const Clock::time_point start = Clock::now();
     const base::UniqueFd top = library.OpenTargetFolder(QString::fromStdString(target.string()));
     restore::ReplaceMode mode = restore::ReplaceMode::ReplaceAll;
@@ -120,7 +122,8 @@ struct JoinSeconds {
 
 // Joins the pieces into `target` as the restore joins a split file; -1 after a failure.
 JoinSeconds joinPieces(const std::vector<fs::path>& pieces, const fs::path& target) {
-    restore::FileLibrary library;
+    core::NoDiscAccess nativeOnly; // every source is a native file
+    restore::FileLibrary library(nativeOnly);
     const Clock::time_point start = Clock::now();
     const base::UniqueFd folder =
         library.OpenTargetFolder(QString::fromStdString(target.parent_path().string()));

@@ -3,10 +3,11 @@
 // Skip, no action starts, no folder is picked, no drive is read, no disc is asked for.
 
 #include "core/ActionGrids.h"
-#include "core/AppState.h"
+#include "core/testing/TestProgramState.h"
 #include "core/DiscRecords.h"
 #include "core/EventPump.h"
 #include "core/FolderPicker.h"
+#include "core/ProgramWide.h"
 #include "core/MessagePrompt.h"
 #include "core/shell/ActionDrivers.h"
 #include "core/shell/DriveServices.h"
@@ -74,7 +75,10 @@ inline double seconds(const QElapsedTimer& timer) {
 struct QuietRestorePage {
     QuietRestorePage(core::MessagePrompt& prompt, core::EventPump& pump)
         : page(
-              {state,
+              {state.context,
+               state.gate,
+               state.shell,
+               state.recorders,
                actions,
                prompt,
                pump,
@@ -86,10 +90,11 @@ struct QuietRestorePage {
                {},
                discPrompt,
                chooser,
+               []() -> core::DiscAccess& { return core::machineDiscs(); },
                {engine, window, eventLog, grids, discRecords, sound, clock, replacePrompt, [](int) {
                 }}}) {}
 
-    core::AppState state;
+    core::TestProgramState state;
     NoActions actions;
     NoFolders folders;
     restore::KeptJobName jobName;

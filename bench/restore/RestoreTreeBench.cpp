@@ -8,7 +8,6 @@
 
 #include "bench/restore/QuietRestoreHosts.h"
 #include "core/ActionGrids.h"
-#include "core/AppState.h"
 #include "core/DiscRecords.h"
 #include "core/EventPump.h"
 #include "core/FolderPicker.h"

@@ -3,6 +3,7 @@
 
 #include "core/ArchiveState.h"
 #include "core/DiscfsAccess.h"
+#include "core/ProgramWide.h"
 #include "core/ShellRegistration.h"
 #include "core/shell/CloseRules.h"
 #include "core/shell/MainShell.h"
@@ -21,41 +22,41 @@ namespace core {
 
 namespace {
 
-job::JobServices jobServices(AppState& state, MessagePrompt& prompt, EventPump& pump,
-                             job::BackupPageHost& host, job::DriveCheck& drives,
+job::JobServices jobServices(const ProgramContext& context, UiGate& gate, MessagePrompt& prompt,
+                             EventPump& pump, job::BackupPageHost& host, job::DriveCheck& drives,
                              job::FileDialogs& dialogs, job::ItemAdding& adding) {
-    return {state.context, state.gate, prompt, pump, host, drives, dialogs, adding};
+    return {context, gate, prompt, pump, host, drives, dialogs, adding};
 }
 
 } // namespace
 
-MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* parent)
-    : QObject(parent), state_(state), instance_(instance), launcher_(prompt_),
-      eventLog_(state.shell, grids_, clock_, pump_),
-      discRecords_(state.context.discLogFile(),
-                   DiscRecords::BackgroundPictureFile(state.context.resourceFolder())),
-      recentBackups_(state.context.recentBackupFile()),
-      verifyReports_(state.context, state.gate, grids_),
+MainProgram::MainProgram(ProgramContext& context, SingleInstance& instance, QObject* parent)
+    : QObject(parent), context_(context), instance_(instance), launcher_(prompt_),
+      eventLog_(shellState_, grids_, clock_, pump_),
+      discRecords_(context.discLogFile(),
+                   DiscRecords::BackgroundPictureFile(context.resourceFolder())),
+      recentBackups_(context.recentBackupFile()),
+      verifyReports_(context, gate_, grids_),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
-      gridCommands_(state.gate, grids_, verifyReports_, printExport_),
-      sound_(QtCompletionSound::ChimeFile(state.context.resourceFolder())), engine_(engineBinding_),
-      recorders_(engine_), deviceDialog_({state.context, state.gate, state.recorders, recorders_,
+      gridCommands_(gate_, grids_, verifyReports_, printExport_),
+      sound_(QtCompletionSound::ChimeFile(context.resourceFolder())), engine_(engineBinding_),
+      recorders_(engine_), deviceDialog_({context, gate_, recorderSets_, recorders_,
                                           prompt_, pump_, &busy_, launcher_},
-                                         window_, state.context.resourceFolder()),
-      drives_(state.context, state.gate, state.recorders, recorders_, prompt_, &busy_,
+                                         window_, context.resourceFolder()),
+      drives_(context, gate_, recorderSets_, recorders_, prompt_, &busy_,
               deviceDialog_),
       driveCheck_(drives_), fileDialogs_(nullptr, prompt_),
-      jobWindows_({state.context, state.gate, prompt_, pump_, eventLog_, launcher_,
+      jobWindows_({context, gate_, prompt_, pump_, eventLog_, launcher_,
                    [this] {
                        return archive_.get();
                    }}),
       backupHost_(grids_, verifyReports_),
-      job_(jobServices(state, prompt_, pump_, backupHost_, driveCheck_, fileDialogs_, jobWindows_)),
+      job_(jobServices(context, gate_, prompt_, pump_, backupHost_, driveCheck_, fileDialogs_, jobWindows_)),
       estimate_(job_, jobWindows_), jobPage_(job_), jobOpener_(job_),
       recordCommands_(recentBackups_, discRecords_, printExport_, prompt_, jobOpener_),
       backupSteps_(job_, core::kInvalidNameChars, estimate_),
-      indexChooser_(nullptr, state.context.resourceFolder() + QStringLiteral("/icons")),
-      restoreJobName_(job_), restorePage_({state,
+      indexChooser_(nullptr, context.resourceFolder() + QStringLiteral("/icons")),
+      restoreJobName_(job_), restorePage_({context, gate_, shellState_, recorderSets_,
                                            actions_,
                                            prompt_,
                                            pump_,
@@ -67,25 +68,26 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
                                            [this] { shell_->pages.doDevice(); },
                                            discPrompt_,
                                            indexChooser_,
+                                           []() -> DiscAccess& { return machineDiscs(); },
                                            {engine_, window_, eventLog_, grids_, discRecords_,
                                             sound_, clock_, replacePrompt_,
                                             [this](int step) {
                                                 shell_->pages.setWizardStep(Wizard::Restore, step);
                                             }}}),
       restoreSteps_(restorePage_), restoreSummary_(restorePage_),
-      window_(MainWindowParts{state.context, state.gate, state.shell, grids_, gridCommands_,
+      window_(MainWindowParts{context, gate_, shellState_, grids_, gridCommands_,
                               verifyReports_, recentBackups_, discRecords_, recordCommands_,
                               scheduleList_, busy_, backupSteps_, restoreSteps_}),
-      replacePrompt_(state, &window_),
-      trayHost_(QIcon(state.context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg"))),
-      loadDiscDialog_(window_, state.context.resourceFolder()),
-      discPrompt_({state.context, state.shell, state.recorders, recorders_, prompt_, eventLog_,
+      replacePrompt_(gate_, &window_),
+      trayHost_(QIcon(context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg"))),
+      loadDiscDialog_(window_, context.resourceFolder()),
+      discPrompt_({context, shellState_, recorderSets_, recorders_, prompt_, eventLog_,
                    pump_, &busy_,
                    [this] {
                        shell_->pages.doDevice();
                    }},
-                  state.gate, loadDiscDialog_),
-      actions_({state.context, state.gate, state.shell, state.recorders, engine_, window_,
+                  gate_, loadDiscDialog_),
+      actions_({context, gate_, shellState_, recorderSets_, engine_, window_,
                 eventLog_, pump_, prompt_, grids_, discRecords_, verifyReports_, sound_, clock_,
                 drives_, discPrompt_,
                 [this] { shell_->pages.doDevice(); }, &job_.job, &restoreSummary_},
@@ -93,13 +95,13 @@ MainProgram::MainProgram(AppState& state, SingleInstance& instance, QObject* par
                 [this] {
                     shell_->pages.setWizardStep(Wizard::Backup, kEditStep);
                 }}),
-      dialogs_(state.context, launcher_, busy_, window_,
-               state.context.resourceFolder() + QStringLiteral("/icons")) {
+      dialogs_(context, launcher_, busy_, window_,
+               context.resourceFolder() + QStringLiteral("/icons")) {
     // Every window of the program, its message boxes too, carries the program's icon.
     QGuiApplication::setWindowIcon(
-        QIcon(state.context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg")));
+        QIcon(context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg")));
     shell_ = std::make_unique<MainShell>(
-        ShellServices{state.context, state.gate, state.shell, state.recorders, window_, pump_,
+        ShellServices{context, gate_, shellState_, recorderSets_, window_, pump_,
                       &busy_, eventLog_, prompt_, launcher_, jobPage_, restorePage_, actions_,
                       drives_, dialogs_, trayHost_, verifyReports_, scheduleList_, sound_});
     backupHost_.attach(*shell_);
@@ -130,8 +132,8 @@ void MainProgram::connectSignals() {
     // the end itself comes as the application's quit request (see eventFilter).
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-            const CloseContext context{CloseKind::SessionEnding, false, state_.gate.exitRequested,
-                                       state_.gate.actionBusy || state_.gate.taskInProgress};
+            const CloseContext context{CloseKind::SessionEnding, false, gate_.exitRequested,
+                                       gate_.actionBusy || gate_.taskInProgress};
             if (DecideMainWindowClose(context).verdict == CloseVerdict::Refuse)
                 manager.cancel();
         });
@@ -155,7 +157,7 @@ void MainProgram::load() {
 void MainProgram::loadSteps() {
     // Drive paths "X:\..." read the discs in this machine's (and the emulated) drives.
     installDiscAccess();
-    RegisterShellEntries(state_.context, QCoreApplication::applicationFilePath(), launcher_);
+    RegisterShellEntries(context_, QCoreApplication::applicationFilePath(), launcher_);
     recentBackups_.LoadRecentBackups(prompt_);
     discRecords_.LoadDiscRecord(prompt_);
     discRecords_.LoadDiscRecordBackground();
@@ -163,7 +165,7 @@ void MainProgram::loadSteps() {
     shell_->main.doReadInitData();
     drives_.doReadDvcData();
     window_.setDeviceCaption(drives_.DeviceCaption());
-    archive_ = std::make_unique<ArchiveState>(ArchiveStateFile(state_.context));
+    archive_ = std::make_unique<ArchiveState>(ArchiveStateFile(context_));
 }
 
 void MainProgram::start() {

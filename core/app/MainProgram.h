@@ -10,6 +10,10 @@
 #include "core/Clock.h"
 #include "core/DiscRecords.h"
 #include "core/GridPrintExport.h"
+#include "core/ProgramContext.h"
+#include "core/RecorderSet.h"
+#include "core/ShellState.h"
+#include "core/UiGate.h"
 #include "core/QtEventPump.h"
 #include "core/RecentBackups.h"
 #include "core/RecordCommands.h"
@@ -67,7 +71,7 @@ class MainProgram final : public QObject {
 
 public:
     // instance: the held lock, whose socket starts with the tray host.
-    MainProgram(AppState& state, SingleInstance& instance, QObject* parent = nullptr);
+    MainProgram(ProgramContext& context, SingleInstance& instance, QObject* parent = nullptr);
     ~MainProgram() override;
 
     // The main window's load: it stays hidden.
@@ -85,6 +89,11 @@ public:
     TrayHost& trayHost() { return trayHost_; }
     job::JobModule& jobModule() { return job_; }
     ArchiveState* archiveState() const { return archive_.get(); }
+    // What the program's parts share while it runs: the flags that gate clicks, the shell's
+    // state and the recorders.
+    UiGate& gate() { return gate_; }
+    ShellState& shellState() { return shellState_; }
+    RecorderSets& recorderSets() { return recorderSets_; }
 
 protected:
     // The application's quit request: the end of the desktop session.
@@ -94,7 +103,10 @@ private:
     void loadSteps();
     void connectSignals();
 
-    AppState& state_;
+    ProgramContext& context_;
+    UiGate gate_;
+    ShellState shellState_;
+    RecorderSets recorderSets_;
     SingleInstance& instance_;
 
     // The core's services and lists; the lists outlive their views.

@@ -1,6 +1,6 @@
 // VORKAN2: the backup program. It has no command line; a second start ends at once.
 
-#include "core/AppState.h"
+#include "core/ProgramContext.h"
 #include "core/DiscfsAccess.h"
 #include "core/ProgramPaths.h"
 #include "core/app/MainProgram.h"
@@ -16,14 +16,14 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("vorkan2"));
 
-    core::AppState state(core::Program::Main);
+    core::ProgramContext context(core::Program::Main);
     // Another copy runs: end without a word, and without telling it anything.
-    core::SingleInstance instance(core::ProgramName(state.context.program()));
+    core::SingleInstance instance(core::ProgramName(context.program()));
     if (!instance.acquire())
         return 0;
-    core::SetProgramPaths(state.context, QCoreApplication::applicationDirPath());
+    core::SetProgramPaths(context, QCoreApplication::applicationDirPath());
 
-    core::MainProgram program(state, instance);
+    core::MainProgram program(context, instance);
     program.load();
     program.start();
     return QApplication::exec();

@@ -1,8 +1,8 @@
 #include "restore/ui/ReplaceDialog.h"
 
-#include "core/AppState.h"
 #include "core/FlagGuard.h"
 #include "core/SizeText.h"
+#include "core/UiGate.h"
 #include "core/ui/DialogPlacement.h"
 #include "core/ui/ShellIcons.h"
 
@@ -113,7 +113,7 @@ ReplaceAnswer DialogReplacePrompt::ask(const ReplaceQuestion& question) {
     ReplaceAnswer answer = ReplaceAnswer::Skip;
     {
         ReplaceDialog dialog(question, parent_);
-        core::FlagGuard modal(state_.gate.modalDialogOpen);
+        core::FlagGuard modal(gate_.modalDialogOpen);
         dialog.exec();
         answer = dialog.answer();
     }

@@ -12,7 +12,7 @@
 class QPushButton;
 
 namespace core {
-class AppState;
+struct UiGate;
 }
 
 namespace restore::ui {
@@ -42,13 +42,13 @@ private:
 // commands away.
 class DialogReplacePrompt final : public ReplacePrompt {
 public:
-    DialogReplacePrompt(core::AppState& state, QWidget* parent = nullptr)
-        : state_(state), parent_(parent) {}
+    DialogReplacePrompt(core::UiGate& gate, QWidget* parent = nullptr)
+        : gate_(gate), parent_(parent) {}
 
     ReplaceAnswer ask(const ReplaceQuestion& question) override;
 
 private:
-    core::AppState& state_;
+    core::UiGate& gate_;
     QWidget* parent_;
 };
 

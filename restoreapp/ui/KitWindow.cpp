@@ -1,6 +1,7 @@
 #include "restoreapp/ui/KitWindow.h"
 
-#include "core/AppState.h"
+#include "core/ProgramContext.h"
+#include "core/ShellState.h"
 #include "core/ui/shell/ActionListsPanel.h"
 #include "core/ui/shell/ActionPageView.h"
 #include "core/ui/shell/RestoreMenuPopup.h"
@@ -40,14 +41,15 @@ QLabel* titleBar(const QString& title) {
 } // namespace
 
 KitWindow::KitWindow(const KitWindowParts& parts, QWidget* parent)
-    : QMainWindow(parent), state_(parts.state), title_(titleBar(parts.state.context.appTitle())),
+    : QMainWindow(parent), context_(parts.context), shell_(parts.shell),
+      title_(titleBar(parts.context.appTitle())),
       page_(new core::ActionPageView(QStringLiteral("Restore from Disc"), {true, true})),
       steps_(new QStackedWidget),
       lists_(new core::ActionListsPanel(core::ActionPage::Restore, parts.grids, parts.gridCommands,
                                         parts.verifyReports, parts.busy)) {
     const double perPixel = core::WindowTwipsPerPixel(*this);
     setMinimumSize(qCeil(kMinimumWidthTwips / perPixel), qCeil(kMinimumHeightTwips / perPixel));
-    const QString icons = state_.context.resourceFolder() + QStringLiteral("/icons/");
+    const QString icons = context_.resourceFolder() + QStringLiteral("/icons/");
     setWindowIcon(QIcon(icons + QStringLiteral("restore.svg")));
 
     steps_->addWidget(
@@ -174,7 +176,7 @@ void KitWindow::LayoutMainWindow() {
 }
 
 void KitWindow::FitRestoreOutputPanel() {
-    lists_->fitOutputPanel(state_.shell.restoreErrorsShown);
+    lists_->fitOutputPanel(shell_.restoreErrorsShown);
 }
 
 void KitWindow::showEvent(QShowEvent* event) {

@@ -7,7 +7,6 @@
 // and hands every click and close to the rules. It is laid out by Qt layouts; its minimum
 // size is 12000 x 9000 twips at the screen's logical resolution.
 
-#include "core/AppState.h"
 #include "core/shell/MainView.h"
 
 #include <QMainWindow>
@@ -22,9 +21,11 @@ class ActionGrids;
 class ActionListsPanel;
 class ActionPageView;
 class BusyPointer;
+class ProgramContext;
 class RestoreMenuCommands;
 class VerifyReports;
 class WizardPageWidgets;
+struct ShellState;
 } // namespace core
 
 namespace restoreapp {
@@ -32,7 +33,8 @@ namespace restoreapp {
 class KitWindowRules;
 
 struct KitWindowParts {
-    core::AppState& state;
+    const core::ProgramContext& context;
+    const core::ShellState& shell;
     core::ActionGrids& grids;
     core::ActionGridCommands& gridCommands;
     core::VerifyReports& verifyReports;
@@ -98,7 +100,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    core::AppState& state_;
+    const core::ProgramContext& context_;
+    const core::ShellState& shell_;
     KitWindowRules* rules_ = nullptr;
     QLabel* title_;
     core::ActionPageView* page_;

@@ -35,13 +35,13 @@ using namespace core;
 TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
     RunningProgram run(runtimeFolder());
     EXPECT_FALSE(run.window().isVisible()); // loaded hidden, shown by the tray host
-    EXPECT_TRUE(run.state.gate.mainWindowHidden);
+    EXPECT_TRUE(run.gate().mainWindowHidden);
     EXPECT_TRUE(run.instance.isListening());
     MessageBoxAnswers answers;
     QTimer::singleShot(0, [&] {
         MainWindow& window = run.window();
         EXPECT_TRUE(window.isVisible());
-        EXPECT_TRUE(run.state.shell.mainActivated);
+        EXPECT_TRUE(run.shellState().mainActivated);
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Hoardwell to DVD 2.0"));
         EXPECT_FALSE(QGuiApplication::windowIcon().isNull()) << "message boxes carry it too";
         EXPECT_GE(window.minimumSize().width(), 860);
@@ -114,7 +114,7 @@ TEST_F(ProgramTest, WithoutATrayClosingTheWindowFollowsTheUserCloseRule) {
 
     RunningProgram run(runtimeFolder());
     ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
-    EXPECT_TRUE(run.state.context.settings().SystemTray);
+    EXPECT_TRUE(run.context.settings().SystemTray);
     EXPECT_FALSE(run.shell().tray.iconShown()); // the offscreen desktop has no tray
     DropDownButton* file = run.window().commandButton(CommandButton::File);
     emit file->list().aboutToShow();
@@ -132,15 +132,15 @@ TEST_F(ProgramTest, WithoutATrayClosingTheWindowFollowsTheUserCloseRule) {
     EXPECT_EQ(answers.texts[0],
               QStringLiteral("Do you want to save the change of current backup job?"));
     EXPECT_TRUE(run.window().isVisible());
-    EXPECT_FALSE(run.state.gate.mainWindowHidden);
+    EXPECT_FALSE(run.gate().mainWindowHidden);
     EXPECT_FALSE(run.shell().main.isUnloaded());
 
     // Busy: refused without a question.
-    run.state.gate.taskInProgress = true;
+    run.gate().taskInProgress = true;
     run.window().close();
     EXPECT_EQ(answers.texts.size(), 1);
     EXPECT_TRUE(run.window().isVisible());
-    run.state.gate.taskInProgress = false;
+    run.gate().taskInProgress = false;
 
     // No: the program ends (its event loop with it).
     answers.script = {QMessageBox::No};
@@ -171,11 +171,11 @@ TEST_F(ProgramTest, TheSessionManagersQuitEndsTheProgramLikeTheSessionEnding) {
     answers.script = {QMessageBox::Cancel};
 
     // Refused while an action holds the window.
-    run.state.gate.taskInProgress = true;
+    run.gate().taskInProgress = true;
     EXPECT_FALSE(sendQuit());
     EXPECT_TRUE(run.window().isVisible());
     EXPECT_FALSE(run.shell().main.isUnloaded());
-    run.state.gate.taskInProgress = false;
+    run.gate().taskInProgress = false;
 
     // Otherwise the program ends at once, without the save question, its settings saved.
     QTimer::singleShot(0, [&] { EXPECT_TRUE(sendQuit()); });
@@ -286,7 +286,7 @@ TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
     EXPECT_EQ(page.tree().totals.SelectedBytes, 3072);
     EXPECT_EQ(page.title(), QStringLiteral("Backup index of \"Holiday\""));
 
-    LoadDiscUser user(run.state.gate, 1);
+    LoadDiscUser user(run.gate(), 1);
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::LoadDisc);
     EXPECT_EQ(user.prompts, QStringList{kFirstDiscPrompt});
     EXPECT_EQ(page.tree().rowCount(), 3) << "built again";
@@ -342,7 +342,7 @@ TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndAsksForItsDisc) {
 
     // Drive E is empty: Load Disc and Read Index ask for the first disc; the user stops.
     MessageBoxAnswers answers;
-    LoadDiscUser user(run.state.gate, 0);
+    LoadDiscUser user(run.gate(), 0);
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::LoadDisc);
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::ReadIndex);
     EXPECT_EQ(user.prompts, QStringList(2, kFirstDiscPrompt));
@@ -360,7 +360,7 @@ TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndAsksForItsDisc) {
                              "[OK] button to restore backup data from disc."));
     EXPECT_EQ(run.lastEvent(ActionPage::Restore), QStringLiteral("Action stop by user."));
     EXPECT_TRUE(run.window().actionPage(ActionPage::Restore)->nextButton()->isVisible());
-    EXPECT_FALSE(run.state.gate.actionBusy || run.state.gate.taskInProgress);
+    EXPECT_FALSE(run.gate().actionBusy || run.gate().taskInProgress);
     // Back on the first step the tree is as it was.
     run.click(ActionPage::Restore, &ActionPageView::backButton);
     EXPECT_EQ(page.tree().totals.CheckedRowCount, 3);
@@ -381,7 +381,7 @@ TEST_F(ProgramTest, TheErasePageErasesTheRewritableDiscInTheEmulatedRecorder) {
 
     // The user presses OK at the first prompt, with the disc in the drive, and Stop at the
     // next one.
-    LoadDiscUser user(run.state.gate, 1);
+    LoadDiscUser user(run.gate(), 1);
     run.click(ActionPage::Erase, &ActionPageView::nextButton);
 
     EXPECT_EQ(user.prompts,
@@ -400,14 +400,14 @@ TEST_F(ProgramTest, TheErasePageErasesTheRewritableDiscInTheEmulatedRecorder) {
     EXPECT_EQ(run.lastEvent(ActionPage::Erase), QStringLiteral("Action stop by user."));
     EXPECT_TRUE(run.window().actionPage(ActionPage::Erase)->nextButton()->isVisible());
     EXPECT_FALSE(run.window().actionPage(ActionPage::Erase)->stopButton()->isVisible());
-    EXPECT_FALSE(run.state.gate.actionBusy || run.state.gate.taskInProgress ||
-                 run.state.gate.modalDialogOpen);
+    EXPECT_FALSE(run.gate().actionBusy || run.gate().taskInProgress ||
+                 run.gate().modalDialogOpen);
     // The disc is blank and was ejected; its record is kept.
     const auto drive = emu::Emulator(dir.path() / "emulator").open('E');
     EXPECT_TRUE(drive->snapshot().state.trayOpen);
     ASSERT_TRUE(drive->snapshot().medium.has_value());
     EXPECT_TRUE(drive->snapshot().medium->sessions().empty());
-    EXPECT_TRUE(QFileInfo::exists(run.state.context.discLogFile()));
+    EXPECT_TRUE(QFileInfo::exists(run.context.discLogFile()));
 }
 
 TEST_F(ProgramTest, TheBackupPageBurnsTheJobToTheEmulatedRecorderAndRecordsIt) {
@@ -436,7 +436,7 @@ TEST_F(ProgramTest, TheBackupPageBurnsTheJobToTheEmulatedRecorderAndRecordsIt) {
     ASSERT_EQ(run.window().wizardStep(Wizard::Backup), kReadyStep);
 
     // The user presses OK at the prompt with the blank disc in the drive.
-    LoadDiscUser user(run.state.gate, 1);
+    LoadDiscUser user(run.gate(), 1);
     run.click(ActionPage::Backup, &ActionPageView::nextButton);
 
     EXPECT_EQ(user.prompts.size(), 1);
@@ -451,10 +451,10 @@ TEST_F(ProgramTest, TheBackupPageBurnsTheJobToTheEmulatedRecorderAndRecordsIt) {
     EXPECT_EQ(run.lastEvent(ActionPage::Backup), QStringLiteral("Backup action finished."));
     EXPECT_TRUE(run.window().actionPage(ActionPage::Backup)->nextButton()->isVisible());
     EXPECT_FALSE(run.window().actionPage(ActionPage::Backup)->stopButton()->isVisible());
-    EXPECT_FALSE(run.state.gate.actionBusy || run.state.gate.taskInProgress ||
-                 run.state.gate.modalDialogOpen);
-    EXPECT_TRUE(QFileInfo::exists(run.state.context.discLogFile()));
-    EXPECT_TRUE(QFileInfo::exists(run.state.context.recentBackupFile()));
+    EXPECT_FALSE(run.gate().actionBusy || run.gate().taskInProgress ||
+                 run.gate().modalDialogOpen);
+    EXPECT_TRUE(QFileInfo::exists(run.context.discLogFile()));
+    EXPECT_TRUE(QFileInfo::exists(run.context.recentBackupFile()));
     const auto drive = emu::Emulator(dir.path() / "emulator").open('E');
     EXPECT_TRUE(drive->snapshot().state.trayOpen);
     ASSERT_TRUE(drive->snapshot().medium.has_value());
@@ -490,12 +490,12 @@ TEST_F(ProgramTest, TheTaskPaneOpensEachTaskAndItsOptionsWork) {
 
     NextDialog defaults([&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Default Options"));
-        EXPECT_TRUE(run.state.gate.taskInProgress);
-        EXPECT_TRUE(run.state.gate.modalDialogOpen);
+        EXPECT_TRUE(run.gate().taskInProgress);
+        EXPECT_TRUE(run.gate().modalDialogOpen);
     });
     clickItem(QStringLiteral("DEFAULT"));
     EXPECT_TRUE(defaults.done);
-    EXPECT_FALSE(run.state.gate.taskInProgress);
+    EXPECT_FALSE(run.gate().taskInProgress);
 
     // The options holder outside its controls: nothing.
     StartOptionsPanel* options = window.startPage()->optionsPanel();
@@ -508,13 +508,13 @@ TEST_F(ProgramTest, TheTaskPaneOpensEachTaskAndItsOptionsWork) {
     EXPECT_TRUE(options->optionBox(0)->isChecked());
     EXPECT_FALSE(options->optionBox(1)->isChecked());
     options->optionBox(0)->click();
-    EXPECT_FALSE(run.state.context.settings().PlaySound);
+    EXPECT_FALSE(run.context.settings().PlaySound);
     EXPECT_EQ(options->deviceCaption()->text(), QStringLiteral("Single-drive (E:)"));
     NextDialog devices(
         [&](QDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Device Settings"));
-            EXPECT_TRUE(run.state.gate.taskInProgress);
-            EXPECT_TRUE(run.state.gate.modalDialogOpen);
+            EXPECT_TRUE(run.gate().taskInProgress);
+            EXPECT_TRUE(run.gate().modalDialogOpen);
         },
         DriveListsFilled);
     QTest::mouseClick(options->deviceCaption(), Qt::LeftButton);
@@ -544,15 +544,15 @@ TEST_F(ProgramTest, WithoutAConfiguredRecorderTheStartOpensTheDeviceSettingsToCh
     ASSERT_TRUE(waitUntil([&] { return run.window().isVisible() && devices.done; }));
     QTest::qWait(100); // the tray host's own check after the window's
     EXPECT_EQ(dialogs, 1) << "the tray host finds a drive configured";
-    EXPECT_EQ(run.state.recorders.inUse.drives(), QStringLiteral("F:"));
+    EXPECT_EQ(run.recorderSets().inUse.drives(), QStringLiteral("F:"));
     EXPECT_EQ(run.window().startPage()->optionsPanel()->deviceCaption()->text(),
               QStringLiteral("Single-drive (F:)"));
     EXPECT_EQ(
         IniFile::load(settingsFile()).value(QStringLiteral("Devices"), QStringLiteral("dvcS_Name")),
         QStringLiteral("F"));
-    EXPECT_FALSE(run.state.gate.taskInProgress);
-    EXPECT_FALSE(run.state.gate.modalDialogOpen);
-    EXPECT_FALSE(run.state.gate.actionBusy);
+    EXPECT_FALSE(run.gate().taskInProgress);
+    EXPECT_FALSE(run.gate().modalDialogOpen);
+    EXPECT_FALSE(run.gate().actionBusy);
 }
 
 QProcess* startProgram(const QProcessEnvironment& environment, QObject* parent) {

@@ -62,19 +62,22 @@ public:
     // device settings, which the test must answer.
     explicit RunningProgram(const QString& runtimeFolder, bool withRecorder = true)
         : instance(core::ProgramName(core::Program::Main), runtimeFolder) {
-        core::SetContextPath(state.context, &core::ProgramPaths::appTitle,
-                             core::ProgramTitle(state.context.program()));
+        core::SetContextPath(context, &core::ProgramPaths::appTitle,
+                             core::ProgramTitle(context.program()));
         EXPECT_TRUE(instance.acquire());
-        core::SetProgramPaths(state.context, QStringLiteral(CORE_RESOURCE_DIR));
+        core::SetProgramPaths(context, QStringLiteral(CORE_RESOURCE_DIR));
         if (withRecorder)
-            ConfigureRecorder(state.context.settingsFile());
-        program = std::make_unique<core::MainProgram>(state, instance);
+            ConfigureRecorder(context.settingsFile());
+        program = std::make_unique<core::MainProgram>(context, instance);
         program->load();
         program->start();
     }
 
     core::MainWindow& window() { return program->window(); }
     core::MainShell& shell() { return program->shell(); }
+    core::UiGate& gate() { return program->gate(); }
+    core::ShellState& shellState() { return program->shellState(); }
+    core::RecorderSets& recorderSets() { return program->recorderSets(); }
 
     void choose(core::CommandButton button, int id) {
         core::DropDownButton* dropDown = window().commandButton(button);
@@ -98,7 +101,7 @@ public:
         return texts.isEmpty() ? QString() : texts.last();
     }
 
-    core::AppState state;
+    core::ProgramContext context{core::Program::Main};
     core::SingleInstance instance;
     std::unique_ptr<core::MainProgram> program;
 };

@@ -4,7 +4,7 @@
 #include "ShellFakes.h"
 
 #include "core/ActionGrids.h"
-#include "core/AppState.h"
+#include "core/testing/TestProgramState.h"
 #include "core/IniFile.h"
 #include "core/VerifyReports.h"
 #include "core/shell/MainShell.h"
@@ -57,7 +57,7 @@ protected:
     void clearLog() { log.clear(); }
 
     testsupport::TempDir dir;
-    AppState state;
+    TestProgramState state;
     QStringList log;
     RecordingMainView view;
     ScriptedEventPump pump;

@@ -84,10 +84,10 @@ TEST_F(ShortcutsTest, EachShownShortcutActsAndATextBoxKeepsCtrlX) {
     }
 
     // While an action holds the window, the items are disabled and so are their keys.
-    run.state.gate.taskInProgress = true;
+    run.gate().taskInProgress = true;
     press(Qt::Key_X);
     EXPECT_FALSE(run.shell().main.isUnloaded());
-    run.state.gate.taskInProgress = false;
+    run.gate().taskInProgress = false;
 
     QTimer::singleShot(0, [&] { press(Qt::Key_X); }); // Exit
     EXPECT_EQ(runEventLoop(), 0);
@@ -104,10 +104,10 @@ TEST_F(ShortcutsTest, CtrlQEndsTheProgramAsExitDoes) {
     MessageBoxAnswers answers;
     run.program->backupSteps().panel()->jobNameBox()->setFocus();
 
-    run.state.gate.taskInProgress = true;
+    run.gate().taskInProgress = true;
     QTest::keyClick(window.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(run.shell().main.isUnloaded());
-    run.state.gate.taskInProgress = false;
+    run.gate().taskInProgress = false;
 
     QTimer::singleShot(0, [&] {
         QTest::keyClick(window.windowHandle(), Qt::Key_Q, Qt::ControlModifier);

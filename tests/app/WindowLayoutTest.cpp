@@ -90,7 +90,7 @@ protected:
         run.click(ActionPage::Restore, &ActionPageView::nextButton);
         look(QStringLiteral("restore-step2"));
         expectRestoreOutputPanel(run, false);
-        run.state.shell.restoreErrorsShown = true; // as the restore does when it lists an error
+        run.shellState().restoreErrorsShown = true; // as the restore does when it lists an error
         window.FitRestoreOutputPanel();
         look(QStringLiteral("restore-step2-errors"));
         expectRestoreOutputPanel(run, true);
@@ -271,8 +271,8 @@ TEST_F(WindowLayoutTest, TheDialogsFitTheSmallestScreenAndShowEveryControl) {
         open();
         EXPECT_TRUE(look.done) << name.toStdString();
     }
-    EXPECT_FALSE(run.state.gate.modalDialogOpen);
-    EXPECT_FALSE(run.state.gate.taskInProgress);
+    EXPECT_FALSE(run.gate().modalDialogOpen);
+    EXPECT_FALSE(run.gate().taskInProgress);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // read back, reset to the factory values, and saved and read again through the file.
 
 #include "core/DefaultOptionsForm.h"
-#include "core/AppState.h"
+#include "core/testing/TestProgramState.h"
 #include "core/IniFile.h"
 #include "core/InitData.h"
 #include "core/WindowPlacement.h"
@@ -113,7 +113,7 @@ TEST(DefaultOptionsForm, SavedOptionsReadBackFromTheSettingsFile) {
     QTemporaryDir home;
     core::ScopedEnvironment cache{"XDG_CACHE_HOME",
                                   home.filePath(QStringLiteral("cache")).toUtf8()};
-    core::AppState state;
+    core::TestProgramState state;
     core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, home.path());
     core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
                          home.filePath(QStringLiteral("VORKAN2.dat")));

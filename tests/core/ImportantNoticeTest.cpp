@@ -3,7 +3,7 @@
 #include "core/ImportantNotice.h"
 #include "core/testing/ContextPaths.h"
 #include "core/ActionRun.h"
-#include "core/AppState.h"
+#include "core/testing/TestProgramState.h"
 #include "core/IniFile.h"
 #include "core/testing/RecordingEventLog.h"
 
@@ -32,7 +32,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    core::AppState state;
+    core::TestProgramState state;
 };
 
 TEST_F(ImportantNoticeTest, ShownUntilTheFirstDigitSaysOtherwise) {

@@ -1,5 +1,5 @@
 #include "core/ProgramSettings.h"
-#include "core/AppState.h"
+#include "core/testing/TestProgramState.h"
 #include "core/IniFile.h"
 #include "core/InitData.h"
 #include "core/WindowPlacement.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using core::AppState;
+using core::TestProgramState;
 using core::IniFile;
 using core::ProgramSettings;
 
@@ -47,7 +47,7 @@ protected:
     QTemporaryDir home;
     core::ScopedEnvironment cache{"XDG_CACHE_HOME",
                                   home.filePath(QStringLiteral("cache")).toUtf8()};
-    AppState state;
+    TestProgramState state;
 };
 
 TEST_F(ProgramSettingsTest, AFileWithoutTheSectionsReadsAsTheDefaults) {
@@ -196,7 +196,7 @@ TEST_F(ProgramSettingsTest, RoundTripThroughSaveWritesReplacedValuesBack) {
     EXPECT_TRUE(saved.contains("ArchivePassword=Secret9\n"));
     EXPECT_EQ(saved.count("ArchivePassword"), 1);
 
-    AppState again;
+    TestProgramState again;
     core::SetContextPath(again.context, &core::ProgramPaths::dataFolder,
                          state.context.dataFolder());
     core::SetContextPath(again.context, &core::ProgramPaths::settingsFile,

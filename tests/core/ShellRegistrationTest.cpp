@@ -1,5 +1,5 @@
 #include "core/ShellRegistration.h"
-#include "core/AppState.h"
+#include "core/testing/TestProgramState.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/RecordingLauncher.h"
@@ -62,7 +62,7 @@ protected:
 
     QTemporaryDir root;
     core::ScopedEnvironment path{"PATH", root.filePath(QStringLiteral("tools")).toUtf8()};
-    core::AppState state;
+    core::TestProgramState state;
     RecordingLauncher launcher;
 };
 

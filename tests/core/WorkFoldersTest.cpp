@@ -1,5 +1,5 @@
 #include "core/WorkFolders.h"
-#include "core/AppState.h"
+#include "core/testing/TestProgramState.h"
 #include "core/ProgramPaths.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using core::AppState;
+using core::TestProgramState;
 using core::Program;
 
 class WorkFoldersTest : public ::testing::Test {
@@ -39,8 +39,8 @@ protected:
     QTemporaryDir home;
     core::ScopedEnvironment cache{"XDG_CACHE_HOME",
                                   home.filePath(QStringLiteral("cache")).toUtf8()};
-    AppState main{Program::Main};
-    AppState kit{Program::RestoreKit};
+    TestProgramState main{Program::Main};
+    TestProgramState kit{Program::RestoreKit};
 };
 
 TEST_F(WorkFoldersTest, TheWorkFolderIsPrivatePerProgram) {
@@ -123,7 +123,7 @@ TEST_F(WorkFoldersTest, DummyFileIsMadeEmptyAndNeverThroughALink) {
 TEST(ProgramPaths, DataFolderAndFilesPerProgram) {
     QTemporaryDir home;
     core::ScopedEnvironment data{"XDG_DATA_HOME", home.filePath(QStringLiteral("share")).toUtf8()};
-    AppState main(Program::Main);
+    TestProgramState main(Program::Main);
     core::SetProgramPaths(main.context, home.filePath(QStringLiteral("build/bin")));
     EXPECT_EQ(main.context.appTitle(), QStringLiteral("Hoardwell to DVD 2.0"));
     EXPECT_EQ(main.context.dataFolder(), home.filePath(QStringLiteral("share/VORKAN2")));
@@ -139,7 +139,7 @@ TEST(ProgramPaths, DataFolderAndFilesPerProgram) {
     ASSERT_EQ(::stat(QFile::encodeName(main.context.dataFolder()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-    AppState kit(Program::RestoreKit);
+    TestProgramState kit(Program::RestoreKit);
     core::SetProgramPaths(kit.context, home.filePath(QStringLiteral("build/bin")));
     EXPECT_EQ(kit.context.appTitle(), QStringLiteral("Mendloft - Hoardwell to DVD"));
     EXPECT_EQ(kit.context.settingsFile(),

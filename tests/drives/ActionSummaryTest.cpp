@@ -4,7 +4,7 @@
 
 #include "drives/ActionSummary.h"
 #include "core/ActionGrids.h"
-#include "core/AppState.h"
+#include "core/testing/TestProgramState.h"
 #include "core/DriveInfo.h"
 #include "core/EventGrid.h"
 #include "core/ProgramWide.h"
@@ -84,7 +84,7 @@ protected:
     }
 
     testsupport::TempDir resources;
-    core::AppState state;
+    core::TestProgramState state;
     QStringList windowLog;
     core::RecordingMainView view{windowLog, state.shell};
     core::ActionGrids grids;

@@ -44,7 +44,7 @@ namespace drivestest {
 // file split unless `splitPrompt` answers. Its questions about names go to `progress`.
 class PlannerWindow final : public job::ItemAdding, private job::SplitPrompt {
 public:
-    explicit PlannerWindow(core::AppState& state, core::MessagePrompt& prompt,
+    explicit PlannerWindow(core::TestProgramState& state, core::MessagePrompt& prompt,
                            core::EventLog& events, std::function<core::ArchiveState*()> archive)
         : state_(state), prompt_(prompt), events_(events), archive_(std::move(archive)) {}
 
@@ -75,7 +75,7 @@ public:
 private:
     job::SplitAnswer ask(const job::SplitQuestion&) override { return job::SplitAnswer::SplitIt; }
 
-    core::AppState& state_;
+    core::TestProgramState& state_;
     core::MessagePrompt& prompt_;
     core::EventLog& events_;
     std::function<core::ArchiveState*()> archive_;

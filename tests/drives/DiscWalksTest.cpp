@@ -4,7 +4,7 @@
 
 #include "drives/DiscWalks.h"
 #include "core/ActionGrids.h"
-#include "core/AppState.h"
+#include "core/testing/TestProgramState.h"
 #include "core/ArchiveState.h"
 #include "core/VerifyReports.h"
 #include "core/testing/FakeDiscAccess.h"
@@ -117,7 +117,7 @@ protected:
     testsupport::TempDir dir;
     std::shared_ptr<core::FakeDiscAccess> discs = std::make_shared<core::FakeDiscAccess>();
     std::unique_ptr<core::ScopedMachineDiscs> installedDiscs;
-    core::AppState state;
+    core::TestProgramState state;
     drives::FakeEngine engine;
     QStringList windowLog;
     core::RecordingMainView view{windowLog, state.shell};

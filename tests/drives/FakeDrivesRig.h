@@ -7,7 +7,7 @@
 
 #include "core/ActionGrids.h"
 #include "core/testing/ContextPaths.h"
-#include "core/AppState.h"
+#include "core/testing/TestProgramState.h"
 #include "core/DiscRecords.h"
 #include "core/VerifyReports.h"
 #include "core/shell/ActionDrivers.h"
@@ -142,7 +142,7 @@ public:
     }
 
     testsupport::TempDir dir;
-    core::AppState state;
+    core::TestProgramState state;
     core::FakeClock clock;
     core::ScriptedEventPump pump{&clock};
     core::RecordingEventLog eventLog{&state.shell, &pump};

@@ -6,7 +6,7 @@
 #include "tests/drives/EmulatedEngine.h"
 
 #include "core/ActionRun.h"
-#include "core/AppState.h"
+#include "core/RecorderSet.h"
 #include "drives/DiscPrompt.h"
 #include "engine/emulator/Emulator.h"
 
@@ -22,8 +22,8 @@ namespace restoretest {
 // and presses OK; or presses Stop at the prompt numbered `stopAt` (from 1).
 class DiscLoadingUser final : public drives::DiscPrompt {
 public:
-    DiscLoadingUser(core::AppState& state, drivestest::EmulatedEngine& emulated)
-        : state_(state), emulated_(emulated) {}
+    DiscLoadingUser(const core::RecorderSets& recorders, drivestest::EmulatedEngine& emulated)
+        : recorders_(recorders), emulated_(emulated) {}
 
     drives::LoadDiscAnswer PromptLoadDisc(const drives::LoadDiscRequest& request) override {
         requests.push_back(request);
@@ -40,7 +40,7 @@ public:
         if (number == okOnlyAt)
             return drives::LoadDiscAnswer::loaded();
         std::size_t next = static_cast<std::size_t>(request.restoreDone);
-        for (const core::Recorder& recorder : state_.recorders.inUse) {
+        for (const core::Recorder& recorder : recorders_.inUse) {
             if (next >= request.restoreDiscs.size())
                 break;
             const int disc = request.restoreDiscs[next++];
@@ -59,7 +59,7 @@ public:
     int okOnlyAt = 0; // the prompt where the user presses OK without loading a disc
 
 private:
-    core::AppState& state_;
+    const core::RecorderSets& recorders_;
     drivestest::EmulatedEngine& emulated_;
 };
 

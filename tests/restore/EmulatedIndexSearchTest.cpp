@@ -200,11 +200,11 @@ protected:
     TempFolder temp;
     std::unique_ptr<core::ScopedMachineDiscs> hosts;
     QStringList log;
-    FakeIndexPage page{log, state};
-    ScriptedIndexChooser chooser{log, state};
-    restore::IndexReading reading{
-        {state, prompt, pump, &busy, drives, [this] { doDevice(); }, discPrompt, chooser, page,
-         eventLog}};
+    FakeIndexPage page{log, state.gate};
+    ScriptedIndexChooser chooser{log, state.gate};
+    restore::IndexReading reading{{state.context, state.gate, state.recorders, prompt, pump, &busy,
+                                   drives, installedDiscs, [this] { doDevice(); }, discPrompt,
+                                   chooser, page, eventLog}};
 };
 
 TEST_F(EmulatedLoadDisc, TheDiscLoadedAtTheFirstDiscPromptIsRead) {

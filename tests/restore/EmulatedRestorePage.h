@@ -25,7 +25,7 @@ struct EmulatedEngineHolder {
 struct EmulatedRestorePage : PageFixture {
     explicit EmulatedRestorePage(drivestest::EmulatedEngine& emulated)
         : PageFixture(&emulated.engine), discHosts(discReaderOver(emulated)),
-          user(state, emulated) {
+          user(state.recorders, emulated) {
         discPrompt.onRequest = [this](const drives::LoadDiscRequest& request) {
             user.PromptLoadDisc(request);
         };

@@ -9,6 +9,7 @@
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedMachineDiscs.h"
+#include "tests/restore/InstalledDiscs.h"
 #include "tests/support/TempDir.h"
 
 #include <QByteArray>
@@ -160,7 +161,7 @@ TEST_F(FileLibraryTest, CopiesCountBlocksAndReplaceTheTarget) {
         setModified(source, 1'234'567'890);
         if (c.targetExists)
             writeFile(target, "an older content");
-        FileLibrary files;
+        FileLibrary files(restoretest::installedDiscs());
         Progress progress;
         EXPECT_EQ(files.CopyFileWithProgress(q(source), inOut("target file"), c.size,
                                              progress.callback()),
@@ -217,7 +218,7 @@ TEST_F(FileLibraryTest, NativeSourcesGiveTheSameBytesWhetherTheKernelCopiesThemO
                 *copied += n;
             return n;
         };
-        FileLibrary files(calls);
+        FileLibrary files(restoretest::installedDiscs(), calls);
         Progress progress;
         writeFile(dir / "out" / "target", "an older content");
         ASSERT_EQ(
@@ -238,7 +239,7 @@ TEST_F(FileLibraryTest, NativeSourcesGiveTheSameBytesWhetherTheKernelCopiesThemO
         errno = EIO;
         return -1;
     };
-    FileLibrary files(failing);
+    FileLibrary files(restoretest::installedDiscs(), failing);
     EXPECT_NE(files.CopyFileWithProgress(q(dir / "source"), inOut("target"), size, {}), 0);
     EXPECT_EQ(files.LastFileError(), -EIO);
     EXPECT_EQ(contentOf(dir / "out" / "target"),
@@ -273,7 +274,8 @@ TEST_F(FileLibraryTest, AStoppedOrFailedCopyLeavesTheTargetAsItWas) {
             const fs::path target = dir / "out" / "target";
             if (targetExists)
                 writeFile(target, "the original");
-            FileLibrary files(c.diskRoom < 0 ? restore::WriteCall()
+            FileLibrary files(restoretest::installedDiscs(),
+                              c.diskRoom < 0 ? restore::WriteCall()
                                              : diskWithRoom(c.diskRoom, c.writeError));
             Progress progress;
             progress.stopAt = c.stopAt;
@@ -298,7 +300,7 @@ TEST_F(FileLibraryTest, AppendsAddAtTheEndOrCutTheTargetBack) {
     writeFile(piece, pattern(2 * kCopyBlockSize + 7, 'p'));
     const fs::path target = dir / "out" / "joined";
 
-    FileLibrary files;
+    FileLibrary files(restoretest::installedDiscs());
     Progress progress;
     ASSERT_EQ(files.AppendFileWithProgress(q(piece), inOut("joined"), progress.callback()), 0)
         << "a missing target is created";
@@ -320,8 +322,9 @@ TEST_F(FileLibraryTest, AppendsAddAtTheEndOrCutTheTargetBack) {
     };
     for (const Case& c : failures) {
         SCOPED_TRACE(c.name);
-        FileLibrary failing(c.diskRoom < 0 ? restore::WriteCall()
-                                           : diskWithRoom(c.diskRoom, ENOSPC));
+        FileLibrary failing(restoretest::installedDiscs(), c.diskRoom < 0
+                                                               ? restore::WriteCall()
+                                                               : diskWithRoom(c.diskRoom, ENOSPC));
         Progress stopping;
         stopping.stopAt = c.stopAt;
         EXPECT_NE(failing.AppendFileWithProgress(q(piece), inOut("joined"), stopping.callback()),
@@ -342,7 +345,7 @@ TEST_F(FileLibraryTest, TargetsAreNeverReachedThroughALink) {
     const fs::path link = dir / "out" / "link";
     fs::create_symlink(outside, link);
 
-    FileLibrary files;
+    FileLibrary files(restoretest::installedDiscs());
     EXPECT_NE(files.AppendFileWithProgress(q(source), inOut("link"), {}), 0);
     EXPECT_EQ(contentOf(outside), "keep");
     EXPECT_EQ(FileLibrary::TestFileInUse(inOut("link")), -1);
@@ -362,7 +365,7 @@ TEST_F(FileLibraryTest, SourcesOnADiscAreReadThroughTheDiscAccess) {
     discs->failReadsFrom(u'E', QStringLiteral("\\Photos\\bad.jpg"), kCopyBlockSize + 10);
     const core::ScopedMachineDiscs installed(discs);
 
-    FileLibrary files;
+    FileLibrary files(*discs);
     const fs::path target = dir / "out" / "a.jpg";
     Progress progress;
     ASSERT_EQ(files.CopyFileWithProgress(QStringLiteral("E:\\PHOTOS\\A.JPG"), inOut("a.jpg"),
@@ -387,7 +390,7 @@ TEST_F(FileLibraryTest, SourcesOnADiscAreReadThroughTheDiscAccess) {
     EXPECT_EQ(files.LastFileError(), -ENOENT);
     EXPECT_FALSE(files.OpenTargetFolder(QStringLiteral("E:\\")).valid())
         << "a disc is never written";
-    EXPECT_TRUE(FileLibrary::IsZipArchive(QStringLiteral("E:\\Photos\\a.jpg")) == false);
+    EXPECT_TRUE(FileLibrary::IsZipArchive(QStringLiteral("E:\\Photos\\a.jpg"), *discs) == false);
 }
 
 TEST_F(FileLibraryTest, AFileIsInUseWhileAnotherDescriptorIsOpen) {
@@ -428,7 +431,7 @@ TEST_F(FileLibraryTest, FoldersAreReachedAndMadeWithoutFollowingALink) {
             errno = ENOSYS;
             return -1;
         };
-        FileLibrary files(calls);
+        FileLibrary files(restoretest::installedDiscs(), calls);
 
         const base::UniqueFd made = files.CreateFolderPath(out.get(), u"a/b c/d");
         ASSERT_TRUE(made.valid());
@@ -497,7 +500,7 @@ TEST_F(FileLibraryTest, ACopyOfAnotherSizeThanTheIndexsFails) {
         SCOPED_TRACE(c.name);
         writeFile(dir / "source", pattern(c.onDisc, 's'));
         writeFile(dir / "out" / "target", "the original");
-        FileLibrary files;
+        FileLibrary files(restoretest::installedDiscs());
         EXPECT_NE(files.CopyFileWithProgress(q(dir / "source"), inOut("target"), c.inIndex, {}), 0);
         EXPECT_EQ(files.LastFileError(), kWrongSizeError);
         EXPECT_EQ(contentOf(dir / "out" / "target"), "the original");
@@ -520,7 +523,7 @@ TEST_F(FileLibraryTest, WhatAKilledCopyLeftIsRemovedByTheNextOneOfItsTarget) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            FileLibrary files;
+            FileLibrary files(restoretest::installedDiscs());
             files.CopyFileWithProgress(q(dir / "source"), inOut("target"), 3 * kCopyBlockSize,
                                        [](std::int32_t blocks) {
                                            if (blocks == 2)
@@ -538,7 +541,7 @@ TEST_F(FileLibraryTest, WhatAKilledCopyLeftIsRemovedByTheNextOneOfItsTarget) {
     };
 
     killedCopy();
-    FileLibrary files;
+    FileLibrary files(restoretest::installedDiscs());
     ASSERT_EQ(
         files.CopyFileWithProgress(q(dir / "source"), inOut("target"), 3 * kCopyBlockSize, {}), 0);
     EXPECT_EQ(namesIn(dir / "out"), std::set<std::string>{"target"});
@@ -577,7 +580,7 @@ TEST_F(FileLibraryTest, AFileIsFlushedBeforeItTakesItsNameAndTheFolderAfter) {
         log << QStringLiteral("fsync ") + nameOf(folder);
         return ::fsync(folder);
     };
-    FileLibrary files(calls);
+    FileLibrary files(restoretest::installedDiscs(), calls);
     const QString part = QString::fromStdString(temporaryNameOf("target"));
     const QStringList flushedAndRenamed{QStringLiteral("fdatasync ") + part,
                                         QStringLiteral("rename %1 target in out").arg(part),
@@ -614,7 +617,7 @@ TEST_F(FileLibraryTest, AFileIsFlushedBeforeItTakesItsNameAndTheFolderAfter) {
 TEST_F(FileLibraryTest, AJoinedFileOfAnotherSizeDoesNotReplaceTheTarget) {
     writeFile(dir / "piece", pattern(1000, 'j'));
     writeFile(dir / "out" / "target", "the original");
-    FileLibrary files;
+    FileLibrary files(restoretest::installedDiscs());
     ASSERT_EQ(files.CreateJoinFile(inOut("target")), 0);
     ASSERT_EQ(files.AppendFileWithProgress(q(dir / "piece"),
                                            FileLibrary::TemporaryFileOf(inOut("target")), {}),
@@ -640,10 +643,11 @@ TEST_F(FileLibraryTest, ZipArchivesAreKnownByTheirFirstBytes) {
     };
     for (const auto& c : cases) {
         writeFile(dir / c.name, c.content);
-        EXPECT_EQ(FileLibrary::IsZipArchive(q(dir / c.name)), c.zip) << c.name;
+        EXPECT_EQ(FileLibrary::IsZipArchive(q(dir / c.name), restoretest::installedDiscs()), c.zip)
+            << c.name;
     }
-    EXPECT_FALSE(FileLibrary::IsZipArchive(q(dir / "missing")));
-    EXPECT_FALSE(FileLibrary::IsZipArchive(q(dir / "out")));
+    EXPECT_FALSE(FileLibrary::IsZipArchive(q(dir / "missing"), restoretest::installedDiscs()));
+    EXPECT_FALSE(FileLibrary::IsZipArchive(q(dir / "out"), restoretest::installedDiscs()));
 }
 
 } // namespace

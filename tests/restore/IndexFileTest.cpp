@@ -14,6 +14,7 @@
 #include "restore/IndexEntryNames.h"
 #include "restore/IndexTable.h"
 #include "restore/SourceFile.h"
+#include "tests/restore/InstalledDiscs.h"
 #include "tests/support/TempDir.h"
 
 #include <QStringList>
@@ -42,7 +43,7 @@ struct Loaded {
 Loaded load(const fs::path& path, const std::string& password = kPassword) {
     Loaded loaded;
     loaded.load = restore::LoadBackupIndexFile(
-        pathText(path), QString::fromStdString(password),
+        pathText(path), restoretest::installedDiscs(), QString::fromStdString(password),
         [&](QStringView line) { loaded.lines.append(line.toString()); });
     return loaded;
 }
@@ -58,7 +59,7 @@ struct TableLoad {
 
 void loadTable(const fs::path& path, TableLoad& loaded) {
     loaded.load = restore::LoadBackupIndexFile(
-        q(path), QString::fromStdString(kPassword),
+        q(path), restoretest::installedDiscs(), QString::fromStdString(kPassword),
         restore::IndexTextTarget{[&](std::int64_t bytes) { loaded.reserved = bytes; },
                                  [&](QByteArrayView line) {
                                      loaded.table.appendLine(line);
@@ -71,7 +72,7 @@ std::int64_t textSize(const fs::path& path) {
     if (!bytes.starts_with("PK"))
         return static_cast<std::int64_t>(bytes.size());
     int error = 0;
-    const auto file = restore::SourceFile::open(q(path), error);
+    const auto file = restore::SourceFile::open(q(path), restoretest::installedDiscs(), error);
     std::int64_t inflated = 0;
     EXPECT_TRUE(file && restore::ReadIndexEntry(
                             *file, q(path.filename()), QString::fromStdString(kPassword),
@@ -585,7 +586,8 @@ TEST_F(IndexFileTest, InputBeyondTheLimitsIsRefusedEarly) {
     const fs::path bomb = dir / kFullName;
     writeArchive(bomb.string(), kFullName, std::string(64 << 20, ' '));
     int error = 0;
-    const auto file = restore::SourceFile::open(pathText(bomb), error);
+    const auto file =
+        restore::SourceFile::open(pathText(bomb), restoretest::installedDiscs(), error);
     ASSERT_TRUE(file);
     std::int64_t inflated = 0;
     restore::IndexTextParser parser([](QStringView) {}, limits(1 << 20, 1 << 20, 100));

@@ -49,7 +49,7 @@ int runMutations(const std::string& base, int iterations, std::uint32_t seed) {
         QStringList lines;
         restore::IndexTable table;
         const restore::IndexFileLoad load = restore::LoadBackupIndexFile(
-            kPath, QString::fromStdString(kPassword), [&](QStringView line) {
+            kPath, *discs, QString::fromStdString(kPassword), [&](QStringView line) {
                 lines.append(line.toString());
                 table.appendLine(line);
             });

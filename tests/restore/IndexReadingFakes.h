@@ -3,7 +3,8 @@
 // reading sees them, each writing what happens to one shared log.
 
 #include "core/ActionRun.h"
-#include "core/AppState.h"
+#include "core/testing/TestProgramState.h"
+#include "core/UiGate.h"
 #include "core/shell/DriveServices.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/ScriptedEventPump.h"
@@ -13,6 +14,7 @@
 #include "restore/IndexChooserPrompt.h"
 #include "restore/IndexPage.h"
 #include "restore/IndexReading.h"
+#include "tests/restore/InstalledDiscs.h"
 
 #include <QStringList>
 
@@ -22,7 +24,7 @@ namespace restoretest {
 
 class FakeIndexPage final : public restore::IndexPage {
 public:
-    FakeIndexPage(QStringList& log, core::AppState& state) : log_(log), state_(state) {}
+    FakeIndexPage(QStringList& log, const core::UiGate& gate) : log_(log), gate_(gate) {}
 
     void clearIndexText() override { lines.clear(); }
     void reserveIndexText(std::int64_t) override {}
@@ -31,7 +33,7 @@ public:
             titleWhileLoading = title;
             headerLine = QString::fromUtf8(line);
         }
-        busyWhileLoading = state_.gate.actionBusy;
+        busyWhileLoading = gate_.actionBusy;
         lines.append(QString::fromUtf8(line));
     }
     int indexTextRows() const override { return static_cast<int>(lines.size()); }
@@ -60,7 +62,7 @@ public:
 
 private:
     QStringList& log_;
-    core::AppState& state_;
+    const core::UiGate& gate_;
 };
 
 class FakeDriveServices final : public core::DriveServices {
@@ -85,7 +87,7 @@ private:
 // The load-disc dialog: logs the request; the user loads a disc, then presses OK or Stop.
 class ScriptedDiscPrompt final : public drives::DiscPrompt {
 public:
-    ScriptedDiscPrompt(QStringList& log, core::AppState& state) : log_(log), state_(state) {}
+    explicit ScriptedDiscPrompt(QStringList& log) : log_(log) {}
 
     drives::LoadDiscAnswer PromptLoadDisc(const drives::LoadDiscRequest& request) override {
         log_ << QStringLiteral("prompt kind %1 variant %2%3, stop %4")
@@ -114,19 +116,18 @@ public:
 
 private:
     QStringList& log_;
-    core::AppState& state_;
 };
 
 // Opens the row `pick` (of the sorted rows), or cancels for -1.
 class ScriptedIndexChooser final : public restore::IndexChooserPrompt {
 public:
-    ScriptedIndexChooser(QStringList& log, core::AppState& state) : log_(log), state_(state) {}
+    ScriptedIndexChooser(QStringList& log, const core::UiGate& gate) : log_(log), gate_(gate) {}
 
     void chooseIndex(const std::vector<job::FoundIndex>& found,
                      const std::function<void(const QString&)>& readIndex) override {
         log_ << QStringLiteral("chooser with %1 rows, modal %2")
                     .arg(found.size())
-                    .arg(state_.gate.modalDialogOpen);
+                    .arg(gate_.modalDialogOpen);
         restore::IndexChoice choice(found, readIndex);
         rows = choice.rows();
         if (pick >= 0)
@@ -138,7 +139,7 @@ public:
 
 private:
     QStringList& log_;
-    core::AppState& state_;
+    const core::UiGate& gate_;
 };
 
 // The index reading over these fakes, with its own process state; the device settings only
@@ -152,16 +153,17 @@ struct IndexReadingRig {
         return texts;
     }
 
-    core::AppState state;
+    core::TestProgramState state;
     QStringList log;
     core::ScriptedMessagePrompt prompt;
     core::ScriptedEventPump pump;
-    FakeIndexPage page{log, state};
+    FakeIndexPage page{log, state.gate};
     FakeDriveServices drives{log};
-    ScriptedDiscPrompt discPrompt{log, state};
-    ScriptedIndexChooser chooser{log, state};
+    ScriptedDiscPrompt discPrompt{log};
+    ScriptedIndexChooser chooser{log, state.gate};
     core::RecordingEventLog eventLog;
-    restore::IndexReading reading{{state, prompt, pump, nullptr, drives,
+    restore::IndexReading reading{{state.context, state.gate, state.recorders, prompt, pump,
+                                   nullptr, drives, installedDiscs,
                                    [this] { log << QStringLiteral("device settings"); }, discPrompt,
                                    chooser, page, eventLog}};
 };

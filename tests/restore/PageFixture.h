@@ -8,7 +8,7 @@
 #include "IndexReadingFakes.h"
 
 #include "core/ActionGrids.h"
-#include "core/AppState.h"
+#include "core/testing/TestProgramState.h"
 #include "core/DiscRecords.h"
 #include "core/shell/ActionDrivers.h"
 #include "core/testing/ContextPaths.h"
@@ -25,6 +25,7 @@
 #include "restore/JobNameBox.h"
 #include "restore/ReplacePrompt.h"
 #include "restore/RestorePageModel.h"
+#include "tests/restore/InstalledDiscs.h"
 #include "tests/support/TempDir.h"
 
 #include <QString>
@@ -101,7 +102,7 @@ struct PageFixture {
 
     core::ScopedMachineDiscs hosts;
     testsupport::TempDir dir;
-    core::AppState state;
+    core::TestProgramState state;
     RecordingActions actions;
     core::ScriptedMessagePrompt prompt;
     core::ScriptedEventPump pump;
@@ -110,8 +111,8 @@ struct PageFixture {
     ScriptedFindDialog findDialog;
     QStringList indexLog; // what the index reading asked of the drives and prompts
     FakeDriveServices drives{indexLog};
-    ScriptedDiscPrompt discPrompt{indexLog, state};
-    ScriptedIndexChooser indexChooser{indexLog, state};
+    ScriptedDiscPrompt discPrompt{indexLog};
+    ScriptedIndexChooser indexChooser{indexLog, state.gate};
     // The restore run's.
     drives::FakeEngine engine;
     QStringList windowLog;
@@ -129,7 +130,10 @@ struct PageFixture {
     std::function<void()> onDeviceDialog; // the device settings dialog, as the user leaves it
     drives::Engine* runEngine_;
     restore::RestorePageModel page{
-        {state,
+        {state.context,
+         state.gate,
+         state.shell,
+         state.recorders,
          actions,
          prompt,
          pump,
@@ -144,6 +148,7 @@ struct PageFixture {
          },
          discPrompt,
          indexChooser,
+         installedDiscs,
          {*runEngine_,
           view,
           eventLog,

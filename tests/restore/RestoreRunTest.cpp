@@ -134,7 +134,7 @@ struct ProgressRig {
     int bar() { return view.bar[core::ActionPage::Restore]; }
 
     QStringList log;
-    core::AppState state;
+    core::TestProgramState state;
     core::RecordingMainView view{log, state.shell};
     core::ScriptedEventPump pump;
     restore::RestoreProgress progress{view, pump};

@@ -58,7 +58,7 @@ TEST_F(KitTest, RestoresAFourDiscBackupSetFromEmulatedDiscs) {
 
     apptest::MessageBoxAnswers answers;
     run.afterDeviceSettings(devices, [&] {
-        ASSERT_EQ(run.state.recorders.inUse.drives(), QStringLiteral("E:"));
+        ASSERT_EQ(run.recorderSets().inUse.drives(), QStringLiteral("E:"));
         load(1);
         restore::RestorePageModel& page = run.kit->restorePage();
         // A target is set first: with none, reading the index asks for one.
@@ -75,7 +75,7 @@ TEST_F(KitTest, RestoresAFourDiscBackupSetFromEmulatedDiscs) {
         ASSERT_EQ(view->nextButton()->text(), QStringLiteral("Res&tore"));
         view->nextButton()->click();
         EXPECT_TRUE(waitUntil([&] { return run.events().contains("Restore action finished."); }));
-        EXPECT_TRUE(waitUntil([&] { return !run.state.gate.actionBusy; }));
+        EXPECT_TRUE(waitUntil([&] { return !run.gate().actionBusy; }));
         run.window().close();
     });
     EXPECT_EQ(apptest::runEventLoop(), 0);

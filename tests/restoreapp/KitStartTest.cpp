@@ -41,7 +41,7 @@ TEST_F(KitTest, BesideTheMainProgramTheKitSaysSoAndEndsBeforeReadingOrMakingAnyt
         EXPECT_EQ(message.buttons, core::MessageButtons::Ok);
         EXPECT_EQ(message.icon, core::MessageIcon::Critical);
         EXPECT_FALSE(start.instance.isHeld());
-        EXPECT_TRUE(start.state.context.settingsFile().isEmpty());
+        EXPECT_TRUE(start.context.settingsFile().isEmpty());
     };
     {
         const KitStartRun start(runtimeFolder());
@@ -155,9 +155,9 @@ TEST_F(KitTest, AMainProgramsSocketWithNoProgramBehindItDoesNotRefuseTheStart) {
     EXPECT_EQ(start.result, KitStart::Run);
     EXPECT_TRUE(start.prompt.requests().empty());
     EXPECT_TRUE(start.instance.isHeld());
-    EXPECT_EQ(start.state.context.settingsFile(), kitSettingsFile());
-    EXPECT_TRUE(start.state.context.helpFile().isEmpty());
-    EXPECT_TRUE(start.state.context.discLogFile().isEmpty());
+    EXPECT_EQ(start.context.settingsFile(), kitSettingsFile());
+    EXPECT_TRUE(start.context.helpFile().isEmpty());
+    EXPECT_TRUE(start.context.discLogFile().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(path))); // not the kit's to remove
 }
 

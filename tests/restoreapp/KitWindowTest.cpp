@@ -103,7 +103,7 @@ TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns
     EXPECT_EQ(window.minimumSize(), QSize(qCeil(12000 / perPixel), qCeil(9000 / perPixel)));
     EXPECT_EQ(run.kit->restorePage().options(), restore::RestoreOptions{});
     EXPECT_TRUE(run.kit->restorePage().target().text().isEmpty());
-    EXPECT_TRUE(QFileInfo(run.state.context.tempFolder()).isDir());
+    EXPECT_TRUE(QFileInfo(run.context.tempFolder()).isDir());
 
     int dialogs = 0;
     bool autoloaderControlsShown = true;
@@ -121,8 +121,8 @@ TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns
     QByteArray savedSettings;
     run.afterDeviceSettings(devices, [&] {
         EXPECT_FALSE(autoloaderControlsShown);
-        EXPECT_EQ(run.state.recorders.inUse.drives(), QStringLiteral("E:"));
-        EXPECT_FALSE(run.state.gate.taskInProgress || run.state.gate.modalDialogOpen);
+        EXPECT_EQ(run.recorderSets().inUse.drives(), QStringLiteral("E:"));
+        EXPECT_FALSE(run.gate().taskInProgress || run.gate().modalDialogOpen);
         // Later activations open nothing.
         window.hide();
         window.show();
@@ -162,10 +162,10 @@ TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns
         savedSettings = contents(kitSettingsFile());
         for (bool core::UiGate::*flag :
              {&core::UiGate::actionBusy, &core::UiGate::taskInProgress}) {
-            run.state.gate.*flag = true;
+            run.gate().*flag = true;
             EXPECT_FALSE(window.close());
             EXPECT_TRUE(window.isVisible());
-            run.state.gate.*flag = false;
+            run.gate().*flag = false;
         }
         EXPECT_TRUE(window.close());
     });
@@ -322,8 +322,8 @@ TEST_F(KitTest, InTheAutoloaderModeReadIndexOpensTheDeviceSettingsAndReadsNothin
     NextDialog atStart(keepTheMode, apptest::DriveListsFilled);
     apptest::MessageBoxAnswers answers;
     run.afterDeviceSettings(atStart, [&] {
-        EXPECT_EQ(run.state.context.devices().dvcType, 2);
-        EXPECT_TRUE(run.state.recorders.inUse.isEmpty());
+        EXPECT_EQ(run.context.devices().dvcType, 2);
+        EXPECT_TRUE(run.recorderSets().inUse.isEmpty());
         NextDialog again(keepTheMode, apptest::DriveListsFilled);
         run.kit->restoreSteps()
             .panel()

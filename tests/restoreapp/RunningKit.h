@@ -6,7 +6,7 @@
 #include "tests/app/RunningProgram.h"
 
 #include "core/ActionGrids.h"
-#include "core/AppState.h"
+#include "core/ProgramContext.h"
 #include "core/shell/SingleInstance.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "core/ui/GridView.h"
@@ -34,9 +34,9 @@ struct KitStartRun {
     explicit KitStartRun(const QString& runtimeFolder)
         : instance(core::ProgramName(core::Program::RestoreKit), runtimeFolder),
           result(restoreapp::StartRestoreProgram(
-              state, prompt, instance, QStringLiteral(CORE_RESOURCE_DIR), runtimeFolder)) {}
+              context, prompt, instance, QStringLiteral(CORE_RESOURCE_DIR), runtimeFolder)) {}
 
-    core::AppState state{core::Program::RestoreKit};
+    core::ProgramContext context{core::Program::RestoreKit};
     core::ScriptedMessagePrompt prompt;
     core::SingleInstance instance;
     restoreapp::KitStart result;
@@ -47,12 +47,15 @@ class RunningKit : public KitStartRun {
 public:
     explicit RunningKit(const QString& runtimeFolder) : KitStartRun(runtimeFolder) {
         EXPECT_EQ(result, restoreapp::KitStart::Run);
-        kit = std::make_unique<restoreapp::RestoreKit>(state);
+        kit = std::make_unique<restoreapp::RestoreKit>(context);
         kit->load();
         kit->start();
     }
 
     restoreapp::ui::KitWindow& window() { return kit->window(); }
+    core::UiGate& gate() { return kit->gate(); }
+    core::ShellState& shellState() { return kit->shellState(); }
+    core::RecorderSets& recorderSets() { return kit->recorderSets(); }
 
     QStringList events() {
         return apptest::EventLines(window().actionLists()->eventView()->grid());
@@ -64,7 +67,7 @@ public:
         script_ = std::move(script);
         timer_.setInterval(20);
         QObject::connect(&timer_, &QTimer::timeout, [this, &devices] {
-            if (!devices.done || state.gate.taskInProgress)
+            if (!devices.done || kit->gate().taskInProgress)
                 return;
             timer_.stop();
             script_();

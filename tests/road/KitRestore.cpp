@@ -73,8 +73,8 @@ KitRestoreRun RestoreWithKit(const QString& runtimeFolder, const fs::path& emula
     apptest::MessageBoxAnswers answers;
     answers.script = {QMessageBox::Yes}; // restore every item
     run.afterDeviceSettings(devices, [&] {
-        EXPECT_EQ(run.state.context.devices().dvcType, 1);
-        EXPECT_EQ(run.state.recorders.inUse.drives(), QStringLiteral("E:F:"));
+        EXPECT_EQ(run.context.devices().dvcType, 1);
+        EXPECT_EQ(run.recorderSets().inUse.drives(), QStringLiteral("E:F:"));
         load('E', 1);
         restore::RestorePageModel& page = run.kit->restorePage();
         page.setRestoreTarget(QString::fromStdString(target.string()));
@@ -94,7 +94,7 @@ KitRestoreRun RestoreWithKit(const QString& runtimeFolder, const fs::path& emula
         out.finished = apptest::WaitUntil(
             [&] {
                 const QStringList events = run.events();
-                return !run.state.gate.actionBusy &&
+                return !run.gate().actionBusy &&
                        (events.contains(QStringLiteral("Restore action finished.")) ||
                         events.contains(QStringLiteral("Action stop by user.")));
             },

@@ -77,7 +77,7 @@ TEST_F(WizardSmokeTest, TheBackupWizardWalksToBackupAndWritesTheDisc) {
     // No tray: the window shows itself at the start.
     ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
     EXPECT_FALSE(run.shell().tray.iconShown());
-    EXPECT_EQ(run.state.recorders.inUse.drives(), QStringLiteral("E:F:"));
+    EXPECT_EQ(run.recorderSets().inUse.drives(), QStringLiteral("E:F:"));
 
     // A new job on the backup page, its folder added through the item selector.
     run.choose(CommandButton::Action, kTaskBackup);
@@ -117,7 +117,7 @@ TEST_F(WizardSmokeTest, TheBackupWizardWalksToBackupAndWritesTheDisc) {
     const emu::Emulator emulator(dir.path() / "emulator");
     for (char letter : {'E', 'F'})
         emulator.open(letter)->insert(emu::MediumSource::blank(emu::MediumKind::DvdR));
-    apptest::LoadDiscUser user(run.state.gate, 1);
+    apptest::LoadDiscUser user(run.gate(), 1);
     backup->click();
     EXPECT_EQ(user.prompts.size(), 1);
     const TextGrid& output = run.window().actionLists(ActionPage::Backup)->outputView()->grid();
@@ -138,8 +138,8 @@ TEST_F(WizardSmokeTest, TheBackupWizardWalksToBackupAndWritesTheDisc) {
         EXPECT_EQ(medium->sessions().size(), output.text(1, 0).front() == letter ? 1u : 0u)
             << letter;
     }
-    EXPECT_FALSE(run.state.gate.actionBusy || run.state.gate.taskInProgress ||
-                 run.state.gate.modalDialogOpen);
+    EXPECT_FALSE(run.gate().actionBusy || run.gate().taskInProgress ||
+                 run.gate().modalDialogOpen);
 
     // Closing the window asks about the unsaved job; No ends the program.
     apptest::MessageBoxAnswers answers;

@@ -3,7 +3,7 @@
 // by F1 and the two question-mark buttons.
 
 #include "core/ui/DefaultOptionsDialog.h"
-#include "core/AppState.h"
+#include "core/testing/TestProgramState.h"
 #include "core/IniFile.h"
 #include "core/InitData.h"
 #include "core/InitDataStore.h"
@@ -32,7 +32,7 @@ using core::IniFile;
 // The main window's settings procedures over the real settings file.
 class FileStore final : public core::InitDataStore {
 public:
-    explicit FileStore(core::AppState& state) : state_(state) {}
+    explicit FileStore(core::TestProgramState& state) : state_(state) {}
     void doSaveInitData() override {
         calls << QStringLiteral("save");
         core::doSaveInitData(state_.context, placement);
@@ -45,7 +45,7 @@ public:
     core::WindowPlacement placement{0, 60, 90, 14400, 10800};
 
 private:
-    core::AppState& state_;
+    core::TestProgramState& state_;
 };
 
 class DefaultOptionsDialogTest : public ::testing::Test {
@@ -75,7 +75,7 @@ protected:
     QTemporaryDir home;
     core::ScopedEnvironment cache{"XDG_CACHE_HOME",
                                   home.filePath(QStringLiteral("cache")).toUtf8()};
-    core::AppState state;
+    core::TestProgramState state;
     FileStore fileStore{state};
     core::RecordingLauncher launcher;
 };

@@ -2,7 +2,7 @@
 
 #include "core/ActionRun.h"
 #include "core/testing/ContextPaths.h"
-#include "core/AppState.h"
+#include "core/testing/TestProgramState.h"
 #include "core/IniFile.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingLauncher.h"
@@ -34,7 +34,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    core::AppState state;
+    core::TestProgramState state;
     core::RecordingLauncher launcher;
 };
 

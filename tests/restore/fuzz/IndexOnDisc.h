@@ -47,7 +47,7 @@ inline restore::IndexFileLoad loadIndexFile(const std::uint8_t* data, std::size_
     discInDriveE().addFile(
         u'E', path.mid(2),
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    return restore::LoadBackupIndexFile(path, QStringLiteral("QX5RTM"), sink);
+    return restore::LoadBackupIndexFile(path, discInDriveE(), QStringLiteral("QX5RTM"), sink);
 }
 
 // Reads the input as the restore reads an index file: an archive (as FileLibrary::IsZipArchive

@@ -3,7 +3,7 @@
 
 #include "restore/ui/ReplaceDialog.h"
 
-#include "core/AppState.h"
+#include "core/testing/TestProgramState.h"
 #include "core/DateTexts.h"
 #include "core/testing/ScopedMachineDiscs.h"
 
@@ -30,10 +30,10 @@ restore::ReplaceQuestion question() {
 
 // Asks through the modal dialog and acts on it once it is up.
 ReplaceAnswer askAndThen(const std::function<void(ReplaceDialog&)>& act,
-                         core::AppState* given = nullptr) {
-    core::AppState own;
-    core::AppState& state = given ? *given : own;
-    restore::ui::DialogReplacePrompt prompt(state);
+                         core::UiGate* given = nullptr) {
+    core::UiGate own;
+    core::UiGate& gate = given ? *given : own;
+    restore::ui::DialogReplacePrompt prompt(gate);
     QTimer::singleShot(0, [&] {
         auto* dialog = dynamic_cast<ReplaceDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -54,14 +54,14 @@ TEST(ReplaceDialog, ClosingTheWindowSkipsTheFile) {
 }
 
 TEST(ReplaceDialog, HoldsTheModalFlagWhileUp) {
-    core::AppState state;
+    core::TestProgramState state;
     bool modalWhileUp = false;
     const ReplaceAnswer answer = askAndThen(
         [&](ReplaceDialog& d) {
             modalWhileUp = state.gate.modalDialogOpen;
             d.button(ReplaceAnswer::ReplaceAll)->click();
         },
-        &state);
+        &state.gate);
     EXPECT_EQ(answer, ReplaceAnswer::ReplaceAll);
     EXPECT_TRUE(modalWhileUp);
     EXPECT_FALSE(state.gate.modalDialogOpen);

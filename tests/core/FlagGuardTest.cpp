@@ -1,5 +1,5 @@
 #include "core/ProgramWide.h"
-#include "core/AppState.h"
+#include "core/testing/TestProgramState.h"
 #include "core/FlagGuard.h"
 
 #include <gtest/gtest.h>
@@ -8,18 +8,18 @@
 
 namespace {
 
-using core::AppState;
+using core::TestProgramState;
 using core::FlagGuard;
 
 // The device dialog as the main window opens it: both flags held while it is up.
-void openDeviceDialog(AppState& state, bool& sawTaskInProgress) {
+void openDeviceDialog(TestProgramState& state, bool& sawTaskInProgress) {
     FlagGuard modal(state.gate.modalDialogOpen);
     FlagGuard task(state.gate.taskInProgress);
     sawTaskInProgress = state.gate.taskInProgress;
 }
 
 TEST(FlagGuard, NestedDialogLeavesTheRunningActionsFlags) {
-    AppState state;
+    TestProgramState state;
     bool sawTask = false;
     {
         FlagGuard next(state.gate.modalDialogOpen); // the Next button holds it for its whole call
@@ -44,7 +44,7 @@ TEST(FlagGuard, NestedDialogLeavesTheRunningActionsFlags) {
 }
 
 TEST(FlagGuard, EarlyReturnsAndErrorsRestoreTheFlag) {
-    AppState state;
+    TestProgramState state;
     const auto refuseEarly = [&state]() {
         FlagGuard busy(state.gate.actionBusy);
         if (state.gate.actionBusy)
@@ -69,8 +69,8 @@ TEST(FlagGuard, EarlyReturnsAndErrorsRestoreTheFlag) {
     EXPECT_TRUE(state.gate.mainWindowHidden);
 }
 
-TEST(AppState, StartsWithTheValuesOfAFreshRun) {
-    const AppState state(core::Program::RestoreKit);
+TEST(TestProgramState, StartsWithTheValuesOfAFreshRun) {
+    const TestProgramState state(core::Program::RestoreKit);
     EXPECT_EQ(state.context.program(), core::Program::RestoreKit);
     EXPECT_FALSE(state.gate.actionBusy || state.gate.taskInProgress || state.gate.modalDialogOpen);
     EXPECT_EQ(core::kInvalidNameChars, QStringLiteral("./\\:*?\"<>|"));
