@@ -1,7 +1,7 @@
 #include "core/DateTexts.h"
 
 #include "core/CompactTimestamp.h"
-#include "core/DisplayLocale.h"
+#include "core/ProgramWide.h"
 
 #include <QRegularExpression>
 

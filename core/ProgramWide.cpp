@@ -13,6 +13,11 @@ std::shared_ptr<DiscAccess>& installedDiscs() {
     return discs;
 }
 
+QLocale& installedLocale() {
+    static QLocale locale = QLocale::system();
+    return locale;
+}
+
 } // namespace
 
 DiscAccess& machineDiscs() {
@@ -23,6 +28,14 @@ std::shared_ptr<DiscAccess> installMachineDiscs(std::shared_ptr<DiscAccess> disc
     if (!discs)
         discs = std::make_shared<NoDiscAccess>();
     return std::exchange(installedDiscs(), std::move(discs));
+}
+
+const QLocale& displayLocale() {
+    return installedLocale();
+}
+
+void setDisplayLocale(const QLocale& locale) {
+    installedLocale() = locale;
 }
 
 } // namespace core

@@ -1,7 +1,12 @@
 #pragma once
 // What both programs share for the whole run, each named for what it is: a few fixed values,
-// and the discs in the machine's drives.
+// the discs in the machine's drives and the locale texts are written in. The one other
+// program-wide value is the running action's run, which the engine's callbacks reach:
+// core::RunningAction, beside the run itself in core/ActionRun.h. Everything else a part of a
+// program uses is passed to it: the program context, the UI gate, the shell's state, the
+// recorder sets and the action's run.
 
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -30,5 +35,13 @@ DiscAccess& machineDiscs();
 // it replaces. The programs install the disc reader once at start; tests install fakes for
 // their span.
 std::shared_ptr<DiscAccess> installMachineDiscs(std::shared_ptr<DiscAccess> discs);
+
+// The locale sizes, numbers and dates are written in (FormatByteSize, the date texts, the
+// contents' sort and dates, the drive speeds), so that every window writes them alike. The
+// system's locale unless set; tests fix one.
+const QLocale& displayLocale();
+
+// Set before the windows show (tests: for their span).
+void setDisplayLocale(const QLocale& locale);
 
 } // namespace core

@@ -1,6 +1,6 @@
 #include "SizeText.h"
 
-#include "core/DisplayLocale.h"
+#include "core/ProgramWide.h"
 
 #include <QLocale>
 

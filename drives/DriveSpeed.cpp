@@ -1,6 +1,6 @@
 #include "drives/DriveSpeed.h"
 
-#include "core/DisplayLocale.h"
+#include "core/ProgramWide.h"
 #include "core/EventPump.h"
 #include "core/SizeText.h"
 #include "drives/Engine.h"

@@ -1,6 +1,6 @@
 #include "job/ContentsCommands.h"
 
-#include "core/DisplayLocale.h"
+#include "core/ProgramWide.h"
 #include "core/FlagGuard.h"
 #include "core/MessagePrompt.h"
 #include "core/UiGate.h"

@@ -1,6 +1,6 @@
 #include "job/ContentsRowFill.h"
 
-#include "core/DisplayLocale.h"
+#include "core/ProgramWide.h"
 #include "core/FileHelpers.h"
 #include "core/FileTypeNames.h"
 #include "core/SizeText.h"

@@ -1,6 +1,6 @@
 #include "ScopedMachineDiscs.h"
 
-#include "core/DisplayLocale.h"
+#include "core/ProgramWide.h"
 
 namespace core {
 

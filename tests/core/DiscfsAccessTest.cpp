@@ -2,7 +2,7 @@
 // reader, as the programs install it at start.
 
 #include "core/DiscfsAccess.h"
-#include "core/DisplayLocale.h"
+#include "core/ProgramWide.h"
 #include "core/DriveInfo.h"
 #include "core/FileHelpers.h"
 #include "core/testing/QtPrinters.h"
