@@ -28,7 +28,7 @@
 #include "drives/Recorders.h"
 #include "drives/ui/QtDeviceDialogRunner.h"
 #include "drives/ui/QtLoadDiscDialogRunner.h"
-#include "engine/binding/EngineBinding.h"
+#include "binding/EngineBinding.h"
 #include "restore/JobNameBox.h"
 #include "restore/RestorePageModel.h"
 #include "restore/ui/FindDialog.h"

@@ -40,7 +40,7 @@
 #include "drives/Recorders.h"
 #include "drives/ui/QtDeviceDialogRunner.h"
 #include "drives/ui/QtLoadDiscDialogRunner.h"
-#include "engine/binding/EngineBinding.h"
+#include "binding/EngineBinding.h"
 #include "job/EstimateController.h"
 #include "job/JobModule.h"
 #include "job/ui/JobWindows.h"
