@@ -1,4 +1,4 @@
-#include "core/app/JobPageAdapter.h"
+#include "apps/vorkan2/JobPageAdapter.h"
 
 #include "job/JobModule.h"
 #include "job/plan/BackupIndexWriter.h"

@@ -1,4 +1,4 @@
-#include "core/app/JobPageWidgets.h"
+#include "apps/vorkan2/JobPageWidgets.h"
 
 #include "core/shell/MainPage.h"
 #include "job/ContentsColumn.h"

@@ -1,4 +1,4 @@
-#include "restoreapp/KitStart.h"
+#include "apps/mendloft/KitStart.h"
 
 #include "core/AppState.h"
 #include "core/MessagePrompt.h"

@@ -1,4 +1,4 @@
-#include "core/app/BackupPageHostAdapter.h"
+#include "apps/vorkan2/BackupPageHostAdapter.h"
 
 #include "core/ActionGrids.h"
 #include "core/VerifyReports.h"

@@ -1,4 +1,4 @@
-#include "core/app/RestoreJobName.h"
+#include "apps/vorkan2/RestoreJobName.h"
 
 #include "job/JobModule.h"
 

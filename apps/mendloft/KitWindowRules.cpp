@@ -1,4 +1,4 @@
-#include "restoreapp/KitWindowRules.h"
+#include "apps/mendloft/KitWindowRules.h"
 
 #include "core/ActionRun.h"
 #include "core/AppState.h"

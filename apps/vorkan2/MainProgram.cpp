@@ -1,5 +1,5 @@
 #include "core/ProgramWide.h"
-#include "core/app/MainProgram.h"
+#include "apps/vorkan2/MainProgram.h"
 
 #include "core/ArchiveState.h"
 #include "core/DiscfsAccess.h"

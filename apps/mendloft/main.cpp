@@ -5,8 +5,8 @@
 #include "core/DiscfsAccess.h"
 #include "core/shell/SingleInstance.h"
 #include "core/ui/QtMessagePrompt.h"
-#include "restoreapp/KitStart.h"
-#include "restoreapp/RestoreKit.h"
+#include "apps/mendloft/KitStart.h"
+#include "apps/mendloft/RestoreKit.h"
 
 #include <QApplication>
 

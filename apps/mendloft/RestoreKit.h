@@ -12,7 +12,7 @@
 #include "core/GridPrintExport.h"
 #include "core/QtEventPump.h"
 #include "core/VerifyReports.h"
-#include "core/app/RestoreSummary.h"
+#include "restore/RestoreSummary.h"
 #include "core/shell/RestoreMenuCommands.h"
 #include "core/ui/DesktopLauncher.h"
 #include "core/ui/QtBusyPointer.h"
@@ -35,9 +35,9 @@
 #include "restore/ui/QtIndexChooserPrompt.h"
 #include "restore/ui/ReplaceDialog.h"
 #include "restore/ui/RestorePageWidgets.h"
-#include "restoreapp/KitActions.h"
-#include "restoreapp/KitWindowRules.h"
-#include "restoreapp/ui/KitWindow.h"
+#include "apps/mendloft/KitActions.h"
+#include "apps/mendloft/KitWindowRules.h"
+#include "apps/mendloft/ui/KitWindow.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "core/app/RecentJobOpener.h"
+#include "apps/vorkan2/RecentJobOpener.h"
 
 #include "job/JobModule.h"
 

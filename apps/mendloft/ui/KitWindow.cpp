@@ -1,4 +1,4 @@
-#include "restoreapp/ui/KitWindow.h"
+#include "apps/mendloft/ui/KitWindow.h"
 
 #include "core/AppState.h"
 #include "core/ui/shell/ActionListsPanel.h"
@@ -6,7 +6,7 @@
 #include "core/ui/shell/RestoreMenuPopup.h"
 #include "core/ui/shell/WindowOnScreen.h"
 #include "core/ui/shell/WizardPageWidgets.h"
-#include "restoreapp/KitWindowRules.h"
+#include "apps/mendloft/KitWindowRules.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "core/AppState.h"
 #include "core/DiscfsAccess.h"
 #include "core/ProgramPaths.h"
-#include "core/app/MainProgram.h"
+#include "apps/vorkan2/MainProgram.h"
 #include "core/shell/SingleInstance.h"
 
 #include <QApplication>

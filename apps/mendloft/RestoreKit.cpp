@@ -1,4 +1,4 @@
-#include "restoreapp/RestoreKit.h"
+#include "apps/mendloft/RestoreKit.h"
 
 #include "core/DiscfsAccess.h"
 #include "core/shell/TerminationSignals.h"
