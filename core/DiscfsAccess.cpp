@@ -1,7 +1,7 @@
 #include "DiscfsAccess.h"
 
 #include "core/ProgramWide.h"
-#include "engine/emulator/Emulator.h"
+#include "emulator/Emulator.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,8 @@
 #pragma once
-// Where a program keeps its files on Linux. The writable files that the original
-// keeps in its program folder (settings, records, LOG, TMP) live in the per-user data
-// folder ~/.local/share/VORKAN2 (~/.local/share/Mendloft for the restore kit); the
-// read-only resources (pictures, sounds, help, the restore-kit installer) in the install
-// tree's share/vorkan2, or beside the executable in a build tree.
+// Where a program keeps its files on Linux. The writable files (settings, records, LOG, TMP)
+// live in the per-user data folder ~/.local/share/VORKAN2 (~/.local/share/Mendloft for the
+// restore kit); the read-only resources (pictures, sounds, help, the restore-kit installer) in
+// the install tree's share/vorkan2, or beside the executable in a build tree.
 
 #include <QString>
 

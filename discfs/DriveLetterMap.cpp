@@ -1,8 +1,8 @@
 #include "DriveLetterMap.h"
 
 #include "discfs/MountId.h"
-#include "engine/emulator/DriveModel.h"
-#include "engine/emulator/Emulator.h"
+#include "emulator/DriveModel.h"
+#include "emulator/Emulator.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #include "EmulatedMediumSource.h"
 
 #include "discfs/PositionalRead.h"
-#include "engine/emulator/DriveFolder.h"
-#include "engine/emulator/DriveState.h"
-#include "engine/emulator/MediumFormat.h"
+#include "emulator/DriveFolder.h"
+#include "emulator/DriveState.h"
+#include "emulator/MediumFormat.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,12 +1,12 @@
 #pragma once
 // The disc in an emulated drive, read straight from the drive's folder (the format of
-// engine/emulator/MediumFormat.h), so that a disc another process wrote can be read here.
+// emulator/MediumFormat.h), so that a disc another process wrote can be read here.
 // Every read holds the drive's lock shared, and first checks through the lock file's change
 // counter that the disc is still the one this source was opened on.
 
 #include "base/UniqueFd.h"
 #include "discfs/SectorSource.h"
-#include "engine/emulator/MediumState.h"
+#include "emulator/MediumState.h"
 
 #include <sys/types.h>
 

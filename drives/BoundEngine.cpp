@@ -1,6 +1,6 @@
 #include "drives/BoundEngine.h"
 
-#include "engine/binding/EngineBinding.h"
+#include "binding/EngineBinding.h"
 
 namespace drives {
 

@@ -17,7 +17,7 @@
 #include "bench/image/EngineCompletion.h"
 #include "bench/image/MeasuredRun.h"
 
-#include "engine/emulator/Emulator.h"
+#include "emulator/Emulator.h"
 #include "engine/include/discwright.h"
 
 #include <sys/resource.h>

@@ -4,7 +4,7 @@
 #include "bench/image/BenchTree.h"
 #include "bench/image/EngineCompletion.h"
 
-#include "engine/emulator/Emulator.h"
+#include "emulator/Emulator.h"
 #include "engine/include/discwright.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@ namespace dw::api {
 // constructor lists the recorders, which needs objects of other files that are initialized
 // in no fixed order before it. It is destroyed when the library is unloaded (the destructor
 // joins the engine threads first).
-DIDEridod& engine() {
-    static DIDEridod theEngine;
+Engine& engine() {
+    static Engine theEngine;
     return theEngine;
 }
 

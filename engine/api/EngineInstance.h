@@ -1,13 +1,13 @@
 #pragma once
 // The process-wide engine object behind the exports.
 
-#include "engine/object/DIDEridod.h"
+#include "engine/object/Engine.h"
 
 #include <utility>
 
 namespace dw::api {
 
-DIDEridod& engine();
+Engine& engine();
 
 // The exports that would change what a running burn, image build, erase or verification uses
 // (the layout and its plan, the session import, the device table and the selection) go through

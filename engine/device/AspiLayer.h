@@ -1,5 +1,5 @@
 #pragma once
-// The ASPI for Win32 layer, the second command transport of the engine's Windows original. It
+// The ASPI for Win32 layer, a second command transport that the engine's interface names. It
 // has no counterpart on Linux, so loading it always fails, as when the library cannot be loaded.
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "DeviceEnvironment.h"
 
-#include "engine/emulator/Emulator.h"
+#include "emulator/Emulator.h"
 
 namespace dw {
 

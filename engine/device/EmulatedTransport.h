@@ -4,7 +4,7 @@
 
 #include "base/Clock.h"
 #include "engine/device/Transport.h"
-#include "engine/emulator/EmulatedDrive.h"
+#include "emulator/EmulatedDrive.h"
 
 #include <filesystem>
 #include <memory>

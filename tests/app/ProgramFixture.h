@@ -4,7 +4,7 @@
 // emulated recorder E (a DVD recorder) beside them.
 
 #include "core/testing/ScopedEnvironment.h"
-#include "engine/emulator/Emulator.h"
+#include "emulator/Emulator.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

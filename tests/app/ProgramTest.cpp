@@ -8,7 +8,7 @@
 #include "core/ui/TaskPane.h"
 #include "core/ui/shell/StartOptionsPanel.h"
 #include "core/ui/shell/StartPage.h"
-#include "engine/emulator/MediumState.h"
+#include "emulator/MediumState.h"
 #include "job/JobModule.h"
 #include "restore/RestorePageModel.h"
 #include "restore/ui/RestoreIndexPanel.h"

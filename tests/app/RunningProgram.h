@@ -5,7 +5,7 @@
 #include "core/ActionGrids.h"
 #include "core/IniValues.h"
 #include "core/ProgramPaths.h"
-#include "core/app/MainProgram.h"
+#include "apps/vorkan2/MainProgram.h"
 #include "core/shell/CommandMenus.h"
 #include "core/shell/MainShell.h"
 #include "core/shell/SingleInstance.h"

@@ -8,7 +8,7 @@
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedEnvironment.h"
 #include "core/testing/ScopedMachineDiscs.h"
-#include "engine/emulator/Emulator.h"
+#include "emulator/Emulator.h"
 #include "tests/support/TempDir.h"
 
 #include <QProcess>

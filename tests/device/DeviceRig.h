@@ -4,7 +4,7 @@
 
 #include "base/VirtualClock.h"
 #include "engine/device/DriveDevice.h"
-#include "engine/emulator/Emulator.h"
+#include "emulator/Emulator.h"
 #include "tests/support/TempDir.h"
 
 #include <memory>

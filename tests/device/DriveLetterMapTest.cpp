@@ -1,7 +1,7 @@
 #include "discfs/DriveLetterMap.h"
 #include "discfs/MountId.h"
-#include "engine/emulator/DriveFolder.h"
-#include "engine/emulator/Emulator.h"
+#include "emulator/DriveFolder.h"
+#include "emulator/Emulator.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "discfs/DriveVolumes.h"
 #include "discfs/EmulatedMediumSource.h"
 #include "discfs/ImageFileSource.h"
-#include "engine/emulator/Emulator.h"
+#include "emulator/Emulator.h"
 #include "engine/object/ImageEngine.h"
 
 #include <gtest/gtest.h>

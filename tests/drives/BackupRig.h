@@ -18,7 +18,7 @@
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScopedMachineDiscs.h"
 #include "drives/BackupAction.h"
-#include "engine/emulator/MediumState.h"
+#include "emulator/MediumState.h"
 #include "job/ContentsRowFill.h"
 #include "job/ItemAdding.h"
 #include "job/JobModule.h"

@@ -6,8 +6,8 @@
 
 #include "core/testing/ScopedEnvironment.h"
 #include "drives/BoundEngine.h"
-#include "engine/binding/EngineBinding.h"
-#include "engine/emulator/Emulator.h"
+#include "binding/EngineBinding.h"
+#include "emulator/Emulator.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>

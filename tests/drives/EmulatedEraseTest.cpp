@@ -11,7 +11,7 @@
 #include "core/testing/ScopedMachineDiscs.h"
 #include "drives/DiscChecks.h"
 #include "drives/EraseAction.h"
-#include "engine/emulator/MediumState.h"
+#include "emulator/MediumState.h"
 
 #include <gtest/gtest.h>
 

@@ -21,9 +21,9 @@
 #include "drives/EngineCodes.h"
 #include "drives/RecorderCheck.h"
 #include "drives/Recorders.h"
-#include "engine/binding/EngineBinding.h"
-#include "engine/emulator/Emulator.h"
-#include "engine/emulator/MediumState.h"
+#include "binding/EngineBinding.h"
+#include "emulator/Emulator.h"
+#include "emulator/MediumState.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

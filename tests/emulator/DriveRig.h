@@ -1,7 +1,7 @@
 #pragma once
 // An emulated drive in a private folder, with short ways to send it commands.
 
-#include "engine/emulator/Emulator.h"
+#include "emulator/Emulator.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdint>

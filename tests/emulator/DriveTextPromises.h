@@ -3,11 +3,11 @@
 // and the libFuzzer target: a text a parser accepts writes a text that parses to the same value,
 // and that text writes itself again.
 
-#include "engine/emulator/DriveConfig.h"
-#include "engine/emulator/DriveState.h"
-#include "engine/emulator/FaultRule.h"
-#include "engine/emulator/MediumSource.h"
-#include "engine/emulator/MediumState.h"
+#include "emulator/DriveConfig.h"
+#include "emulator/DriveState.h"
+#include "emulator/FaultRule.h"
+#include "emulator/MediumSource.h"
+#include "emulator/MediumState.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Discs live in the emulator's folder: what one process writes, the next one reads.
 
-#include "engine/emulator/DriveFolder.h"
-#include "engine/emulator/MediumImage.h"
+#include "emulator/DriveFolder.h"
+#include "emulator/MediumImage.h"
 #include "tests/emulator/DriveRig.h"
 #include "tests/emulator/ToolProcess.h"
 

@@ -1,7 +1,7 @@
-#include "engine/emulator/tool/EmulatorTool.h"
+#include "emulator/tool/EmulatorTool.h"
 
-#include "engine/emulator/Emulator.h"
-#include "engine/emulator/tool/ShelfName.h"
+#include "emulator/Emulator.h"
+#include "emulator/tool/ShelfName.h"
 #include "tests/emulator/ToolProcess.h"
 #include "tests/support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "engine/emulator/MediumState.h"
+#include "emulator/MediumState.h"
 
 #include <gtest/gtest.h>
 

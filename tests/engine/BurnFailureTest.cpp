@@ -54,7 +54,7 @@ protected:
         drive_->setPaced(true);
         auto files = std::make_unique<testing_support::ScriptedSourceFiles>();
         script_ = files.get();
-        dw::DIDEridod& engine = rig_.engine(std::move(files));
+        dw::Engine& engine = rig_.engine(std::move(files));
         ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
         engine.device().setBurnProof(underrunProtection() ? 1 : 0);
         engine.image().setCacheSize(2 * 1024 * 1024);
@@ -95,7 +95,7 @@ protected:
 };
 
 TEST_F(StalledBurn, WritingShowsItsStateAndTheDriveBuffer) {
-    dw::DIDEridod& engine = rig_.engine();
+    dw::Engine& engine = rig_.engine();
     EXPECT_EQ(engine.state(), 1);
     EXPECT_EQ(engine.device().getDeviceBufferSize(), 2 * 1024 * 1024);
     EXPECT_GT(engine.device().getDeviceBufferPosition(), 0) << "written, not yet on the disc";
@@ -126,7 +126,7 @@ TEST_F(StalledBurn, ASecondOperationIsRefusedWhileOneRuns) {
 }
 
 TEST_F(StalledBurn, AbortStillClosesTheDiscAndReportsTheFailure) {
-    dw::DIDEridod& engine = rig_.engine();
+    dw::Engine& engine = rig_.engine();
     drive_->setCommandLogging(true);
     engine.image().abortBurn();
     EXPECT_EQ(engine.state(), 6);
@@ -146,7 +146,7 @@ TEST_F(StalledBurn, AbortStillClosesTheDiscAndReportsTheFailure) {
 // The buffer drains at the write speed while the reader is stuck, and the next write finds it
 // empty: an underrun, which buffer-underrun protection rides out.
 TEST_F(StalledBurn, ProtectionRidesOutAnUnderrun) {
-    dw::DIDEridod& engine = rig_.engine();
+    dw::Engine& engine = rig_.engine();
     drainTheDriveBuffer();
     EXPECT_EQ(engine.device().getDeviceBufferPosition(), 0) << "drained to the disc";
     gate_.open();
@@ -163,7 +163,7 @@ protected:
 // Without protection the drive breaks the track off where its buffer ran dry: the write fails
 // with the drive's sense, what came before stays on the disc and the burn reports the failure.
 TEST_F(UnprotectedStalledBurn, AnUnderrunFailsTheWrite) {
-    dw::DIDEridod& engine = rig_.engine();
+    dw::Engine& engine = rig_.engine();
     const auto writtenBefore = static_cast<std::uint32_t>(engine.image().blocksWritten());
     drainTheDriveBuffer();
     gate_.open();
@@ -185,10 +185,10 @@ TEST_F(StalledBurn, ATakenOutDiscFailsTheBurnWithItsCause) {
 
 class DriveFaults : public ::testing::Test {
 protected:
-    dw::DIDEridod& start(MediumSource disc, std::unique_ptr<dw::SourceFiles> files = nullptr) {
+    dw::Engine& start(MediumSource disc, std::unique_ptr<dw::SourceFiles> files = nullptr) {
         drive_ = &rig_.addDrive('E', "dvd-rw-dl");
         drive_->insert(disc);
-        dw::DIDEridod& engine = rig_.engine(std::move(files));
+        dw::Engine& engine = rig_.engine(std::move(files));
         EXPECT_EQ(engine.device().selectDeviceByLetter('E'), 1);
         return engine;
     }
@@ -198,7 +198,7 @@ protected:
 };
 
 TEST_F(DriveFaults, AWriteThatFailsForGoodKeepsItsCauseThroughTheClosing) {
-    dw::DIDEridod& engine = start(MediumSource::blank(MediumKind::DvdR));
+    dw::Engine& engine = start(MediumSource::blank(MediumKind::DvdR));
     EXPECT_EQ(engine.device().takeDeviceError(), 0x2400) << "page 30h refused at the selection";
     engine.device().testUnitReady();
     rig_.addSmallTree();
@@ -222,7 +222,7 @@ TEST(LaterSessionFaults, AFailedOneLeavesAGrownDiscsEarlierSessionReadable) {
         BurnRig rig;
         emu::EmulatedDrive& drive = rig.addDrive('E', "dvd-rw-dl");
         drive.insert(MediumSource::blank(kind, true));
-        dw::DIDEridod& engine = rig.engine();
+        dw::Engine& engine = rig.engine();
         ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
         rig.addSmallTree("first");
         ASSERT_EQ(rig.burn(), 0);
@@ -284,7 +284,7 @@ std::unique_ptr<dw::SourceFiles> failing(std::vector<dw::SourceFault> faults) {
 TEST_F(DriveFaults, AnUnreadableSourceIsSkippedWithItsCallbackAndLogLine) {
     const std::string unopenable = rig_.temp / "src/closed";
     const std::string broken = rig_.temp / "src/broken";
-    dw::DIDEridod& engine = start(MediumSource::blank(MediumKind::DvdPlusR),
+    dw::Engine& engine = start(MediumSource::blank(MediumKind::DvdPlusR),
                                   failing({{unopenable, std::nullopt}, {broken, 5000}}));
     rig_.fileErrors.pathDuring = [&] {
         return std::string(engine.image().fileErrorPath());
@@ -313,7 +313,7 @@ TEST_F(DriveFaults, AnUnreadableSourceIsSkippedWithItsCallbackAndLogLine) {
 
 TEST_F(DriveFaults, AnUnreadableSourceFailsTheBurnWhenNotSkipped) {
     const std::string broken = rig_.temp / "src/broken";
-    dw::DIDEridod& engine =
+    dw::Engine& engine =
         start(MediumSource::blank(MediumKind::DvdPlusR), failing({{broken, 100'000}}));
     engine.image().setSkipFileOnError(false);
     engine.image().setCacheSize(2 * 1024 * 1024);
@@ -333,7 +333,7 @@ TEST_F(DriveFaults, AnUnreadableSourceFailsTheBurnWhenNotSkipped) {
 
 TEST_F(DriveFaults, ACallbackThatAnswersNoSkipFailsTheBurn) {
     const std::string closed = rig_.temp / "src/closed";
-    dw::DIDEridod& engine =
+    dw::Engine& engine =
         start(MediumSource::blank(MediumKind::DvdPlusR), failing({{closed, std::nullopt}}));
     rig_.fileErrors.answer = [&] {
         engine.image().setFileErrorSkip(false);
@@ -346,7 +346,7 @@ TEST_F(DriveFaults, ACallbackThatAnswersNoSkipFailsTheBurn) {
 
 // A call that fails anyway must not format (and so empty) a DVD-RW that holds data.
 TEST_F(DriveFaults, AnUnpreparedLayoutIsRefusedBeforeAnyDriveCommand) {
-    dw::DIDEridod& engine = start(MediumSource::blank(MediumKind::DvdRw));
+    dw::Engine& engine = start(MediumSource::blank(MediumKind::DvdRw));
     rig_.addSmallTree();
     ASSERT_EQ(rig_.burn(), 0);
     const auto before = drive_->readImage(0, 200);
@@ -360,7 +360,7 @@ TEST_F(DriveFaults, AnUnpreparedLayoutIsRefusedBeforeAnyDriveCommand) {
 
 // The image file always ends on a whole chunk, whatever disc kind the last burn wrote.
 TEST_F(DriveFaults, AnImageBuiltAfterACdBurnEndsOnAWholeChunk) {
-    dw::DIDEridod& engine = start(MediumSource::blank(MediumKind::CdR));
+    dw::Engine& engine = start(MediumSource::blank(MediumKind::CdR));
     rig_.addFile("", "a.bin", patternBytes(70'000, 5));
     ASSERT_EQ(rig_.burn(), 0);
     const std::string iso = rig_.temp / "after-cd.iso";

@@ -9,7 +9,7 @@
 #include "TempFolder.h"
 #include "ToolRunner.h"
 
-#include "engine/emulator/MediumFormat.h"
+#include "emulator/MediumFormat.h"
 
 #include <gtest/gtest.h>
 

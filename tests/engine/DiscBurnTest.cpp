@@ -50,7 +50,7 @@ TEST_F(DiscBurn, EveryDiscKindReadsBackAsWritten) {
         SCOPED_TRACE(c.name);
         BurnRig rig;
         rig.addDrive('E', "dvd-rw-dl").insert(c.disc);
-        dw::DIDEridod& engine = rig.engine();
+        dw::Engine& engine = rig.engine();
         ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
         rig.addSmallTree();
         EXPECT_EQ(rig.burn(), 0);
@@ -69,7 +69,7 @@ TEST_F(DiscBurn, APacedBurnTakesAsLongAsItsWriteSpeedNeeds) {
     emu::EmulatedDrive& drive = rig.addDrive('E', "dvd-rw");
     drive.insert(MediumSource::blank(MediumKind::DvdPlusR));
     drive.setPaced(true);
-    dw::DIDEridod& engine = rig.engine();
+    dw::Engine& engine = rig.engine();
     ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
     ASSERT_EQ(engine.device().setDeviceSpeed(0, 4 * 1385), 1);
     rig.addSmallTree();
@@ -92,7 +92,7 @@ TEST_F(DiscBurn, ATestBurnRunsThroughAndLeavesTheDiscBlank) {
         BurnRig rig;
         emu::EmulatedDrive& drive = rig.addDrive('E', "dvd-rw-dl");
         drive.insert(MediumSource::blank(kind));
-        dw::DIDEridod& engine = rig.engine();
+        dw::Engine& engine = rig.engine();
         ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
         ASSERT_EQ(engine.device().setTestWrite(1), 1);
         rig.addSmallTree();
@@ -132,7 +132,7 @@ TEST_F(DiscBurn, ASecondSessionHoldsBothSessionsFiles) {
         SCOPED_TRACE(c.name);
         BurnRig rig;
         rig.addDrive('E', "dvd-rw-dl").insert(c.disc);
-        dw::DIDEridod& engine = rig.engine();
+        dw::Engine& engine = rig.engine();
         ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
         rig.addSmallTree("first");
         ASSERT_EQ(rig.burn(), 0);
@@ -173,7 +173,7 @@ TEST_F(DiscBurn, AGrownDiscShowsBothSessionsThroughUdf) {
         SCOPED_TRACE(std::string(emu::kindName(kind)));
         BurnRig rig;
         rig.addDrive('E', "dvd-rw-dl").insert(MediumSource::blank(kind, true));
-        dw::DIDEridod& engine = rig.engine();
+        dw::Engine& engine = rig.engine();
         ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
         rig.addSmallTree("first");
         ASSERT_EQ(rig.burn(), 0);
@@ -301,7 +301,7 @@ TEST_F(DiscBurn, TheWriterTakesTheStepsOfEachDiscKind) {
         BurnRig rig;
         emu::EmulatedDrive& drive = rig.addDrive('E', "dvd-rw-dl");
         drive.insert(c.disc);
-        dw::DIDEridod& engine = rig.engine();
+        dw::Engine& engine = rig.engine();
         ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
         engine.device().setFinalizeDisc(c.finalize);
         engine.device().setPerformOpc(1);
@@ -329,7 +329,7 @@ TEST_F(DiscBurn, AnImageFileIsWrittenRawFromSectorZero) {
     BurnRig rig;
     emu::EmulatedDrive& drive = rig.addDrive('E', "dvd-rw-dl");
     drive.insert(MediumSource::blank(MediumKind::DvdPlusR));
-    dw::DIDEridod& engine = rig.engine();
+    dw::Engine& engine = rig.engine();
     ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
     const std::string content = testing_support::patternBytes(1000 * 2048, 8);
     const std::string iso = rig.temp.writeFile("image.iso", content);
@@ -363,7 +363,7 @@ TEST_F(DiscBurn, AnImportIntoASequentialDvdMinusRwIsRefusedAndTheDiscKeptIntact)
     emu::EmulatedDrive& first = rig.addDrive('E', "dvd-rw-dl");
     emu::EmulatedDrive& second = rig.addDrive('F', "dvd-rw-dl");
     first.insert(MediumSource::blank(MediumKind::DvdR));
-    dw::DIDEridod& engine = rig.engine();
+    dw::Engine& engine = rig.engine();
     ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
     rig.addSmallTree("first");
     ASSERT_EQ(rig.burn(), 0);

@@ -51,7 +51,7 @@ TEST(DriveWaits, ADriveThatNeverBecomesReadyEndsTheOperation) {
         emu::EmulatedDrive& drive = rig.addDrive('E', "cd-rw");
         drive.insert(MediumSource::blank(operation.disc));
         drive.setImmediateBusyPolls(kForEver);
-        dw::DIDEridod& engine = rig.engine();
+        dw::Engine& engine = rig.engine();
         ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
         ASSERT_TRUE(start(rig, operation));
         EXPECT_EQ(rig.completion.waitFailed(), 1);
@@ -72,7 +72,7 @@ TEST(DriveWaits, AnAbortEndsAWaitAtOnce) {
         drive.insert(MediumSource::blank(operation.disc));
         drive.setImmediateBusyPolls(kForEver);
         drive.setCommandLogging(true);
-        dw::DIDEridod& engine = rig.engine();
+        dw::Engine& engine = rig.engine();
         ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
         ASSERT_TRUE(start(rig, operation));
         // The drive has started its background work (the blank, the flush of its cache): the

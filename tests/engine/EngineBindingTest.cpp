@@ -1,4 +1,4 @@
-#include "engine/binding/EngineBinding.h"
+#include "binding/EngineBinding.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "TempFolder.h"
 #include "ToolRunner.h"
 
-#include "engine/emulator/Emulator.h"
+#include "emulator/Emulator.h"
 #include "tests/support/TempDir.h"
 
 #include <sys/wait.h>

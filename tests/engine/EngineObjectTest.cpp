@@ -4,7 +4,7 @@
 
 #include "engine/api/ArgumentKinds.h"
 #include "engine/layout/EntryTime.h"
-#include "engine/object/DIDEridod.h"
+#include "engine/object/Engine.h"
 #include "engine/object/EngineErrorText.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 
 namespace {
 
-using dw::DIDEridod;
+using dw::Engine;
 using dw::ImageEngine;
 using testing_support::EngineRig;
 using testing_support::TempFolder;
@@ -160,7 +160,7 @@ TEST(EngineErrors, MessagesFollowTheirNumbers) {
 
 TEST(EngineObject, WritingAnUnpreparedLayoutSetsErrorOneOnce) {
     EngineRig rig;
-    DIDEridod& engine = rig.engine();
+    Engine& engine = rig.engine();
     EXPECT_EQ(engine.image().burn(nullptr, nullptr, 0, nullptr), 0);
     EXPECT_EQ(engine.takeErrorNumber(), 1);
     EXPECT_EQ(engine.takeErrorNumber(), 0);
@@ -180,7 +180,7 @@ TEST(EngineObject, WritingAnUnpreparedLayoutSetsErrorOneOnce) {
 TEST(EngineObject, TheEngineErrorIsTakenBeforeTheDeviceError) {
     EngineRig rig;
     rig.addDrive('E', "dvd-rw"); // no disc: commands fail with 3A/00
-    DIDEridod& engine = rig.engine();
+    Engine& engine = rig.engine();
     ASSERT_EQ(engine.device().selectDevice(0), 1);
     EXPECT_EQ(engine.device().testUnitReady(), 0);
     engine.image().setEngineError(dw::EngineError::Aborted);
@@ -195,7 +195,7 @@ TEST(EngineObject, TheEngineErrorIsTakenBeforeTheDeviceError) {
 
 TEST(EngineObject, AbortWhileIdleChangesNothing) {
     EngineRig rig;
-    DIDEridod& engine = rig.engine();
+    Engine& engine = rig.engine();
     engine.image().abortBurn();
     EXPECT_EQ(engine.state(), 0);
     EXPECT_EQ(engine.takeErrorNumber(), 0);
@@ -213,7 +213,7 @@ struct EraseObservation {
 };
 
 EraseObservation* observation = nullptr;
-DIDEridod* observedEngine = nullptr;
+Engine* observedEngine = nullptr;
 
 void onEraseDone(std::int32_t failed, std::int32_t userData) {
     std::lock_guard lock(observation->mutex);
@@ -228,7 +228,7 @@ void onEraseDone(std::int32_t failed, std::int32_t userData) {
 TEST(EngineObject, EraseWithoutARecorderFailsOnItsOwnThread) {
     EraseObservation seen;
     EngineRig rig;
-    DIDEridod& engine = rig.engine();
+    Engine& engine = rig.engine();
     observation = &seen;
     observedEngine = &engine;
 
@@ -258,7 +258,7 @@ void eraseAgainWhenDone(std::int32_t, std::int32_t) {
 
 TEST(EngineObject, EraseAskedFromItsOwnCallbackIsRefused) {
     EngineRig rig;
-    DIDEridod& engine = rig.engine();
+    Engine& engine = rig.engine();
     observedEngine = &engine;
     EXPECT_EQ(engine.image().eraseDisc(true, &eraseAgainWhenDone), 1);
     engine.image().waitForThreads();
@@ -278,7 +278,7 @@ TEST(EngineObject, DestroyingTheEngineJoinsARunningErase) {
 
 TEST(EngineObject, ImportWithoutADriveReturnsTheSessionAskedFor) {
     EngineRig rig;
-    DIDEridod& engine = rig.engine();
+    Engine& engine = rig.engine();
     EXPECT_EQ(engine.image().importSession(3, u"\\"), 3);
     EXPECT_EQ(engine.image().importSession(0, u"\\"), 0) << "a disc without sessions";
     EXPECT_EQ(engine.image().fileCount(), 0);

@@ -4,9 +4,9 @@
 // engine is made, as a recorder is attached before the library loads.
 
 #include "base/VirtualClock.h"
-#include "engine/emulator/Emulator.h"
+#include "emulator/Emulator.h"
 #include "engine/image/SourceFiles.h"
-#include "engine/object/DIDEridod.h"
+#include "engine/object/Engine.h"
 #include "tests/support/TempDir.h"
 
 #include <memory>
@@ -46,9 +46,9 @@ public:
     }
 
     // Makes the engine object (once), which lists the drives added so far.
-    dw::DIDEridod& engine(std::unique_ptr<dw::SourceFiles> files = nullptr) {
+    dw::Engine& engine(std::unique_ptr<dw::SourceFiles> files = nullptr) {
         if (!engine_)
-            engine_ = std::make_unique<dw::DIDEridod>(environment(std::move(files)));
+            engine_ = std::make_unique<dw::Engine>(environment(std::move(files)));
         return *engine_;
     }
     void destroyEngine() { engine_.reset(); }
@@ -62,7 +62,7 @@ private:
     base::VirtualClock clock_;
     base::Clock* chosenClock_ = nullptr;
     std::vector<std::unique_ptr<emu::EmulatedDrive>> drives_;
-    std::unique_ptr<dw::DIDEridod> engine_;
+    std::unique_ptr<dw::Engine> engine_;
 };
 
 } // namespace testing_support

@@ -26,7 +26,7 @@ struct EraseSeen {
     int failed = -1;
     int userData = -1;
     int stateDuringCallback = -1;
-    dw::DIDEridod* engine = nullptr;
+    dw::Engine* engine = nullptr;
 } seen;
 
 void onErased(std::int32_t failed, std::int32_t userData) {
@@ -40,7 +40,7 @@ void onErased(std::int32_t failed, std::int32_t userData) {
 }
 
 // Erases the disc in E and waits for the erase thread to end; the failure flag.
-int erase(dw::DIDEridod& engine, bool quick) {
+int erase(dw::Engine& engine, bool quick) {
     seen.engine = &engine;
     seen.calls = 0;
     EXPECT_EQ(engine.image().eraseDisc(quick, &onErased), 1);
@@ -68,7 +68,7 @@ struct DiscWithData {
         EXPECT_EQ(rig.burn(), 0);
         drive.setCommandLogging(true);
     }
-    dw::DIDEridod& engine() { return rig.engine(); }
+    dw::Engine& engine() { return rig.engine(); }
 
     BurnRig rig;
     emu::EmulatedDrive& drive;
@@ -94,7 +94,7 @@ TEST(Erase, RewritableDiscsAreEmptiedByTheirKindsCommands) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DiscWithData disc(c.disc);
-        dw::DIDEridod& engine = disc.engine();
+        dw::Engine& engine = disc.engine();
         EXPECT_EQ(erase(engine, c.quick), 0);
         EXPECT_EQ(seen.stateDuringCallback, 2) << "the erase state is shown during the callback";
         const auto sent = logged(disc.drive, c.opcode);
@@ -129,7 +129,7 @@ TEST(Erase, DvdRamQuickEraseOverwritesItsFirstEightMebibytes) {
 
 TEST(Erase, DvdPlusRwFullEraseFormatsThenOverwritesTheWholeDisc) {
     DiscWithData disc(MediumSource::blank(MediumKind::DvdPlusRw, true));
-    dw::DIDEridod& engine = disc.engine();
+    dw::Engine& engine = disc.engine();
     disc.drive.setCommandLogging(false); // 71,000 writes
     EXPECT_EQ(erase(engine, false), 0);
     EXPECT_EQ(seen.stateDuringCallback, 3) << "still in the overwrite pass";
@@ -158,7 +158,7 @@ TEST(Erase, FailuresAreReportedOnceWithTheirCause) {
         emu::EmulatedDrive& drive = rig.addDrive('E', "dvd-rw-dl");
         if (c.withDisc)
             drive.insert(c.disc);
-        dw::DIDEridod& engine = rig.engine();
+        dw::Engine& engine = rig.engine();
         ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
         emu::FaultRule format;
         format.opcode = 0x04;
@@ -194,7 +194,7 @@ private:
 };
 
 int fromOwnCallback = -1;
-dw::DIDEridod* eraseEngine = nullptr;
+dw::Engine* eraseEngine = nullptr;
 
 void onEraseAskingAgain(std::int32_t, std::int32_t) {
     fromOwnCallback = eraseEngine->image().eraseDisc(true, nullptr);
@@ -205,7 +205,7 @@ TEST(Erase, NothingElseStartsBeforeItsCallback) {
     GatedClock clock;
     rig.useClock(clock);
     rig.addDrive('E', "dvd-rw-dl").insert(MediumSource::blank(MediumKind::CdRw));
-    dw::DIDEridod& engine = rig.engine();
+    dw::Engine& engine = rig.engine();
     ASSERT_EQ(engine.device().selectDeviceByLetter('E'), 1);
     rig.addFile("", "a.txt", "a");
     ASSERT_GT(engine.image().prepare(), 0);

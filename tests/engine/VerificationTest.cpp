@@ -73,7 +73,7 @@ protected:
         engine().image().setVerificationEvents({&onStart, &onFile, &onEnd, 9, log_});
     }
 
-    dw::DIDEridod& engine() { return rig_.engine(); }
+    dw::Engine& engine() { return rig_.engine(); }
 
     // The disc sector of `name`'s data, from the burn that just ended.
     std::uint32_t sectorOf(const std::u16string& dir, const std::u16string& name) {

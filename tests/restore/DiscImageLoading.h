@@ -1,7 +1,7 @@
 #pragma once
 // A backup disc put into an emulated drive as the user loads it.
 
-#include "engine/emulator/EmulatedDrive.h"
+#include "emulator/EmulatedDrive.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include "core/ActionRun.h"
 #include "core/RecorderSet.h"
 #include "drives/DiscPrompt.h"
-#include "engine/emulator/Emulator.h"
+#include "emulator/Emulator.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "core/DiscfsAccess.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedMachineDiscs.h"
-#include "engine/emulator/Emulator.h"
+#include "emulator/Emulator.h"
 #include "engine/object/ImageEngine.h"
 #include "job/plan/BackupIndexWriter.h"
 #include "restore/IndexReading.h"

@@ -10,7 +10,7 @@
 
 #include "core/ActionRun.h"
 #include "drives/DiscPrompt.h"
-#include "engine/emulator/Emulator.h"
+#include "emulator/Emulator.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "core/ui/GridView.h"
 #include "core/ui/shell/ActionListsPanel.h"
-#include "restoreapp/KitStart.h"
-#include "restoreapp/RestoreKit.h"
+#include "apps/mendloft/KitStart.h"
+#include "apps/mendloft/RestoreKit.h"
 
 #include <QTimer>
 

@@ -18,7 +18,7 @@
 #include "core/VerifyReports.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScriptedMessagePrompt.h"
-#include "engine/emulator/MediumState.h"
+#include "emulator/MediumState.h"
 #include "job/ContentsRowFill.h"
 #include "job/JobFile.h"
 #include "job/JobModule.h"

@@ -10,7 +10,7 @@
 #include "core/IniFile.h"
 #include "core/shell/ContextMenus.h"
 #include "core/testing/QtPrinters.h"
-#include "engine/emulator/MediumState.h"
+#include "emulator/MediumState.h"
 #include "job/JobModule.h"
 #include "job/ui/ItemSelector.h"
 #include "job/ui/TickableFilesModel.h"

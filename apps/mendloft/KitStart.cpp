@@ -1,0 +1,28 @@
+#include "apps/mendloft/KitStart.h"
+
+#include "core/MessagePrompt.h"
+#include "core/ProgramContext.h"
+#include "core/ProgramPaths.h"
+#include "core/shell/SingleInstance.h"
+
+namespace restoreapp {
+
+KitStart StartRestoreProgram(core::ProgramContext& context, core::MessagePrompt& prompt,
+                             core::SingleInstance& instance, const QString& executableFolder,
+                             const QString& runtimeFolder) {
+    core::ProgramPaths title;
+    title.appTitle = core::ProgramTitle(context.program());
+    context.setPaths(title);
+    // Only a connection to the main program's socket: its lock and socket stay its own.
+    if (core::IsMainProgramRunning(300, runtimeFolder)) {
+        prompt.ask({kCloseMainProgramText, context.appTitle(), core::MessageButtons::Ok,
+                    core::MessageIcon::Critical});
+        return KitStart::Refused;
+    }
+    if (!instance.acquire())
+        return KitStart::Duplicate;
+    core::SetProgramPaths(context, executableFolder);
+    return KitStart::Run;
+}
+
+} // namespace restoreapp

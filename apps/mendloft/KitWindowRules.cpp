@@ -1,0 +1,115 @@
+#include "apps/mendloft/KitWindowRules.h"
+
+#include "core/ActionRun.h"
+#include "core/EventPump.h"
+#include "core/FlagGuard.h"
+#include "core/ProgramContext.h"
+#include "core/RecorderSet.h"
+#include "core/UiGate.h"
+#include "core/WorkFolders.h"
+#include "core/shell/ActionDrivers.h"
+#include "core/shell/DriveServices.h"
+#include "core/shell/MainView.h"
+#include "core/shell/RestorePage.h"
+#include "core/shell/WizardLook.h"
+
+namespace restoreapp {
+
+namespace {
+
+constexpr core::ActionPage kPage = core::ActionPage::Restore;
+// The window's first placement leaves this much of the screen's height free.
+constexpr double kScreenHeightLeftTwips = 350;
+
+} // namespace
+
+void KitWindowRules::Form_Load() {
+    s_.pump.processEvents();
+    SetupRestoreWindow();
+    s_.view.hideWindow();
+    s_.view.LayoutMainWindow();
+}
+
+void KitWindowRules::SetupRestoreWindow() {
+    s_.view.setCaption(s_.context.appTitle());
+    s_.view.setStopVisible(kPage, false);
+    s_.view.showPage(core::MainPage::Restore);
+    setWizardStep(core::kEditStep);
+    s_.restore.ResetRestorePage();
+    s_.restore.UpdateRestoreButtons();
+    core::SetWorkFolder(s_.context);
+    s_.drives.doReadDvcData();
+}
+
+void KitWindowRules::Form_Activate() {
+    if (activated_)
+        return;
+    activated_ = true;
+    s_.view.LayoutMainWindow();
+    const QSizeF screen = s_.view.screenSizeTwips();
+    s_.view.placeWindow(
+        {QRectF(0, 0, screen.width(), screen.height() - kScreenHeightLeftTwips), true});
+    s_.pump.processEvents();
+    doDevice();
+}
+
+bool KitWindowRules::Form_QueryUnload() const {
+    return !s_.gate.actionBusy && !s_.gate.taskInProgress;
+}
+
+void KitWindowRules::PBNext_Click() {
+    if (s_.gate.actionBusy || s_.gate.modalDialogOpen)
+        return;
+    // Held for the whole restore, so a second press stays quiet.
+    core::FlagGuard modal(s_.gate.modalDialogOpen);
+    if (s_.view.wizardStep(core::Wizard::Restore) == core::kEditStep)
+        setWizardStep(core::kReadyStep);
+    else
+        s_.restore.StartRestore();
+}
+
+void KitWindowRules::PBBack_Click() {
+    if (s_.view.wizardStep(core::Wizard::Restore) == core::kReadyStep)
+        setWizardStep(core::kEditStep);
+}
+
+void KitWindowRules::pbStop_Click() {
+    core::RunningAction::requestStop();
+    s_.view.setStopEnabled(kPage, false);
+    // The kit erases nothing: the caption always says the action stops.
+    s_.view.setProgressCaption(kPage, QStringLiteral("Stop action, please wait..."));
+    s_.pump.processEvents();
+    s_.drives.unlockMedium();
+}
+
+void KitWindowRules::PBSTART_Click() {
+    if (s_.runAboutDialog)
+        s_.runAboutDialog();
+}
+
+void KitWindowRules::doDevice() {
+    const core::RecorderSet before = s_.recorders.inUse;
+    const int mode = s_.context.devices().dvcType;
+    {
+        core::FlagGuard modal(s_.gate.modalDialogOpen);
+        core::FlagGuard task(s_.gate.taskInProgress);
+        s_.drives.showDeviceDialog(core::DeviceDialogCause::UserCommand);
+        s_.pump.processEvents();
+    }
+    const bool changed =
+        !s_.recorders.inUse.sameDrives(before) || s_.context.devices().dvcType != mode;
+    if (changed && s_.view.wizardStep(core::Wizard::Restore) == core::kReadyStep)
+        s_.actions.ShowActionSummary(kPage);
+}
+
+bool KitWindowRules::setWizardStep(int step) {
+    if (s_.gate.actionBusy || step < core::kEditStep || step > core::kReadyStep)
+        return false;
+    s_.view.setNextLook(kPage, core::NextLookOnStep(core::Wizard::Restore, step));
+    s_.view.setBackEnabled(kPage, core::BackEnabledOnStep(step));
+    s_.restore.RestoreTab_Switch(step);
+    s_.view.showWizardStep(core::Wizard::Restore, step);
+    return true;
+}
+
+} // namespace restoreapp

@@ -1,0 +1,98 @@
+#include "apps/mendloft/RestoreKit.h"
+
+#include "core/DiscfsAccess.h"
+#include "core/ProgramWide.h"
+#include "core/shell/TerminationSignals.h"
+#include "core/ui/AboutDialog.h"
+#include "core/ui/shell/StartPage.h"
+
+namespace restoreapp {
+
+RestoreKit::RestoreKit(core::ProgramContext& context, QObject* parent)
+    : QObject(parent), context_(context), launcher_(prompt_),
+      eventLog_(shellState_, grids_, clock_, pump_),
+      verifyReports_(context, gate_, grids_), discRecords_(QString(), QString()),
+      sound_(core::QtCompletionSound::ChimeFile(context.resourceFolder())),
+      printExport_(printer_, picker_, prompt_, clock_, &busy_),
+      gridCommands_(gate_, grids_, verifyReports_, printExport_), engine_(engineBinding_),
+      recorders_(engine_, drives::SystemMountIds, core::Program::RestoreKit),
+      deviceDialog_({context, gate_, recorderSets_, recorders_, prompt_, pump_,
+                     &busy_, launcher_},
+                    window_, context.resourceFolder()),
+      drives_(context, gate_, recorderSets_, recorders_, prompt_, &busy_,
+              deviceDialog_),
+      loadDiscDialog_(window_, context.resourceFolder()),
+      discPrompt_({context, shellState_, recorderSets_, recorders_, prompt_, eventLog_,
+                   pump_, &busy_,
+                   [this] {
+                       doDevice();
+                   }},
+                  gate_, loadDiscDialog_),
+      indexChooser_(nullptr, context.resourceFolder() + QStringLiteral("/icons")),
+      replacePrompt_(gate_, &window_),
+      restorePage_(
+          {context,
+           gate_,
+           shellState_,
+           recorderSets_,
+           actions_,
+           prompt_,
+           pump_,
+           &busy_,
+           folderPicker_,
+           jobName_,
+           findPrompt_,
+           drives_,
+           [this] { doDevice(); },
+           discPrompt_,
+           indexChooser_,
+           []() -> core::DiscAccess& { return core::machineDiscs(); },
+           {engine_, window_, eventLog_, grids_, discRecords_, sound_, clock_, replacePrompt_,
+            [this](int step) {
+                rules_.setWizardStep(step);
+            }}}),
+      restoreSteps_(restorePage_),
+      restoreMenu_({restorePage_, launcher_, prompt_, [this] { doDevice(); }, nullptr}),
+      restoreSummary_(restorePage_), actions_({context, shellState_, recorderSets_, window_,
+                                               grids_, verifyReports_, eventLog_, pump_, nullptr,
+                                               &restoreSummary_}),
+      window_({context, shellState_, grids_, gridCommands_, verifyReports_, busy_,
+               restoreSteps_, restoreMenu_}),
+      rules_({context, gate_, recorderSets_, window_, pump_, restorePage_, actions_,
+              drives_, [this] {
+                  runAboutDialog();
+              }}) {
+    window_.bind(rules_);
+    // The session's or the user's request to end closes the window, which refuses while a
+    // restore runs.
+    termination_ = std::make_unique<core::TerminationSignals>();
+    connect(termination_.get(), &core::TerminationSignals::terminationRequested, &window_,
+            &QWidget::close);
+}
+
+RestoreKit::~RestoreKit() = default;
+
+void RestoreKit::load() {
+    // Drive paths "X:\..." read the discs in this machine's (and the emulated) drives.
+    core::installDiscAccess();
+    rules_.Form_Load();
+}
+
+void RestoreKit::doDevice() {
+    rules_.doDevice();
+}
+
+void RestoreKit::runAboutDialog() {
+    // The kit's settings file has no section About: the box shows the default addresses.
+    core::AboutDialog about(
+        context_.program(), QString(),
+        core::StartPage::LogoPicture(context_.resourceFolder() + QStringLiteral("/icons")), launcher_,
+        &busy_, &window_);
+    about.exec();
+}
+
+void RestoreKit::start() {
+    window_.showWindow();
+}
+
+} // namespace restoreapp

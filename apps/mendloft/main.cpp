@@ -1,0 +1,30 @@
+// Mendloft: the restore kit. It has no command line. It refuses to run beside VORKAN2, and
+// a second start ends at once.
+
+#include "core/ProgramContext.h"
+#include "core/DiscfsAccess.h"
+#include "core/shell/SingleInstance.h"
+#include "core/ui/QtMessagePrompt.h"
+#include "apps/mendloft/KitStart.h"
+#include "apps/mendloft/RestoreKit.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    core::UseUsersEmulatedRecorders();
+    QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("mendloft"));
+
+    core::ProgramContext context(core::Program::RestoreKit);
+    core::QtMessagePrompt prompt;
+    core::SingleInstance instance(core::ProgramName(context.program()));
+    if (restoreapp::StartRestoreProgram(context, prompt, instance,
+                                        QCoreApplication::applicationDirPath()) !=
+        restoreapp::KitStart::Run)
+        return 0;
+
+    restoreapp::RestoreKit kit(context);
+    kit.load();
+    kit.start();
+    return QApplication::exec();
+}

@@ -1,0 +1,200 @@
+#include "apps/mendloft/ui/KitWindow.h"
+
+#include "core/ProgramContext.h"
+#include "core/ShellState.h"
+#include "core/ui/shell/ActionListsPanel.h"
+#include "core/ui/shell/ActionPageView.h"
+#include "core/ui/shell/RestoreMenuPopup.h"
+#include "core/ui/shell/WindowOnScreen.h"
+#include "core/ui/shell/WizardPageWidgets.h"
+#include "apps/mendloft/KitWindowRules.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtMath>
+
+namespace restoreapp::ui {
+
+namespace {
+
+// The smallest window, in twips.
+constexpr double kMinimumWidthTwips = 12000;
+constexpr double kMinimumHeightTwips = 9000;
+
+QLabel* titleBar(const QString& title) {
+    auto* label = new QLabel(title);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    label->setFont(font);
+    label->setMargin(6);
+    return label;
+}
+
+} // namespace
+
+KitWindow::KitWindow(const KitWindowParts& parts, QWidget* parent)
+    : QMainWindow(parent), context_(parts.context), shell_(parts.shell),
+      title_(titleBar(parts.context.appTitle())),
+      page_(new core::ActionPageView(QStringLiteral("Restore from Disc"), {true, true})),
+      steps_(new QStackedWidget),
+      lists_(new core::ActionListsPanel(core::ActionPage::Restore, parts.grids, parts.gridCommands,
+                                        parts.verifyReports, parts.busy)) {
+    const double perPixel = core::WindowTwipsPerPixel(*this);
+    setMinimumSize(qCeil(kMinimumWidthTwips / perPixel), qCeil(kMinimumHeightTwips / perPixel));
+    const QString icons = context_.resourceFolder() + QStringLiteral("/icons/");
+    setWindowIcon(QIcon(icons + QStringLiteral("restore.svg")));
+
+    steps_->addWidget(
+        core::ActionPageView::stepPage(QStringLiteral("Step &1. Read Index and Select Files"),
+                                       parts.restoreSteps.stepWidget(core::kEditStep)));
+    steps_->addWidget(core::ActionPageView::stepPage(
+        QString(), parts.restoreSteps.stepWidget(core::kHiddenStep)));
+    steps_->addWidget(core::ActionPageView::stepPage(QStringLiteral("Step &2. Restore"), lists_));
+    page_->setContent(steps_);
+    core::BindRestoreMenu(parts.restoreSteps, *this, parts.restoreMenu);
+    page_->startPageButton()->setText(QStringLiteral("&About"));
+    page_->setNextIcons({{core::NextIcon::Next, QIcon(icons + QStringLiteral("next.svg"))},
+                         {core::NextIcon::Restore, QIcon(icons + QStringLiteral("restore.svg"))}});
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(title_);
+    layout->addWidget(page_, 1);
+    setCentralWidget(central);
+    statusBar()->setSizeGripEnabled(true);
+}
+
+KitWindow::~KitWindow() = default;
+
+QPushButton* KitWindow::aboutButton() const {
+    return page_->startPageButton();
+}
+
+void KitWindow::bind(KitWindowRules& rules) {
+    rules_ = &rules;
+    connect(page_->nextButton(), &QPushButton::clicked, this, [&rules] { rules.PBNext_Click(); });
+    connect(page_->backButton(), &QPushButton::clicked, this, [&rules] { rules.PBBack_Click(); });
+    connect(page_->stopButton(), &QPushButton::clicked, this, [&rules] { rules.pbStop_Click(); });
+    connect(aboutButton(), &QPushButton::clicked, this, [&rules] { rules.PBSTART_Click(); });
+}
+
+int KitWindow::wizardStep(core::Wizard) const {
+    return steps_->currentIndex();
+}
+
+void KitWindow::showWizardStep(core::Wizard, int step) {
+    steps_->setCurrentIndex(step);
+}
+
+void KitWindow::setNextLook(core::ActionPage, const core::NextButtonLook& look) {
+    page_->setNextLook(look);
+}
+
+void KitWindow::setNextVisible(core::ActionPage, bool visible) {
+    page_->nextButton()->setVisible(visible);
+}
+
+void KitWindow::setBackEnabled(core::ActionPage, bool enabled) {
+    page_->backButton()->setEnabled(enabled);
+}
+
+void KitWindow::setStopEnabled(core::ActionPage, bool enabled) {
+    page_->stopButton()->setEnabled(enabled);
+}
+
+void KitWindow::setStopVisible(core::ActionPage, bool visible) {
+    page_->stopButton()->setVisible(visible);
+}
+
+void KitWindow::setStartPageEnabled(core::ActionPage, bool enabled) {
+    aboutButton()->setEnabled(enabled);
+}
+
+void KitWindow::setWizardButtonsVisible(core::ActionPage, bool visible) {
+    page_->setWizardButtonsVisible(visible);
+}
+
+void KitWindow::setProgressVisible(core::ActionPage, bool visible) {
+    page_->progressPanel()->setVisible(visible);
+}
+
+void KitWindow::setProgressCaption(core::ActionPage, const QString& caption) {
+    page_->progressCaption()->setText(caption);
+}
+
+void KitWindow::setProgressBar(core::ActionPage, int percent) {
+    page_->progressBar()->setValue(percent);
+}
+
+void KitWindow::setCaption(const QString& caption) {
+    setWindowTitle(caption);
+    title_->setText(caption);
+}
+
+void KitWindow::showWindow() {
+    show();
+}
+
+void KitWindow::hideWindow() {
+    hide();
+}
+
+void KitWindow::focusWindow() {
+    raise();
+    activateWindow();
+}
+
+void KitWindow::endProgram() {
+    QCoreApplication::exit(0);
+}
+
+QSizeF KitWindow::screenSizeTwips() const {
+    return core::ScreenSizeTwips(*this);
+}
+
+void KitWindow::placeWindow(const core::PlacementOnScreen& placement) {
+    core::PlaceWindowOnScreen(*this, placement);
+}
+
+core::WindowPlacement KitWindow::currentPlacement() const {
+    return core::WindowPlacementOnScreen(*this);
+}
+
+void KitWindow::LayoutMainWindow() {
+    if (isVisible())
+        FitRestoreOutputPanel();
+}
+
+void KitWindow::FitRestoreOutputPanel() {
+    lists_->fitOutputPanel(shell_.restoreErrorsShown);
+}
+
+void KitWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The first activation opens the device settings dialog: after the show has finished.
+    if (rules_ && !rules_->activated())
+        QTimer::singleShot(0, this, [this] { rules_->Form_Activate(); });
+}
+
+void KitWindow::closeEvent(QCloseEvent* event) {
+    // Refused silently while an action runs; otherwise the program ends with its window,
+    // saving nothing.
+    if (rules_ && !rules_->Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    endProgram();
+}
+
+} // namespace restoreapp::ui

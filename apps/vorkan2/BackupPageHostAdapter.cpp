@@ -1,0 +1,51 @@
+#include "apps/vorkan2/BackupPageHostAdapter.h"
+
+#include "core/ActionGrids.h"
+#include "core/VerifyReports.h"
+#include "core/shell/ActionDrivers.h"
+#include "core/shell/MainShell.h"
+#include "core/shell/MainView.h"
+
+namespace core {
+
+bool BackupPageHostAdapter::isBackupPageShown() {
+    return shell_ && shell_->services.view.currentPage() == MainPage::Backup;
+}
+
+void BackupPageHostAdapter::showBackupPage() {
+    if (shell_)
+        shell_->services.view.showPage(MainPage::Backup);
+}
+
+int BackupPageHostAdapter::backupWizardStep() {
+    return shell_ ? shell_->services.view.wizardStep(Wizard::Backup) : kEditStep;
+}
+
+void BackupPageHostAdapter::setBackupWizardStep(int step) {
+    if (shell_)
+        shell_->pages.setWizardStep(Wizard::Backup, step);
+}
+
+void BackupPageHostAdapter::clearBackupActionGrids() {
+    grids_.emptyPage(ActionPage::Backup);
+}
+
+void BackupPageHostAdapter::ClearDiscLogs() {
+    verifyReports_.ClearDiscLogs();
+}
+
+void BackupPageHostAdapter::ShowActionSummary(int page) {
+    if (shell_ && page >= 0 && page <= 2)
+        shell_->services.actions.ShowActionSummary(static_cast<ActionPage>(page));
+}
+
+void BackupPageHostAdapter::ReportBackupPlan() {
+    if (shell_)
+        shell_->services.actions.ReportBackupPlan();
+}
+
+bool BackupPageHostAdapter::backupPlanCollected() {
+    return shell_ && shell_->services.actions.backupPlanCollected();
+}
+
+} // namespace core

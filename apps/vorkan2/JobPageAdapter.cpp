@@ -1,0 +1,105 @@
+#include "apps/vorkan2/JobPageAdapter.h"
+
+#include "job/JobModule.h"
+#include "job/plan/BackupIndexWriter.h"
+
+#include <QFileInfo>
+
+namespace core {
+
+void JobPageAdapter::doTask01(bool force) {
+    module_.commands.doTask01(force);
+}
+
+bool JobPageAdapter::ConfirmSaveJobChanges() {
+    return module_.commands.ConfirmSaveJobChanges();
+}
+
+void JobPageAdapter::NewJobCommand() {
+    module_.commands.NewJobCommand();
+}
+
+void JobPageAdapter::OpenJobFile(const QString& path) {
+    module_.commands.OpenJobFile(path);
+}
+
+void JobPageAdapter::SaveJobCommand() {
+    module_.commands.SaveJobCommand();
+}
+
+void JobPageAdapter::saveJobButton() {
+    module_.commands.saveJobButton();
+}
+
+void JobPageAdapter::clearContentsAndPlan() {
+    module_.job.contents().clear();
+    module_.job.UpdateJobButtons();
+    module_.plan = job::DiscPlan{};
+}
+
+void JobPageAdapter::DeleteTempIndexFiles() {
+    job::BackupIndexWriter().deleteTempFiles(module_.plan.names);
+}
+
+DisabledBackupItems JobPageAdapter::disabledMenuItems() const {
+    const job::JobButtonStates& buttons = module_.job.jobButtons();
+    DisabledBackupItems disabled;
+    if (!buttons.saveJob)
+        disabled.insert(BackupMenuItem::SaveJob);
+    if (!buttons.deleteItem)
+        disabled.insert(BackupMenuItem::DeleteItem);
+    if (!buttons.clearAll)
+        disabled.insert(BackupMenuItem::ClearAll);
+    if (!buttons.randomize)
+        disabled.insert(BackupMenuItem::Randomize);
+    return disabled;
+}
+
+bool JobPageAdapter::saveJobEnabled() const {
+    return module_.job.jobButtons().saveJob;
+}
+
+QString JobPageAdapter::selectedItemFolder() const {
+    const job::JobContents& contents = module_.job.contents();
+    if (contents.current() < 0)
+        return {};
+    return QFileInfo(contents.row(contents.current()).sourcePath).absolutePath();
+}
+
+void JobPageAdapter::menuCommand(BackupMenuItem item) {
+    switch (item) {
+    case BackupMenuItem::SelectItem:
+        module_.contents.addItems();
+        break;
+    case BackupMenuItem::CreateItem:
+        module_.contents.createItem();
+        break;
+    case BackupMenuItem::ImportM3U:
+        module_.playList.ImportM3UList();
+        break;
+    case BackupMenuItem::Randomize:
+        module_.shuffle.RandomizeContents();
+        break;
+    case BackupMenuItem::DeleteItem:
+        module_.contents.deleteItem();
+        break;
+    case BackupMenuItem::ClearAll:
+        module_.contents.clearAll();
+        break;
+    case BackupMenuItem::OpenJob:
+        module_.commands.openJobButton();
+        break;
+    case BackupMenuItem::NewJob:
+        module_.commands.newJobButton();
+        break;
+    case BackupMenuItem::SaveJob:
+        module_.commands.saveJobButton();
+        break;
+    case BackupMenuItem::LaunchExplorer:
+    case BackupMenuItem::DeviceSettings:
+    case BackupMenuItem::DefaultOptions:
+        break; // the window's own items
+    }
+}
+
+} // namespace core

@@ -1,0 +1,176 @@
+#include "core/ProgramWide.h"
+#include "apps/vorkan2/MainProgram.h"
+
+#include "core/ArchiveState.h"
+#include "core/DiscfsAccess.h"
+#include "core/ProgramWide.h"
+#include "core/ShellRegistration.h"
+#include "core/shell/CloseRules.h"
+#include "core/shell/MainShell.h"
+#include "core/shell/SingleInstance.h"
+#include "core/shell/TerminationSignals.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPushButton>
+#include <QSessionManager>
+#include <QTimer>
+
+namespace core {
+
+namespace {
+
+job::JobServices jobServices(const ProgramContext& context, UiGate& gate, MessagePrompt& prompt,
+                             EventPump& pump, job::BackupPageHost& host, job::DriveCheck& drives,
+                             job::FileDialogs& dialogs, job::ItemAdding& adding) {
+    return {context, gate, prompt, pump, host, drives, dialogs, adding};
+}
+
+} // namespace
+
+MainProgram::MainProgram(ProgramContext& context, SingleInstance& instance, QObject* parent)
+    : QObject(parent), context_(context), instance_(instance), launcher_(prompt_),
+      eventLog_(shellState_, grids_, clock_, pump_),
+      discRecords_(context.discLogFile(),
+                   DiscRecords::BackgroundPictureFile(context.resourceFolder())),
+      recentBackups_(context.recentBackupFile()),
+      verifyReports_(context, gate_, grids_),
+      printExport_(printer_, picker_, prompt_, clock_, &busy_),
+      gridCommands_(gate_, grids_, verifyReports_, printExport_),
+      sound_(QtCompletionSound::ChimeFile(context.resourceFolder())), engine_(engineBinding_),
+      recorders_(engine_), deviceDialog_({context, gate_, recorderSets_, recorders_,
+                                          prompt_, pump_, &busy_, launcher_},
+                                         window_, context.resourceFolder()),
+      drives_(context, gate_, recorderSets_, recorders_, prompt_, &busy_,
+              deviceDialog_),
+      driveCheck_(drives_), fileDialogs_(nullptr, prompt_),
+      jobWindows_({context, gate_, prompt_, pump_, eventLog_, launcher_,
+                   [this] {
+                       return archive_.get();
+                   }}),
+      backupHost_(grids_, verifyReports_),
+      job_(jobServices(context, gate_, prompt_, pump_, backupHost_, driveCheck_, fileDialogs_, jobWindows_)),
+      estimate_(job_, jobWindows_), jobPage_(job_), jobOpener_(job_),
+      recordCommands_(recentBackups_, discRecords_, printExport_, prompt_, jobOpener_),
+      backupSteps_(job_, core::kInvalidNameChars, estimate_),
+      indexChooser_(nullptr, context.resourceFolder() + QStringLiteral("/icons")),
+      restoreJobName_(job_), restorePage_({context, gate_, shellState_, recorderSets_,
+                                           actions_,
+                                           prompt_,
+                                           pump_,
+                                           &busy_,
+                                           folderPicker_,
+                                           restoreJobName_,
+                                           findPrompt_,
+                                           drives_,
+                                           [this] { shell_->pages.doDevice(); },
+                                           discPrompt_,
+                                           indexChooser_,
+                                           []() -> DiscAccess& { return machineDiscs(); },
+                                           {engine_, window_, eventLog_, grids_, discRecords_,
+                                            sound_, clock_, replacePrompt_,
+                                            [this](int step) {
+                                                shell_->pages.setWizardStep(Wizard::Restore, step);
+                                            }}}),
+      restoreSteps_(restorePage_), restoreSummary_(restorePage_),
+      window_(MainWindowParts{context, gate_, shellState_, grids_, gridCommands_,
+                              verifyReports_, recentBackups_, discRecords_, recordCommands_,
+                              scheduleList_, busy_, backupSteps_, restoreSteps_}),
+      replacePrompt_(gate_, &window_),
+      trayHost_(QIcon(context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg"))),
+      loadDiscDialog_(window_, context.resourceFolder()),
+      discPrompt_({context, shellState_, recorderSets_, recorders_, prompt_, eventLog_,
+                   pump_, &busy_,
+                   [this] {
+                       shell_->pages.doDevice();
+                   }},
+                  gate_, loadDiscDialog_),
+      actions_({context, gate_, shellState_, recorderSets_, engine_, window_,
+                eventLog_, pump_, prompt_, grids_, discRecords_, verifyReports_, sound_, clock_,
+                drives_, discPrompt_,
+                [this] { shell_->pages.doDevice(); }, &job_.job, &restoreSummary_},
+               {job_, dialogs_, launcher_, recentBackups_, [this] { return archive_.get(); },
+                [this] {
+                    shell_->pages.setWizardStep(Wizard::Backup, kEditStep);
+                }}),
+      dialogs_(context, launcher_, busy_, window_,
+               context.resourceFolder() + QStringLiteral("/icons")) {
+    // Every window of the program, its message boxes too, carries the program's icon.
+    QGuiApplication::setWindowIcon(
+        QIcon(context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg")));
+    shell_ = std::make_unique<MainShell>(
+        ShellServices{context, gate_, shellState_, recorderSets_, window_, pump_,
+                      &busy_, eventLog_, prompt_, launcher_, jobPage_, restorePage_, actions_,
+                      drives_, dialogs_, trayHost_, verifyReports_, scheduleList_, sound_});
+    backupHost_.attach(*shell_);
+    jobWindows_.attach(job_);
+    dialogs_.attach(shell_->main);
+    window_.bind(*shell_);
+    trayHost_.bind(shell_->tray);
+    connectSignals();
+}
+
+MainProgram::~MainProgram() = default;
+
+void MainProgram::connectSignals() {
+    connect(&job_.job, &job::BackupJob::jobButtonsChanged, &window_,
+            [this](const job::JobButtonStates& states) {
+                window_.saveJobButton()->setEnabled(states.saveJob);
+            });
+    window_.saveJobButton()->setEnabled(job_.job.jobButtons().saveJob);
+    connect(&instance_, &SingleInstance::showRequested, this, [this] { shell_->main.doShow(); });
+
+    // The session ending and the termination signals: the program ends without the save
+    // question, unless an action holds the window.
+    termination_ = std::make_unique<TerminationSignals>();
+    connect(termination_.get(), &TerminationSignals::terminationRequested, this,
+            [this] { shell_->main.requestClose(CloseKind::SessionEnding); });
+    // The session manager asks its clients to save at a checkpoint as well as before the
+    // session ends, so the request only refuses the end while an action holds the window;
+    // the end itself comes as the application's quit request (see eventFilter).
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+            const CloseContext context{CloseKind::SessionEnding, false, gate_.exitRequested,
+                                       gate_.actionBusy || gate_.taskInProgress};
+            if (DecideMainWindowClose(context).verdict == CloseVerdict::Refuse)
+                manager.cancel();
+        });
+    }
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool MainProgram::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+        // Not the windows' close by the user: the session ends.
+        event->setAccepted(shell_->main.requestClose(CloseKind::SessionEnding));
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MainProgram::load() {
+    shell_->main.Form_Load([this] { loadSteps(); });
+}
+
+void MainProgram::loadSteps() {
+    // Drive paths "X:\..." read the discs in this machine's (and the emulated) drives.
+    installDiscAccess();
+    RegisterShellEntries(context_, QCoreApplication::applicationFilePath(), launcher_);
+    recentBackups_.LoadRecentBackups(prompt_);
+    discRecords_.LoadDiscRecord(prompt_);
+    discRecords_.LoadDiscRecordBackground();
+    recordCommands_.doSetMainCmds();
+    shell_->main.doReadInitData();
+    drives_.doReadDvcData();
+    window_.setDeviceCaption(drives_.DeviceCaption());
+    archive_ = std::make_unique<ArchiveState>(ArchiveStateFile(context_));
+}
+
+void MainProgram::start() {
+    instance_.listen();
+    QTimer::singleShot(0, this, [this] { shell_->tray.Form_Activate(); });
+}
+
+} // namespace core

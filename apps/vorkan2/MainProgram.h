@@ -1,0 +1,175 @@
+#pragma once
+// The VORKAN2 program put together: the core's records and lists, the engine and the
+// drives, the job page, the restore page, the action drivers, the main window and its rules,
+// and the tray host. Made once by main() (and by the tests that start the program
+// in-process), after the single-instance lock is held and the program's paths are set.
+
+#include "core/ActionEventLog.h"
+#include "core/ActionGridCommands.h"
+#include "core/ActionGrids.h"
+#include "core/Clock.h"
+#include "core/DiscRecords.h"
+#include "core/GridPrintExport.h"
+#include "core/ProgramContext.h"
+#include "core/RecorderSet.h"
+#include "core/ShellState.h"
+#include "core/UiGate.h"
+#include "core/QtEventPump.h"
+#include "core/RecentBackups.h"
+#include "core/RecordCommands.h"
+#include "core/VerifyReports.h"
+#include "apps/vorkan2/BackupPageHostAdapter.h"
+#include "apps/vorkan2/JobPageAdapter.h"
+#include "apps/vorkan2/JobPageWidgets.h"
+#include "apps/vorkan2/RecentJobOpener.h"
+#include "apps/vorkan2/RestoreJobName.h"
+#include "restore/RestoreSummary.h"
+#include "apps/vorkan2/ShellDriveCheck.h"
+#include "core/shell/ScheduleList.h"
+#include "core/ui/DesktopLauncher.h"
+#include "core/ui/QtBusyPointer.h"
+#include "core/ui/QtCompletionSound.h"
+#include "core/ui/QtExportFilePicker.h"
+#include "core/ui/QtFolderPicker.h"
+#include "core/ui/QtGridPrinter.h"
+#include "core/ui/QtMessagePrompt.h"
+#include "core/ui/WindowMinimumSize.h"
+#include "core/ui/shell/MainWindow.h"
+#include "core/ui/shell/QtCoreDialogs.h"
+#include "core/ui/shell/TrayHost.h"
+#include "drives/BoundEngine.h"
+#include "drives/DeviceServices.h"
+#include "drives/DriveActions.h"
+#include "drives/LoadDiscPrompt.h"
+#include "drives/Recorders.h"
+#include "drives/ui/QtDeviceDialogRunner.h"
+#include "drives/ui/QtLoadDiscDialogRunner.h"
+#include "binding/EngineBinding.h"
+#include "job/EstimateController.h"
+#include "job/JobModule.h"
+#include "job/ui/JobWindows.h"
+#include "job/ui/QtFileDialogs.h"
+#include "restore/RestorePageModel.h"
+#include "restore/ui/FindDialog.h"
+#include "restore/ui/QtIndexChooserPrompt.h"
+#include "restore/ui/ReplaceDialog.h"
+#include "restore/ui/RestorePageWidgets.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace core {
+
+class ArchiveState;
+class SingleInstance;
+class TerminationSignals;
+struct MainShell;
+
+class MainProgram final : public QObject {
+    Q_OBJECT
+
+public:
+    // instance: the held lock, whose socket starts with the tray host.
+    MainProgram(ProgramContext& context, SingleInstance& instance, QObject* parent = nullptr);
+    ~MainProgram() override;
+
+    // The main window's load: it stays hidden.
+    void load();
+    // The tray host is created and shown: its first activation, once the event loop runs,
+    // shows the main window.
+    void start();
+
+    MainWindow& window() { return window_; }
+    JobPageWidgets& backupSteps() { return backupSteps_; }
+    restore::RestorePageModel& restorePage() { return restorePage_; }
+    restore::ui::RestorePageWidgets& restoreSteps() { return restoreSteps_; }
+    CompletionSound& completionSound() { return sound_; }
+    MainShell& shell() { return *shell_; }
+    TrayHost& trayHost() { return trayHost_; }
+    job::JobModule& jobModule() { return job_; }
+    ArchiveState* archiveState() const { return archive_.get(); }
+    // What the program's parts share while it runs: the flags that gate clicks, the shell's
+    // state and the recorders.
+    UiGate& gate() { return gate_; }
+    ShellState& shellState() { return shellState_; }
+    RecorderSets& recorderSets() { return recorderSets_; }
+
+protected:
+    // The application's quit request: the end of the desktop session.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void loadSteps();
+    void connectSignals();
+
+    ProgramContext& context_;
+    UiGate gate_;
+    ShellState shellState_;
+    RecorderSets recorderSets_;
+    SingleInstance& instance_;
+
+    // The core's services and lists; the lists outlive their views.
+    WindowMinimumSize minimumSize_;
+    SystemClock clock_;
+    QtEventPump pump_;
+    QtMessagePrompt prompt_;
+    QtBusyPointer busy_;
+    DesktopLauncher launcher_;
+    ActionGrids grids_;
+    ActionEventLog eventLog_;
+    DiscRecords discRecords_;
+    RecentBackups recentBackups_;
+    VerifyReports verifyReports_;
+    QtGridPrinter printer_;
+    QtExportFilePicker picker_;
+    GridPrintExport printExport_;
+    ActionGridCommands gridCommands_;
+    ScheduleList scheduleList_;
+    QtCompletionSound sound_;
+    std::unique_ptr<ArchiveState> archive_;
+
+    // The engine library, loaded at the first call into it, and the device settings and
+    // recorders over it.
+    binding::EngineBinding engineBinding_;
+    drives::BoundEngine engine_;
+    drives::Recorders recorders_;
+    drives::ui::QtDeviceDialogRunner deviceDialog_;
+    drives::DeviceServices drives_;
+    ShellDriveCheck driveCheck_;
+
+    // The backup page's job.
+    job::ui::QtFileDialogs fileDialogs_;
+    job::ui::JobWindows jobWindows_;
+    BackupPageHostAdapter backupHost_;
+    job::JobModule job_;
+    job::EstimateController estimate_;
+    JobPageAdapter jobPage_;
+    RecentJobOpener jobOpener_;
+    RecordCommands recordCommands_;
+    JobPageWidgets backupSteps_;
+
+    // The restore page.
+    QtFolderPicker folderPicker_;
+    restore::ui::DialogFindPrompt findPrompt_;
+    restore::ui::QtIndexChooserPrompt indexChooser_;
+    RestoreJobName restoreJobName_;
+    restore::RestorePageModel restorePage_;
+    restore::ui::RestorePageWidgets restoreSteps_;
+    RestoreSummary restoreSummary_;
+
+    // The windows and the rules.
+    MainWindow window_;
+    // The restore's question about an existing file, over the main window.
+    restore::ui::DialogReplacePrompt replacePrompt_;
+    TrayHost trayHost_;
+    // The load-disc dialog and the action drivers.
+    drives::ui::QtLoadDiscDialogRunner loadDiscDialog_;
+    drives::LoadDiscPrompt discPrompt_;
+    drives::DriveActions actions_;
+    QtCoreDialogs dialogs_;
+    std::unique_ptr<MainShell> shell_;
+    std::unique_ptr<TerminationSignals> termination_;
+};
+
+} // namespace core

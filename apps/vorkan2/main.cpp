@@ -1,0 +1,30 @@
+// VORKAN2: the backup program. It has no command line; a second start ends at once.
+
+#include "core/ProgramContext.h"
+#include "core/DiscfsAccess.h"
+#include "core/ProgramPaths.h"
+#include "apps/vorkan2/MainProgram.h"
+#include "core/shell/SingleInstance.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    core::UseUsersEmulatedRecorders();
+    QApplication app(argc, argv);
+    // The program ends when the main window and the tray host are unloaded, not when its
+    // last window hides.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setDesktopFileName(QStringLiteral("vorkan2"));
+
+    core::ProgramContext context(core::Program::Main);
+    // Another copy runs: end without a word, and without telling it anything.
+    core::SingleInstance instance(core::ProgramName(context.program()));
+    if (!instance.acquire())
+        return 0;
+    core::SetProgramPaths(context, QCoreApplication::applicationDirPath());
+
+    core::MainProgram program(context, instance);
+    program.load();
+    program.start();
+    return QApplication::exec();
+}
