@@ -81,7 +81,8 @@ void RunningAction::requestStop() {
 namespace {
 
 // Held while the callback writes, so the run cannot end under it.
-template <typename Write> void intoRunOf(std::int32_t userData, Write write) {
+template <typename Write>
+void intoRunOf(std::int32_t userData, Write write) {
     const std::lock_guard lock(g_currentMutex);
     if (g_current != nullptr && (userData == 0 || userData == g_current->token()))
         write(*g_current);

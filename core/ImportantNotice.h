@@ -16,9 +16,9 @@ enum class NoticeClose { Ok, StopAction, CloseBox };
 // does not begin with a digit).
 bool NoticeWanted(const QString& settingsFile);
 
-// Closing the notice: "Stop Action" asks the running action to stop (its current run); whichever way it
-// closes, a ticked "Don't show this message again." switches the notice off for good.
-// An unticked box writes nothing, so it never switches the notice on again.
+// Closing the notice: "Stop Action" asks the running action to stop (its current run); whichever
+// way it closes, a ticked "Don't show this message again." switches the notice off for good. An
+// unticked box writes nothing, so it never switches the notice on again.
 void CloseImportantNotice(const ProgramContext& context, NoticeClose how, bool showNoMore);
 
 } // namespace core

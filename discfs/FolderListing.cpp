@@ -15,9 +15,8 @@ template <class KeyOf>
 std::vector<std::uint32_t> sortedPositions(std::size_t count, KeyOf keyOf) {
     std::vector<std::uint32_t> order(count);
     std::iota(order.begin(), order.end(), std::uint32_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return keyOf(a) < keyOf(b);
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return keyOf(a) < keyOf(b); });
     return order;
 }
 
@@ -27,12 +26,10 @@ FolderListing::FolderListing(std::vector<DirectoryEntry> entries) : entries_(std
     foldedNames_.reserve(entries_.size());
     for (const DirectoryEntry& e : entries_)
         foldedNames_.push_back(base::foldCase(e.name));
-    byName_ = sortedPositions(entries_.size(), [this](std::uint32_t i) -> std::string_view {
-        return entries_[i].name;
-    });
-    byFoldedName_ = sortedPositions(entries_.size(), [this](std::uint32_t i) -> std::string_view {
-        return foldedNames_[i];
-    });
+    byName_ = sortedPositions(
+        entries_.size(), [this](std::uint32_t i) -> std::string_view { return entries_[i].name; });
+    byFoldedName_ = sortedPositions(
+        entries_.size(), [this](std::uint32_t i) -> std::string_view { return foldedNames_[i]; });
 }
 
 template <class KeyOf>
@@ -48,15 +45,13 @@ const DirectoryEntry* FolderListing::first(const std::vector<std::uint32_t>& ord
 
 const DirectoryEntry* FolderListing::find(std::string_view wanted) const {
     if (const DirectoryEntry* exact =
-            first(byName_, wanted, [this](std::uint32_t i) -> std::string_view {
-                return entries_[i].name;
-            }))
+            first(byName_, wanted,
+                  [this](std::uint32_t i) -> std::string_view { return entries_[i].name; }))
         return exact;
     // Equal folded forms are what equalsIgnoreCase compares: folding keeps a text valid
     // UTF-8 with one encoding per code point.
-    return first(byFoldedName_, base::foldCase(wanted), [this](std::uint32_t i) -> std::string_view {
-        return foldedNames_[i];
-    });
+    return first(byFoldedName_, base::foldCase(wanted),
+                 [this](std::uint32_t i) -> std::string_view { return foldedNames_[i]; });
 }
 
 } // namespace discfs

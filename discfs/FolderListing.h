@@ -30,8 +30,8 @@ private:
                                 KeyOf keyOf) const;
 
     std::vector<DirectoryEntry> entries_;
-    std::vector<std::string> foldedNames_;   // by position
-    std::vector<std::uint32_t> byName_;      // positions sorted by name, then position
+    std::vector<std::string> foldedNames_;    // by position
+    std::vector<std::uint32_t> byName_;       // positions sorted by name, then position
     std::vector<std::uint32_t> byFoldedName_; // positions sorted by folded name, then position
 };
 

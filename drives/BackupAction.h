@@ -48,9 +48,7 @@ public:
     // What the run keeps of the plan being written.
     const BackupRun& run() const { return run_; }
     // The action run of the latest RunBackup, kept until the next one: how it ended.
-    const core::ActionRun* lastActionRun() const {
-        return actionRun_ ? &*actionRun_ : nullptr;
-    }
+    const core::ActionRun* lastActionRun() const { return actionRun_ ? &*actionRun_ : nullptr; }
     // The load-disc dialog's hint about a smaller disc type for the last disc.
     const QString& discNote() const { return DiscNote; }
 

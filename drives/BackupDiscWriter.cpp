@@ -131,8 +131,7 @@ core::DiscRecord BackupDiscWriter::begin(const core::Recorder& recorder) {
     return record;
 }
 
-DiscOutcome BackupDiscWriter::process(const core::Recorder& /*recorder*/,
-                                      core::DiscRecord record) {
+DiscOutcome BackupDiscWriter::process(const core::Recorder& /*recorder*/, core::DiscRecord record) {
     Engine& engine = s_.engine;
     Disc& disc = *disc_;
     disc.record = std::move(record);

@@ -33,7 +33,8 @@ bool nameTaken(const QString& path) {
 
 } // namespace
 
-QString MakeErrorLogName(const core::ProgramContext& context, const QString& prefix, const QDate& today) {
+QString MakeErrorLogName(const core::ProgramContext& context, const QString& prefix,
+                         const QDate& today) {
     const QString stem = context.tempFolder() + prefix + QStringLiteral("Log") +
                          QString::number(today.year()) + QString::number(today.month()) +
                          QString::number(today.day());
@@ -54,7 +55,8 @@ bool BurnProgress::StartBurn() {
         MakeErrorLogName(s_.context, QStringLiteral("VORK_Error"), s_.clock.now().date());
     EngineErrorLogStart = FileErrorLogLength(EngineErrorLogPath);
     const QByteArray path = QFile::encodeName(EngineErrorLogPath);
-    return (s_.engine.burn(OnEngineDone, OnEngineFileError, s_.run.token(), path.constData()) & 0xFFFF) != 0;
+    return (s_.engine.burn(OnEngineDone, OnEngineFileError, s_.run.token(), path.constData()) &
+            0xFFFF) != 0;
 }
 
 bool BurnProgress::BurnAndWait(std::int32_t imageBlocks) {

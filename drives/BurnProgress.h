@@ -37,7 +37,7 @@ QString MakeErrorLogName(const core::ProgramContext& context, const QString& pre
 struct BurnProgressServices {
     const core::ProgramContext& context; // the work folder of the file-error log
     const core::ShellState& shell;       // the page the progress shows on
-    core::ActionRun& run; // the action's run, current while the burn is waited for
+    core::ActionRun& run;                // the action's run, current while the burn is waited for
     Engine& engine;
     core::MainView& view;
     core::EventLog& eventLog;
@@ -65,8 +65,8 @@ public:
     qint64 EngineErrorLogStart = 0;
 
     // Names the day's log, then starts the burn of the prepared image with the program's
-    // callbacks, which carry the run's token. False when it did not start: no callback follows, the engine's pending
-    // error says why.
+    // callbacks, which carry the run's token. False when it did not start: no callback follows, the
+    // engine's pending error says why.
     bool StartBurn();
 
     // The calling order of a burn up to its end: a new step of the run and its file errors

@@ -131,8 +131,9 @@ QString DeviceModeWord(int mode) {
 
 QString DeviceCaptionOf(int mode, const core::RecorderSet& recorders) {
     const QString word = DeviceModeWord(mode);
-    return recorders.isEmpty() ? word
-                               : word + QStringLiteral(" (") + recorders.drives() + QStringLiteral(")");
+    return recorders.isEmpty()
+               ? word
+               : word + QStringLiteral(" (") + recorders.drives() + QStringLiteral(")");
 }
 
 void doReadDvcData(core::ProgramContext& context, core::RecorderSets& recorders) {

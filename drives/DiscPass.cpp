@@ -38,8 +38,7 @@ int DiscPass::run(const core::RecorderSet& recorders) {
         }
         s_.shell.driveInUse = false;
         taken += used;
-        end = end || used == 0 || stopRequested() || run_.aborted() != 0 ||
-              step_.complete();
+        end = end || used == 0 || stopRequested() || run_.aborted() != 0 || step_.complete();
     }
     step_.passesEnded(taken);
     s_.shell.driveInUse = false;

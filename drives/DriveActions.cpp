@@ -5,8 +5,7 @@
 namespace drives {
 
 DriveActions::DriveActions(const ActionServices& services, const BackupServices& backup)
-    : s_(services), backup_(services, backup, *this),
-      erase_(services, *this) {}
+    : s_(services), backup_(services, backup, *this), erase_(services, *this) {}
 
 void DriveActions::StartBackup() {
     backup_.StartBackup();

@@ -1,7 +1,7 @@
 #include "drives/DriveSpeed.h"
 
-#include "core/ProgramWide.h"
 #include "core/EventPump.h"
+#include "core/ProgramWide.h"
 #include "core/SizeText.h"
 #include "drives/Engine.h"
 #include "drives/EngineCodes.h"

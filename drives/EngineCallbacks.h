@@ -12,8 +12,8 @@ namespace drives {
 // stored together with "done" (core::RunningAction::finishStep).
 void OnEngineDone(std::int32_t failed, std::int32_t userData);
 
-// One more unreadable source file for the run userData names. The engine's preset answer, to skip the file
-// and go on, stands: this never answers otherwise.
+// One more unreadable source file for the run userData names. The engine's preset answer, to skip
+// the file and go on, stands: this never answers otherwise.
 void OnEngineFileError(std::int32_t systemError, std::int32_t userData);
 
 // A callback that comes while no action runs, or for a run that has ended, changes nothing.

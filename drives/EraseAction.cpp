@@ -93,8 +93,7 @@ void EraseAction::prepareDrive() {
 
 core::DiscRecord EraseAction::begin(const core::Recorder& /*recorder*/) {
     core::DiscRecord record;
-    record.action =
-        s_.view.quickEraseSelected() ? core::kActionQuickErase : core::kActionFullErase;
+    record.action = s_.view.quickEraseSelected() ? core::kActionQuickErase : core::kActionFullErase;
     run_->startStep();
     return record;
 }

@@ -1,8 +1,8 @@
 #include "job/ContentsCommands.h"
 
-#include "core/ProgramWide.h"
 #include "core/FlagGuard.h"
 #include "core/MessagePrompt.h"
+#include "core/ProgramWide.h"
 #include "core/UiGate.h"
 #include "job/BackupJob.h"
 #include "job/ContentsRowFill.h"

@@ -1,8 +1,8 @@
 #include "job/ContentsRowFill.h"
 
-#include "core/ProgramWide.h"
 #include "core/FileHelpers.h"
 #include "core/FileTypeNames.h"
+#include "core/ProgramWide.h"
 #include "core/SizeText.h"
 
 #include <QFileInfo>

@@ -43,8 +43,7 @@ Refusal refusalOf(const QString& path) {
 
 } // namespace
 
-void ItemAdder::doGetFiles(core::ActionRun& run, TickableItemList& list,
-                           PlanProgress& progress) {
+void ItemAdder::doGetFiles(core::ActionRun& run, TickableItemList& list, PlanProgress& progress) {
     job_.SetJobChanged(true);
     for (int item = 0; item < list.itemCount(); ++item) {
         if (!list.isTicked(item))

@@ -120,8 +120,8 @@ bool FileLibrary::writeAll(int fd, const char* data, std::size_t size, int& sysE
     return true;
 }
 
-std::int64_t FileLibrary::copyBlockInKernel(int source, std::int64_t offset, int fd,
-                                            bool& inKernel, int& error) {
+std::int64_t FileLibrary::copyBlockInKernel(int source, std::int64_t offset, int fd, bool& inKernel,
+                                            int& error) {
     std::int64_t copied = 0;
     while (copied < kCopyBlockSize) {
         off_t from = static_cast<off_t>(offset + copied);
@@ -188,8 +188,7 @@ int FileLibrary::replaceWithTemporary(base::UniqueFd fd, const TargetFile& targe
         return errno;
     if (calls_.rename(target.folder, temporary.constData(), target.name.constData()) != 0)
         return errno;
-    if (folderFlush == FolderFlush::Now && calls_.folderSync(target.folder) != 0 &&
-        errno != EINVAL)
+    if (folderFlush == FolderFlush::Now && calls_.folderSync(target.folder) != 0 && errno != EINVAL)
         return errno;
     return 0;
 }
@@ -311,8 +310,7 @@ int FileLibrary::FinishJoinFile(const TargetFile& target, std::int64_t size,
     const timespec times[2] = {{0, UTIME_NOW}, {static_cast<time_t>(modified), 0}};
     if (::futimens(fd.get(), times) != 0)
         return fail(errno);
-    const int error =
-        replaceWithTemporary(std::move(fd), target, temporary.name, FolderFlush::Now);
+    const int error = replaceWithTemporary(std::move(fd), target, temporary.name, FolderFlush::Now);
     return error == 0 ? 0 : fail(error);
 }
 

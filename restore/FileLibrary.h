@@ -50,8 +50,7 @@ using CopyProgress = std::function<int(std::int32_t blocks)>;
 using WriteCall = std::function<ssize_t(int fd, const char* data, std::size_t size)>;
 
 // copy_file_range from `in` at *inOffset (moved on) to `out` at its file position.
-using CopyRangeCall =
-    std::function<ssize_t(int in, off_t* inOffset, int out, std::size_t size)>;
+using CopyRangeCall = std::function<ssize_t(int in, off_t* inOffset, int out, std::size_t size)>;
 
 // The system calls through which the library writes, reaches folders and makes its writes
 // last; an empty one is the system's. Tests fill the disk, take openat2 away or see the order

@@ -48,7 +48,8 @@ void IndexContentCheck::takeEntry(QByteArrayView line) {
     const std::int64_t pieces = LeadingNumber64(fields[kFieldSplit]);
     const std::int64_t first = LeadingNumber64(fields[kFieldStart]);
     const std::int64_t last = LeadingNumber64(fields[kFieldEnd]);
-    if (!within(pieces, 1, kMaxIndexedPieces) || first != disc || !within(last, first, discCount_)) {
+    if (!within(pieces, 1, kMaxIndexedPieces) || first != disc ||
+        !within(last, first, discCount_)) {
         valid_ = false;
         return;
     }

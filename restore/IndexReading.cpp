@@ -129,8 +129,12 @@ void IndexReading::doReadLOG2(const QString& path) {
         const core::BusyPointerScope pointer(s_.busy);
         s_.page.clearIndexText();
         IndexTextTarget target;
-        target.reserve = [this](std::int64_t bytes) { s_.page.reserveIndexText(bytes); };
-        target.appendLine = [this](QByteArrayView line) { s_.page.appendIndexLine(line); };
+        target.reserve = [this](std::int64_t bytes) {
+            s_.page.reserveIndexText(bytes);
+        };
+        target.appendLine = [this](QByteArrayView line) {
+            s_.page.appendIndexLine(line);
+        };
         const IndexFileLoad load = LoadBackupIndexFile(
             path, s_.discs(), core::ReadArchivePassword(s_.context.settingsFile()), target);
         if (load.differential)

@@ -142,8 +142,7 @@ void LoadedDiscsRestore::countFiles(QChar letter, int n, int& wanted, int& found
 bool LoadedDiscsRestore::askToContinue(int wanted, int found) {
     core::PlayCompletionSound(s_.context, s_.sound);
     const QString text = QString::number(wanted - found) + QStringLiteral(" of ") +
-                         core::FileCountText(wanted) +
-                         QStringLiteral(" not found in this disc, ") +
+                         core::FileCountText(wanted) + QStringLiteral(" not found in this disc, ") +
                          QStringLiteral(" do you want to continue the restore action?");
     return s_.prompt.ask({text, QStringLiteral("Backup disc #") + QString::number(n_),
                           core::MessageButtons::YesNo, core::MessageIcon::Question}) ==
@@ -196,13 +195,11 @@ bool LoadedDiscsRestore::restoreFiles(int mediaCode, int found, core::DiscRecord
                                 s_.context.devices().dvcReadCD, false);
     if (!speed.isEmpty())
         s_.eventLog.doEventMessage(speed);
-    s_.eventLog.doEventMessage(QStringLiteral("Start restoring file") +
-                               (found > 1 ? QStringLiteral("s") : QString()) +
-                               QStringLiteral(" from backup disc #") + QString::number(n_) +
-                               QStringLiteral("..."));
+    s_.eventLog.doEventMessage(
+        QStringLiteral("Start restoring file") + (found > 1 ? QStringLiteral("s") : QString()) +
+        QStringLiteral(" from backup disc #") + QString::number(n_) + QStringLiteral("..."));
     files_.RestorePendingPieces();
-    if (!s_.run.pending.pending() && !s_.actionRun.stopRequested() &&
-        s_.actionRun.aborted() == 0)
+    if (!s_.run.pending.pending() && !s_.actionRun.stopRequested() && s_.actionRun.aborted() == 0)
         files_.RestoreDiscRows();
     const DiscCounts& counts = files_.counts();
     bool failed = false;

@@ -100,9 +100,7 @@ public:
     const RestoreRunState& runState() const { return run_; }
     // The action run of the latest StartRestore that got past its checks, kept until the
     // next one: how it ended.
-    const core::ActionRun* lastActionRun() const {
-        return actionRun_ ? &*actionRun_ : nullptr;
-    }
+    const core::ActionRun* lastActionRun() const { return actionRun_ ? &*actionRun_ : nullptr; }
 
 private:
     // The end of a run, however it ended: a split file half joined is given up.
@@ -111,7 +109,7 @@ private:
     RestoreActionServices s_;
     RestoreRunState run_;
     std::optional<core::ActionRun> actionRun_;
-    base::UniqueFd targetFolder_; // while a run goes on
+    base::UniqueFd targetFolder_;      // while a run goes on
     std::optional<FileLibrary> files_; // from the latest StartRestore on
     RestoreProgress progress_;
 };

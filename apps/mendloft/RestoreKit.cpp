@@ -10,20 +10,18 @@ namespace restoreapp {
 
 RestoreKit::RestoreKit(core::ProgramContext& context, QObject* parent)
     : QObject(parent), context_(context), launcher_(prompt_),
-      eventLog_(shellState_, grids_, clock_, pump_),
-      verifyReports_(context, gate_, grids_), discRecords_(QString(), QString()),
+      eventLog_(shellState_, grids_, clock_, pump_), verifyReports_(context, gate_, grids_),
+      discRecords_(QString(), QString()),
       sound_(core::QtCompletionSound::ChimeFile(context.resourceFolder())),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(gate_, grids_, verifyReports_, printExport_), engine_(engineBinding_),
       recorders_(engine_, drives::SystemMountIds, core::Program::RestoreKit),
-      deviceDialog_({context, gate_, recorderSets_, recorders_, prompt_, pump_,
-                     &busy_, launcher_},
+      deviceDialog_({context, gate_, recorderSets_, recorders_, prompt_, pump_, &busy_, launcher_},
                     window_, context.resourceFolder()),
-      drives_(context, gate_, recorderSets_, recorders_, prompt_, &busy_,
-              deviceDialog_),
+      drives_(context, gate_, recorderSets_, recorders_, prompt_, &busy_, deviceDialog_),
       loadDiscDialog_(window_, context.resourceFolder()),
-      discPrompt_({context, shellState_, recorderSets_, recorders_, prompt_, eventLog_,
-                   pump_, &busy_,
+      discPrompt_({context, shellState_, recorderSets_, recorders_, prompt_, eventLog_, pump_,
+                   &busy_,
                    [this] {
                        doDevice();
                    }},
@@ -53,15 +51,15 @@ RestoreKit::RestoreKit(core::ProgramContext& context, QObject* parent)
             }}}),
       restoreSteps_(restorePage_),
       restoreMenu_({restorePage_, launcher_, prompt_, [this] { doDevice(); }, nullptr}),
-      restoreSummary_(restorePage_), actions_({context, shellState_, recorderSets_, window_,
-                                               grids_, verifyReports_, eventLog_, pump_, nullptr,
-                                               &restoreSummary_}),
-      window_({context, shellState_, grids_, gridCommands_, verifyReports_, busy_,
-               restoreSteps_, restoreMenu_}),
-      rules_({context, gate_, recorderSets_, window_, pump_, restorePage_, actions_,
-              drives_, [this] {
-                  runAboutDialog();
-              }}) {
+      restoreSummary_(restorePage_),
+      actions_({context, shellState_, recorderSets_, window_, grids_, verifyReports_, eventLog_,
+                pump_, nullptr, &restoreSummary_}),
+      window_({context, shellState_, grids_, gridCommands_, verifyReports_, busy_, restoreSteps_,
+               restoreMenu_}),
+      rules_(
+          {context, gate_, recorderSets_, window_, pump_, restorePage_, actions_, drives_, [this] {
+               runAboutDialog();
+           }}) {
     window_.bind(rules_);
     // The session's or the user's request to end closes the window, which refuses while a
     // restore runs.
@@ -86,8 +84,8 @@ void RestoreKit::runAboutDialog() {
     // The kit's settings file has no section About: the box shows the default addresses.
     core::AboutDialog about(
         context_.program(), QString(),
-        core::StartPage::LogoPicture(context_.resourceFolder() + QStringLiteral("/icons")), launcher_,
-        &busy_, &window_);
+        core::StartPage::LogoPicture(context_.resourceFolder() + QStringLiteral("/icons")),
+        launcher_, &busy_, &window_);
     about.exec();
 }
 

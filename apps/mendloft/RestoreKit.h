@@ -4,6 +4,10 @@
 // window with its rules. Made once by main() (and by the tests that start the kit
 // in-process), after the start checks have passed and the kit's paths are set.
 
+#include "apps/mendloft/KitActions.h"
+#include "apps/mendloft/KitWindowRules.h"
+#include "apps/mendloft/ui/KitWindow.h"
+#include "binding/EngineBinding.h"
 #include "core/ActionEventLog.h"
 #include "core/ActionGridCommands.h"
 #include "core/ActionGrids.h"
@@ -11,12 +15,11 @@
 #include "core/DiscRecords.h"
 #include "core/GridPrintExport.h"
 #include "core/ProgramContext.h"
+#include "core/QtEventPump.h"
 #include "core/RecorderSet.h"
 #include "core/ShellState.h"
 #include "core/UiGate.h"
-#include "core/QtEventPump.h"
 #include "core/VerifyReports.h"
-#include "restore/RestoreSummary.h"
 #include "core/shell/RestoreMenuCommands.h"
 #include "core/ui/DesktopLauncher.h"
 #include "core/ui/QtBusyPointer.h"
@@ -32,16 +35,13 @@
 #include "drives/Recorders.h"
 #include "drives/ui/QtDeviceDialogRunner.h"
 #include "drives/ui/QtLoadDiscDialogRunner.h"
-#include "binding/EngineBinding.h"
 #include "restore/JobNameBox.h"
 #include "restore/RestorePageModel.h"
+#include "restore/RestoreSummary.h"
 #include "restore/ui/FindDialog.h"
 #include "restore/ui/QtIndexChooserPrompt.h"
 #include "restore/ui/ReplaceDialog.h"
 #include "restore/ui/RestorePageWidgets.h"
-#include "apps/mendloft/KitActions.h"
-#include "apps/mendloft/KitWindowRules.h"
-#include "apps/mendloft/ui/KitWindow.h"
 
 #include <QObject>
 

@@ -1,12 +1,12 @@
 // Mendloft: the restore kit. It has no command line. It refuses to run beside VORKAN2, and
 // a second start ends at once.
 
-#include "core/ProgramContext.h"
-#include "core/DiscfsAccess.h"
-#include "core/shell/SingleInstance.h"
-#include "core/ui/QtMessagePrompt.h"
 #include "apps/mendloft/KitStart.h"
 #include "apps/mendloft/RestoreKit.h"
+#include "core/DiscfsAccess.h"
+#include "core/ProgramContext.h"
+#include "core/shell/SingleInstance.h"
+#include "core/ui/QtMessagePrompt.h"
 
 #include <QApplication>
 

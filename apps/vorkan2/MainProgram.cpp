@@ -1,5 +1,5 @@
-#include "core/ProgramWide.h"
 #include "apps/vorkan2/MainProgram.h"
+#include "core/ProgramWide.h"
 
 #include "core/ArchiveState.h"
 #include "core/DiscfsAccess.h"
@@ -35,28 +35,30 @@ MainProgram::MainProgram(ProgramContext& context, SingleInstance& instance, QObj
       eventLog_(shellState_, grids_, clock_, pump_),
       discRecords_(context.discLogFile(),
                    DiscRecords::BackgroundPictureFile(context.resourceFolder())),
-      recentBackups_(context.recentBackupFile()),
-      verifyReports_(context, gate_, grids_),
+      recentBackups_(context.recentBackupFile()), verifyReports_(context, gate_, grids_),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(gate_, grids_, verifyReports_, printExport_),
       sound_(QtCompletionSound::ChimeFile(context.resourceFolder())), engine_(engineBinding_),
-      recorders_(engine_), deviceDialog_({context, gate_, recorderSets_, recorders_,
-                                          prompt_, pump_, &busy_, launcher_},
-                                         window_, context.resourceFolder()),
-      drives_(context, gate_, recorderSets_, recorders_, prompt_, &busy_,
-              deviceDialog_),
+      recorders_(engine_),
+      deviceDialog_({context, gate_, recorderSets_, recorders_, prompt_, pump_, &busy_, launcher_},
+                    window_, context.resourceFolder()),
+      drives_(context, gate_, recorderSets_, recorders_, prompt_, &busy_, deviceDialog_),
       driveCheck_(drives_), fileDialogs_(nullptr, prompt_),
       jobWindows_({context, gate_, prompt_, pump_, eventLog_, launcher_,
                    [this] {
                        return archive_.get();
                    }}),
       backupHost_(grids_, verifyReports_),
-      job_(jobServices(context, gate_, prompt_, pump_, backupHost_, driveCheck_, fileDialogs_, jobWindows_)),
+      job_(jobServices(context, gate_, prompt_, pump_, backupHost_, driveCheck_, fileDialogs_,
+                       jobWindows_)),
       estimate_(job_, jobWindows_), jobPage_(job_), jobOpener_(job_),
       recordCommands_(recentBackups_, discRecords_, printExport_, prompt_, jobOpener_),
       backupSteps_(job_, core::kInvalidNameChars, estimate_),
       indexChooser_(nullptr, context.resourceFolder() + QStringLiteral("/icons")),
-      restoreJobName_(job_), restorePage_({context, gate_, shellState_, recorderSets_,
+      restoreJobName_(job_), restorePage_({context,
+                                           gate_,
+                                           shellState_,
+                                           recorderSets_,
                                            actions_,
                                            prompt_,
                                            pump_,
@@ -75,21 +77,20 @@ MainProgram::MainProgram(ProgramContext& context, SingleInstance& instance, QObj
                                                 shell_->pages.setWizardStep(Wizard::Restore, step);
                                             }}}),
       restoreSteps_(restorePage_), restoreSummary_(restorePage_),
-      window_(MainWindowParts{context, gate_, shellState_, grids_, gridCommands_,
-                              verifyReports_, recentBackups_, discRecords_, recordCommands_,
-                              scheduleList_, busy_, backupSteps_, restoreSteps_}),
+      window_(MainWindowParts{context, gate_, shellState_, grids_, gridCommands_, verifyReports_,
+                              recentBackups_, discRecords_, recordCommands_, scheduleList_, busy_,
+                              backupSteps_, restoreSteps_}),
       replacePrompt_(gate_, &window_),
       trayHost_(QIcon(context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg"))),
       loadDiscDialog_(window_, context.resourceFolder()),
-      discPrompt_({context, shellState_, recorderSets_, recorders_, prompt_, eventLog_,
-                   pump_, &busy_,
+      discPrompt_({context, shellState_, recorderSets_, recorders_, prompt_, eventLog_, pump_,
+                   &busy_,
                    [this] {
                        shell_->pages.doDevice();
                    }},
                   gate_, loadDiscDialog_),
-      actions_({context, gate_, shellState_, recorderSets_, engine_, window_,
-                eventLog_, pump_, prompt_, grids_, discRecords_, verifyReports_, sound_, clock_,
-                drives_, discPrompt_,
+      actions_({context, gate_, shellState_, recorderSets_, engine_, window_, eventLog_, pump_,
+                prompt_, grids_, discRecords_, verifyReports_, sound_, clock_, drives_, discPrompt_,
                 [this] { shell_->pages.doDevice(); }, &job_.job, &restoreSummary_},
                {job_, dialogs_, launcher_, recentBackups_, [this] { return archive_.get(); },
                 [this] {
@@ -101,9 +102,9 @@ MainProgram::MainProgram(ProgramContext& context, SingleInstance& instance, QObj
     QGuiApplication::setWindowIcon(
         QIcon(context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg")));
     shell_ = std::make_unique<MainShell>(
-        ShellServices{context, gate_, shellState_, recorderSets_, window_, pump_,
-                      &busy_, eventLog_, prompt_, launcher_, jobPage_, restorePage_, actions_,
-                      drives_, dialogs_, trayHost_, verifyReports_, scheduleList_, sound_});
+        ShellServices{context, gate_, shellState_, recorderSets_, window_, pump_, &busy_, eventLog_,
+                      prompt_, launcher_, jobPage_, restorePage_, actions_, drives_, dialogs_,
+                      trayHost_, verifyReports_, scheduleList_, sound_});
     backupHost_.attach(*shell_);
     jobWindows_.attach(job_);
     dialogs_.attach(shell_->main);

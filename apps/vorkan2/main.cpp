@@ -1,9 +1,9 @@
 // VORKAN2: the backup program. It has no command line; a second start ends at once.
 
-#include "core/ProgramContext.h"
-#include "core/DiscfsAccess.h"
-#include "core/ProgramPaths.h"
 #include "apps/vorkan2/MainProgram.h"
+#include "core/DiscfsAccess.h"
+#include "core/ProgramContext.h"
+#include "core/ProgramPaths.h"
 #include "core/shell/SingleInstance.h"
 
 #include <QApplication>

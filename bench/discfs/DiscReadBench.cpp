@@ -140,8 +140,7 @@ void fillSmallFiles(dw::ImageEngine& engine, const fs::path& sources, int count)
     for (int i = 0; i < count; ++i) {
         const std::string name = fileName(i);
         require(engine.insertFileWithName(u"\\many", {(sources / name).string(), false},
-                                          std::u16string(name.begin(), name.end()), u"",
-                                          {}) != 0,
+                                          std::u16string(name.begin(), name.end()), u"", {}) != 0,
                 "insert " + name);
     }
 }
@@ -162,8 +161,12 @@ void verifyEach(char letter, int count) {
 
 restore::FileLibrary unflushedLibrary() {
     restore::FileCalls calls;
-    calls.dataSync = [](int) { return 0; };
-    calls.folderSync = [](int) { return 0; };
+    calls.dataSync = [](int) {
+        return 0;
+    };
+    calls.folderSync = [](int) {
+        return 0;
+    };
     return restore::FileLibrary(core::machineDiscs(), std::move(calls));
 }
 
@@ -187,8 +190,8 @@ void joinFromDisc(char letter, int targetFolder) {
     require(files.CreateJoinFile(target) == 0, "create the join file");
     const restore::TargetFile temporary = restore::FileLibrary::TemporaryFileOf(target);
     for (int n = 1; n <= kPieces; ++n)
-        require(files.AppendFileWithProgress(discPath(letter, "pieces\\" + pieceName(n)),
-                                             temporary, {}) == 0,
+        require(files.AppendFileWithProgress(discPath(letter, "pieces\\" + pieceName(n)), temporary,
+                                             {}) == 0,
                 "append " + pieceName(n));
     require(files.FinishJoinFile(target, static_cast<std::int64_t>(kPieces * kPieceBytes),
                                  1'700'000'000) == 0,
@@ -212,8 +215,7 @@ void catPieces(const fs::path& pieces, const fs::path& target) {
     posix_spawn_file_actions_destroy(&actions);
     require(spawned == 0, "cannot start cat");
     int status = 0;
-    require(::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-                WEXITSTATUS(status) == 0,
+    require(::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0,
             "cat failed");
 }
 
@@ -235,7 +237,8 @@ int run(const fs::path& work) {
     std::printf("making the discs in %s ...\n", work.c_str());
     std::fflush(stdout);
     for (int i = 0; i < kLargeFolder; ++i)
-        writeFile(sources / fileName(i), std::string(kSmallFileBytes, static_cast<char>('a' + i % 26)));
+        writeFile(sources / fileName(i),
+                  std::string(kSmallFileBytes, static_cast<char>('a' + i % 26)));
     std::string piece(kPieceBytes, '\0');
     for (int n = 1; n <= kPieces; ++n) {
         for (std::size_t i = 0; i < piece.size(); ++i)
@@ -291,8 +294,8 @@ int main(int argc, char** argv) {
         work = argv[1];
     } else {
         // In memory: the reading is what is measured, not a disk's writing.
-        const fs::path parent = fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
-                                                              : fs::temp_directory_path();
+        const fs::path parent =
+            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string pattern = (parent / "disc-read-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) {
             std::perror("mkdtemp");

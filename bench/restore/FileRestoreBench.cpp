@@ -101,9 +101,9 @@ double restoreFiles(const std::vector<SmallFile>& files, const fs::path& target)
         if (!folder || !restore::DecideRestore(
                            rules, existing, 0, [] { return restore::ReplaceAnswer::Skip; }, stop))
             return -1;
-        if (library.CopyFileWithProgress(file.source, {folder.get(), file.name}, kSmallFileSize,
-                                         [](std::int32_t) { return 0; },
-                                         restore::FolderFlush::ByCaller) != 0)
+        if (library.CopyFileWithProgress(
+                file.source, {folder.get(), file.name}, kSmallFileSize,
+                [](std::int32_t) { return 0; }, restore::FolderFlush::ByCaller) != 0)
             return -1;
         if (unsynced && unsyncedPath != file.folder && library.SyncFolder(unsynced.get()) != 0)
             return -1;

@@ -17,7 +17,10 @@ CommandController::CommandController(const ShellServices& services, PageControll
                                      MainWindowLifecycle& main, TrayController& tray)
     : s_(services), pages_(pages), main_(main), tray_(tray),
       restoreMenu_({services.restore, services.launcher, services.prompt,
-                    [&pages] { pages.doDevice(); }, [&pages] { pages.doDefault(); }}) {}
+                    [&pages] { pages.doDevice(); },
+                    [&pages] {
+                        pages.doDefault();
+                    }}) {}
 
 CommandContext CommandController::context() const {
     CommandContext context;

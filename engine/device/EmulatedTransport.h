@@ -3,8 +3,8 @@
 // entry point, so the engine's whole command path runs against it.
 
 #include "base/Clock.h"
-#include "engine/device/Transport.h"
 #include "emulator/EmulatedDrive.h"
+#include "engine/device/Transport.h"
 
 #include <filesystem>
 #include <memory>

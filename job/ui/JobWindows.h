@@ -64,8 +64,7 @@ private:
     // The add-data window for `purpose` over `procedure`, until the procedure is done.
     void showAddFilesWindow(AddFilesPurpose purpose, const AddingProcedure& procedure);
     // A planner run in the add-data window, with the split prompt over that window.
-    PlanOutcome scan(ScanMode mode, core::ActionRun& run, PlanProgress& progress,
-                     QWidget* window);
+    PlanOutcome scan(ScanMode mode, core::ActionRun& run, PlanProgress& progress, QWidget* window);
 
     Services services_;
     JobModule* module_ = nullptr;

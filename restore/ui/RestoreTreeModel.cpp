@@ -219,7 +219,9 @@ bool RestoreTreeModel::insertRuns() {
 
 bool RestoreTreeModel::removeRuns() {
     // Each removed row takes the rows it holds along: a row that stays keeps its holder.
-    const auto gone = [this](int id) { return id != 0 && rowOfId_[static_cast<std::size_t>(id)] == 0; };
+    const auto gone = [this](int id) {
+        return id != 0 && rowOfId_[static_cast<std::size_t>(id)] == 0;
+    };
     for (std::size_t id = 1; id < rowOfId_.size(); ++id) {
         if (inOutline(id) && !gone(static_cast<int>(id)) && gone(parentOf_[id]))
             return false;
@@ -232,7 +234,8 @@ bool RestoreTreeModel::removeRuns() {
     };
     std::vector<RemovedRun> runs;
     for (std::size_t holder = 0; holder < childListOf_.size(); ++holder) {
-        const std::vector<int>* children = std::as_const(*this).childrenOf(static_cast<int>(holder));
+        const std::vector<int>* children =
+            std::as_const(*this).childrenOf(static_cast<int>(holder));
         if (children == nullptr || gone(static_cast<int>(holder)) ||
             (holder != 0 && !inOutline(holder)))
             continue;

@@ -296,7 +296,8 @@ TEST_F(PageTest, F1OpensThePagesHelpAlone) {
     for (const QString& topic :
          {QStringLiteral("Start Page"), QStringLiteral("Backup Window"),
           QStringLiteral("Restore Window"), QStringLiteral("Erase Rewritable Disc")}) {
-        QFile page(state.context.dataFolder() + QStringLiteral("/help/") + topic + QStringLiteral(".htm"));
+        QFile page(state.context.dataFolder() + QStringLiteral("/help/") + topic +
+                   QStringLiteral(".htm"));
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     }
     QFile(state.context.helpFile()).open(QIODevice::WriteOnly);

@@ -400,8 +400,7 @@ TEST_F(ProgramTest, TheErasePageErasesTheRewritableDiscInTheEmulatedRecorder) {
     EXPECT_EQ(run.lastEvent(ActionPage::Erase), QStringLiteral("Action stop by user."));
     EXPECT_TRUE(run.window().actionPage(ActionPage::Erase)->nextButton()->isVisible());
     EXPECT_FALSE(run.window().actionPage(ActionPage::Erase)->stopButton()->isVisible());
-    EXPECT_FALSE(run.gate().actionBusy || run.gate().taskInProgress ||
-                 run.gate().modalDialogOpen);
+    EXPECT_FALSE(run.gate().actionBusy || run.gate().taskInProgress || run.gate().modalDialogOpen);
     // The disc is blank and was ejected; its record is kept.
     const auto drive = emu::Emulator(dir.path() / "emulator").open('E');
     EXPECT_TRUE(drive->snapshot().state.trayOpen);
@@ -451,8 +450,7 @@ TEST_F(ProgramTest, TheBackupPageBurnsTheJobToTheEmulatedRecorderAndRecordsIt) {
     EXPECT_EQ(run.lastEvent(ActionPage::Backup), QStringLiteral("Backup action finished."));
     EXPECT_TRUE(run.window().actionPage(ActionPage::Backup)->nextButton()->isVisible());
     EXPECT_FALSE(run.window().actionPage(ActionPage::Backup)->stopButton()->isVisible());
-    EXPECT_FALSE(run.gate().actionBusy || run.gate().taskInProgress ||
-                 run.gate().modalDialogOpen);
+    EXPECT_FALSE(run.gate().actionBusy || run.gate().taskInProgress || run.gate().modalDialogOpen);
     EXPECT_TRUE(QFileInfo::exists(run.context.discLogFile()));
     EXPECT_TRUE(QFileInfo::exists(run.context.recentBackupFile()));
     const auto drive = emu::Emulator(dir.path() / "emulator").open('E');

@@ -2,10 +2,10 @@
 // The VORKAN2 program started in this process, as main() starts it, with helpers to
 // drive its window and to answer the dialogs it opens.
 
+#include "apps/vorkan2/MainProgram.h"
 #include "core/ActionGrids.h"
 #include "core/IniValues.h"
 #include "core/ProgramPaths.h"
-#include "apps/vorkan2/MainProgram.h"
 #include "core/shell/CommandMenus.h"
 #include "core/shell/MainShell.h"
 #include "core/shell/SingleInstance.h"

@@ -4,7 +4,6 @@
 #include "ShellFakes.h"
 
 #include "core/ActionGrids.h"
-#include "core/testing/TestProgramState.h"
 #include "core/IniFile.h"
 #include "core/VerifyReports.h"
 #include "core/shell/MainShell.h"
@@ -15,6 +14,7 @@
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
+#include "core/testing/TestProgramState.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

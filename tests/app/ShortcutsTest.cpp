@@ -109,9 +109,8 @@ TEST_F(ShortcutsTest, CtrlQEndsTheProgramAsExitDoes) {
     EXPECT_FALSE(run.shell().main.isUnloaded());
     run.gate().taskInProgress = false;
 
-    QTimer::singleShot(0, [&] {
-        QTest::keyClick(window.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
-    });
+    QTimer::singleShot(
+        0, [&] { QTest::keyClick(window.windowHandle(), Qt::Key_Q, Qt::ControlModifier); });
     EXPECT_EQ(runEventLoop(), 0);
     EXPECT_TRUE(run.shell().main.isUnloaded());
 }

@@ -1,5 +1,5 @@
-#include "base/CaseFold.h"
 #include "base/Utf.h"
+#include "base/CaseFold.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,8 @@ TEST(Utf, MalformedInputBecomesReplacementCharacters) {
 TEST(Utf, CutsFallOnCharacterBoundaries) {
     const std::string text = "aü日😀"; // 1 + 2 + 3 + 4 bytes
     const std::pair<std::size_t, std::string> cases[] = {
-        {0, ""}, {1, "a"}, {2, "a"}, {3, "aü"}, {5, "aü"}, {6, "aü日"}, {9, "aü日"}, {10, text}, {50, text},
+        {0, ""},     {1, "a"},    {2, "a"},   {3, "aü"},  {5, "aü"},
+        {6, "aü日"}, {9, "aü日"}, {10, text}, {50, text},
     };
     for (const auto& [limit, expected] : cases)
         EXPECT_EQ(base::cutUtf8(text, limit), expected) << limit;

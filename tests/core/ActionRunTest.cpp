@@ -130,7 +130,8 @@ TEST(RunningAction, ACallbackLandsOnlyInTheRunItBelongsTo) {
     engine.join();
     EXPECT_FALSE(next.step().done) << "a late callback completed another run's step";
     EXPECT_EQ(next.fileErrors(), 0);
-    EXPECT_EQ(finished.stepResult(), std::optional<std::int16_t>(0)) << "nor its own after it ended";
+    EXPECT_EQ(finished.stepResult(), std::optional<std::int16_t>(0))
+        << "nor its own after it ended";
 
     RunningAction::countFileError(next.token());
     RunningAction::countFileError(0); // the erase's callbacks carry no user value

@@ -2,12 +2,12 @@
 // read back, reset to the factory values, and saved and read again through the file.
 
 #include "core/DefaultOptionsForm.h"
-#include "core/testing/TestProgramState.h"
 #include "core/IniFile.h"
 #include "core/InitData.h"
 #include "core/WindowPlacement.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/ScopedEnvironment.h"
+#include "core/testing/TestProgramState.h"
 
 #include <QTemporaryDir>
 

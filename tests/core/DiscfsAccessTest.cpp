@@ -2,9 +2,9 @@
 // reader, as the programs install it at start.
 
 #include "core/DiscfsAccess.h"
-#include "core/ProgramWide.h"
 #include "core/DriveInfo.h"
 #include "core/FileHelpers.h"
+#include "core/ProgramWide.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedEnvironment.h"
 #include "core/testing/ScopedMachineDiscs.h"

@@ -1,6 +1,6 @@
+#include "core/FlagGuard.h"
 #include "core/ProgramWide.h"
 #include "core/testing/TestProgramState.h"
-#include "core/FlagGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 namespace {
 
-using core::TestProgramState;
 using core::FlagGuard;
+using core::TestProgramState;
 
 // The device dialog as the main window opens it: both flags held while it is up.
 void openDeviceDialog(TestProgramState& state, bool& sawTaskInProgress) {

@@ -1,11 +1,11 @@
 // The notice before burning: whether it is still wanted, and what closing it does.
 
 #include "core/ImportantNotice.h"
-#include "core/testing/ContextPaths.h"
 #include "core/ActionRun.h"
-#include "core/testing/TestProgramState.h"
 #include "core/IniFile.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/RecordingEventLog.h"
+#include "core/testing/TestProgramState.h"
 
 #include <QTemporaryDir>
 
@@ -19,7 +19,10 @@ using core::NoticeClose;
 
 class ImportantNoticeTest : public ::testing::Test {
 protected:
-    ImportantNoticeTest() { core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, folder.filePath(QStringLiteral("VORKAN2.dat"))); }
+    ImportantNoticeTest() {
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+                             folder.filePath(QStringLiteral("VORKAN2.dat")));
+    }
 
     void storeNotice(const QString& value) {
         core::IniFile ini = core::IniFile::load(state.context.settingsFile());

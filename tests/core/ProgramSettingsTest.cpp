@@ -1,11 +1,11 @@
 #include "core/ProgramSettings.h"
-#include "core/testing/TestProgramState.h"
 #include "core/IniFile.h"
 #include "core/InitData.h"
 #include "core/WindowPlacement.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedEnvironment.h"
+#include "core/testing/TestProgramState.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,9 +18,9 @@
 
 namespace {
 
-using core::TestProgramState;
 using core::IniFile;
 using core::ProgramSettings;
+using core::TestProgramState;
 
 class ProgramSettingsTest : public ::testing::Test {
 protected:

@@ -64,7 +64,10 @@ TEST(SharedTextBlocks, Utf8IsDecodedAsItStands) {
                   QStringLiteral("Ordner\\Größe %1.txt").arg(i));
     }
     // A byte order mark stays a character; bytes that are not UTF-8 read as U+FFFD.
-    EXPECT_EQ(blocks.addUtf8("\xEF\xBB\xBF" "a\xFF" "b"), QStringView(u"\uFEFFa\uFFFDb"));
+    EXPECT_EQ(blocks.addUtf8("\xEF\xBB\xBF"
+                             "a\xFF"
+                             "b"),
+              QStringView(u"\uFEFFa\uFFFDb"));
     EXPECT_EQ(blocks.addUtf8(QByteArray(100000, 'a')), QString(100000, u'a'));
     EXPECT_TRUE(blocks.addUtf8("").isEmpty());
 }

@@ -1,9 +1,9 @@
 #include "core/ShellRegistration.h"
-#include "core/testing/TestProgramState.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScopedEnvironment.h"
+#include "core/testing/TestProgramState.h"
 
 #include <QDir>
 #include <QFile>

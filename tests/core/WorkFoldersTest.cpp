@@ -1,9 +1,9 @@
 #include "core/WorkFolders.h"
-#include "core/testing/TestProgramState.h"
 #include "core/ProgramPaths.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedEnvironment.h"
+#include "core/testing/TestProgramState.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +17,8 @@
 
 namespace {
 
-using core::TestProgramState;
 using core::Program;
+using core::TestProgramState;
 
 class WorkFoldersTest : public ::testing::Test {
 protected:

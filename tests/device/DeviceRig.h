@@ -3,8 +3,8 @@
 // drives (an empty sysfs) and its command log inside the folder.
 
 #include "base/VirtualClock.h"
-#include "engine/device/DriveDevice.h"
 #include "emulator/Emulator.h"
+#include "engine/device/DriveDevice.h"
 #include "tests/support/TempDir.h"
 
 #include <memory>

@@ -144,12 +144,8 @@ TEST(CraftedVolume, VersionsAndTheDotRuleLeaveTheNamesALookUpFinds) {
     ASSERT_TRUE(volume);
     const std::pair<const char*, std::uint64_t> cases[] = {
         {"\\DOCS\\NOTES.TXT", 1}, // the first of the names equal without their versions
-        {"\\docs\\notes.txt", 1},
-        {"\\DOCS\\NOTES.TXT.", 1},
-        {"\\DOCS\\MAKEFILE", 3},
-        {"\\DOCS\\Makefile..", 3},
-        {"\\DOCS\\X", 5},
-        {"\\DOCS\\x.", 5},
+        {"\\docs\\notes.txt", 1},  {"\\DOCS\\NOTES.TXT.", 1}, {"\\DOCS\\MAKEFILE", 3},
+        {"\\DOCS\\Makefile..", 3}, {"\\DOCS\\X", 5},          {"\\DOCS\\x.", 5},
         {"\\DOCS\\y", 6},
     };
     for (const auto& [path, size] : cases) {

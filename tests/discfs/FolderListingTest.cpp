@@ -1,9 +1,9 @@
 // A folder's index by name answers as the scan in the disc's order it replaces: the first
 // entry of the very name, else the first that matches it after case folding.
 
+#include "discfs/FolderListing.h"
 #include "base/CaseFold.h"
 #include "discfs/DiscPath.h"
-#include "discfs/FolderListing.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +38,9 @@ std::optional<std::size_t> indexed(const FolderListing& listing, std::string_vie
 TEST(FolderListing, FindsWhatTheScanInDiscOrderFinds) {
     // Duplicates, names differing only in case, in both orders, and the folded alphabets.
     const std::vector<std::string> names = {
-        "notes.txt", "NOTES.TXT", "notes.txt", "Notes.txt", "b",      "B",     "a",
-        "Makefile",  "makefile",  "Straße",    "STRAßE",    "ΑΒΓ",    "αβγ",   "Файл",
-        "ÉTÉ",       "Ĳssel",     "ĳSSEL",     "z",         "Ÿ",      "\xEF\xBF\xBD"};
+        "notes.txt", "NOTES.TXT", "notes.txt", "Notes.txt", "b",   "B",           "a",
+        "Makefile",  "makefile",  "Straße",    "STRAßE",    "ΑΒΓ", "αβγ",         "Файл",
+        "ÉTÉ",       "Ĳssel",     "ĳSSEL",     "z",         "Ÿ",   "\xEF\xBF\xBD"};
     std::vector<DirectoryEntry> entries;
     for (const std::string& name : names) {
         DirectoryEntry entry;

@@ -4,7 +4,6 @@
 
 #include "drives/ActionSummary.h"
 #include "core/ActionGrids.h"
-#include "core/testing/TestProgramState.h"
 #include "core/DriveInfo.h"
 #include "core/EventGrid.h"
 #include "core/ProgramWide.h"
@@ -14,6 +13,7 @@
 #include "core/testing/RecordingMainView.h"
 #include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedEventPump.h"
+#include "core/testing/TestProgramState.h"
 #include "drives/RestoreSummarySource.h"
 #include "job/BackupJob.h"
 #include "tests/support/TempDir.h"
@@ -64,7 +64,8 @@ protected:
         item.sourcePath = QStringLiteral("/home/u/Pictures");
         job.contents().append(item);
         // The program's resource folder with the restore kit's installer in it.
-        core::SetContextPath(state.context, &core::ProgramPaths::resourceFolder, QString::fromStdString(resources.path().string()));
+        core::SetContextPath(state.context, &core::ProgramPaths::resourceFolder,
+                             QString::fromStdString(resources.path().string()));
         std::ofstream(resources / core::kRestoreKitInstallerName.toStdString()) << "installer";
     }
 
@@ -156,7 +157,9 @@ TEST_F(ActionSummaryTest, TheInstallerLineSaysWhenTheTickedInstallerIsMissing) {
         std::function<void()> installerFile;
         QString line;
     };
-    const auto removeIt = [file] { std::filesystem::remove_all(file); };
+    const auto removeIt = [file] {
+        std::filesystem::remove_all(file);
+    };
     const Case cases[] = {
         {"ticked, there", true, [] {}, QStringLiteral("|%Burn Mendloft Installer:  YES")},
         {"ticked, missing", true, removeIt, missing},

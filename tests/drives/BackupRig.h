@@ -6,8 +6,8 @@
 // it. BackupDriver holds it all for a test that outlives it; BackupRig is the fixture.
 
 #include "EmulatedEngine.h"
-#include "core/testing/ContextPaths.h"
 #include "FakeDrivesRig.h"
+#include "core/testing/ContextPaths.h"
 
 #include "core/ActionRun.h"
 #include "core/ArchiveState.h"

@@ -152,8 +152,8 @@ TEST_F(DiscPassTest, AStopRequestEndsThePassesWithoutCountingTheStoppedDisc) {
 
 TEST_F(DiscPassTest, RecordersNotReadyOrHoldingADiscTheStepRefusesArePassedOver) {
     recorder('G', drives::media::kCdR).identifies = false; // selected, but does not answer
-    recorder('H');                                          // no disc
-    recorder('I', drives::media::kCdR);                     // its disc is refused
+    recorder('H');                                         // no disc
+    recorder('I', drives::media::kCdR);                    // its disc is refused
     configure(1, {u'G', u'H', u'I', u'F'});
     step.refused = u'I';
     step.reload = false; // the discs stay out once ejected: the second pass takes none

@@ -4,7 +4,6 @@
 
 #include "drives/DiscWalks.h"
 #include "core/ActionGrids.h"
-#include "core/testing/TestProgramState.h"
 #include "core/ArchiveState.h"
 #include "core/VerifyReports.h"
 #include "core/testing/FakeDiscAccess.h"
@@ -12,6 +11,7 @@
 #include "core/testing/RecordingMainView.h"
 #include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedEventPump.h"
+#include "core/testing/TestProgramState.h"
 #include "drives/WrittenPlan.h"
 #include "drives/testing/FakeEngine.h"
 #include "job/plan/DiscPlan.h"

@@ -573,7 +573,8 @@ TEST_F(EmulatedBackup, APlanWithoutTheTickedInstallerSaysSoAndBurnsWithoutIt) {
     jobOf([](job::JobOptions& options) { options.burnMendloft = true; });
     const auto resources = dir / "resources";
     std::filesystem::create_directories(resources);
-    core::SetContextPath(state.context, &core::ProgramPaths::resourceFolder, QString::fromStdString(resources.string()));
+    core::SetContextPath(state.context, &core::ProgramPaths::resourceFolder,
+                         QString::fromStdString(resources.string()));
     dialog.script = {load({{'E', blank(MediumKind::CdR)}})};
     pressBackup();
     ASSERT_EQ(backupRows().size(), 1) << events().join(u'\n').toStdString();

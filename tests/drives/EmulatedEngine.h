@@ -4,9 +4,9 @@
 // test needs the engine and a paced drive to take real time. Given an emulator folder that
 // holds its recorders already, the engine uses that one instead.
 
+#include "binding/EngineBinding.h"
 #include "core/testing/ScopedEnvironment.h"
 #include "drives/BoundEngine.h"
-#include "binding/EngineBinding.h"
 #include "emulator/Emulator.h"
 #include "tests/support/TempDir.h"
 

@@ -3,6 +3,7 @@
 // for every kind of disc, the drive speed, the engine's pending errors, and the selected
 // disc's size as the shared helpers show it.
 
+#include "binding/EngineBinding.h"
 #include "core/ProgramContext.h"
 #include "core/RecorderSet.h"
 #include "core/SizeText.h"
@@ -21,7 +22,6 @@
 #include "drives/EngineCodes.h"
 #include "drives/RecorderCheck.h"
 #include "drives/Recorders.h"
-#include "binding/EngineBinding.h"
 #include "emulator/Emulator.h"
 #include "emulator/MediumState.h"
 #include "tests/support/TempDir.h"

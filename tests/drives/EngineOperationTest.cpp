@@ -4,8 +4,8 @@
 // on the real one writing to a paced emulated recorder in real time.
 
 #include "EmulatedEngine.h"
-#include "core/testing/ContextPaths.h"
 #include "FakeDrivesRig.h"
+#include "core/testing/ContextPaths.h"
 
 #include "core/ActionRun.h"
 #include "core/ProgramContext.h"
@@ -186,7 +186,8 @@ TEST_F(BurnTimer, ASuccessfulBurnCountsUpAndClosesTheSessionOnce) {
     EXPECT_EQ(engine.callsOf("Burn"),
               std::vector<std::string>{"Burn " + state.context.tempFolder().toStdString() +
                                        "VORK_ErrorLog20241223.txt"});
-    EXPECT_EQ(progress.EngineErrorLogPath, state.context.tempFolder() + "VORK_ErrorLog20241223.txt");
+    EXPECT_EQ(progress.EngineErrorLogPath,
+              state.context.tempFolder() + "VORK_ErrorLog20241223.txt");
     EXPECT_EQ(actionRun.stepResult(), std::optional<std::int16_t>(0));
     EXPECT_EQ(actionRun.fileErrors(), 0) << "cleared before the burn";
     EXPECT_EQ(progress.BurnPhase, 0);

@@ -6,11 +6,10 @@
 // name CD-ROM devices. Both run as either program.
 
 #include "core/ActionGrids.h"
-#include "core/testing/ContextPaths.h"
-#include "core/testing/TestProgramState.h"
 #include "core/DiscRecords.h"
 #include "core/VerifyReports.h"
 #include "core/shell/ActionDrivers.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/CountingBusyPointer.h"
 #include "core/testing/CountingCompletionSound.h"
 #include "core/testing/FakeClock.h"
@@ -19,6 +18,7 @@
 #include "core/testing/RecordingMainView.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
+#include "core/testing/TestProgramState.h"
 #include "discfs/MountId.h"
 #include "drives/ActionServices.h"
 #include "drives/DeviceDialogRunner.h"
@@ -69,7 +69,8 @@ public:
           discPrompt(loadDiscServices(), state.gate, dialog) {
         state.context.editSettings().PlaySound = true;
         state.context.setTempFolder(QString::fromStdString(dir.path().string()) + u'/');
-        core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, QString::fromStdString(dir.path().string()));
+        core::SetContextPath(state.context, &core::ProgramPaths::dataFolder,
+                             QString::fromStdString(dir.path().string()));
     }
 
     // The device mode and its drives, as the device settings give them.

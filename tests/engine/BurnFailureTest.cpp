@@ -285,7 +285,7 @@ TEST_F(DriveFaults, AnUnreadableSourceIsSkippedWithItsCallbackAndLogLine) {
     const std::string unopenable = rig_.temp / "src/closed";
     const std::string broken = rig_.temp / "src/broken";
     dw::Engine& engine = start(MediumSource::blank(MediumKind::DvdPlusR),
-                                  failing({{unopenable, std::nullopt}, {broken, 5000}}));
+                               failing({{unopenable, std::nullopt}, {broken, 5000}}));
     rig_.fileErrors.pathDuring = [&] {
         return std::string(engine.image().fileErrorPath());
     };

@@ -156,11 +156,8 @@ TEST_F(ItemAdderTest, NamesTheIndexCannotHoldAreReportedAndSkipped) {
     const QByteArray raw = QFile::encodeName(dir.path()) + "/bad\xff.txt";
     ASSERT_EQ(::close(::creat(raw.constData(), 0644)), 0);
     const QString notUtf8 = QFile::decodeName(raw);
-    FakeTickableList list({{missing},
-                           {backslash},
-                           {tab},
-                           {notUtf8},
-                           {makeFile(QStringLiteral("fine.txt"))}});
+    FakeTickableList list(
+        {{missing}, {backslash}, {tab}, {notUtf8}, {makeFile(QStringLiteral("fine.txt"))}});
     adder.doGetFiles(addRun, list, progress);
     ::unlink(raw.constData()); // the temporary folder cannot name it to remove it
     EXPECT_EQ(names(), QStringList{"fine.txt"});

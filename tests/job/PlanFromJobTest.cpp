@@ -71,7 +71,7 @@ protected:
 
     QString source;
     core::RecordingEventLog eventLog;
-    core::ActionRun windowRun{eventLog}; // the add-data window's
+    core::ActionRun windowRun{eventLog};        // the add-data window's
     PlanOutcome outcome = PlanOutcome::Stopped; // of the last run
 };
 

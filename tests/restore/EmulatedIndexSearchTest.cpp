@@ -4,8 +4,8 @@
 // load-disc dialog's first-disc prompt, over the engine library, is read as well.
 
 #include "IndexFixtures.h"
-#include "core/testing/ContextPaths.h"
 #include "IndexReadingFakes.h"
+#include "core/testing/ContextPaths.h"
 
 #include "tests/drives/EmulatedEngine.h"
 #include "tests/drives/FakeDrivesRig.h"
@@ -88,7 +88,8 @@ protected:
             std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
                 {temp.path() / "no-sys", temp.path() / "no-dev"}, temp.path() / "emu")));
         state.recorders.inUse = {u'D', u'E'};
-        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, QString::fromStdString(temp / "VORKAN2.dat"));
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+                             QString::fromStdString(temp / "VORKAN2.dat"));
     }
 
     // Builds an image of `files` (name -> content) with our engine and loads it into the drive.
@@ -187,7 +188,8 @@ class EmulatedLoadDisc : public ::testing::Test,
 protected:
     EmulatedLoadDisc() : DrivesRig(EmulatedEngine::engine) {
         configure(0, {u'E'});
-        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, QString::fromStdString(temp / "VORKAN2.dat"));
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+                             QString::fromStdString(temp / "VORKAN2.dat"));
         // The engine works on its own threads: the waits let real time pass.
         pump.onPass = [](int) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

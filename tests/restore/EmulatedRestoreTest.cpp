@@ -305,9 +305,9 @@ TEST_F(EmulatedRestore, TheFailedDiscMaximum) {
         const char* name;
         int dvcType;
         core::RecorderSet recorders;
-        int stopAt;            // the prompt the user stops at; 0: none
-        int failures;          // output rows of disc 2
-        std::size_t prompts;   // load-disc prompts shown
+        int stopAt;          // the prompt the user stops at; 0: none
+        int failures;        // output rows of disc 2
+        std::size_t prompts; // load-disc prompts shown
         QString lastEvent;
     };
     const Case cases[] = {

@@ -221,9 +221,9 @@ TEST_F(FileLibraryTest, NativeSourcesGiveTheSameBytesWhetherTheKernelCopiesThemO
         FileLibrary files(restoretest::installedDiscs(), calls);
         Progress progress;
         writeFile(dir / "out" / "target", "an older content");
-        ASSERT_EQ(
-            files.CopyFileWithProgress(q(dir / "source"), inOut("target"), size, progress.callback()),
-            0);
+        ASSERT_EQ(files.CopyFileWithProgress(q(dir / "source"), inOut("target"), size,
+                                             progress.callback()),
+                  0);
         EXPECT_EQ(contentOf(dir / "out" / "target"), pattern(size, 'k'));
         EXPECT_EQ(progress.calls, (std::vector<std::int32_t>{1, 2, 3, 4}));
         EXPECT_GT(c.kernelCalls, 0);
@@ -604,8 +604,8 @@ TEST_F(FileLibraryTest, AFileIsFlushedBeforeItTakesItsNameAndTheFolderAfter) {
 
     // Left to the caller, the folder is flushed when the caller says so, after the rename.
     log.clear();
-    ASSERT_EQ(files.CopyFileWithProgress(q(dir / "source"), inOut("target"), 2 * kCopyBlockSize,
-                                         {}, restore::FolderFlush::ByCaller),
+    ASSERT_EQ(files.CopyFileWithProgress(q(dir / "source"), inOut("target"), 2 * kCopyBlockSize, {},
+                                         restore::FolderFlush::ByCaller),
               0);
     EXPECT_EQ(log, QStringList{QStringLiteral("write ") + part} + flushedAndRenamed.mid(0, 2));
     ASSERT_EQ(files.SyncFolder(out.get()), 0);

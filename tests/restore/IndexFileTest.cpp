@@ -113,9 +113,8 @@ protected:
 
 TEST_F(IndexFileTest, ArchivesAndPlainTextsLoadTheirLines) {
     const std::string text = indexText();
-    const std::string oddText =
-        indexText("Photos",
-                  {"Photos\\", "Photos\\a\xEF\xBB\xBF b.jpg", "Photos\\\xFF\xC0\xAF.txt"});
+    const std::string oddText = indexText(
+        "Photos", {"Photos\\", "Photos\\a\xEF\xBB\xBF b.jpg", "Photos\\\xFF\xC0\xAF.txt"});
     const std::string oddEntry = entryLine("Photos\\c.txt", "\xEF\xBB\xBFPhotos\\c.txt");
     struct Case {
         const char* name;
@@ -295,8 +294,16 @@ QStringList splitFields(const QString& pieces, const QString& first, const QStri
     return {"2", "Photos\\big.iso\\", "", size, "3", kStamp, pieces, first, last, disc};
 }
 QStringList pieceFields(int number, const QString& disc) {
-    return {"2", QStringLiteral("Photos\\big.iso\\big.iso.%1").arg(number, 3, 10, QChar(u'0')),
-            "", "1000", "4", kStamp, QString::number(number), "1", "1000", disc};
+    return {"2",
+            QStringLiteral("Photos\\big.iso\\big.iso.%1").arg(number, 3, 10, QChar(u'0')),
+            "",
+            "1000",
+            "4",
+            kStamp,
+            QString::number(number),
+            "1",
+            "1000",
+            disc};
 }
 
 // An index of `discs` discs whose entries are a folder on disc 1 and the lines `add` gives.
@@ -338,7 +345,8 @@ TEST_F(IndexFileTest, IndexesThatLieAboutDiscsPiecesOrSizesAreFormatErrors) {
     const auto file = [](const QString& disc) {
         return fileLine(QStringLiteral("Photos\\a.jpg"), QStringLiteral("10"), disc);
     };
-    const auto noMore = [](IndexLines&) {};
+    const auto noMore = [](IndexLines&) {
+    };
     const IndexCase cases[] = {
         {"a header without a disc count", indexOf("", noMore)},
         {"a header of 0 discs", indexOf("0", noMore)},
@@ -444,30 +452,36 @@ TEST_F(IndexFileTest, IndexesAtTheEdgesOfTheChecksLoad) {
     const IndexCase cases[] = {
         {"the installer first and a split file over two discs", installerFirst()},
         {"disc 100 of 100",
-         indexOf("100", [](IndexLines& lines) {
-             lines.split(QStringLiteral("Photos\\big.iso\\"), 3000, {99, 100, 100});
-             lines.file(QStringLiteral("Photos\\z.jpg"), 5, 100);
-         })},
+         indexOf("100",
+                 [](IndexLines& lines) {
+                     lines.split(QStringLiteral("Photos\\big.iso\\"), 3000, {99, 100, 100});
+                     lines.file(QStringLiteral("Photos\\z.jpg"), 5, 100);
+                 })},
         {"a split file of one piece",
          indexOf("1", splitLines(splitFields("1", "1", "1", "1"), {pieceFields(1, "1")}))},
         {"two split files one after the other",
-         indexOf("2", [](IndexLines& lines) {
-             lines.split(QStringLiteral("Photos\\a.iso\\"), 3000, {1, 2});
-             lines.split(QStringLiteral("Photos\\b.iso\\"), 3000, {2, 2});
-         })},
-        {"the largest sizes",
-         indexOf("1", [&](IndexLines& lines) {
-             fileLine(QStringLiteral("Photos\\a.jpg"), largest, QStringLiteral("1"))(lines);
-             splitLines(splitFields("1", "1", "1", "1", largest), {pieceFields(1, "1")})(lines);
-         })},
+         indexOf("2",
+                 [](IndexLines& lines) {
+                     lines.split(QStringLiteral("Photos\\a.iso\\"), 3000, {1, 2});
+                     lines.split(QStringLiteral("Photos\\b.iso\\"), 3000, {2, 2});
+                 })},
+        {"the largest sizes", indexOf("1",
+                                      [&](IndexLines& lines) {
+                                          fileLine(QStringLiteral("Photos\\a.jpg"), largest,
+                                                   QStringLiteral("1"))(lines);
+                                          splitLines(splitFields("1", "1", "1", "1", largest),
+                                                     {pieceFields(1, "1")})(lines);
+                                      })},
         {"names that begin or end with blanks",
-         indexOf("1", [](IndexLines& lines) {
-             lines.file(QStringLiteral(" notes.txt"), 1)
-                 .file(QStringLiteral("notes.txt "), 2)
-                 .folder(QStringLiteral(" ..\\"))
-                 .file(QStringLiteral(" ..\\x.txt"), 3)
-                 .file(QStringLiteral("Photos\\b.jpg"), 4, 1, QStringLiteral("Photos\\ b .jpg "));
-         })},
+         indexOf("1",
+                 [](IndexLines& lines) {
+                     lines.file(QStringLiteral(" notes.txt"), 1)
+                         .file(QStringLiteral("notes.txt "), 2)
+                         .folder(QStringLiteral(" ..\\"))
+                         .file(QStringLiteral(" ..\\x.txt"), 3)
+                         .file(QStringLiteral("Photos\\b.jpg"), 4, 1,
+                               QStringLiteral("Photos\\ b .jpg "));
+                 })},
     };
     for (const IndexCase& c : cases) {
         SCOPED_TRACE(c.name);

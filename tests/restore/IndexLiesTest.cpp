@@ -74,7 +74,8 @@ TEST_F(IndexNamesRestore, NamesThatBeginOrEndWithABlankAreRestoredExactly) {
     dialog.script = {load({{'E', blank(emu::MediumKind::CdR)}})};
     pressBackup();
     ASSERT_EQ(backupRows().size(), 1);
-    ASSERT_TRUE(backupRows()[0].contains(QStringLiteral("Success."))) << backupRows()[0].toStdString();
+    ASSERT_TRUE(backupRows()[0].contains(QStringLiteral("Success.")))
+        << backupRows()[0].toStdString();
     const std::string indexName = module.plan.rows.at(0).name;
     const std::map<int, std::string> discs{{1, keepDisc('E', "disc1").string() + ".img"}};
 

@@ -3,12 +3,12 @@
 // reading sees them, each writing what happens to one shared log.
 
 #include "core/ActionRun.h"
-#include "core/testing/TestProgramState.h"
 #include "core/UiGate.h"
 #include "core/shell/DriveServices.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
+#include "core/testing/TestProgramState.h"
 #include "drives/DiscPrompt.h"
 #include "restore/IndexChoice.h"
 #include "restore/IndexChooserPrompt.h"

@@ -3,8 +3,8 @@
 // is found, the messages, and the tree built once with its questions.
 
 #include "IndexFixtures.h"
-#include "core/testing/ContextPaths.h"
 #include "IndexReadingFakes.h"
+#include "core/testing/ContextPaths.h"
 
 #include "core/ActionRun.h"
 #include "core/testing/FakeDiscAccess.h"
@@ -29,7 +29,8 @@ class IndexReadingTest : public ::testing::Test, protected IndexReadingRig {
 protected:
     IndexReadingTest() {
         state.recorders.inUse = {u'D', u'E'};
-        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, QString::fromStdString((dir / "VORKAN2.dat").string()));
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+                             QString::fromStdString((dir / "VORKAN2.dat").string()));
         hosts = std::make_unique<core::ScopedMachineDiscs>(discs);
     }
 

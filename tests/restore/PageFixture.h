@@ -8,7 +8,6 @@
 #include "IndexReadingFakes.h"
 
 #include "core/ActionGrids.h"
-#include "core/testing/TestProgramState.h"
 #include "core/DiscRecords.h"
 #include "core/shell/ActionDrivers.h"
 #include "core/testing/ContextPaths.h"
@@ -20,6 +19,7 @@
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedFolderPicker.h"
 #include "core/testing/ScriptedMessagePrompt.h"
+#include "core/testing/TestProgramState.h"
 #include "drives/testing/FakeEngine.h"
 #include "restore/FindNameForm.h"
 #include "restore/JobNameBox.h"

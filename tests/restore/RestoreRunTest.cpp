@@ -446,13 +446,15 @@ TEST_F(KitRestoreRun, TheAutoloaderModeLeavesTheRestoreNoDrive) {
     state.context.editDevices().dvcAL_Name = QStringLiteral("E: Emulated DVD");
     ASSERT_EQ(drives::ConfiguredRecordersOf(state.context.devices(), core::Program::Main).drives(),
               QStringLiteral("E:"));
-    state.recorders.inUse = drives::ConfiguredRecordersOf(state.context.devices(), state.context.program());
+    state.recorders.inUse =
+        drives::ConfiguredRecordersOf(state.context.devices(), state.context.program());
     EXPECT_TRUE(state.recorders.inUse.isEmpty());
     drives.drivesFit = false;
     int dialogs = 0;
     onDeviceDialog = [&] {
         ++dialogs;
-        state.recorders.inUse = drives::ConfiguredRecordersOf(state.context.devices(), state.context.program());
+        state.recorders.inUse =
+            drives::ConfiguredRecordersOf(state.context.devices(), state.context.program());
     };
     page.RestoreTab_Switch(core::kReadyStep);
     page.StartRestore();

@@ -80,8 +80,8 @@ TEST_F(Target, TheRestoreStartsOnlyWithAnAbsoluteFolder) {
     page.SelectAllRestoreItems();
     discPrompt.cancel = true; // a restore that starts all the same stops at its first prompt
     const QString relative = QDir().relativeFilePath(folder("restore"));
-    for (const QString& target : {folder("missing"), folder("a-file"), relative, QString("."),
-                                  QString("   "), QString()}) {
+    for (const QString& target :
+         {folder("missing"), folder("a-file"), relative, QString("."), QString("   "), QString()}) {
         SCOPED_TRACE(target.toStdString());
         cell().setText(target);
         const std::size_t messages = prompt.requests().size();

@@ -136,8 +136,7 @@ TEST_F(InstallerTest, AFailedInstallRemovesWhatItWroteAndSaysWhy) {
         {"a wrong check sum", damaged(installer.size() - 8, 4), RLIM_INFINITY, "new/Mendloft",
          "crc error"},
         {"the disk fills", installer, 1 << 20, "new/Mendloft", "stopped by signal XFSZ"},
-        {"the disk fills in a given folder", installer, 1 << 20, "empty",
-         "stopped by signal XFSZ"},
+        {"the disk fills in a given folder", installer, 1 << 20, "empty", "stopped by signal XFSZ"},
     };
     // What was there before: a file beside the new folder, an empty folder.
     const QString place = base() + QStringLiteral("/place");

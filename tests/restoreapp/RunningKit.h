@@ -5,14 +5,14 @@
 #include "tests/app/ProgramFixture.h"
 #include "tests/app/RunningProgram.h"
 
+#include "apps/mendloft/KitStart.h"
+#include "apps/mendloft/RestoreKit.h"
 #include "core/ActionGrids.h"
 #include "core/ProgramContext.h"
 #include "core/shell/SingleInstance.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "core/ui/GridView.h"
 #include "core/ui/shell/ActionListsPanel.h"
-#include "apps/mendloft/KitStart.h"
-#include "apps/mendloft/RestoreKit.h"
 
 #include <QTimer>
 

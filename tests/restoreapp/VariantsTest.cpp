@@ -3,8 +3,8 @@
 // set up again, the device dialog without an autoloader page or help, the first prompt's
 // eject, and the restore summary without a device line.
 
-#include "tests/drives/FakeDrivesRig.h"
 #include "core/testing/ContextPaths.h"
+#include "tests/drives/FakeDrivesRig.h"
 
 #include "core/IniFile.h"
 #include "core/testing/RecordingLauncher.h"
@@ -41,7 +41,8 @@ QString programName(Program program) {
 class VariantsTest : public ::testing::TestWithParam<Program> {
 protected:
     VariantsTest() : rig(GetParam()) {
-        core::SetContextPath(rig.state.context, &core::ProgramPaths::settingsFile, QString::fromStdString((rig.dir / "settings.dat").string()));
+        core::SetContextPath(rig.state.context, &core::ProgramPaths::settingsFile,
+                             QString::fromStdString((rig.dir / "settings.dat").string()));
     }
 
     void writeSettings(const QByteArray& text) {
@@ -58,9 +59,9 @@ protected:
     // The device settings dialog over recorder E, loaded and activated.
     drives::DeviceDialogModel& openDeviceDialog() {
         rig.recorder('E');
-        model = std::make_unique<drives::DeviceDialogModel>(drives::DeviceDialogServices{
-            rig.state.context, rig.state.gate, rig.state.recorders, rig.recorders, rig.prompt,
-            rig.pump, &rig.busy, launcher});
+        model = std::make_unique<drives::DeviceDialogModel>(
+            drives::DeviceDialogServices{rig.state.context, rig.state.gate, rig.state.recorders,
+                                         rig.recorders, rig.prompt, rig.pump, &rig.busy, launcher});
         model->LoadSettingsIntoForm();
         model->Form_Activate();
         return *model;
@@ -102,7 +103,8 @@ TEST_P(VariantsTest, TheKitNeitherReadsNorWritesTheAutoloadersKeys) {
 }
 
 TEST_P(VariantsTest, TheKitsDeviceDialogHasNoAutoloaderListAndNoHelp) {
-    core::SetContextPath(rig.state.context, &core::ProgramPaths::helpFile, QString::fromStdString((rig.dir / "Contents.htm").string()));
+    core::SetContextPath(rig.state.context, &core::ProgramPaths::helpFile,
+                         QString::fromStdString((rig.dir / "Contents.htm").string()));
     QFile(rig.state.context.helpFile()).open(QIODevice::WriteOnly);
     QFile(QString::fromStdString((rig.dir / "Device Mode.htm").string()))
         .open(QIODevice::WriteOnly);

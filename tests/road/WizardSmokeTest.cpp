@@ -138,8 +138,7 @@ TEST_F(WizardSmokeTest, TheBackupWizardWalksToBackupAndWritesTheDisc) {
         EXPECT_EQ(medium->sessions().size(), output.text(1, 0).front() == letter ? 1u : 0u)
             << letter;
     }
-    EXPECT_FALSE(run.gate().actionBusy || run.gate().taskInProgress ||
-                 run.gate().modalDialogOpen);
+    EXPECT_FALSE(run.gate().actionBusy || run.gate().taskInProgress || run.gate().modalDialogOpen);
 
     // Closing the window asks about the unsaved job; No ends the program.
     apptest::MessageBoxAnswers answers;

@@ -71,7 +71,8 @@ inline bool SetJolietDataLength(const std::string& image, std::uint32_t sessionS
                     field[static_cast<std::size_t>(i)] = static_cast<char>(length >> (8 * i));
                     field[static_cast<std::size_t>(7 - i)] = static_cast<char>(length >> (8 * i));
                 }
-                file.seekp(static_cast<std::streamoff>((std::uint64_t{extent} + s) * 2048 + at + 10));
+                file.seekp(
+                    static_cast<std::streamoff>((std::uint64_t{extent} + s) * 2048 + at + 10));
                 file.write(field.data(), field.size());
                 return static_cast<bool>(file.flush());
             }

@@ -1,5 +1,6 @@
 #include "apps/mendloft/ui/KitWindow.h"
 
+#include "apps/mendloft/KitWindowRules.h"
 #include "core/ProgramContext.h"
 #include "core/ShellState.h"
 #include "core/ui/shell/ActionListsPanel.h"
@@ -7,7 +8,6 @@
 #include "core/ui/shell/RestoreMenuPopup.h"
 #include "core/ui/shell/WindowOnScreen.h"
 #include "core/ui/shell/WizardPageWidgets.h"
-#include "apps/mendloft/KitWindowRules.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -3,7 +3,6 @@
 // by F1 and the two question-mark buttons.
 
 #include "core/ui/DefaultOptionsDialog.h"
-#include "core/testing/TestProgramState.h"
 #include "core/IniFile.h"
 #include "core/InitData.h"
 #include "core/InitDataStore.h"
@@ -11,6 +10,7 @@
 #include "core/testing/ContextPaths.h"
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScopedEnvironment.h"
+#include "core/testing/TestProgramState.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The notice before burning and the about box.
 
 #include "core/ActionRun.h"
-#include "core/testing/ContextPaths.h"
-#include "core/testing/TestProgramState.h"
 #include "core/IniFile.h"
+#include "core/testing/ContextPaths.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingLauncher.h"
+#include "core/testing/TestProgramState.h"
 #include "core/ui/AboutDialog.h"
 #include "core/ui/NoticeDialog.h"
 
@@ -25,7 +25,10 @@ const QString kLogo = QStringLiteral(CORE_RESOURCE_DIR "/icons/logo.svg");
 
 class SmallDialogsTest : public ::testing::Test {
 protected:
-    SmallDialogsTest() { core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, folder.filePath(QStringLiteral("VORKAN2.dat"))); }
+    SmallDialogsTest() {
+        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+                             folder.filePath(QStringLiteral("VORKAN2.dat")));
+    }
 
     QString storedNotice() const {
         return core::IniFile::load(state.context.settingsFile())
@@ -77,7 +80,8 @@ TEST_F(SmallDialogsTest, TheNoticeStopsOnlyByItsStopButtonAndRemembersATickedBox
 }
 
 TEST_F(SmallDialogsTest, TheAboutBoxOpensOnlyWebAndPlainMailAddresses) {
-    core::AboutDialog about(core::Program::Main, state.context.settingsFile(), kLogo, launcher, nullptr);
+    core::AboutDialog about(core::Program::Main, state.context.settingsFile(), kLogo, launcher,
+                            nullptr);
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Hoardwell to DVD"));
     QTest::mouseClick(about.webSiteLink(), Qt::LeftButton);
     QTest::mouseClick(about.supportMailLink(), Qt::LeftButton);
@@ -91,7 +95,8 @@ TEST_F(SmallDialogsTest, TheAboutBoxOpensOnlyWebAndPlainMailAddresses) {
     ini.setValue(QStringLiteral("About"), QStringLiteral("SupportMail"),
                  QStringLiteral("help@example.org?attach=/etc/passwd"));
     ASSERT_TRUE(ini.save(state.context.settingsFile()));
-    core::AboutDialog refused(core::Program::Main, state.context.settingsFile(), kLogo, launcher, nullptr);
+    core::AboutDialog refused(core::Program::Main, state.context.settingsFile(), kLogo, launcher,
+                              nullptr);
     EXPECT_EQ(refused.webSiteLink()->text(), QStringLiteral("file:///usr/bin/xterm"));
     QTest::mouseClick(refused.webSiteLink(), Qt::LeftButton);
     QTest::mouseClick(refused.supportMailLink(), Qt::LeftButton);
@@ -108,7 +113,8 @@ TEST_F(SmallDialogsTest, TheBoxesOpenRaisedAndShiftedFromTheScreenCentre) {
         return QPoint(screen.x() + (screen.width() - dialog.width()) / 2,
                       screen.y() + (screen.height() - dialog.height()) / 2);
     };
-    core::AboutDialog about(core::Program::Main, state.context.settingsFile(), kLogo, launcher, nullptr);
+    core::AboutDialog about(core::Program::Main, state.context.settingsFile(), kLogo, launcher,
+                            nullptr);
     EXPECT_EQ(about.pos(),
               centred(about) - QPoint(qRound(200 / twipsPerPixel), qRound(350 / twipsPerPixel)));
     // The restore kit's box: centred across, as high.

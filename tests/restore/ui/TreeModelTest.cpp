@@ -143,15 +143,15 @@ TEST_F(TreeModel, PieceRowsOfSeveralSplitFilesKeepTheViewsFoldersAndCurrentRow) 
 // the folders stay expanded, the current row stays current and the boxes keep their states.
 TEST_F(TreeModel, PieceRowsGoInAndOutAsOneInsertAndRemovalPerSplitFile) {
     load(IndexLines()
-             .split(QStringLiteral("top.iso\\"), 300, {1, 2})       // 1
-             .folder(QStringLiteral("A\\"))                          // 2
-             .split(QStringLiteral("A\\a.iso\\"), 300, {1, 2, 3})   // 3
-             .folder(QStringLiteral("A\\S\\"))                      // 4
+             .split(QStringLiteral("top.iso\\"), 300, {1, 2})     // 1
+             .folder(QStringLiteral("A\\"))                       // 2
+             .split(QStringLiteral("A\\a.iso\\"), 300, {1, 2, 3}) // 3
+             .folder(QStringLiteral("A\\S\\"))                    // 4
              .split(QStringLiteral("A\\S\\s.iso\\"), 300, {3, 4}) // 5
-             .file(QStringLiteral("A\\b.txt"), 1, 3)                  // 6
-             .split(QStringLiteral("A\\c.iso\\"), 300, {4, 5})      // 7
-             .folder(QStringLiteral("B\\"))                          // 8
-             .file(QStringLiteral("B\\d.txt"), 1, 5));               // 9
+             .file(QStringLiteral("A\\b.txt"), 1, 3)              // 6
+             .split(QStringLiteral("A\\c.iso\\"), 300, {4, 5})    // 7
+             .folder(QStringLiteral("B\\"))                       // 8
+             .file(QStringLiteral("B\\d.txt"), 1, 5));            // 9
     restore::ui::RestoreTreeView view(page);
     view.show();
     view.expandAll();
@@ -174,8 +174,8 @@ TEST_F(TreeModel, PieceRowsGoInAndOutAsOneInsertAndRemovalPerSplitFile) {
     ASSERT_EQ(page.tree().rowCount(), 9 + 2 + 3 + 2 + 2);
     EXPECT_EQ(layouts.count(), 0);
     // Holders and places as they stand after the inserts.
-    EXPECT_EQ(runsOf(inserts), (std::vector<std::tuple<int, int, int>>{
-                                   {0, 1, 2}, {4, 1, 3}, {9, 1, 2}, {4, 7, 8}}));
+    EXPECT_EQ(runsOf(inserts),
+              (std::vector<std::tuple<int, int, int>>{{0, 1, 2}, {4, 1, 3}, {9, 1, 2}, {4, 7, 8}}));
     EXPECT_EQ(rowsBelow(), (std::vector<int>{1, 2, 3, 4, 17}));
     EXPECT_EQ(rowsBelow(viewModel.indexOfRow(4)),
               (std::vector<int>{5, 6, 7, 8, 9, 13, 14, 15, 16}));
@@ -225,12 +225,30 @@ TEST_F(TreeModel, InsertsAndRemovalsLeaveTheOutlineOfTheRows) {
         const char* change;
         std::function<void(RestoreTree&)> apply;
     } cases[] = {
-        {"a file first", [&](RestoreTree& t) { t.insertRows(1, like(1, -1)); }},
-        {"files last", [&](RestoreTree& t) { t.insertRows(9, rowsLike(8, {1, 1})); }},
-        {"files before a folder's first row", [&](RestoreTree& t) { t.insertRows(3, rowsLike(3, {1, 1})); }},
-        {"files after a top-level file", [&](RestoreTree& t) { t.insertRows(2, rowsLike(1, {0, 0})); }},
-        {"a folder that takes the rows after it", [&](RestoreTree& t) { t.insertRows(3, like(7, 0)); }},
-        {"rows of two levels", [&](RestoreTree& t) { t.insertRows(5, rowsLike(5, {1, 2})); }},
+        {"a file first",
+         [&](RestoreTree& t) {
+             t.insertRows(1, like(1, -1));
+         }},
+        {"files last",
+         [&](RestoreTree& t) {
+             t.insertRows(9, rowsLike(8, {1, 1}));
+         }},
+        {"files before a folder's first row",
+         [&](RestoreTree& t) {
+             t.insertRows(3, rowsLike(3, {1, 1}));
+         }},
+        {"files after a top-level file",
+         [&](RestoreTree& t) {
+             t.insertRows(2, rowsLike(1, {0, 0}));
+         }},
+        {"a folder that takes the rows after it",
+         [&](RestoreTree& t) {
+             t.insertRows(3, like(7, 0));
+         }},
+        {"rows of two levels",
+         [&](RestoreTree& t) {
+             t.insertRows(5, rowsLike(5, {1, 2}));
+         }},
         {"in several places",
          [&](RestoreTree& t) {
              std::vector<RestoreTree::RowBlock> blocks;
@@ -239,11 +257,23 @@ TEST_F(TreeModel, InsertsAndRemovalsLeaveTheOutlineOfTheRows) {
              blocks.push_back({9, rowsLike(8, {1, 1, 1})});
              t.insertRows(std::move(blocks));
          }},
-        {"a folder without its rows", [](RestoreTree& t) { t.removeRows(4, 1); }},
-        {"a folder with its rows", [](RestoreTree& t) { t.removeRows(4, 2); }},
-        {"rows of two holders", [](RestoreTree& t) { t.removeRows(6, 3); }},
-        {"every file", [](RestoreTree& t) {
-             t.removeRowsIf([](const restore::RestoreTreeRow& row) { return row.kind != restore::kKindFolder; });
+        {"a folder without its rows",
+         [](RestoreTree& t) {
+             t.removeRows(4, 1);
+         }},
+        {"a folder with its rows",
+         [](RestoreTree& t) {
+             t.removeRows(4, 2);
+         }},
+        {"rows of two holders",
+         [](RestoreTree& t) {
+             t.removeRows(6, 3);
+         }},
+        {"every file",
+         [](RestoreTree& t) {
+             t.removeRowsIf([](const restore::RestoreTreeRow& row) {
+                 return row.kind != restore::kKindFolder;
+             });
          }},
     };
     const auto outline = [](const RestoreTreeModel& m, int rows) {
