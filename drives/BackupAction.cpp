@@ -13,13 +13,13 @@
 #include "core/SizeText.h"
 #include "core/UiGate.h"
 #include "core/WorkFolders.h"
-#include "core/shell/MainView.h"
-#include "core/shell/NoticeBeforeBurning.h"
+#include "core/interfaces/MainView.h"
 #include "drives/DiscPrompt.h"
 #include "drives/DriveReady.h"
 #include "job/InstallerFile.h"
 #include "job/ItemAdding.h"
 #include "job/JobModule.h"
+#include "shell/NoticeBeforeBurning.h"
 
 namespace drives {
 

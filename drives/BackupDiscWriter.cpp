@@ -15,7 +15,7 @@
 #include "core/ShellState.h"
 #include "core/SizeText.h"
 #include "core/VerifyReports.h"
-#include "core/shell/MainView.h"
+#include "core/interfaces/MainView.h"
 #include "drives/BurnProgress.h"
 #include "drives/DiscChecks.h"
 #include "drives/DiscWalks.h"

@@ -7,7 +7,7 @@
 #include "core/FileHelpers.h"
 #include "core/ProgramContext.h"
 #include "core/ShellState.h"
-#include "core/shell/MainView.h"
+#include "core/interfaces/MainView.h"
 #include "drives/Engine.h"
 #include "drives/EngineCallbacks.h"
 #include "drives/FileErrorLog.h"

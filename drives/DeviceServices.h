@@ -1,7 +1,7 @@
 #pragma once
 // The device settings and recorders as the main window uses them, over the program's engine.
 
-#include "core/shell/DriveServices.h"
+#include "core/interfaces/DriveServices.h"
 
 namespace core {
 class BusyPointer;

@@ -2,7 +2,7 @@
 
 #include "core/EventPump.h"
 #include "core/FileHelpers.h"
-#include "core/shell/MainView.h"
+#include "core/interfaces/MainView.h"
 #include "drives/Engine.h"
 #include "job/plan/DiscPath.h"
 #include "job/plan/DiscPlan.h"

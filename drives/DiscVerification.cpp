@@ -6,7 +6,7 @@
 #include "core/EventPump.h"
 #include "core/FileHelpers.h"
 #include "core/VerifyReports.h"
-#include "core/shell/MainView.h"
+#include "core/interfaces/MainView.h"
 #include "drives/Engine.h"
 #include "drives/WrittenPlan.h"
 #include "job/plan/DiscPath.h"

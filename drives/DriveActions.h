@@ -2,7 +2,7 @@
 // The action drivers of the main window as the drives subsystem brings them: the backup, the
 // erase and the ready summaries of the action pages. Each action makes its own run.
 
-#include "core/shell/ActionDrivers.h"
+#include "core/interfaces/ActionDrivers.h"
 #include "drives/ActionServices.h"
 #include "drives/BackupAction.h"
 #include "drives/BackupServices.h"

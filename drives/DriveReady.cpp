@@ -3,8 +3,8 @@
 #include "core/MessagePrompt.h"
 #include "core/RecorderSet.h"
 #include "core/UiGate.h"
-#include "core/shell/ActionDrivers.h"
-#include "core/shell/DriveServices.h"
+#include "core/interfaces/ActionDrivers.h"
+#include "core/interfaces/DriveServices.h"
 #include "job/BackupJob.h"
 
 namespace drives {

@@ -14,7 +14,7 @@
 #include "core/RecorderSet.h"
 #include "core/ShellState.h"
 #include "core/UiGate.h"
-#include "core/shell/MainView.h"
+#include "core/interfaces/MainView.h"
 #include "drives/DiscChecks.h"
 #include "drives/DiscPrompt.h"
 #include "drives/DriveErrorText.h"

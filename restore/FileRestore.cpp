@@ -6,7 +6,7 @@
 #include "core/FileHelpers.h"
 #include "core/RestoreErrorGrid.h"
 #include "core/ShellState.h"
-#include "core/shell/MainView.h"
+#include "core/interfaces/MainView.h"
 #include "restore/FileLibrary.h"
 #include "restore/ReplaceDecision.h"
 #include "restore/ReplacePrompt.h"

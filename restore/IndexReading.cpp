@@ -10,7 +10,7 @@
 #include "core/ProgramSettings.h"
 #include "core/RecorderSet.h"
 #include "core/UiGate.h"
-#include "core/shell/DriveServices.h"
+#include "core/interfaces/DriveServices.h"
 #include "drives/DiscPrompt.h"
 #include "restore/BackupIndexFile.h"
 #include "restore/IndexChooserPrompt.h"

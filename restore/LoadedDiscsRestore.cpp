@@ -16,7 +16,7 @@
 #include "core/ProgramContext.h"
 #include "core/RecorderSet.h"
 #include "core/ShellState.h"
-#include "core/shell/MainView.h"
+#include "core/interfaces/MainView.h"
 #include "drives/DiscChecks.h"
 #include "drives/DriveSpeed.h"
 #include "drives/Engine.h"

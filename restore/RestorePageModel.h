@@ -8,7 +8,7 @@
 // What the restore and the action summary read is plain here: the tree and its totals,
 // ShowRestoreSelectionSummary, options(), target().text() and the job name box.
 
-#include "core/shell/RestorePage.h"
+#include "core/interfaces/RestorePage.h"
 #include "restore/IndexPage.h"
 #include "restore/IndexReading.h"
 #include "restore/IndexTable.h"

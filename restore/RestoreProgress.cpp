@@ -2,7 +2,7 @@
 
 #include "core/EventPump.h"
 #include "core/ShellState.h"
-#include "core/shell/MainView.h"
+#include "core/interfaces/MainView.h"
 #include "restore/FileLibrary.h"
 
 #include <algorithm>

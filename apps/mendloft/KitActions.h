@@ -3,7 +3,7 @@
 // has no backup page and no erase page, so nothing there starts a backup, an erase or a
 // backup plan report.
 
-#include "core/shell/ActionDrivers.h"
+#include "core/interfaces/ActionDrivers.h"
 #include "drives/ActionSummary.h"
 
 namespace restoreapp {

@@ -3,7 +3,7 @@
 #include "core/MessagePrompt.h"
 #include "core/ProgramContext.h"
 #include "core/ProgramPaths.h"
-#include "core/shell/SingleInstance.h"
+#include "shell/SingleInstance.h"
 
 namespace restoreapp {
 

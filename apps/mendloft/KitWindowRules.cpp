@@ -7,11 +7,11 @@
 #include "core/RecorderSet.h"
 #include "core/UiGate.h"
 #include "core/WorkFolders.h"
-#include "core/shell/ActionDrivers.h"
-#include "core/shell/DriveServices.h"
-#include "core/shell/MainView.h"
-#include "core/shell/RestorePage.h"
-#include "core/shell/WizardLook.h"
+#include "core/interfaces/ActionDrivers.h"
+#include "core/interfaces/DriveServices.h"
+#include "core/interfaces/MainView.h"
+#include "core/interfaces/RestorePage.h"
+#include "core/interfaces/WizardLook.h"
 
 namespace restoreapp {
 

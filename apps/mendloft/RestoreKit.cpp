@@ -2,9 +2,9 @@
 
 #include "core/DiscfsAccess.h"
 #include "core/ProgramWide.h"
-#include "core/shell/TerminationSignals.h"
 #include "core/ui/AboutDialog.h"
-#include "core/ui/shell/StartPage.h"
+#include "shell/TerminationSignals.h"
+#include "shell/ui/StartPage.h"
 
 namespace restoreapp {
 

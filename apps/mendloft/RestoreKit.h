@@ -20,7 +20,6 @@
 #include "core/ShellState.h"
 #include "core/UiGate.h"
 #include "core/VerifyReports.h"
-#include "core/shell/RestoreMenuCommands.h"
 #include "core/ui/DesktopLauncher.h"
 #include "core/ui/QtBusyPointer.h"
 #include "core/ui/QtCompletionSound.h"
@@ -42,6 +41,7 @@
 #include "restore/ui/QtIndexChooserPrompt.h"
 #include "restore/ui/ReplaceDialog.h"
 #include "restore/ui/RestorePageWidgets.h"
+#include "shell/RestoreMenuCommands.h"
 
 #include <QObject>
 

@@ -5,8 +5,8 @@
 #include "apps/mendloft/RestoreKit.h"
 #include "core/DiscfsAccess.h"
 #include "core/ProgramContext.h"
-#include "core/shell/SingleInstance.h"
 #include "core/ui/QtMessagePrompt.h"
+#include "shell/SingleInstance.h"
 
 #include <QApplication>
 

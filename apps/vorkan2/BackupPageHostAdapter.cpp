@@ -2,9 +2,9 @@
 
 #include "core/ActionGrids.h"
 #include "core/VerifyReports.h"
-#include "core/shell/ActionDrivers.h"
-#include "core/shell/MainShell.h"
-#include "core/shell/MainView.h"
+#include "core/interfaces/ActionDrivers.h"
+#include "core/interfaces/MainView.h"
+#include "shell/MainShell.h"
 
 namespace core {
 

@@ -2,7 +2,7 @@
 // The backup page's job for the main window's rules, over the job module: the job
 // commands, the page's buttons its context menu presses, and the start page's clean-up.
 
-#include "core/shell/JobPage.h"
+#include "core/interfaces/JobPage.h"
 
 namespace job {
 struct JobModule;

@@ -1,6 +1,6 @@
 #include "apps/vorkan2/JobPageWidgets.h"
 
-#include "core/shell/MainPage.h"
+#include "core/interfaces/MainPage.h"
 #include "job/ContentsColumn.h"
 #include "job/EstimateController.h"
 #include "job/JobModule.h"

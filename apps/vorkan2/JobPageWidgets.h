@@ -3,9 +3,9 @@
 // command, its result and the button that reopens the disc analysis below its grid, and the
 // options step (step 1, never shown) with the window's device button.
 
-#include "core/ui/shell/WizardPageWidgets.h"
 #include "job/ui/BackupJobPanel.h"
 #include "job/ui/BackupOptionsStep.h"
+#include "shell/ui/WizardPageWidgets.h"
 
 #include <QPointer>
 

@@ -5,10 +5,10 @@
 #include "core/DiscfsAccess.h"
 #include "core/ProgramWide.h"
 #include "core/ShellRegistration.h"
-#include "core/shell/CloseRules.h"
-#include "core/shell/MainShell.h"
-#include "core/shell/SingleInstance.h"
-#include "core/shell/TerminationSignals.h"
+#include "shell/CloseRules.h"
+#include "shell/MainShell.h"
+#include "shell/SingleInstance.h"
+#include "shell/TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QEvent>

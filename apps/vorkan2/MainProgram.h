@@ -25,7 +25,6 @@
 #include "core/ShellState.h"
 #include "core/UiGate.h"
 #include "core/VerifyReports.h"
-#include "core/shell/ScheduleList.h"
 #include "core/ui/DesktopLauncher.h"
 #include "core/ui/QtBusyPointer.h"
 #include "core/ui/QtCompletionSound.h"
@@ -34,9 +33,6 @@
 #include "core/ui/QtGridPrinter.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "core/ui/WindowMinimumSize.h"
-#include "core/ui/shell/MainWindow.h"
-#include "core/ui/shell/QtCoreDialogs.h"
-#include "core/ui/shell/TrayHost.h"
 #include "drives/BoundEngine.h"
 #include "drives/DeviceServices.h"
 #include "drives/DriveActions.h"
@@ -54,6 +50,10 @@
 #include "restore/ui/QtIndexChooserPrompt.h"
 #include "restore/ui/ReplaceDialog.h"
 #include "restore/ui/RestorePageWidgets.h"
+#include "shell/ScheduleList.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/QtCoreDialogs.h"
+#include "shell/ui/TrayHost.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The job's recorder check, answered by the drives services of the program.
 
-#include "core/shell/DriveServices.h"
+#include "core/interfaces/DriveServices.h"
 #include "job/DriveCheck.h"
 
 namespace core {

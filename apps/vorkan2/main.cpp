@@ -4,7 +4,7 @@
 #include "core/DiscfsAccess.h"
 #include "core/ProgramContext.h"
 #include "core/ProgramPaths.h"
-#include "core/shell/SingleInstance.h"
+#include "shell/SingleInstance.h"
 
 #include <QApplication>
 

@@ -3,7 +3,7 @@
 // what it is told, and writes the page, step, window and layout requests into a call log.
 
 #include "core/ShellState.h"
-#include "core/shell/MainView.h"
+#include "core/interfaces/MainView.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "restore/ui/RestorePageWidgets.h"
 
-#include "core/shell/MainPage.h"
+#include "core/interfaces/MainPage.h"
 #include "restore/ui/RestoreIndexPanel.h"
 #include "restore/ui/RestoreTreeView.h"
 

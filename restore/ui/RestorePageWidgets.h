@@ -3,8 +3,8 @@
 // (step 0). Its tree is the grid the window fits when the page opens, and a right click
 // on the tree pops the page's menu up.
 
-#include "core/ui/shell/WizardPageWidgets.h"
 #include "restore/ui/RestoreIndexPanel.h"
+#include "shell/ui/WizardPageWidgets.h"
 
 #include <QPointer>
 

@@ -3,8 +3,8 @@
 
 #include "ShellFixture.h"
 
-#include "core/shell/ColumnFitRules.h"
-#include "core/shell/NoticeBeforeBurning.h"
+#include "shell/ColumnFitRules.h"
+#include "shell/NoticeBeforeBurning.h"
 
 namespace apptest {
 namespace {

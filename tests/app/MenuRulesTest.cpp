@@ -1,7 +1,7 @@
 // The enabling tables of the command lists and of the tray menu.
 
-#include "core/shell/CommandMenus.h"
-#include "core/shell/TrayMenu.h"
+#include "shell/CommandMenus.h"
+#include "shell/TrayMenu.h"
 
 #include <gtest/gtest.h>
 

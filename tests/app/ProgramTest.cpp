@@ -6,13 +6,13 @@
 
 #include "core/IniFile.h"
 #include "core/ui/TaskPane.h"
-#include "core/ui/shell/StartOptionsPanel.h"
-#include "core/ui/shell/StartPage.h"
 #include "emulator/MediumState.h"
 #include "job/JobModule.h"
 #include "restore/RestorePageModel.h"
 #include "restore/ui/RestoreIndexPanel.h"
 #include "restore/ui/RestoreTreeView.h"
+#include "shell/ui/StartOptionsPanel.h"
+#include "shell/ui/StartPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,16 +6,16 @@
 #include "core/ActionGrids.h"
 #include "core/IniValues.h"
 #include "core/ProgramPaths.h"
-#include "core/shell/CommandMenus.h"
-#include "core/shell/MainShell.h"
-#include "core/shell/SingleInstance.h"
 #include "core/testing/ContextPaths.h"
 #include "core/ui/DropDownButton.h"
 #include "core/ui/GridView.h"
-#include "core/ui/shell/ActionListsPanel.h"
-#include "core/ui/shell/ActionPageView.h"
 #include "drives/ui/DeviceDialog.h"
 #include "drives/ui/LoadDiscDialog.h"
+#include "shell/CommandMenus.h"
+#include "shell/MainShell.h"
+#include "shell/SingleInstance.h"
+#include "shell/ui/ActionListsPanel.h"
+#include "shell/ui/ActionPageView.h"
 
 #include <gtest/gtest.h>
 

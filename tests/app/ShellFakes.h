@@ -3,12 +3,12 @@
 // what it is asked into one shared call log, so a test reads a whole sequence at once.
 
 #include "core/UiGate.h"
-#include "core/shell/ActionDrivers.h"
-#include "core/shell/CoreDialogs.h"
-#include "core/shell/DriveServices.h"
-#include "core/shell/JobPage.h"
-#include "core/shell/RestorePage.h"
-#include "core/shell/TrayIcon.h"
+#include "core/interfaces/ActionDrivers.h"
+#include "core/interfaces/CoreDialogs.h"
+#include "core/interfaces/DriveServices.h"
+#include "core/interfaces/JobPage.h"
+#include "core/interfaces/RestorePage.h"
+#include "core/interfaces/TrayIcon.h"
 #include "core/testing/RecordingMainView.h"
 
 #include <QStringList>

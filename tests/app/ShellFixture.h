@@ -6,8 +6,6 @@
 #include "core/ActionGrids.h"
 #include "core/IniFile.h"
 #include "core/VerifyReports.h"
-#include "core/shell/MainShell.h"
-#include "core/shell/ScheduleList.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/CountingCompletionSound.h"
 #include "core/testing/RecordingEventLog.h"
@@ -15,6 +13,8 @@
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "core/testing/TestProgramState.h"
+#include "shell/MainShell.h"
+#include "shell/ScheduleList.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "ProgramFixture.h"
 #include "RunningProgram.h"
 
-#include "core/shell/CommandMenus.h"
 #include "job/ui/BackupJobPanel.h"
+#include "shell/CommandMenus.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

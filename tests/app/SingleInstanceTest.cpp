@@ -1,6 +1,6 @@
 // The per-user lock and socket of the main program, in this process.
 
-#include "core/shell/SingleInstance.h"
+#include "shell/SingleInstance.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "ShellFixture.h"
 
-#include "core/shell/TaskPaneItems.h"
+#include "shell/TaskPaneItems.h"
 
 namespace apptest {
 namespace {

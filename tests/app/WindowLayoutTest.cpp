@@ -10,12 +10,12 @@
 
 #include "core/ui/TaskPane.h"
 
-#include "core/ui/shell/StartPage.h"
 #include "job/ui/BackupJobPanel.h"
 #include "job/ui/ContentsView.h"
 #include "job/ui/JobOptionsTabs.h"
 #include "restore/ui/RestoreIndexPanel.h"
 #include "restore/ui/RestorePageWidgets.h"
+#include "shell/ui/StartPage.h"
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>

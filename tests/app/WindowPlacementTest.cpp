@@ -7,7 +7,7 @@
 #include "RunningProgram.h"
 
 #include "core/IniFile.h"
-#include "core/shell/CommandMenus.h"
+#include "shell/CommandMenus.h"
 
 #include <QScreen>
 #include <QWindow>

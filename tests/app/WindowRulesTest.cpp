@@ -1,9 +1,9 @@
 // The close rules, the window placement from section MainWin, and the wizard's looks.
 
 #include "core/IniFile.h"
-#include "core/shell/CloseRules.h"
-#include "core/shell/MainWindowPlacement.h"
-#include "core/shell/WizardLook.h"
+#include "core/interfaces/MainWindowPlacement.h"
+#include "core/interfaces/WizardLook.h"
+#include "shell/CloseRules.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

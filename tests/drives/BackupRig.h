@@ -14,7 +14,7 @@
 #include "core/DiscfsAccess.h"
 #include "core/FlagGuard.h"
 #include "core/RecentBackups.h"
-#include "core/shell/CoreDialogs.h"
+#include "core/interfaces/CoreDialogs.h"
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScopedMachineDiscs.h"
 #include "drives/BackupAction.h"

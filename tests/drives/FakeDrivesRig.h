@@ -8,7 +8,7 @@
 #include "core/ActionGrids.h"
 #include "core/DiscRecords.h"
 #include "core/VerifyReports.h"
-#include "core/shell/ActionDrivers.h"
+#include "core/interfaces/ActionDrivers.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/CountingBusyPointer.h"
 #include "core/testing/CountingCompletionSound.h"

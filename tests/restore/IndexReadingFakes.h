@@ -4,7 +4,7 @@
 
 #include "core/ActionRun.h"
 #include "core/UiGate.h"
-#include "core/shell/DriveServices.h"
+#include "core/interfaces/DriveServices.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"

@@ -9,7 +9,7 @@
 
 #include "core/ActionGrids.h"
 #include "core/DiscRecords.h"
-#include "core/shell/ActionDrivers.h"
+#include "core/interfaces/ActionDrivers.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/CountingCompletionSound.h"
 #include "core/testing/FakeClock.h"

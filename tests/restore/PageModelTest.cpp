@@ -5,7 +5,7 @@
 
 #include "core/DateTexts.h"
 #include "core/DriveInfo.h"
-#include "core/shell/MainPage.h"
+#include "core/interfaces/MainPage.h"
 #include "core/testing/FakeDiscAccess.h"
 
 #include <gtest/gtest.h>

@@ -9,10 +9,10 @@
 #include "tests/restore/BackupSetOnDiscs.h"
 #include "tests/restore/DiscImageLoading.h"
 
-#include "core/ui/shell/ActionPageView.h"
 #include "drives/ui/DeviceDialog.h"
 #include "drives/ui/LoadDiscDialog.h"
 #include "restore/ui/RestoreIndexPanel.h"
+#include "shell/ui/ActionPageView.h"
 
 #include <gtest/gtest.h>
 

@@ -11,12 +11,12 @@
 #include "tests/restore/IndexLines.h"
 
 #include "core/IniFile.h"
-#include "core/ui/shell/ActionPageView.h"
-#include "core/ui/shell/WindowOnScreen.h"
 #include "drives/ui/DeviceDialog.h"
 #include "restore/RestoreOptions.h"
 #include "restore/ui/RestoreIndexPanel.h"
 #include "restore/ui/RestoreTreeView.h"
+#include "shell/ui/ActionPageView.h"
+#include "shell/ui/WindowOnScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include "apps/mendloft/RestoreKit.h"
 #include "core/ActionGrids.h"
 #include "core/ProgramContext.h"
-#include "core/shell/SingleInstance.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "core/ui/GridView.h"
-#include "core/ui/shell/ActionListsPanel.h"
+#include "shell/SingleInstance.h"
+#include "shell/ui/ActionListsPanel.h"
 
 #include <QTimer>
 

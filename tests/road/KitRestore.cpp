@@ -5,10 +5,10 @@
 
 #include "core/OutputGrid.h"
 #include "core/RestoreErrorGrid.h"
-#include "core/ui/shell/ActionPageView.h"
 #include "drives/ui/DeviceDialog.h"
 #include "drives/ui/LoadDiscDialog.h"
 #include "restore/ui/RestoreIndexPanel.h"
+#include "shell/ui/ActionPageView.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "tests/app/RunningProgram.h"
 
 #include "core/IniFile.h"
-#include "core/shell/ContextMenus.h"
+#include "core/interfaces/ContextMenus.h"
 #include "core/testing/QtPrinters.h"
 #include "emulator/MediumState.h"
 #include "job/JobModule.h"

@@ -3,11 +3,11 @@
 #include "apps/mendloft/KitWindowRules.h"
 #include "core/ProgramContext.h"
 #include "core/ShellState.h"
-#include "core/ui/shell/ActionListsPanel.h"
-#include "core/ui/shell/ActionPageView.h"
-#include "core/ui/shell/RestoreMenuPopup.h"
-#include "core/ui/shell/WindowOnScreen.h"
-#include "core/ui/shell/WizardPageWidgets.h"
+#include "shell/ui/ActionListsPanel.h"
+#include "shell/ui/ActionPageView.h"
+#include "shell/ui/RestoreMenuPopup.h"
+#include "shell/ui/WindowOnScreen.h"
+#include "shell/ui/WizardPageWidgets.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

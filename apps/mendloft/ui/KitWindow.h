@@ -7,7 +7,7 @@
 // and hands every click and close to the rules. It is laid out by Qt layouts; its minimum
 // size is 12000 x 9000 twips at the screen's logical resolution.
 
-#include "core/shell/MainView.h"
+#include "core/interfaces/MainView.h"
 
 #include <QMainWindow>
 

@@ -4,7 +4,7 @@
 
 #include "PageFixture.h"
 
-#include "core/shell/MainPage.h"
+#include "core/interfaces/MainPage.h"
 #include "restore/ui/FloodCell.h"
 #include "restore/ui/RestoreIndexPanel.h"
 #include "restore/ui/RestorePageWidgets.h"

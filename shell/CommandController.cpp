@@ -1,0 +1,119 @@
+#include "shell/CommandController.h"
+
+#include "core/FileManager.h"
+#include "core/FlagGuard.h"
+#include "core/HelpTopics.h"
+#include "core/TextGrid.h"
+#include "core/interfaces/CoreDialogs.h"
+#include "core/interfaces/JobPage.h"
+#include "core/interfaces/MainView.h"
+#include "shell/MainWindowLifecycle.h"
+#include "shell/PageController.h"
+#include "shell/TrayController.h"
+
+namespace core {
+
+CommandController::CommandController(const ShellServices& services, PageController& pages,
+                                     MainWindowLifecycle& main, TrayController& tray)
+    : s_(services), pages_(pages), main_(main), tray_(tray),
+      restoreMenu_({services.restore, services.launcher, services.prompt,
+                    [&pages] { pages.doDevice(); },
+                    [&pages] {
+                        pages.doDefault();
+                    }}) {}
+
+CommandContext CommandController::context() const {
+    CommandContext context;
+    context.actionBusy = s_.gate.actionBusy;
+    context.taskInProgress = s_.gate.taskInProgress;
+    context.page = s_.view.currentPage();
+    context.trayOffered = s_.context.settings().SystemTray && tray_.iconShown();
+    context.scheduleRows = s_.scheduleList.rows();
+    context.saveJobEnabled = s_.job.saveJobEnabled();
+    return context;
+}
+
+ItemState CommandController::itemState(CommandButton button, int id) const {
+    return CommandItemState(button, id, context());
+}
+
+void CommandController::itemChosen(CommandButton button, int id) {
+    switch (button) {
+    case CommandButton::File:
+        fileChosen(id);
+        break;
+    case CommandButton::Action:
+        // Every identifier goes to SwitchTask, which asks the save question first.
+        pages_.SwitchTask(id);
+        break;
+    case CommandButton::Options:
+        if (id == kOptionsDevice)
+            pages_.doDevice();
+        else if (id == kOptionsDefault)
+            pages_.doDefault();
+        break;
+    case CommandButton::Help:
+        helpChosen(id);
+        break;
+    case CommandButton::Schedule:
+        // Nothing fills the schedule list, so deleting and clearing have nothing to do.
+        if (id == kScheduleOpen)
+            pages_.doTask03();
+        break;
+    }
+}
+
+void CommandController::fileChosen(int id) {
+    switch (id) {
+    case kFileNewJob:
+        s_.job.NewJobCommand();
+        break;
+    case kFileOpenJob:
+        s_.job.OpenJobFile(QString());
+        break;
+    case kFileSaveJob:
+        s_.job.SaveJobCommand();
+        break;
+    case kFileMinimizeToTray:
+        // The close from the program hides the window, the tray icon being there.
+        main_.requestClose(CloseKind::FromProgram);
+        break;
+    case kFileExit:
+        tray_.doExitProgram();
+        break;
+    default:
+        break;
+    }
+}
+
+void CommandController::helpChosen(int id) {
+    if (id == kHelpContentsItem) {
+        ShowHelpTopic(s_.context, kHelpContents, s_.launcher);
+    } else if (id == kHelpAbout) {
+        FlagGuard modal(s_.gate.modalDialogOpen);
+        s_.dialogs.runAboutDialog();
+    }
+}
+
+DisabledBackupItems CommandController::backupMenuOpening() const {
+    return s_.job.disabledMenuItems();
+}
+
+void CommandController::backupMenuChosen(BackupMenuItem item) {
+    switch (item) {
+    case BackupMenuItem::LaunchExplorer:
+        OpenExplorer(s_.job.selectedItemFolder(), s_.launcher, s_.prompt);
+        break;
+    case BackupMenuItem::DeviceSettings:
+        pages_.doDevice();
+        break;
+    case BackupMenuItem::DefaultOptions:
+        pages_.doDefault();
+        break;
+    default:
+        s_.job.menuCommand(item);
+        break;
+    }
+}
+
+} // namespace core

@@ -1,0 +1,118 @@
+#include "shell/MainWindowLifecycle.h"
+
+#include "core/BusyPointer.h"
+#include "core/EventPump.h"
+#include "core/IniFile.h"
+#include "core/InitData.h"
+#include "core/VerifyReports.h"
+#include "core/interfaces/DriveServices.h"
+#include "core/interfaces/JobPage.h"
+#include "core/interfaces/MainView.h"
+#include "core/interfaces/MainWindowPlacement.h"
+#include "shell/PageController.h"
+#include "shell/TrayController.h"
+
+namespace core {
+
+void MainWindowLifecycle::Form_Load(const std::function<void()>& loadSteps) {
+    s_.pump.processEvents();
+    s_.view.showPage(MainPage::Start);
+    if (loadSteps)
+        loadSteps();
+    s_.view.setCaption(s_.context.appTitle());
+    s_.view.hideWindow();
+    s_.gate.mainWindowHidden = true;
+    s_.view.LayoutMainWindow(); // nothing while hidden
+}
+
+void MainWindowLifecycle::doShow() {
+    if (unloaded_)
+        return;
+    s_.pump.processEvents();
+    s_.view.showWindow();
+    s_.gate.mainWindowHidden = false;
+    if (!s_.shell.mainActivated)
+        Form_Activate();
+}
+
+void MainWindowLifecycle::Form_Activate() {
+    if (s_.context.settings().SystemTray && tray_)
+        tray_->doAddTrayIcon();
+    s_.shell.mainActivated = true;
+    s_.view.LayoutMainWindow();
+    placeFromSettings();
+    s_.pump.processEvents();
+    if (unloaded_)
+        return; // the session ended meanwhile
+    if (!s_.drives.CheckDrivesForDiscType(0))
+        pages_.doDevice(DeviceDialogCause::NoRecorderAtStart);
+}
+
+void MainWindowLifecycle::placeFromSettings() {
+    const WindowPlacement stored = ReadWindowPlacement(IniFile::load(s_.context.settingsFile()));
+    s_.view.placeWindow(PlaceMainWindow(stored, s_.view.screenSizeTwips()));
+}
+
+bool MainWindowLifecycle::trayIconShown() const {
+    return tray_ && tray_->iconShown();
+}
+
+bool MainWindowLifecycle::requestClose(CloseKind kind) {
+    if (unloaded_)
+        return true;
+    const CloseDecision decision =
+        DecideMainWindowClose({kind, trayIconShown(), s_.gate.exitRequested,
+                               s_.gate.actionBusy || s_.gate.taskInProgress});
+    switch (decision.verdict) {
+    case CloseVerdict::Refuse:
+        return false;
+    case CloseVerdict::Hide:
+        s_.view.hideWindow();
+        s_.gate.mainWindowHidden = true;
+        return false;
+    case CloseVerdict::Unload:
+        break;
+    }
+    if (decision.askSave && !s_.job.ConfirmSaveJobChanges())
+        return false;
+    if (decision.clearExitRequest)
+        s_.gate.exitRequested = false;
+    if (decision.unloadTrayHostFirst && tray_)
+        tray_->unloadTrayHost();
+    Form_Unload();
+    return true;
+}
+
+void MainWindowLifecycle::Form_Unload() {
+    const WindowPlacement placement = s_.view.currentPlacement();
+    s_.view.hideWindow();
+    {
+        BusyPointerScope busy(s_.busy);
+        s_.job.DeleteTempIndexFiles();
+        s_.verifyReports.ClearDiscLogs();
+        core::doSaveInitData(s_.context, placement);
+    }
+    unloaded_ = true;
+    endIfAllUnloaded();
+}
+
+void MainWindowLifecycle::doExit() {
+    s_.gate.exitRequested = true;
+    requestClose(CloseKind::FromProgram);
+}
+
+void MainWindowLifecycle::doReadInitData() {
+    core::doReadInitData(s_.context);
+    s_.view.showOptionBoxes(s_.context.settings().PlaySound, s_.context.settings().SystemTray);
+}
+
+void MainWindowLifecycle::doSaveInitData() {
+    core::doSaveInitData(s_.context, s_.view.currentPlacement());
+}
+
+void MainWindowLifecycle::endIfAllUnloaded() {
+    if (unloaded_ && (!tray_ || tray_->isUnloaded()))
+        s_.view.endProgram();
+}
+
+} // namespace core

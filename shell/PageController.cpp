@@ -1,0 +1,257 @@
+#include "shell/PageController.h"
+
+#include "core/ActionRun.h"
+#include "core/BusyPointer.h"
+#include "core/EventLog.h"
+#include "core/EventPump.h"
+#include "core/FileHelpers.h"
+#include "core/FlagGuard.h"
+#include "core/HelpTopics.h"
+#include "core/IniValues.h"
+#include "core/SettingKey.h"
+#include "core/VerifyReports.h"
+#include "core/interfaces/ActionDrivers.h"
+#include "core/interfaces/CoreDialogs.h"
+#include "core/interfaces/JobPage.h"
+#include "core/interfaces/MainView.h"
+#include "core/interfaces/RestorePage.h"
+#include "core/interfaces/WizardLook.h"
+
+namespace core {
+
+void PageController::PBNext_Click(ActionPage page) {
+    if (s_.gate.actionBusy || s_.gate.modalDialogOpen)
+        return;
+    // Held for the whole action, so a second press and the tray popup stay quiet.
+    FlagGuard modal(s_.gate.modalDialogOpen);
+    switch (page) {
+    case ActionPage::Backup:
+        nextOnWizard(Wizard::Backup);
+        break;
+    case ActionPage::Restore:
+        nextOnWizard(Wizard::Restore);
+        break;
+    case ActionPage::Erase:
+        s_.actions.StartErase();
+        break;
+    }
+}
+
+void PageController::nextOnWizard(Wizard wizard) {
+    const int step = s_.view.wizardStep(wizard);
+    if (step == kEditStep)
+        setWizardStep(wizard, kReadyStep);
+    else if (step == kReadyStep && wizard == Wizard::Backup)
+        s_.actions.StartBackup();
+    else if (step == kReadyStep)
+        s_.restore.StartRestore();
+}
+
+void PageController::PBBack_Click(ActionPage page) {
+    if (page == ActionPage::Erase)
+        return;
+    const Wizard wizard = page == ActionPage::Backup ? Wizard::Backup : Wizard::Restore;
+    const int step = s_.view.wizardStep(wizard);
+    if (step == kEditStep)
+        s_.view.showPage(MainPage::Start); // without the start page's clean-up
+    else if (step == kReadyStep)
+        setWizardStep(wizard, kEditStep);
+}
+
+void PageController::PBSTART_Click() {
+    if (!s_.gate.actionBusy)
+        SwitchTask(kTaskStartPage);
+}
+
+void PageController::pbStop_Click(ActionPage page) {
+    RunningAction::requestStop();
+    s_.view.setStopEnabled(page, false);
+    if (s_.shell.eraseInProgress) {
+        // An erase cannot be interrupted; the action ends when it is done.
+        s_.shell.driveInUse = false;
+        s_.eventLog.doEventMessage(
+            QStringLiteral("The action will stop after erasing complete, please wait."));
+    } else if (s_.shell.eventPage != ActionPage::Erase) {
+        s_.view.setProgressCaption(s_.shell.eventPage,
+                                   QStringLiteral("Stop action, please wait..."));
+    }
+    s_.pump.processEvents();
+    s_.drives.unlockMedium();
+}
+
+bool PageController::setWizardStep(Wizard wizard, int step) {
+    if (s_.gate.actionBusy || step < kEditStep || step > kReadyStep)
+        return false;
+    const ActionPage page = ActionPageOf(wizard);
+    s_.view.setNextLook(page, NextLookOnStep(wizard, step));
+    s_.view.setBackEnabled(page, BackEnabledOnStep(step));
+    if (wizard == Wizard::Backup && step == kReadyStep) {
+        s_.view.setNextVisible(page, true);
+        s_.actions.forgetBackupCollection();
+        s_.actions.ShowActionSummary(ActionPage::Backup);
+    } else if (wizard == Wizard::Restore) {
+        s_.restore.RestoreTab_Switch(step);
+    }
+    s_.view.showWizardStep(wizard, step);
+    return true;
+}
+
+void PageController::SwitchTask(int item) {
+    if (!s_.job.ConfirmSaveJobChanges())
+        return;
+    switch (item) {
+    case kTaskStartPage:
+        showStartPageCleared();
+        break;
+    case kTaskBackup:
+        doTask01(false);
+        break;
+    case kTaskRestore:
+        doTask02();
+        break;
+    case kTaskSchedule:
+        doTask03();
+        break;
+    case kTaskErase:
+        OpenEraseTask();
+        break;
+    default:
+        break;
+    }
+}
+
+void PageController::showStartPageCleared() {
+    {
+        BusyPointerScope busy(s_.busy);
+        s_.job.DeleteTempIndexFiles();
+        s_.verifyReports.ClearDiscLogs();
+        s_.job.clearContentsAndPlan();
+        s_.restore.clearIndexAndTree();
+        s_.pump.processEvents();
+    }
+    s_.view.showPage(MainPage::Start);
+    s_.pump.processEvents();
+}
+
+void PageController::doTask01(bool force) {
+    s_.job.doTask01(force);
+}
+
+void PageController::doTask02() {
+    if (s_.view.currentPage() != MainPage::Restore) {
+        const QString target =
+            ReadIniValue(kKeyTarget.section.toString(), kKeyTarget.key.toString(), QString(),
+                         s_.context.settingsFile());
+        s_.restore.setRestoreTarget(IsAbsoluteExistingDirectory(target) ? target : QString());
+        s_.restore.ShowRestoreTargetFreeSpace();
+        s_.restore.applyRestoreDefaults(s_.context.settings().SkipOpen,
+                                        s_.context.settings().SkipSystem,
+                                        s_.context.settings().Default);
+        // Through the last step and back, so the page's step rules run for both.
+        setWizardStep(Wizard::Restore, kReadyStep);
+        setWizardStep(Wizard::Restore, kEditStep);
+        s_.restore.ResetRestorePage();
+        {
+            FlagGuard quiet(s_.gate.modalDialogOpen);
+            s_.view.showPage(MainPage::Restore);
+            s_.pump.processEvents();
+        }
+        s_.restore.focusLoadDisc();
+    }
+    s_.restore.UpdateRestoreButtons();
+    s_.pump.processEvents();
+}
+
+void PageController::doTask03() {
+    // The schedule page is an empty page: nothing fills or runs schedules.
+    if (s_.view.currentPage() != MainPage::Schedule)
+        s_.view.showPage(MainPage::Schedule);
+    s_.pump.processEvents();
+}
+
+void PageController::OpenEraseTask() {
+    if (s_.view.currentPage() != MainPage::Erase) {
+        s_.view.selectQuickErase();
+        s_.view.showPage(MainPage::Erase);
+        s_.actions.ShowActionSummary(ActionPage::Erase);
+    }
+    s_.pump.processEvents();
+}
+
+void PageController::optEraseMode_Click() {
+    s_.actions.ShowActionSummary(ActionPage::Erase);
+}
+
+void PageController::doDevice(DeviceDialogCause cause) {
+    const RecorderSet before = s_.recorders.inUse;
+    const int mode = s_.context.devices().dvcType;
+    FlagGuard modal(s_.gate.modalDialogOpen);
+    FlagGuard task(s_.gate.taskInProgress);
+    s_.drives.showDeviceDialog(cause);
+    s_.pump.processEvents();
+    // The dialog reads the device settings again when it saves them.
+    s_.view.setDeviceCaption(s_.drives.DeviceCaption());
+    if (s_.recorders.inUse.sameDrives(before) && s_.context.devices().dvcType == mode)
+        return;
+    // The recorders changed: a page standing on its last step shows its summary again.
+    switch (s_.view.currentPage()) {
+    case MainPage::Backup:
+        if (s_.view.wizardStep(Wizard::Backup) == kReadyStep)
+            s_.actions.ShowActionSummary(ActionPage::Backup);
+        break;
+    case MainPage::Restore:
+        if (s_.view.wizardStep(Wizard::Restore) == kReadyStep)
+            s_.actions.ShowActionSummary(ActionPage::Restore);
+        break;
+    case MainPage::Erase:
+        s_.actions.ShowActionSummary(ActionPage::Erase);
+        break;
+    default:
+        break;
+    }
+}
+
+void PageController::doDefault() {
+    FlagGuard modal(s_.gate.modalDialogOpen);
+    FlagGuard task(s_.gate.taskInProgress);
+    s_.dialogs.runDefaultOptionsDialog();
+    s_.pump.processEvents();
+}
+
+void PageController::DeviceName_Click() {
+    doDevice();
+}
+
+void PageController::pbSetDevice_Click() {
+    if (!s_.gate.actionBusy && !s_.gate.modalDialogOpen)
+        doDevice();
+}
+
+void PageController::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers refused = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    if (key == Qt::Key_F1 && !(modifiers & refused))
+        ShowPageHelp();
+}
+
+void PageController::ShowPageHelp() {
+    QString topic;
+    switch (s_.view.currentPage()) {
+    case MainPage::Start:
+        topic = kHelpStartPage;
+        break;
+    case MainPage::Backup:
+        topic = kHelpBackupWindow;
+        break;
+    case MainPage::Restore:
+        topic = kHelpRestoreWindow;
+        break;
+    case MainPage::Erase:
+        topic = kHelpEraseDisc;
+        break;
+    case MainPage::Schedule:
+        return; // the schedule page has no help
+    }
+    ShowHelpTopic(s_.context, topic, s_.launcher);
+}
+
+} // namespace core

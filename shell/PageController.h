@@ -1,0 +1,58 @@
+#pragma once
+// The main window's pages and the wizards of its action pages: which page opens on which
+// command and what it does on the way, the Next, Back, Start Page and Stop buttons, the
+// wizard's step rules, the device and default-options dialogs as the window opens them,
+// and help by page. Everything runs on the user-interface thread; an action started by
+// Next runs inside the click and lets events through, so these handlers re-enter and
+// the flags below keep them apart.
+
+#include "core/interfaces/DriveServices.h"
+#include "core/interfaces/MainPage.h"
+#include "shell/ShellServices.h"
+
+#include <Qt>
+
+namespace core {
+
+class PageController {
+public:
+    explicit PageController(const ShellServices& services) : s_(services) {}
+
+    // The buttons of the action pages.
+    void PBNext_Click(ActionPage page);
+    void PBBack_Click(ActionPage page);
+    void PBSTART_Click();
+    void pbStop_Click(ActionPage page);
+
+    // A wizard step change: refused (false) while a long operation holds the window;
+    // otherwise the buttons take the step's look, the step's rules run and the step shows.
+    bool setWizardStep(Wizard wizard, int step);
+
+    // Opening pages. SwitchTask asks to save a changed job first, whatever the item.
+    void SwitchTask(int item);
+    void doTask01(bool force);
+    void doTask02();
+    void doTask03();
+    void OpenEraseTask();
+    void optEraseMode_Click();
+
+    // The dialogs, with TaskInProgress and ModalDialogOpen held while they are up.
+    void doDevice(DeviceDialogCause cause = DeviceDialogCause::UserCommand);
+    void doDefault();
+    // The device caption opens the dialog without a test; the device buttons not while an
+    // action is busy or a modal dialog is up.
+    void DeviceName_Click();
+    void pbSetDevice_Click();
+
+    // A key the window sees before its controls: F1 alone opens the help of the page.
+    void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void ShowPageHelp();
+
+private:
+    void nextOnWizard(Wizard wizard);
+    void showStartPageCleared();
+
+    ShellServices s_;
+};
+
+} // namespace core

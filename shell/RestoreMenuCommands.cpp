@@ -1,0 +1,34 @@
+#include "shell/RestoreMenuCommands.h"
+
+#include "core/FileManager.h"
+#include "core/interfaces/RestorePage.h"
+
+namespace core {
+
+DisabledRestoreItems RestoreMenuCommands::opening() const {
+    DisabledRestoreItems disabled = s_.page.disabledMenuItems();
+    if (!s_.doDefault)
+        disabled.insert(RestoreMenuItem::DefaultOptions);
+    return disabled;
+}
+
+void RestoreMenuCommands::chosen(RestoreMenuItem item) {
+    switch (item) {
+    case RestoreMenuItem::LaunchExplorer:
+        // The restore tree's items are on the disc, where no file manager reaches.
+        OpenExplorer(QString(), s_.launcher, s_.prompt);
+        break;
+    case RestoreMenuItem::DeviceSettings:
+        s_.doDevice();
+        break;
+    case RestoreMenuItem::DefaultOptions:
+        if (s_.doDefault)
+            s_.doDefault();
+        break;
+    default:
+        s_.page.menuCommand(item);
+        break;
+    }
+}
+
+} // namespace core

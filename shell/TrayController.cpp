@@ -1,0 +1,138 @@
+#include "shell/TrayController.h"
+
+#include "core/EventPump.h"
+#include "core/FlagGuard.h"
+#include "core/interfaces/MainView.h"
+#include "core/interfaces/TrayIcon.h"
+#include "shell/MainWindowLifecycle.h"
+#include "shell/PageController.h"
+
+namespace core {
+
+void TrayController::Form_Activate() {
+    if (hostActivated_)
+        return;
+    hostActivated_ = true;
+    ShowMainWindow();
+    s_.pump.processEvents();
+    if (unloaded_)
+        return; // the session ended meanwhile
+    if (s_.recorders.inUse.isEmpty())
+        pages_.doDevice(DeviceDialogCause::NoRecorderAtStart);
+}
+
+void TrayController::ShowMainWindow() {
+    if (!s_.gate.mainWindowHidden)
+        return;
+    main_.doShow();
+    s_.gate.mainWindowHidden = false;
+    s_.view.focusWindow();
+}
+
+void TrayController::HideMainWindow() {
+    s_.view.hideWindow();
+    s_.gate.mainWindowHidden = true;
+}
+
+void TrayController::iconClicked() {
+    if (!commandRunning_)
+        ShowMainWindow();
+}
+
+ItemState TrayController::menuItemState(TrayItem item) const {
+    TrayMenuContext context;
+    context.mainWindowHidden = s_.gate.mainWindowHidden;
+    context.systemTray = s_.context.settings().SystemTray;
+    context.taskInProgress = s_.gate.taskInProgress;
+    context.quiet = s_.gate.modalDialogOpen || commandRunning_;
+    context.page = s_.view.currentPage();
+    return TrayItemState(item, context);
+}
+
+void TrayController::menuItemChosen(TrayItem item) {
+    // The desktop's panel may show a menu opened before an action started: the rule is
+    // asked again when the item is chosen.
+    if (!menuItemState(item).enabled)
+        return;
+    FlagGuard running(commandRunning_);
+    switch (item) {
+    case TrayItem::Open:
+        ShowMainWindow();
+        break;
+    case TrayItem::Hide:
+        HideMainWindow();
+        break;
+    case TrayItem::Backup:
+        pages_.doTask01(false);
+        main_.doShow();
+        break;
+    case TrayItem::Restore:
+        pages_.doTask02();
+        main_.doShow();
+        break;
+    case TrayItem::Schedule:
+        pages_.doTask03();
+        main_.doShow();
+        break;
+    case TrayItem::Device:
+        pages_.doDevice();
+        break;
+    case TrayItem::Default:
+        pages_.doDefault();
+        break;
+    case TrayItem::Exit:
+        doExitProgram();
+        break;
+    case TrayItem::Settings:
+        break; // the submenu
+    }
+}
+
+void TrayController::doAddTrayIcon() {
+    if (iconId_ != 0 || !s_.trayIcon.isAvailable())
+        return;
+    iconId_ += 1;
+    s_.trayIcon.showIcon(TrayTip());
+}
+
+void TrayController::doDeleteTrayIcon() {
+    if (iconId_ == 0)
+        return;
+    s_.trayIcon.hideIcon();
+    iconId_ = 0;
+}
+
+void TrayController::ModifySystemTrayTip(int id, const QString& tip) {
+    if (id != 0 && id == iconId_)
+        s_.trayIcon.setTip(tip);
+}
+
+void TrayController::systemTrayOptionChanged() {
+    if (!s_.shell.mainActivated)
+        return; // the first activation adds the icon
+    if (s_.context.settings().SystemTray)
+        doAddTrayIcon();
+    else
+        doDeleteTrayIcon();
+}
+
+void TrayController::doExitProgram() {
+    main_.doExit();
+    if (!s_.gate.exitRequested)
+        unloadTrayHost();
+    else
+        s_.gate.exitRequested = false; // refused: both stay
+}
+
+bool TrayController::unloadTrayHost() {
+    if (unloaded_)
+        return true;
+    if (s_.gate.actionBusy)
+        return false;
+    doDeleteTrayIcon();
+    unloaded_ = true;
+    main_.endIfAllUnloaded();
+    return true;
+}
+
+} // namespace core

@@ -1,0 +1,38 @@
+#include "shell/ui/GridColumnFits.h"
+
+#include "shell/ColumnFitRules.h"
+
+#include <QHeaderView>
+
+#include <cmath>
+
+namespace core {
+
+namespace {
+
+// The grid's own width: its header spans the grid's viewport only.
+double gridWidthTwips(const QHeaderView& header, double twipsPerPixel) {
+    const QWidget* grid = header.parentWidget();
+    return (grid ? grid->width() : header.width()) * twipsPerPixel;
+}
+
+int pixels(double twips, double twipsPerPixel) {
+    return static_cast<int>(std::lround(twips / twipsPerPixel));
+}
+
+} // namespace
+
+void FitContentsGridColumns(QHeaderView& header, int nameColumn, double twipsPerPixel) {
+    if (header.count() < nameColumn + 3)
+        return;
+    ContentsColumnWidths columns{header.sectionSize(nameColumn) * twipsPerPixel,
+                                 header.sectionSize(nameColumn + 1) * twipsPerPixel,
+                                 header.sectionSize(nameColumn + 2) * twipsPerPixel};
+    if (!FitContentsColumns(columns, gridWidthTwips(header, twipsPerPixel)))
+        return;
+    header.resizeSection(nameColumn, pixels(columns.name, twipsPerPixel));
+    header.resizeSection(nameColumn + 1, pixels(columns.size, twipsPerPixel));
+    header.resizeSection(nameColumn + 2, pixels(columns.type, twipsPerPixel));
+}
+
+} // namespace core

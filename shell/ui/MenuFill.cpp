@@ -1,0 +1,49 @@
+#include "shell/ui/MenuFill.h"
+
+#include "core/ui/DropDownButton.h"
+
+#include <QMenu>
+
+namespace core {
+
+namespace {
+
+QString captionWithShortcut(const MenuItem& item) {
+    // Text after a tab is shown in the menu's shortcut column.
+    return item.shortcut.isEmpty() ? item.caption : item.caption + u'\t' + item.shortcut;
+}
+
+} // namespace
+
+void FillDropDown(DropDownButton& button, const MenuItems& items) {
+    for (const MenuItem& item : items) {
+        if (item.isSeparator())
+            button.addSeparator();
+        else
+            button.addItem(item.id, captionWithShortcut(item));
+    }
+}
+
+void FillMenu(QMenu& menu, const MenuItems& items, const std::function<bool(int)>& enabled,
+              const std::function<void(int)>& chosen) {
+    for (const MenuItem& item : items) {
+        if (item.isSeparator()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(captionWithShortcut(item));
+        action->setEnabled(enabled(item.id));
+        const int id = item.id;
+        QObject::connect(action, &QAction::triggered, &menu, [chosen, id] { chosen(id); });
+    }
+}
+
+void PopUpMenu(QWidget* owner, const QString& caption, const MenuItems& items,
+               const std::function<bool(int)>& enabled, const std::function<void(int)>& chosen,
+               const QPoint& at) {
+    QMenu menu(caption, owner);
+    FillMenu(menu, items, enabled, chosen);
+    menu.exec(at);
+}
+
+} // namespace core

@@ -1,0 +1,29 @@
+#include "shell/ui/QtCoreDialogs.h"
+
+#include "core/ProgramContext.h"
+#include "core/ui/AboutDialog.h"
+#include "core/ui/DefaultOptionsDialog.h"
+#include "core/ui/NoticeDialog.h"
+#include "shell/ui/StartPage.h"
+
+namespace core {
+
+void QtCoreDialogs::runDefaultOptionsDialog() {
+    if (!store_)
+        return;
+    DefaultOptionsDialog dialog(context_, *store_, launcher_, &busy_, iconFolder_, &window_);
+    dialog.exec();
+}
+
+void QtCoreDialogs::runAboutDialog() {
+    AboutDialog dialog(context_.program(), context_.settingsFile(),
+                       StartPage::LogoPicture(iconFolder_), launcher_, &busy_, &window_);
+    dialog.exec();
+}
+
+void QtCoreDialogs::runNoticeDialog() {
+    NoticeDialog dialog(context_, StartPage::LogoPicture(iconFolder_), &window_);
+    dialog.exec();
+}
+
+} // namespace core

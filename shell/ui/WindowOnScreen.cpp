@@ -1,0 +1,74 @@
+#include "shell/ui/WindowOnScreen.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace core {
+
+namespace {
+
+const QScreen* screenOf(const QWidget& window) {
+    return window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+}
+
+QMargins frameMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+} // namespace
+
+bool CanPlaceWindows() {
+    return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
+double WindowTwipsPerPixel(const QWidget& window) {
+    const QScreen* shown = screenOf(window);
+    return TwipsPerPixel(shown ? shown->logicalDotsPerInchX() : 96.0);
+}
+
+QSizeF ScreenSizeTwips(const QWidget& window) {
+    const QScreen* shown = screenOf(window);
+    if (!shown)
+        return {};
+    return QSizeF(shown->geometry().size()) * WindowTwipsPerPixel(window);
+}
+
+void PlaceWindowOnScreen(QWidget& window, const PlacementOnScreen& placement) {
+    const double perPixel = WindowTwipsPerPixel(window);
+    const QRectF& twips = placement.boundsTwips;
+    const QRect outer(qRound(twips.x() / perPixel), qRound(twips.y() / perPixel),
+                      qRound(twips.width() / perPixel), qRound(twips.height() / perPixel));
+    const QMargins frame = frameMargins(window);
+    window.setWindowState(window.windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    window.resize(outer.size().shrunkBy(frame));
+    if (CanPlaceWindows()) {
+        const QScreen* shown = screenOf(window);
+        window.move(outer.topLeft() + (shown ? shown->geometry().topLeft() : QPoint()));
+    }
+    if (placement.maximised)
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
+WindowPlacement WindowPlacementOnScreen(const QWidget& window) {
+    WindowPlacement placement;
+    const Qt::WindowStates states = window.windowState();
+    placement.State = states & Qt::WindowMinimized ? 1 : states & Qt::WindowMaximized ? 2 : 0;
+    QRect inner = placement.State == 0 ? window.geometry() : window.normalGeometry();
+    if (inner.isEmpty())
+        inner = window.geometry();
+    const QScreen* shown = screenOf(window);
+    const QRect outer = inner.marginsAdded(frameMargins(window))
+                            .translated(shown ? -shown->geometry().topLeft() : QPoint());
+    const double perPixel = WindowTwipsPerPixel(window);
+    placement.Left = outer.x() * perPixel;
+    placement.Top = outer.y() * perPixel;
+    placement.Width = outer.width() * perPixel;
+    placement.Height = outer.height() * perPixel;
+    return placement;
+}
+
+} // namespace core
