@@ -3,7 +3,7 @@
 // for its action: the device, the job and the options the action will use, whether it can
 // start, and which button starts it. It starts the page's lists afresh.
 
-#include "core/ShellState.h"
+#include "core/program/ShellState.h"
 
 namespace core {
 class ActionGrids;

@@ -8,7 +8,7 @@
 // Pressing Backup again without a new collection continues the plan with its lowest disc not
 // written, or burns a finished plan again from disc 1.
 
-#include "core/ActionRun.h"
+#include "core/program/ActionRun.h"
 #include "drives/ActionServices.h"
 #include "drives/BackupDiscWriter.h"
 #include "drives/BackupServices.h"

@@ -3,7 +3,7 @@
 // mode, eject and error keys from their first character, the speed choices from their first
 // two, the drives and the autoloader's command lines as text.
 
-#include "core/SettingKey.h"
+#include "core/settings/SettingKey.h"
 
 #include <array>
 

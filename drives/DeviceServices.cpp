@@ -1,7 +1,7 @@
 #include "drives/DeviceServices.h"
 
-#include "core/ProgramContext.h"
-#include "core/RecorderSet.h"
+#include "core/program/ProgramContext.h"
+#include "core/program/RecorderSet.h"
 #include "drives/DeviceDialogRunner.h"
 #include "drives/DeviceSettingsFile.h"
 #include "drives/Engine.h"

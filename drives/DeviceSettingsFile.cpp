@@ -1,7 +1,7 @@
 #include "drives/DeviceSettingsFile.h"
 
-#include "core/IniFile.h"
-#include "core/ProgramContext.h"
+#include "core/program/ProgramContext.h"
+#include "core/settings/IniFile.h"
 #include "drives/DeviceKeys.h"
 
 namespace drives {

@@ -8,9 +8,9 @@
 // main program wrote stay in its file untouched), and its autoloader mode configures no
 // drive.
 
-#include "core/DeviceSettings.h"
-#include "core/Program.h"
-#include "core/RecorderSet.h"
+#include "core/program/Program.h"
+#include "core/program/RecorderSet.h"
+#include "core/settings/DeviceSettings.h"
 
 #include <QString>
 

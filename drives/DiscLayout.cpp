@@ -1,8 +1,8 @@
 #include "drives/DiscWalks.h"
 
-#include "core/EventPump.h"
-#include "core/FileHelpers.h"
+#include "core/files/FileHelpers.h"
 #include "core/interfaces/MainView.h"
+#include "core/system/EventPump.h"
 #include "drives/Engine.h"
 #include "job/plan/DiscPath.h"
 #include "job/plan/DiscPlan.h"

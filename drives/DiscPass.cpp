@@ -1,13 +1,13 @@
 #include "drives/DiscPass.h"
 
-#include "core/ActionGrids.h"
-#include "core/Clock.h"
-#include "core/DateTexts.h"
-#include "core/DiscRecords.h"
-#include "core/EventLog.h"
-#include "core/EventPump.h"
-#include "core/OutputGrid.h"
-#include "core/RecorderSet.h"
+#include "core/grids/ActionGrids.h"
+#include "core/grids/EventLog.h"
+#include "core/grids/OutputGrid.h"
+#include "core/program/RecorderSet.h"
+#include "core/records/DiscRecords.h"
+#include "core/system/Clock.h"
+#include "core/system/EventPump.h"
+#include "core/texts/DateTexts.h"
 #include "drives/Engine.h"
 
 namespace drives {

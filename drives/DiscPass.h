@@ -6,9 +6,9 @@
 // Failed discs count against the action's maximum, which ends the action once reached; a stop
 // request ends the passes. Each action supplies only its step.
 
-#include "core/ActionRun.h"
-#include "core/DiscRecord.h"
-#include "core/ShellState.h"
+#include "core/program/ActionRun.h"
+#include "core/program/ShellState.h"
+#include "core/records/DiscRecord.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "drives/DriveReady.h"
 
-#include "core/MessagePrompt.h"
-#include "core/RecorderSet.h"
-#include "core/UiGate.h"
 #include "core/interfaces/ActionDrivers.h"
 #include "core/interfaces/DriveServices.h"
+#include "core/program/RecorderSet.h"
+#include "core/program/UiGate.h"
+#include "core/system/MessagePrompt.h"
 #include "job/BackupJob.h"
 
 namespace drives {

@@ -2,7 +2,7 @@
 // The check before every action that its recorders are there and can write the job's disc
 // type; when they cannot, the device settings open once for the user to mend them.
 
-#include "core/ShellState.h"
+#include "core/program/ShellState.h"
 
 #include <functional>
 

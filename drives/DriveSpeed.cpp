@@ -1,8 +1,8 @@
 #include "drives/DriveSpeed.h"
 
-#include "core/EventPump.h"
-#include "core/ProgramWide.h"
-#include "core/SizeText.h"
+#include "core/program/ProgramWide.h"
+#include "core/system/EventPump.h"
+#include "core/texts/SizeText.h"
 #include "drives/Engine.h"
 #include "drives/EngineCodes.h"
 #include "drives/SpeedChoices.h"

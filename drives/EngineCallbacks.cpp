@@ -1,6 +1,6 @@
 #include "drives/EngineCallbacks.h"
 
-#include "core/ActionRun.h"
+#include "core/program/ActionRun.h"
 
 namespace drives {
 

@@ -1,7 +1,7 @@
 #include "drives/EngineOperation.h"
 
-#include "core/ActionRun.h"
-#include "core/EventPump.h"
+#include "core/program/ActionRun.h"
+#include "core/system/EventPump.h"
 #include "drives/Engine.h"
 #include "drives/EngineCallbacks.h"
 

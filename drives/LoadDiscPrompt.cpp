@@ -1,8 +1,8 @@
 #include "drives/LoadDiscPrompt.h"
 
-#include "core/EventPump.h"
-#include "core/FlagGuard.h"
-#include "core/UiGate.h"
+#include "core/program/FlagGuard.h"
+#include "core/program/UiGate.h"
+#include "core/system/EventPump.h"
 
 namespace drives {
 

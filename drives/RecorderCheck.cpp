@@ -1,9 +1,9 @@
 #include "drives/RecorderCheck.h"
 
-#include "core/BusyPointer.h"
-#include "core/MessagePrompt.h"
-#include "core/RecorderSet.h"
-#include "core/UiGate.h"
+#include "core/program/RecorderSet.h"
+#include "core/program/UiGate.h"
+#include "core/system/BusyPointer.h"
+#include "core/system/MessagePrompt.h"
 #include "drives/Engine.h"
 #include "drives/EngineCodes.h"
 #include "drives/Recorders.h"

@@ -3,7 +3,7 @@
 // drive's mount identifier: the letters C to Z of the shared drive-letter map that the
 // engine confirms as recorders.
 
-#include "core/RecorderSet.h"
+#include "core/program/RecorderSet.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // The machine's recorders as the engine and the drive-letter map give them: starting the
 // engine's listing anew and scanning its recorders into a drive list.
 
-#include "core/Program.h"
+#include "core/program/Program.h"
 #include "drives/RecorderList.h"
 
 namespace drives {

@@ -1,9 +1,9 @@
 #include "job/ContentsCommands.h"
 
-#include "core/FlagGuard.h"
-#include "core/MessagePrompt.h"
-#include "core/ProgramWide.h"
-#include "core/UiGate.h"
+#include "core/program/FlagGuard.h"
+#include "core/program/ProgramWide.h"
+#include "core/program/UiGate.h"
+#include "core/system/MessagePrompt.h"
 #include "job/BackupJob.h"
 #include "job/ContentsRowFill.h"
 #include "job/ItemAdder.h"

@@ -3,7 +3,7 @@
 // name on disc, source path, include-subfolder box) and what was found at the source
 // when the row was last filled (size, type, date, or that the source is missing).
 
-#include "core/GridFile.h"
+#include "core/gridfile/GridFile.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "job/ContentsRowFill.h"
 
-#include "core/FileHelpers.h"
-#include "core/FileTypeNames.h"
-#include "core/ProgramWide.h"
-#include "core/SizeText.h"
+#include "core/files/FileHelpers.h"
+#include "core/files/FileTypeNames.h"
+#include "core/program/ProgramWide.h"
+#include "core/texts/SizeText.h"
 
 #include <QFileInfo>
 

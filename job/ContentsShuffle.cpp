@@ -1,8 +1,8 @@
 #include "job/ContentsShuffle.h"
 
-#include "core/EventPump.h"
-#include "core/FlagGuard.h"
-#include "core/UiGate.h"
+#include "core/program/FlagGuard.h"
+#include "core/program/UiGate.h"
+#include "core/system/EventPump.h"
 #include "job/BackupJob.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "job/ContentsSort.h"
 
-#include "core/CompactTimestamp.h"
+#include "core/texts/CompactTimestamp.h"
 
 #include <algorithm>
 #include <numeric>

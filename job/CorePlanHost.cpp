@@ -1,9 +1,9 @@
 #include "job/CorePlanHost.h"
 
-#include "core/ActionRun.h"
-#include "core/ArchiveState.h"
-#include "core/EventLog.h"
-#include "core/MessagePrompt.h"
+#include "core/files/ArchiveState.h"
+#include "core/grids/EventLog.h"
+#include "core/program/ActionRun.h"
+#include "core/system/MessagePrompt.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #include "job/DiscAnalysis.h"
 
-#include "core/DateTexts.h"
-#include "core/PathParts.h"
-#include "core/SizeText.h"
+#include "core/texts/DateTexts.h"
+#include "core/texts/PathParts.h"
+#include "core/texts/SizeText.h"
 #include "job/DiscLabel.h"
 #include "job/plan/DiscPlan.h"
 #include "job/plan/Timestamp.h"

@@ -1,6 +1,6 @@
 #include "job/DiscLabel.h"
 
-#include "core/AnsiText.h"
+#include "core/texts/AnsiText.h"
 
 namespace job {
 

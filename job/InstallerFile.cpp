@@ -1,7 +1,7 @@
 #include "job/InstallerFile.h"
 
-#include "core/ProgramContext.h"
-#include "core/ProgramWide.h"
+#include "core/program/ProgramContext.h"
+#include "core/program/ProgramWide.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "job/ItemAdder.h"
 
-#include "core/ActionRun.h"
-#include "core/FileHelpers.h"
-#include "core/MessagePrompt.h"
-#include "core/PathParts.h"
+#include "core/files/FileHelpers.h"
+#include "core/program/ActionRun.h"
+#include "core/system/MessagePrompt.h"
+#include "core/texts/PathParts.h"
 #include "job/BackupJob.h"
 #include "job/ContentsRowFill.h"
 #include "job/TickableItemList.h"

@@ -1,7 +1,7 @@
 #include "job/JobFile.h"
 
-#include "core/FileHelpers.h"
-#include "core/RegularFile.h"
+#include "core/files/FileHelpers.h"
+#include "core/files/RegularFile.h"
 #include "job/ItemAdder.h"
 #include "job/JobOptionRules.h"
 #include "job/JobOptionString.h"

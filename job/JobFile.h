@@ -11,7 +11,7 @@
 // source path at most 4,096, so a full job of long paths fits. No cell is longer than
 // 8,192 characters, twice the longest path.
 
-#include "core/GridFile.h"
+#include "core/gridfile/GridFile.h"
 #include "job/ContentsRow.h"
 #include "job/JobOptions.h"
 

@@ -1,6 +1,6 @@
 #include "job/JobOptionRules.h"
 
-#include "core/AnsiText.h"
+#include "core/texts/AnsiText.h"
 
 #include <cmath>
 

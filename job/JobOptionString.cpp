@@ -1,7 +1,7 @@
 #include "job/JobOptionString.h"
 
-#include "core/IniFile.h"
-#include "core/ProgramSettings.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/ProgramSettings.h"
 
 namespace job {
 

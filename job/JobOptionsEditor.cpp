@@ -1,6 +1,6 @@
 #include "job/JobOptionsEditor.h"
 
-#include "core/UiGate.h"
+#include "core/program/UiGate.h"
 #include "job/BackupJob.h"
 #include "job/DriveCheck.h"
 #include "job/JobOptionRules.h"

@@ -1,7 +1,7 @@
 #include "job/PlanInputs.h"
 
-#include "core/ProgramContext.h"
-#include "core/ProgramSettings.h"
+#include "core/program/ProgramContext.h"
+#include "core/settings/ProgramSettings.h"
 #include "job/InstallerFile.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "job/PlanScan.h"
 
-#include "core/ProgramContext.h"
+#include "core/program/ProgramContext.h"
 #include "job/BackupJob.h"
 #include "job/CorePlanHost.h"
 #include "job/PlanInputs.h"

@@ -1,6 +1,6 @@
 #include "job/PlayList.h"
 
-#include "core/RegularFile.h"
+#include "core/files/RegularFile.h"
 
 #include <QStringDecoder>
 

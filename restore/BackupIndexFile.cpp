@@ -1,6 +1,6 @@
 #include "restore/BackupIndexFile.h"
 
-#include "core/FileHelpers.h"
+#include "core/files/FileHelpers.h"
 #include "restore/FileLibrary.h"
 #include "restore/IndexArchive.h"
 #include "restore/SourceFile.h"

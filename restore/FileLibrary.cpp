@@ -1,6 +1,6 @@
 #include "restore/FileLibrary.h"
 
-#include "core/DriveLetterPath.h"
+#include "core/files/DriveLetterPath.h"
 #include "restore/SourceFile.h"
 
 #include <QCryptographicHash>

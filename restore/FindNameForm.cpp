@@ -1,6 +1,6 @@
 #include "restore/FindNameForm.h"
 
-#include "core/MessagePrompt.h"
+#include "core/system/MessagePrompt.h"
 #include "restore/RestorePageModel.h"
 
 namespace restore {

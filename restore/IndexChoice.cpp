@@ -1,7 +1,7 @@
 #include "restore/IndexChoice.h"
 
-#include "core/DateTexts.h"
-#include "core/FlagGuard.h"
+#include "core/program/FlagGuard.h"
+#include "core/texts/DateTexts.h"
 #include "restore/IndexSearch.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "restore/IndexSearch.h"
 
 #include "base/MaskMatcher.h"
-#include "core/ActionRun.h"
-#include "core/DiscAccess.h"
-#include "core/DriveLetterPath.h"
-#include "core/EventPump.h"
-#include "core/FileHelpers.h"
-#include "core/RecorderSet.h"
+#include "core/files/DiscAccess.h"
+#include "core/files/DriveLetterPath.h"
+#include "core/files/FileHelpers.h"
+#include "core/program/ActionRun.h"
+#include "core/program/RecorderSet.h"
+#include "core/system/EventPump.h"
 #include "job/plan/IndexSearchCollector.h"
 
 namespace restore {

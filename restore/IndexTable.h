@@ -7,7 +7,7 @@
 // with where each line ends: it costs little more than the text, and a line is split into
 // its fields only when it is read.
 
-#include "core/MappedBytes.h"
+#include "core/files/MappedBytes.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

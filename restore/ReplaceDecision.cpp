@@ -1,6 +1,6 @@
 #include "restore/ReplaceDecision.h"
 
-#include "core/CompactTimestamp.h"
+#include "core/texts/CompactTimestamp.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #include "restore/ReplacePrompt.h"
 
-#include "core/CompactTimestamp.h"
-#include "core/DateTexts.h"
+#include "core/texts/CompactTimestamp.h"
+#include "core/texts/DateTexts.h"
 
 namespace restore {
 

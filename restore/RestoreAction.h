@@ -7,7 +7,7 @@
 // of a split file it had half joined (no joined file outlives a run).
 
 #include "base/UniqueFd.h"
-#include "core/ActionRun.h"
+#include "core/program/ActionRun.h"
 #include "restore/FileLibrary.h"
 #include "restore/RestoreProgress.h"
 #include "restore/RestoreRunServices.h"

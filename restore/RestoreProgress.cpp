@@ -1,8 +1,8 @@
 #include "restore/RestoreProgress.h"
 
-#include "core/EventPump.h"
-#include "core/ShellState.h"
 #include "core/interfaces/MainView.h"
+#include "core/program/ShellState.h"
+#include "core/system/EventPump.h"
 #include "restore/FileLibrary.h"
 
 #include <algorithm>

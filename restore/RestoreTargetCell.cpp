@@ -1,13 +1,13 @@
 #include "restore/RestoreTargetCell.h"
 
-#include "core/DriveInfo.h"
-#include "core/FileHelpers.h"
-#include "core/FolderPicker.h"
-#include "core/IniValues.h"
-#include "core/MessagePrompt.h"
-#include "core/ProgramContext.h"
-#include "core/SettingKey.h"
-#include "core/UiGate.h"
+#include "core/files/DriveInfo.h"
+#include "core/files/FileHelpers.h"
+#include "core/program/ProgramContext.h"
+#include "core/program/UiGate.h"
+#include "core/settings/IniValues.h"
+#include "core/settings/SettingKey.h"
+#include "core/system/FolderPicker.h"
+#include "core/system/MessagePrompt.h"
 
 namespace restore {
 

@@ -1,8 +1,8 @@
 #include "restore/RestoreTexts.h"
 
-#include "core/DateTexts.h"
-#include "core/FileCountText.h"
-#include "core/SizeText.h"
+#include "core/texts/DateTexts.h"
+#include "core/texts/FileCountText.h"
+#include "core/texts/SizeText.h"
 #include "restore/IndexTable.h"
 #include "restore/RestoreTree.h"
 

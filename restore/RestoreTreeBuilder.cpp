@@ -1,9 +1,9 @@
 #include "restore/RestoreTreeBuilder.h"
 
-#include "core/FileTypeNames.h"
-#include "core/MappedBytes.h"
-#include "core/PathParts.h"
-#include "core/SharedTextBlocks.h"
+#include "core/files/FileTypeNames.h"
+#include "core/files/MappedBytes.h"
+#include "core/grids/SharedTextBlocks.h"
+#include "core/texts/PathParts.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #include "restore/SourceFile.h"
 
-#include "core/DriveLetterPath.h"
+#include "core/files/DriveLetterPath.h"
 #include "discfs/PositionalRead.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 // opened once and read through what was opened.
 
 #include "base/UniqueFd.h"
-#include "core/DiscAccess.h"
+#include "core/files/DiscAccess.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "restore/TreeColumnTexts.h"
 
-#include "core/DateTexts.h"
-#include "core/SizeText.h"
+#include "core/texts/DateTexts.h"
+#include "core/texts/SizeText.h"
 #include "restore/RestoreTree.h"
 
 #include <QSet>

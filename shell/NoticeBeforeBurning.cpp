@@ -1,11 +1,11 @@
 #include "shell/NoticeBeforeBurning.h"
 
-#include "core/EventPump.h"
-#include "core/FlagGuard.h"
-#include "core/ImportantNotice.h"
-#include "core/ProgramContext.h"
-#include "core/UiGate.h"
 #include "core/interfaces/CoreDialogs.h"
+#include "core/program/FlagGuard.h"
+#include "core/program/ImportantNotice.h"
+#include "core/program/ProgramContext.h"
+#include "core/program/UiGate.h"
+#include "core/system/EventPump.h"
 
 namespace core {
 

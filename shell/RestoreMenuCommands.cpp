@@ -1,7 +1,7 @@
 #include "shell/RestoreMenuCommands.h"
 
-#include "core/FileManager.h"
 #include "core/interfaces/RestorePage.h"
+#include "core/system/FileManager.h"
 
 namespace core {
 

@@ -2,7 +2,7 @@
 // The start page's schedule list. The program has no scheduler, so nothing fills it: it
 // shows its captions only, and its button's delete and clear items stay disabled.
 
-#include "core/TextGrid.h"
+#include "core/grids/TextGrid.h"
 
 namespace core {
 

@@ -3,10 +3,10 @@
 // argument for it. The window, the tray icon and the pages of the other subsystems are
 // interfaces; the program wires the real ones, the tests fakes.
 
-#include "core/ProgramContext.h"
-#include "core/RecorderSet.h"
-#include "core/ShellState.h"
-#include "core/UiGate.h"
+#include "core/program/ProgramContext.h"
+#include "core/program/RecorderSet.h"
+#include "core/program/ShellState.h"
+#include "core/program/UiGate.h"
 
 namespace core {
 

@@ -1,6 +1,6 @@
 #include "shell/TaskPaneCommands.h"
 
-#include "core/CompletionSound.h"
+#include "core/system/CompletionSound.h"
 #include "shell/PageController.h"
 #include "shell/TaskPaneItems.h"
 #include "shell/TrayController.h"

@@ -1,9 +1,9 @@
 #include "shell/TrayController.h"
 
-#include "core/EventPump.h"
-#include "core/FlagGuard.h"
 #include "core/interfaces/MainView.h"
 #include "core/interfaces/TrayIcon.h"
+#include "core/program/FlagGuard.h"
+#include "core/system/EventPump.h"
 #include "shell/MainWindowLifecycle.h"
 #include "shell/PageController.h"
 

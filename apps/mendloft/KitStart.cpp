@@ -1,8 +1,8 @@
 #include "apps/mendloft/KitStart.h"
 
-#include "core/MessagePrompt.h"
-#include "core/ProgramContext.h"
-#include "core/ProgramPaths.h"
+#include "core/program/ProgramContext.h"
+#include "core/program/ProgramPaths.h"
+#include "core/system/MessagePrompt.h"
 #include "shell/SingleInstance.h"
 
 namespace restoreapp {

@@ -1,17 +1,17 @@
 #include "apps/mendloft/KitWindowRules.h"
 
-#include "core/ActionRun.h"
-#include "core/EventPump.h"
-#include "core/FlagGuard.h"
-#include "core/ProgramContext.h"
-#include "core/RecorderSet.h"
-#include "core/UiGate.h"
-#include "core/WorkFolders.h"
+#include "core/files/WorkFolders.h"
 #include "core/interfaces/ActionDrivers.h"
 #include "core/interfaces/DriveServices.h"
 #include "core/interfaces/MainView.h"
 #include "core/interfaces/RestorePage.h"
 #include "core/interfaces/WizardLook.h"
+#include "core/program/ActionRun.h"
+#include "core/program/FlagGuard.h"
+#include "core/program/ProgramContext.h"
+#include "core/program/RecorderSet.h"
+#include "core/program/UiGate.h"
+#include "core/system/EventPump.h"
 
 namespace restoreapp {
 

@@ -1,7 +1,7 @@
 #include "apps/mendloft/RestoreKit.h"
 
-#include "core/DiscfsAccess.h"
-#include "core/ProgramWide.h"
+#include "core/files/DiscfsAccess.h"
+#include "core/program/ProgramWide.h"
 #include "core/ui/AboutDialog.h"
 #include "shell/TerminationSignals.h"
 #include "shell/ui/StartPage.h"

@@ -3,8 +3,8 @@
 
 #include "apps/mendloft/KitStart.h"
 #include "apps/mendloft/RestoreKit.h"
-#include "core/DiscfsAccess.h"
-#include "core/ProgramContext.h"
+#include "core/files/DiscfsAccess.h"
+#include "core/program/ProgramContext.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "shell/SingleInstance.h"
 

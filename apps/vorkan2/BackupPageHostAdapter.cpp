@@ -1,9 +1,9 @@
 #include "apps/vorkan2/BackupPageHostAdapter.h"
 
-#include "core/ActionGrids.h"
-#include "core/VerifyReports.h"
+#include "core/grids/ActionGrids.h"
 #include "core/interfaces/ActionDrivers.h"
 #include "core/interfaces/MainView.h"
+#include "core/verify/VerifyReports.h"
 #include "shell/MainShell.h"
 
 namespace core {

@@ -3,7 +3,7 @@
 // and open-job buttons are disabled while it opens and enabled again however the opening
 // ends (a missing or damaged file included), so they never stay disabled.
 
-#include "core/JobFileOpener.h"
+#include "core/system/JobFileOpener.h"
 
 namespace job {
 struct JobModule;

@@ -6,7 +6,7 @@
 //
 //   archive_state_bench [paths] [folder]     (default 1000000 paths, a new temporary folder)
 
-#include "core/ArchiveState.h"
+#include "core/files/ArchiveState.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -5,12 +5,12 @@
 //
 //   event_log_bench [lines]     (default 1000000; QT_QPA_PLATFORM=offscreen runs headless)
 
-#include "core/ActionEventLog.h"
-#include "core/ActionGrids.h"
-#include "core/Clock.h"
-#include "core/GridExport.h"
-#include "core/QtEventPump.h"
-#include "core/ShellState.h"
+#include "core/grids/ActionEventLog.h"
+#include "core/grids/ActionGrids.h"
+#include "core/grids/GridExport.h"
+#include "core/program/ShellState.h"
+#include "core/system/Clock.h"
+#include "core/system/QtEventPump.h"
 #include "core/ui/GridView.h"
 
 #include <QApplication>

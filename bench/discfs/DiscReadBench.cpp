@@ -13,9 +13,9 @@
 //   disc_read_bench [empty work folder]   (a release build; default: a new folder in /dev/shm,
 //                                          removed at the end; about 600 MiB)
 
-#include "core/DiscfsAccess.h"
-#include "core/FileHelpers.h"
-#include "core/ProgramWide.h"
+#include "core/files/DiscfsAccess.h"
+#include "core/files/FileHelpers.h"
+#include "core/program/ProgramWide.h"
 #include "emulator/EmulatedDrive.h"
 #include "emulator/Emulator.h"
 #include "engine/image/ImageProducer.h"

@@ -15,7 +15,7 @@
 #include "StubIndexWriter.h"
 #include "SyntheticJob.h"
 #include "SyntheticLister.h"
-#include "core/ArchiveState.h"
+#include "core/files/ArchiveState.h"
 #include "job/CorePlanHost.h"
 #include "job/plan/BackupIndexWriter.h"
 #include "job/plan/BackupPlanner.h"

@@ -8,7 +8,7 @@
 
 #include "PageFixture.h"
 
-#include "core/ActionRun.h"
+#include "core/program/ActionRun.h"
 #include "restore/RestoreTree.h"
 #include "restore/ui/RestoreTreeModel.h"
 #include "restore/ui/RestoreTreeView.h"

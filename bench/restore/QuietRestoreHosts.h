@@ -2,14 +2,14 @@
 // The hosts a restore page needs and a bench never uses: no replace question is answered but
 // Skip, no action starts, no folder is picked, no drive is read, no disc is asked for.
 
-#include "core/ActionGrids.h"
-#include "core/DiscRecords.h"
-#include "core/EventPump.h"
-#include "core/FolderPicker.h"
-#include "core/MessagePrompt.h"
-#include "core/ProgramWide.h"
+#include "core/grids/ActionGrids.h"
 #include "core/interfaces/ActionDrivers.h"
 #include "core/interfaces/DriveServices.h"
+#include "core/program/ProgramWide.h"
+#include "core/records/DiscRecords.h"
+#include "core/system/EventPump.h"
+#include "core/system/FolderPicker.h"
+#include "core/system/MessagePrompt.h"
 #include "core/testing/CountingCompletionSound.h"
 #include "core/testing/FakeClock.h"
 #include "core/testing/RecordingEventLog.h"

@@ -7,13 +7,13 @@
 //   restore_tree_bench [lines]   (default 1000000; QT_QPA_PLATFORM=offscreen runs headless)
 
 #include "bench/restore/QuietRestoreHosts.h"
-#include "core/ActionGrids.h"
-#include "core/DiscRecords.h"
-#include "core/EventPump.h"
-#include "core/FolderPicker.h"
-#include "core/MessagePrompt.h"
+#include "core/grids/ActionGrids.h"
 #include "core/interfaces/ActionDrivers.h"
 #include "core/interfaces/DriveServices.h"
+#include "core/records/DiscRecords.h"
+#include "core/system/EventPump.h"
+#include "core/system/FolderPicker.h"
+#include "core/system/MessagePrompt.h"
 #include "core/testing/CountingCompletionSound.h"
 #include "core/testing/FakeClock.h"
 #include "core/testing/RecordingEventLog.h"

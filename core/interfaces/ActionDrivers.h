@@ -2,7 +2,7 @@
 // The action drivers the main window starts, and the ready summary they write into an
 // action page's event list. The drives subsystem implements them.
 
-#include "core/ShellState.h"
+#include "core/program/ShellState.h"
 
 namespace core {
 

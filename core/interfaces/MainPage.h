@@ -3,7 +3,7 @@
 // numbers are those of the page switch (0 start, 1 backup, 2 restore, 3 erase,
 // 4 schedule); the task numbers those of SwitchTask and of the Action menu.
 
-#include "core/ShellState.h"
+#include "core/program/ShellState.h"
 
 namespace core {
 

@@ -3,11 +3,11 @@
 // widgets; the tests with a recording fake. It carries out what it is told and decides
 // nothing: which page, which step, which look and when are the controllers' rules.
 
-#include "core/ShellState.h"
-#include "core/WindowPlacement.h"
 #include "core/interfaces/MainPage.h"
 #include "core/interfaces/MainWindowPlacement.h"
 #include "core/interfaces/WizardLook.h"
+#include "core/program/ShellState.h"
+#include "core/settings/WindowPlacement.h"
 
 #include <QSizeF>
 #include <QString>

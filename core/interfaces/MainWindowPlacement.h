@@ -2,7 +2,7 @@
 // Where the main window opens, from the placement stored in section MainWin (twips,
 // 1440 per inch at the screen's logical resolution), and the placement written back.
 
-#include "core/WindowPlacement.h"
+#include "core/settings/WindowPlacement.h"
 
 #include <QRectF>
 #include <QSizeF>

@@ -2,7 +2,7 @@
 // Points one of a program context's files elsewhere, as a test sets up the program's
 // files in a folder of its own; the other paths keep their values.
 
-#include "core/ProgramContext.h"
+#include "core/program/ProgramContext.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A busy pointer for tests: counts the spans and knows whether one is open.
 
-#include "core/BusyPointer.h"
+#include "core/system/BusyPointer.h"
 
 namespace core {
 

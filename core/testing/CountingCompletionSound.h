@@ -1,7 +1,7 @@
 #pragma once
 // A completion sound for tests: counts how often it played.
 
-#include "core/CompletionSound.h"
+#include "core/system/CompletionSound.h"
 
 namespace core {
 

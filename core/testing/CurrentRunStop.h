@@ -2,7 +2,7 @@
 // The user's Stop as a test stands for it: it reaches the running action's run, as the
 // window's Stop button does, and a test can see whether that run was asked to stop.
 
-#include "core/ActionRun.h"
+#include "core/program/ActionRun.h"
 
 namespace core {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A clock for tests that only moves when told.
 
-#include "core/Clock.h"
+#include "core/system/Clock.h"
 
 #include <chrono>
 

@@ -2,9 +2,9 @@
 // An event log for tests: records each line with the page and drive state it was
 // written under, and lets events through like the real log.
 
-#include "core/EventLog.h"
-#include "core/EventPump.h"
-#include "core/ShellState.h"
+#include "core/grids/EventLog.h"
+#include "core/program/ShellState.h"
+#include "core/system/EventPump.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 // A printer for tests: records each job with the grid's shown texts at that moment,
 // and answers as configured.
 
-#include "core/GridPrinter.h"
-#include "core/TextGrid.h"
+#include "core/grids/GridPrinter.h"
+#include "core/grids/TextGrid.h"
 
 #include <QStringList>
 

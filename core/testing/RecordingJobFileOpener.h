@@ -1,7 +1,7 @@
 #pragma once
 // Opening job files in tests: records the paths and the commands' state.
 
-#include "core/JobFileOpener.h"
+#include "core/system/JobFileOpener.h"
 
 #include <QStringList>
 

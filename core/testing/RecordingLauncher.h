@@ -1,7 +1,7 @@
 #pragma once
 // A launcher for tests: records what would be started and answers as configured.
 
-#include "core/Launcher.h"
+#include "core/system/Launcher.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // The main window for tests of the rules and drivers that tell it what to show: it keeps
 // what it is told, and writes the page, step, window and layout requests into a call log.
 
-#include "core/ShellState.h"
 #include "core/interfaces/MainView.h"
+#include "core/program/ShellState.h"
 
 #include <QStringList>
 

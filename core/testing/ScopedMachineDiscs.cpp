@@ -1,6 +1,6 @@
 #include "ScopedMachineDiscs.h"
 
-#include "core/ProgramWide.h"
+#include "core/program/ProgramWide.h"
 
 namespace core {
 

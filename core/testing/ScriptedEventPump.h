@@ -3,7 +3,7 @@
 // and runs a hook on every pass, which stands for whatever the user does meanwhile
 // (a Stop click on the third pass, an engine callback arriving).
 
-#include "core/EventPump.h"
+#include "core/system/EventPump.h"
 
 #include <functional>
 

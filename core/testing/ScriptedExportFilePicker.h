@@ -2,7 +2,7 @@
 // An export file dialog for tests: answers from a script ("" once it is used up, as a
 // cancelled dialog) and counts the questions.
 
-#include "core/ExportFilePicker.h"
+#include "core/system/ExportFilePicker.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // A folder dialog for tests: records the titles and answers from a script ("" once
 // the script is used up, as a cancelled dialog).
 
-#include "core/FolderPicker.h"
+#include "core/system/FolderPicker.h"
 
 #include <QStringList>
 

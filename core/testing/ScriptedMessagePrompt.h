@@ -1,7 +1,7 @@
 #pragma once
 // A message prompt for tests: records every message and answers from a script.
 
-#include "core/MessagePrompt.h"
+#include "core/system/MessagePrompt.h"
 
 #include <deque>
 #include <functional>

@@ -2,11 +2,11 @@
 // What a running program's root holds for its parts, for tests that build some of those parts
 // themselves: the program context, the UI gate, the shell's state and the recorder sets.
 
-#include "core/Program.h"
-#include "core/ProgramContext.h"
-#include "core/RecorderSet.h"
-#include "core/ShellState.h"
-#include "core/UiGate.h"
+#include "core/program/Program.h"
+#include "core/program/ProgramContext.h"
+#include "core/program/RecorderSet.h"
+#include "core/program/ShellState.h"
+#include "core/program/UiGate.h"
 
 namespace core {
 

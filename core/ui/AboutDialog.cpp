@@ -1,8 +1,8 @@
 #include "core/ui/AboutDialog.h"
 
-#include "core/AboutLinks.h"
-#include "core/BusyPointer.h"
-#include "core/Launcher.h"
+#include "core/settings/AboutLinks.h"
+#include "core/system/BusyPointer.h"
+#include "core/system/Launcher.h"
 #include "core/ui/DialogPlacement.h"
 
 #include <QEvent>

@@ -4,7 +4,7 @@
 // are settings; a link opens only a web address or a plain mail address, and a link
 // that cannot open shows nothing and leaves the box open.
 
-#include "core/Program.h"
+#include "core/program/Program.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "core/ui/ActionListButton.h"
 
-#include "core/VerifyReports.h"
+#include "core/verify/VerifyReports.h"
 
 namespace core {
 

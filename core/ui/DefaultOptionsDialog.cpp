@@ -1,9 +1,9 @@
 #include "core/ui/DefaultOptionsDialog.h"
 
-#include "core/BusyPointer.h"
-#include "core/HelpTopics.h"
-#include "core/InitDataStore.h"
-#include "core/ProgramContext.h"
+#include "core/program/ProgramContext.h"
+#include "core/settings/InitDataStore.h"
+#include "core/system/BusyPointer.h"
+#include "core/system/HelpTopics.h"
 #include "core/ui/DialogPlacement.h"
 
 #include <QButtonGroup>

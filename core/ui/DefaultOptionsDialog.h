@@ -5,7 +5,7 @@
 // them back, and "Cancel" or the close box change nothing. A job or a restore that is
 // already open keeps its own options.
 
-#include "core/DefaultOptionsForm.h"
+#include "core/settings/DefaultOptionsForm.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "DesktopLauncher.h"
 
-#include "core/MessagePrompt.h"
-#include "core/ProgramLookup.h"
+#include "core/system/MessagePrompt.h"
+#include "core/system/ProgramLookup.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

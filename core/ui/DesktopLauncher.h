@@ -5,7 +5,7 @@
 // could not be opened. A page, link or mail address that nothing could open is told at once;
 // a folder that nothing could open is left to the caller (the file manager command says so).
 
-#include "core/Launcher.h"
+#include "core/system/Launcher.h"
 
 #include <QObject>
 

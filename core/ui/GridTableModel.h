@@ -8,7 +8,7 @@
 // an action writes a line and lets events through after every step, and a repaint per
 // line would cost far more than the line. Every other change is taken in at once.
 
-#include "core/TextGrid.h"
+#include "core/grids/TextGrid.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "core/ui/GridView.h"
 
-#include "core/TextGrid.h"
+#include "core/grids/TextGrid.h"
 #include "core/ui/GridTableModel.h"
 
 #include <QHeaderView>

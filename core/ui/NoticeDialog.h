@@ -4,7 +4,7 @@
 // backup; closing the box goes on too. A ticked "Don't show this message again."
 // switches the notice off whichever way it closes.
 
-#include "core/ImportantNotice.h"
+#include "core/program/ImportantNotice.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The busy pointer of the windows: the wait cursor over the whole application.
 
-#include "core/BusyPointer.h"
+#include "core/system/BusyPointer.h"
 
 namespace core {
 

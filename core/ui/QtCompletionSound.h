@@ -2,7 +2,7 @@
 // The completion chime of the windows: the chime file shipped with the program, or the
 // desktop's bell when that file is missing.
 
-#include "core/CompletionSound.h"
+#include "core/system/CompletionSound.h"
 
 #include <QString>
 

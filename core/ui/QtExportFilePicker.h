@@ -1,7 +1,7 @@
 #pragma once
 // The export file dialog of the windows.
 
-#include "core/ExportFilePicker.h"
+#include "core/system/ExportFilePicker.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 // The folder dialog of the windows.
 
-#include "core/FolderPicker.h"
+#include "core/system/FolderPicker.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "core/ui/QtGridPrinter.h"
 
-#include "core/TextGrid.h"
+#include "core/grids/TextGrid.h"
 
 #include <QFontMetrics>
 #include <QPainter>

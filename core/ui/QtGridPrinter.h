@@ -3,7 +3,7 @@
 // and columns as a table, the caption row repeated on every page, text colours and
 // backgrounds as on screen, cells too long for their column cut with an ellipsis.
 
-#include "core/GridPrinter.h"
+#include "core/grids/GridPrinter.h"
 
 #include <QPointer>
 #include <QWidget>

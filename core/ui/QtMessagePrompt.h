@@ -1,7 +1,7 @@
 #pragma once
 // Message boxes of the windows: QMessageBox owned by a window.
 
-#include "core/MessagePrompt.h"
+#include "core/system/MessagePrompt.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "core/ui/RecordButton.h"
 
-#include "core/RecordCommands.h"
+#include "core/records/RecordCommands.h"
 
 #include <QPointer>
 

@@ -1,10 +1,10 @@
 #include "ShellIcons.h"
 
-#include "core/DiscAccess.h"
-#include "core/DriveLetterPath.h"
-#include "core/FileTypeNames.h"
-#include "core/PathParts.h"
-#include "core/ProgramWide.h"
+#include "core/files/DiscAccess.h"
+#include "core/files/DriveLetterPath.h"
+#include "core/files/FileTypeNames.h"
+#include "core/program/ProgramWide.h"
+#include "core/texts/PathParts.h"
 
 #include <QApplication>
 #include <QFileInfo>

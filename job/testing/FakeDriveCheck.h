@@ -2,7 +2,7 @@
 // The recorder check for tests: answers as configured and records each call with
 // whether a modal dialog was open (a check made while none is open may show a message).
 
-#include "core/UiGate.h"
+#include "core/program/UiGate.h"
 #include "job/DriveCheck.h"
 
 #include <vector>

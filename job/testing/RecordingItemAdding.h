@@ -2,7 +2,7 @@
 // The item windows for tests: record which was opened, with what it was given, and run a
 // hook meanwhile (standing for what the window does); a planner run ends as `planOutcome`.
 
-#include "core/UiGate.h"
+#include "core/program/UiGate.h"
 #include "job/ItemAdding.h"
 
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "job/ui/AddFilesWindow.h"
 
-#include "core/ActionRun.h"
-#include "core/EventPump.h"
-#include "core/MessagePrompt.h"
+#include "core/program/ActionRun.h"
+#include "core/system/EventPump.h"
+#include "core/system/MessagePrompt.h"
 #include "core/ui/DialogPlacement.h"
 #include "job/ItemAdder.h"
 

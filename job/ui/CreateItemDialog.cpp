@@ -1,6 +1,6 @@
 #include "job/ui/CreateItemDialog.h"
 
-#include "core/MessagePrompt.h"
+#include "core/system/MessagePrompt.h"
 #include "core/ui/DialogPlacement.h"
 #include "job/CreateItemRules.h"
 #include "job/ui/RefusedKeyFilter.h"

@@ -2,8 +2,8 @@
 
 #include "job/ui/SplitPromptDialog.h"
 
-#include "core/FlagGuard.h"
-#include "core/UiGate.h"
+#include "core/program/FlagGuard.h"
+#include "core/program/UiGate.h"
 
 #include <QCoreApplication>
 

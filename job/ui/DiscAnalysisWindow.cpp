@@ -1,7 +1,7 @@
 #include "job/ui/DiscAnalysisWindow.h"
 
-#include "core/IniFile.h"
-#include "core/SettingKey.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/SettingKey.h"
 #include "core/ui/DialogPlacement.h"
 #include "job/ui/DiscAnalysisModels.h"
 #include "job/ui/FillBarDelegate.h"

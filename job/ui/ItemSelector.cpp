@@ -1,12 +1,12 @@
 #include "job/ui/ItemSelector.h"
 
-#include "core/FileHelpers.h"
-#include "core/HelpTopics.h"
-#include "core/IniFile.h"
-#include "core/IniValues.h"
-#include "core/PathParts.h"
-#include "core/ProgramContext.h"
-#include "core/SettingKey.h"
+#include "core/files/FileHelpers.h"
+#include "core/program/ProgramContext.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/IniValues.h"
+#include "core/settings/SettingKey.h"
+#include "core/system/HelpTopics.h"
+#include "core/texts/PathParts.h"
 #include "job/ui/TickableFilesModel.h"
 
 #include <QActionGroup>

@@ -1,7 +1,7 @@
 #include "job/ui/JobOptionsTabs.h"
 
-#include "core/HelpTopics.h"
-#include "core/ProgramSettings.h"
+#include "core/settings/ProgramSettings.h"
+#include "core/system/HelpTopics.h"
 #include "job/BackupJob.h"
 #include "job/JobOptionRules.h"
 #include "job/JobOptionsEditor.h"

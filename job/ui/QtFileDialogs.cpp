@@ -1,6 +1,6 @@
 #include "job/ui/QtFileDialogs.h"
 
-#include "core/MessagePrompt.h"
+#include "core/system/MessagePrompt.h"
 
 #include <QDir>
 #include <QFileDialog>

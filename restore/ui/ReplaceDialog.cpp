@@ -1,8 +1,8 @@
 #include "restore/ui/ReplaceDialog.h"
 
-#include "core/FlagGuard.h"
-#include "core/SizeText.h"
-#include "core/UiGate.h"
+#include "core/program/FlagGuard.h"
+#include "core/program/UiGate.h"
+#include "core/texts/SizeText.h"
 #include "core/ui/DialogPlacement.h"
 #include "core/ui/ShellIcons.h"
 

@@ -1,11 +1,11 @@
 #include "shell/ui/ActionListsPanel.h"
 
-#include "core/ActionGridCommands.h"
-#include "core/ActionGrids.h"
-#include "core/BusyPointer.h"
-#include "core/VerifyReports.h"
+#include "core/grids/ActionGridCommands.h"
+#include "core/grids/ActionGrids.h"
+#include "core/system/BusyPointer.h"
 #include "core/ui/ActionListButton.h"
 #include "core/ui/GridView.h"
+#include "core/verify/VerifyReports.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -9,7 +9,7 @@
 // room left. Splitters between them let the user move the borders; fitting the output
 // panel puts its design arrangement back.
 
-#include "core/ShellState.h"
+#include "core/program/ShellState.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
 #include "shell/ui/MainWindow.h"
 
-#include "core/HelpTopics.h"
-#include "core/ProgramContext.h"
-#include "core/UiGate.h"
 #include "core/interfaces/JobPage.h"
 #include "core/interfaces/MainWindowPlacement.h"
+#include "core/program/ProgramContext.h"
+#include "core/program/UiGate.h"
+#include "core/system/HelpTopics.h"
 #include "core/ui/DropDownButton.h"
 #include "core/ui/TaskPane.h"
 #include "shell/CommandMenus.h"

@@ -1,6 +1,6 @@
 #include "shell/ui/QtCoreDialogs.h"
 
-#include "core/ProgramContext.h"
+#include "core/program/ProgramContext.h"
 #include "core/ui/AboutDialog.h"
 #include "core/ui/DefaultOptionsDialog.h"
 #include "core/ui/NoticeDialog.h"

@@ -1,8 +1,8 @@
 #include "shell/ui/StartPage.h"
 
-#include "core/DiscRecords.h"
-#include "core/RecentBackups.h"
-#include "core/RecordCommands.h"
+#include "core/records/DiscRecords.h"
+#include "core/records/RecentBackups.h"
+#include "core/records/RecordCommands.h"
 #include "core/ui/GridView.h"
 #include "core/ui/RecordButton.h"
 #include "core/ui/TaskPane.h"

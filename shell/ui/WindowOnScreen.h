@@ -4,8 +4,8 @@
 // placement from twips and back, which the restore kit's window (maximised at its first
 // activation, never saved) uses; the main window places itself knowing its frame.
 
-#include "core/WindowPlacement.h"
 #include "core/interfaces/MainWindowPlacement.h"
+#include "core/settings/WindowPlacement.h"
 
 #include <QSizeF>
 

@@ -3,7 +3,7 @@
 
 #include "ShellFixture.h"
 
-#include "core/ActionRun.h"
+#include "core/program/ActionRun.h"
 #include "core/testing/RecordingEventLog.h"
 
 #include <QDir>

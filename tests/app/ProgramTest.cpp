@@ -4,7 +4,7 @@
 #include "ProgramFixture.h"
 #include "RunningProgram.h"
 
-#include "core/IniFile.h"
+#include "core/settings/IniFile.h"
 #include "core/ui/TaskPane.h"
 #include "emulator/MediumState.h"
 #include "job/JobModule.h"

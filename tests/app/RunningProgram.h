@@ -3,9 +3,9 @@
 // drive its window and to answer the dialogs it opens.
 
 #include "apps/vorkan2/MainProgram.h"
-#include "core/ActionGrids.h"
-#include "core/IniValues.h"
-#include "core/ProgramPaths.h"
+#include "core/grids/ActionGrids.h"
+#include "core/program/ProgramPaths.h"
+#include "core/settings/IniValues.h"
 #include "core/testing/ContextPaths.h"
 #include "core/ui/DropDownButton.h"
 #include "core/ui/GridView.h"

@@ -2,13 +2,13 @@
 // Fakes of the main window's interfaces for the tests of its rules. Every fake writes
 // what it is asked into one shared call log, so a test reads a whole sequence at once.
 
-#include "core/UiGate.h"
 #include "core/interfaces/ActionDrivers.h"
 #include "core/interfaces/CoreDialogs.h"
 #include "core/interfaces/DriveServices.h"
 #include "core/interfaces/JobPage.h"
 #include "core/interfaces/RestorePage.h"
 #include "core/interfaces/TrayIcon.h"
+#include "core/program/UiGate.h"
 #include "core/testing/RecordingMainView.h"
 
 #include <QStringList>

@@ -3,9 +3,8 @@
 
 #include "ShellFakes.h"
 
-#include "core/ActionGrids.h"
-#include "core/IniFile.h"
-#include "core/VerifyReports.h"
+#include "core/grids/ActionGrids.h"
+#include "core/settings/IniFile.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/CountingCompletionSound.h"
 #include "core/testing/RecordingEventLog.h"
@@ -13,6 +12,7 @@
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "core/testing/TestProgramState.h"
+#include "core/verify/VerifyReports.h"
 #include "shell/MainShell.h"
 #include "shell/ScheduleList.h"
 #include "tests/support/TempDir.h"

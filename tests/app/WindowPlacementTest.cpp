@@ -6,7 +6,7 @@
 #include "ProgramFixture.h"
 #include "RunningProgram.h"
 
-#include "core/IniFile.h"
+#include "core/settings/IniFile.h"
 #include "shell/CommandMenus.h"
 
 #include <QScreen>

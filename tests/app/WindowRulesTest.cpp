@@ -1,8 +1,8 @@
 // The close rules, the window placement from section MainWin, and the wizard's looks.
 
-#include "core/IniFile.h"
 #include "core/interfaces/MainWindowPlacement.h"
 #include "core/interfaces/WizardLook.h"
+#include "core/settings/IniFile.h"
 #include "shell/CloseRules.h"
 #include "tests/support/TempDir.h"
 

@@ -1,7 +1,7 @@
 // The about box's links: only a web address or a plain mail address opens anything.
 
-#include "core/AboutLinks.h"
-#include "core/IniFile.h"
+#include "core/settings/AboutLinks.h"
+#include "core/settings/IniFile.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 // The action run: its step result read whole across threads, its counts, and the one current
 // run through which engine callbacks and stop clicks reach it.
 
-#include "core/ActionRun.h"
+#include "core/program/ActionRun.h"
 #include "core/testing/RecordingEventLog.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/AnsiText.h"
+#include "core/texts/AnsiText.h"
 #include "core/testing/QtPrinters.h"
 
 #include <gtest/gtest.h>

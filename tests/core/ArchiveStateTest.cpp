@@ -1,4 +1,4 @@
-#include "core/ArchiveState.h"
+#include "core/files/ArchiveState.h"
 #include "core/testing/QtPrinters.h"
 
 #include <QDir>

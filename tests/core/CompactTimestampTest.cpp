@@ -1,4 +1,4 @@
-#include "core/CompactTimestamp.h"
+#include "core/texts/CompactTimestamp.h"
 #include "core/testing/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/DateTexts.h"
+#include "core/texts/DateTexts.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedMachineDiscs.h"
 

@@ -1,10 +1,10 @@
 // The default options dialog without its widgets: the settings shown in its controls,
 // read back, reset to the factory values, and saved and read again through the file.
 
-#include "core/DefaultOptionsForm.h"
-#include "core/IniFile.h"
-#include "core/InitData.h"
-#include "core/WindowPlacement.h"
+#include "core/settings/DefaultOptionsForm.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/InitData.h"
+#include "core/settings/WindowPlacement.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/ScopedEnvironment.h"
 #include "core/testing/TestProgramState.h"

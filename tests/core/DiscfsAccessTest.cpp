@@ -1,10 +1,10 @@
 // The helpers' drive paths "X:\..." answered from discs in emulated drives through the disc
 // reader, as the programs install it at start.
 
-#include "core/DiscfsAccess.h"
-#include "core/DriveInfo.h"
-#include "core/FileHelpers.h"
-#include "core/ProgramWide.h"
+#include "core/files/DiscfsAccess.h"
+#include "core/files/DriveInfo.h"
+#include "core/files/FileHelpers.h"
+#include "core/program/ProgramWide.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedEnvironment.h"
 #include "core/testing/ScopedMachineDiscs.h"

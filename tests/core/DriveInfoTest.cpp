@@ -1,4 +1,4 @@
-#include "core/DriveInfo.h"
+#include "core/files/DriveInfo.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedMachineDiscs.h"

@@ -1,6 +1,6 @@
 // Counts as the programs write them: the plural after every count but 1, zero included.
 
-#include "core/FileCountText.h"
+#include "core/texts/FileCountText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/FileHelpers.h"
+#include "core/files/FileHelpers.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedMachineDiscs.h"

@@ -1,4 +1,4 @@
-#include "core/FileTypeNames.h"
+#include "core/files/FileTypeNames.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedMachineDiscs.h"

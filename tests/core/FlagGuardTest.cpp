@@ -1,5 +1,5 @@
-#include "core/FlagGuard.h"
-#include "core/ProgramWide.h"
+#include "core/program/FlagGuard.h"
+#include "core/program/ProgramWide.h"
 #include "core/testing/TestProgramState.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // longer than the kind allows, and known check states; never a crash (the sanitizers watch).
 // Whatever it accepts is saved again and reads back the same.
 
-#include "core/GridFile.h"
+#include "core/gridfile/GridFile.h"
 #include "tests/core/FileBytes.h"
 #include "tests/support/ByteMutator.h"
 #include "tests/support/FuzzSeeds.h"

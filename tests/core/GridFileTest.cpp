@@ -1,5 +1,5 @@
-#include "core/GridFile.h"
-#include "core/DiscRecords.h"
+#include "core/gridfile/GridFile.h"
+#include "core/records/DiscRecords.h"
 #include "tests/core/FileBytes.h"
 #include "tests/support/BoundedRun.h"
 #include "tests/support/CraftedGridFile.h"

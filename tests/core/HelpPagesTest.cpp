@@ -1,5 +1,5 @@
-#include "core/HelpTopics.h"
-#include "core/ProgramPaths.h"
+#include "core/program/ProgramPaths.h"
+#include "core/system/HelpTopics.h"
 #include "core/testing/QtPrinters.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // The notice before burning: whether it is still wanted, and what closing it does.
 
-#include "core/ImportantNotice.h"
-#include "core/ActionRun.h"
-#include "core/IniFile.h"
+#include "core/program/ImportantNotice.h"
+#include "core/program/ActionRun.h"
+#include "core/settings/IniFile.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/TestProgramState.h"

@@ -5,7 +5,7 @@
 // reads back as it was given without changing any other key, and the saved file reads back the
 // same; never a crash (the sanitizers watch).
 
-#include "core/IniFile.h"
+#include "core/settings/IniFile.h"
 #include "core/testing/QtPrinters.h"
 #include "tests/support/ByteMutator.h"
 #include "tests/support/FuzzSeeds.h"

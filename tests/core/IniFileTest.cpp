@@ -1,5 +1,5 @@
-#include "core/IniFile.h"
-#include "core/IniValues.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/IniValues.h"
 #include "core/testing/QtPrinters.h"
 #include "tests/support/BoundedRun.h"
 

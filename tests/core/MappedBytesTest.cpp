@@ -1,4 +1,4 @@
-#include "core/MappedBytes.h"
+#include "core/files/MappedBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/PathParts.h"
-#include "core/DriveLetterPath.h"
+#include "core/texts/PathParts.h"
+#include "core/files/DriveLetterPath.h"
 #include "core/testing/QtPrinters.h"
 
 #include <gtest/gtest.h>

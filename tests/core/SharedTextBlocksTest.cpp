@@ -1,4 +1,4 @@
-#include "core/SharedTextBlocks.h"
+#include "core/grids/SharedTextBlocks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/ShellRegistration.h"
+#include "core/system/ShellRegistration.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/RecordingLauncher.h"

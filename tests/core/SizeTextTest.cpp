@@ -1,4 +1,4 @@
-#include "core/SizeText.h"
+#include "core/texts/SizeText.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedMachineDiscs.h"
 

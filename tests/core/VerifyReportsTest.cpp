@@ -1,11 +1,11 @@
-#include "core/VerifyReports.h"
-#include "core/ActionGrids.h"
-#include "core/ProgramContext.h"
-#include "core/ProgramWide.h"
-#include "core/UiGate.h"
-#include "core/VerifyReportFile.h"
+#include "core/verify/VerifyReports.h"
+#include "core/grids/ActionGrids.h"
+#include "core/program/ProgramContext.h"
+#include "core/program/ProgramWide.h"
+#include "core/program/UiGate.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
+#include "core/verify/VerifyReportFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "core/WorkFolders.h"
-#include "core/ProgramPaths.h"
+#include "core/files/WorkFolders.h"
+#include "core/program/ProgramPaths.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedEnvironment.h"

@@ -4,7 +4,7 @@
 
 #include "BackupRig.h"
 
-#include "core/ActionRun.h"
+#include "core/program/ActionRun.h"
 #include "drives/BackupDiscWriter.h"
 
 #include <algorithm>

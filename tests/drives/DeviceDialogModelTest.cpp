@@ -3,10 +3,10 @@
 // which always validates and saves.
 
 #include "drives/DeviceDialogModel.h"
-#include "core/IniFile.h"
-#include "core/ProgramContext.h"
-#include "core/RecorderSet.h"
-#include "core/UiGate.h"
+#include "core/program/ProgramContext.h"
+#include "core/program/RecorderSet.h"
+#include "core/program/UiGate.h"
+#include "core/settings/IniFile.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/CountingBusyPointer.h"
 #include "core/testing/RecordingLauncher.h"

@@ -3,10 +3,10 @@
 // a refused save keeping the dialog open with the focus on the list at fault.
 
 #include "drives/ui/DeviceDialog.h"
-#include "core/IniFile.h"
-#include "core/ProgramContext.h"
-#include "core/RecorderSet.h"
-#include "core/UiGate.h"
+#include "core/program/ProgramContext.h"
+#include "core/program/RecorderSet.h"
+#include "core/program/UiGate.h"
+#include "core/settings/IniFile.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScriptedEventPump.h"

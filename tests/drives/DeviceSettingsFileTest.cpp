@@ -2,9 +2,9 @@
 // configured drive letters and caption per mode, and the order of a save.
 
 #include "drives/DeviceSettingsFile.h"
-#include "core/IniFile.h"
-#include "core/ProgramContext.h"
-#include "core/RecorderSet.h"
+#include "core/program/ProgramContext.h"
+#include "core/program/RecorderSet.h"
+#include "core/settings/IniFile.h"
 #include "core/testing/ContextPaths.h"
 #include "tests/support/TempDir.h"
 

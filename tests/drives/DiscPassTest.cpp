@@ -4,7 +4,7 @@
 
 #include "FakeDrivesRig.h"
 
-#include "core/ActionRun.h"
+#include "core/program/ActionRun.h"
 #include "drives/DiscPass.h"
 #include "drives/EngineCodes.h"
 

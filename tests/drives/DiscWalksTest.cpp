@@ -3,15 +3,15 @@
 // the verification's results, report, counts, reset and archive states.
 
 #include "drives/DiscWalks.h"
-#include "core/ActionGrids.h"
-#include "core/ArchiveState.h"
-#include "core/VerifyReports.h"
+#include "core/files/ArchiveState.h"
+#include "core/grids/ActionGrids.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingMainView.h"
 #include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/TestProgramState.h"
+#include "core/verify/VerifyReports.h"
 #include "drives/WrittenPlan.h"
 #include "drives/testing/FakeEngine.h"
 #include "job/plan/DiscPlan.h"

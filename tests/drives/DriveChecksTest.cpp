@@ -2,8 +2,8 @@
 // writable discs, the drive speed from a speed choice, the text of the pending engine error,
 // and the check of the configured recorders.
 
-#include "core/RecorderSet.h"
-#include "core/UiGate.h"
+#include "core/program/RecorderSet.h"
+#include "core/program/UiGate.h"
 #include "core/testing/CountingBusyPointer.h"
 #include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedEventPump.h"

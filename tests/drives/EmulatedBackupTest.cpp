@@ -5,9 +5,9 @@
 #include "BackupRig.h"
 #include "core/testing/ContextPaths.h"
 
-#include "core/DriveInfo.h"
-#include "core/FileHelpers.h"
-#include "core/RecentBackupRecord.h"
+#include "core/files/DriveInfo.h"
+#include "core/files/FileHelpers.h"
+#include "core/records/RecentBackupRecord.h"
 #include "core/testing/QtPrinters.h"
 #include "tests/support/IsoInfo.h"
 #include "tests/support/JolietRecordDamage.h"

@@ -7,7 +7,7 @@
 #include "EmulatedEngine.h"
 #include "FakeDrivesRig.h"
 
-#include "core/ActionRun.h"
+#include "core/program/ActionRun.h"
 #include "core/testing/ScopedMachineDiscs.h"
 #include "drives/DiscChecks.h"
 #include "drives/EraseAction.h"

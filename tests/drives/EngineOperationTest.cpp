@@ -7,8 +7,8 @@
 #include "FakeDrivesRig.h"
 #include "core/testing/ContextPaths.h"
 
-#include "core/ActionRun.h"
-#include "core/ProgramContext.h"
+#include "core/program/ActionRun.h"
+#include "core/program/ProgramContext.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingMainView.h"
 #include "drives/BurnProgress.h"

@@ -5,9 +5,9 @@
 
 #include "FakeDrivesRig.h"
 
-#include "core/DateTexts.h"
 #include "core/testing/CurrentRunStop.h"
 #include "core/testing/ScopedMachineDiscs.h"
+#include "core/texts/DateTexts.h"
 #include "drives/DriveReady.h"
 #include "drives/EngineCodes.h"
 #include "drives/EraseAction.h"

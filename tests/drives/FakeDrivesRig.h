@@ -5,10 +5,9 @@
 // over any engine; FakeDrivesRig over the fake engine, whose recorders' mount identifiers
 // name CD-ROM devices. Both run as either program.
 
-#include "core/ActionGrids.h"
-#include "core/DiscRecords.h"
-#include "core/VerifyReports.h"
+#include "core/grids/ActionGrids.h"
 #include "core/interfaces/ActionDrivers.h"
+#include "core/records/DiscRecords.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/CountingBusyPointer.h"
 #include "core/testing/CountingCompletionSound.h"
@@ -19,6 +18,7 @@
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "core/testing/TestProgramState.h"
+#include "core/verify/VerifyReports.h"
 #include "discfs/MountId.h"
 #include "drives/ActionServices.h"
 #include "drives/DeviceDialogRunner.h"

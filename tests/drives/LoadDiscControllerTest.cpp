@@ -5,7 +5,7 @@
 
 #include "FakeDrivesRig.h"
 
-#include "core/ActionRun.h"
+#include "core/program/ActionRun.h"
 #include "drives/EngineCodes.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "FakeDrivesRig.h"
 
-#include "core/ActionRun.h"
+#include "core/program/ActionRun.h"
 #include "drives/EngineCodes.h"
 #include "drives/ui/LoadDiscDialog.h"
 #include "drives/ui/QtLoadDiscDialogRunner.h"

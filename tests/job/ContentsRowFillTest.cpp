@@ -1,6 +1,6 @@
 #include "JobTestFixture.h"
 
-#include "core/FileTypeNames.h"
+#include "core/files/FileTypeNames.h"
 #include "job/ContentsRowFill.h"
 
 namespace job {

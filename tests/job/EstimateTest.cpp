@@ -3,8 +3,8 @@
 
 #include "JobTestFixture.h"
 
-#include "core/DateTexts.h"
-#include "core/IniValues.h"
+#include "core/settings/IniValues.h"
+#include "core/texts/DateTexts.h"
 #include "job/DiscAnalysis.h"
 #include "job/DiscLabel.h"
 #include "job/EstimateController.h"

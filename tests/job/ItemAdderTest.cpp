@@ -3,7 +3,7 @@
 
 #include "JobTestFixture.h"
 
-#include "core/ActionRun.h"
+#include "core/program/ActionRun.h"
 #include "core/testing/RecordingEventLog.h"
 #include "job/ItemAdder.h"
 #include "job/testing/FakeTickableList.h"

@@ -1,6 +1,6 @@
 #include "JobTestFixture.h"
 
-#include "core/IniValues.h"
+#include "core/settings/IniValues.h"
 #include "job/JobFile.h"
 #include "tests/support/CraftedGridFile.h"
 

@@ -1,6 +1,6 @@
 #include "JobTestFixture.h"
 
-#include "core/GridFile.h"
+#include "core/gridfile/GridFile.h"
 #include "job/ItemAdder.h"
 #include "job/JobFile.h"
 #include "job/JobOptionString.h"

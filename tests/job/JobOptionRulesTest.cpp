@@ -1,7 +1,7 @@
 #include "job/JobOptionRules.h"
 
-#include "core/AnsiText.h"
 #include "core/testing/QtPrinters.h"
+#include "core/texts/AnsiText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // file in a temporary folder, the UI gate, scripted messages and dialogs, a recording main window,
 // a recorder check and the item windows.
 
-#include "core/Program.h"
-#include "core/ProgramContext.h"
-#include "core/UiGate.h"
+#include "core/program/Program.h"
+#include "core/program/ProgramContext.h"
+#include "core/program/UiGate.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedMachineDiscs.h"

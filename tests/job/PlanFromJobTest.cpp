@@ -4,8 +4,8 @@
 
 #include "JobTestFixture.h"
 
-#include "core/ActionRun.h"
-#include "core/ArchiveState.h"
+#include "core/files/ArchiveState.h"
+#include "core/program/ActionRun.h"
 #include "core/testing/RecordingEventLog.h"
 #include "job/ContentsRowFill.h"
 #include "job/CorePlanHost.h"

@@ -7,7 +7,7 @@
 
 #include "JobTestFixture.h"
 
-#include "core/FileHelpers.h"
+#include "core/files/FileHelpers.h"
 #include "job/PlayList.h"
 #include "job/PlayListImport.h"
 #include "tests/support/ByteMutator.h"

@@ -3,7 +3,7 @@
 #include "job/ui/SplitPromptDialog.h"
 #include "job/ui/DialogSplitPrompt.h"
 
-#include "core/UiGate.h"
+#include "core/program/UiGate.h"
 
 #include <QApplication>
 #include <QLabel>

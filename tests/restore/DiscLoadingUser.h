@@ -5,8 +5,8 @@
 
 #include "tests/drives/EmulatedEngine.h"
 
-#include "core/ActionRun.h"
-#include "core/RecorderSet.h"
+#include "core/program/ActionRun.h"
+#include "core/program/RecorderSet.h"
 #include "drives/DiscPrompt.h"
 #include "emulator/Emulator.h"
 

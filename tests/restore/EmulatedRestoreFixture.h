@@ -8,7 +8,7 @@
 
 #include "tests/drives/EmulatedEngine.h"
 
-#include "core/ActionRun.h"
+#include "core/program/ActionRun.h"
 #include "drives/DiscPrompt.h"
 #include "emulator/Emulator.h"
 

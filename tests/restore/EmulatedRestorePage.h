@@ -7,7 +7,7 @@
 
 #include "tests/drives/EmulatedEngine.h"
 
-#include "core/DiscfsAccess.h"
+#include "core/files/DiscfsAccess.h"
 #include "core/testing/ScopedMachineDiscs.h"
 
 #include <filesystem>

@@ -2,9 +2,9 @@
 // The restore page, the drives, the load-disc dialog and the index chooser as the index
 // reading sees them, each writing what happens to one shared log.
 
-#include "core/ActionRun.h"
-#include "core/UiGate.h"
 #include "core/interfaces/DriveServices.h"
+#include "core/program/ActionRun.h"
+#include "core/program/UiGate.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"

@@ -6,7 +6,7 @@
 #include "IndexReadingFakes.h"
 #include "core/testing/ContextPaths.h"
 
-#include "core/ActionRun.h"
+#include "core/program/ActionRun.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/RecordingEventLog.h"

@@ -2,8 +2,8 @@
 // The discs a test put in place for the file helpers, as the restore under test is given
 // them: one disc access for both, so that they see the same disc in a drive.
 
-#include "core/DiscAccess.h"
-#include "core/ProgramWide.h"
+#include "core/files/DiscAccess.h"
+#include "core/program/ProgramWide.h"
 
 namespace restoretest {
 

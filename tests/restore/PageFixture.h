@@ -7,9 +7,9 @@
 #include "IndexLines.h"
 #include "IndexReadingFakes.h"
 
-#include "core/ActionGrids.h"
-#include "core/DiscRecords.h"
+#include "core/grids/ActionGrids.h"
 #include "core/interfaces/ActionDrivers.h"
+#include "core/records/DiscRecords.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/CountingCompletionSound.h"
 #include "core/testing/FakeClock.h"

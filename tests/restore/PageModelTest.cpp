@@ -3,10 +3,10 @@
 
 #include "PageFixture.h"
 
-#include "core/DateTexts.h"
-#include "core/DriveInfo.h"
+#include "core/files/DriveInfo.h"
 #include "core/interfaces/MainPage.h"
 #include "core/testing/FakeDiscAccess.h"
+#include "core/texts/DateTexts.h"
 
 #include <gtest/gtest.h>
 

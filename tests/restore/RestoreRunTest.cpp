@@ -4,7 +4,7 @@
 
 #include "PageFixture.h"
 
-#include "core/ActionRun.h"
+#include "core/program/ActionRun.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "drives/DeviceSettingsFile.h"
 #include "drives/EngineCodes.h"

@@ -3,8 +3,8 @@
 
 #include "PageFixture.h"
 
-#include "core/DriveInfo.h"
-#include "core/IniValues.h"
+#include "core/files/DriveInfo.h"
+#include "core/settings/IniValues.h"
 
 #include <gtest/gtest.h>
 

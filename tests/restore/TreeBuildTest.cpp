@@ -4,9 +4,9 @@
 
 #include "IndexLines.h"
 
-#include "core/DateTexts.h"
-#include "core/FileTypeNames.h"
+#include "core/files/FileTypeNames.h"
 #include "core/testing/ScopedMachineDiscs.h"
+#include "core/texts/DateTexts.h"
 #include "restore/RestoreTexts.h"
 #include "restore/RestoreTree.h"
 #include "restore/RestoreTreeBuilder.h"

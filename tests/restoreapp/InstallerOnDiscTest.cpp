@@ -6,7 +6,7 @@
 
 #include "InstalledKit.h"
 
-#include "core/ProgramWide.h"
+#include "core/program/ProgramWide.h"
 #include "core/testing/ContextPaths.h"
 #include "tests/drives/BackupRig.h"
 

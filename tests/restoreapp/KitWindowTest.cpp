@@ -10,7 +10,7 @@
 
 #include "tests/restore/IndexLines.h"
 
-#include "core/IniFile.h"
+#include "core/settings/IniFile.h"
 #include "drives/ui/DeviceDialog.h"
 #include "restore/RestoreOptions.h"
 #include "restore/ui/RestoreIndexPanel.h"

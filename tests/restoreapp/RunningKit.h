@@ -7,8 +7,8 @@
 
 #include "apps/mendloft/KitStart.h"
 #include "apps/mendloft/RestoreKit.h"
-#include "core/ActionGrids.h"
-#include "core/ProgramContext.h"
+#include "core/grids/ActionGrids.h"
+#include "core/program/ProgramContext.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "core/ui/GridView.h"
 #include "shell/SingleInstance.h"

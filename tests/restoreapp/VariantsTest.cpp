@@ -6,7 +6,7 @@
 #include "core/testing/ContextPaths.h"
 #include "tests/drives/FakeDrivesRig.h"
 
-#include "core/IniFile.h"
+#include "core/settings/IniFile.h"
 #include "core/testing/RecordingLauncher.h"
 #include "drives/ActionSummary.h"
 #include "drives/DeviceDialogModel.h"

@@ -5,19 +5,19 @@
 // again in this process: it takes the stale lock over and finds its records whole, the job
 // file as it was, and a new Backup plans afresh and writes the set from disc 1.
 
-#include "core/ProgramWide.h"
+#include "core/program/ProgramWide.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/app/RunningProgram.h"
 
-#include "core/DiscRecords.h"
-#include "core/IniFile.h"
-#include "core/ProgramContext.h"
-#include "core/RecentBackups.h"
-#include "core/UiGate.h"
-#include "core/VerifyReportFile.h"
-#include "core/VerifyReports.h"
+#include "core/program/ProgramContext.h"
+#include "core/program/UiGate.h"
+#include "core/records/DiscRecords.h"
+#include "core/records/RecentBackups.h"
+#include "core/settings/IniFile.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScriptedMessagePrompt.h"
+#include "core/verify/VerifyReportFile.h"
+#include "core/verify/VerifyReports.h"
 #include "emulator/MediumState.h"
 #include "job/ContentsRowFill.h"
 #include "job/JobFile.h"

@@ -8,8 +8,8 @@
 #include "tests/restore/EmulatedRestorePage.h"
 #include "tests/restore/TreeFingerprint.h"
 
-#include "core/DiscfsAccess.h"
-#include "core/RecentBackupRecord.h"
+#include "core/files/DiscfsAccess.h"
+#include "core/records/RecentBackupRecord.h"
 #include "job/testing/ScriptedSplitPrompt.h"
 #include "restore/RestoreAction.h"
 

@@ -3,8 +3,8 @@
 #include "tests/restore/DiscImageLoading.h"
 #include "tests/restoreapp/RunningKit.h"
 
-#include "core/OutputGrid.h"
-#include "core/RestoreErrorGrid.h"
+#include "core/grids/OutputGrid.h"
+#include "core/grids/RestoreErrorGrid.h"
 #include "drives/ui/DeviceDialog.h"
 #include "drives/ui/LoadDiscDialog.h"
 #include "restore/ui/RestoreIndexPanel.h"

@@ -2,7 +2,7 @@
 
 #include "EmulatorToolRun.h"
 
-#include "core/RecentBackupRecord.h"
+#include "core/records/RecentBackupRecord.h"
 
 #include <QRegularExpression>
 

@@ -22,7 +22,7 @@
 #include "tests/restoreapp/RunningKit.h"
 #include "tests/support/IsoInfo.h"
 
-#include "core/RecentBackupRecord.h"
+#include "core/records/RecentBackupRecord.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -7,8 +7,8 @@
 #include "tests/app/ProgramFixture.h"
 #include "tests/app/RunningProgram.h"
 
-#include "core/IniFile.h"
 #include "core/interfaces/ContextMenus.h"
+#include "core/settings/IniFile.h"
 #include "core/testing/QtPrinters.h"
 #include "emulator/MediumState.h"
 #include "job/JobModule.h"

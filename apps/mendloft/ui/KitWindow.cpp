@@ -1,8 +1,8 @@
 #include "apps/mendloft/ui/KitWindow.h"
 
 #include "apps/mendloft/KitWindowRules.h"
-#include "core/ProgramContext.h"
-#include "core/ShellState.h"
+#include "core/program/ProgramContext.h"
+#include "core/program/ShellState.h"
 #include "shell/ui/ActionListsPanel.h"
 #include "shell/ui/ActionPageView.h"
 #include "shell/ui/RestoreMenuPopup.h"

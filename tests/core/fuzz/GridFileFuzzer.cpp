@@ -10,7 +10,7 @@
 
 #include "tests/support/FuzzInput.h"
 
-#include "core/GridFile.h"
+#include "core/gridfile/GridFile.h"
 
 #include <cstdint>
 

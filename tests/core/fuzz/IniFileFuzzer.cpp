@@ -9,7 +9,7 @@
 
 #include "tests/support/FuzzInput.h"
 
-#include "core/IniFile.h"
+#include "core/settings/IniFile.h"
 
 #include <array>
 #include <cstdint>

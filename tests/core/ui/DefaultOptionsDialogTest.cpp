@@ -3,10 +3,10 @@
 // by F1 and the two question-mark buttons.
 
 #include "core/ui/DefaultOptionsDialog.h"
-#include "core/IniFile.h"
-#include "core/InitData.h"
-#include "core/InitDataStore.h"
-#include "core/WindowPlacement.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/InitData.h"
+#include "core/settings/InitDataStore.h"
+#include "core/settings/WindowPlacement.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScopedEnvironment.h"

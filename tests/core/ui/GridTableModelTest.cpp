@@ -1,13 +1,13 @@
 #include "core/ui/GridTableModel.h"
-#include "core/ActionGrids.h"
-#include "core/DiscRecords.h"
-#include "core/ProgramContext.h"
-#include "core/RecentBackups.h"
-#include "core/RowGrid.h"
-#include "core/UiGate.h"
-#include "core/VerifyReports.h"
+#include "core/grids/ActionGrids.h"
+#include "core/grids/RowGrid.h"
+#include "core/program/ProgramContext.h"
+#include "core/program/UiGate.h"
+#include "core/records/DiscRecords.h"
+#include "core/records/RecentBackups.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"
+#include "core/verify/VerifyReports.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "core/ui/GridView.h"
-#include "core/DiscRecords.h"
-#include "core/EventGrid.h"
+#include "core/grids/EventGrid.h"
+#include "core/records/DiscRecords.h"
 #include "core/testing/QtPrinters.h"
 #include "core/ui/GridTableModel.h"
 

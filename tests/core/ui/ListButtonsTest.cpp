@@ -1,12 +1,11 @@
-#include "core/ActionGridCommands.h"
-#include "core/ActionGrids.h"
-#include "core/DiscRecords.h"
-#include "core/GridPrintExport.h"
-#include "core/ProgramContext.h"
-#include "core/RecentBackups.h"
-#include "core/RecordCommands.h"
-#include "core/UiGate.h"
-#include "core/VerifyReports.h"
+#include "core/grids/ActionGridCommands.h"
+#include "core/grids/ActionGrids.h"
+#include "core/grids/GridPrintExport.h"
+#include "core/program/ProgramContext.h"
+#include "core/program/UiGate.h"
+#include "core/records/DiscRecords.h"
+#include "core/records/RecentBackups.h"
+#include "core/records/RecordCommands.h"
 #include "core/testing/FakeClock.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/RecordingGridPrinter.h"
@@ -17,6 +16,7 @@
 #include "core/ui/ActionListButton.h"
 #include "core/ui/DropDownButton.h"
 #include "core/ui/RecordButton.h"
+#include "core/verify/VerifyReports.h"
 
 #include <QAction>
 #include <QCursor>

@@ -1,8 +1,8 @@
 #include "core/ui/QtGridPrinter.h"
-#include "core/EventGrid.h"
-#include "core/VerifyReportGrid.h"
+#include "core/grids/EventGrid.h"
 #include "core/testing/QtPrinters.h"
 #include "core/ui/QtCompletionSound.h"
+#include "core/verify/VerifyReportGrid.h"
 
 #include <QFile>
 #include <QPrinter>

@@ -1,7 +1,7 @@
 // The notice before burning and the about box.
 
-#include "core/ActionRun.h"
-#include "core/IniFile.h"
+#include "core/program/ActionRun.h"
+#include "core/settings/IniFile.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingLauncher.h"

@@ -2,8 +2,8 @@
 // Stop as the only way out early, and progress lines let through at most every 30 ms.
 
 #include "job/ui/AddFilesWindow.h"
-#include "core/ActionRun.h"
-#include "core/QtEventPump.h"
+#include "core/program/ActionRun.h"
+#include "core/system/QtEventPump.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"

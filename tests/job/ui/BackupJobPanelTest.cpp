@@ -1,6 +1,6 @@
 #include "../JobTestFixture.h"
 
-#include "core/ProgramWide.h"
+#include "core/program/ProgramWide.h"
 #include "job/ContentsTableModel.h"
 #include "job/JobModule.h"
 #include "job/JobOptionRules.h"

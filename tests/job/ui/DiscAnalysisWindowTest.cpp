@@ -3,9 +3,9 @@
 
 #include "../JobTestFixture.h"
 
-#include "core/IniFile.h"
-#include "core/ProgramWide.h"
-#include "core/SettingKey.h"
+#include "core/program/ProgramWide.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/SettingKey.h"
 #include "job/DiscAnalysis.h"
 #include "job/plan/DiscPlan.h"
 #include "job/ui/DiscAnalysisModels.h"

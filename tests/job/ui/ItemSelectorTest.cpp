@@ -3,9 +3,9 @@
 
 #include "../JobTestFixture.h"
 
-#include "core/IniFile.h"
-#include "core/IniValues.h"
-#include "core/SettingKey.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/IniValues.h"
+#include "core/settings/SettingKey.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/RecordingLauncher.h"
 #include "job/ui/ItemSelector.h"

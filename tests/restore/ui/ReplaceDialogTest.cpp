@@ -3,9 +3,9 @@
 
 #include "restore/ui/ReplaceDialog.h"
 
-#include "core/DateTexts.h"
 #include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/TestProgramState.h"
+#include "core/texts/DateTexts.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,7 +4,7 @@
 
 #include "PageFixture.h"
 
-#include "core/ActionRun.h"
+#include "core/program/ActionRun.h"
 #include "restore/ui/RestoreTreeModel.h"
 #include "restore/ui/RestoreTreeView.h"
 

@@ -1,0 +1,57 @@
+#include "FileTypeNames.h"
+
+#include "core/files/DiscAccess.h"
+#include "core/files/DriveLetterPath.h"
+#include "core/program/ProgramWide.h"
+#include "core/texts/PathParts.h"
+
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+namespace core {
+
+namespace {
+
+QString registeredDescription(const QString& fileName) {
+    const QMimeDatabase db;
+    for (const QMimeType& type : db.mimeTypesForFileName(fileName)) {
+        if (type.name() == QLatin1String("application/octet-stream"))
+            continue;
+        if (const QString comment = type.comment(); !comment.isEmpty())
+            return comment;
+    }
+    return {};
+}
+
+} // namespace
+
+QString GetFileTypeName(const QString& path) {
+    if (const auto drive = DriveLetterPath::parse(path)) {
+        const auto entry = machineDiscs().entry(drive->letter, drive->pathOnDisc);
+        if (!entry)
+            return {};
+        return entry->isFolder ? kFolderTypeName
+                               : TypeNameForFileName(DiscPath.FileNamePart(drive->pathOnDisc));
+    }
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return {};
+    return info.isDir() ? kFolderTypeName : TypeNameForFileName(info.fileName());
+}
+
+QString TypeNameForFileName(const QString& name) {
+    if (const QString description = registeredDescription(name); !description.isEmpty())
+        return description;
+    return GetExtensionDescription(NativePath.ExtensionPart(name), kFileWord);
+}
+
+QString GetExtensionDescription(const QString& extension, const QString& word) {
+    if (extension.isEmpty())
+        return word;
+    if (const QString description = registeredDescription(QStringLiteral("name") + extension);
+        !description.isEmpty())
+        return description;
+    return extension.mid(1).toUpper() + u' ' + word;
+}
+
+} // namespace core

@@ -1,0 +1,24 @@
+#include "InitData.h"
+
+#include "core/files/WorkFolders.h"
+#include "core/program/ProgramContext.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/WindowPlacement.h"
+
+namespace core {
+
+void doReadInitData(ProgramContext& context) {
+    context.editSettings() = ReadProgramSettings(IniFile::load(context.settingsFile()));
+    SetWorkFolder(context);
+}
+
+void doSaveInitData(const ProgramContext& context, const WindowPlacement& placement) {
+    IniFile ini = IniFile::load(context.settingsFile());
+    if (ini.readFailed())
+        return;
+    WriteProgramSettings(ini, context.settings());
+    WriteWindowPlacement(ini, placement);
+    ini.save(context.settingsFile());
+}
+
+} // namespace core

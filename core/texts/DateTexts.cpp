@@ -1,0 +1,35 @@
+#include "core/texts/DateTexts.h"
+
+#include "core/program/ProgramWide.h"
+#include "core/texts/CompactTimestamp.h"
+
+#include <QRegularExpression>
+
+namespace core {
+
+QString RecordTimeText(const QDateTime& moment) {
+    const QLocale& locale = displayLocale();
+    return moment.time().toString(QStringLiteral("HH:mm")) + u' ' +
+           locale.toString(moment.date(), QLocale::ShortFormat);
+}
+
+QString GeneralDateText(const QDateTime& moment) {
+    const QLocale& locale = displayLocale();
+    // The long time format may name the time zone ("t"), which the general date does not.
+    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b\\s*"));
+    const QString timeFormat =
+        locale.timeFormat(QLocale::LongFormat).replace(zone, QStringLiteral(" ")).simplified();
+    return locale.toString(moment.date(), QLocale::ShortFormat) + u' ' +
+           locale.toString(moment.time(), timeFormat);
+}
+
+QString doGetFileDateString(const QString& stamp) {
+    const auto moment = ParseCompactTimestamp(stamp);
+    if (!moment)
+        return {};
+    const QLocale& locale = displayLocale();
+    return locale.toString(moment->date(), QLocale::ShortFormat) + u' ' +
+           locale.toString(moment->time(), QLocale::ShortFormat);
+}
+
+} // namespace core
