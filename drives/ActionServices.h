@@ -49,7 +49,7 @@ struct ActionServices {
     core::DriveServices& drives;
     DiscPrompt& discPrompt;
     // The main window's device settings command.
-    std::function<void()> doDevice;
+    std::function<void()> openDeviceSettingsDialog;
     const job::BackupJob* job;     // the backup page's job; null where there is none
     RestoreSummarySource* restore; // the restore page; null: nothing is selected
 };

@@ -93,17 +93,17 @@ bool restoreLines(const ActionSummaryServices& s, Lines& lines) {
 bool restoreTargetLines(const ActionSummaryServices& s) {
     RestoreSummarySource* restore = s.restore;
     if (restore->SelectedFileCount() > 0)
-        s.eventLog.doEventMessage(u'?' + restore->ShowRestoreSelectionSummary());
+        s.eventLog.logEvent(u'?' + restore->ShowRestoreSelectionSummary());
     const QString target = restore->RestoreTarget();
     if (target.isEmpty()) {
-        s.eventLog.doEventMessage(QStringLiteral("?Restore to:  <Not defined>"));
+        s.eventLog.logEvent(QStringLiteral("?Restore to:  <Not defined>"));
         return false;
     }
-    s.eventLog.doEventMessage(QStringLiteral("?Restore to:  \"") + target + u'"');
+    s.eventLog.logEvent(QStringLiteral("?Restore to:  \"") + target + u'"');
     // The mount point of the target's file system stands for its drive letter.
     const QString freeSpace = core::FreeSpaceInDriveText(target);
     if (!freeSpace.isEmpty())
-        s.eventLog.doEventMessage(u'?' + freeSpace + u'.');
+        s.eventLog.logEvent(u'?' + freeSpace + u'.');
     return true;
 }
 
@@ -152,14 +152,14 @@ void ShowActionSummary(const ActionSummaryServices& s, core::ActionPage page) {
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i].isEmpty())
-            s.eventLog.doEventMessage(lines[i], i > 0);
+            s.eventLog.logEvent(lines[i], i > 0);
     }
     if (!ready)
         return;
     if (page == core::ActionPage::Restore && !restoreTargetLines(s))
         return;
-    s.eventLog.doEventMessage(QStringLiteral("Press [") + startWord(page) +
-                              QStringLiteral("] button to start action."));
+    s.eventLog.logEvent(QStringLiteral("Press [") + startWord(page) +
+                        QStringLiteral("] button to start action."));
 }
 
 } // namespace drives

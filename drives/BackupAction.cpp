@@ -52,9 +52,9 @@ void BackupAction::StartBackup() {
     if (s_.gate.taskInProgress)
         return;
     core::FlagGuard task(s_.gate.taskInProgress);
-    if (!EnsureDriveReady(
-            {s_.gate, s_.recorders, s_.drives, s_.prompt, actions_, s_.doDevice, &b_.job.job},
-            kPage))
+    if (!EnsureDriveReady({s_.gate, s_.recorders, s_.drives, s_.prompt, actions_,
+                           s_.openDeviceSettingsDialog, &b_.job.job},
+                          kPage))
         return;
     if (collection_ != Collection::Planned && !collect())
         return;
@@ -79,8 +79,8 @@ bool BackupAction::collect() {
     plan.nTotalFiles = plan.nSplitted = plan.DiscNR = 0;
     plan.nTotalSize = 0;
     collection_ = Collection::None;
-    s_.eventLog.doEventMessage(QStringLiteral("Start backup action."));
-    s_.eventLog.doEventMessage(QStringLiteral("Collecting backup data information..."));
+    s_.eventLog.logEvent(QStringLiteral("Start backup action."));
+    s_.eventLog.logEvent(QStringLiteral("Collecting backup data information..."));
 
     job::PlanOutcome outcome = job::PlanOutcome::Stopped;
     {
@@ -98,17 +98,17 @@ bool BackupAction::collect() {
             collection_ = Collection::Planned;
             ReportBackupPlan();
             if (plan.nTotalFiles == 0)
-                s_.eventLog.doEventMessage(QStringLiteral("*No file need to be backup."));
+                s_.eventLog.logEvent(QStringLiteral("*No file need to be backup."));
         } else {
             plan.rows.clear();
         }
     }
     if (stopped) {
-        s_.eventLog.doEventMessage(kStopped);
+        s_.eventLog.logEvent(kStopped);
         return false;
     }
     if (overTheLimit) {
-        s_.eventLog.doEventMessage(QStringLiteral("*Error: Exceeded backup limitations."));
+        s_.eventLog.logEvent(QStringLiteral("*Error: Exceeded backup limitations."));
         return false;
     }
     return true;
@@ -123,21 +123,20 @@ void BackupAction::ReportBackupPlan() {
     if (plan.nSplitted > 0)
         backup +=
             QStringLiteral(", ") + core::FileCountText(plan.nSplitted) + QStringLiteral(" split");
-    s_.eventLog.doEventMessage(backup);
-    s_.eventLog.doEventMessage(QStringLiteral("?Total size:  ") +
-                               core::FormatByteSize(true, plan.nTotalSize));
+    s_.eventLog.logEvent(backup);
+    s_.eventLog.logEvent(QStringLiteral("?Total size:  ") +
+                         core::FormatByteSize(true, plan.nTotalSize));
     if (plan.nTotalSize == 0) {
-        s_.eventLog.doEventMessage(QStringLiteral("?Disc required:  0"));
+        s_.eventLog.logEvent(QStringLiteral("?Disc required:  0"));
         return;
     }
-    s_.eventLog.doEventMessage(QStringLiteral("?Disc required:  ") +
-                               job::DiscTypeName(options.discType) + QStringLiteral("  x ") +
-                               QString::number(plan.DiscNR));
-    s_.eventLog.doEventMessage(QStringLiteral("?Burn backup index:  ") +
-                               (plan.IndexOnDisc ? QStringLiteral("YES") : QStringLiteral("NO")));
+    s_.eventLog.logEvent(QStringLiteral("?Disc required:  ") + job::DiscTypeName(options.discType) +
+                         QStringLiteral("  x ") + QString::number(plan.DiscNR));
+    s_.eventLog.logEvent(QStringLiteral("?Burn backup index:  ") +
+                         (plan.IndexOnDisc ? QStringLiteral("YES") : QStringLiteral("NO")));
     // Disc 1 goes without the restore kit that the job asks for: said before anything is burnt.
     if (plan.installerMissing)
-        s_.eventLog.doEventMessage(job::MissingInstallerLine(job::InstallerFilePath(s_.context)));
+        s_.eventLog.logEvent(job::MissingInstallerLine(job::InstallerFilePath(s_.context)));
 }
 
 void BackupAction::RunBackup() {
@@ -160,7 +159,7 @@ void BackupAction::RunBackup() {
         BurnBackupDiscs(run);
     }
     if (run.stopRequested())
-        run.report.doEventMessage(kStopped);
+        run.report.logEvent(kStopped);
 
     s_.view.setProgressVisible(kPage, false);
     s_.view.setStopVisible(kPage, false);
@@ -210,7 +209,7 @@ void BackupAction::BurnBackupDiscs(core::ActionRun& run) {
     bool recorded = false;
     for (;;) {
         if (run.stopRequested()) {
-            run.report.doEventMessage(kStopped);
+            run.report.logEvent(kStopped);
             return;
         }
         if (!answer.cancelled)
@@ -233,7 +232,7 @@ void BackupAction::BurnBackupDiscs(core::ActionRun& run) {
         if (run_.written.complete(plan.DiscNR)) {
             run_.nBackupPos = 0;
             run_.written.clear();
-            s_.eventLog.doEventMessage(QStringLiteral("Backup action finished."));
+            s_.eventLog.logEvent(QStringLiteral("Backup action finished."));
             b_.recentBackups.setNewestNote(core::RecentBackupRecord::completedNote(differential()));
             return;
         }

@@ -163,8 +163,8 @@ void BackupDiscWriter::rowWritten(int row, const core::DiscRecord& /*record*/) {
 bool BackupDiscWriter::endsAfterNote(bool stopped) {
     const Disc& disc = *disc_;
     if (!stopped && disc.remaining > 0 && disc.succeeded && plan().DiscNR == 1)
-        s_.eventLog.doEventMessage(QStringLiteral("Disc free space remaining:  ") +
-                                   core::FormatByteSize(true, disc.remaining));
+        s_.eventLog.logEvent(QStringLiteral("Disc free space remaining:  ") +
+                             core::FormatByteSize(true, disc.remaining));
     return false;
 }
 
@@ -194,7 +194,7 @@ bool BackupDiscWriter::checkDisc(Disc& disc) {
     }
     engine.lockMedium();
     disc.record.discType = DiscTypeName(disc.type) + DiscCapacityLabel(engine, disc.type, true);
-    s_.eventLog.doEventMessage(QStringLiteral("Disc type:  ") + disc.record.discType);
+    s_.eventLog.logEvent(QStringLiteral("Disc type:  ") + disc.record.discType);
 
     disc.planned = plan().discSize(disc.n);
     if (disc.planned > std::int64_t{engine.getTotalBlocksOnDisc()} * kBlockBytes) {
@@ -260,8 +260,8 @@ bool BackupDiscWriter::readyDisc(Disc& disc) {
 
 void BackupDiscWriter::burnImage(Disc& disc) {
     Engine& engine = s_.engine;
-    s_.eventLog.doEventMessage(QStringLiteral("Burning backup disc #") + QString::number(disc.n) +
-                               QStringLiteral("..."));
+    s_.eventLog.logEvent(QStringLiteral("Burning backup disc #") + QString::number(disc.n) +
+                         QStringLiteral("..."));
     BurnProgress progress(
         {s_.context, s_.shell, actionRun_, engine, s_.view, s_.eventLog, s_.pump, s_.clock});
     // A DVD-RAM or DVD+RW is never closed: the engine keeps its earlier setting.
@@ -277,7 +277,7 @@ void BackupDiscWriter::burnImage(Disc& disc) {
 
     const QString collecting = QStringLiteral("Collecting disc track information...");
     s_.view.setProgressCaption(kPage, collecting);
-    s_.eventLog.doEventMessage(collecting);
+    s_.eventLog.logEvent(collecting);
     core::ArchiveState* archive = b_.archive ? b_.archive() : nullptr;
     disc.fileRows = LayoutDiscRows(
         {engine, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive}, plan(), disc.n);
@@ -299,18 +299,18 @@ void BackupDiscWriter::burnImage(Disc& disc) {
     }
 
     engine.setVolumeId(disc.record.labelId.toUtf8().constData());
-    s_.eventLog.doEventMessage(ApplyDriveSpeed(engine, s_.pump, disc.type,
-                                               s_.context.devices().dvcWriteDVD,
-                                               s_.context.devices().dvcWriteCD, true));
+    s_.eventLog.logEvent(ApplyDriveSpeed(engine, s_.pump, disc.type,
+                                         s_.context.devices().dvcWriteDVD,
+                                         s_.context.devices().dvcWriteCD, true));
     burn(disc, progress, imageBlocks);
 }
 
 BackupDiscWriter::Preparation BackupDiscWriter::prepareDisc(Disc& disc) {
     Engine& engine = s_.engine;
     if (disc.erasable || disc.needsFormat) {
-        s_.eventLog.doEventMessage(
-            disc.needsFormat ? QStringLiteral("Format disc...")
-                             : QStringLiteral("Quick erase non-empty rewritable disc..."));
+        s_.eventLog.logEvent(disc.needsFormat
+                                 ? QStringLiteral("Format disc...")
+                                 : QStringLiteral("Quick erase non-empty rewritable disc..."));
         s_.shell.eraseInProgress = true;
         // A stop only announces itself meanwhile: the erase runs to its end.
         Preparation erased = Preparation::Ready;
@@ -319,9 +319,8 @@ BackupDiscWriter::Preparation BackupDiscWriter::prepareDisc(Disc& disc) {
         else if (WaitForOperationDone(actionRun_, s_.pump) != 0)
             erased = Preparation::Refused;
         else if (!actionRun_.stopRequested())
-            s_.eventLog.doEventMessage(disc.needsFormat
-                                           ? QStringLiteral("Disc formatted successfully.")
-                                           : QStringLiteral("Quick erase successfully."));
+            s_.eventLog.logEvent(disc.needsFormat ? QStringLiteral("Disc formatted successfully.")
+                                                  : QStringLiteral("Quick erase successfully."));
         s_.shell.eraseInProgress = false;
         // The engine ends its erase state only after the callback; the drive waits till then.
         WaitForEngineIdle(engine, s_.pump);
@@ -351,16 +350,16 @@ BackupDiscWriter::Preparation BackupDiscWriter::prepareDisc(Disc& disc) {
     disc.imported = true;
     if (disc.planned > kAppendLimit && (disc.type == media::kDvdR || disc.type == media::kDvdPlusR))
         return Preparation::Refused;
-    s_.eventLog.doEventMessage(QStringLiteral("Importing previous sessions in disc..."));
+    s_.eventLog.logEvent(QStringLiteral("Importing previous sessions in disc..."));
     if (engine.importSession(0, "\\") == 0) {
-        s_.eventLog.doEventMessage(QStringLiteral("Sessions import failed."));
+        s_.eventLog.logEvent(QStringLiteral("Sessions import failed."));
         return Preparation::Ready;
     }
-    s_.eventLog.doEventMessage(QStringLiteral("Sessions imported successfully."));
+    s_.eventLog.logEvent(QStringLiteral("Sessions imported successfully."));
     // Taken now, before the burn clears it: an entry of the earlier sessions that points past
     // the disc is not in the new session, which the user must hear of.
     if (const int error = engine.getErrorNumber(); error == kImportLeftOutError)
-        s_.eventLog.doEventMessage(u'*' + DriveErrorTextOf(error));
+        s_.eventLog.logEvent(u'*' + DriveErrorTextOf(error));
     return Preparation::Ready;
 }
 
@@ -369,7 +368,7 @@ void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t ima
     const std::int32_t sessionsBefore = engine.sessionsOnDisc();
     const QString allocating = QStringLiteral("Allocating data buffer...");
     s_.view.setProgressCaption(kPage, allocating);
-    s_.eventLog.doEventMessage(allocating);
+    s_.eventLog.logEvent(allocating);
 
     if (!progress.BurnAndWait(imageBlocks)) {
         // Refused at once: no callback follows.

@@ -72,13 +72,13 @@ bool BurnProgress::BurnAndWait(std::int32_t imageBlocks) {
     while (!run.step().done) {
         s_.pump.waitFor(kTickSlice);
         if (timer_ && ++slices % kSlicesPerTick == 0)
-            TIMER_Timer();
+            progressTick();
     }
     timer_ = false;
     return true;
 }
 
-void BurnProgress::TIMER_Timer() {
+void BurnProgress::progressTick() {
     const core::ActionPage page = s_.shell.eventPage;
     if (s_.run.aborted() != 0 || s_.run.stopRequested()) {
         // Disabled first, so the engine is asked to abort once.
@@ -86,7 +86,7 @@ void BurnProgress::TIMER_Timer() {
         BurnPhase = 0;
         if (s_.run.stopRequested()) {
             s_.view.setProgressCaption(page, QStringLiteral("Stop action, please wait..."));
-            s_.eventLog.doEventMessage(QStringLiteral("Stop action..."));
+            s_.eventLog.logEvent(QStringLiteral("Stop action..."));
             s_.engine.abortBurn();
         }
         return;
@@ -98,7 +98,7 @@ void BurnProgress::TIMER_Timer() {
             const QString line = QStringLiteral("Setting up disc track...");
             s_.view.setProgressCaption(page, line);
             s_.view.setProgressBar(page, 1);
-            s_.eventLog.doEventMessage(line);
+            s_.eventLog.logEvent(line);
         }
         return;
     }
@@ -112,7 +112,7 @@ void BurnProgress::TIMER_Timer() {
         return;
     if (BurnPhase < 2) {
         BurnPhase = 2;
-        s_.eventLog.doEventMessage(QStringLiteral("Start writing data to disc..."));
+        s_.eventLog.logEvent(QStringLiteral("Start writing data to disc..."));
     }
     s_.view.setProgressBar(page, percent);
     if (percent == 100) {
@@ -121,7 +121,7 @@ void BurnProgress::TIMER_Timer() {
         const QString line = FinalizeThisDisc ? QStringLiteral("Finalizing disc...")
                                               : QStringLiteral("Closing session...");
         s_.view.setProgressCaption(page, line);
-        s_.eventLog.doEventMessage(line);
+        s_.eventLog.logEvent(line);
     } else {
         s_.view.setProgressCaption(page, QString::number(percent) + u'%');
     }

@@ -78,7 +78,7 @@ public:
 
     bool timerEnabled() const { return timer_; }
     // One tick of the progress timer. A percentage above 100 counts as 100.
-    void TIMER_Timer();
+    void progressTick();
 
 private:
     BurnProgressServices s_;

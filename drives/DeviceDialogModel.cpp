@@ -103,7 +103,7 @@ void DeviceDialogModel::rememberStoredDrives() {
                    hasAutoloaderPage() ? d.dvcAL_Name : QString()};
 }
 
-void DeviceDialogModel::Form_Activate() {
+void DeviceDialogModel::windowActivated() {
     if (activated_)
         return;
     core::BusyPointerScope pointer(s_.busy);
@@ -242,7 +242,7 @@ void DeviceDialogModel::setCommand(int line, const QString& text) {
     form_.commands[static_cast<std::size_t>(line)] = text;
 }
 
-void DeviceDialogModel::pbRefresh_Click() {
+void DeviceDialogModel::refreshDrives() {
     if (scanning_ || rescanning_)
         return;
     {
@@ -345,7 +345,7 @@ bool DeviceDialogModel::SaveDeviceSettings() {
     if (!scanned_) {
         if (activated_)
             return false;
-        Form_Activate();
+        windowActivated();
     }
     if (!validate())
         return false;
@@ -354,7 +354,7 @@ bool DeviceDialogModel::SaveDeviceSettings() {
         core::BusyPointerScope pointer(s_.busy);
         failure = writeSettings();
         if (failure.isEmpty())
-            doReadDvcData(s_.context, s_.recorderSets);
+            readDeviceSettings(s_.context, s_.recorderSets);
     }
     if (failure.isEmpty())
         return true;

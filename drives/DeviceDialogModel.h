@@ -99,7 +99,7 @@ public:
     // activation.
     void LoadSettingsIntoForm();
     // The first activation scans the recorders; one recorder found chooses single-drive mode.
-    void Form_Activate();
+    void windowActivated();
     // Refills the drive lists from a new scan, each choosing its remembered drive; keepMode
     // false lets a single recorder choose single-drive mode.
     void RefreshDriveLists(bool keepMode);
@@ -128,7 +128,7 @@ public:
     void closeTray(DriveListId list);
     // "Reset CD/DVD Drive": the stored drives are remembered again, the lists refilled and
     // the recorders found told in a message.
-    void pbRefresh_Click();
+    void refreshDrives();
     void helpRequested();
 
 private:

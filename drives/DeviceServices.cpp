@@ -10,8 +10,8 @@
 
 namespace drives {
 
-void DeviceServices::doReadDvcData() {
-    drives::doReadDvcData(context_, recorderSets_);
+void DeviceServices::readDeviceSettings() {
+    drives::readDeviceSettings(context_, recorderSets_);
 }
 
 QString DeviceServices::DeviceCaption() const {

@@ -26,7 +26,7 @@ public:
         : context_(context), gate_(gate), recorderSets_(recorderSets), recorders_(recorders),
           prompt_(prompt), busy_(busy), dialog_(dialog) {}
 
-    void doReadDvcData() override;
+    void readDeviceSettings() override;
     QString DeviceCaption() const override;
     bool CheckDrivesForDiscType(int discType) override;
     // The dialog opens alike for the user's command and for the start-up check.

@@ -136,7 +136,7 @@ QString DeviceCaptionOf(int mode, const core::RecorderSet& recorders) {
                : word + QStringLiteral(" (") + recorders.drives() + QStringLiteral(")");
 }
 
-void doReadDvcData(core::ProgramContext& context, core::RecorderSets& recorders) {
+void readDeviceSettings(core::ProgramContext& context, core::RecorderSets& recorders) {
     context.editDevices() =
         ReadDeviceSettings(core::IniFile::load(context.settingsFile()), context.program());
     recorders.inUse = ConfiguredRecordersOf(context.devices(), context.program());

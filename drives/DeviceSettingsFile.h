@@ -43,6 +43,6 @@ QString DeviceCaptionOf(int mode, const core::RecorderSet& recorders);
 
 // Reads section Devices of the program's settings file into the context's device settings
 // and the recorders in use.
-void doReadDvcData(core::ProgramContext& context, core::RecorderSets& recorders);
+void readDeviceSettings(core::ProgramContext& context, core::RecorderSets& recorders);
 
 } // namespace drives

@@ -49,10 +49,10 @@ int DiscPass::run(const core::RecorderSet& recorders) {
 
 DiscPass::Next DiscPass::takeDisc(const core::Recorder& recorder) {
     const QString drive = recorder.drive();
-    s_.eventLog.doEventMessage(QStringLiteral("Select drive (") + drive + u')' + step_.purpose());
+    s_.eventLog.logEvent(QStringLiteral("Select drive (") + drive + u')' + step_.purpose());
     s_.shell.driveInUse = true;
-    s_.eventLog.doEventMessage(QStringLiteral("Checking disc in drive (") + drive +
-                               QStringLiteral(")..."));
+    s_.eventLog.logEvent(QStringLiteral("Checking disc in drive (") + drive +
+                         QStringLiteral(")..."));
     core::DiscRecord record = step_.begin(recorder);
     record.drive = drive;
     if (stopRequested())
@@ -69,8 +69,8 @@ DiscPass::Next DiscPass::takeDisc(const core::Recorder& recorder) {
     step_.ejected();
     const bool stopped = stopRequested();
     if (!stopped)
-        s_.eventLog.doEventMessage((outcome.failed ? QStringLiteral("*") : QString()) +
-                                   outcome.record.note);
+        s_.eventLog.logEvent((outcome.failed ? QStringLiteral("*") : QString()) +
+                             outcome.record.note);
     if (step_.endsAfterNote(stopped))
         return Next::EndPasses;
 
@@ -97,8 +97,8 @@ bool DiscPass::reachesMaximum() {
     const int failedDiscs = run_.countFailedDisc();
     if (settings_.maximum <= 0 || failedDiscs != settings_.maximum)
         return false;
-    s_.eventLog.doEventMessage(QStringLiteral("*Action stop: Disc burning error counted ") +
-                               QString::number(failedDiscs) + u'.');
+    s_.eventLog.logEvent(QStringLiteral("*Action stop: Disc burning error counted ") +
+                         QString::number(failedDiscs) + u'.');
     run_.setAborted(-1);
     return true;
 }

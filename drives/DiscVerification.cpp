@@ -78,9 +78,9 @@ int Verification::run() {
     readable_ = s_.engine.testUnitReady() != 0;
     if (readable_) {
         s_.pump.processEvents();
-        s_.eventLog.doEventMessage(QStringLiteral("Verifying backup files..."));
+        s_.eventLog.logEvent(QStringLiteral("Verifying backup files..."));
     } else {
-        s_.eventLog.doEventMessage(QStringLiteral("Skip verifying backup files."));
+        s_.eventLog.logEvent(QStringLiteral("Skip verifying backup files."));
     }
 
     int verified = 0;
@@ -119,7 +119,7 @@ void Verification::resetDisc() {
     s_.view.setProgressCaption(core::ActionPage::Backup,
                                QStringLiteral("Reset disc, please wait..."));
     s_.view.setProgressBar(core::ActionPage::Backup, 0);
-    s_.eventLog.doEventMessage(QStringLiteral("Reset disc for verifying backup files..."));
+    s_.eventLog.logEvent(QStringLiteral("Reset disc for verifying backup files..."));
     s_.engine.unlockMedium();
     s_.engine.ejectMedium();
     s_.pump.processEvents();

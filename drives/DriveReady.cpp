@@ -19,7 +19,7 @@ bool EnsureDriveReady(const DriveReadyServices& s, core::ActionPage page) {
         return true;
 
     const core::RecorderSet before = s.recorders.inUse;
-    s.doDevice();
+    s.openDeviceSettingsDialog();
     if (!s.recorders.inUse.sameDrives(before))
         s.actions.ShowActionSummary(page);
     s.gate.modalDialogOpen = true;

@@ -27,7 +27,7 @@ struct DriveReadyServices {
     core::MessagePrompt& prompt;
     core::ActionDrivers& actions; // the page's summary after a change of the drives
     // The main window's device settings command.
-    std::function<void()> doDevice;
+    std::function<void()> openDeviceSettingsDialog;
     // The backup page's job, whose disc type the backup's drives must write; null where
     // there is none.
     const job::BackupJob* job;

@@ -31,8 +31,9 @@ constexpr core::ActionPage kPage = core::ActionPage::Erase;
 } // namespace
 
 void EraseAction::StartErase() {
-    if (!EnsureDriveReady(
-            {s_.gate, s_.recorders, s_.drives, s_.prompt, actions_, s_.doDevice, s_.job}, kPage))
+    if (!EnsureDriveReady({s_.gate, s_.recorders, s_.drives, s_.prompt, actions_,
+                           s_.openDeviceSettingsDialog, s_.job},
+                          kPage))
         return;
     core::FlagGuard busy(s_.gate.actionBusy);
     core::FlagGuard task(s_.gate.taskInProgress);
@@ -50,7 +51,7 @@ void EraseAction::RunErase() {
     const core::RunningAction running(run);
     EraseDiscs(run);
     if (run.stopRequested())
-        run.report.doEventMessage(QStringLiteral("Action stop by user."));
+        run.report.logEvent(QStringLiteral("Action stop by user."));
 
     s_.view.setEraseModeEnabled(true);
     s_.view.setStopVisible(kPage, false);
@@ -113,12 +114,12 @@ DiscOutcome EraseAction::process(const core::Recorder& /*recorder*/, core::DiscR
         outcome.failed = true;
     } else {
         record.discType = DiscTypeName(type) + DiscCapacityLabel(engine, type, true);
-        s_.eventLog.doEventMessage(QStringLiteral("Disc type:  ") + record.discType);
+        s_.eventLog.logEvent(QStringLiteral("Disc type:  ") + record.discType);
         if (s_.shell.skipBlankDiscs && IsDiscBlank(engine, type)) {
             record.note = QStringLiteral("Skip blank disc.");
         } else {
-            s_.eventLog.doEventMessage(quick ? QStringLiteral("Start quick erasing disc...")
-                                             : QStringLiteral("Start full erasing disc..."));
+            s_.eventLog.logEvent(quick ? QStringLiteral("Start quick erasing disc...")
+                                       : QStringLiteral("Start full erasing disc..."));
             engine.lockMedium();
             s_.shell.eraseInProgress = true;
             if (!StartEraseDisc(engine, quick)) {

@@ -65,7 +65,7 @@ void LoadDiscController::EnableDriveCommands(bool enabled) {
     changed();
 }
 
-void LoadDiscController::Form_Load() {
+void LoadDiscController::loadWindow() {
     EnableDriveCommands(false);
     const core::DeviceSettings& devices = s_.context.devices();
     switch (devices.dvcType) {
@@ -85,7 +85,7 @@ void LoadDiscController::Form_Load() {
         skipFirstEject_ = false;
     form_.rangeShown = false;
     if (request_.kind != LoadKind::ReadIndex)
-        s_.eventLog.doEventMessage(QStringLiteral("Ask for loading disc..."));
+        s_.eventLog.logEvent(QStringLiteral("Ask for loading disc..."));
     BuildLoadPrompt();
 }
 
@@ -172,7 +172,7 @@ void LoadDiscController::FillDriveGrid() {
     changed();
 }
 
-void LoadDiscController::Form_Activate() {
+void LoadDiscController::windowActivated() {
     if (activated_)
         return;
     activated_ = true;
@@ -310,7 +310,7 @@ bool LoadDiscController::CheckDiscsReady() {
     return result;
 }
 
-void LoadDiscController::pbOK_Click() {
+void LoadDiscController::confirm() {
     if (busy_)
         return;
     // Held over the whole check, so that a Stop anywhere in it ends the check as a cancel.
@@ -339,7 +339,7 @@ void LoadDiscController::pbOK_Click() {
     }
 }
 
-void LoadDiscController::pbStop_Click() {
+void LoadDiscController::stopAction() {
     if (busy_) {
         stopAsked_ = true;
         return;
@@ -349,7 +349,7 @@ void LoadDiscController::pbStop_Click() {
     close(false);
 }
 
-bool LoadDiscController::Form_QueryUnload() {
+bool LoadDiscController::mayClose() {
     if (busy_) {
         stopAsked_ = true;
         return false;
@@ -361,7 +361,7 @@ bool LoadDiscController::Form_QueryUnload() {
     return true;
 }
 
-void LoadDiscController::pbEject_Click() {
+void LoadDiscController::ejectAllTrays() {
     if (busy_)
         return;
     form_.ejectAllEnabled = false;
@@ -371,7 +371,7 @@ void LoadDiscController::pbEject_Click() {
     EnableDriveCommands(true);
 }
 
-void LoadDiscController::pbCloseTray_Click() {
+void LoadDiscController::closeAllTrays() {
     if (busy_)
         return;
     form_.closeAllEnabled = false;
@@ -381,7 +381,7 @@ void LoadDiscController::pbCloseTray_Click() {
     EnableDriveCommands(true);
 }
 
-void LoadDiscController::multiEject_Click(int row) {
+void LoadDiscController::ejectTrayOfRow(int row) {
     if (busy_ || row < 0 || row >= kLoadDiscRows)
         return;
     const LoadDiscRow& listed = form_.rows[static_cast<std::size_t>(row)];
@@ -389,7 +389,7 @@ void LoadDiscController::multiEject_Click(int row) {
         EjectOrCloseDrive(listed.drive[0], false);
 }
 
-void LoadDiscController::multiClose_Click(int row) {
+void LoadDiscController::closeTrayOfRow(int row) {
     if (busy_ || row < 0 || row >= kLoadDiscRows)
         return;
     const LoadDiscRow& listed = form_.rows[static_cast<std::size_t>(row)];
@@ -397,29 +397,29 @@ void LoadDiscController::multiClose_Click(int row) {
         EjectOrCloseDrive(listed.drive[0], true);
 }
 
-void LoadDiscController::FromDisc_Click(int disc) {
+void LoadDiscController::firstDiscChosen(int disc) {
     form_.fromDisc = disc;
     if (!form_.toShown)
         form_.toDisc = disc;
     changed();
 }
 
-void LoadDiscController::ToDisc_Click(int disc) {
+void LoadDiscController::lastDiscChosen(int disc) {
     form_.toDisc = disc;
     changed();
 }
 
-void LoadDiscController::ckSkipBlank_Click(bool ticked) {
+void LoadDiscController::skipBlankTicked(bool ticked) {
     form_.skipBlank = ticked;
     changed();
 }
 
-void LoadDiscController::pbSetDevice_Click() {
+void LoadDiscController::openDeviceSettings() {
     if (busy_)
         return;
     // The device settings leave ModalDialogOpen as this prompt holds it. The eject options
     // are not read again and no tray is ejected.
-    s_.doDevice();
+    s_.openDeviceSettingsDialog();
     BuildLoadPrompt();
     FillDriveGrid();
 }

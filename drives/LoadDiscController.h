@@ -77,7 +77,7 @@ struct LoadDiscServices {
     core::EventPump& pump;
     core::BusyPointer* busy; // may be null
     // The main window's device settings command.
-    std::function<void()> doDevice;
+    std::function<void()> openDeviceSettingsDialog;
 };
 
 inline const QString kDiscNotFoundTitle = QStringLiteral("Disc not Found");
@@ -106,25 +106,25 @@ public:
     std::function<void()> onClose;
 
     // Opening: the eject options of the device mode, the event line and the prompt.
-    void Form_Load();
+    void loadWindow();
     // The first activation (later ones do nothing): the drive grid, then the automatic eject.
-    void Form_Activate();
+    void windowActivated();
 
-    void pbOK_Click();
-    void pbStop_Click();
+    void confirm();
+    void stopAction();
     // The close box: false while work runs (the work is asked to stop instead).
-    bool Form_QueryUnload();
-    void pbEject_Click();
-    void pbCloseTray_Click();
+    bool mayClose();
+    void ejectAllTrays();
+    void closeAllTrays();
     // The tray buttons of body row `row` (0 to 4).
-    void multiEject_Click(int row);
-    void multiClose_Click(int row);
+    void ejectTrayOfRow(int row);
+    void closeTrayOfRow(int row);
     // The range lists; the disc numbers they show.
-    void FromDisc_Click(int disc);
-    void ToDisc_Click(int disc);
-    void ckSkipBlank_Click(bool ticked);
+    void firstDiscChosen(int disc);
+    void lastDiscChosen(int disc);
+    void skipBlankTicked(bool ticked);
     // "Click to set device": the device settings, then the prompt and the grid anew.
-    void pbSetDevice_Click();
+    void openDeviceSettings();
 
 private:
     void BuildLoadPrompt();

@@ -11,7 +11,7 @@ LoadDiscAnswer LoadDiscPrompt::PromptLoadDisc(const LoadDiscRequest& request) {
     {
         core::FlagGuard modal(gate_.modalDialogOpen);
         LoadDiscController controller(services_, request);
-        controller.Form_Load();
+        controller.loadWindow();
         dialog_.runLoadDiscDialog(controller);
         answer = controller.answer();
     }

@@ -43,8 +43,8 @@ void ContentsCommands::filesDropped(const QStringList& paths) {
     services_.adding.addDroppedFiles(paths);
 }
 
-ItemKind ContentsCommands::doCreateItem(ItemKind kind, const QString& nameOnDisc,
-                                        const QString& sourcePath) {
+ItemKind ContentsCommands::appendCreatedItem(ItemKind kind, const QString& nameOnDisc,
+                                             const QString& sourcePath) {
     ContentsRow row = FillNewItemRow(kind, nameOnDisc, sourcePath);
     const ItemKind made = row.kind;
     job_.contents().append(std::move(row));

@@ -33,7 +33,7 @@ public:
 
     // Appends an item whose source need not exist yet (the create-item dialog's OK);
     // returns the kind the row got.
-    ItemKind doCreateItem(ItemKind kind, const QString& nameOnDisc, const QString& sourcePath);
+    ItemKind appendCreatedItem(ItemKind kind, const QString& nameOnDisc, const QString& sourcePath);
 
     void deleteItem();
     // The Delete key on the grid: asks first; nothing while deleting is disabled.

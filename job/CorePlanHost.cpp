@@ -53,7 +53,7 @@ MessageAnswer fromCore(core::MessageAnswer answer) {
 } // namespace
 
 void CorePlanEventLog::addEvent(const std::string& line) {
-    log_.doEventMessage(QString::fromStdString(line), false);
+    log_.logEvent(QString::fromStdString(line), false);
 }
 
 MessageAnswer CorePlanMessages::showMessage(const std::string& text, const std::string& title,

@@ -25,7 +25,7 @@ QString FormatEstimateSummary(DiscType type, const DiscPlan& plan) {
     return text + u')';
 }
 
-void EstimateController::pbEstimate_Click() {
+void EstimateController::estimateJob() {
     bool cdOffered = false;
     bool dvdOffered = false;
     bool planned = false;

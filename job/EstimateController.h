@@ -35,7 +35,7 @@ public:
 
     // The estimate command. Each offer of another disc type comes at most once per command;
     // a Yes estimates again on the new type, and the analysis opens after the last run.
-    void pbEstimate_Click();
+    void estimateJob();
 
     // Opens the disc analysis (also from the page's button while the result shows).
     void ShowEstimateInfo();

@@ -43,7 +43,8 @@ Refusal refusalOf(const QString& path) {
 
 } // namespace
 
-void ItemAdder::doGetFiles(core::ActionRun& run, TickableItemList& list, PlanProgress& progress) {
+void ItemAdder::addTickedItems(core::ActionRun& run, TickableItemList& list,
+                               PlanProgress& progress) {
     job_.SetJobChanged(true);
     for (int item = 0; item < list.itemCount(); ++item) {
         if (!list.isTicked(item))
@@ -60,8 +61,8 @@ void ItemAdder::doGetFiles(core::ActionRun& run, TickableItemList& list, PlanPro
     finish(run);
 }
 
-void ItemAdder::doGetFiles2(core::ActionRun& run, const QStringList& paths,
-                            PlanProgress& progress) {
+void ItemAdder::addDroppedPaths(core::ActionRun& run, const QStringList& paths,
+                                PlanProgress& progress) {
     job_.SetJobChanged(true);
     for (const QString& path : paths) {
         if (startPath(run, path, progress) == Step::End ||

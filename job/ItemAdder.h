@@ -1,6 +1,6 @@
 #pragma once
-// Adding items to the job from the item selector's ticked items (doGetFiles) and from paths
-// dropped onto the contents grid (doGetFiles2). Both run inside the add-data window, in its
+// Adding items to the job from the item selector's ticked items (addTickedItems) and from paths
+// dropped onto the contents grid (addDroppedPaths). Both run inside the add-data window, in its
 // run: they write the path at hand into its second line and end at the stop tests when Stop
 // was pressed. Every end marks the run's step done and updates the job buttons; the job is marked
 // changed at the start even when nothing is added.
@@ -46,10 +46,10 @@ public:
 
     // The ticked items of the list, first to last: each is unticked and made untickable
     // before it is looked at, so it cannot be added twice.
-    void doGetFiles(core::ActionRun& run, TickableItemList& list, PlanProgress& progress);
+    void addTickedItems(core::ActionRun& run, TickableItemList& list, PlanProgress& progress);
 
     // The dropped paths, in order.
-    void doGetFiles2(core::ActionRun& run, const QStringList& paths, PlanProgress& progress);
+    void addDroppedPaths(core::ActionRun& run, const QStringList& paths, PlanProgress& progress);
 
 private:
     enum class Step { Next, End };

@@ -43,10 +43,10 @@ JobCommands::JobCommands(const JobServices& services, BackupJob& job, JobOptions
 
 void JobCommands::NewJobCommand() {
     if (ConfirmSaveJobChanges())
-        doTask01(true);
+        openBackupTask(true);
 }
 
-void JobCommands::doTask01(bool force) {
+void JobCommands::openBackupTask(bool force) {
     if (!services_.host.isBackupPageShown() || force) {
         if (!force)
             services_.host.setBackupWizardStep(kBurnStep);

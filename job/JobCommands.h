@@ -22,7 +22,7 @@ public:
     // A fresh job named "New Backup" on the backup page when that page is not shown or
     // force is set; without force the wizard first goes to its burn step, whose step
     // change clears the per-action flags. Always updates the job buttons.
-    void doTask01(bool force);
+    void openBackupTask(bool force);
 
     // Opens a job; "" asks for the file (after the save question). A path given by the
     // caller (a recent-backup record) is opened without question or type check.

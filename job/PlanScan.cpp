@@ -23,7 +23,7 @@ public:
 
 } // namespace
 
-PlanOutcome PlanScan::doScanFiles(ScanMode mode, PlanProgress& progress) {
+PlanOutcome PlanScan::scanFiles(ScanMode mode, PlanProgress& progress) {
     CorePlanEventLog events{services_.events};
     CorePlanMessages messages{services_.prompt};
     ActionRunFlags flags{services_.run};

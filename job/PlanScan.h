@@ -1,5 +1,5 @@
 #pragma once
-// doScanFiles: one planner run over the job on the backup page, into the plan the job module
+// scanFiles: one planner run over the job on the backup page, into the plan the job module
 // keeps for the estimate and the disc writer. It runs inside the add-data window, which is
 // its progress; its events, messages and flags are the program's.
 
@@ -39,7 +39,7 @@ public:
         : services_(services), job_(job), plan_(plan) {}
 
     // mode: Estimate for the estimate, Backup to collect a backup.
-    PlanOutcome doScanFiles(ScanMode mode, PlanProgress& progress);
+    PlanOutcome scanFiles(ScanMode mode, PlanProgress& progress);
 
 private:
     PlanScanServices services_;

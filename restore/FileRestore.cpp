@@ -59,7 +59,7 @@ bool FileRestore::stopOrAbort() const {
 }
 
 int FileRestore::onCopyProgress(std::int32_t blocks) {
-    s_.progress.doRestoreProgress(blocks);
+    s_.progress.showRestoreProgress(blocks);
     return s_.actionRun.stopRequested() ? -1 : 0;
 }
 
@@ -171,7 +171,7 @@ void FileRestore::RestorePendingPieces() {
         if (stopOrAbort())
             break;
         s_.progress.BytesFinished = s_.progress.BytesStarted;
-        s_.progress.doRestoreProgress(0);
+        s_.progress.showRestoreProgress(0);
     }
     if (pending.NextPiece > pending.LastPiece)
         GivePendingUp(pending);
@@ -321,7 +321,7 @@ void FileRestore::restoreFile(int r) {
         }
     }
     s_.progress.BytesFinished = s_.progress.BytesStarted;
-    s_.progress.doRestoreProgress(0);
+    s_.progress.showRestoreProgress(0);
     s_.pump.processEvents();
 }
 
@@ -368,7 +368,7 @@ void FileRestore::restoreSplitFile(int r) {
         if (!handlePiece(p))
             return; // pending on a later disc, stopped or failed
         s_.progress.BytesFinished = s_.progress.BytesStarted;
-        s_.progress.doRestoreProgress(0);
+        s_.progress.showRestoreProgress(0);
         s_.pump.processEvents();
         if (stopOrAbort())
             return;

@@ -10,7 +10,7 @@ QString FindNameForm::startText() const {
 }
 
 bool FindNameForm::find(const QString& text, bool caseSensitive) {
-    if (page_.doFindString(text.trimmed(), caseSensitive ? 1 : 0))
+    if (page_.findText(text.trimmed(), caseSensitive ? 1 : 0))
         return true;
     prompt_.ask({QStringLiteral("No matching item found in backup index."),
                  QStringLiteral("Find Name"), core::MessageButtons::Ok,

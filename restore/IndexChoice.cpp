@@ -21,7 +21,7 @@ QString FormatIndexTime(const QString& key) {
     // Year, month, day, hours and minutes at their places in "yyyy-mm-dd-hh-nn".
     const QString stamp = key.mid(0, 4) + key.mid(5, 2) + key.mid(8, 2) + key.mid(11, 2) +
                           key.mid(14, 2) + QStringLiteral("00");
-    return core::doGetFileDateString(stamp);
+    return core::fileDateText(stamp);
 }
 
 IndexChoiceRow MakeIndexChoiceRow(const job::FoundIndex& found) {

@@ -30,7 +30,7 @@ IndexChoiceRow MakeIndexChoiceRow(const job::FoundIndex& found);
 
 class IndexChoice {
 public:
-    // readIndex: the main window's doReadLOG2, which loads an index path and reports its own
+    // readIndex: the main window's loadIndexText, which loads an index path and reports its own
     // errors.
     IndexChoice(const std::vector<job::FoundIndex>& found,
                 std::function<void(const QString& path)> readIndex);

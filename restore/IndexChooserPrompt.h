@@ -15,7 +15,7 @@ public:
     virtual ~IndexChooserPrompt() = default;
 
     // Shows the found index files modally; the chosen one is opened with `readIndex` (the
-    // main window's doReadLOG2) before the chooser closes. Cancel opens nothing.
+    // main window's loadIndexText) before the chooser closes. Cancel opens nothing.
     virtual void chooseIndex(const std::vector<job::FoundIndex>& found,
                              const std::function<void(const QString& path)>& readIndex) = 0;
 };

@@ -20,12 +20,12 @@
 namespace restore {
 
 bool IndexReading::checkDrives() {
-    if (!s_.drives.CheckDrivesForDiscType(0) && s_.doDevice)
-        s_.doDevice();
+    if (!s_.drives.CheckDrivesForDiscType(0) && s_.openDeviceSettingsDialog)
+        s_.openDeviceSettingsDialog();
     return !s_.recorders.inUse.isEmpty();
 }
 
-void IndexReading::pbLoaddisc_Click() {
+void IndexReading::loadDiscs() {
     if (s_.gate.actionBusy || s_.gate.modalDialogOpen)
         return;
     s_.pump.processEvents();
@@ -36,7 +36,7 @@ void IndexReading::pbLoaddisc_Click() {
     LoadDiscAndReadIndex(run);
 }
 
-void IndexReading::pbReadIndex_Click() {
+void IndexReading::readIndexFromDiscs() {
     if (s_.gate.actionBusy || s_.gate.modalDialogOpen)
         return;
     if (!checkDrives())
@@ -44,7 +44,7 @@ void IndexReading::pbReadIndex_Click() {
     s_.page.clearIndexText();
     core::ActionRun run(s_.eventLog);
     const core::RunningAction running(run);
-    doReadBackupIndex(run, true);
+    readBackupIndex(run, true);
 }
 
 void IndexReading::LoadDiscAndReadIndex(core::ActionRun& run) {
@@ -60,10 +60,10 @@ void IndexReading::LoadDiscAndReadIndex(core::ActionRun& run) {
         return;
     s_.pump.processEvents();
     s_.page.clearIndexText();
-    doReadBackupIndex(run, false);
+    readBackupIndex(run, false);
 }
 
-void IndexReading::doReadBackupIndex(core::ActionRun& run, bool askForDisc) {
+void IndexReading::readBackupIndex(core::ActionRun& run, bool askForDisc) {
     FindAndOpenBackupIndex(run, askForDisc);
     s_.pump.processEvents();
     // A nested read (no index found, the first disc asked for) has built the tree already
@@ -98,14 +98,14 @@ void IndexReading::FindAndOpenBackupIndex(core::ActionRun& run, bool askForDisc)
         s_.page.setTitleText(QStringLiteral("Open backup index in (") +
                              QString::fromStdString(found.drive) + QStringLiteral(")..."));
         s_.pump.processEvents();
-        doReadLOG2(IndexFilePath(found));
+        loadIndexText(IndexFilePath(found));
         s_.page.setTitleText(title);
     } else if (foundIndexList_.size() > 1) {
         const core::FlagGuard modal(s_.gate.modalDialogOpen);
         // The chooser takes the list over.
         const std::vector<job::FoundIndex> found = std::move(foundIndexList_);
         foundIndexList_.clear();
-        s_.chooser.chooseIndex(found, [this](const QString& path) { doReadLOG2(path); });
+        s_.chooser.chooseIndex(found, [this](const QString& path) { loadIndexText(path); });
         s_.pump.processEvents();
     } else if (askForDisc) {
         // The prompt and the second search run as a command of their own.
@@ -120,7 +120,7 @@ void IndexReading::FindAndOpenBackupIndex(core::ActionRun& run, bool askForDisc)
     foundIndexList_.clear();
 }
 
-void IndexReading::doReadLOG2(const QString& path) {
+void IndexReading::loadIndexText(const QString& path) {
     lastIndexPath_ = path;
     if (!core::FileExists(path))
         return;

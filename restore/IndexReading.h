@@ -44,8 +44,8 @@ struct IndexReadingServices {
     // The discs in the drives as the program has them when an index is read; the programs put
     // their disc reader in place after the page is made.
     std::function<core::DiscAccess&()> discs;
-    std::function<void()> doDevice; // the device settings dialog of the main window
-    drives::DiscPrompt& discPrompt; // the load-disc dialog
+    std::function<void()> openDeviceSettingsDialog; // the device settings dialog of the main window
+    drives::DiscPrompt& discPrompt;                 // the load-disc dialog
     IndexChooserPrompt& chooser;
     IndexPage& page;
     core::EventLog& eventLog; // the report of the reading's run
@@ -56,19 +56,19 @@ public:
     explicit IndexReading(const IndexReadingServices& services) : s_(services) {}
 
     // Each button reads the index as an action of its own, with its run current.
-    void pbLoaddisc_Click();
-    void pbReadIndex_Click();
+    void loadDiscs();
+    void readIndexFromDiscs();
     void LoadDiscAndReadIndex(core::ActionRun& run);
 
     // Finds, loads and shows the index. askForDisc: when no index file is found, the user is
     // asked for the first disc instead of being told.
-    void doReadBackupIndex(core::ActionRun& run, bool askForDisc);
+    void readBackupIndex(core::ActionRun& run, bool askForDisc);
 
     // Loads one index file into the index text and checks its format, telling the user of a
     // format error; a path that does not exist loads nothing and says nothing.
-    void doReadLOG2(const QString& path);
+    void loadIndexText(const QString& path);
 
-    // The path last given to doReadLOG2 (the restore skips its first prompt while it exists).
+    // The path last given to loadIndexText (the restore skips its first prompt while it exists).
     const QString& LastIndexPath() const { return lastIndexPath_; }
     // The index files of the search running now; empty between searches.
     const std::vector<job::FoundIndex>& FoundIndexList() const { return foundIndexList_; }

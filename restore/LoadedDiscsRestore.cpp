@@ -63,7 +63,7 @@ void LoadedDiscsRestore::RestoreLoadedDiscs() {
     engine.setJolietFs(-1);
     engine.setUdfBridge(0);
     engine.setPerformOpc(-1);
-    s_.eventLog.doEventMessage(QStringLiteral("Checking backup disc..."));
+    s_.eventLog.logEvent(QStringLiteral("Checking backup disc..."));
     // The restore kit keeps no disc records.
     drives::DiscPass({s_.shell, engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
                      {kPage, errorMax_, eject_, s_.context.program() == core::Program::Main}, *this,
@@ -74,9 +74,8 @@ void LoadedDiscsRestore::RestoreLoadedDiscs() {
 void LoadedDiscsRestore::passesEnded(int taken) {
     if (!s_.actionRun.stopRequested() && s_.actionRun.aborted() == 0 && !s_.run.allDone() &&
         taken == 0)
-        s_.eventLog.doEventMessage(QStringLiteral("*Backup disc #") +
-                                   QString::number(s_.run.nextDisc()) +
-                                   QStringLiteral("  is not loaded."));
+        s_.eventLog.logEvent(QStringLiteral("*Backup disc #") + QString::number(s_.run.nextDisc()) +
+                             QStringLiteral("  is not loaded."));
 }
 
 void LoadedDiscsRestore::prepareDrive() {
@@ -115,7 +114,7 @@ void LoadedDiscsRestore::rowWritten(int /*row*/, const core::DiscRecord& record)
 bool LoadedDiscsRestore::endsAfterNote(bool /*stopped*/) {
     if (!files_.counts().diskFull)
         return false;
-    s_.eventLog.doEventMessage(QStringLiteral("*Action stop: Insufficient HDD space."));
+    s_.eventLog.logEvent(QStringLiteral("*Action stop: Insufficient HDD space."));
     return true;
 }
 
@@ -164,7 +163,7 @@ drives::DiscOutcome LoadedDiscsRestore::process(const core::Recorder& recorder,
         engine.lockMedium();
         record.discType =
             drives::DiscTypeName(mediaCode) + drives::DiscCapacityLabel(engine, mediaCode, true);
-        s_.eventLog.doEventMessage(QStringLiteral("Disc type:  ") + record.discType);
+        s_.eventLog.logEvent(QStringLiteral("Disc type:  ") + record.discType);
         RestoreProgress& progress = s_.progress;
         progress.nTotalSize = progress.BytesFinished = progress.BytesStarted = 0;
         int wanted = 0;
@@ -194,8 +193,8 @@ bool LoadedDiscsRestore::restoreFiles(int mediaCode, int found, core::DiscRecord
         drives::ApplyDriveSpeed(s_.engine, s_.pump, mediaCode, s_.context.devices().dvcReadDVD,
                                 s_.context.devices().dvcReadCD, false);
     if (!speed.isEmpty())
-        s_.eventLog.doEventMessage(speed);
-    s_.eventLog.doEventMessage(
+        s_.eventLog.logEvent(speed);
+    s_.eventLog.logEvent(
         QStringLiteral("Start restoring file") + (found > 1 ? QStringLiteral("s") : QString()) +
         QStringLiteral(" from backup disc #") + QString::number(n_) + QStringLiteral("..."));
     files_.RestorePendingPieces();

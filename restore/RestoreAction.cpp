@@ -88,8 +88,9 @@ void RestoreAction::StartRestore() {
         s_.target.ChooseRestoreFolder();
         return;
     }
-    if (!drives::EnsureDriveReady(
-            {s_.gate, s_.recorders, s_.drives, s_.prompt, s_.actions, s_.doDevice, nullptr}, kPage))
+    if (!drives::EnsureDriveReady({s_.gate, s_.recorders, s_.drives, s_.prompt, s_.actions,
+                                   s_.openDeviceSettingsDialog, nullptr},
+                                  kPage))
         return;
     core::ActionRun& run = actionRun_.emplace(s_.run.eventLog);
     const core::RunningAction running(run);
@@ -99,17 +100,16 @@ void RestoreAction::StartRestore() {
         run_.RestoreDisc.clear();
         {
             core::FlagGuard busy(s_.gate.actionBusy);
-            s_.run.eventLog.doEventMessage(QStringLiteral("Start restore action."));
-            s_.run.eventLog.doEventMessage(
-                QStringLiteral("Collecting selected files information..."));
-            doGetRestoreDisc(run);
+            s_.run.eventLog.logEvent(QStringLiteral("Start restore action."));
+            s_.run.eventLog.logEvent(QStringLiteral("Collecting selected files information..."));
+            neededRestoreDiscs(run);
             if (run.stopRequested() || run.aborted() != 0)
                 RemovePieceRows();
             else
                 run_.ActionPrepared = true;
         }
         if (run.stopRequested())
-            run.report.doEventMessage(QStringLiteral("Action stop by user."));
+            run.report.logEvent(QStringLiteral("Action stop by user."));
         if (run.stopRequested() || run.aborted() != 0)
             return;
     }
@@ -122,7 +122,7 @@ void RestoreAction::StartRestore() {
     targetFolder_.reset();
 }
 
-void RestoreAction::doGetRestoreDisc(const core::ActionRun& run) {
+void RestoreAction::neededRestoreDiscs(const core::ActionRun& run) {
     {
         core::BusyPointerScope pointer(s_.busy);
         s_.pump.processEvents();
@@ -156,7 +156,7 @@ void RestoreAction::RunRestore(core::ActionRun& run) {
     RestoreFromDiscs(run);
     endRun();
     if (run.stopRequested())
-        run.report.doEventMessage(QStringLiteral("Action stop by user."));
+        run.report.logEvent(QStringLiteral("Action stop by user."));
 
     view.setStopVisible(kPage, false);
     view.setStartPageEnabled(kPage, true);
@@ -225,7 +225,7 @@ void RestoreAction::RestoreFromDiscs(core::ActionRun& run) {
         core::PlayCompletionSound(s_.context, s_.run.sound);
         if (run_.allDone()) {
             run_.nRestorePos = 0;
-            s_.run.eventLog.doEventMessage(QStringLiteral("Restore action finished."));
+            s_.run.eventLog.logEvent(QStringLiteral("Restore action finished."));
             return;
         }
         request.restoreDone = run_.nRestorePos;

@@ -58,7 +58,7 @@ struct RestoreActionServices {
     // The discs in the drives as the program has them when a restore starts; the programs put
     // their disc reader in place after the page is made.
     std::function<core::DiscAccess&()> discs;
-    std::function<void()> doDevice;
+    std::function<void()> openDeviceSettingsDialog;
     drives::DiscPrompt& discPrompt;
     RestoreTree& tree;
     const RestoreOptions& options;
@@ -87,7 +87,7 @@ public:
     void StartRestore();
 
     // The discs needed and the piece rows inserted; a stop of run ends the collection.
-    void doGetRestoreDisc(const core::ActionRun& run);
+    void neededRestoreDiscs(const core::ActionRun& run);
     // Every piece row removed; the split file of a stopped restore given up.
     void RemovePieceRows();
     // Runs the disc loop with the target folder opened by StartRestore.

@@ -16,7 +16,7 @@ struct FindState {
     int FindMatchCase = 0; // 1: the last successful search compared with case
 };
 
-// The dialog's search (doFindString): the first matching row from row 1, which the state
+// The dialog's search (findText): the first matching row from row 1, which the state
 // remembers; 0 when none matches, and the state is cleared.
 int FindFirstMatch(const RestoreTree& tree, FindState& state, const QString& text, int matchCase);
 

@@ -31,12 +31,12 @@ RestorePageModel::RestorePageModel(const RestorePageServices& services, QObject*
       target_(services.context, services.gate, services.prompt, services.folders),
       title_(kBackupIndexTitle),
       reading_({services.context, services.gate, services.recorders, services.prompt, services.pump,
-                services.busy, services.drives, services.discs, services.doDevice,
+                services.busy, services.drives, services.discs, services.openDeviceSettingsDialog,
                 services.discPrompt, services.indexChooser, *this, services.run.eventLog}),
       action_({services.context, services.gate, services.shell, services.recorders, services.prompt,
                services.pump, services.busy, services.actions, services.drives, services.discs,
-               services.doDevice, services.discPrompt, tree_, options_, target_, services.jobName,
-               [this] { return reading_.LastIndexPath(); }, services.run}) {
+               services.openDeviceSettingsDialog, services.discPrompt, tree_, options_, target_,
+               services.jobName, [this] { return reading_.LastIndexPath(); }, services.run}) {
     UpdateRestoreButtons();
 }
 
@@ -153,25 +153,25 @@ void RestorePageModel::menuCommand(core::RestoreMenuItem item) {
     using Item = core::RestoreMenuItem;
     switch (item) {
     case Item::LoadDisc:
-        pbLoaddisc_Click();
+        loadDiscs();
         break;
     case Item::ReadIndex:
-        pbReadIndex_Click();
+        readIndexFromDiscs();
         break;
     case Item::SelectAll:
         SelectAllRestoreItems();
         break;
     case Item::InvertSelect:
-        pbInvertSelection_Click();
+        invertSelection();
         break;
     case Item::Find:
-        pbFind_Click();
+        openFind();
         break;
     case Item::FindNext:
-        pbFindNext_Click();
+        findNextMatch();
         break;
     case Item::SelectFolder:
-        target_.pbBrowseRestore_Click();
+        target_.browseRestoreFolder();
         break;
     default:
         break; // the explorer, device and default-options items are the window's
@@ -198,14 +198,14 @@ void RestorePageModel::SelectAllRestoreItems() {
     selectionChanged(1, tree_.rowCount());
 }
 
-void RestorePageModel::pbInvertSelection_Click() {
+void RestorePageModel::invertSelection() {
     core::BusyPointerScope pointer(s_.busy);
     InvertRestoreSelection(tree_);
     emit treeFocusRequested();
     selectionChanged(1, tree_.rowCount());
 }
 
-void RestorePageModel::pbExpand_Click() {
+void RestorePageModel::expandTree() {
     emit expandAllRequested();
 }
 
@@ -221,7 +221,7 @@ QString RestorePageModel::ShowRestoreSelectionSummary(bool showTarget) {
     return text;
 }
 
-bool RestorePageModel::doFindString(const QString& text, int matchCase) {
+bool RestorePageModel::findText(const QString& text, int matchCase) {
     const int row = FindFirstMatch(tree_, find_, text, matchCase);
     if (row > 0)
         emit rowRevealed(row);
@@ -240,7 +240,7 @@ void RestorePageModel::FindNextInRestoreTree() {
     UpdateRestoreButtons();
 }
 
-void RestorePageModel::pbFind_Click() {
+void RestorePageModel::openFind() {
     {
         core::FlagGuard modal(s_.gate.modalDialogOpen);
         FindNameForm form(*this, s_.prompt);
@@ -249,7 +249,7 @@ void RestorePageModel::pbFind_Click() {
     emit treeFocusRequested();
 }
 
-void RestorePageModel::pbFindNext_Click() {
+void RestorePageModel::findNextMatch() {
     FindNextInRestoreTree();
     emit treeFocusRequested();
 }

@@ -64,7 +64,7 @@ struct RestorePageServices {
     // The index reading's: the drive check and the device settings dialog of the main window,
     // the load-disc prompt and the index chooser.
     core::DriveServices& drives;
-    std::function<void()> doDevice;
+    std::function<void()> openDeviceSettingsDialog;
     drives::DiscPrompt& discPrompt;
     IndexChooserPrompt& indexChooser;
     // The discs in the drives, read by the index reading and the restore, as the program has
@@ -125,24 +125,24 @@ public:
     // free space when showTarget is on).
     void CheckBoxClicked(int row, RestoreCheckState offered);
     void SelectAllRestoreItems() override;
-    void pbInvertSelection_Click();
-    void pbExpand_Click();
+    void invertSelection();
+    void expandTree();
     void CollapseRestoreTree();
     QString ShowRestoreSelectionSummary(bool showTarget);
     const RestoreButtonStates& buttons() const { return buttons_; }
 
     // Find: the dialog's search (true when a row matched and is shown), Find Next, and the
     // two buttons.
-    bool doFindString(const QString& text, int matchCase);
+    bool findText(const QString& text, int matchCase);
     void FindNextInRestoreTree();
-    void pbFind_Click();
-    void pbFindNext_Click();
+    void openFind();
+    void findNextMatch();
     const FindState& findState() const { return find_; }
 
     // The first two buttons of the page: the backup index read from the drives, after the
     // first disc was asked for (Load Disc) or at once (Read Index).
-    void pbLoaddisc_Click() { reading_.pbLoaddisc_Click(); }
-    void pbReadIndex_Click() { reading_.pbReadIndex_Click(); }
+    void loadDiscs() { reading_.loadDiscs(); }
+    void readIndexFromDiscs() { reading_.readIndexFromDiscs(); }
     IndexReading& indexReading() { return reading_; }
 
     // The restore itself: the second step's Restore button and the disc loop.

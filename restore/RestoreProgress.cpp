@@ -49,7 +49,7 @@ void RestoreProgress::expectBytes(std::int64_t bytes) {
     nTotalSize = saturatedSum(nTotalSize, bytes);
 }
 
-void RestoreProgress::doRestoreProgress(std::int32_t blocks) {
+void RestoreProgress::showRestoreProgress(std::int32_t blocks) {
     if (nTotalSize < BytesFinished)
         nTotalSize = saturatedSum(BytesFinished, kCopyBlockSize);
     if (nTotalSize > 0) {

@@ -28,7 +28,7 @@ public:
     // The bar at 0 and the caption empty, as before each drive.
     void clearBar();
     // The bar moved on by `blocks` copied blocks of the item in progress; events let through.
-    void doRestoreProgress(std::int32_t blocks);
+    void showRestoreProgress(std::int32_t blocks);
     void setCaption(const QString& caption);
 
     int barValue() const { return bar_; }

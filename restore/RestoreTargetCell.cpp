@@ -27,7 +27,7 @@ void RestoreTargetCell::setTextAndSave(const QString& folder) {
                         folder, context_.settingsFile());
 }
 
-void RestoreTargetCell::pbBrowseRestore_Click() {
+void RestoreTargetCell::browseRestoreFolder() {
     if (gate_.actionBusy)
         return;
     ChooseRestoreFolder();

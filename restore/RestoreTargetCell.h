@@ -37,7 +37,7 @@ public:
 
     // The Browse button (and the menu's "Select Restoration Folder..."): nothing while an
     // action runs; otherwise the folder dialog, then the free space.
-    void pbBrowseRestore_Click();
+    void browseRestoreFolder();
 
     // The folder dialog: a chosen folder goes into the cell exactly as the dialog returns
     // it and is saved as the Target setting; a cancelled dialog changes nothing.

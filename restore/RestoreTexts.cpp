@@ -28,7 +28,7 @@ QString BackupIndexTitle(const QString& jobName) {
 }
 
 QString BackupTimeLine(const QString& stamp) {
-    return QStringLiteral("Backup time: ") + core::doGetFileDateString(stamp);
+    return QStringLiteral("Backup time: ") + core::fileDateText(stamp);
 }
 
 QString BackupSummaryLine(const IndexTable& index, bool differential, int installerCount) {

@@ -42,7 +42,7 @@ QString RestoreTree::text(int r, int column) const {
         return item.typeName;
     case TreeColumn::Modified:
         // Made when it is shown: a million date texts would cost as much as the tree.
-        return item.modifiedIsStamp ? core::doGetFileDateString(QStringLiteral("%1").arg(
+        return item.modifiedIsStamp ? core::fileDateText(QStringLiteral("%1").arg(
                                           item.modified, 14, 10, QLatin1Char('0')))
                                     : QString();
     case TreeColumn::Kind:

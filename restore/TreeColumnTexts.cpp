@@ -29,10 +29,10 @@ QStringList dateTexts() {
     QStringList texts;
     for (int month = 1; month <= 12; ++month)
         for (const char* time : {"105859", "225859"})
-            texts << core::doGetFileDateString(QStringLiteral("2026%1%2%3")
-                                                   .arg(month, 2, 10, QChar(u'0'))
-                                                   .arg(28)
-                                                   .arg(QLatin1StringView(time)));
+            texts << core::fileDateText(QStringLiteral("2026%1%2%3")
+                                            .arg(month, 2, 10, QChar(u'0'))
+                                            .arg(28)
+                                            .arg(QLatin1StringView(time)));
     return texts;
 }
 

@@ -17,9 +17,9 @@ CommandController::CommandController(const ShellServices& services, PageControll
                                      MainWindowLifecycle& main, TrayController& tray)
     : s_(services), pages_(pages), main_(main), tray_(tray),
       restoreMenu_({services.restore, services.launcher, services.prompt,
-                    [&pages] { pages.doDevice(); },
+                    [&pages] { pages.openDeviceSettingsDialog(); },
                     [&pages] {
-                        pages.doDefault();
+                        pages.openDefaultOptions();
                     }}) {}
 
 CommandContext CommandController::context() const {
@@ -48,9 +48,9 @@ void CommandController::itemChosen(CommandButton button, int id) {
         break;
     case CommandButton::Options:
         if (id == kOptionsDevice)
-            pages_.doDevice();
+            pages_.openDeviceSettingsDialog();
         else if (id == kOptionsDefault)
-            pages_.doDefault();
+            pages_.openDefaultOptions();
         break;
     case CommandButton::Help:
         helpChosen(id);
@@ -58,7 +58,7 @@ void CommandController::itemChosen(CommandButton button, int id) {
     case CommandButton::Schedule:
         // Nothing fills the schedule list, so deleting and clearing have nothing to do.
         if (id == kScheduleOpen)
-            pages_.doTask03();
+            pages_.openScheduleTask();
         break;
     }
 }
@@ -79,7 +79,7 @@ void CommandController::fileChosen(int id) {
         main_.requestClose(CloseKind::FromProgram);
         break;
     case kFileExit:
-        tray_.doExitProgram();
+        tray_.exitProgram();
         break;
     default:
         break;
@@ -105,10 +105,10 @@ void CommandController::backupMenuChosen(BackupMenuItem item) {
         OpenExplorer(s_.job.selectedItemFolder(), s_.launcher, s_.prompt);
         break;
     case BackupMenuItem::DeviceSettings:
-        pages_.doDevice();
+        pages_.openDeviceSettingsDialog();
         break;
     case BackupMenuItem::DefaultOptions:
-        pages_.doDefault();
+        pages_.openDefaultOptions();
         break;
     default:
         s_.job.menuCommand(item);

@@ -14,7 +14,7 @@
 
 namespace core {
 
-void MainWindowLifecycle::Form_Load(const std::function<void()>& loadSteps) {
+void MainWindowLifecycle::loadWindow(const std::function<void()>& loadSteps) {
     s_.pump.processEvents();
     s_.view.showPage(MainPage::Start);
     if (loadSteps)
@@ -25,19 +25,19 @@ void MainWindowLifecycle::Form_Load(const std::function<void()>& loadSteps) {
     s_.view.LayoutMainWindow(); // nothing while hidden
 }
 
-void MainWindowLifecycle::doShow() {
+void MainWindowLifecycle::showMainWindow() {
     if (unloaded_)
         return;
     s_.pump.processEvents();
     s_.view.showWindow();
     s_.gate.mainWindowHidden = false;
     if (!s_.shell.mainActivated)
-        Form_Activate();
+        windowActivated();
 }
 
-void MainWindowLifecycle::Form_Activate() {
+void MainWindowLifecycle::windowActivated() {
     if (s_.context.settings().SystemTray && tray_)
-        tray_->doAddTrayIcon();
+        tray_->addTrayIcon();
     s_.shell.mainActivated = true;
     s_.view.LayoutMainWindow();
     placeFromSettings();
@@ -45,7 +45,7 @@ void MainWindowLifecycle::Form_Activate() {
     if (unloaded_)
         return; // the session ended meanwhile
     if (!s_.drives.CheckDrivesForDiscType(0))
-        pages_.doDevice(DeviceDialogCause::NoRecorderAtStart);
+        pages_.openDeviceSettingsDialog(DeviceDialogCause::NoRecorderAtStart);
 }
 
 void MainWindowLifecycle::placeFromSettings() {
@@ -79,35 +79,35 @@ bool MainWindowLifecycle::requestClose(CloseKind kind) {
         s_.gate.exitRequested = false;
     if (decision.unloadTrayHostFirst && tray_)
         tray_->unloadTrayHost();
-    Form_Unload();
+    unloadWindow();
     return true;
 }
 
-void MainWindowLifecycle::Form_Unload() {
+void MainWindowLifecycle::unloadWindow() {
     const WindowPlacement placement = s_.view.currentPlacement();
     s_.view.hideWindow();
     {
         BusyPointerScope busy(s_.busy);
         s_.job.DeleteTempIndexFiles();
         s_.verifyReports.ClearDiscLogs();
-        core::doSaveInitData(s_.context, placement);
+        core::saveInitData(s_.context, placement);
     }
     unloaded_ = true;
     endIfAllUnloaded();
 }
 
-void MainWindowLifecycle::doExit() {
+void MainWindowLifecycle::requestExit() {
     s_.gate.exitRequested = true;
     requestClose(CloseKind::FromProgram);
 }
 
-void MainWindowLifecycle::doReadInitData() {
-    core::doReadInitData(s_.context);
+void MainWindowLifecycle::readInitData() {
+    core::readInitData(s_.context);
     s_.view.showOptionBoxes(s_.context.settings().PlaySound, s_.context.settings().SystemTray);
 }
 
-void MainWindowLifecycle::doSaveInitData() {
-    core::doSaveInitData(s_.context, s_.view.currentPlacement());
+void MainWindowLifecycle::saveInitData() {
+    core::saveInitData(s_.context, s_.view.currentPlacement());
 }
 
 void MainWindowLifecycle::endIfAllUnloaded() {

@@ -27,16 +27,16 @@ public:
     // The window's load: events let through once, the start page chosen, the program's
     // load steps (records, settings, device settings), then the caption and the window
     // hidden until the tray host shows it.
-    void Form_Load(const std::function<void()>& loadSteps);
+    void loadWindow(const std::function<void()>& loadSteps);
 
     // Shows the window without modality; its first showing is its first activation.
-    void doShow();
+    void showMainWindow();
 
     // A request to close the window; true when the window unloaded.
     bool requestClose(CloseKind kind);
 
     // The exit command's first half: the close of the exit request.
-    void doExit();
+    void requestExit();
 
     bool isUnloaded() const { return unloaded_; }
 
@@ -45,13 +45,13 @@ public:
 
     // The settings: read (with the start page's option boxes shown again and the work
     // folder resolved), and saved with the window's placement as it is now.
-    void doReadInitData() override;
-    void doSaveInitData() override;
+    void readInitData() override;
+    void saveInitData() override;
 
 private:
-    void Form_Activate();
+    void windowActivated();
     void placeFromSettings();
-    void Form_Unload();
+    void unloadWindow();
     bool trayIconShown() const;
 
     ShellServices s_;

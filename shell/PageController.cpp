@@ -19,7 +19,7 @@
 
 namespace core {
 
-void PageController::PBNext_Click(ActionPage page) {
+void PageController::stepNext(ActionPage page) {
     if (s_.gate.actionBusy || s_.gate.modalDialogOpen)
         return;
     // Held for the whole action, so a second press and the tray popup stay quiet.
@@ -47,7 +47,7 @@ void PageController::nextOnWizard(Wizard wizard) {
         s_.restore.StartRestore();
 }
 
-void PageController::PBBack_Click(ActionPage page) {
+void PageController::stepBack(ActionPage page) {
     if (page == ActionPage::Erase)
         return;
     const Wizard wizard = page == ActionPage::Backup ? Wizard::Backup : Wizard::Restore;
@@ -58,18 +58,18 @@ void PageController::PBBack_Click(ActionPage page) {
         setWizardStep(wizard, kEditStep);
 }
 
-void PageController::PBSTART_Click() {
+void PageController::startAction() {
     if (!s_.gate.actionBusy)
         SwitchTask(kTaskStartPage);
 }
 
-void PageController::pbStop_Click(ActionPage page) {
+void PageController::stopAction(ActionPage page) {
     RunningAction::requestStop();
     s_.view.setStopEnabled(page, false);
     if (s_.shell.eraseInProgress) {
         // An erase cannot be interrupted; the action ends when it is done.
         s_.shell.driveInUse = false;
-        s_.eventLog.doEventMessage(
+        s_.eventLog.logEvent(
             QStringLiteral("The action will stop after erasing complete, please wait."));
     } else if (s_.shell.eventPage != ActionPage::Erase) {
         s_.view.setProgressCaption(s_.shell.eventPage,
@@ -104,13 +104,13 @@ void PageController::SwitchTask(int item) {
         showStartPageCleared();
         break;
     case kTaskBackup:
-        doTask01(false);
+        openBackupTask(false);
         break;
     case kTaskRestore:
-        doTask02();
+        openRestoreTask();
         break;
     case kTaskSchedule:
-        doTask03();
+        openScheduleTask();
         break;
     case kTaskErase:
         OpenEraseTask();
@@ -133,11 +133,11 @@ void PageController::showStartPageCleared() {
     s_.pump.processEvents();
 }
 
-void PageController::doTask01(bool force) {
-    s_.job.doTask01(force);
+void PageController::openBackupTask(bool force) {
+    s_.job.openBackupTask(force);
 }
 
-void PageController::doTask02() {
+void PageController::openRestoreTask() {
     if (s_.view.currentPage() != MainPage::Restore) {
         const QString target =
             ReadIniValue(kKeyTarget.section.toString(), kKeyTarget.key.toString(), QString(),
@@ -162,7 +162,7 @@ void PageController::doTask02() {
     s_.pump.processEvents();
 }
 
-void PageController::doTask03() {
+void PageController::openScheduleTask() {
     // The schedule page is an empty page: nothing fills or runs schedules.
     if (s_.view.currentPage() != MainPage::Schedule)
         s_.view.showPage(MainPage::Schedule);
@@ -178,11 +178,11 @@ void PageController::OpenEraseTask() {
     s_.pump.processEvents();
 }
 
-void PageController::optEraseMode_Click() {
+void PageController::eraseModeChosen() {
     s_.actions.ShowActionSummary(ActionPage::Erase);
 }
 
-void PageController::doDevice(DeviceDialogCause cause) {
+void PageController::openDeviceSettingsDialog(DeviceDialogCause cause) {
     const RecorderSet before = s_.recorders.inUse;
     const int mode = s_.context.devices().dvcType;
     FlagGuard modal(s_.gate.modalDialogOpen);
@@ -211,23 +211,23 @@ void PageController::doDevice(DeviceDialogCause cause) {
     }
 }
 
-void PageController::doDefault() {
+void PageController::openDefaultOptions() {
     FlagGuard modal(s_.gate.modalDialogOpen);
     FlagGuard task(s_.gate.taskInProgress);
     s_.dialogs.runDefaultOptionsDialog();
     s_.pump.processEvents();
 }
 
-void PageController::DeviceName_Click() {
-    doDevice();
+void PageController::openDeviceFromCaption() {
+    openDeviceSettingsDialog();
 }
 
-void PageController::pbSetDevice_Click() {
+void PageController::openDeviceSettings() {
     if (!s_.gate.actionBusy && !s_.gate.modalDialogOpen)
-        doDevice();
+        openDeviceSettingsDialog();
 }
 
-void PageController::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+void PageController::keyPressed(int key, Qt::KeyboardModifiers modifiers) {
     const Qt::KeyboardModifiers refused = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
     if (key == Qt::Key_F1 && !(modifiers & refused))
         ShowPageHelp();

@@ -19,10 +19,10 @@ public:
     explicit PageController(const ShellServices& services) : s_(services) {}
 
     // The buttons of the action pages.
-    void PBNext_Click(ActionPage page);
-    void PBBack_Click(ActionPage page);
-    void PBSTART_Click();
-    void pbStop_Click(ActionPage page);
+    void stepNext(ActionPage page);
+    void stepBack(ActionPage page);
+    void startAction();
+    void stopAction(ActionPage page);
 
     // A wizard step change: refused (false) while a long operation holds the window;
     // otherwise the buttons take the step's look, the step's rules run and the step shows.
@@ -30,22 +30,22 @@ public:
 
     // Opening pages. SwitchTask asks to save a changed job first, whatever the item.
     void SwitchTask(int item);
-    void doTask01(bool force);
-    void doTask02();
-    void doTask03();
+    void openBackupTask(bool force);
+    void openRestoreTask();
+    void openScheduleTask();
     void OpenEraseTask();
-    void optEraseMode_Click();
+    void eraseModeChosen();
 
     // The dialogs, with TaskInProgress and ModalDialogOpen held while they are up.
-    void doDevice(DeviceDialogCause cause = DeviceDialogCause::UserCommand);
-    void doDefault();
+    void openDeviceSettingsDialog(DeviceDialogCause cause = DeviceDialogCause::UserCommand);
+    void openDefaultOptions();
     // The device caption opens the dialog without a test; the device buttons not while an
     // action is busy or a modal dialog is up.
-    void DeviceName_Click();
-    void pbSetDevice_Click();
+    void openDeviceFromCaption();
+    void openDeviceSettings();
 
     // A key the window sees before its controls: F1 alone opens the help of the page.
-    void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void keyPressed(int key, Qt::KeyboardModifiers modifiers);
     void ShowPageHelp();
 
 private:

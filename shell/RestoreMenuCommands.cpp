@@ -7,7 +7,7 @@ namespace core {
 
 DisabledRestoreItems RestoreMenuCommands::opening() const {
     DisabledRestoreItems disabled = s_.page.disabledMenuItems();
-    if (!s_.doDefault)
+    if (!s_.openDefaultOptions)
         disabled.insert(RestoreMenuItem::DefaultOptions);
     return disabled;
 }
@@ -19,11 +19,11 @@ void RestoreMenuCommands::chosen(RestoreMenuItem item) {
         OpenExplorer(QString(), s_.launcher, s_.prompt);
         break;
     case RestoreMenuItem::DeviceSettings:
-        s_.doDevice();
+        s_.openDeviceSettingsDialog();
         break;
     case RestoreMenuItem::DefaultOptions:
-        if (s_.doDefault)
-            s_.doDefault();
+        if (s_.openDefaultOptions)
+            s_.openDefaultOptions();
         break;
     default:
         s_.page.menuCommand(item);

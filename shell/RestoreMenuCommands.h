@@ -18,8 +18,8 @@ struct RestoreMenuServices {
     RestorePage& page;
     Launcher& launcher;
     MessagePrompt& prompt;
-    std::function<void()> doDevice;
-    std::function<void()> doDefault; // empty: the program has no default-options dialog
+    std::function<void()> openDeviceSettingsDialog;
+    std::function<void()> openDefaultOptions; // empty: the program has no default-options dialog
 };
 
 class RestoreMenuCommands {

@@ -10,18 +10,18 @@ namespace core {
 void TaskPaneCommands::EXBar_ItemClick(const QString& key) {
     const QString task = key.toUpper();
     if (task == kTaskBackupKey)
-        pages_.doTask01(false);
+        pages_.openBackupTask(false);
     else if (task == kTaskRestoreKey)
-        pages_.doTask02();
+        pages_.openRestoreTask();
     else if (task == kTaskScheduleKey)
-        pages_.doTask03();
+        pages_.openScheduleTask();
     else if (task == kTaskEraseKey)
         pages_.OpenEraseTask();
     else if (task == kTaskDefaultKey)
-        pages_.doDefault();
+        pages_.openDefaultOptions();
 }
 
-void TaskPaneCommands::OPChk_Click(int index, bool ticked) {
+void TaskPaneCommands::optionTicked(int index, bool ticked) {
     if (index == 0) {
         s_.context.editSettings().PlaySound = ticked;
         if (ticked)

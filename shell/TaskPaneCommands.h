@@ -26,7 +26,7 @@ public:
     // The option boxes: 0 "Play sound to call attention" (ticking it plays the sound
     // once), 1 "Minimize to system tray" (the icon follows at once after the first
     // activation). The values reach the settings file with the next save.
-    void OPChk_Click(int index, bool ticked);
+    void optionTicked(int index, bool ticked);
 
 private:
     ShellServices s_;

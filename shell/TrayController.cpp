@@ -9,7 +9,7 @@
 
 namespace core {
 
-void TrayController::Form_Activate() {
+void TrayController::windowActivated() {
     if (hostActivated_)
         return;
     hostActivated_ = true;
@@ -18,13 +18,13 @@ void TrayController::Form_Activate() {
     if (unloaded_)
         return; // the session ended meanwhile
     if (s_.recorders.inUse.isEmpty())
-        pages_.doDevice(DeviceDialogCause::NoRecorderAtStart);
+        pages_.openDeviceSettingsDialog(DeviceDialogCause::NoRecorderAtStart);
 }
 
 void TrayController::ShowMainWindow() {
     if (!s_.gate.mainWindowHidden)
         return;
-    main_.doShow();
+    main_.showMainWindow();
     s_.gate.mainWindowHidden = false;
     s_.view.focusWindow();
 }
@@ -63,39 +63,39 @@ void TrayController::menuItemChosen(TrayItem item) {
         HideMainWindow();
         break;
     case TrayItem::Backup:
-        pages_.doTask01(false);
-        main_.doShow();
+        pages_.openBackupTask(false);
+        main_.showMainWindow();
         break;
     case TrayItem::Restore:
-        pages_.doTask02();
-        main_.doShow();
+        pages_.openRestoreTask();
+        main_.showMainWindow();
         break;
     case TrayItem::Schedule:
-        pages_.doTask03();
-        main_.doShow();
+        pages_.openScheduleTask();
+        main_.showMainWindow();
         break;
     case TrayItem::Device:
-        pages_.doDevice();
+        pages_.openDeviceSettingsDialog();
         break;
     case TrayItem::Default:
-        pages_.doDefault();
+        pages_.openDefaultOptions();
         break;
     case TrayItem::Exit:
-        doExitProgram();
+        exitProgram();
         break;
     case TrayItem::Settings:
         break; // the submenu
     }
 }
 
-void TrayController::doAddTrayIcon() {
+void TrayController::addTrayIcon() {
     if (iconId_ != 0 || !s_.trayIcon.isAvailable())
         return;
     iconId_ += 1;
     s_.trayIcon.showIcon(TrayTip());
 }
 
-void TrayController::doDeleteTrayIcon() {
+void TrayController::removeTrayIcon() {
     if (iconId_ == 0)
         return;
     s_.trayIcon.hideIcon();
@@ -111,13 +111,13 @@ void TrayController::systemTrayOptionChanged() {
     if (!s_.shell.mainActivated)
         return; // the first activation adds the icon
     if (s_.context.settings().SystemTray)
-        doAddTrayIcon();
+        addTrayIcon();
     else
-        doDeleteTrayIcon();
+        removeTrayIcon();
 }
 
-void TrayController::doExitProgram() {
-    main_.doExit();
+void TrayController::exitProgram() {
+    main_.requestExit();
     if (!s_.gate.exitRequested)
         unloadTrayHost();
     else
@@ -129,7 +129,7 @@ bool TrayController::unloadTrayHost() {
         return true;
     if (s_.gate.actionBusy)
         return false;
-    doDeleteTrayIcon();
+    removeTrayIcon();
     unloaded_ = true;
     main_.endIfAllUnloaded();
     return true;

@@ -21,7 +21,7 @@ public:
 
     // The first activation, once the event loop runs: shows the main window (its first
     // activation), then opens the device settings when still no drive is configured.
-    void Form_Activate();
+    void windowActivated();
 
     // A click on the icon (left button): shows and focuses a hidden main window. Nothing
     // while a command of the menu still runs.
@@ -31,8 +31,8 @@ public:
     ItemState menuItemState(TrayItem item) const;
     void menuItemChosen(TrayItem item);
 
-    void doAddTrayIcon();
-    void doDeleteTrayIcon();
+    void addTrayIcon();
+    void removeTrayIcon();
     int iconId() const { return iconId_; }
     bool iconShown() const { return iconId_ != 0; }
     // An icon operation for an id the host did not add is not made.
@@ -42,7 +42,7 @@ public:
     void systemTrayOptionChanged();
 
     // The exit command: ends the program unless the main window refused to close.
-    void doExitProgram();
+    void exitProgram();
 
     // Refused while an action is busy; removes the icon.
     bool unloadTrayHost();

@@ -23,7 +23,7 @@ constexpr double kScreenHeightLeftTwips = 350;
 
 } // namespace
 
-void KitWindowRules::Form_Load() {
+void KitWindowRules::loadWindow() {
     s_.pump.processEvents();
     SetupRestoreWindow();
     s_.view.hideWindow();
@@ -38,10 +38,10 @@ void KitWindowRules::SetupRestoreWindow() {
     s_.restore.ResetRestorePage();
     s_.restore.UpdateRestoreButtons();
     core::SetWorkFolder(s_.context);
-    s_.drives.doReadDvcData();
+    s_.drives.readDeviceSettings();
 }
 
-void KitWindowRules::Form_Activate() {
+void KitWindowRules::windowActivated() {
     if (activated_)
         return;
     activated_ = true;
@@ -50,14 +50,14 @@ void KitWindowRules::Form_Activate() {
     s_.view.placeWindow(
         {QRectF(0, 0, screen.width(), screen.height() - kScreenHeightLeftTwips), true});
     s_.pump.processEvents();
-    doDevice();
+    openDeviceSettingsDialog();
 }
 
-bool KitWindowRules::Form_QueryUnload() const {
+bool KitWindowRules::mayClose() const {
     return !s_.gate.actionBusy && !s_.gate.taskInProgress;
 }
 
-void KitWindowRules::PBNext_Click() {
+void KitWindowRules::stepNext() {
     if (s_.gate.actionBusy || s_.gate.modalDialogOpen)
         return;
     // Held for the whole restore, so a second press stays quiet.
@@ -68,12 +68,12 @@ void KitWindowRules::PBNext_Click() {
         s_.restore.StartRestore();
 }
 
-void KitWindowRules::PBBack_Click() {
+void KitWindowRules::stepBack() {
     if (s_.view.wizardStep(core::Wizard::Restore) == core::kReadyStep)
         setWizardStep(core::kEditStep);
 }
 
-void KitWindowRules::pbStop_Click() {
+void KitWindowRules::stopAction() {
     core::RunningAction::requestStop();
     s_.view.setStopEnabled(kPage, false);
     // The kit erases nothing: the caption always says the action stops.
@@ -82,12 +82,12 @@ void KitWindowRules::pbStop_Click() {
     s_.drives.unlockMedium();
 }
 
-void KitWindowRules::PBSTART_Click() {
+void KitWindowRules::startAction() {
     if (s_.runAboutDialog)
         s_.runAboutDialog();
 }
 
-void KitWindowRules::doDevice() {
+void KitWindowRules::openDeviceSettingsDialog() {
     const core::RecorderSet before = s_.recorders.inUse;
     const int mode = s_.context.devices().dvcType;
     {

@@ -38,20 +38,20 @@ public:
     explicit KitWindowRules(const KitWindowServices& services) : s_(services) {}
 
     // The window's load: set up, hidden and laid out. The start shows it afterwards.
-    void Form_Load();
+    void loadWindow();
     // Only the first activation does anything.
-    void Form_Activate();
+    void windowActivated();
     bool activated() const { return activated_; }
     // True when the window may close: neither ActionBusy nor TaskInProgress is set.
-    bool Form_QueryUnload() const;
+    bool mayClose() const;
 
-    void PBNext_Click();
-    void PBBack_Click();
-    void pbStop_Click();
-    void PBSTART_Click();
+    void stepNext();
+    void stepBack();
+    void stopAction();
+    void startAction();
     // The device settings dialog, with TaskInProgress and ModalDialogOpen held while it is up;
     // a change of the drives or the mode writes the restore summary again on the last step.
-    void doDevice();
+    void openDeviceSettingsDialog();
 
     // A wizard step: refused (false) while a long operation holds the window.
     bool setWizardStep(int step);

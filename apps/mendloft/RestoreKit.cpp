@@ -23,7 +23,7 @@ RestoreKit::RestoreKit(core::ProgramContext& context, QObject* parent)
       discPrompt_({context, shellState_, recorderSets_, recorders_, prompt_, eventLog_, pump_,
                    &busy_,
                    [this] {
-                       doDevice();
+                       openDeviceSettingsDialog();
                    }},
                   gate_, loadDiscDialog_),
       indexChooser_(nullptr, context.resourceFolder() + QStringLiteral("/icons")),
@@ -41,7 +41,7 @@ RestoreKit::RestoreKit(core::ProgramContext& context, QObject* parent)
            jobName_,
            findPrompt_,
            drives_,
-           [this] { doDevice(); },
+           [this] { openDeviceSettingsDialog(); },
            discPrompt_,
            indexChooser_,
            []() -> core::DiscAccess& { return core::machineDiscs(); },
@@ -49,8 +49,8 @@ RestoreKit::RestoreKit(core::ProgramContext& context, QObject* parent)
             [this](int step) {
                 rules_.setWizardStep(step);
             }}}),
-      restoreSteps_(restorePage_),
-      restoreMenu_({restorePage_, launcher_, prompt_, [this] { doDevice(); }, nullptr}),
+      restoreSteps_(restorePage_), restoreMenu_({restorePage_, launcher_, prompt_,
+                                                 [this] { openDeviceSettingsDialog(); }, nullptr}),
       restoreSummary_(restorePage_),
       actions_({context, shellState_, recorderSets_, window_, grids_, verifyReports_, eventLog_,
                 pump_, nullptr, &restoreSummary_}),
@@ -73,11 +73,11 @@ RestoreKit::~RestoreKit() = default;
 void RestoreKit::load() {
     // Drive paths "X:\..." read the discs in this machine's (and the emulated) drives.
     core::installDiscAccess();
-    rules_.Form_Load();
+    rules_.loadWindow();
 }
 
-void RestoreKit::doDevice() {
-    rules_.doDevice();
+void RestoreKit::openDeviceSettingsDialog() {
+    rules_.openDeviceSettingsDialog();
 }
 
 void RestoreKit::runAboutDialog() {

@@ -77,7 +77,7 @@ public:
 
 private:
     // The window's device settings command, for the load-disc dialog and the index reading.
-    void doDevice();
+    void openDeviceSettingsDialog();
     void runAboutDialog();
 
     core::ProgramContext& context_;

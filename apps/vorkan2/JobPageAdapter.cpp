@@ -7,8 +7,8 @@
 
 namespace core {
 
-void JobPageAdapter::doTask01(bool force) {
-    module_.commands.doTask01(force);
+void JobPageAdapter::openBackupTask(bool force) {
+    module_.commands.openBackupTask(force);
 }
 
 bool JobPageAdapter::ConfirmSaveJobChanges() {

@@ -14,7 +14,7 @@ class JobPageAdapter final : public JobPage {
 public:
     explicit JobPageAdapter(job::JobModule& module) : module_(module) {}
 
-    void doTask01(bool force) override;
+    void openBackupTask(bool force) override;
     bool ConfirmSaveJobChanges() override;
     void NewJobCommand() override;
     void OpenJobFile(const QString& path) override;

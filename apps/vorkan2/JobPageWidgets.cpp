@@ -47,7 +47,7 @@ JobPageWidgets::JobPageWidgets(job::JobModule& module, const QString& invalidNam
     estimate_->setEnabled(job.jobButtons().estimate);
     connect(&job, &job::BackupJob::jobButtonsChanged, estimate_,
             [this](const job::JobButtonStates& states) { estimate_->setEnabled(states.estimate); });
-    connect(estimate_, &QPushButton::clicked, this, [&estimate] { estimate.pbEstimate_Click(); });
+    connect(estimate_, &QPushButton::clicked, this, [&estimate] { estimate.estimateJob(); });
     connect(estimateInfo_, &QPushButton::clicked, this,
             [&estimate] { estimate.ShowEstimateInfo(); });
     connect(panel_, &job::ui::BackupJobPanel::contentsContextMenuRequested, this,

@@ -67,7 +67,7 @@ MainProgram::MainProgram(ProgramContext& context, SingleInstance& instance, QObj
                                            restoreJobName_,
                                            findPrompt_,
                                            drives_,
-                                           [this] { shell_->pages.doDevice(); },
+                                           [this] { shell_->pages.openDeviceSettingsDialog(); },
                                            discPrompt_,
                                            indexChooser_,
                                            []() -> DiscAccess& { return machineDiscs(); },
@@ -86,12 +86,12 @@ MainProgram::MainProgram(ProgramContext& context, SingleInstance& instance, QObj
       discPrompt_({context, shellState_, recorderSets_, recorders_, prompt_, eventLog_, pump_,
                    &busy_,
                    [this] {
-                       shell_->pages.doDevice();
+                       shell_->pages.openDeviceSettingsDialog();
                    }},
                   gate_, loadDiscDialog_),
       actions_({context, gate_, shellState_, recorderSets_, engine_, window_, eventLog_, pump_,
                 prompt_, grids_, discRecords_, verifyReports_, sound_, clock_, drives_, discPrompt_,
-                [this] { shell_->pages.doDevice(); }, &job_.job, &restoreSummary_},
+                [this] { shell_->pages.openDeviceSettingsDialog(); }, &job_.job, &restoreSummary_},
                {job_, dialogs_, launcher_, recentBackups_, [this] { return archive_.get(); },
                 [this] {
                     shell_->pages.setWizardStep(Wizard::Backup, kEditStep);
@@ -121,7 +121,8 @@ void MainProgram::connectSignals() {
                 window_.saveJobButton()->setEnabled(states.saveJob);
             });
     window_.saveJobButton()->setEnabled(job_.job.jobButtons().saveJob);
-    connect(&instance_, &SingleInstance::showRequested, this, [this] { shell_->main.doShow(); });
+    connect(&instance_, &SingleInstance::showRequested, this,
+            [this] { shell_->main.showMainWindow(); });
 
     // The session ending and the termination signals: the program ends without the save
     // question, unless an action holds the window.
@@ -152,7 +153,7 @@ bool MainProgram::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainProgram::load() {
-    shell_->main.Form_Load([this] { loadSteps(); });
+    shell_->main.loadWindow([this] { loadSteps(); });
 }
 
 void MainProgram::loadSteps() {
@@ -162,16 +163,16 @@ void MainProgram::loadSteps() {
     recentBackups_.LoadRecentBackups(prompt_);
     discRecords_.LoadDiscRecord(prompt_);
     discRecords_.LoadDiscRecordBackground();
-    recordCommands_.doSetMainCmds();
-    shell_->main.doReadInitData();
-    drives_.doReadDvcData();
+    recordCommands_.setMainCommands();
+    shell_->main.readInitData();
+    drives_.readDeviceSettings();
     window_.setDeviceCaption(drives_.DeviceCaption());
     archive_ = std::make_unique<ArchiveState>(ArchiveStateFile(context_));
 }
 
 void MainProgram::start() {
     instance_.listen();
-    QTimer::singleShot(0, this, [this] { shell_->tray.Form_Activate(); });
+    QTimer::singleShot(0, this, [this] { shell_->tray.windowActivated(); });
 }
 
 } // namespace core

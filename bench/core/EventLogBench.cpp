@@ -1,5 +1,5 @@
 // The event log of a long action: a million lines written one by one through
-// doEventMessage into a shown event grid, each line selected, scrolled into view and
+// logEvent into a shown event grid, each line selected, scrolled into view and
 // followed by a pass of the event loop, as the drivers write them. Prints the time per
 // phase, the memory the process gained, and an export of the whole grid.
 //
@@ -57,11 +57,11 @@ int main(int argc, char** argv) {
     timer.start();
     for (int n = 0; n < lines; ++n) {
         shell.driveInUse = n % 3 == 0;
-        log.doEventMessage(QStringLiteral("%1Copying file %2 of the plan to disc %3: "
-                                          "/home/user/Pictures/2024/IMG_%2.JPG")
-                               .arg(n % 10 == 0 ? QStringLiteral("*") : QString())
-                               .arg(n)
-                               .arg(n / 100000 + 1));
+        log.logEvent(QStringLiteral("%1Copying file %2 of the plan to disc %3: "
+                                    "/home/user/Pictures/2024/IMG_%2.JPG")
+                         .arg(n % 10 == 0 ? QStringLiteral("*") : QString())
+                         .arg(n)
+                         .arg(n / 100000 + 1));
     }
     const double writing = seconds(timer);
     const long grown = residentKiB() - before;

@@ -89,7 +89,7 @@ double planAlone(std::string& note) {
 // The window's run writes no event lines here.
 class SilentEventLog final : public core::EventLog {
 public:
-    void doEventMessage(const QString&, bool) override {}
+    void logEvent(const QString&, bool) override {}
 };
 
 // The planner run inside the window; the window's lifetime (shown, run, closed) is timed.

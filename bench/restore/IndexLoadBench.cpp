@@ -239,7 +239,7 @@ int loadIntoTree(const QString& path) {
     timer.start();
     const double processorStart = processorSeconds();
     pump.clock.start();
-    page.indexReading().doReadLOG2(path);
+    page.indexReading().loadIndexText(path);
     const long readMiB = peakMiB();
     page.BuildRestoreTree();
     const double loaded = seconds(timer);

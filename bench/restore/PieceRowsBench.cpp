@@ -89,7 +89,7 @@ Timing measure(const restoretest::IndexLines& lines, int splitFiles, bool withVi
     QElapsedTimer timer;
     timer.start();
     core::ActionRun run(fixture->eventLog);
-    page.restoreAction().doGetRestoreDisc(run);
+    page.restoreAction().neededRestoreDiscs(run);
     QCoreApplication::processEvents();
     timing.collecting = seconds(timer);
     timing.sound = page.tree().rowCount() == rows + splitFiles * kPiecesPerSplitFile;

@@ -50,7 +50,7 @@ struct NoFindDialog final : restore::FindNamePrompt {
 };
 // The index is loaded by the bench itself, never read from a drive.
 struct NoDrives final : core::DriveServices {
-    void doReadDvcData() override {}
+    void readDeviceSettings() override {}
     QString DeviceCaption() const override { return {}; }
     bool CheckDrivesForDiscType(int) override { return false; }
     void showDeviceDialog(core::DeviceDialogCause) override {}

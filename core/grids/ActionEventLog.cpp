@@ -29,7 +29,7 @@ EventLineParts ActionEventLog::EventLinePrefix(const QString& text) {
     return {style, text.mid(1)};
 }
 
-void ActionEventLog::doEventMessage(const QString& text, bool highlight) {
+void ActionEventLog::logEvent(const QString& text, bool highlight) {
     if (text.trimmed().isEmpty())
         return;
     const EventLineParts parts = EventLinePrefix(text);

@@ -1,5 +1,5 @@
 #pragma once
-// The event log of the main window: doEventMessage appends a styled, time-stamped line
+// The event log of the main window: logEvent appends a styled, time-stamped line
 // to the event grid of the page in the shell state's eventPage and lets pending events
 // through.
 
@@ -24,7 +24,7 @@ public:
     ActionEventLog(const ShellState& shell, ActionGrids& grids, const Clock& clock, EventPump& pump)
         : shell_(shell), grids_(grids), clock_(clock), pump_(pump) {}
 
-    void doEventMessage(const QString& text, bool highlight = false) override;
+    void logEvent(const QString& text, bool highlight = false) override;
 
     // "*" error, "%" option line, "?" information line, "$" ready line: the character
     // selects the style and is removed; any other text is kept whole and plain.

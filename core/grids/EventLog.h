@@ -1,6 +1,6 @@
 #pragma once
 // The event log of the action pages: every action reports its steps through
-// doEventMessage, which appends one time-stamped line to the event grid of the page
+// logEvent, which appends one time-stamped line to the event grid of the page
 // in the shell state's eventPage.
 
 #include <QString>
@@ -18,7 +18,7 @@ public:
     // option lines); otherwise the row is marked while the shell state's driveInUse is set.
     // Pending window events are let through after the line is shown, so a caller must
     // expect a Stop click to run inside the call.
-    virtual void doEventMessage(const QString& text, bool highlight = false) = 0;
+    virtual void logEvent(const QString& text, bool highlight = false) = 0;
 };
 
 } // namespace core

@@ -17,7 +17,7 @@ public:
     virtual ~DriveServices() = default;
 
     // Reads section Devices into the device settings and the recorders in use.
-    virtual void doReadDvcData() = 0;
+    virtual void readDeviceSettings() = 0;
     // The device mode and the configured drives, as the start page shows them.
     virtual QString DeviceCaption() const = 0;
     // discType: 0 CD, 1 DVD, 2 DVD+R DL. May show one message.

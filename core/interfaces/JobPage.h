@@ -14,7 +14,7 @@ public:
     virtual ~JobPage() = default;
 
     // A fresh job on the backup page unless it shows (or when forced).
-    virtual void doTask01(bool force) = 0;
+    virtual void openBackupTask(bool force) = 0;
     // Asks to save a changed job; false when the caller must not go on.
     virtual bool ConfirmSaveJobChanges() = 0;
     virtual void NewJobCommand() = 0;

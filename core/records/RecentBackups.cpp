@@ -43,7 +43,7 @@ void RecentBackups::LoadRecentBackups(MessagePrompt& prompt) {
     replaceRows(file_.loadRecords<RecentBackupRecord>(prompt));
 }
 
-bool RecentBackups::doSaveRecentBackup() {
+bool RecentBackups::saveRecentBackup() {
     return file_.save(*this);
 }
 
@@ -51,20 +51,20 @@ void RecentBackups::insertNewest(const RecentBackupRecord& record) {
     insertRow(1, record);
     if (rows() > kCutAbove)
         cutToRows(kCutTo);
-    doSaveRecentBackup();
+    saveRecentBackup();
 }
 
 void RecentBackups::setNewestNote(const QString& note) {
     if (!hasRecords())
         return;
     changeRow(1, [&](RecentBackupRecord& newest) { newest.note = note; });
-    doSaveRecentBackup();
+    saveRecentBackup();
 }
 
 void RecentBackups::deleteCurrent() {
     if (currentRow() > 0)
         removeRows(currentRow(), currentRow());
-    doSaveRecentBackup();
+    saveRecentBackup();
 }
 
 QString RecentBackups::jobFile(int row) const {

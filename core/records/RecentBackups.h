@@ -32,7 +32,7 @@ public:
     void LoadRecentBackups(MessagePrompt& prompt);
 
     // Stores the whole list; false when it was not written (the caller ignores it).
-    bool doSaveRecentBackup();
+    bool saveRecentBackup();
 
     // The record of a backup that has started, inserted as the newest; when the list
     // then has more than 101 rows it is cut to 100 (99 records). Saves.

@@ -16,7 +16,7 @@ RecordCommands::RecordCommands(RecentBackups& recent, DiscRecords& discs,
     : QObject(parent), recent_(recent), discs_(discs), printExport_(printExport), prompt_(prompt),
       jobs_(jobs) {}
 
-void RecordCommands::doSetMainCmds() {
+void RecordCommands::setMainCommands() {
     emit mainCmdsSet(recent_.hasRecords(), discs_.hasRecords());
 }
 
@@ -57,9 +57,9 @@ void RecordCommands::recentItemChosen(int item) {
     case kRecentClearAll:
         if (confirmClearAll(QStringLiteral("Are you sure you want to clear all backup record?"))) {
             recent_.clearAll();
-            recent_.doSaveRecentBackup();
+            recent_.saveRecentBackup();
         }
-        doSetMainCmds();
+        setMainCommands();
         break;
     case kRecentPrint: {
         QString title = QStringLiteral("Recent Backup Record");
@@ -93,14 +93,14 @@ void RecordCommands::discItemChosen(int item) {
             discs_.LoadDiscRecordBackground();
         }
         discs_.SaveDiscRecord();
-        doSetMainCmds();
+        setMainCommands();
         break;
     default:
         break;
     }
 }
 
-void RecordCommands::vsRecent_DblClick(int row) {
+void RecordCommands::recentRowOpened(int row) {
     if (row <= 0)
         return;
     const QString path = recent_.jobFile(row);

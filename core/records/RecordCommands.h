@@ -34,7 +34,7 @@ public:
 
     // Sets the items whose state depends on the records: announces, through
     // mainCmdsSet, whether each list holds a record.
-    void doSetMainCmds();
+    void setMainCommands();
 
     // When a list drops down.
     bool recentItemEnabled(int item) const;
@@ -45,7 +45,7 @@ public:
 
     // A double click on row `row` of the recent backups: opens its job file when the
     // row is a record whose job file exists.
-    void vsRecent_DblClick(int row);
+    void recentRowOpened(int row);
 
 signals:
     // Items 2 and 3 of the recent-backups button follow recentRecords, items 1 to 4 of

@@ -7,12 +7,12 @@
 
 namespace core {
 
-void doReadInitData(ProgramContext& context) {
+void readInitData(ProgramContext& context) {
     context.editSettings() = ReadProgramSettings(IniFile::load(context.settingsFile()));
     SetWorkFolder(context);
 }
 
-void doSaveInitData(const ProgramContext& context, const WindowPlacement& placement) {
+void saveInitData(const ProgramContext& context, const WindowPlacement& placement) {
     IniFile ini = IniFile::load(context.settingsFile());
     if (ini.readFailed())
         return;

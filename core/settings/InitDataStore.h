@@ -9,8 +9,8 @@ class InitDataStore {
 public:
     virtual ~InitDataStore() = default;
 
-    virtual void doSaveInitData() = 0;
-    virtual void doReadInitData() = 0;
+    virtual void saveInitData() = 0;
+    virtual void readInitData() = 0;
 };
 
 } // namespace core

@@ -2,7 +2,7 @@
 
 namespace core {
 
-void RecordingEventLog::doEventMessage(const QString& text, bool highlight) {
+void RecordingEventLog::logEvent(const QString& text, bool highlight) {
     if (text.trimmed().isEmpty())
         return;
     events_.push_back({shell_ ? shell_->eventPage : ActionPage::Backup, text, highlight,

@@ -24,7 +24,7 @@ public:
     explicit RecordingEventLog(const ShellState* shell = nullptr, EventPump* pump = nullptr)
         : shell_(shell), pump_(pump) {}
 
-    void doEventMessage(const QString& text, bool highlight = false) override;
+    void logEvent(const QString& text, bool highlight = false) override;
 
     const std::vector<LoggedEvent>& events() const { return events_; }
     QStringList texts() const;

@@ -23,7 +23,7 @@ QString GeneralDateText(const QDateTime& moment) {
            locale.toString(moment.time(), timeFormat);
 }
 
-QString doGetFileDateString(const QString& stamp) {
+QString fileDateText(const QString& stamp) {
     const auto moment = ParseCompactTimestamp(stamp);
     if (!moment)
         return {};

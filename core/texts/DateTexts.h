@@ -17,6 +17,6 @@ QString GeneralDateText(const QDateTime& moment);
 // A compact stamp "yyyymmddhhmmss" of a file as lists show it: the date in the short date
 // format, a blank and the time in the short time format (no seconds), read from the
 // stamp's digits; "" for a stamp that is not 14 digits of a valid moment.
-QString doGetFileDateString(const QString& stamp);
+QString fileDateText(const QString& stamp);
 
 } // namespace core

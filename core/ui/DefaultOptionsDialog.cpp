@@ -195,7 +195,7 @@ QWidget* DefaultOptionsDialog::buildButtons() {
     layout->addWidget(save_);
     layout->addWidget(reset_);
     layout->addWidget(cancel_);
-    connect(save_, &QPushButton::clicked, this, &DefaultOptionsDialog::pbOK_Click);
+    connect(save_, &QPushButton::clicked, this, &DefaultOptionsDialog::confirm);
     connect(reset_, &QPushButton::clicked, this, [this] { showForm(ResetDefaultOptions()); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     return row;
@@ -245,12 +245,12 @@ void DefaultOptionsDialog::showFileSystemDescriptions() {
     }
 }
 
-void DefaultOptionsDialog::pbOK_Click() {
+void DefaultOptionsDialog::confirm() {
     {
         BusyPointerScope busy(busy_);
         core::ReadOptionsFromForm(form(), context_.editSettings());
-        store_.doSaveInitData();
-        store_.doReadInitData();
+        store_.saveInitData();
+        store_.readInitData();
     }
     accept();
 }

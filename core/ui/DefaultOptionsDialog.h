@@ -54,7 +54,7 @@ private:
     QWidget* buildRestoreGroup();
     QWidget* buildButtons();
     void showFileSystemDescriptions();
-    void pbOK_Click();
+    void confirm();
 
     ProgramContext& context_;
     InitDataStore& store_;

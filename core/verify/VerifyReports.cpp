@@ -88,14 +88,14 @@ void VerifyReports::ShowVerifyReport(int row) {
     grid().replaceAll(std::move(*rows));
 }
 
-void VerifyReports::vsOutput_DblClick(int row) {
+void VerifyReports::outputRowOpened(int row) {
     if (gate_.actionBusy || gate_.taskInProgress)
         return;
     if (grids_.output(ActionPage::Backup).rows() > 2 && row > 0)
         ShowVerifyReport(row);
 }
 
-void VerifyReports::OnlyShowErrorFile_Click(bool ticked) {
+void VerifyReports::showOnlyFailedFiles(bool ticked) {
     onlyShowErrorFile_ = ticked;
     if (grid().hasRecords())
         grid().hidePassedRows(ticked);

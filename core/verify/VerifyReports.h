@@ -47,12 +47,12 @@ public:
 
     // A double click on the backup output grid: another disc's report is shown when no
     // action runs and the grid holds at least two discs.
-    void vsOutput_DblClick(int row);
+    void outputRowOpened(int row);
 
     // "List error file only": ticked hides the rows of passed files (and keeps later
     // rows of passed files hidden), unticked shows every row.
     bool onlyShowErrorFile() const { return onlyShowErrorFile_; }
-    void OnlyShowErrorFile_Click(bool ticked);
+    void showOnlyFailedFiles(bool ticked);
     // The box cannot be clicked while a disc is verified.
     bool onlyShowErrorFileEnabled() const { return onlyShowErrorFileEnabled_; }
     void setOnlyShowErrorFileEnabled(bool enabled);

@@ -3,7 +3,7 @@
 namespace drives {
 
 void ScriptedLoadDiscDialog::runLoadDiscDialog(LoadDiscController& controller) {
-    controller.Form_Activate();
+    controller.windowActivated();
     shown.push_back(controller.form());
     ejectCounts.push_back(controller.EjectCount());
     if (!script.empty()) {
@@ -12,12 +12,12 @@ void ScriptedLoadDiscDialog::runLoadDiscDialog(LoadDiscController& controller) {
         step(controller);
     }
     if (!controller.closed())
-        controller.pbStop_Click();
+        controller.stopAction();
 }
 
 ScriptedLoadDiscDialog::Step ScriptedLoadDiscDialog::pressOk() {
     return [](LoadDiscController& controller) {
-        controller.pbOK_Click();
+        controller.confirm();
     };
 }
 

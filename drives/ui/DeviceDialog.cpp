@@ -273,7 +273,7 @@ QWidget* DeviceDialog::buildButtons() {
     layout->addWidget(rescan_);
     layout->addStretch(1);
     layout->addWidget(ok_);
-    connect(rescan_, &QPushButton::clicked, this, [this] { model_.pbRefresh_Click(); });
+    connect(rescan_, &QPushButton::clicked, this, [this] { model_.refreshDrives(); });
     connect(ok_, &QPushButton::clicked, this, [this] {
         if (model_.SaveDeviceSettings())
             accept();
@@ -332,7 +332,7 @@ void DeviceDialog::showEvent(QShowEvent* event) {
         return;
     activationQueued_ = true;
     // The recorders are scanned once the dialog is up.
-    QTimer::singleShot(0, this, [this] { model_.Form_Activate(); });
+    QTimer::singleShot(0, this, [this] { model_.windowActivated(); });
 }
 
 void DeviceDialog::keyPressEvent(QKeyEvent* event) {

@@ -83,7 +83,7 @@ LoadDiscDialog::LoadDiscDialog(LoadDiscController& controller, const QString& re
     layout->addWidget(buildCommands());
 
     connect(skipBlank_, &QCheckBox::clicked, this,
-            [this](bool ticked) { controller_.ckSkipBlank_Click(ticked); });
+            [this](bool ticked) { controller_.skipBlankTicked(ticked); });
     controller_.onChanged = [this] {
         showController();
     };
@@ -115,9 +115,9 @@ QWidget* LoadDiscDialog::buildRange() {
     row->addWidget(to_);
     row->addStretch(1);
     connect(from_, &QComboBox::activated, this,
-            [this](int index) { controller_.FromDisc_Click(index + 1); });
+            [this](int index) { controller_.firstDiscChosen(index + 1); });
     connect(to_, &QComboBox::activated, this,
-            [this](int index) { controller_.ToDisc_Click(index + 1); });
+            [this](int index) { controller_.lastDiscChosen(index + 1); });
     return range_;
 }
 
@@ -150,11 +150,11 @@ QWidget* LoadDiscDialog::buildGrid() {
         grid_->setCellWidget(row, 2, buttonCell(eject));
         grid_->setCellWidget(row, 3, buttonCell(close));
         connect(eject, &QPushButton::clicked, this, [this, row] {
-            controller_.multiEject_Click(row);
+            controller_.ejectTrayOfRow(row);
             grid_->setFocus();
         });
         connect(close, &QPushButton::clicked, this, [this, row] {
-            controller_.multiClose_Click(row);
+            controller_.closeTrayOfRow(row);
             grid_->setFocus();
         });
     }
@@ -183,11 +183,11 @@ QWidget* LoadDiscDialog::buildCommands() {
     stop_ = new QPushButton;
     row->addWidget(commands_, 1);
     row->addWidget(stop_);
-    connect(setDevice_, &QPushButton::clicked, this, [this] { controller_.pbSetDevice_Click(); });
-    connect(ejectAll_, &QPushButton::clicked, this, [this] { controller_.pbEject_Click(); });
-    connect(closeAll_, &QPushButton::clicked, this, [this] { controller_.pbCloseTray_Click(); });
-    connect(ok_, &QPushButton::clicked, this, [this] { controller_.pbOK_Click(); });
-    connect(stop_, &QPushButton::clicked, this, [this] { controller_.pbStop_Click(); });
+    connect(setDevice_, &QPushButton::clicked, this, [this] { controller_.openDeviceSettings(); });
+    connect(ejectAll_, &QPushButton::clicked, this, [this] { controller_.ejectAllTrays(); });
+    connect(closeAll_, &QPushButton::clicked, this, [this] { controller_.closeAllTrays(); });
+    connect(ok_, &QPushButton::clicked, this, [this] { controller_.confirm(); });
+    connect(stop_, &QPushButton::clicked, this, [this] { controller_.stopAction(); });
     return bar;
 }
 
@@ -247,7 +247,7 @@ void LoadDiscDialog::showController() {
 }
 
 void LoadDiscDialog::reject() {
-    if (controller_.closed() || controller_.Form_QueryUnload())
+    if (controller_.closed() || controller_.mayClose())
         QDialog::reject();
 }
 
@@ -257,7 +257,7 @@ void LoadDiscDialog::showEvent(QShowEvent* event) {
         return;
     activationQueued_ = true;
     // The drives are listed once the dialog is up.
-    QTimer::singleShot(0, this, [this] { controller_.Form_Activate(); });
+    QTimer::singleShot(0, this, [this] { controller_.windowActivated(); });
 }
 
 } // namespace drives::ui

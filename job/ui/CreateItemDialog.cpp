@@ -53,7 +53,7 @@ CreateItemDialog::CreateItemDialog(const JobContents& contents, core::MessagePro
         });
         connect(box, &QLineEdit::textChanged, this, [this] { UpdateCreateButton(); });
     }
-    connect(ok_, &QPushButton::clicked, this, &CreateItemDialog::pbOK_Click);
+    connect(ok_, &QPushButton::clicked, this, &CreateItemDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* typeRow = new QHBoxLayout;
@@ -105,7 +105,7 @@ void CreateItemDialog::UpdateCreateButton() {
     ok_->setEnabled(CanCreateItem(name_->text(), path_->text()));
 }
 
-void CreateItemDialog::pbOK_Click() {
+void CreateItemDialog::confirm() {
     const ItemKind kind = file_->isChecked() ? ItemKind::File : ItemKind::Folder;
     if (const std::optional<CreateItemError> error =
             CheckCreateItem(kind, name_->text(), path_->text(), contents_)) {

@@ -47,7 +47,7 @@ protected:
 private:
     void typeChosen();
     void UpdateCreateButton();
-    void pbOK_Click();
+    void confirm();
 
     const JobContents& contents_;
     core::MessagePrompt& prompt_;

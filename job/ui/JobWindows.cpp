@@ -44,7 +44,7 @@ void JobWindows::openItemSelector() {
             // The selector's Add: neither AddFilesForm nor ModalDialogOpen is its to set.
             showAddFilesWindow(AddFilesPurpose::AddItems,
                                [this, &list](core::ActionRun& run, PlanProgress& progress) {
-                                   module_->adder.doGetFiles(run, list, progress);
+                                   module_->adder.addTickedItems(run, list, progress);
                                });
         },
         browseSize_, QApplication::activeWindow());
@@ -57,7 +57,7 @@ void JobWindows::openCreateItemDialog() {
     CreateItemDialog dialog(
         module_->job.contents(), services_.prompt,
         [this](ItemKind kind, const QString& name, const QString& path) {
-            module_->contents.doCreateItem(kind, name, path);
+            module_->contents.appendCreatedItem(kind, name, path);
         },
         QApplication::activeWindow());
     dialog.exec();
@@ -68,7 +68,7 @@ void JobWindows::addDroppedFiles(const QStringList& paths) {
         return;
     showAddFilesWindow(AddFilesPurpose::AddItems,
                        [this, &paths](core::ActionRun& run, PlanProgress& progress) {
-                           module_->adder.doGetFiles2(run, paths, progress);
+                           module_->adder.addDroppedPaths(run, paths, progress);
                        });
 }
 
@@ -110,7 +110,7 @@ PlanOutcome JobWindows::scan(ScanMode mode, core::ActionRun& run, PlanProgress& 
     DialogSplitPrompt split(services_.gate, window, splitPromptTexts(), logo);
     const PlanScanServices scanServices{services_.context, run,   services_.prompt,
                                         services_.events,  split, services_.archive};
-    return PlanScan(scanServices, module_->job, module_->plan).doScanFiles(mode, progress);
+    return PlanScan(scanServices, module_->job, module_->plan).scanFiles(mode, progress);
 }
 
 void JobWindows::openDiscAnalysis() {

@@ -149,20 +149,20 @@ QWidget* RestoreIndexPanel::buildOptions() {
 void RestoreIndexPanel::bindPage() {
     RestorePageModel& page = page_;
     const std::pair<Button, void (RestorePageModel::*)()> commands[] = {
-        {Button::LoadDisc, &RestorePageModel::pbLoaddisc_Click},
-        {Button::ReadIndex, &RestorePageModel::pbReadIndex_Click},
+        {Button::LoadDisc, &RestorePageModel::loadDiscs},
+        {Button::ReadIndex, &RestorePageModel::readIndexFromDiscs},
         {Button::SelectAll, &RestorePageModel::SelectAllRestoreItems},
-        {Button::Invert, &RestorePageModel::pbInvertSelection_Click},
-        {Button::Expand, &RestorePageModel::pbExpand_Click},
+        {Button::Invert, &RestorePageModel::invertSelection},
+        {Button::Expand, &RestorePageModel::expandTree},
         {Button::Collapse, &RestorePageModel::CollapseRestoreTree},
-        {Button::Find, &RestorePageModel::pbFind_Click},
-        {Button::FindNext, &RestorePageModel::pbFindNext_Click},
+        {Button::Find, &RestorePageModel::openFind},
+        {Button::FindNext, &RestorePageModel::findNextMatch},
     };
     for (const auto& [which, command] : commands)
         connect(button(which), &QPushButton::clicked, this,
                 [&page, command] { (page.*command)(); });
     connect(button(Button::Browse), &QPushButton::clicked, this,
-            [&page] { page.target().pbBrowseRestore_Click(); });
+            [&page] { page.target().browseRestoreFolder(); });
     connect(target_, &QLineEdit::textEdited, this, &RestoreIndexPanel::targetEditStarted);
     connect(target_, &QLineEdit::editingFinished, this, &RestoreIndexPanel::targetEdited);
     for (QAbstractButton* option :

@@ -74,13 +74,13 @@ QWidget* ActionListsPanel::buildOutputPanel(ActionPage page, ActionGrids& grids,
         onlyErrors_ = new QCheckBox(QStringLiteral("List error file only"));
         connect(onlyErrors_, &QCheckBox::clicked, this, [&verifyReports, &busy](bool ticked) {
             BusyPointerScope scope(&busy);
-            verifyReports.OnlyShowErrorFile_Click(ticked);
+            verifyReports.showOnlyFailedFiles(ticked);
         });
         connect(&verifyReports, &VerifyReports::onlyShowErrorFileEnabledChanged, onlyErrors_,
                 &QCheckBox::setEnabled);
         connect(output_, &GridView::rowDoubleClicked, this, [&verifyReports, &busy](int row) {
             BusyPointerScope scope(&busy);
-            verifyReports.vsOutput_DblClick(row);
+            verifyReports.outputRowOpened(row);
         });
     }
     outputSplit_ = new QSplitter(Qt::Vertical);

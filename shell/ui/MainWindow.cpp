@@ -459,7 +459,7 @@ void MainWindow::bind(MainShell& shell) {
     // The window sees F1 before its controls do; Shift, Ctrl or Alt with it open nothing.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [&shell] {
-        shell.pages.Form_KeyDown(Qt::Key_F1, QGuiApplication::queryKeyboardModifiers());
+        shell.pages.keyPressed(Qt::Key_F1, QGuiApplication::queryKeyboardModifiers());
     });
 }
 
@@ -507,23 +507,22 @@ void MainWindow::bindPageButtons(MainShell& shell) {
     for (ActionPage page : {ActionPage::Backup, ActionPage::Restore, ActionPage::Erase}) {
         ActionPageView* view = actionPage(page);
         connect(view->nextButton(), &QPushButton::clicked, this,
-                [&pages, page] { pages.PBNext_Click(page); });
+                [&pages, page] { pages.stepNext(page); });
         connect(view->stopButton(), &QPushButton::clicked, this,
-                [&pages, page] { pages.pbStop_Click(page); });
+                [&pages, page] { pages.stopAction(page); });
         if (QPushButton* back = view->backButton())
-            connect(back, &QPushButton::clicked, this,
-                    [&pages, page] { pages.PBBack_Click(page); });
+            connect(back, &QPushButton::clicked, this, [&pages, page] { pages.stepBack(page); });
     }
     for (ActionPageView* view : {actionPage(ActionPage::Backup), actionPage(ActionPage::Restore),
                                  actionPage(ActionPage::Erase), schedulePage_})
         connect(view->startPageButton(), &QPushButton::clicked, this,
-                [&pages] { pages.PBSTART_Click(); });
-    connect(quickErase_, &QRadioButton::clicked, this, [&pages] { pages.optEraseMode_Click(); });
-    connect(fullErase_, &QRadioButton::clicked, this, [&pages] { pages.optEraseMode_Click(); });
+                [&pages] { pages.startAction(); });
+    connect(quickErase_, &QRadioButton::clicked, this, [&pages] { pages.eraseModeChosen(); });
+    connect(fullErase_, &QRadioButton::clicked, this, [&pages] { pages.eraseModeChosen(); });
     connect(saveJob_, &QPushButton::clicked, this,
             [&shell] { shell.services.job.saveJobButton(); });
     connect(static_cast<QToolButton*>(deviceButton_), &QToolButton::clicked, this,
-            [&pages] { pages.pbSetDevice_Click(); });
+            [&pages] { pages.openDeviceSettings(); });
 }
 
 void MainWindow::bindStartPage(MainShell& shell) {
@@ -531,11 +530,11 @@ void MainWindow::bindStartPage(MainShell& shell) {
             [&shell](const QString& key) { shell.taskPane.EXBar_ItemClick(key); });
     StartOptionsPanel* options = startPage_->optionsPanel();
     connect(options, &StartOptionsPanel::optionClicked, this,
-            [&shell](int index, bool ticked) { shell.taskPane.OPChk_Click(index, ticked); });
+            [&shell](int index, bool ticked) { shell.taskPane.optionTicked(index, ticked); });
     connect(options, &StartOptionsPanel::deviceCaptionClicked, this,
-            [&shell] { shell.pages.DeviceName_Click(); });
+            [&shell] { shell.pages.openDeviceFromCaption(); });
     connect(options, &StartOptionsPanel::deviceButtonClicked, this,
-            [&shell] { shell.pages.pbSetDevice_Click(); });
+            [&shell] { shell.pages.openDeviceSettings(); });
 }
 
 void MainWindow::bindContextMenus(MainShell& shell) {

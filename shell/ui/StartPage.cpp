@@ -90,7 +90,7 @@ StartPage::StartPage(RecentBackups& recentBackups, DiscRecords& discRecords,
     layout->addWidget(taskPane_);
     layout->addLayout(right, 1);
 
-    connect(recent_, &GridView::rowDoubleClicked, &commands, &RecordCommands::vsRecent_DblClick);
+    connect(recent_, &GridView::rowDoubleClicked, &commands, &RecordCommands::recentRowOpened);
     connect(&discRecords, &DiscRecords::backgroundChanged, discs_, &GridView::setBackgroundPicture);
 }
 

@@ -37,7 +37,7 @@ using InitDataTest = ShellTest;
 TEST_F(InitDataTest, ReadingShowsTheBoxesAndSavingTakesThePlacementAsItIsNow) {
     writeSettings(QStringLiteral("Action"), QStringLiteral("PlaySound"), QStringLiteral("0"));
     writeSettings(QStringLiteral("Action"), QStringLiteral("SystemTray"), QStringLiteral("1"));
-    shell.main.doReadInitData();
+    shell.main.readInitData();
     ASSERT_TRUE(view.optionBoxes.has_value());
     EXPECT_EQ(*view.optionBoxes, std::make_pair(false, true));
     EXPECT_EQ(sound.plays, 0); // reading never plays the sound
@@ -45,7 +45,7 @@ TEST_F(InitDataTest, ReadingShowsTheBoxesAndSavingTakesThePlacementAsItIsNow) {
 
     state.context.editSettings().PlaySound = true;
     view.placement = WindowPlacement{0, 120, 240, 14000, 9900};
-    shell.main.doSaveInitData();
+    shell.main.saveInitData();
     EXPECT_EQ(readSetting(QStringLiteral("Action"), QStringLiteral("PlaySound")),
               QStringLiteral("1"));
     EXPECT_EQ(readSetting(QStringLiteral("MainWin"), QStringLiteral("Left")),
@@ -54,7 +54,7 @@ TEST_F(InitDataTest, ReadingShowsTheBoxesAndSavingTakesThePlacementAsItIsNow) {
 }
 
 TEST_F(InitDataTest, TheDeviceCaptionFollowsTheDeviceDialog) {
-    shell.pages.doDevice();
+    shell.pages.openDeviceSettingsDialog();
     EXPECT_EQ(view.deviceCaption, QStringLiteral("Single-drive"));
 }
 

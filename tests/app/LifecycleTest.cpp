@@ -10,8 +10,8 @@ class LifecycleTest : public ShellTest {
 protected:
     // Load, then the tray host's first activation, as the program starts.
     void startProgram() {
-        shell.main.Form_Load([this] { log << QStringLiteral("load steps"); });
-        shell.tray.Form_Activate();
+        shell.main.loadWindow([this] { log << QStringLiteral("load steps"); });
+        shell.tray.windowActivated();
     }
 };
 
@@ -106,12 +106,12 @@ TEST_F(LifecycleTest, TheSessionEndingClosesWithoutTheQuestionUnlessBusy) {
 }
 
 TEST_F(LifecycleTest, ASessionEndingDuringStartUpOpensNoDialogAfterwards) {
-    shell.main.Form_Load({});
+    shell.main.loadWindow({});
     pump.onPass = [&](int) {
         if (view.placed && !shell.main.isUnloaded())
             shell.main.requestClose(CloseKind::SessionEnding);
     };
-    shell.tray.Form_Activate();
+    shell.tray.windowActivated();
     EXPECT_TRUE(shell.main.isUnloaded());
     EXPECT_TRUE(view.ended);
     EXPECT_FALSE(log.join(u',').contains(QStringLiteral("device dialog")));
@@ -179,7 +179,7 @@ TEST_F(LifecycleTest, TrayCommandsShowTheWindowAndKeepTheIconQuietMeanwhile) {
     };
     clearLog();
     shell.tray.menuItemChosen(TrayItem::Backup);
-    EXPECT_EQ(log, (QStringList{"doTask01 0", "showWindow"}));
+    EXPECT_EQ(log, (QStringList{"openBackupTask 0", "showWindow"}));
     EXPECT_TRUE(quietDuringCommand);
     EXPECT_FALSE(state.gate.mainWindowHidden);
 

@@ -45,7 +45,7 @@ TEST_F(PageTest, NextIsGuardedByTheBusyAndModalFlags) {
         view.steps[Wizard::Backup] = c.step;
         view.steps[Wizard::Restore] = c.step;
         clearLog();
-        shell.pages.PBNext_Click(c.page);
+        shell.pages.stepNext(c.page);
         EXPECT_EQ(log, c.expected);
         EXPECT_EQ(state.gate.modalDialogOpen, c.modalDialogOpen);
     }
@@ -57,9 +57,9 @@ TEST_F(PageTest, ASecondNextDuringTheActionDoesNothing) {
     bool modalDuringRun = false;
     actions.duringAction = [&] {
         modalDuringRun = state.gate.modalDialogOpen;
-        shell.pages.PBNext_Click(ActionPage::Backup);
+        shell.pages.stepNext(ActionPage::Backup);
     };
-    shell.pages.PBNext_Click(ActionPage::Backup);
+    shell.pages.stepNext(ActionPage::Backup);
     EXPECT_EQ(log, QStringList{"StartBackup"});
     EXPECT_TRUE(modalDuringRun);
     EXPECT_FALSE(state.gate.modalDialogOpen);
@@ -91,15 +91,15 @@ TEST_F(PageTest, NoStepChangesWhileAnActionIsBusy) {
 TEST_F(PageTest, BackStepsBackOrLeavesWithoutCleaningUp) {
     view.page = MainPage::Backup;
     view.steps[Wizard::Backup] = kHiddenStep;
-    shell.pages.PBBack_Click(ActionPage::Backup);
+    shell.pages.stepBack(ActionPage::Backup);
     EXPECT_TRUE(log.isEmpty());
 
     view.steps[Wizard::Backup] = kReadyStep;
-    shell.pages.PBBack_Click(ActionPage::Backup);
+    shell.pages.stepBack(ActionPage::Backup);
     EXPECT_EQ(log, QStringList{"step backup 0"});
 
     clearLog();
-    shell.pages.PBBack_Click(ActionPage::Backup);
+    shell.pages.stepBack(ActionPage::Backup);
     EXPECT_EQ(log, QStringList{"showPage 0"}); // no clean-up, no save question
 }
 
@@ -108,7 +108,7 @@ TEST_F(PageTest, StartPageCleansUpAfterTheSaveQuestion) {
     const QString report = state.context.dataFolder() + QStringLiteral("/LOG/$1.log");
     QDir().mkpath(state.context.dataFolder() + QStringLiteral("/LOG"));
     QFile(report).open(QIODevice::WriteOnly);
-    shell.pages.PBSTART_Click();
+    shell.pages.startAction();
     EXPECT_EQ(log, (QStringList{"ConfirmSaveJobChanges", "DeleteTempIndexFiles",
                                 "clearContentsAndPlan", "clearIndexAndTree", "showPage 0"}));
     EXPECT_FALSE(QFile::exists(report)); // the verify reports are gone
@@ -116,13 +116,13 @@ TEST_F(PageTest, StartPageCleansUpAfterTheSaveQuestion) {
     clearLog();
     view.page = MainPage::Backup;
     job.confirmAnswers = {false};
-    shell.pages.PBSTART_Click();
+    shell.pages.startAction();
     EXPECT_EQ(log, QStringList{"ConfirmSaveJobChanges"});
     EXPECT_EQ(view.page, MainPage::Backup);
 
     clearLog();
     state.gate.actionBusy = true;
-    shell.pages.PBSTART_Click();
+    shell.pages.startAction();
     EXPECT_TRUE(log.isEmpty());
 }
 
@@ -134,7 +134,7 @@ TEST_F(PageTest, SwitchTaskAsksFirstAndIgnoresUnknownItems) {
     }
     clearLog();
     shell.pages.SwitchTask(kTaskBackup);
-    EXPECT_EQ(log, (QStringList{"ConfirmSaveJobChanges", "doTask01 0"}));
+    EXPECT_EQ(log, (QStringList{"ConfirmSaveJobChanges", "openBackupTask 0"}));
     clearLog();
     shell.pages.SwitchTask(kTaskSchedule);
     EXPECT_EQ(log, (QStringList{"ConfirmSaveJobChanges", "showPage 4"}));
@@ -155,7 +155,7 @@ TEST_F(PageTest, OpeningTheRestorePageSetsItUpOnce) {
         if (!log.isEmpty() && log.last() == QStringLiteral("showPage 2"))
             quietWhileShowing = state.gate.modalDialogOpen;
     };
-    shell.pages.doTask02();
+    shell.pages.openRestoreTask();
     EXPECT_EQ(log,
               (QStringList{"setRestoreTarget '" + target + "'", "ShowRestoreTargetFreeSpace",
                            "applyRestoreDefaults 1 0 3", "RestoreTab_Switch 2", "step restore 2",
@@ -165,13 +165,13 @@ TEST_F(PageTest, OpeningTheRestorePageSetsItUpOnce) {
     EXPECT_FALSE(state.gate.modalDialogOpen);
 
     clearLog();
-    shell.pages.doTask02();
+    shell.pages.openRestoreTask();
     EXPECT_EQ(log, QStringList{"UpdateRestoreButtons"});
 
     clearLog();
     view.page = MainPage::Start;
     QDir(target).removeRecursively();
-    shell.pages.doTask02();
+    shell.pages.openRestoreTask();
     EXPECT_EQ(log.first(), QStringLiteral("setRestoreTarget ''"));
 
     // A file where the target folder was is no place to restore into.
@@ -180,7 +180,7 @@ TEST_F(PageTest, OpeningTheRestorePageSetsItUpOnce) {
     file.close();
     clearLog();
     view.page = MainPage::Start;
-    shell.pages.doTask02();
+    shell.pages.openRestoreTask();
     EXPECT_EQ(log.first(), QStringLiteral("setRestoreTarget ''"));
 
     // Nor is a folder the settings file names relative to the working folder.
@@ -190,7 +190,7 @@ TEST_F(PageTest, OpeningTheRestorePageSetsItUpOnce) {
                   QDir().relativeFilePath(target));
     clearLog();
     view.page = MainPage::Start;
-    shell.pages.doTask02();
+    shell.pages.openRestoreTask();
     EXPECT_EQ(log.first(), QStringLiteral("setRestoreTarget ''"));
 }
 
@@ -203,7 +203,7 @@ TEST_F(PageTest, TheErasePageOpensOnQuickWithItsSummary) {
     shell.pages.OpenEraseTask(); // already shown: the mode stays
     EXPECT_FALSE(view.quickErase);
     EXPECT_TRUE(log.isEmpty());
-    shell.pages.optEraseMode_Click();
+    shell.pages.eraseModeChosen();
     EXPECT_EQ(log, QStringList{"ShowActionSummary erase"});
 }
 
@@ -231,7 +231,7 @@ TEST_F(PageTest, TheDeviceDialogShowsSummariesOnlyWhenTheDrivesChanged) {
                 state.recorders.inUse.add(u'E');
         };
         clearLog();
-        shell.pages.doDevice();
+        shell.pages.openDeviceSettingsDialog();
         QStringList expected{"device dialog user flags 1 1"};
         expected += c.summaries;
         EXPECT_EQ(log, expected) << static_cast<int>(c.page) << c.step << c.change;
@@ -243,8 +243,8 @@ TEST_F(PageTest, TheDeviceDialogShowsSummariesOnlyWhenTheDrivesChanged) {
 TEST_F(PageTest, DialogsOpenedDuringAnActionLeaveItsFlagsSet) {
     state.gate.taskInProgress = true;
     state.gate.modalDialogOpen = true;
-    shell.pages.doDevice();
-    shell.pages.doDefault();
+    shell.pages.openDeviceSettingsDialog();
+    shell.pages.openDefaultOptions();
     EXPECT_TRUE(state.gate.taskInProgress);
     EXPECT_TRUE(state.gate.modalDialogOpen);
     EXPECT_EQ(log.last(), QStringLiteral("default options flags 1 1"));
@@ -252,13 +252,13 @@ TEST_F(PageTest, DialogsOpenedDuringAnActionLeaveItsFlagsSet) {
 
 TEST_F(PageTest, TheDeviceButtonsAreGuardedButTheCaptionIsNot) {
     state.gate.modalDialogOpen = true;
-    shell.pages.pbSetDevice_Click();
+    shell.pages.openDeviceSettings();
     EXPECT_TRUE(log.isEmpty());
-    shell.pages.DeviceName_Click();
+    shell.pages.openDeviceFromCaption();
     EXPECT_EQ(log.size(), 1);
     state.gate.modalDialogOpen = false;
     state.gate.actionBusy = true;
-    shell.pages.pbSetDevice_Click();
+    shell.pages.openDeviceSettings();
     EXPECT_EQ(log.size(), 1);
 }
 
@@ -267,7 +267,7 @@ TEST_F(PageTest, StopAnnouncesTheStopAndUnlocksTheDrive) {
     core::RecordingEventLog runLog;
     core::ActionRun run(runLog);
     const core::RunningAction running(run);
-    shell.pages.pbStop_Click(ActionPage::Restore);
+    shell.pages.stopAction(ActionPage::Restore);
     EXPECT_TRUE(run.stopRequested()) << "the click reaches the running action";
     EXPECT_FALSE(view.stopEnabled[ActionPage::Restore]);
     EXPECT_EQ(view.progress[ActionPage::Restore], QStringLiteral("Stop action, please wait..."));
@@ -277,7 +277,7 @@ TEST_F(PageTest, StopAnnouncesTheStopAndUnlocksTheDrive) {
     // On the erase page with no erase in the drive: nothing is written.
     clearLog();
     state.shell.eventPage = ActionPage::Erase;
-    shell.pages.pbStop_Click(ActionPage::Erase);
+    shell.pages.stopAction(ActionPage::Erase);
     EXPECT_EQ(log, QStringList{"unlockMedium"});
     EXPECT_TRUE(eventLog.events().empty());
     EXPECT_EQ(view.progress.count(ActionPage::Erase), 0u);
@@ -285,7 +285,7 @@ TEST_F(PageTest, StopAnnouncesTheStopAndUnlocksTheDrive) {
     // While an erase runs it only says that the action will stop.
     state.shell.eraseInProgress = true;
     state.shell.driveInUse = true;
-    shell.pages.pbStop_Click(ActionPage::Erase);
+    shell.pages.stopAction(ActionPage::Erase);
     EXPECT_FALSE(state.shell.driveInUse);
     ASSERT_EQ(eventLog.events().size(), 1u);
     EXPECT_EQ(eventLog.events()[0].text,
@@ -321,7 +321,7 @@ TEST_F(PageTest, F1OpensThePagesHelpAlone) {
     for (const Case& c : cases) {
         launcher.openedUrls.clear();
         view.page = c.page;
-        shell.pages.Form_KeyDown(c.key, c.modifiers);
+        shell.pages.keyPressed(c.key, c.modifiers);
         if (c.topic.isEmpty()) {
             EXPECT_TRUE(launcher.openedUrls.empty()) << static_cast<int>(c.page);
         } else {

@@ -122,8 +122,8 @@ TEST_F(ProgramTest, WithoutATrayClosingTheWindowFollowsTheUserCloseRule) {
 
     // A changed job on the backup page: the save question, whose Cancel keeps the window.
     run.choose(CommandButton::Action, kTaskBackup);
-    run.program->jobModule().contents.doCreateItem(job::ItemKind::Folder, QStringLiteral("Home"),
-                                                   QDir::homePath());
+    run.program->jobModule().contents.appendCreatedItem(job::ItemKind::Folder,
+                                                        QStringLiteral("Home"), QDir::homePath());
     ASSERT_TRUE(run.program->jobModule().job.JobChanged());
     MessageBoxAnswers answers;
     answers.script = {QMessageBox::Cancel};
@@ -164,8 +164,8 @@ TEST_F(ProgramTest, TheSessionManagersQuitEndsTheProgramLikeTheSessionEnding) {
     RunningProgram run(runtimeFolder());
     ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
     run.choose(CommandButton::Action, kTaskBackup);
-    run.program->jobModule().contents.doCreateItem(job::ItemKind::Folder, QStringLiteral("Home"),
-                                                   QDir::homePath());
+    run.program->jobModule().contents.appendCreatedItem(job::ItemKind::Folder,
+                                                        QStringLiteral("Home"), QDir::homePath());
     ASSERT_TRUE(run.program->jobModule().job.JobChanged());
     MessageBoxAnswers answers;
     answers.script = {QMessageBox::Cancel};
@@ -337,7 +337,7 @@ TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndAsksForItsDisc) {
     EXPECT_FALSE(run.shell().commands.restoreMenuOpening().count(RestoreMenuItem::Find));
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::SelectAll);
     EXPECT_EQ(page.tree().totals.SelectedBytes, 3072);
-    page.pbExpand_Click();
+    page.expandTree();
     saveScreenshot(run.window(), QStringLiteral("restore-step1-index"));
 
     // Drive E is empty: Load Disc and Read Index ask for the first disc; the user stops.
@@ -429,8 +429,8 @@ TEST_F(ProgramTest, TheBackupPageBurnsTheJobToTheEmulatedRecorderAndRecordsIt) {
     RunningProgram run(runtimeFolder());
     ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
     run.choose(CommandButton::Action, kTaskBackup);
-    run.program->jobModule().contents.doCreateItem(job::ItemKind::Folder, QStringLiteral("Docs"),
-                                                   tree);
+    run.program->jobModule().contents.appendCreatedItem(job::ItemKind::Folder,
+                                                        QStringLiteral("Docs"), tree);
     run.click(ActionPage::Backup, &ActionPageView::nextButton);
     ASSERT_EQ(run.window().wizardStep(Wizard::Backup), kReadyStep);
 
@@ -479,12 +479,12 @@ TEST_F(ProgramTest, TheTaskPaneOpensEachTaskAndItsOptionsWork) {
                                                       {"TASK03", MainPage::Schedule},
                                                       {"TASK04", MainPage::Erase}};
     for (const auto& [key, page] : tasks) {
-        run.shell().pages.PBSTART_Click();
+        run.shell().pages.startAction();
         ASSERT_EQ(window.currentPage(), MainPage::Start);
         clickItem(QString::fromLatin1(key));
         EXPECT_EQ(window.currentPage(), page) << key;
     }
-    run.shell().pages.PBSTART_Click();
+    run.shell().pages.startAction();
 
     NextDialog defaults([&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Default Options"));

@@ -38,8 +38,8 @@ class FakeJobPage final : public JobPage {
 public:
     explicit FakeJobPage(QStringList& log) : log_(log) {}
 
-    void doTask01(bool force) override {
-        log_ << QStringLiteral("doTask01 %1").arg(force);
+    void openBackupTask(bool force) override {
+        log_ << QStringLiteral("openBackupTask %1").arg(force);
         if (onTask01)
             onTask01(force);
     }
@@ -141,7 +141,7 @@ class FakeDrives final : public DriveServices {
 public:
     FakeDrives(QStringList& log, const UiGate& gate) : log_(log), gate_(gate) {}
 
-    void doReadDvcData() override { log_ << QStringLiteral("doReadDvcData"); }
+    void readDeviceSettings() override { log_ << QStringLiteral("readDeviceSettings"); }
     QString DeviceCaption() const override { return QStringLiteral("Single-drive"); }
     bool CheckDrivesForDiscType(int discType) override {
         log_ << QStringLiteral("CheckDrivesForDiscType %1").arg(discType);

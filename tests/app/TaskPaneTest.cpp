@@ -57,8 +57,8 @@ TEST_F(TaskPaneTest, EachKeyOpensItsTaskInAnyLetterCase) {
         QStringList expected;
     };
     const Case cases[] = {
-        {"TASK01", {"doTask01 0"}},
-        {"task01", {"doTask01 0"}},
+        {"TASK01", {"openBackupTask 0"}},
+        {"task01", {"openBackupTask 0"}},
         {"TASK02",
          {"setRestoreTarget ''", "ShowRestoreTargetFreeSpace", "applyRestoreDefaults 0 0 0",
           "RestoreTab_Switch 2", "step restore 2", "RestoreTab_Switch 0", "step restore 0",
@@ -91,22 +91,22 @@ TEST_F(TaskPaneTest, TheSchedulerOpensTheEmptySchedulePageWithoutTestingAnyFlag)
 }
 
 TEST_F(TaskPaneTest, TickingTheSoundPlaysItOnceAndTheTrayBoxFollowsTheIcon) {
-    shell.taskPane.OPChk_Click(0, false);
+    shell.taskPane.optionTicked(0, false);
     EXPECT_FALSE(state.context.settings().PlaySound);
     EXPECT_EQ(sound.plays, 0);
-    shell.taskPane.OPChk_Click(0, true);
+    shell.taskPane.optionTicked(0, true);
     EXPECT_TRUE(state.context.settings().PlaySound);
     EXPECT_EQ(sound.plays, 1);
 
     // Before the first activation the activation adds the icon; afterwards the box does.
-    shell.taskPane.OPChk_Click(1, true);
+    shell.taskPane.optionTicked(1, true);
     EXPECT_TRUE(state.context.settings().SystemTray);
     EXPECT_FALSE(trayIcon.shown);
     state.shell.mainActivated = true;
-    shell.taskPane.OPChk_Click(1, false);
-    shell.taskPane.OPChk_Click(1, true);
+    shell.taskPane.optionTicked(1, false);
+    shell.taskPane.optionTicked(1, true);
     EXPECT_TRUE(trayIcon.shown);
-    shell.taskPane.OPChk_Click(1, false);
+    shell.taskPane.optionTicked(1, false);
     EXPECT_FALSE(state.context.settings().SystemTray);
     EXPECT_FALSE(trayIcon.shown);
     EXPECT_EQ(sound.plays, 1);

@@ -22,7 +22,7 @@ TEST(FileDateString, ShortDateAndTimeWithoutSecondsFromTheDigits) {
     };
     for (const Case& c : cases) {
         core::ScopedMachineDiscs hosts(nullptr, c.locale);
-        const QString text = core::doGetFileDateString(QString::fromLatin1(c.stamp));
+        const QString text = core::fileDateText(QString::fromLatin1(c.stamp));
         // Qt versions differ in the blank before AM/PM; compare with plain blanks.
         EXPECT_EQ(QString(text).replace(QChar(0x202f), u' '),
                   QString::fromUtf8(c.text).replace(QChar(0x202f), u' '))
@@ -34,7 +34,7 @@ TEST(FileDateString, NothingForAStampThatIsNotAMoment) {
     core::ScopedMachineDiscs hosts;
     for (const char* stamp : {"", "2024", "2024122314055", "20241323140559", "20240230000000",
                               "2024122314055x", "20241223240000"})
-        EXPECT_TRUE(core::doGetFileDateString(QString::fromLatin1(stamp)).isEmpty()) << stamp;
+        EXPECT_TRUE(core::fileDateText(QString::fromLatin1(stamp)).isEmpty()) << stamp;
 }
 
 } // namespace

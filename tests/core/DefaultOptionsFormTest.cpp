@@ -117,7 +117,7 @@ TEST(DefaultOptionsForm, SavedOptionsReadBackFromTheSettingsFile) {
     core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, home.path());
     core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
                          home.filePath(QStringLiteral("VORKAN2.dat")));
-    core::doReadInitData(state.context);
+    core::readInitData(state.context);
 
     // Every control away from what the empty file reads.
     DefaultOptionsForm form = core::ShowOptionsOnForm(state.context.settings());
@@ -135,10 +135,10 @@ TEST(DefaultOptionsForm, SavedOptionsReadBackFromTheSettingsFile) {
     form.restoreOption = 3;
     core::ReadOptionsFromForm(form, state.context.editSettings());
     state.context.editSettings().SystemTray = true; // the start page's box, saved with them
-    core::doSaveInitData(state.context, core::WindowPlacement{0, 150, 300, 13000, 9500});
+    core::saveInitData(state.context, core::WindowPlacement{0, 150, 300, 13000, 9500});
 
     state.context.editSettings() = ProgramSettings{};
-    core::doReadInitData(state.context);
+    core::readInitData(state.context);
     EXPECT_EQ(core::ShowOptionsOnForm(state.context.settings()), form);
     EXPECT_TRUE(state.context.settings().SystemTray);
     const IniFile ini = IniFile::load(state.context.settingsFile());

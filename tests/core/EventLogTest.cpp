@@ -59,7 +59,7 @@ TEST_F(EventLogFixture, TheFirstCharacterSelectsTheStyleAndIsNotShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         shell.driveInUse = c.driveInUse;
-        log.doEventMessage(QString::fromUtf8(c.text), c.highlight);
+        log.logEvent(QString::fromUtf8(c.text), c.highlight);
         const int row = events().rows() - 1;
         EXPECT_EQ(events().text(row, EventGrid::kTimeColumn), "07:05:09");
         EXPECT_EQ(events().text(row, EventGrid::kMessageColumn), QString::fromUtf8(c.shown));
@@ -73,7 +73,7 @@ TEST_F(EventLogFixture, TheFirstCharacterSelectsTheStyleAndIsNotShown) {
 
 TEST_F(EventLogFixture, BlankTextsAddNothing) {
     for (const char* blank : {"", "   ", "\t \t"})
-        log.doEventMessage(QString::fromUtf8(blank));
+        log.logEvent(QString::fromUtf8(blank));
     EXPECT_EQ(events().rows(), 1);
     EXPECT_EQ(pump.passes(), 0);
 }
@@ -86,8 +86,8 @@ TEST_F(EventLogFixture, LinesGoToThePageOfTheActionShowSelectedAndLetEventsThrou
         core::RunningAction::requestStop();
     }; // a Stop click meanwhile
     clock.set(QDateTime(QDate(2024, 12, 23), QTime(23, 59, 58)));
-    log.doEventMessage(QStringLiteral("Start erase action."));
-    log.doEventMessage(QStringLiteral("Erasing..."));
+    log.logEvent(QStringLiteral("Start erase action."));
+    log.logEvent(QStringLiteral("Erasing..."));
 
     const EventGrid& erase = grids.events(ActionPage::Erase);
     EXPECT_EQ(grids.events(ActionPage::Backup).rows(), 1);
@@ -102,8 +102,8 @@ TEST_F(EventLogFixture, LinesGoToThePageOfTheActionShowSelectedAndLetEventsThrou
 }
 
 TEST_F(EventLogFixture, TheCurrentCellNeverStandsInTheTimeColumn) {
-    log.doEventMessage(QStringLiteral("one"));
-    log.doEventMessage(QStringLiteral("two"));
+    log.logEvent(QStringLiteral("one"));
+    log.logEvent(QStringLiteral("two"));
     EXPECT_FALSE(events().setCurrentCell(1, EventGrid::kTimeColumn));
     EXPECT_EQ(events().currentRow(), 2);
     EXPECT_TRUE(events().setCurrentCell(1, EventGrid::kMessageColumn));
@@ -111,7 +111,7 @@ TEST_F(EventLogFixture, TheCurrentCellNeverStandsInTheTimeColumn) {
 }
 
 TEST_F(EventLogFixture, EmptyingAPageClearsItsThreeGridsOnly) {
-    log.doEventMessage(QStringLiteral("line"));
+    log.logEvent(QStringLiteral("line"));
     core::DiscRecord record;
     record.drive = QStringLiteral("E:");
     grids.output(ActionPage::Backup).append(record);

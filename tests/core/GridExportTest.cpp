@@ -68,7 +68,7 @@ TEST_F(Export, AVerifyReportListingErrorFilesOnlyLeavesOutThePassedRows) {
     core::VerifyReports reports(context, gate, grids);
     reports.AddVerifyResultRow(2, "\\a.txt", "PASS", "/s/a.txt");
     reports.AddVerifyResultRow(2, "\\b.txt", "Size error", "/s/b.txt");
-    reports.OnlyShowErrorFile_Click(true);
+    reports.showOnlyFailedFiles(true);
     EXPECT_EQ(exported(grids.verifyReport()),
               "File name on Disc\tVerify Result\tBackup Source Path\r\n"
               "b.txt\tSize error\t/s/b.txt\r\n");

@@ -79,7 +79,7 @@ TEST_F(ProgramSettingsTest, ASettingsFileThatCannotBeReadGivesTheDefaultsAndIsNo
     // Not "" and 0, which would turn the restore's replace mode into "Replace ALL" and
     // give the backup index an empty password.
     ASSERT_TRUE(QDir().mkdir(state.context.settingsFile()));
-    doReadInitData(state.context);
+    readInitData(state.context);
     const ProgramSettings& s = state.context.settings();
     EXPECT_TRUE(s.PlaySound);
     EXPECT_TRUE(s.SkipError);
@@ -92,7 +92,7 @@ TEST_F(ProgramSettingsTest, ASettingsFileThatCannotBeReadGivesTheDefaultsAndIsNo
     EXPECT_EQ(s.Default, 1);
     EXPECT_EQ(core::ReadArchivePassword(state.context.settingsFile()), QStringLiteral("QX5RTM"));
 
-    doSaveInitData(state.context, core::WindowPlacement{});
+    saveInitData(state.context, core::WindowPlacement{});
     EXPECT_TRUE(QFileInfo(state.context.settingsFile()).isDir());
 }
 
@@ -140,7 +140,7 @@ TEST_F(ProgramSettingsTest, YesNoKeysAreYesOnlyWhenTheirFirstCharacterIsOne) {
 
 TEST_F(ProgramSettingsTest, SaveWritesEveryKeyInItsOrder) {
     store(QByteArray());
-    doReadInitData(state.context);
+    readInitData(state.context);
     state.context.editSettings().SystemTray = true;
     core::WindowPlacement placement;
     placement.State = 0;
@@ -148,7 +148,7 @@ TEST_F(ProgramSettingsTest, SaveWritesEveryKeyInItsOrder) {
     placement.Top = 240.5;
     placement.Width = 13000;
     placement.Height = 9600;
-    doSaveInitData(state.context, placement);
+    saveInitData(state.context, placement);
     EXPECT_EQ(stored(), QByteArray("[Action]\n"
                                    "PlaySound=1\n"
                                    "SystemTray=1\n"
@@ -181,11 +181,11 @@ TEST_F(ProgramSettingsTest, RoundTripThroughSaveWritesReplacedValuesBack) {
     store("[Backup]\nSplitSize=13\nSplitSize2=-4\nFileSystem=9\nJobPath=/home/u/jobs\n"
           "ConflictingServiceUnit=burner-indexer.service\n"
           "[Restore]\nDefault=7\nSkipOpen=0\nArchivePassword=Secret9\n");
-    doReadInitData(state.context);
+    readInitData(state.context);
     const ProgramSettings first = state.context.settings();
     EXPECT_EQ(first.ArchivePassword, QStringLiteral("Secret9"));
     EXPECT_EQ(first.ConflictingServiceUnit, QStringLiteral("burner-indexer.service"));
-    doSaveInitData(state.context, core::WindowPlacement{});
+    saveInitData(state.context, core::WindowPlacement{});
 
     const QByteArray saved = stored();
     EXPECT_TRUE(saved.contains("SplitSize=2\n"));
@@ -201,7 +201,7 @@ TEST_F(ProgramSettingsTest, RoundTripThroughSaveWritesReplacedValuesBack) {
                          state.context.dataFolder());
     core::SetContextPath(again.context, &core::ProgramPaths::settingsFile,
                          state.context.settingsFile());
-    doReadInitData(again.context);
+    readInitData(again.context);
     const ProgramSettings second = again.context.settings();
     EXPECT_EQ(second.SplitSize, first.SplitSize);
     EXPECT_EQ(second.SplitSize2, first.SplitSize2);
@@ -213,8 +213,8 @@ TEST_F(ProgramSettingsTest, RoundTripThroughSaveWritesReplacedValuesBack) {
 
 TEST_F(ProgramSettingsTest, TheDefaultArchivePasswordIsNeverWrittenToTheFile) {
     store(QByteArray());
-    doReadInitData(state.context);
-    doSaveInitData(state.context, core::WindowPlacement{});
+    readInitData(state.context);
+    saveInitData(state.context, core::WindowPlacement{});
     EXPECT_FALSE(stored().contains("ArchivePassword"));
     EXPECT_EQ(core::ReadArchivePassword(state.context.settingsFile()), QStringLiteral("QX5RTM"));
 }
@@ -233,7 +233,7 @@ TEST_F(ProgramSettingsTest, PlacementIsReadUnclamped) {
 }
 
 TEST_F(ProgramSettingsTest, ReadingFixesThePrivateWorkFolderAndTheSubfolders) {
-    doReadInitData(state.context);
+    readInitData(state.context);
     EXPECT_EQ(state.context.tempFolder(),
               home.filePath(QStringLiteral("cache/VORKAN2/work") + QLatin1Char('/')));
     struct stat st {};

@@ -52,7 +52,7 @@ struct StartPageRecords : ::testing::Test {
 
 TEST_F(StartPageRecords, ItemsFollowTheRecordsAndTheCurrentRow) {
     QSignalSpy mainCmds(&commands, &RecordCommands::mainCmdsSet);
-    commands.doSetMainCmds();
+    commands.setMainCommands();
     ASSERT_EQ(mainCmds.size(), 1);
     EXPECT_EQ(mainCmds[0], (QList<QVariant>{false, false}));
     for (int item = 1; item <= 5; ++item)
@@ -63,7 +63,7 @@ TEST_F(StartPageRecords, ItemsFollowTheRecordsAndTheCurrentRow) {
     addRecords(2);
     recent.setCurrentCell(0, 0);
     discs.setCurrentCell(0, 0);
-    commands.doSetMainCmds();
+    commands.setMainCommands();
     EXPECT_EQ(mainCmds[1], (QList<QVariant>{true, true}));
     EXPECT_FALSE(commands.recentItemEnabled(RecordCommands::kRecentDelete));
     EXPECT_TRUE(commands.recentItemEnabled(RecordCommands::kRecentClearAll));
@@ -152,10 +152,10 @@ TEST_F(StartPageRecords, ARecentBackupOpensItsJobWhenTheFileStillExists) {
     ASSERT_TRUE(job.open(QIODevice::WriteOnly));
     job.close();
 
-    commands.vsRecent_DblClick(2); // job1.jbf does not exist
-    commands.vsRecent_DblClick(0);
+    commands.recentRowOpened(2); // job1.jbf does not exist
+    commands.recentRowOpened(0);
     EXPECT_TRUE(jobs.opened.isEmpty());
-    commands.vsRecent_DblClick(1);
+    commands.recentRowOpened(1);
     EXPECT_EQ(jobs.opened, QStringList{recent.jobFile(1)});
     EXPECT_EQ(jobs.disabled, 1);
 

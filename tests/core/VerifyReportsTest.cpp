@@ -92,12 +92,12 @@ TEST_F(VerifyReportsFixture, TheIndexAndTheInstallerOfDiscOneAreNamedInTheirFirs
 TEST_F(VerifyReportsFixture, ListingErrorFilesOnlyHidesPassedRowsNowAndLater) {
     reports.AddVerifyResultRow(2, "\\d\\a.txt", "PASS", "/s/a.txt");
     reports.AddVerifyResultRow(2, "\\d\\b.txt", "Size error", "/s/b.txt");
-    reports.OnlyShowErrorFile_Click(true);
+    reports.showOnlyFailedFiles(true);
     EXPECT_EQ(hiddenRows(), (QList<bool>{true, false}));
     reports.AddVerifyResultRow(2, "\\d\\c.txt", "pass", "/s/c.txt");
     reports.AddVerifyResultRow(2, "\\d\\d.txt", "Backup failed", "/s/d.txt");
     EXPECT_EQ(hiddenRows(), (QList<bool>{true, false, true, false}));
-    reports.OnlyShowErrorFile_Click(false);
+    reports.showOnlyFailedFiles(false);
     EXPECT_EQ(hiddenRows(), (QList<bool>{false, false, false, false}));
     reports.AddVerifyResultRow(2, "\\d\\e.txt", "PASS", "/s/e.txt");
     EXPECT_EQ(hiddenRows(), (QList<bool>{false, false, false, false, false}));
@@ -116,7 +116,7 @@ TEST_F(VerifyReportsFixture, ASavedReportIsShownAgainForItsDisc) {
     ASSERT_TRUE(reports.SaveVerifyReport(2));
 
     QSignalSpy captions(&reports, &core::VerifyReports::captionChanged);
-    reports.OnlyShowErrorFile_Click(true);
+    reports.showOnlyFailedFiles(true);
     reports.ShowVerifyReport(1);
     EXPECT_EQ(reports.caption(), "&Verify Report - Backup #1");
     EXPECT_EQ(captions.size(), 1);
@@ -148,17 +148,17 @@ TEST_F(VerifyReportsFixture, ADoubleClickShowsAnotherDiscsReportOnlyWhenNothingR
     addDisc(QStringLiteral("Backup #1"));
     reports.AddVerifyResultRow(1, "\\a.txt", "PASS", "/s/a.txt");
     reports.SaveVerifyReport(1);
-    reports.vsOutput_DblClick(1); // one disc: its report is already on screen
+    reports.outputRowOpened(1); // one disc: its report is already on screen
     EXPECT_EQ(reports.caption(), "&Verify Report");
 
     addDisc(QStringLiteral("Backup #2"));
     gate.taskInProgress = true;
-    reports.vsOutput_DblClick(1);
+    reports.outputRowOpened(1);
     EXPECT_EQ(reports.caption(), "&Verify Report");
     gate.taskInProgress = false;
-    reports.vsOutput_DblClick(0);
+    reports.outputRowOpened(0);
     EXPECT_EQ(reports.caption(), "&Verify Report");
-    reports.vsOutput_DblClick(1);
+    reports.outputRowOpened(1);
     EXPECT_EQ(reports.caption(), "&Verify Report - Backup #1");
 }
 

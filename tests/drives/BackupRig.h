@@ -52,7 +52,7 @@ public:
     void openCreateItemDialog() override {}
     void addDroppedFiles(const QStringList& paths) override {
         core::ActionRun run(events_);
-        module->adder.doGetFiles2(run, paths, progress);
+        module->adder.addDroppedPaths(run, paths, progress);
     }
     job::PlanOutcome collectPlan(job::ScanMode mode) override {
         ++runs;
@@ -62,7 +62,7 @@ public:
         return job::PlanScan({state_.context, run, prompt_, events_,
                               splitPrompt ? *splitPrompt : *this, archive_},
                              module->job, module->plan)
-            .doScanFiles(mode, progress);
+            .scanFiles(mode, progress);
     }
 
     job::JobModule* module = nullptr;
@@ -141,17 +141,17 @@ public:
             for (const auto& [letter, disc] : discs)
                 drive(letter)->insert(disc);
             if (fromDisc > 0) {
-                prompt.ToDisc_Click(fromDisc);
-                prompt.FromDisc_Click(fromDisc);
+                prompt.lastDiscChosen(fromDisc);
+                prompt.firstDiscChosen(fromDisc);
             }
-            prompt.pbOK_Click();
+            prompt.confirm();
         };
     }
     // A prompt step: the user does `putIn` (puts discs into drives) and presses OK.
     static drives::ScriptedLoadDiscDialog::Step loadWith(std::function<void()> putIn) {
         return [putIn](drives::LoadDiscController& prompt) {
             putIn();
-            prompt.pbOK_Click();
+            prompt.confirm();
         };
     }
     static emu::MediumSource blank(emu::MediumKind kind) { return emu::MediumSource::blank(kind); }

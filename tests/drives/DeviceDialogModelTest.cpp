@@ -56,14 +56,14 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[Devices]\n" + devices);
         file.close();
-        drives::doReadDvcData(context, recorderSets);
+        drives::readDeviceSettings(context, recorderSets);
         model.LoadSettingsIntoForm();
     }
 
     // The dialog loaded and activated.
     void open(const QByteArray& devices) {
         load(devices);
-        model.Form_Activate();
+        model.windowActivated();
     }
 
     const drives::DriveChoice& list(DriveListId id) const {
@@ -143,7 +143,7 @@ TEST_F(DeviceDialogModelTest, OneRecorderAtTheFirstActivationChoosesSingleDriveT
     EXPECT_EQ(model.foundRecorders(), 1);
 
     model.chooseMode(1);
-    model.pbRefresh_Click();
+    model.refreshDrives();
     EXPECT_EQ(model.form().mode, 1);
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Drive Information"));
@@ -151,7 +151,7 @@ TEST_F(DeviceDialogModelTest, OneRecorderAtTheFirstActivationChoosesSingleDriveT
     EXPECT_EQ(prompt.requests()[0].text,
               QStringLiteral("This system has 1 CD/DVD drive connected.\n\nE: VNDR BURNER E"));
 
-    model.Form_Activate(); // later activations do nothing
+    model.windowActivated(); // later activations do nothing
     EXPECT_EQ(model.form().mode, 1);
 }
 
@@ -174,7 +174,7 @@ TEST_F(DeviceDialogModelTest, EachListChoosesItsRememberedDrive) {
     EXPECT_EQ(model.form().trayButtons,
               (std::array<bool, 6>{true, true, true, false, false, false}));
 
-    model.pbRefresh_Click();
+    model.refreshDrives();
     EXPECT_EQ(prompt.requests().back().text,
               QStringLiteral("This system has 2 CD/DVD drives connected.\n\nE: VNDR BURNER E\n"
                              "F: VNDR BURNER F"));
@@ -190,7 +190,7 @@ TEST_F(DeviceDialogModelTest, TheRescanGivesUpUnsavedDriveChoicesButKeepsTheOthe
     model.setChecked(DeviceCheck::MultiEject, false);
     model.chooseErrorMax(1, 4);
     model.setCommand(0, QStringLiteral("next"));
-    model.pbRefresh_Click();
+    model.refreshDrives();
     EXPECT_EQ(shown(DriveListId::Single), QStringLiteral("E: VNDR BURNER E"));
     EXPECT_EQ(shown(DriveListId::Multi3), QStringLiteral("Nil"));
     EXPECT_EQ(model.form().speeds[static_cast<std::size_t>(SpeedListId::WriteDvd)], 6);
@@ -202,7 +202,7 @@ TEST_F(DeviceDialogModelTest, TheRescanGivesUpUnsavedDriveChoicesButKeepsTheOthe
 
 TEST_F(DeviceDialogModelTest, WithoutRecordersTheRescanSaysSo) {
     open("");
-    model.pbRefresh_Click();
+    model.refreshDrives();
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].text, QStringLiteral("No CD/DVD drive connected."));
 }
@@ -212,14 +212,14 @@ TEST_F(DeviceDialogModelTest, OpenedWhileAnActionHoldsTheWindowItStillScansAndOf
     gate.actionBusy = true; // the load-disc prompt of a running action opened it
     open("dvcS_Name=E\n");
     EXPECT_EQ(model.form().trayButtons[0], true);
-    model.pbRefresh_Click();
+    model.refreshDrives();
     EXPECT_EQ(prompt.requests().size(), 1u) << "the rescan ran";
     EXPECT_EQ(engine.callsOf("InitializeASPI").size(), 2u);
     EXPECT_EQ(scansWhileBusy, (std::vector<bool>{true, true}));
     EXPECT_TRUE(gate.actionBusy) << "the action's span is left as it was";
 
     gate.actionBusy = false;
-    model.pbRefresh_Click();
+    model.refreshDrives();
     EXPECT_EQ(scansWhileBusy, (std::vector<bool>{true, true, true}));
     EXPECT_FALSE(gate.actionBusy);
     EXPECT_EQ(busy.open, 0);
@@ -361,7 +361,7 @@ TEST_F(DeviceDialogModelTest, NoSaveWritesTheDriveListsBeforeTheyAreFilled) {
     pump.onPass = [&](int) {
         savedMeanwhile = model.SaveDeviceSettings();
     };
-    model.Form_Activate();
+    model.windowActivated();
     pump.onPass = nullptr;
     EXPECT_EQ(savedMeanwhile, false);
     EXPECT_FALSE(stored(QStringLiteral("dvcType")).has_value()) << "nothing written";

@@ -50,7 +50,7 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[Devices]\n" + devices);
         file.close();
-        drives::doReadDvcData(context, recorderSets);
+        drives::readDeviceSettings(context, recorderSets);
         engine.calls.clear();
         // A new dialog over a new model for each opening, as the program opens it.
         model = std::make_unique<drives::DeviceDialogModel>(drives::DeviceDialogServices{

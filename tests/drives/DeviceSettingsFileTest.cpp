@@ -27,7 +27,7 @@ protected:
         out.write(text);
         out.close();
         core::SetContextPath(context, &core::ProgramPaths::settingsFile, file());
-        drives::doReadDvcData(context, recorders);
+        drives::readDeviceSettings(context, recorders);
     }
 
     testsupport::TempDir dir;
@@ -171,7 +171,7 @@ TEST_F(DeviceSettingsFileTest, ASaveWritesEveryKeyInItsOrderAndReadsBackTheSame)
                                  "dvcAL_Command2", "dvcAL_Command3",      "dvcAL_Command4"}));
 
     core::SetContextPath(context, &core::ProgramPaths::settingsFile, file());
-    drives::doReadDvcData(context, recorders);
+    drives::readDeviceSettings(context, recorders);
     const DeviceSettings& r = context.devices();
     EXPECT_EQ(r.dvcType, 1);
     EXPECT_EQ(r.dvcReadCD, 5);
@@ -198,7 +198,7 @@ TEST_F(DeviceSettingsFileTest, ACommandLineTheFileCannotHoldLeavesItsKeyAsItWas)
     core::IniFile ini = core::IniFile::load(file());
     drives::WriteDeviceSettings(ini, s);
     ASSERT_TRUE(ini.save(file()));
-    drives::doReadDvcData(context, recorders);
+    drives::readDeviceSettings(context, recorders);
     EXPECT_EQ(context.devices().dvcAL_Command[1], QStringLiteral("eject"));
     EXPECT_EQ(context.devices().dvcType, 2) << "the other keys are written";
 }

@@ -50,7 +50,7 @@ protected:
         return [this, discs](LoadDiscController& prompt) {
             for (const auto& [letter, disc] : discs)
                 drive(letter)->insert(disc);
-            prompt.pbOK_Click();
+            prompt.confirm();
         };
     }
 
@@ -125,8 +125,8 @@ TEST_F(EmulatedErase, SkipBlankPassesOverABlankDiscOnlyWhenTicked) {
         SCOPED_TRACE(skip);
         dialog.script = {[this, skip](LoadDiscController& prompt) {
             drive('E')->insert(MediumState::blank(MediumKind::CdRw));
-            prompt.ckSkipBlank_Click(skip);
-            prompt.pbOK_Click();
+            prompt.skipBlankTicked(skip);
+            prompt.confirm();
         }};
         erase.RunErase();
         EXPECT_EQ(state.shell.skipBlankDiscs, skip);
@@ -199,11 +199,11 @@ TEST_F(EmulatedErase, ACdOnlyRecorderRefusesADvdInThePromptAndEjectsIt) {
     configure(0, {u'G'});
     dialog.script = {[this](LoadDiscController& prompt) {
         drive('G')->insert(MediumState::blank(MediumKind::DvdR));
-        prompt.pbOK_Click();
+        prompt.confirm();
         EXPECT_FALSE(prompt.closed());
         EXPECT_TRUE(drive('G')->snapshot().state.trayOpen);
         drive('G')->insert(withData(MediumKind::CdRw));
-        prompt.pbOK_Click();
+        prompt.confirm();
     }};
     erase.RunErase();
     ASSERT_EQ(prompt.requests().size(), 1u);

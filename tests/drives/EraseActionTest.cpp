@@ -246,9 +246,9 @@ TEST_F(EraseTest, FailedDiscsNeverEndTheErase) {
 class DriveReadyTest : public EraseTest {
 protected:
     bool ensure(ActionPage page) {
-        return drives::EnsureDriveReady(
-            {state.gate, state.recorders, drives, prompt, actions, [this] { doDevice(); }, &job},
-            page);
+        return drives::EnsureDriveReady({state.gate, state.recorders, drives, prompt, actions,
+                                         [this] { openDeviceSettingsDialog(); }, &job},
+                                        page);
     }
 };
 

@@ -89,7 +89,7 @@ public:
                 pump,
                 &busy,
                 [this] {
-                    doDevice();
+                    openDeviceSettingsDialog();
                 }};
     }
 
@@ -111,13 +111,13 @@ public:
                 clock,
                 drives,
                 discPrompt,
-                [this] { doDevice(); },
+                [this] { openDeviceSettingsDialog(); },
                 backupJob ? backupJob : &job,
                 nullptr};
     }
 
     // The main window's device command: the dialog with ModalDialogOpen and TaskInProgress.
-    void doDevice() {
+    void openDeviceSettingsDialog() {
         ++deviceDialogs;
         const bool modal = state.gate.modalDialogOpen;
         const bool task = state.gate.taskInProgress;

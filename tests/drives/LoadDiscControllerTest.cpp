@@ -26,8 +26,8 @@ protected:
     // A new dialog for the request, loaded and activated.
     LoadDiscController& open(const LoadDiscRequest& request) {
         controller = std::make_unique<LoadDiscController>(loadDiscServices(), request);
-        controller->Form_Load();
-        controller->Form_Activate();
+        controller->loadWindow();
+        controller->windowActivated();
         return *controller;
     }
 
@@ -337,10 +337,10 @@ TEST_F(LoadDiscTest, OkSwapsTheRangeClosesTraysAndHandsBackTheChoice) {
     configure(1, {u'E', u'F'});
     state.context.editDevices().dvcM_Eject = 0;
     LoadDiscController& dialog = open(burn(PromptVariant::FirstDisc, 4, 0));
-    dialog.FromDisc_Click(4);
-    dialog.ToDisc_Click(2);
+    dialog.firstDiscChosen(4);
+    dialog.lastDiscChosen(2);
     engine.calls.clear();
-    dialog.pbOK_Click();
+    dialog.confirm();
     EXPECT_TRUE(dialog.closed());
     EXPECT_TRUE(dialog.accepted());
     EXPECT_FALSE(dialog.answer().cancelled);
@@ -358,8 +358,8 @@ TEST_F(LoadDiscTest, OkSwapsTheRangeClosesTraysAndHandsBackTheChoice) {
     // With one list the second number follows the first.
     configure(0, {u'E'});
     LoadDiscController& single = open(burn(PromptVariant::FirstDisc, 4, 0));
-    single.FromDisc_Click(3);
-    single.pbOK_Click();
+    single.firstDiscChosen(3);
+    single.confirm();
     EXPECT_EQ(single.answer().firstDisc, 3);
     EXPECT_EQ(single.form().toDisc, 3);
 }
@@ -370,8 +370,8 @@ TEST_F(LoadDiscTest, OkOfAnEraseHandsBackSkipBlank) {
     state.shell.skipBlankDiscs = true;
     LoadDiscController& dialog = open(simple(LoadKind::Erase, PromptVariant::FirstDisc));
     EXPECT_TRUE(dialog.form().skipBlank);
-    dialog.ckSkipBlank_Click(false);
-    dialog.pbOK_Click();
+    dialog.skipBlankTicked(false);
+    dialog.confirm();
     EXPECT_TRUE(dialog.accepted());
     EXPECT_FALSE(state.shell.skipBlankDiscs);
 }
@@ -386,7 +386,7 @@ TEST_F(LoadDiscTest, WithoutAReadyDiscOkSaysSoAndTheDialogStaysOpen) {
         if (dialog.form().statusShown && !statuses.contains(dialog.form().status))
             statuses << dialog.form().status;
     };
-    dialog.pbOK_Click();
+    dialog.confirm();
     EXPECT_FALSE(dialog.closed());
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Disc not Found"));
@@ -399,7 +399,7 @@ TEST_F(LoadDiscTest, WithoutAReadyDiscOkSaysSoAndTheDialogStaysOpen) {
     EXPECT_FALSE(run.stopRequested());
 
     engine.drives['F'].media = media::kCdR; // the user loads a disc and tries again
-    dialog.pbOK_Click();
+    dialog.confirm();
     EXPECT_TRUE(dialog.accepted());
     EXPECT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(busy.open, 0);
@@ -411,7 +411,7 @@ TEST_F(LoadDiscTest, ACdOnlyRecorderRefusesToEraseAnythingButCdRw) {
     configure(1, {u'E', u'F'});
     LoadDiscController& dialog = open(simple(LoadKind::Erase, PromptVariant::FirstDisc));
     engine.calls.clear();
-    dialog.pbOK_Click();
+    dialog.confirm();
     EXPECT_FALSE(dialog.closed());
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].text,
@@ -424,7 +424,7 @@ TEST_F(LoadDiscTest, ACdOnlyRecorderRefusesToEraseAnythingButCdRw) {
 
     // A CD-RW in the CD-only recorder is erased.
     engine.drives['E'].media = media::kCdRw;
-    dialog.pbOK_Click();
+    dialog.confirm();
     EXPECT_TRUE(dialog.accepted());
     EXPECT_EQ(prompt.requests().size(), 1u);
 }
@@ -444,12 +444,12 @@ TEST_F(LoadDiscTest, StopOrTheCloseBoxDuringTheCheckCancelsAfterTheCurrentRow) {
                 return;
             asked = true;
             if (closeBox)
-                closeAllowed = dialog.Form_QueryUnload();
+                closeAllowed = dialog.mayClose();
             else
-                dialog.pbStop_Click();
+                dialog.stopAction();
         };
         engine.calls.clear();
-        dialog.pbOK_Click();
+        dialog.confirm();
         pump.onPass = nullptr;
         EXPECT_TRUE(asked);
         EXPECT_TRUE(!closeBox || !closeAllowed) << "the close is refused while the check runs";
@@ -464,7 +464,7 @@ TEST_F(LoadDiscTest, StopOrTheCloseBoxDuringTheCheckCancelsAfterTheCurrentRow) {
     // Outside the work both close at once.
     LoadDiscController& idle = open(simple(LoadKind::Erase, PromptVariant::FirstDisc));
     run.clearStop();
-    EXPECT_TRUE(idle.Form_QueryUnload());
+    EXPECT_TRUE(idle.mayClose());
     EXPECT_TRUE(idle.closed());
     EXPECT_TRUE(run.stopRequested());
 }
@@ -480,7 +480,7 @@ TEST_F(LoadDiscTest, TheDeviceButtonRebuildsThePromptAndTheGridWithoutEjecting) 
         state.recorders.inUse = {u'E', u'F'};
     };
     engine.calls.clear();
-    dialog.pbSetDevice_Click();
+    dialog.openDeviceSettings();
     EXPECT_EQ(deviceDialogs, 1);
     EXPECT_EQ(dialog.ListedDrives(), 2);
     EXPECT_TRUE(dialog.form().toShown);
@@ -494,16 +494,16 @@ TEST_F(LoadDiscTest, TheTrayButtonsWorkOnTheirDrives) {
     configure(1, {u'E', u'F'});
     LoadDiscController& dialog = open(simple(LoadKind::Erase, PromptVariant::FirstDisc));
     engine.drives['F'].locked = true;
-    dialog.multiEject_Click(1);
+    dialog.ejectTrayOfRow(1);
     EXPECT_TRUE(engine.drives['F'].trayOpen);
     EXPECT_FALSE(engine.drives['F'].locked);
     EXPECT_FALSE(engine.drives['E'].trayOpen);
-    dialog.multiClose_Click(1);
+    dialog.closeTrayOfRow(1);
     EXPECT_FALSE(engine.drives['F'].trayOpen);
-    dialog.multiEject_Click(3); // a row without a drive
-    dialog.pbEject_Click();
+    dialog.ejectTrayOfRow(3); // a row without a drive
+    dialog.ejectAllTrays();
     EXPECT_TRUE(engine.drives['E'].trayOpen && engine.drives['F'].trayOpen);
-    dialog.pbCloseTray_Click();
+    dialog.closeAllTrays();
     EXPECT_FALSE(engine.drives['E'].trayOpen || engine.drives['F'].trayOpen);
     EXPECT_TRUE(dialog.form().commandsEnabled && dialog.form().ejectAllEnabled);
     EXPECT_FALSE(dialog.closed());
@@ -515,7 +515,7 @@ TEST_F(LoadDiscTest, ThePromptHoldsModalDialogOpenAndAScriptAnswersIt) {
     configure(0, {u'E'});
     dialog.script.push_back([&](LoadDiscController& shown) {
         EXPECT_TRUE(state.gate.modalDialogOpen);
-        shown.pbOK_Click();
+        shown.confirm();
     });
     discPrompt.PromptLoadDisc(simple(LoadKind::Erase, PromptVariant::FirstDisc));
     EXPECT_FALSE(state.gate.modalDialogOpen);
@@ -523,7 +523,7 @@ TEST_F(LoadDiscTest, ThePromptHoldsModalDialogOpenAndAScriptAnswersIt) {
 
     // The device settings inside the prompt leave it held.
     dialog.script.push_back([&](LoadDiscController& shown) {
-        shown.pbSetDevice_Click();
+        shown.openDeviceSettings();
         EXPECT_EQ(deviceDialogs, 1);
         EXPECT_TRUE(state.gate.modalDialogOpen);
     });

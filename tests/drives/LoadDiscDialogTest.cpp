@@ -39,7 +39,7 @@ protected:
     // The dialog of the request, shown and through its first activation.
     std::unique_ptr<LoadDiscDialog> show(const LoadDiscRequest& request) {
         controller = std::make_unique<LoadDiscController>(loadDiscServices(), request);
-        controller->Form_Load();
+        controller->loadWindow();
         auto dialog = std::make_unique<LoadDiscDialog>(*controller, QString());
         dialog->show();
         for (int i = 0; i < 100 && controller->ListedDrives() == 0; ++i)

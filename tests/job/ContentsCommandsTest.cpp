@@ -11,7 +11,7 @@ public:
     void addItems(int count) {
         for (int i = 0; i < count; ++i) {
             const QString name(QChar(u'a' + i));
-            contentsCommands.doCreateItem(ItemKind::File, name, path(name));
+            contentsCommands.appendCreatedItem(ItemKind::File, name, path(name));
         }
         job.setJobChangedFlag(false);
         job.ShowEstimateIndicator(true);
@@ -43,8 +43,8 @@ TEST_F(ContentsCommandsTest, EditsMarkTheJobAsTheirTableSays) {
          [](ContentsCommandsTest& t) { t.contentsCommands.setIncludeSubfolders(0, false); }, true},
         {"create item",
          [](ContentsCommandsTest& t) {
-             t.contentsCommands.doCreateItem(ItemKind::Folder, QStringLiteral("New"),
-                                             t.path(QStringLiteral("new")));
+             t.contentsCommands.appendCreatedItem(ItemKind::Folder, QStringLiteral("New"),
+                                                  t.path(QStringLiteral("new")));
          },
          true},
         {"move up", [](ContentsCommandsTest& t) { t.contentsCommands.moveUp(); }, false},
@@ -95,10 +95,10 @@ TEST_F(ContentsCommandsTest, ABlankNameRestoresTheFormerOneWithoutAMessage) {
 
 TEST_F(ContentsCommandsTest, CreatingAnItemSelectsItAndReportsItsKind) {
     const QString folder = makeFolder(QStringLiteral("Real"));
-    EXPECT_EQ(contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("Real"), folder),
+    EXPECT_EQ(contentsCommands.appendCreatedItem(ItemKind::File, QStringLiteral("Real"), folder),
               ItemKind::Folder);
-    EXPECT_EQ(contentsCommands.doCreateItem(ItemKind::Folder, QStringLiteral("Later"),
-                                            path(QStringLiteral("later"))),
+    EXPECT_EQ(contentsCommands.appendCreatedItem(ItemKind::Folder, QStringLiteral("Later"),
+                                                 path(QStringLiteral("later"))),
               ItemKind::Folder);
     EXPECT_EQ(job.contents().current(), 1);
     const ContentsRow& later = job.contents().row(1);
@@ -229,7 +229,7 @@ TEST_F(ContentsCommandsTest, CreatingAnItemStopsAtTheJobsItemLimit) {
 
 TEST_F(ContentsCommandsTest, AnItemAddedWhileTheSelectorIsOpenUpdatesTheButtons) {
     adding.whileOpen = [this] {
-        contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("x"), path("x"));
+        contentsCommands.appendCreatedItem(ItemKind::File, QStringLiteral("x"), path("x"));
     };
     contentsCommands.addItems();
     EXPECT_TRUE(job.jobButtons().saveJob);

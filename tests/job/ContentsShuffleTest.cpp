@@ -53,7 +53,7 @@ TEST(ContentsShuffle, TheDefaultSourceRepeatsFromRunToRun) {
 class ContentsShuffleTest : public JobTest {};
 
 TEST_F(ContentsShuffleTest, ASingleItemStaysAndTheJobIsMarkedWithoutHidingTheEstimate) {
-    contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("only"), path("only"));
+    contentsCommands.appendCreatedItem(ItemKind::File, QStringLiteral("only"), path("only"));
     job.setJobChangedFlag(false);
     job.ShowEstimateIndicator(true);
     ContentsShuffle(services, job, sequence({0.9})).RandomizeContents();
@@ -65,7 +65,7 @@ TEST_F(ContentsShuffleTest, ASingleItemStaysAndTheJobIsMarkedWithoutHidingTheEst
 
 TEST_F(ContentsShuffleTest, TheFirstRowBecomesCurrent) {
     for (const char* name : {"a", "b", "c"})
-        contentsCommands.doCreateItem(ItemKind::File, QString::fromUtf8(name), path(name));
+        contentsCommands.appendCreatedItem(ItemKind::File, QString::fromUtf8(name), path(name));
     ContentsShuffle(services, job, sequence({0.9, 0.0, 0.0})).RandomizeContents();
     QStringList names;
     for (const ContentsRow& row : job.contents().rows())

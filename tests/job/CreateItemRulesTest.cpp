@@ -34,8 +34,8 @@ TEST(CreateItemRules, OkNeedsANameAndAPathLongerThanTheRoot) {
 class CreateItemCheckTest : public JobTest {
 public:
     CreateItemCheckTest() {
-        contentsCommands.doCreateItem(ItemKind::Folder, QStringLiteral("Photos"),
-                                      QStringLiteral("/home/photos"));
+        contentsCommands.appendCreatedItem(ItemKind::Folder, QStringLiteral("Photos"),
+                                           QStringLiteral("/home/photos"));
     }
 };
 

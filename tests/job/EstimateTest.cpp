@@ -41,7 +41,7 @@ private:
 class EstimateTest : public JobTest {
 public:
     EstimateTest() {
-        module.contents.doCreateItem(ItemKind::Folder, QStringLiteral("Data"), path("data"));
+        module.contents.appendCreatedItem(ItemKind::Folder, QStringLiteral("Data"), path("data"));
         // The add-data window in estimate mode: the planner leaves the next scripted result.
         adding.whileOpen = [this] {
             EXPECT_EQ(adding.opened.back(), QStringLiteral("plan an estimate (modal)"));
@@ -90,7 +90,7 @@ TEST_F(EstimateTest, ASmallTotalOnADvdTypeOffersACdAndEstimatesAgain) {
         prompt.answerNext(core::MessageAnswer::Yes);
         analysis.opened = 0;
         results = {{c.total, 1}, {c.total, 2}};
-        estimate.pbEstimate_Click();
+        estimate.estimateJob();
         const std::string what =
             std::to_string(static_cast<int>(c.type)) + " " + std::to_string(c.total);
         EXPECT_EQ(prompt.requests().size(), c.offered ? 1u : 0u) << what;
@@ -116,7 +116,7 @@ TEST_F(EstimateTest, ManyCdsWithADvdRecorderOfferADvdAndEstimateAgain) {
     setDiscType(DiscType::Cd700);
     prompt.answerNext(core::MessageAnswer::Yes);
     results = {{6 * kGiB / 2, 6}, {6 * kGiB / 2, 1}};
-    estimate.pbEstimate_Click();
+    estimate.estimateJob();
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].text,
               QStringLiteral("According to the estimated backup size, you can select a higher "
@@ -136,11 +136,11 @@ TEST_F(EstimateTest, ManyCdsWithADvdRecorderOfferADvdAndEstimateAgain) {
 TEST_F(EstimateTest, NoDvdOfferForFiveCdsOrWithoutADvdRecorder) {
     setDiscType(DiscType::Cd700);
     results = {{3 * kGiB, 5}};
-    estimate.pbEstimate_Click();
+    estimate.estimateJob();
     EXPECT_TRUE(drives.calls.empty());
     drives.canWriteDvd = false;
     results = {{4 * kGiB, 6}};
-    estimate.pbEstimate_Click();
+    estimate.estimateJob();
     EXPECT_EQ(drives.calls.size(), 1u);
     EXPECT_TRUE(prompt.requests().empty());
     EXPECT_EQ(plannedTypes.size(), 2u);
@@ -153,7 +153,7 @@ TEST_F(EstimateTest, EachOfferComesOnceSoTheTwoCannotAlternate) {
         prompt.answerNext(core::MessageAnswer::Yes);
     // Many small files: on CDs the per-row cost makes them 6 discs under the CD bound.
     results = {{700'000'000, 1}, {700'000'000, 6}, {700'000'000, 1}};
-    estimate.pbEstimate_Click();
+    estimate.estimateJob();
     EXPECT_EQ(plannedTypes,
               (std::vector<DiscType>{DiscType::Dvd47, DiscType::Cd700, DiscType::Dvd47}));
     EXPECT_EQ(prompt.requests().size(), 2u);
@@ -165,7 +165,7 @@ TEST_F(EstimateTest, AStoppedOrLimitedEstimateShowsNothing) {
          {PlannedResult{kGiB, 1, true, false}, PlannedResult{kGiB, 1, false, true}}) {
         module.job.ShowEstimateIndicator(true);
         results = {result};
-        estimate.pbEstimate_Click();
+        estimate.estimateJob();
         EXPECT_FALSE(module.job.estimateIndicatorShown());
         EXPECT_EQ(analysis.opened, 0);
     }
@@ -176,7 +176,7 @@ TEST_F(EstimateTest, TheAnalysisOpensOnlyWhileItsSettingSaysSo) {
     ASSERT_TRUE(core::WriteIniValue(QStringLiteral("Backup"), QStringLiteral("EstimateInfo"),
                                     QStringLiteral("0"), context.settingsFile()));
     results = {{kGiB, 1}};
-    estimate.pbEstimate_Click();
+    estimate.estimateJob();
     EXPECT_EQ(analysis.opened, 0);
     EXPECT_TRUE(module.job.estimateIndicatorShown());
     // The page's button still opens it, as a modal dialog.
@@ -304,7 +304,7 @@ TEST(DiscAnalysis, TheFilesOfADiscWithTheirNotes) {
     EXPECT_EQ(a.name, QStringLiteral("a.txt"));
     EXPECT_EQ(analysis.file(3, true).name, QStringLiteral("Data\\a.txt"));
     EXPECT_EQ(a.size, QStringLiteral("2 KB"));
-    EXPECT_EQ(a.modified, core::doGetFileDateString(QStringLiteral("20241223140559")));
+    EXPECT_EQ(a.modified, core::fileDateText(QStringLiteral("20241223140559")));
     EXPECT_FALSE(a.modified.isEmpty());
     EXPECT_TRUE(a.note.isEmpty());
     EXPECT_EQ(a.sourcePath, QStringLiteral("/src/Data\\a.txt"));

@@ -62,7 +62,7 @@ public:
 
 TEST_F(ItemAdderTest, NothingTickedStillMarksTheJobAndEndsTheStep) {
     FakeTickableList list({{path(QStringLiteral("a")), false, false}});
-    adder.doGetFiles(addRun, list, progress);
+    adder.addTickedItems(addRun, list, progress);
     EXPECT_TRUE(job.contents().isEmpty());
     EXPECT_TRUE(job.JobChanged());
     EXPECT_FALSE(job.estimateIndicatorShown());
@@ -74,7 +74,7 @@ TEST_F(ItemAdderTest, NothingTickedStillMarksTheJobAndEndsTheStep) {
 TEST_F(ItemAdderTest, AddedItemsCanNoLongerBeTickedAndRowsFollowTheirSources) {
     FakeTickableList list = ticked({QStringLiteral("docs/"), QStringLiteral("a.txt")});
     list.items.push_back({path(QStringLiteral("skipped.txt")), false, false});
-    adder.doGetFiles(addRun, list, progress);
+    adder.addTickedItems(addRun, list, progress);
     EXPECT_EQ(names(), (QStringList{"docs", "a.txt"}));
     EXPECT_EQ(job.contents().row(0).kind, ItemKind::Folder);
     EXPECT_TRUE(job.contents().row(0).includesSubfolders());
@@ -102,7 +102,7 @@ TEST_F(ItemAdderTest, TheGridTakesTenThousandItemsAndTheRestStayTicked) {
         addRun.clearStop();
         prompt = core::ScriptedMessagePrompt();
         FakeTickableList list = ticked({QStringLiteral("x.txt"), QStringLiteral("y.txt")});
-        adder.doGetFiles(addRun, list, progress);
+        adder.addTickedItems(addRun, list, progress);
         EXPECT_EQ(job.contents().count(), c.present + c.added) << c.present;
         EXPECT_EQ(list.tickedPaths().size(), 2 - c.added) << c.present;
         EXPECT_TRUE(list.canBeTicked(c.added)) << c.present; // the refused one
@@ -118,14 +118,14 @@ TEST_F(ItemAdderTest, TheGridTakesTenThousandItemsAndTheRestStayTicked) {
 }
 
 TEST_F(ItemAdderTest, DuplicateNamesAreComparedExactlyAndTheSecondOfABatchIsRefused) {
-    contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("Notes.txt"),
-                                  path(QStringLiteral("old/Notes.txt")));
+    contentsCommands.appendCreatedItem(ItemKind::File, QStringLiteral("Notes.txt"),
+                                       path(QStringLiteral("old/Notes.txt")));
     FakeTickableList list = ticked({QStringLiteral("one/notes.txt"), QStringLiteral("two/a.txt"),
                                     QStringLiteral("three/a.txt"), QStringLiteral("Notes.txt"),
                                     QStringLiteral("b.txt")});
     prompt.answerNext(core::MessageAnswer::Ok);
     prompt.answerNext(core::MessageAnswer::Ok);
-    adder.doGetFiles(addRun, list, progress);
+    adder.addTickedItems(addRun, list, progress);
     EXPECT_EQ(names(), (QStringList{"Notes.txt", "notes.txt", "a.txt", "b.txt"}));
     ASSERT_EQ(prompt.requests().size(), 2u);
     EXPECT_EQ(prompt.requests()[0].text,
@@ -141,7 +141,7 @@ TEST_F(ItemAdderTest, CancelOnADuplicateEndsAddingAndLeavesTheRestTicked) {
     FakeTickableList list =
         ticked({QStringLiteral("a/x.txt"), QStringLiteral("b/x.txt"), QStringLiteral("y.txt")});
     prompt.answerNext(core::MessageAnswer::Cancel);
-    adder.doGetFiles(addRun, list, progress);
+    adder.addTickedItems(addRun, list, progress);
     EXPECT_EQ(names(), QStringList{"x.txt"});
     EXPECT_EQ(list.tickedPaths(), QStringList{path(QStringLiteral("y.txt"))});
     EXPECT_EQ(job.contents().current(), 0); // the duplicate's row was shown
@@ -158,7 +158,7 @@ TEST_F(ItemAdderTest, NamesTheIndexCannotHoldAreReportedAndSkipped) {
     const QString notUtf8 = QFile::decodeName(raw);
     FakeTickableList list(
         {{missing}, {backslash}, {tab}, {notUtf8}, {makeFile(QStringLiteral("fine.txt"))}});
-    adder.doGetFiles(addRun, list, progress);
+    adder.addTickedItems(addRun, list, progress);
     ::unlink(raw.constData()); // the temporary folder cannot name it to remove it
     EXPECT_EQ(names(), QStringList{"fine.txt"});
     ASSERT_EQ(prompt.requests().size(), 4u);
@@ -181,8 +181,8 @@ TEST_F(ItemAdderTest, TheRootIsRefusedForHavingNoNameAndAMountPointIsAdded) {
     const QString mountPoint = QStringLiteral("/proc");
     ASSERT_TRUE(QFileInfo(mountPoint).isDir());
     FakeTickableList list({{QStringLiteral("/"), true}, {mountPoint, true}});
-    adder.doGetFiles(addRun, list, progress);
-    adder.doGetFiles2(addRun, {QStringLiteral("//")}, progress);
+    adder.addTickedItems(addRun, list, progress);
+    adder.addDroppedPaths(addRun, {QStringLiteral("//")}, progress);
     EXPECT_EQ(names(), QStringList{"proc"});
     ASSERT_EQ(prompt.requests().size(), 2u);
     const QStringList paths{QStringLiteral("/"), QStringLiteral("//")};
@@ -205,7 +205,7 @@ TEST_F(ItemAdderTest, StopEndsAddingAtItsStopTests) {
     progress.onPass = [this](int) {
         addRun.requestStop();
     };
-    adder.doGetFiles(addRun, list, progress);
+    adder.addTickedItems(addRun, list, progress);
     EXPECT_TRUE(job.contents().isEmpty());
     EXPECT_EQ(list.tickedPaths(), QStringList{path(QStringLiteral("b.txt"))});
     EXPECT_TRUE(addRun.step().done);
@@ -213,10 +213,10 @@ TEST_F(ItemAdderTest, StopEndsAddingAtItsStopTests) {
     // Stop pressed while the duplicate was shown: no question, nothing more.
     progress.onPass = nullptr;
     addRun.clearStop();
-    contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("c.txt"), path("old/c.txt"));
+    contentsCommands.appendCreatedItem(ItemKind::File, QStringLiteral("c.txt"), path("old/c.txt"));
     FakeTickableList more = ticked({QStringLiteral("c.txt"), QStringLiteral("d.txt")});
     stopOnSelect = true;
-    adder.doGetFiles(addRun, more, progress);
+    adder.addTickedItems(addRun, more, progress);
     EXPECT_EQ(names(), QStringList{"c.txt"});
     EXPECT_TRUE(prompt.requests().empty());
     EXPECT_EQ(more.tickedPaths(), QStringList{path(QStringLiteral("d.txt"))});
@@ -228,7 +228,7 @@ TEST_F(ItemAdderTest, DroppedPathsTakeTheirKindFromTheFileSystem) {
     const QString link = path(QStringLiteral("tree/link"));
     ASSERT_TRUE(QFile::link(folder, link));
     const QString notThere = path(QStringLiteral("tree/gone"));
-    adder.doGetFiles2(addRun, {folder, empty, link, notThere}, progress);
+    adder.addDroppedPaths(addRun, {folder, empty, link, notThere}, progress);
     ASSERT_EQ(names(), (QStringList{"folder", "empty.txt", "link"}));
     EXPECT_EQ(job.contents().row(0).kind, ItemKind::Folder);
     EXPECT_EQ(job.contents().row(1).kind, ItemKind::File);

@@ -18,12 +18,12 @@ protected:
     void buildJob() {
         makeFile(QStringLiteral("src/song.mp3"), QByteArray(3000, 's'));
         makeFolder(QStringLiteral("src/Photos"));
-        contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("song.mp3"),
-                                      path(QStringLiteral("src/song.mp3")));
-        contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("Photos"),
-                                      path(QStringLiteral("src/Photos")));
-        contentsCommands.doCreateItem(ItemKind::Folder, QStringLiteral("Gone"),
-                                      path(QStringLiteral("src/Gone")));
+        contentsCommands.appendCreatedItem(ItemKind::File, QStringLiteral("song.mp3"),
+                                           path(QStringLiteral("src/song.mp3")));
+        contentsCommands.appendCreatedItem(ItemKind::File, QStringLiteral("Photos"),
+                                           path(QStringLiteral("src/Photos")));
+        contentsCommands.appendCreatedItem(ItemKind::Folder, QStringLiteral("Gone"),
+                                           path(QStringLiteral("src/Gone")));
         contentsCommands.setIncludeSubfolders(2, false);
     }
 
@@ -164,8 +164,8 @@ TEST_F(JobCommandsTest, ASaveThatFailsHalfwayLeavesTheOldJobFile) {
     old.close();
 
     for (int i = 0; i < 300; ++i)
-        contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("extra%1").arg(i),
-                                      path(QStringLiteral("missing%1").arg(i)));
+        contentsCommands.appendCreatedItem(ItemKind::File, QStringLiteral("extra%1").arg(i),
+                                           path(QStringLiteral("missing%1").arg(i)));
     dialogs.answers << file;
     bool saved = true;
     {
@@ -217,7 +217,7 @@ TEST_F(JobCommandsTest, TheSaveQuestionIsAskedOnlyForAChangedJobWithItemsOnTheBa
     for (const Case& c : cases) {
         job.contents().clear();
         if (c.items)
-            contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("x"), path("x"));
+            contentsCommands.appendCreatedItem(ItemKind::File, QStringLiteral("x"), path("x"));
         job.setJobChangedFlag(c.changed);
         host.backupPageShown = c.pageShown;
         const std::size_t before = prompt.requests().size();
@@ -279,14 +279,14 @@ TEST_F(JobCommandsTest, TheJobButtonsAreIgnoredWhileBusyOrWhileAModalDialogIsOpe
 TEST_F(JobCommandsTest, DoTask01MakesAFreshJobUnlessTheBackupPageShows) {
     buildJob();
     host.backupPageShown = true;
-    commands.doTask01(false);
+    commands.openBackupTask(false);
     EXPECT_EQ(job.contents().count(), 3);
     EXPECT_TRUE(host.calls.isEmpty());
     EXPECT_GE(pump.passes(), 1);
 
     host.backupPageShown = false;
     host.wizardStep = 0;
-    commands.doTask01(false);
+    commands.openBackupTask(false);
     EXPECT_TRUE(job.contents().isEmpty());
     EXPECT_EQ(job.options().jobName, QStringLiteral("New Backup"));
     ASSERT_FALSE(host.calls.isEmpty());
@@ -296,7 +296,7 @@ TEST_F(JobCommandsTest, DoTask01MakesAFreshJobUnlessTheBackupPageShows) {
 
     host.calls.clear();
     buildJob();
-    commands.doTask01(true);
+    commands.openBackupTask(true);
     EXPECT_TRUE(job.contents().isEmpty());
     EXPECT_FALSE(host.calls.contains(QStringLiteral("step 2")));
 }
@@ -376,7 +376,7 @@ TEST_F(JobCommandsTest, ASavedJobOpensAsItWasSaved) {
     const QString file = saveAs(QStringLiteral("Family.jbf"));
     const JobSnapshot saved = job.snapshot();
 
-    commands.doTask01(true);
+    commands.openBackupTask(true);
     EXPECT_TRUE(job.contents().isEmpty());
     drives.calls.clear();
     job.ShowEstimateIndicator(true);
@@ -421,7 +421,7 @@ TEST_F(JobCommandsTest, AFolderItemWhoseFolderIsGoneKeepsItsBoxAndKind) {
 TEST_F(JobCommandsTest, OpeningThroughARecordedPathAsksNothing) {
     buildJob();
     const QString file = saveAs(QStringLiteral("Recorded.jbf"));
-    contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("x"), path("x"));
+    contentsCommands.appendCreatedItem(ItemKind::File, QStringLiteral("x"), path("x"));
     ASSERT_TRUE(job.JobChanged());
     const QString renamed = path(QStringLiteral("recorded.backup"));
     ASSERT_TRUE(QFile::rename(file, renamed));
@@ -548,7 +548,7 @@ TEST_F(JobCommandsTest, TheSavedJobNameIsTheOneTheFileOpensWith) {
             << fileName.toStdString() << ": " << messageTexts().join(u'|').toStdString();
         EXPECT_EQ(job.options().jobName, saved) << fileName.toStdString();
         EXPECT_EQ(job.contents().count(), 3) << fileName.toStdString();
-        commands.doTask01(true);
+        commands.openBackupTask(true);
         buildJob();
     }
 }

@@ -208,7 +208,7 @@ TEST_F(PlayListTest, CancelAtADuplicateStopsAndKeepsWhatWasAdded) {
     makeFile(QStringLiteral("Music/old.mp3"));
     makeFile(QStringLiteral("Music/later.mp3"));
     makeFile(QStringLiteral("Music/list.m3u"), "new.mp3\nold.mp3\nlater.mp3\n");
-    contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("old.mp3"), path("x"));
+    contentsCommands.appendCreatedItem(ItemKind::File, QStringLiteral("old.mp3"), path("x"));
     job.setJobChangedFlag(false);
     prompt.answerNext(core::MessageAnswer::Cancel);
     import(QStringLiteral("Music/list.m3u"));
@@ -219,7 +219,7 @@ TEST_F(PlayListTest, CancelAtADuplicateStopsAndKeepsWhatWasAdded) {
 TEST_F(PlayListTest, ANameDifferingOnlyInCaseIsAdded) {
     makeFile(QStringLiteral("Music/Song.MP3"));
     makeFile(QStringLiteral("Music/list.m3u"), "Song.MP3\n");
-    contentsCommands.doCreateItem(ItemKind::File, QStringLiteral("song.mp3"), path("x"));
+    contentsCommands.appendCreatedItem(ItemKind::File, QStringLiteral("song.mp3"), path("x"));
     import(QStringLiteral("Music/list.m3u"));
     EXPECT_EQ(names(), (QStringList{QStringLiteral("song.mp3"), QStringLiteral("Song.MP3")}));
     EXPECT_TRUE(prompt.requests().empty());

@@ -111,7 +111,7 @@ TEST_F(EmulatedIndexSearch, AnIndexOnTheSecondDriveOnlyIsOpenedDirectly) {
     const auto [name, bytes] = writtenIndex(temp, "Weekly", kNov9, false);
     insertDisc('D', {{"Photos/a.jpg", "abc"}});
     insertDisc('E', {{name, bytes}, {"Photos/a.jpg", "abc"}});
-    reading.pbReadIndex_Click();
+    reading.readIndexFromDiscs();
     EXPECT_EQ(page.titleWhileLoading, QStringLiteral("Open backup index in (E:)..."));
     EXPECT_EQ(reading.LastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(name));
     EXPECT_TRUE(log.contains(QStringLiteral("build tree of 3 lines")))
@@ -126,7 +126,7 @@ TEST_F(EmulatedIndexSearch, SeveralIndexesAreChosenNewestFirstSelected) {
     insertDisc('D', {{nov, novBytes}, {nov.substr(1), novBytes}});
     insertDisc('E', {{dec, decBytes}});
     chooser.pick = -1;
-    reading.pbReadIndex_Click();
+    reading.readIndexFromDiscs();
     ASSERT_EQ(chooser.rows.size(), 3u);
     EXPECT_EQ(chooser.rows[0].drive, QStringLiteral("D:"));
     EXPECT_EQ(chooser.rows[2].jobName, QStringLiteral("A;B (x)"));
@@ -134,7 +134,7 @@ TEST_F(EmulatedIndexSearch, SeveralIndexesAreChosenNewestFirstSelected) {
     EXPECT_TRUE(messages().isEmpty()) << "Cancel opens nothing";
 
     chooser.pick = 2;
-    reading.pbReadIndex_Click();
+    reading.readIndexFromDiscs();
     EXPECT_EQ(reading.LastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(dec));
     EXPECT_TRUE(page.differential);
     EXPECT_EQ(page.headerLine.section(u'\t', 1, 1), QStringLiteral("A;B (x)"));
@@ -142,7 +142,7 @@ TEST_F(EmulatedIndexSearch, SeveralIndexesAreChosenNewestFirstSelected) {
     // Both names of the November index: the file without the underscore is opened. Its entry
     // keeps the writer's name, so the index is not usable under the other name.
     chooser.pick = 0;
-    reading.pbReadIndex_Click();
+    reading.readIndexFromDiscs();
     EXPECT_EQ(reading.LastIndexPath(),
               QStringLiteral("D:\\") + QString::fromStdString(nov.substr(1)));
     EXPECT_EQ(messages().back(), QStringLiteral("Error: Backup index file format error."));
@@ -151,7 +151,7 @@ TEST_F(EmulatedIndexSearch, SeveralIndexesAreChosenNewestFirstSelected) {
 TEST_F(EmulatedIndexSearch, NoIndexAsksForTheDiscThenNamesTheDrives) {
     insertDisc('D', {{"Photos/a.jpg", "abc"}});
     insertDisc('E', {{"VORKAN{folder(2009-11-09-20-40-F)}.bdx/inside", "x"}});
-    reading.pbReadIndex_Click();
+    reading.readIndexFromDiscs();
     EXPECT_EQ(log, (QStringList{QStringLiteral("check drives 0"),
                                 QStringLiteral("prompt kind 3 variant 0 first, stop 0"),
                                 QStringLiteral("focus tree"), QStringLiteral("focus tree")}));
@@ -173,7 +173,7 @@ TEST_F(EmulatedIndexSearch, ADiscBurntThroughTheEngineIsReadBack) {
             {temp.path() / "no-sys", temp.path() / "no-dev"}, rig.dir().path() / "emu")));
     state.recorders.inUse = {u'E'};
     prompt.answerNext(core::MessageAnswer::Yes);
-    reading.pbReadIndex_Click();
+    reading.readIndexFromDiscs();
     EXPECT_EQ(reading.LastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(name));
     EXPECT_TRUE(log.contains(QStringLiteral("build tree of 3 lines")));
     EXPECT_TRUE(log.contains(QStringLiteral("select all")));
@@ -205,8 +205,8 @@ protected:
     FakeIndexPage page{log, state.gate};
     ScriptedIndexChooser chooser{log, state.gate};
     restore::IndexReading reading{{state.context, state.gate, state.recorders, prompt, pump, &busy,
-                                   drives, installedDiscs, [this] { doDevice(); }, discPrompt,
-                                   chooser, page, eventLog}};
+                                   drives, installedDiscs, [this] { openDeviceSettingsDialog(); },
+                                   discPrompt, chooser, page, eventLog}};
 };
 
 TEST_F(EmulatedLoadDisc, TheDiscLoadedAtTheFirstDiscPromptIsRead) {
@@ -217,11 +217,11 @@ TEST_F(EmulatedLoadDisc, TheDiscLoadedAtTheFirstDiscPromptIsRead) {
         EXPECT_FALSE(state.gate.actionBusy) << "the prompt runs outside the search";
         drive('E')->insert(emu::MediumSource::image(image, emu::MediumKind::DvdRom));
         drive('E')->openTray(); // OK closes it
-        prompt.pbOK_Click();
+        prompt.confirm();
         EXPECT_TRUE(prompt.accepted());
     });
     prompt.answerNext(core::MessageAnswer::No);
-    reading.pbReadIndex_Click();
+    reading.readIndexFromDiscs();
 
     ASSERT_EQ(dialog.shown.size(), 1u);
     EXPECT_EQ(dialog.shown[0].prompt,
@@ -238,7 +238,7 @@ TEST_F(EmulatedLoadDisc, TheDiscLoadedAtTheFirstDiscPromptIsRead) {
     ASSERT_TRUE(drive('E')->remove());
     log.clear();
     const std::size_t messages = prompt.requests().size();
-    reading.pbReadIndex_Click();
+    reading.readIndexFromDiscs();
     EXPECT_EQ(dialog.shown.size(), 2u);
     EXPECT_EQ(log, QStringList{QStringLiteral("focus tree")});
     EXPECT_EQ(prompt.requests().size(), messages);

@@ -90,7 +90,8 @@ struct DiscRestore : EmulatedRestorePage {
     // Disc 1 in drive E, the index read from it, everything ticked, the ready step.
     void readIndex(const std::string& indexName) {
         user.load('E', images.at(1));
-        page.indexReading().doReadLOG2(QStringLiteral("E:\\") + QString::fromStdString(indexName));
+        page.indexReading().loadIndexText(QStringLiteral("E:\\") +
+                                          QString::fromStdString(indexName));
         page.BuildRestoreTree();
         page.SelectAllRestoreItems();
         page.RestoreTab_Switch(core::kReadyStep);

@@ -232,7 +232,7 @@ TEST_F(EmulatedRestore, ADiscOfAnotherBackupWithTheSameLabel) {
 TEST_F(EmulatedRestore, AFileTickedOnlyOnALaterDisc) {
     readIndex();
     page.RestoreTab_Switch(core::kEditStep);
-    page.pbInvertSelection_Click();
+    page.invertSelection();
     int two = 0;
     for (int r = 1; r <= page.tree().rowCount(); ++r)
         if (page.tree().row(r).pathOnDisc == "Docs\\two.txt")

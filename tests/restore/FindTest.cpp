@@ -35,27 +35,27 @@ protected:
 };
 
 TEST_F(Find, CaseIsIgnoredUnlessAsked) {
-    EXPECT_TRUE(page.doFindString(QStringLiteral("beach"), 0));
+    EXPECT_TRUE(page.findText(QStringLiteral("beach"), 0));
     EXPECT_EQ(page.findState().FindRow, 3);
     EXPECT_EQ(page.findState().FindString, "beach");
-    EXPECT_TRUE(page.doFindString(QStringLiteral("beach"), 1));
+    EXPECT_TRUE(page.findText(QStringLiteral("beach"), 1));
     EXPECT_EQ(page.findState().FindRow, 4);
     EXPECT_EQ(page.findState().FindMatchCase, 1);
-    EXPECT_FALSE(page.doFindString(QStringLiteral("BEACH2"), 1));
+    EXPECT_FALSE(page.findText(QStringLiteral("BEACH2"), 1));
     EXPECT_EQ(page.findState().FindString, "");
     EXPECT_EQ(page.findState().FindRow, 0);
     EXPECT_EQ(revealed(), (std::vector<int>{3, 4}));
 }
 
 TEST_F(Find, OnlyTheNameIsSearched) {
-    EXPECT_FALSE(page.doFindString(QStringLiteral("Trip\\"), 0));
-    EXPECT_FALSE(page.doFindString(QStringLiteral("Photos\\"), 0));
-    EXPECT_TRUE(page.doFindString(QString(), 0)); // an empty text matches the first row
+    EXPECT_FALSE(page.findText(QStringLiteral("Trip\\"), 0));
+    EXPECT_FALSE(page.findText(QStringLiteral("Photos\\"), 0));
+    EXPECT_TRUE(page.findText(QString(), 0)); // an empty text matches the first row
     EXPECT_EQ(page.findState().FindRow, 1);
 }
 
 TEST_F(Find, FindNextGoesOnThenSaysSoOnceAndStartsAgain) {
-    ASSERT_TRUE(page.doFindString(QStringLiteral("beach"), 0));
+    ASSERT_TRUE(page.findText(QStringLiteral("beach"), 0));
     page.FindNextInRestoreTree();
     page.FindNextInRestoreTree();
     EXPECT_EQ(page.findState().FindRow, 6);
@@ -74,15 +74,15 @@ TEST_F(Find, FindNextGoesOnThenSaysSoOnceAndStartsAgain) {
 }
 
 TEST_F(Find, TheDialogsSearchStartsAtTheTop) {
-    ASSERT_TRUE(page.doFindString(QStringLiteral("beach"), 0));
+    ASSERT_TRUE(page.findText(QStringLiteral("beach"), 0));
     page.FindNextInRestoreTree();
     ASSERT_EQ(page.findState().FindRow, 4);
-    EXPECT_TRUE(page.doFindString(QStringLiteral("beach"), 0));
+    EXPECT_TRUE(page.findText(QStringLiteral("beach"), 0));
     EXPECT_EQ(page.findState().FindRow, 3);
 }
 
 TEST_F(Find, FindNextBeyondTheLastRowStartsAtTheTop) {
-    ASSERT_TRUE(page.doFindString(QStringLiteral("beach"), 0));
+    ASSERT_TRUE(page.findText(QStringLiteral("beach"), 0));
     page.FindNextInRestoreTree();
     page.FindNextInRestoreTree();
     ASSERT_EQ(page.findState().FindRow, 6);
@@ -95,7 +95,7 @@ TEST_F(Find, FindNextBeyondTheLastRowStartsAtTheTop) {
 TEST_F(Find, TheDialog) {
     // Opens with the last successful text; a miss keeps it open with a message, a hit
     // closes it and the tree shows the row.
-    ASSERT_TRUE(page.doFindString(QStringLiteral("Docs"), 0));
+    ASSERT_TRUE(page.findText(QStringLiteral("Docs"), 0));
     QStringList startTexts;
     std::vector<bool> answers;
     bool modalWhileOpen = false;
@@ -106,7 +106,7 @@ TEST_F(Find, TheDialog) {
         answers.push_back(form.find(QStringLiteral("  beach2 "), true));
     };
     QSignalSpy focus(&page, &restore::RestorePageModel::treeFocusRequested);
-    page.pbFind_Click();
+    page.openFind();
     EXPECT_TRUE(modalWhileOpen);
     EXPECT_FALSE(state.gate.modalDialogOpen);
     EXPECT_EQ(startTexts, QStringList{"Docs"});
@@ -124,8 +124,8 @@ TEST_F(Find, TheDialog) {
         startTexts << form.startText();
         form.find(QStringLiteral("nothing"), false);
     };
-    page.pbFind_Click();
-    page.pbFind_Click();
+    page.openFind();
+    page.openFind();
     EXPECT_EQ(startTexts.last(), "");
     EXPECT_FALSE(page.buttons().findNext);
 }

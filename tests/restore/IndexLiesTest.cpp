@@ -44,7 +44,7 @@ TEST(IndexLies, ASplitFileEndingOnDisc2147483647IsRefusedWithoutTakingMemory) {
     EXPECT_EXIT(
         {
             testsupport::CapMemory(kMemoryCap);
-            f.page.indexReading().doReadLOG2(QString::fromStdString(index.string()));
+            f.page.indexReading().loadIndexText(QString::fromStdString(index.string()));
             if (f.page.indexTable().rows() > 1) {
                 f.page.BuildRestoreTree();
                 f.page.SelectAllRestoreItems();

@@ -69,7 +69,7 @@ class FakeDriveServices final : public core::DriveServices {
 public:
     explicit FakeDriveServices(QStringList& log) : log_(log) {}
 
-    void doReadDvcData() override {}
+    void readDeviceSettings() override {}
     QString DeviceCaption() const override { return {}; }
     bool CheckDrivesForDiscType(int discType) override {
         log_ << QStringLiteral("check drives %1").arg(discType);

@@ -55,7 +55,7 @@ protected:
 TEST_F(IndexReadingTest, OneIndexOnTheSecondDriveOpensWithoutTheChooser) {
     insertDisc(u'E', {{kWeeklyDec, QStringLiteral("_")}});
     prompt.answerNext(MessageAnswer::Yes);
-    reading.pbReadIndex_Click();
+    reading.readIndexFromDiscs();
 
     EXPECT_EQ(log,
               (QStringList{QStringLiteral("check drives 0"),
@@ -78,7 +78,7 @@ TEST_F(IndexReadingTest, NoSelectionAndAKnownTargetAskNothingMore) {
     insertDisc(u'D', {{kWeeklyNov, QStringLiteral("_")}});
     page.target = QStringLiteral("/home/user/restored");
     prompt.answerNext(MessageAnswer::No);
-    reading.pbReadIndex_Click();
+    reading.readIndexFromDiscs();
     EXPECT_EQ(log,
               (QStringList{QStringLiteral("check drives 0"),
                            QStringLiteral("build tree of 4 lines"), QStringLiteral("focus tree")}));
@@ -93,7 +93,7 @@ TEST_F(IndexReadingTest, BothNamesOnOneDriveOpenTheChooser) {
         SCOPED_TRACE(row);
         log.clear();
         chooser.pick = row;
-        reading.pbReadIndex_Click();
+        reading.readIndexFromDiscs();
         EXPECT_EQ(log.mid(0, 3), (QStringList{QStringLiteral("check drives 0"),
                                               QStringLiteral("chooser with 2 rows, modal 1"),
                                               QStringLiteral("build tree of 4 lines")}));
@@ -108,7 +108,7 @@ TEST_F(IndexReadingTest, IndexesOnSeveralDrivesAreOfferedNewestLast) {
     insertDisc(u'E', {{QStringLiteral("Weekly(2009-11-02-21-15-F)"), QStringLiteral("_")},
                       {kWeeklyDec, QStringLiteral("_")}});
     chooser.pick = 2;
-    reading.pbReadIndex_Click();
+    reading.readIndexFromDiscs();
     ASSERT_EQ(chooser.rows.size(), 3u);
     EXPECT_EQ(chooser.rows[0].timeKey, QStringLiteral("2009-11-02-21-15"));
     EXPECT_EQ(chooser.rows[1].drive, QStringLiteral("D:"));
@@ -120,7 +120,7 @@ TEST_F(IndexReadingTest, IndexesOnSeveralDrivesAreOfferedNewestLast) {
     // Cancel opens nothing: no tree, no question.
     log.clear();
     chooser.pick = -1;
-    reading.pbReadIndex_Click();
+    reading.readIndexFromDiscs();
     EXPECT_EQ(log, (QStringList{QStringLiteral("check drives 0"),
                                 QStringLiteral("chooser with 3 rows, modal 1"),
                                 QStringLiteral("focus tree")}));
@@ -135,7 +135,7 @@ TEST_F(IndexReadingTest, JobNamesWithSeparatorsAndBlanksOpenTheirFile) {
         discs->ejectDisc(u'D');
         insertDisc(u'D', {{id, QStringLiteral("_")}});
         log.clear();
-        reading.pbReadIndex_Click();
+        reading.readIndexFromDiscs();
         EXPECT_EQ(reading.LastIndexPath(),
                   QStringLiteral("D:\\_VORKAN{") + id + QStringLiteral("}.bdx"));
         EXPECT_TRUE(log.contains(QStringLiteral("build tree of 4 lines")));
@@ -144,7 +144,7 @@ TEST_F(IndexReadingTest, JobNamesWithSeparatorsAndBlanksOpenTheirFile) {
 
 TEST_F(IndexReadingTest, NoIndexAsksForTheFirstDiscThenNamesTheDrives) {
     insertDisc(u'D', {});
-    reading.pbReadIndex_Click();
+    reading.readIndexFromDiscs();
     EXPECT_EQ(log, (QStringList{QStringLiteral("check drives 0"),
                                 QStringLiteral("prompt kind 3 variant 0 first, stop 0"),
                                 QStringLiteral("focus tree"), QStringLiteral("focus tree")}));
@@ -156,7 +156,7 @@ TEST_F(IndexReadingTest, NoIndexAsksForTheFirstDiscThenNamesTheDrives) {
     // Cancel at the prompt: nothing more.
     log.clear();
     discPrompt.cancel = true;
-    reading.pbReadIndex_Click();
+    reading.readIndexFromDiscs();
     EXPECT_EQ(log, (QStringList{QStringLiteral("check drives 0"),
                                 QStringLiteral("prompt kind 3 variant 0 first, stop 0"),
                                 QStringLiteral("focus tree")}));
@@ -170,7 +170,7 @@ TEST_F(IndexReadingTest, TheDiscLoadedAtThePromptIsRead) {
         EXPECT_FALSE(state.gate.actionBusy) << "the prompt runs outside the search's busy span";
         insertDisc(u'E', {{kWeeklyNov, QString()}});
     };
-    reading.pbReadIndex_Click();
+    reading.readIndexFromDiscs();
     EXPECT_EQ(log,
               (QStringList{QStringLiteral("check drives 0"),
                            QStringLiteral("prompt kind 3 variant 0 first, stop 0"),
@@ -187,7 +187,7 @@ TEST_F(IndexReadingTest, LoadDiscAsksForTheFirstDiscFirst) {
         const core::RunningAction running(earlier);
         core::RunningAction::requestStop(); // an earlier action's stop stays with it
     }
-    reading.pbLoaddisc_Click();
+    reading.loadDiscs();
     EXPECT_EQ(log.mid(0, 3), (QStringList{QStringLiteral("check drives 0"),
                                           QStringLiteral("prompt kind 3 variant 0 first, stop 0"),
                                           QStringLiteral("build tree of 4 lines")}));
@@ -196,7 +196,7 @@ TEST_F(IndexReadingTest, LoadDiscAsksForTheFirstDiscFirst) {
     // None found after the prompt: the message at once, no second prompt.
     discs->ejectDisc(u'D');
     log.clear();
-    reading.pbLoaddisc_Click();
+    reading.loadDiscs();
     EXPECT_EQ(log, (QStringList{QStringLiteral("check drives 0"),
                                 QStringLiteral("prompt kind 3 variant 0 first, stop 0"),
                                 QStringLiteral("focus tree")}));
@@ -208,8 +208,8 @@ TEST_F(IndexReadingTest, TheButtonsWaitForTheDrivesAndForOtherWork) {
     insertDisc(u'D', {{kWeeklyNov, QStringLiteral("_")}});
     for (bool* flag : {&state.gate.actionBusy, &state.gate.modalDialogOpen}) {
         *flag = true;
-        reading.pbLoaddisc_Click();
-        reading.pbReadIndex_Click();
+        reading.loadDiscs();
+        reading.readIndexFromDiscs();
         *flag = false;
     }
     EXPECT_TRUE(log.isEmpty());
@@ -217,8 +217,8 @@ TEST_F(IndexReadingTest, TheButtonsWaitForTheDrivesAndForOtherWork) {
     // A failed drive check opens the device settings; without a drive nothing is read.
     drives.drivesFit = false;
     state.recorders.inUse = {};
-    reading.pbLoaddisc_Click();
-    reading.pbReadIndex_Click();
+    reading.loadDiscs();
+    reading.readIndexFromDiscs();
     EXPECT_EQ(log,
               (QStringList{QStringLiteral("check drives 0"), QStringLiteral("device settings"),
                            QStringLiteral("check drives 0"), QStringLiteral("device settings")}));
@@ -226,7 +226,7 @@ TEST_F(IndexReadingTest, TheButtonsWaitForTheDrivesAndForOtherWork) {
     // A drive configured in the settings is read.
     log.clear();
     state.recorders.inUse = {u'D'};
-    reading.pbReadIndex_Click();
+    reading.readIndexFromDiscs();
     EXPECT_EQ(log.mid(0, 3),
               (QStringList{QStringLiteral("check drives 0"), QStringLiteral("device settings"),
                            QStringLiteral("build tree of 4 lines")}));
@@ -234,7 +234,7 @@ TEST_F(IndexReadingTest, TheButtonsWaitForTheDrivesAndForOtherWork) {
 
 TEST_F(IndexReadingTest, AFormatErrorIsToldAndLoadsNothing) {
     insertDisc(u'D', {{kWeeklyNov, QStringLiteral("_")}}, "vorkan2.0" + indexText().substr(9));
-    reading.pbReadIndex_Click();
+    reading.readIndexFromDiscs();
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Error: Backup index file format error.")});
     EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
     EXPECT_TRUE(page.lines.isEmpty());
@@ -244,7 +244,7 @@ TEST_F(IndexReadingTest, AFormatErrorIsToldAndLoadsNothing) {
 TEST_F(IndexReadingTest, AHeaderOnlyIndexLoadsOneLineAndNoTree) {
     insertDisc(u'D', {{kWeeklyNov, QStringLiteral("_")}},
                "VORKAN2.0\tWeekly\t0\t0\t0\t20091109204000\t0\t0\t0\t1\r\n");
-    reading.pbReadIndex_Click();
+    reading.readIndexFromDiscs();
     EXPECT_TRUE(prompt.requests().empty());
     EXPECT_EQ(page.lines.size(), 1);
     EXPECT_EQ(log, (QStringList{QStringLiteral("check drives 0"), QStringLiteral("focus tree")}));
@@ -252,7 +252,7 @@ TEST_F(IndexReadingTest, AHeaderOnlyIndexLoadsOneLineAndNoTree) {
 
 TEST_F(IndexReadingTest, APathThatDoesNotExistIsReadSilently) {
     page.lines = QStringList{QStringLiteral("kept")};
-    reading.doReadLOG2(QStringLiteral("D:\\VORKAN{none(2009-11-09-20-40-F)}.bdx"));
+    reading.loadIndexText(QStringLiteral("D:\\VORKAN{none(2009-11-09-20-40-F)}.bdx"));
     EXPECT_EQ(reading.LastIndexPath(), QStringLiteral("D:\\VORKAN{none(2009-11-09-20-40-F)}.bdx"));
     EXPECT_TRUE(prompt.requests().empty());
     EXPECT_EQ(page.lines, QStringList{QStringLiteral("kept")});

@@ -51,7 +51,7 @@ TEST_F(RestorePage, TheBuildShowsTheIndexAroundTheTree) {
     EXPECT_EQ(jobName.jobName(), "Photos");
     EXPECT_EQ(page.title(), "Backup index of \"Photos\"");
     EXPECT_EQ(page.floodPercent(), 0);
-    EXPECT_EQ(page.infoLine(0), "Backup time: " + core::doGetFileDateString(restoretest::kStamp));
+    EXPECT_EQ(page.infoLine(0), "Backup time: " + core::fileDateText(restoretest::kStamp));
     EXPECT_EQ(page.infoLine(1), "Full backup:  2 discs, 3 files, 3 KB.");
     EXPECT_EQ(page.infoLine(2), "Restore selected:  0 files, 0 KB.");
     EXPECT_TRUE(page.infoIconsShown());
@@ -93,7 +93,7 @@ TEST_F(RestorePage, AnIndexWithoutEntriesLeavesThePageReset) {
 TEST_F(RestorePage, TheResetClearsTreeTextsTotalsAndSearch) {
     load(nested());
     page.SelectAllRestoreItems();
-    ASSERT_TRUE(page.doFindString(QStringLiteral("a"), 0));
+    ASSERT_TRUE(page.findText(QStringLiteral("a"), 0));
     const int passes = pump.passes();
     page.ResetRestorePage();
     EXPECT_GT(pump.passes(), passes);
@@ -122,9 +122,9 @@ TEST_F(RestorePage, ButtonStates) {
     EXPECT_EQ(page.buttons(), (B{true, false, true, true, true, false}));
     page.SelectAllRestoreItems();
     EXPECT_EQ(page.buttons(), (B{false, true, true, true, true, false}));
-    page.doFindString(QStringLiteral("b"), 0);
+    page.findText(QStringLiteral("b"), 0);
     EXPECT_EQ(page.buttons(), (B{false, true, true, true, true, true}));
-    page.doFindString(QStringLiteral("zzz"), 0);
+    page.findText(QStringLiteral("zzz"), 0);
     EXPECT_FALSE(page.buttons().findNext);
 }
 
@@ -181,8 +181,8 @@ TEST_F(RestorePage, TheMenuReadsTheIndexFromTheDrives) {
     // The two buttons do nothing while an action or a dialog holds the window.
     indexLog.clear();
     state.gate.modalDialogOpen = true;
-    page.pbLoaddisc_Click();
-    page.pbReadIndex_Click();
+    page.loadDiscs();
+    page.readIndexFromDiscs();
     EXPECT_TRUE(indexLog.isEmpty());
 }
 
@@ -241,7 +241,7 @@ TEST_F(RestorePage, ExpandAndCollapseAreTheViewsToDo) {
     QSignalSpy expand(&page, &restore::RestorePageModel::expandAllRequested);
     QSignalSpy collapse(&page, &restore::RestorePageModel::collapseAllRequested);
     QSignalSpy loadDisc(&page, &restore::RestorePageModel::loadDiscFocusRequested);
-    page.pbExpand_Click();
+    page.expandTree();
     page.CollapseRestoreTree();
     page.focusLoadDisc();
     EXPECT_EQ(expand.count(), 1);

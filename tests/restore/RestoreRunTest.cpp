@@ -144,9 +144,9 @@ struct ProgressRig {
 TEST(RestoreRules, ProgressOfALargeFile) {
     ProgressRig rig;
     rig.progress.nTotalSize = 3LL << 30;
-    rig.progress.doRestoreProgress(10'240);
+    rig.progress.showRestoreProgress(10'240);
     EXPECT_EQ(rig.bar(), 83);
-    rig.progress.doRestoreProgress(4'000);
+    rig.progress.showRestoreProgress(4'000);
     EXPECT_EQ(rig.bar(), 83) << "the bar never goes back";
 }
 
@@ -160,16 +160,16 @@ TEST(RestoreRules, ProgressOfAbsurdSizes) {
     progress.expectBytes(kLargest);
     EXPECT_EQ(progress.nTotalSize, kLargest);
     progress.BytesFinished = kLargest / 2;
-    progress.doRestoreProgress(1'000);
+    progress.showRestoreProgress(1'000);
     EXPECT_EQ(rig.bar(), 50);
     progress.BytesFinished = kLargest - 10;
-    progress.doRestoreProgress(1'000'000);
+    progress.showRestoreProgress(1'000'000);
     EXPECT_EQ(rig.bar(), 100);
 
     ProgressRig behind;
     behind.progress.nTotalSize = 10;
     behind.progress.BytesFinished = kLargest;
-    behind.progress.doRestoreProgress(0);
+    behind.progress.showRestoreProgress(0);
     EXPECT_EQ(behind.progress.nTotalSize, kLargest) << "the total grows past what is finished";
     EXPECT_EQ(behind.bar(), 100);
 }
@@ -245,14 +245,14 @@ TEST_F(RestoreRun, TheNeededDiscsAndThePieceRows) {
         load(c.lines);
         page.SelectAllRestoreItems();
         page.RestoreTab_Switch(core::kReadyStep);
-        page.restoreAction().doGetRestoreDisc(core::ActionRun(eventLog));
+        page.restoreAction().neededRestoreDiscs(core::ActionRun(eventLog));
         EXPECT_EQ(page.restoreAction().runState().RestoreDisc, c.discs);
     }
     // The split file's four piece rows, directly below it, ticked.
     const restore::RestoreTree& tree = page.tree();
     load(IndexLines().file("a.txt", 1, 1).split("big.iso\\", 40, {2, 3, 3, 4}));
     page.SelectAllRestoreItems();
-    page.restoreAction().doGetRestoreDisc(core::ActionRun(eventLog));
+    page.restoreAction().neededRestoreDiscs(core::ActionRun(eventLog));
     ASSERT_EQ(tree.rowCount(), 6);
     QStringList pieces;
     for (int r = 3; r <= 6; ++r) {
@@ -274,7 +274,7 @@ TEST_F(RestoreRun, TheNeededDiscsAndThePieceRows) {
     options.OnlyRestoreFile = true;
     page.setOptions(options);
     page.RestoreTab_Switch(core::kReadyStep);
-    page.restoreAction().doGetRestoreDisc(core::ActionRun(eventLog));
+    page.restoreAction().neededRestoreDiscs(core::ActionRun(eventLog));
     EXPECT_EQ(page.restoreAction().runState().RestoreDisc, std::vector<int>{3});
 }
 
@@ -293,7 +293,7 @@ TEST_F(RestoreRun, ThePieceRowsOfManySplitFilesGoInAndOutInOnePass) {
     int passes = 0;
     QObject::connect(&tree, &restore::RestoreTree::rowsAboutToMove, [&passes] { ++passes; });
 
-    page.restoreAction().doGetRestoreDisc(core::ActionRun(eventLog));
+    page.restoreAction().neededRestoreDiscs(core::ActionRun(eventLog));
     EXPECT_EQ(passes, 1);
     ASSERT_EQ(tree.rowCount(), 1 + 3 * kSplitFiles + 1);
     for (int i = 0; i < kSplitFiles; ++i) {

@@ -102,7 +102,7 @@ TEST_F(Target, NoEditAndNoDialogWhileAnActionRuns) {
     state.gate.actionBusy = true;
     EXPECT_FALSE(cell().BeginRestoreTargetEdit());
     folders.answers << folder("restore");
-    cell().pbBrowseRestore_Click();
+    cell().browseRestoreFolder();
     page.menuCommand(core::RestoreMenuItem::SelectFolder);
     EXPECT_TRUE(folders.titles.isEmpty());
     EXPECT_EQ(cell().text(), "");
@@ -111,7 +111,7 @@ TEST_F(Target, NoEditAndNoDialogWhileAnActionRuns) {
 TEST_F(Target, TheFolderDialog) {
     // Cancelled: nothing changes.
     cell().setText(QStringLiteral("/old"));
-    cell().pbBrowseRestore_Click();
+    cell().browseRestoreFolder();
     EXPECT_EQ(folders.titles, QStringList{"Select where you want the files to be restored to:"});
     EXPECT_EQ(cell().text(), "/old");
     EXPECT_EQ(saved(), "<none>");

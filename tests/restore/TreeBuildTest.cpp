@@ -98,8 +98,7 @@ TEST(TreeBuild, EveryRowWithItsColumns) {
     EXPECT_EQ(tree.text(8, restore::TreeColumn::Type), "ZZQQ File");
     EXPECT_EQ(tree.text(6, restore::TreeColumn::Type),
               core::GetExtensionDescription(QStringLiteral(".iso"), core::kFileWord));
-    EXPECT_EQ(tree.text(3, restore::TreeColumn::Modified),
-              core::doGetFileDateString(restoretest::kStamp));
+    EXPECT_EQ(tree.text(3, restore::TreeColumn::Modified), core::fileDateText(restoretest::kStamp));
     EXPECT_FALSE(tree.text(3, restore::TreeColumn::Modified).isEmpty());
     for (int r = 1; r <= tree.rowCount(); ++r)
         EXPECT_EQ(tree.row(r).check, restore::RestoreCheckState::Unchecked);

@@ -63,7 +63,7 @@ protected:
             drives::DeviceDialogServices{rig.state.context, rig.state.gate, rig.state.recorders,
                                          rig.recorders, rig.prompt, rig.pump, &rig.busy, launcher});
         model->LoadSettingsIntoForm();
-        model->Form_Activate();
+        model->windowActivated();
         return *model;
     }
 
@@ -74,7 +74,7 @@ protected:
 
 TEST_P(VariantsTest, TheKitNeitherReadsNorWritesTheAutoloadersKeys) {
     writeSettings(kMainProgramDevices);
-    drives::doReadDvcData(rig.state.context, rig.state.recorders);
+    drives::readDeviceSettings(rig.state.context, rig.state.recorders);
     const core::DeviceSettings& read = rig.state.context.devices();
     EXPECT_EQ(read.dvcType, 2);
     EXPECT_EQ(read.dvcS_Name, QStringLiteral("E"));
@@ -154,8 +154,8 @@ TEST_P(VariantsTest, TheKitEjectsForTheFirstDiscEvenWithTheSkipFirstOptionOn) {
         request.firstOfAction = true;
         rig.engine.calls.clear();
         drives::LoadDiscController controller(rig.loadDiscServices(), request);
-        controller.Form_Load();
-        controller.Form_Activate();
+        controller.loadWindow();
+        controller.windowActivated();
         EXPECT_EQ(rig.engine.callsOf("EjectMedium").size(), kit() ? 1u : 0u);
     }
 }

@@ -36,7 +36,7 @@ RestoreOutcome RestoreWithPage(const BurntSet& set, const fs::path& target) {
     r.page.setRestoreTarget(QString::fromStdString(target.string()));
     r.user.load('E', images.at(1));
     r.prompt.answerNext(core::MessageAnswer::Yes);
-    r.page.indexReading().pbReadIndex_Click();
+    r.page.indexReading().readIndexFromDiscs();
     r.page.RestoreTab_Switch(core::kReadyStep);
     r.page.StartRestore();
 

@@ -62,7 +62,7 @@ BurntSet RoadBackup::backUp(const JobSpec& spec, const fs::path& discFolder) {
             for (const char letter : {'E', 'F'})
                 driver_->drive(letter)->insert(emu::MediumSource::blank(spec.blank));
         }
-        prompt.pbOK_Click();
+        prompt.confirm();
     };
     d.dialog.script.clear();
     for (int prompt = 0; prompt < 120; ++prompt) // a set of up to 100 discs needs 50

@@ -82,10 +82,10 @@ QPushButton* KitWindow::aboutButton() const {
 
 void KitWindow::bind(KitWindowRules& rules) {
     rules_ = &rules;
-    connect(page_->nextButton(), &QPushButton::clicked, this, [&rules] { rules.PBNext_Click(); });
-    connect(page_->backButton(), &QPushButton::clicked, this, [&rules] { rules.PBBack_Click(); });
-    connect(page_->stopButton(), &QPushButton::clicked, this, [&rules] { rules.pbStop_Click(); });
-    connect(aboutButton(), &QPushButton::clicked, this, [&rules] { rules.PBSTART_Click(); });
+    connect(page_->nextButton(), &QPushButton::clicked, this, [&rules] { rules.stepNext(); });
+    connect(page_->backButton(), &QPushButton::clicked, this, [&rules] { rules.stepBack(); });
+    connect(page_->stopButton(), &QPushButton::clicked, this, [&rules] { rules.stopAction(); });
+    connect(aboutButton(), &QPushButton::clicked, this, [&rules] { rules.startAction(); });
 }
 
 int KitWindow::wizardStep(core::Wizard) const {
@@ -183,13 +183,13 @@ void KitWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The first activation opens the device settings dialog: after the show has finished.
     if (rules_ && !rules_->activated())
-        QTimer::singleShot(0, this, [this] { rules_->Form_Activate(); });
+        QTimer::singleShot(0, this, [this] { rules_->windowActivated(); });
 }
 
 void KitWindow::closeEvent(QCloseEvent* event) {
     // Refused silently while an action runs; otherwise the program ends with its window,
     // saving nothing.
-    if (rules_ && !rules_->Form_QueryUnload()) {
+    if (rules_ && !rules_->mayClose()) {
         event->ignore();
         return;
     }

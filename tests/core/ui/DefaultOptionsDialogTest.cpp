@@ -33,13 +33,13 @@ using core::IniFile;
 class FileStore final : public core::InitDataStore {
 public:
     explicit FileStore(core::TestProgramState& state) : state_(state) {}
-    void doSaveInitData() override {
+    void saveInitData() override {
         calls << QStringLiteral("save");
-        core::doSaveInitData(state_.context, placement);
+        core::saveInitData(state_.context, placement);
     }
-    void doReadInitData() override {
+    void readInitData() override {
         calls << QStringLiteral("read");
-        core::doReadInitData(state_.context);
+        core::readInitData(state_.context);
     }
     QStringList calls;
     core::WindowPlacement placement{0, 60, 90, 14400, 10800};
@@ -67,7 +67,7 @@ protected:
         return IniFile::load(state.context.settingsFile()).value(section, key).value_or(QString());
     }
     std::unique_ptr<DefaultOptionsDialog> open() {
-        core::doReadInitData(state.context);
+        core::readInitData(state.context);
         return std::make_unique<DefaultOptionsDialog>(state.context, fileStore, launcher, nullptr,
                                                       QStringLiteral(CORE_RESOURCE_DIR "/icons"));
     }

@@ -81,7 +81,7 @@ TEST(GridTableModel, HiddenRowsAreLeftOutOfTheModel) {
     GridTableModel model(grids.verifyReport());
     Tester tester(&model, Tester::FailureReportingMode::Fatal);
 
-    reports.OnlyShowErrorFile_Click(true);
+    reports.showOnlyFailedFiles(true);
     reports.AddVerifyResultRow(2, "\\a", "PASS", "/a");
     EXPECT_EQ(model.rowCount(), 0);
     reports.AddVerifyResultRow(2, "\\b", "Size error", "/b");
@@ -93,7 +93,7 @@ TEST(GridTableModel, HiddenRowsAreLeftOutOfTheModel) {
     EXPECT_EQ(model.modelRow(3), -1);
     EXPECT_EQ(model.modelRow(4), 1);
 
-    reports.OnlyShowErrorFile_Click(false);
+    reports.showOnlyFailedFiles(false);
     EXPECT_EQ(modelColumn(model, 0), (QStringList{"a", "b", "c", "d"}));
     EXPECT_EQ(model.gridRow(2), 3);
 }

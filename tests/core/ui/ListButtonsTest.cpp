@@ -80,11 +80,11 @@ TEST_F(ListButtons, RecordButtonsFollowTheRecords) {
     EXPECT_EQ(recentButton.text(), "&Recent Backup Record");
     EXPECT_EQ(discButton.text(), "&Disc Record");
 
-    recordCommands.doSetMainCmds();
+    recordCommands.setMainCommands();
     EXPECT_FALSE(recentButton.isItemEnabled(core::RecordCommands::kRecentClearAll));
     EXPECT_FALSE(discButton.isItemEnabled(core::RecordCommands::kDiscExport));
     discs.AppendDiscRecord({"E:", "", "", "Erase", "", "", "", ""});
-    recordCommands.doSetMainCmds();
+    recordCommands.setMainCommands();
     EXPECT_TRUE(discButton.isItemEnabled(core::RecordCommands::kDiscExport));
 
     emit recentButton.list().aboutToShow();

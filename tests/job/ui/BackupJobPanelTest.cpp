@@ -28,7 +28,7 @@ public:
     BackupJobPanelTest() : module(services), panel(module, core::kInvalidNameChars) {
         panel.resize(900, 600);
         panel.show();
-        module.commands.doTask01(true);
+        module.commands.openBackupTask(true);
     }
 
     ContentsView* view() const { return panel.contentsView(); }
@@ -50,7 +50,7 @@ public:
 
     void addItems(const QStringList& itemNames) {
         for (const QString& name : itemNames)
-            module.contents.doCreateItem(ItemKind::File, name, path(name));
+            module.contents.appendCreatedItem(ItemKind::File, name, path(name));
     }
 
     JobModule module;
@@ -59,10 +59,10 @@ public:
 
 TEST_F(BackupJobPanelTest, ShowsTheItemsWithIconsAndMissingSourcesInBold) {
     makeFile(QStringLiteral("real.txt"));
-    module.contents.doCreateItem(ItemKind::File, QStringLiteral("real.txt"),
-                                 path(QStringLiteral("real.txt")));
-    module.contents.doCreateItem(ItemKind::Folder, QStringLiteral("Later"),
-                                 path(QStringLiteral("later")));
+    module.contents.appendCreatedItem(ItemKind::File, QStringLiteral("real.txt"),
+                                      path(QStringLiteral("real.txt")));
+    module.contents.appendCreatedItem(ItemKind::Folder, QStringLiteral("Later"),
+                                      path(QStringLiteral("later")));
     ASSERT_EQ(view()->model()->rowCount(), 2);
     EXPECT_FALSE(cell(0, ContentsColumn::Name).data(Qt::DecorationRole).value<QPixmap>().isNull());
     EXPECT_FALSE(cell(1, ContentsColumn::Name).data(Qt::DecorationRole).value<QPixmap>().isNull());
@@ -132,7 +132,7 @@ TEST_F(BackupJobPanelTest, TheDeleteKeyAsksOnlyWhileDeletingIsEnabled) {
 }
 
 TEST_F(BackupJobPanelTest, TheIncludeBoxMarksTheJobChanged) {
-    module.contents.doCreateItem(ItemKind::Folder, QStringLiteral("F"), path("f"));
+    module.contents.appendCreatedItem(ItemKind::Folder, QStringLiteral("F"), path("f"));
     module.job.setJobChangedFlag(false);
     const QModelIndex box = cell(0, ContentsColumn::IncludeSubfolders);
     EXPECT_TRUE(view()->model()->setData(box, Qt::Unchecked, Qt::CheckStateRole));
@@ -278,7 +278,7 @@ TEST_F(BackupJobPanelTest, AnOpenedJobShowsItsOptions) {
     module.editor.setIncludeFilter(QStringLiteral("*.doc"));
     dialogs.answers << path(QStringLiteral("Shown.jbf"));
     ASSERT_TRUE(module.commands.SaveJobCommand());
-    module.commands.doTask01(true);
+    module.commands.openBackupTask(true);
     EXPECT_EQ(panel.jobNameBox()->text(), QStringLiteral("New Backup"));
     module.commands.OpenJobFile(path(QStringLiteral("Shown.jbf")));
     EXPECT_EQ(panel.jobNameBox()->text(), QStringLiteral("Shown"));

@@ -25,8 +25,8 @@ struct Created {
 class CreateItemDialogTest : public JobTest {
 public:
     CreateItemDialogTest() {
-        contentsCommands.doCreateItem(ItemKind::Folder, QStringLiteral("Photos"),
-                                      QStringLiteral("/home/photos"));
+        contentsCommands.appendCreatedItem(ItemKind::Folder, QStringLiteral("Photos"),
+                                           QStringLiteral("/home/photos"));
         dialog.show();
         dialog.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));

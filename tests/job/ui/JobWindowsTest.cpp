@@ -60,7 +60,7 @@ TEST_F(JobWindowsTest, ADropAddsThePathsInsideTheAddDataWindow) {
 }
 
 TEST_F(JobWindowsTest, TheEstimatePlansTheJobAndOpensTheAnalysisOfItsPlan) {
-    module.contents.doCreateItem(ItemKind::Folder, QStringLiteral("data"), path("data"));
+    module.contents.appendCreatedItem(ItemKind::Folder, QStringLiteral("data"), path("data"));
     EstimateController estimate(module, windows);
     bool analysed = false;
     onNextDialog<DiscAnalysisWindow>([&](DiscAnalysisWindow& window) {
@@ -69,7 +69,7 @@ TEST_F(JobWindowsTest, TheEstimatePlansTheJobAndOpensTheAnalysisOfItsPlan) {
         EXPECT_EQ(window.statistic(QStringLiteral("File Number:")), QStringLiteral("2"));
         window.accept();
     });
-    estimate.pbEstimate_Click();
+    estimate.estimateJob();
     EXPECT_TRUE(analysed);
     EXPECT_EQ(module.plan.DiscNR, 1);
     EXPECT_EQ(module.plan.nTotalSize, 5070);
@@ -83,7 +83,7 @@ TEST_F(JobWindowsTest, TheEstimatePlansTheJobAndOpensTheAnalysisOfItsPlan) {
 }
 
 TEST_F(JobWindowsTest, CollectingABackupPlansItIntoTheKeptPlan) {
-    module.contents.doCreateItem(ItemKind::Folder, QStringLiteral("data"), path("data"));
+    module.contents.appendCreatedItem(ItemKind::Folder, QStringLiteral("data"), path("data"));
     EXPECT_EQ(windows.collectPlan(ScanMode::Backup), PlanOutcome::Complete)
         << "the planner ended the window's run, no stop";
     EXPECT_EQ(module.plan.DiscNR, 1);

@@ -40,7 +40,7 @@ protected:
             if (dialog->isVisible())
                 dialog->reject();
         });
-        page.pbFind_Click();
+        page.openFind();
     }
 };
 
@@ -75,7 +75,7 @@ TEST_F(FindDialogTest, AMissKeepsTheDialogOpenAndAHitClosesIt) {
 }
 
 TEST_F(FindDialogTest, CancelSearchesNothingAndTheNextDialogStartsWithTheLastText) {
-    ASSERT_TRUE(page.doFindString(QStringLiteral("alpha"), 0));
+    ASSERT_TRUE(page.findText(QStringLiteral("alpha"), 0));
     openAndThen([](FindDialog& d) {
         EXPECT_EQ(d.nameBox()->text(), "alpha");
         d.nameBox()->setText(QStringLiteral("Beta"));

@@ -129,7 +129,7 @@ TEST_F(IndexPanel, ATypedTarget) {
 TEST_F(IndexPanel, RevealExpandsOnlyTheFoldersAboveTheMatch) {
     loadNested();
     view().collapseAll();
-    ASSERT_TRUE(page.doFindString(QStringLiteral("beach"), 0));
+    ASSERT_TRUE(page.findText(QStringLiteral("beach"), 0));
     EXPECT_TRUE(view().isExpanded(cell(1)));
     EXPECT_TRUE(view().isExpanded(cell(2)));
     EXPECT_FALSE(view().isExpanded(cell(4)));

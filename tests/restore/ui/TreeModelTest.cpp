@@ -124,7 +124,7 @@ TEST_F(TreeModel, PieceRowsOfSeveralSplitFilesKeepTheViewsFoldersAndCurrentRow) 
     view.setCurrentIndex(viewModel.indexOfRow(5));
     page.SelectAllRestoreItems();
 
-    page.restoreAction().doGetRestoreDisc(core::ActionRun(eventLog));
+    page.restoreAction().neededRestoreDiscs(core::ActionRun(eventLog));
     ASSERT_EQ(page.tree().rowCount(), 10);
     EXPECT_EQ(rowsBelow(model.indexOfRow(1)), (std::vector<int>{2, 3, 4}));
     EXPECT_EQ(rowsBelow(model.indexOfRow(5)), (std::vector<int>{6, 7, 8, 9, 10}));
@@ -170,7 +170,7 @@ TEST_F(TreeModel, PieceRowsGoInAndOutAsOneInsertAndRemovalPerSplitFile) {
         return runs;
     };
 
-    page.restoreAction().doGetRestoreDisc(core::ActionRun(eventLog));
+    page.restoreAction().neededRestoreDiscs(core::ActionRun(eventLog));
     ASSERT_EQ(page.tree().rowCount(), 9 + 2 + 3 + 2 + 2);
     EXPECT_EQ(layouts.count(), 0);
     // Holders and places as they stand after the inserts.
