@@ -57,11 +57,11 @@ bool backupLines(const ActionSummaryServices& s, Lines& lines) {
     lines[6] = QStringLiteral("%Finalize disc:  ") + yesNo(options.finalizeDisc);
     lines[7] = QStringLiteral("%Erase rewritable disc:  ") + yesNo(options.autoErase);
     lines[8] = QStringLiteral("%Skip error file:  ") + yesNo(options.skipError);
-    if (devices.dvcType == 0 || devices.dvcType == 1) {
+    if (devices.deviceMode == 0 || devices.deviceMode == 1) {
         lines[9] =
             QStringLiteral("%Eject disc on action done:  ") + yesNo(devices.ejectOfMode() == 1);
     }
-    if (devices.dvcType == 1 || devices.dvcType == 2) {
+    if (devices.deviceMode == 1 || devices.deviceMode == 2) {
         lines[10] = QStringLiteral("%Stop action on disc error counted:  ") +
                     QString::number(devices.errorMaxOfMode());
     }
@@ -124,7 +124,7 @@ void ShowActionSummary(const ActionSummaryServices& s, core::ActionPage page) {
         ready = false;
     } else if (s.context.program() == core::Program::Main) { // the kit names no configured device
         lines[1] = QStringLiteral("Device mode:  ") +
-                   DeviceCaptionOf(s.context.devices().dvcType, s.recorders.inUse);
+                   DeviceCaptionOf(s.context.devices().deviceMode, s.recorders.inUse);
     }
     const QString jobName = s.job ? s.job->options().jobName : QString();
     if (!jobName.isEmpty())

@@ -62,8 +62,8 @@ void BackupAction::StartBackup() {
     // A finished plan starts again at disc 1 (the finish emptied the written discs); an
     // interrupted one goes on with its lowest disc not written.
     const job::DiscPlan& plan = b_.job.plan;
-    run_.nBackupPos = run_.written.firstUnwritten(plan.DiscNR) - 1;
-    if (plan.nTotalSize != 0 && plan.DiscNR != 0 && plan.nTotalFiles != 0) {
+    run_.lastDiscWritten = run_.written.firstUnwritten(plan.DiscNR) - 1;
+    if (plan.totalBytes != 0 && plan.DiscNR != 0 && plan.totalFileCount != 0) {
         core::FlagGuard busy(s_.gate.actionBusy);
         RunBackup();
     } else {
@@ -74,10 +74,10 @@ void BackupAction::StartBackup() {
 
 bool BackupAction::collect() {
     job::DiscPlan& plan = b_.job.plan;
-    run_.nBackupPos = 0;
+    run_.lastDiscWritten = 0;
     run_.written.clear();
-    plan.nTotalFiles = plan.nSplitted = plan.DiscNR = 0;
-    plan.nTotalSize = 0;
+    plan.totalFileCount = plan.splitSources = plan.DiscNR = 0;
+    plan.totalBytes = 0;
     collection_ = Collection::None;
     s_.eventLog.logEvent(QStringLiteral("Start backup action."));
     s_.eventLog.logEvent(QStringLiteral("Collecting backup data information..."));
@@ -97,7 +97,7 @@ bool BackupAction::collect() {
         if (!stopped) {
             collection_ = Collection::Planned;
             ReportBackupPlan();
-            if (plan.nTotalFiles == 0)
+            if (plan.totalFileCount == 0)
                 s_.eventLog.logEvent(QStringLiteral("*No file need to be backup."));
         } else {
             plan.rows.clear();
@@ -119,14 +119,14 @@ void BackupAction::ReportBackupPlan() {
     const job::JobOptions& options = b_.job.job.options();
     QString backup = QStringLiteral("?") +
                      (differential() ? QStringLiteral("Differential") : QStringLiteral("Full")) +
-                     QStringLiteral(" backup:  ") + core::FileCountText(plan.nTotalFiles);
-    if (plan.nSplitted > 0)
-        backup +=
-            QStringLiteral(", ") + core::FileCountText(plan.nSplitted) + QStringLiteral(" split");
+                     QStringLiteral(" backup:  ") + core::FileCountText(plan.totalFileCount);
+    if (plan.splitSources > 0)
+        backup += QStringLiteral(", ") + core::FileCountText(plan.splitSources) +
+                  QStringLiteral(" split");
     s_.eventLog.logEvent(backup);
     s_.eventLog.logEvent(QStringLiteral("?Total size:  ") +
-                         core::FormatByteSize(true, plan.nTotalSize));
-    if (plan.nTotalSize == 0) {
+                         core::FormatByteSize(true, plan.totalBytes));
+    if (plan.totalBytes == 0) {
         s_.eventLog.logEvent(QStringLiteral("?Disc required:  0"));
         return;
     }
@@ -199,7 +199,7 @@ void BackupAction::BurnBackupDiscs(core::ActionRun& run) {
     request.kind = LoadKind::Burn;
     request.firstOfAction = true;
     request.discCount = plan.DiscNR;
-    request.discsWritten = run_.nBackupPos;
+    request.discsWritten = run_.lastDiscWritten;
     request.discTypeName = job::DiscTypeName(options.discType);
     request.discNote = DiscNote;
     LoadDiscAnswer answer = s_.discPrompt.PromptLoadDisc(request);
@@ -217,7 +217,7 @@ void BackupAction::BurnBackupDiscs(core::ActionRun& run) {
         if (!recorded) {
             recorded = true;
             b_.recentBackups.insertNewest(core::RecentBackupRecord::started(
-                s_.clock.now(), options.jobName, plan.nTotalFiles, plan.nTotalSize,
+                s_.clock.now(), options.jobName, plan.totalFileCount, plan.totalBytes,
                 request.discTypeName, plan.DiscNR, b_.job.job.JobFilePath()));
             b_.recentBackups.showCell(1, 0);
         }
@@ -230,17 +230,17 @@ void BackupAction::BurnBackupDiscs(core::ActionRun& run) {
         core::PlayCompletionSound(s_.context, s_.sound);
         // Finished only once every disc of the plan is written, in whatever order.
         if (run_.written.complete(plan.DiscNR)) {
-            run_.nBackupPos = 0;
+            run_.lastDiscWritten = 0;
             run_.written.clear();
             s_.eventLog.logEvent(QStringLiteral("Backup action finished."));
             b_.recentBackups.setNewestNote(core::RecentBackupRecord::completedNote(differential()));
             return;
         }
         // Every prompt offers the lowest disc not written.
-        run_.nBackupPos = run_.written.firstUnwritten(plan.DiscNR) - 1;
+        run_.lastDiscWritten = run_.written.firstUnwritten(plan.DiscNR) - 1;
         request.firstOfAction = false;
         request.variant = PromptVariant::NextBackupDisc;
-        request.discsWritten = run_.nBackupPos;
+        request.discsWritten = run_.lastDiscWritten;
         answer = s_.discPrompt.PromptLoadDisc(request);
     }
 }

@@ -127,7 +127,7 @@ core::DiscRecord BackupDiscWriter::begin(const core::Recorder& recorder) {
     core::DiscRecord record;
     record.action = core::kActionBackup;
     record.backupJob = jobName;
-    record.labelId = job::DiscLabel(disc_->n, p.IndexOnDisc || p.nSplitted > 0, jobName);
+    record.labelId = job::DiscLabel(disc_->n, p.IndexOnDisc || p.splitSources > 0, jobName);
     return record;
 }
 
@@ -300,8 +300,8 @@ void BackupDiscWriter::burnImage(Disc& disc) {
 
     engine.setVolumeId(disc.record.labelId.toUtf8().constData());
     s_.eventLog.logEvent(ApplyDriveSpeed(engine, s_.pump, disc.type,
-                                         s_.context.devices().dvcWriteDVD,
-                                         s_.context.devices().dvcWriteCD, true));
+                                         s_.context.devices().writeDvdSpeed,
+                                         s_.context.devices().writeCdSpeed, true));
     burn(disc, progress, imageBlocks);
 }
 
@@ -389,7 +389,7 @@ void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t ima
             actionRun_.setAborted(-1);
             fail(disc, QStringLiteral("Error: ") + DriveErrorText(engine));
         } else {
-            run_.nBackupPos = disc.n;
+            run_.lastDiscWritten = disc.n;
             run_.written.discWritten(disc.n);
             // The next drive takes the next disc not written yet: discs written out of order
             // in an earlier run are not written twice.

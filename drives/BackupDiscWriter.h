@@ -38,8 +38,8 @@ class BurnProgress;
 
 // What the backup driver and the disc writer share of the running backup.
 struct BackupRun {
-    int nBackupPos = 0; // the disc written last in this plan
-    int nextDisc = 0;   // the backup disc the next ready drive writes
+    int lastDiscWritten = 0; // the disc written last in this plan
+    int nextDisc = 0;        // the backup disc the next ready drive writes
     WrittenPlan written;
 };
 

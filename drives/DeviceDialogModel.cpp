@@ -74,33 +74,33 @@ void DeviceDialogModel::focus(DriveListId list) {
 
 void DeviceDialogModel::LoadSettingsIntoForm() {
     const core::DeviceSettings& d = s_.context.devices();
-    form_.mode = d.dvcType;
-    form_.page = d.dvcType;
+    form_.mode = d.deviceMode;
+    form_.page = d.deviceMode;
     // A negative choice (two characters read from "-5") shows "Max.".
     const auto speed = [](int index) {
         return std::max(index, 0);
     };
-    form_.speeds[static_cast<std::size_t>(SpeedListId::WriteDvd)] = speed(d.dvcWriteDVD);
-    form_.speeds[static_cast<std::size_t>(SpeedListId::WriteCd)] = speed(d.dvcWriteCD);
-    form_.speeds[static_cast<std::size_t>(SpeedListId::ReadDvd)] = speed(d.dvcReadDVD);
-    form_.speeds[static_cast<std::size_t>(SpeedListId::ReadCd)] = speed(d.dvcReadCD);
-    form_.errorMax = {d.dvcM_ErrorMax - 1, d.dvcAL_ErrorMax - 1};
-    form_.checks = {d.dvcS_Eject != 0, d.dvcS_SkipEjectFirst != 0, d.dvcM_Eject != 0,
-                    d.dvcM_SkipEjectFirst != 0, d.dvcAL_BadDisc != 0};
+    form_.speeds[static_cast<std::size_t>(SpeedListId::WriteDvd)] = speed(d.writeDvdSpeed);
+    form_.speeds[static_cast<std::size_t>(SpeedListId::WriteCd)] = speed(d.writeCdSpeed);
+    form_.speeds[static_cast<std::size_t>(SpeedListId::ReadDvd)] = speed(d.readDvdSpeed);
+    form_.speeds[static_cast<std::size_t>(SpeedListId::ReadCd)] = speed(d.readCdSpeed);
+    form_.errorMax = {d.severalErrorMax - 1, d.autoloaderErrorMax - 1};
+    form_.checks = {d.singleEject != 0, d.singleSkipEjectFirst != 0, d.severalEject != 0,
+                    d.severalSkipEjectFirst != 0, d.autoloaderBadDisc != 0};
     rememberStoredDrives();
-    form_.commands = d.dvcAL_Command;
+    form_.commands = d.autoloaderCommands;
     changed();
 }
 
 void DeviceDialogModel::rememberStoredDrives() {
     const core::DeviceSettings& d = s_.context.devices();
-    remembered_ = {d.dvcS_Name,
-                   d.dvcM_Name[0],
-                   d.dvcM_Name[1],
-                   d.dvcM_Name[2],
-                   d.dvcM_Name[3],
-                   d.dvcM_Name[4],
-                   hasAutoloaderPage() ? d.dvcAL_Name : QString()};
+    remembered_ = {d.singleDrive,
+                   d.severalDrives[0],
+                   d.severalDrives[1],
+                   d.severalDrives[2],
+                   d.severalDrives[3],
+                   d.severalDrives[4],
+                   hasAutoloaderPage() ? d.autoloaderDrive : QString()};
 }
 
 void DeviceDialogModel::windowActivated() {
@@ -318,23 +318,23 @@ core::DeviceSettings DeviceDialogModel::settingsFromForm() const {
         return form_.speeds[static_cast<std::size_t>(list)];
     };
     core::DeviceSettings s;
-    s.dvcType = form_.mode;
-    s.dvcReadCD = speed(SpeedListId::ReadCd);
-    s.dvcReadDVD = speed(SpeedListId::ReadDvd);
-    s.dvcWriteCD = speed(SpeedListId::WriteCd);
-    s.dvcWriteDVD = speed(SpeedListId::WriteDvd);
-    s.dvcS_Name = stored(DriveListId::Single);
-    s.dvcS_Eject = checked(DeviceCheck::SingleEject);
-    s.dvcS_SkipEjectFirst = checked(DeviceCheck::SingleSkipEjectFirst);
+    s.deviceMode = form_.mode;
+    s.readCdSpeed = speed(SpeedListId::ReadCd);
+    s.readDvdSpeed = speed(SpeedListId::ReadDvd);
+    s.writeCdSpeed = speed(SpeedListId::WriteCd);
+    s.writeDvdSpeed = speed(SpeedListId::WriteDvd);
+    s.singleDrive = stored(DriveListId::Single);
+    s.singleEject = checked(DeviceCheck::SingleEject);
+    s.singleSkipEjectFirst = checked(DeviceCheck::SingleSkipEjectFirst);
     for (std::size_t i = 0; i < kMultiLists.size(); ++i)
-        s.dvcM_Name[i] = stored(kMultiLists[i]);
-    s.dvcM_Eject = checked(DeviceCheck::MultiEject);
-    s.dvcM_SkipEjectFirst = checked(DeviceCheck::MultiSkipEjectFirst);
-    s.dvcM_ErrorMax = form_.errorMax[0] + 1;
-    s.dvcAL_Name = stored(DriveListId::Autoloader);
-    s.dvcAL_ErrorMax = form_.errorMax[1] + 1;
-    s.dvcAL_BadDisc = checked(DeviceCheck::AutoloaderBadDisc);
-    s.dvcAL_Command = form_.commands;
+        s.severalDrives[i] = stored(kMultiLists[i]);
+    s.severalEject = checked(DeviceCheck::MultiEject);
+    s.severalSkipEjectFirst = checked(DeviceCheck::MultiSkipEjectFirst);
+    s.severalErrorMax = form_.errorMax[0] + 1;
+    s.autoloaderDrive = stored(DriveListId::Autoloader);
+    s.autoloaderErrorMax = form_.errorMax[1] + 1;
+    s.autoloaderBadDisc = checked(DeviceCheck::AutoloaderBadDisc);
+    s.autoloaderCommands = form_.commands;
     return s;
 }
 

@@ -15,7 +15,7 @@ void DeviceServices::readDeviceSettings() {
 }
 
 QString DeviceServices::DeviceCaption() const {
-    return DeviceCaptionOf(context_.devices().dvcType, recorderSets_.inUse);
+    return DeviceCaptionOf(context_.devices().deviceMode, recorderSets_.inUse);
 }
 
 bool DeviceServices::CheckDrivesForDiscType(int discType) {

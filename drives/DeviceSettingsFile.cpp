@@ -34,35 +34,35 @@ void addStored(core::RecorderSet& recorders, const QString& drive) {
 
 core::DeviceSettings ReadDeviceSettings(const core::IniFile& ini, core::Program program) {
     core::DeviceSettings s;
-    s.dvcType = ini.readNumber(kKeyDvcType);
-    if (s.dvcType > 2)
-        s.dvcType = 0;
-    s.dvcReadCD = ini.readNumber(kKeyDvcReadCD);
-    s.dvcWriteCD = ini.readNumber(kKeyDvcWriteCD);
-    s.dvcReadDVD = ini.readNumber(kKeyDvcReadDVD);
-    s.dvcWriteDVD = ini.readNumber(kKeyDvcWriteDVD);
-    s.dvcReadCD = speedChoice(s.dvcReadCD, 29, 0);
-    s.dvcWriteCD = speedChoice(s.dvcWriteCD, 29, 1);
-    s.dvcReadDVD = speedChoice(s.dvcReadDVD, 13, 0);
-    s.dvcWriteDVD = speedChoice(s.dvcWriteDVD, 13, 1);
+    s.deviceMode = ini.readNumber(kKeyDvcType);
+    if (s.deviceMode > 2)
+        s.deviceMode = 0;
+    s.readCdSpeed = ini.readNumber(kKeyDvcReadCD);
+    s.writeCdSpeed = ini.readNumber(kKeyDvcWriteCD);
+    s.readDvdSpeed = ini.readNumber(kKeyDvcReadDVD);
+    s.writeDvdSpeed = ini.readNumber(kKeyDvcWriteDVD);
+    s.readCdSpeed = speedChoice(s.readCdSpeed, 29, 0);
+    s.writeCdSpeed = speedChoice(s.writeCdSpeed, 29, 1);
+    s.readDvdSpeed = speedChoice(s.readDvdSpeed, 13, 0);
+    s.writeDvdSpeed = speedChoice(s.writeDvdSpeed, 13, 1);
 
-    s.dvcS_Name = ini.readText(kKeyDvcSName);
-    s.dvcS_Eject = yesNo(ini, kKeyDvcSEject);
-    s.dvcS_SkipEjectFirst = yesNo(ini, kKeyDvcSSkipEjectFirst);
+    s.singleDrive = ini.readText(kKeyDvcSName);
+    s.singleEject = yesNo(ini, kKeyDvcSEject);
+    s.singleSkipEjectFirst = yesNo(ini, kKeyDvcSSkipEjectFirst);
 
-    for (std::size_t i = 0; i < s.dvcM_Name.size(); ++i)
-        s.dvcM_Name[i] = ini.readText(kKeyDvcMName[i]);
-    s.dvcM_ErrorMax = errorMax(ini, kKeyDvcMErrorMax);
-    s.dvcM_Eject = yesNo(ini, kKeyDvcMEject);
-    s.dvcM_SkipEjectFirst = yesNo(ini, kKeyDvcMSkipEjectFirst);
+    for (std::size_t i = 0; i < s.severalDrives.size(); ++i)
+        s.severalDrives[i] = ini.readText(kKeyDvcMName[i]);
+    s.severalErrorMax = errorMax(ini, kKeyDvcMErrorMax);
+    s.severalEject = yesNo(ini, kKeyDvcMEject);
+    s.severalSkipEjectFirst = yesNo(ini, kKeyDvcMSkipEjectFirst);
     if (program == core::Program::RestoreKit)
         return s;
 
-    s.dvcAL_Name = ini.readText(kKeyDvcALName);
-    s.dvcAL_ErrorMax = errorMax(ini, kKeyDvcALErrorMax);
-    s.dvcAL_BadDisc = yesNo(ini, kKeyDvcALBadDisc);
-    for (std::size_t i = 0; i < s.dvcAL_Command.size(); ++i)
-        s.dvcAL_Command[i] = ini.readText(kKeyDvcALCommand[i]);
+    s.autoloaderDrive = ini.readText(kKeyDvcALName);
+    s.autoloaderErrorMax = errorMax(ini, kKeyDvcALErrorMax);
+    s.autoloaderBadDisc = yesNo(ini, kKeyDvcALBadDisc);
+    for (std::size_t i = 0; i < s.autoloaderCommands.size(); ++i)
+        s.autoloaderCommands[i] = ini.readText(kKeyDvcALCommand[i]);
     return s;
 }
 
@@ -73,44 +73,44 @@ void WriteDeviceSettings(core::IniFile& ini, const core::DeviceSettings& s, core
     const auto number = [](int value) {
         return QString::number(value);
     };
-    write(kKeyDvcType, number(s.dvcType));
-    write(kKeyDvcReadCD, number(s.dvcReadCD));
-    write(kKeyDvcReadDVD, number(s.dvcReadDVD));
-    write(kKeyDvcWriteCD, number(s.dvcWriteCD));
-    write(kKeyDvcWriteDVD, number(s.dvcWriteDVD));
+    write(kKeyDvcType, number(s.deviceMode));
+    write(kKeyDvcReadCD, number(s.readCdSpeed));
+    write(kKeyDvcReadDVD, number(s.readDvdSpeed));
+    write(kKeyDvcWriteCD, number(s.writeCdSpeed));
+    write(kKeyDvcWriteDVD, number(s.writeDvdSpeed));
 
-    write(kKeyDvcSName, s.dvcS_Name);
-    write(kKeyDvcSEject, number(s.dvcS_Eject));
-    write(kKeyDvcSSkipEjectFirst, number(s.dvcS_SkipEjectFirst));
+    write(kKeyDvcSName, s.singleDrive);
+    write(kKeyDvcSEject, number(s.singleEject));
+    write(kKeyDvcSSkipEjectFirst, number(s.singleSkipEjectFirst));
 
-    for (std::size_t i = 0; i < s.dvcM_Name.size(); ++i)
-        write(kKeyDvcMName[i], s.dvcM_Name[i]);
-    write(kKeyDvcMEject, number(s.dvcM_Eject));
-    write(kKeyDvcMSkipEjectFirst, number(s.dvcM_SkipEjectFirst));
-    write(kKeyDvcMErrorMax, number(s.dvcM_ErrorMax));
+    for (std::size_t i = 0; i < s.severalDrives.size(); ++i)
+        write(kKeyDvcMName[i], s.severalDrives[i]);
+    write(kKeyDvcMEject, number(s.severalEject));
+    write(kKeyDvcMSkipEjectFirst, number(s.severalSkipEjectFirst));
+    write(kKeyDvcMErrorMax, number(s.severalErrorMax));
     if (program == core::Program::RestoreKit)
         return;
 
-    write(kKeyDvcALName, s.dvcAL_Name);
-    write(kKeyDvcALErrorMax, number(s.dvcAL_ErrorMax));
-    write(kKeyDvcALBadDisc, number(s.dvcAL_BadDisc));
-    for (std::size_t i = 0; i < s.dvcAL_Command.size(); ++i)
-        write(kKeyDvcALCommand[i], s.dvcAL_Command[i]);
+    write(kKeyDvcALName, s.autoloaderDrive);
+    write(kKeyDvcALErrorMax, number(s.autoloaderErrorMax));
+    write(kKeyDvcALBadDisc, number(s.autoloaderBadDisc));
+    for (std::size_t i = 0; i < s.autoloaderCommands.size(); ++i)
+        write(kKeyDvcALCommand[i], s.autoloaderCommands[i]);
 }
 
 core::RecorderSet ConfiguredRecordersOf(const core::DeviceSettings& s, core::Program program) {
     core::RecorderSet recorders;
-    switch (s.dvcType) {
+    switch (s.deviceMode) {
     case 0:
-        addStored(recorders, s.dvcS_Name);
+        addStored(recorders, s.singleDrive);
         break;
     case 1:
-        for (const QString& name : s.dvcM_Name)
+        for (const QString& name : s.severalDrives)
             addStored(recorders, name); // the same letter twice stays; the dialog refuses it
         break;
     case 2:
         if (program == core::Program::Main)
-            addStored(recorders, s.dvcAL_Name);
+            addStored(recorders, s.autoloaderDrive);
         break;
     default:
         break;

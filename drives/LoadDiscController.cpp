@@ -68,14 +68,14 @@ void LoadDiscController::EnableDriveCommands(bool enabled) {
 void LoadDiscController::loadWindow() {
     EnableDriveCommands(false);
     const core::DeviceSettings& devices = s_.context.devices();
-    switch (devices.dvcType) {
+    switch (devices.deviceMode) {
     case 0:
-        autoEject_ = devices.dvcS_Eject == 1;
-        skipFirstEject_ = devices.dvcS_SkipEjectFirst == 1 && request_.firstOfAction;
+        autoEject_ = devices.singleEject == 1;
+        skipFirstEject_ = devices.singleSkipEjectFirst == 1 && request_.firstOfAction;
         break;
     case 1:
-        autoEject_ = devices.dvcM_Eject == 1;
-        skipFirstEject_ = devices.dvcM_SkipEjectFirst == 1 && request_.firstOfAction;
+        autoEject_ = devices.severalEject == 1;
+        skipFirstEject_ = devices.severalSkipEjectFirst == 1 && request_.firstOfAction;
         break;
     default: // an autoloader loads its discs itself
         break;
@@ -90,7 +90,7 @@ void LoadDiscController::loadWindow() {
 }
 
 void LoadDiscController::BuildLoadPrompt() {
-    const int mode = s_.context.devices().dvcType;
+    const int mode = s_.context.devices().deviceMode;
     form_.deviceMode = mode;
     form_.trayAllShown = mode == 1;
     ejectCount_ = 0;
@@ -183,7 +183,7 @@ void LoadDiscController::windowActivated() {
         core::FlagGuard busy(busy_);
         FillDriveGrid();
         SetDriveAction(form_.status, false);
-        if (s_.context.devices().dvcType < 2 && autoEject_ && !skipFirstEject_)
+        if (s_.context.devices().deviceMode < 2 && autoEject_ && !skipFirstEject_)
             EjectTrays(ejectCount_);
     }
     EnableDriveCommands(true);

@@ -25,13 +25,13 @@ DiscAnalysis::DiscAnalysis(const DiscPlan& plan, const JobOptions& options,
 
 DiscAnalysisTotals DiscAnalysis::totals() const {
     return {DiscTypeName(options_.discType),
-            QString::number(plan_.nTotalSize > 0 ? plan_.DiscNR : 0),
-            QString::number(plan_.nTotalFiles), QString::number(plan_.nSplitted),
-            sizeText(plan_.nTotalSize)};
+            QString::number(plan_.totalBytes > 0 ? plan_.DiscNR : 0),
+            QString::number(plan_.totalFileCount), QString::number(plan_.splitSources),
+            sizeText(plan_.totalBytes)};
 }
 
 bool DiscAnalysis::labelMode() const {
-    return options_.burnBackupIndex || plan_.nSplitted > 0;
+    return options_.burnBackupIndex || plan_.splitSources > 0;
 }
 
 std::vector<DiscAnalysisDisc> DiscAnalysis::discs() const {

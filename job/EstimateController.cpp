@@ -16,12 +16,12 @@ namespace job {
 
 QString FormatEstimateSummary(DiscType type, const DiscPlan& plan) {
     QString text = DiscTypeName(type) + QStringLiteral(" x ") +
-                   QString::number(plan.nTotalSize > 0 ? plan.DiscNR : 0) +
-                   QStringLiteral("  (Total:  ") + core::FormatByteSize(true, plan.nTotalSize) +
-                   QStringLiteral(", ") + core::FileCountText(plan.nTotalFiles);
-    if (plan.nSplitted > 0)
-        text +=
-            QStringLiteral(", ") + core::FileCountText(plan.nSplitted) + QStringLiteral(" split");
+                   QString::number(plan.totalBytes > 0 ? plan.DiscNR : 0) +
+                   QStringLiteral("  (Total:  ") + core::FormatByteSize(true, plan.totalBytes) +
+                   QStringLiteral(", ") + core::FileCountText(plan.totalFileCount);
+    if (plan.splitSources > 0)
+        text += QStringLiteral(", ") + core::FileCountText(plan.splitSources) +
+                QStringLiteral(" split");
     return text + u')';
 }
 
@@ -43,10 +43,10 @@ bool EstimateController::estimateOnce() {
     BackupJob& job = module_.job;
     job.ShowEstimateIndicator(false);
     DiscPlan& plan = module_.plan;
-    plan.nTotalFiles = 0;
-    plan.nSplitted = 0;
+    plan.totalFileCount = 0;
+    plan.splitSources = 0;
     plan.DiscNR = 0;
-    plan.nTotalSize = 0;
+    plan.totalBytes = 0;
     PlanOutcome outcome = PlanOutcome::Stopped;
     {
         core::FlagGuard modal(module_.services.gate.modalDialogOpen);
@@ -64,7 +64,7 @@ EstimateController::Offer EstimateController::offerOtherDiscType(bool& cdOffered
                                                                  bool& dvdOffered) {
     const DiscPlan& plan = module_.plan;
     const DiscType type = module_.job.options().discType;
-    if (type != DiscType::Cd700 && plan.nTotalSize > 0 && plan.nTotalSize <= kCdOfferBound) {
+    if (type != DiscType::Cd700 && plan.totalBytes > 0 && plan.totalBytes <= kCdOfferBound) {
         if (cdOffered)
             return Offer::None;
         cdOffered = true;

@@ -51,7 +51,7 @@ LoadedDiscsRestore::LoadedDiscsRestore(const LoadedDiscsServices& services,
     const core::DeviceSettings& devices = s_.context.devices();
     eject_ = devices.ejectOfMode() != 0;
     // The restore kit's autoloader mode has no maximum (and gives no drive).
-    if (devices.dvcType != 2 || s_.context.program() == core::Program::Main)
+    if (devices.deviceMode != 2 || s_.context.program() == core::Program::Main)
         errorMax_ = devices.errorMaxOfMode();
 }
 
@@ -165,7 +165,7 @@ drives::DiscOutcome LoadedDiscsRestore::process(const core::Recorder& recorder,
             drives::DiscTypeName(mediaCode) + drives::DiscCapacityLabel(engine, mediaCode, true);
         s_.eventLog.logEvent(QStringLiteral("Disc type:  ") + record.discType);
         RestoreProgress& progress = s_.progress;
-        progress.nTotalSize = progress.BytesFinished = progress.BytesStarted = 0;
+        progress.totalBytes = progress.BytesFinished = progress.BytesStarted = 0;
         int wanted = 0;
         int found = 0;
         countFiles(letter, n_, wanted, found);
@@ -190,8 +190,8 @@ drives::DiscOutcome LoadedDiscsRestore::process(const core::Recorder& recorder,
 
 bool LoadedDiscsRestore::restoreFiles(int mediaCode, int found, core::DiscRecord& record) {
     const QString speed =
-        drives::ApplyDriveSpeed(s_.engine, s_.pump, mediaCode, s_.context.devices().dvcReadDVD,
-                                s_.context.devices().dvcReadCD, false);
+        drives::ApplyDriveSpeed(s_.engine, s_.pump, mediaCode, s_.context.devices().readDvdSpeed,
+                                s_.context.devices().readCdSpeed, false);
     if (!speed.isEmpty())
         s_.eventLog.logEvent(speed);
     s_.eventLog.logEvent(
@@ -213,7 +213,7 @@ bool LoadedDiscsRestore::restoreFiles(int mediaCode, int found, core::DiscRecord
         } else {
             if (counts.errors == 0)
                 record.note = QStringLiteral("Success.");
-            ++s_.run.nRestorePos;
+            ++s_.run.discsDone;
         }
     } else {
         failed = true;

@@ -36,10 +36,11 @@ constexpr core::ActionPage kPage = core::ActionPage::Restore;
 
 } // namespace
 
-bool SkipFirstPrompt(const std::vector<int>& discs, int dvcType, bool indexFileExists) {
+bool SkipFirstPrompt(const std::vector<int>& discs, int deviceMode, bool indexFileExists) {
     const bool onlyFirst = discs == std::vector<int>{1};
     const bool beginsWithFirst = !discs.empty() && discs.front() == 1;
-    return indexFileExists && (onlyFirst || (beginsWithFirst && (dvcType == 0 || dvcType == 2)));
+    return indexFileExists &&
+           (onlyFirst || (beginsWithFirst && (deviceMode == 0 || deviceMode == 2)));
 }
 
 RestoreAction::RestoreAction(const RestoreActionServices& services)
@@ -53,7 +54,7 @@ void RestoreAction::forgetRestore() {
     FileRestore::GivePendingUp(run_.pending);
     run_.ActionPrepared = false;
     run_.RestoreDisc.clear();
-    run_.nRestorePos = 0;
+    run_.discsDone = 0;
 }
 
 void RestoreAction::RestoreTab_Switch(int step) {
@@ -96,7 +97,7 @@ void RestoreAction::StartRestore() {
     const core::RunningAction running(run);
     if (!run_.ActionPrepared) {
         FileRestore::GivePendingUp(run_.pending);
-        run_.nRestorePos = 0;
+        run_.discsDone = 0;
         run_.RestoreDisc.clear();
         {
             core::FlagGuard busy(s_.gate.actionBusy);
@@ -113,8 +114,8 @@ void RestoreAction::StartRestore() {
         if (run.stopRequested() || run.aborted() != 0)
             return;
     }
-    if (run_.nRestorePos == run_.discCount())
-        run_.nRestorePos = 0;
+    if (run_.discsDone == run_.discCount())
+        run_.discsDone = 0;
     core::FlagGuard busy(s_.gate.actionBusy);
     core::FlagGuard task(s_.gate.taskInProgress);
     targetFolder_ = std::move(targetFolder);
@@ -173,8 +174,8 @@ void RestoreAction::endRun() {
     if (pending.pending()) {
         const auto first =
             std::find(run_.RestoreDisc.begin(), run_.RestoreDisc.end(), pending.FirstDisc);
-        run_.nRestorePos =
-            std::min(run_.nRestorePos, static_cast<int>(first - run_.RestoreDisc.begin()));
+        run_.discsDone =
+            std::min(run_.discsDone, static_cast<int>(first - run_.RestoreDisc.begin()));
     }
     FileRestore::GivePendingUp(pending);
 }
@@ -186,17 +187,16 @@ void RestoreAction::RestoreFromDiscs(core::ActionRun& run) {
     request.variant = drives::PromptVariant::FirstDisc;
     request.firstOfAction = true;
     request.restoreDiscs = run_.RestoreDisc;
-    request.restoreDone = run_.nRestorePos;
+    request.restoreDone = run_.discsDone;
     const QString indexPath = s_.lastIndexPath();
-    if (!SkipFirstPrompt(run_.RestoreDisc, s_.context.devices().dvcType,
+    if (!SkipFirstPrompt(run_.RestoreDisc, s_.context.devices().deviceMode,
                          !indexPath.isEmpty() && core::FileExists(indexPath)))
         s_.discPrompt.PromptLoadDisc(request);
 
     run.clearFailedDiscs();
     // A skipped split file stopped on a later disc than its first goes on where it stopped; a
     // run that starts at the first needed disc or on the file's first disc meets it again.
-    if (run_.nRestorePos == 0 || !run_.pending.pending() ||
-        run_.nextDisc() <= run_.pending.FirstDisc)
+    if (run_.discsDone == 0 || !run_.pending.pending() || run_.nextDisc() <= run_.pending.FirstDisc)
         FileRestore::GivePendingUp(run_.pending);
 
     request.firstOfAction = false;
@@ -224,11 +224,11 @@ void RestoreAction::RestoreFromDiscs(core::ActionRun& run) {
             return;
         core::PlayCompletionSound(s_.context, s_.run.sound);
         if (run_.allDone()) {
-            run_.nRestorePos = 0;
+            run_.discsDone = 0;
             s_.run.eventLog.logEvent(QStringLiteral("Restore action finished."));
             return;
         }
-        request.restoreDone = run_.nRestorePos;
+        request.restoreDone = run_.discsDone;
         s_.discPrompt.PromptLoadDisc(request);
     }
 }

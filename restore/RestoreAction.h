@@ -72,7 +72,7 @@ struct RestoreActionServices {
 // The first load-disc prompt is not shown when the first needed disc may still be in the drive
 // from reading the backup index: only disc 1 is needed, or the list begins with disc 1 in
 // single-drive or autoloader mode; either way only while the index file is still there.
-bool SkipFirstPrompt(const std::vector<int>& discs, int dvcType, bool indexFileExists);
+bool SkipFirstPrompt(const std::vector<int>& discs, int deviceMode, bool indexFileExists);
 
 class RestoreAction {
 public:

@@ -46,17 +46,17 @@ void RestoreProgress::setCaption(const QString& caption) {
 }
 
 void RestoreProgress::expectBytes(std::int64_t bytes) {
-    nTotalSize = saturatedSum(nTotalSize, bytes);
+    totalBytes = saturatedSum(totalBytes, bytes);
 }
 
 void RestoreProgress::showRestoreProgress(std::int32_t blocks) {
-    if (nTotalSize < BytesFinished)
-        nTotalSize = saturatedSum(BytesFinished, kCopyBlockSize);
-    if (nTotalSize > 0) {
+    if (totalBytes < BytesFinished)
+        totalBytes = saturatedSum(BytesFinished, kCopyBlockSize);
+    if (totalBytes > 0) {
         // 64-bit: a single file beyond 2 GiB must still move the bar.
         const std::int64_t done =
             saturatedSum(BytesFinished, std::int64_t{blocks} * kCopyBlockSize);
-        const int percent = static_cast<int>(percentOf(done, nTotalSize));
+        const int percent = static_cast<int>(percentOf(done, totalBytes));
         if (percent > bar_) {
             bar_ = percent;
             view_.setProgressBar(core::ActionPage::Restore, percent);

@@ -17,7 +17,7 @@ class RestoreProgress {
 public:
     RestoreProgress(core::MainView& view, core::EventPump& pump) : view_(view), pump_(pump) {}
 
-    std::int64_t nTotalSize = 0;    // bytes expected from the disc
+    std::int64_t totalBytes = 0;    // bytes expected from the disc
     std::int64_t BytesFinished = 0; // bytes of the items done on this disc
     std::int64_t BytesStarted = 0;  // BytesFinished and the item in progress
 

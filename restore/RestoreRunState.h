@@ -11,18 +11,18 @@
 namespace restore {
 
 struct RestoreRunState {
-    // RestoreDisc: the needed discs, ascending, each once; nRestorePos: how many are done.
+    // RestoreDisc: the needed discs, ascending, each once; discsDone: how many are done.
     std::vector<int> RestoreDisc;
-    int nRestorePos = 0;
+    int discsDone = 0;
     PendingSplitFile pending;
     // The selection was collected and the piece rows are in the tree.
     bool ActionPrepared = false;
 
     int discCount() const { return static_cast<int>(RestoreDisc.size()); }
-    bool allDone() const { return nRestorePos >= discCount(); }
+    bool allDone() const { return discsDone >= discCount(); }
     // The next needed disc; 0 when all are done.
     int nextDisc() const {
-        return allDone() ? 0 : RestoreDisc[static_cast<std::size_t>(nRestorePos)];
+        return allDone() ? 0 : RestoreDisc[static_cast<std::size_t>(discsDone)];
     }
 };
 

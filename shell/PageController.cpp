@@ -184,14 +184,14 @@ void PageController::eraseModeChosen() {
 
 void PageController::openDeviceSettingsDialog(DeviceDialogCause cause) {
     const RecorderSet before = s_.recorders.inUse;
-    const int mode = s_.context.devices().dvcType;
+    const int mode = s_.context.devices().deviceMode;
     FlagGuard modal(s_.gate.modalDialogOpen);
     FlagGuard task(s_.gate.taskInProgress);
     s_.drives.showDeviceDialog(cause);
     s_.pump.processEvents();
     // The dialog reads the device settings again when it saves them.
     s_.view.setDeviceCaption(s_.drives.DeviceCaption());
-    if (s_.recorders.inUse.sameDrives(before) && s_.context.devices().dvcType == mode)
+    if (s_.recorders.inUse.sameDrives(before) && s_.context.devices().deviceMode == mode)
         return;
     // The recorders changed: a page standing on its last step shows its summary again.
     switch (s_.view.currentPage()) {

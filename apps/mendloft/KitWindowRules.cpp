@@ -89,7 +89,7 @@ void KitWindowRules::startAction() {
 
 void KitWindowRules::openDeviceSettingsDialog() {
     const core::RecorderSet before = s_.recorders.inUse;
-    const int mode = s_.context.devices().dvcType;
+    const int mode = s_.context.devices().deviceMode;
     {
         core::FlagGuard modal(s_.gate.modalDialogOpen);
         core::FlagGuard task(s_.gate.taskInProgress);
@@ -97,7 +97,7 @@ void KitWindowRules::openDeviceSettingsDialog() {
         s_.pump.processEvents();
     }
     const bool changed =
-        !s_.recorders.inUse.sameDrives(before) || s_.context.devices().dvcType != mode;
+        !s_.recorders.inUse.sameDrives(before) || s_.context.devices().deviceMode != mode;
     if (changed && s_.view.wizardStep(core::Wizard::Restore) == core::kReadyStep)
         s_.actions.ShowActionSummary(kPage);
 }

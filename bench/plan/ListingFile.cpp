@@ -93,7 +93,7 @@ bool readListing(std::istream& in, job::CollectedSources& out, std::string& erro
         } else {
             row.type = job::PlanRowType::File;
             row.sourcePath = nativeOf(row.name);
-            out.nTotalSize += row.size;
+            out.totalBytes += row.size;
         }
         out.rows.push_back(std::move(row));
     }

@@ -57,7 +57,7 @@ double planSynthetic(long rows, std::string& note, job::DiscPlan& plan) {
     const double seconds = since(start);
     char text[200];
     std::snprintf(text, sizeof text, "outcome %d, %zu plan rows, %d discs, %d split files, %.1f GB",
-                  static_cast<int>(outcome), plan.rows.size(), plan.DiscNR, plan.nSplitted,
+                  static_cast<int>(outcome), plan.rows.size(), plan.DiscNR, plan.splitSources,
                   static_cast<double>(lister.totalBytes()) / 1e9);
     note = text;
     return seconds;
@@ -202,8 +202,8 @@ int main(int argc, char** argv) {
         const job::IndexNames names =
             job::IndexNames::make("Bench", plan.backupTime, false, folder);
         const job::IndexHeaderRow header{
-            "Bench",        plan.nTotalFiles, plan.nTotalSize, 0,
-            plan.nSplitted, plan.pieces,      plan.entries,    plan.DiscNR};
+            "Bench",           plan.totalFileCount, plan.totalBytes, 0,
+            plan.splitSources, plan.pieces,         plan.entries,    plan.DiscNR};
         job::BackupIndexWriter writer;
         const std::string password = "QX5RTM";
         const auto start = Clock::now();

@@ -118,9 +118,10 @@ int main(int argc, char** argv) {
     }
 
     std::string text;
-    const job::IndexHeaderRow header{
-        o.job.jobName,  plan.nTotalFiles, plan.nTotalSize, job::timestamp::compact(plan.backupTime),
-        plan.nSplitted, plan.pieces,      plan.entries,    plan.DiscNR};
+    const job::IndexHeaderRow header{o.job.jobName,     plan.totalFileCount,
+                                     plan.totalBytes,   job::timestamp::compact(plan.backupTime),
+                                     plan.splitSources, plan.pieces,
+                                     plan.entries,      plan.DiscNR};
     job::indextext::appendHeaderLine(text, header);
     for (std::size_t i = plan.IndexOnDisc ? 1 : 0; i < plan.rows.size(); ++i) {
         if (job::indextext::isIndexed(plan.rows[i]))

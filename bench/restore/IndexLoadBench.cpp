@@ -151,15 +151,15 @@ std::vector<job::PlanRow> surveyRows(int entries, job::IndexHeaderRow& header) {
                         part.startPos = 1;
                         part.endPos = 1000000000;
                     }
-                    header.nSplitted += 1;
+                    header.splitSources += 1;
                     header.pieces += 3;
-                    header.nTotalSize += 3000000000;
+                    header.totalBytes += 3000000000;
                     continue;
                 }
                 const std::int64_t size = 1000000 + scan % 7919;
                 add(name, job::PlanRowType::File, size, disc);
-                header.nTotalFiles += 1;
-                header.nTotalSize += size;
+                header.totalFileCount += 1;
+                header.totalBytes += size;
             }
         }
     }

@@ -10,28 +10,30 @@
 namespace core {
 
 struct DeviceSettings {
-    int dvcType = 0; // 0 single drive, 1 several drives, 2 autoloader
-    int dvcReadCD = 0;
-    int dvcWriteCD = 0;
-    int dvcReadDVD = 0;
-    int dvcWriteDVD = 0;
-    QString dvcS_Name;
-    int dvcS_Eject = 1;
-    int dvcS_SkipEjectFirst = 1;
-    std::array<QString, 5> dvcM_Name; // keys dvcM_Name1 to dvcM_Name5
-    int dvcM_ErrorMax = 1;
-    int dvcM_Eject = 1;
-    int dvcM_SkipEjectFirst = 0;
-    QString dvcAL_Name;
-    int dvcAL_ErrorMax = 1;
-    int dvcAL_BadDisc = 1;
-    std::array<QString, 5> dvcAL_Command; // keys dvcAL_Command0 to dvcAL_Command4
+    int deviceMode = 0; // 0 single drive, 1 several drives, 2 autoloader
+    int readCdSpeed = 0;
+    int writeCdSpeed = 0;
+    int readDvdSpeed = 0;
+    int writeDvdSpeed = 0;
+    QString singleDrive;
+    int singleEject = 1;
+    int singleSkipEjectFirst = 1;
+    std::array<QString, 5> severalDrives; // keys dvcM_Name1 to dvcM_Name5
+    int severalErrorMax = 1;
+    int severalEject = 1;
+    int severalSkipEjectFirst = 0;
+    QString autoloaderDrive;
+    int autoloaderErrorMax = 1;
+    int autoloaderBadDisc = 1;
+    std::array<QString, 5> autoloaderCommands; // keys dvcAL_Command0 to dvcAL_Command4
 
     // The eject option of the mode in use; the autoloader mode has none (0).
-    int ejectOfMode() const { return dvcType == 0 ? dvcS_Eject : dvcType == 1 ? dvcM_Eject : 0; }
+    int ejectOfMode() const {
+        return deviceMode == 0 ? singleEject : deviceMode == 1 ? severalEject : 0;
+    }
     // The failed-disc maximum of the mode in use; single-drive mode has none (0).
     int errorMaxOfMode() const {
-        return dvcType == 1 ? dvcM_ErrorMax : dvcType == 2 ? dvcAL_ErrorMax : 0;
+        return deviceMode == 1 ? severalErrorMax : deviceMode == 2 ? autoloaderErrorMax : 0;
     }
 };
 

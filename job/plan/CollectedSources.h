@@ -10,7 +10,7 @@ namespace job {
 
 struct CollectedSources {
     std::vector<PlanRow> rows;
-    std::int64_t nTotalSize = 0; // bytes of the collected files
+    std::int64_t totalBytes = 0; // bytes of the collected files
     bool omitTopFolder = false;  // the single folder item's own row is row 1 and goes later
 };
 

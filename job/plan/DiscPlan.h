@@ -19,10 +19,10 @@ struct DiscPlan {
     // disc n are contiguous, each folder before its contents.
     std::vector<PlanRow> rows;
 
-    std::int64_t nTotalSize = 0;  // bytes of the collected files (not the index, installer)
-    std::int32_t nTotalFiles = 0; // files and split sources, the installer included
-    std::int32_t nSplitted = 0;   // split sources
-    std::int32_t DiscNR = 0;      // discs of the plan
+    std::int64_t totalBytes = 0;     // bytes of the collected files (not the index, installer)
+    std::int32_t totalFileCount = 0; // files and split sources, the installer included
+    std::int32_t splitSources = 0;   // split sources
+    std::int32_t DiscNR = 0;         // discs of the plan
     // Bytes planned on disc n at index n - 1 (reserve and 4,096 per row included); 0 beyond
     // DiscNR.
     std::array<std::int64_t, kDiscLimit> DiscPlanSizes{};

@@ -33,9 +33,9 @@ PlanOutcome DiscPlanner::arrange(CollectedSources collected, DiscPlan& plan) {
     const PlannerHost& host = context_.host;
     std::vector<PlanRow>& rows = plan.rows;
     rows = std::move(collected.rows);
-    plan.nTotalSize = collected.nTotalSize;
+    plan.totalBytes = collected.totalBytes;
 
-    if (!context_.splitOn && !LargeFileCheck(context_).run(rows, plan.nTotalSize))
+    if (!context_.splitOn && !LargeFileCheck(context_).run(rows, plan.totalBytes))
         return PlanOutcome::Stopped;
 
     host.progress.setPhase("Sorting and calculating...");
@@ -155,16 +155,16 @@ PlanOutcome DiscPlanner::finish(DiscPlan& plan) {
     if (context_.job.differential || context_.settings.excludeEmptyFolder)
         EmptyFolderPruner::prune(plan.rows);
 
-    plan.IndexOnDisc = plan.nSplitted > 0 || context_.job.burnBackupIndex;
+    plan.IndexOnDisc = plan.splitSources > 0 || context_.job.burnBackupIndex;
     if (!plan.IndexOnDisc)
         plan.rows.erase(plan.rows.begin());
     dropEmptyDiscs(plan);
     if (plan.IndexOnDisc) {
         IndexWriteResult kept = firstWrite_;
         if (context_.mode == ScanMode::Backup && firstWrite_.complete) {
-            const IndexHeaderRow header{context_.job.jobName, plan.nTotalFiles,
-                                        plan.nTotalSize,      timestamp::compact(plan.backupTime),
-                                        plan.nSplitted,       plan.pieces,
+            const IndexHeaderRow header{context_.job.jobName, plan.totalFileCount,
+                                        plan.totalBytes,      timestamp::compact(plan.backupTime),
+                                        plan.splitSources,    plan.pieces,
                                         plan.entries,         plan.DiscNR};
             kept = writeIndex(plan, std::span<const PlanRow>(plan.rows).subspan(1), &header);
             plan.rows.front().size = kept.size;

@@ -58,13 +58,13 @@ void appendHeaderLine(std::string& out, const IndexHeaderRow& header) {
     out += '\t';
     out += trimmedBlanks(header.jobName);
     out += '\t';
-    appendNumber(out, header.nTotalFiles);
+    appendNumber(out, header.totalFileCount);
     out += '\t';
-    appendNumber(out, header.nTotalSize);
+    appendNumber(out, header.totalBytes);
     out += "\t0\t";
     timestamp::appendText(out, header.backupTime);
     out += '\t';
-    appendNumber(out, header.nSplitted);
+    appendNumber(out, header.splitSources);
     out += '\t';
     appendNumber(out, header.pieces);
     out += '\t';

@@ -11,10 +11,10 @@ namespace job {
 // Line 1 of the final index.
 struct IndexHeaderRow {
     std::string jobName; // trimmed of leading and trailing blanks when written
-    std::int32_t nTotalFiles = 0;
-    std::int64_t nTotalSize = 0;
+    std::int32_t totalFileCount = 0;
+    std::int64_t totalBytes = 0;
     std::uint64_t backupTime = 0; // yyyymmddhhmmss
-    std::int32_t nSplitted = 0;
+    std::int32_t splitSources = 0;
     std::int32_t pieces = 0;
     std::int32_t entries = 0;
     std::int32_t discCount = 0;

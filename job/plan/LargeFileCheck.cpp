@@ -15,7 +15,7 @@ std::string LargeFileCheck::questionFor(const PlanRow& row) const {
     return {};
 }
 
-bool LargeFileCheck::run(std::vector<PlanRow>& rows, std::int64_t& nTotalSize) {
+bool LargeFileCheck::run(std::vector<PlanRow>& rows, std::int64_t& totalBytes) {
     const PlannerHost& host = context_.host;
     host.progress.setPhase("Checking large files...");
     host.progress.setItem("");
@@ -33,7 +33,7 @@ bool LargeFileCheck::run(std::vector<PlanRow>& rows, std::int64_t& nTotalSize) {
                 host.progress.letEventsThrough();
                 switch (answer) {
                 case SplitAnswer::SkipIt:
-                    nTotalSize -= row.size;
+                    totalBytes -= row.size;
                     keep = false;
                     break;
                 case SplitAnswer::Stop:

@@ -14,8 +14,8 @@ public:
     explicit LargeFileCheck(PlanContext& context) : context_(context) {}
 
     // False when the user chose Stop: the rows are emptied and StopRequested and
-    // OperationDone are set. Skipped files leave the rows and nTotalSize.
-    bool run(std::vector<PlanRow>& rows, std::int64_t& nTotalSize);
+    // OperationDone are set. Skipped files leave the rows and totalBytes.
+    bool run(std::vector<PlanRow>& rows, std::int64_t& totalBytes);
 
 private:
     std::string questionFor(const PlanRow& row) const;

@@ -8,7 +8,7 @@ void PlanCounting::count(DiscPlan& plan) {
         PlanRow& row = rows[i];
         switch (row.type) {
         case PlanRowType::File:
-            ++plan.nTotalFiles;
+            ++plan.totalFileCount;
             ++plan.entries;
             break;
         case PlanRowType::Piece:
@@ -19,8 +19,8 @@ void PlanCounting::count(DiscPlan& plan) {
             ++plan.entries;
             break;
         case PlanRowType::SplitSource: {
-            ++plan.nTotalFiles;
-            ++plan.nSplitted;
+            ++plan.totalFileCount;
+            ++plan.splitSources;
             ++plan.entries;
             // Its last piece is the first row below that ends where the file ends.
             std::size_t last = i + 1;

@@ -219,7 +219,7 @@ void SourceCollector::addEntry(const ListedEntry& entry) {
         row.type = PlanRowType::File;
         row.size = entry.size;
         row.sourcePath = sharedSourcePath(entry.sourcePath);
-        out_->nTotalSize += entry.size;
+        out_->totalBytes += entry.size;
     } else {
         row.type = PlanRowType::Folder;
     }

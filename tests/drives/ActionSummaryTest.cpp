@@ -112,10 +112,10 @@ TEST_F(ActionSummaryTest, TheBackupSummaryListsTheJobAndTheModesOptions) {
           "|%Stop action on disc error counted:  3"}},
         {2, {u'G'}, {"|Device mode:  Autoloader (G:)", "|%Stop action on disc error counted:  5"}},
     };
-    state.context.editDevices().dvcS_Eject = 1;
-    state.context.editDevices().dvcM_Eject = 0;
-    state.context.editDevices().dvcM_ErrorMax = 3;
-    state.context.editDevices().dvcAL_ErrorMax = 5;
+    state.context.editDevices().singleEject = 1;
+    state.context.editDevices().severalEject = 0;
+    state.context.editDevices().severalErrorMax = 3;
+    state.context.editDevices().autoloaderErrorMax = 5;
     job::JobOptions options = job.options();
     options.backupType = job::BackupType::Differential;
     options.discType = job::DiscType::DvdPlusRDl;
@@ -126,7 +126,7 @@ TEST_F(ActionSummaryTest, TheBackupSummaryListsTheJobAndTheModesOptions) {
     job.setOptions(options);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        state.context.editDevices().dvcType = c.mode;
+        state.context.editDevices().deviceMode = c.mode;
         state.recorders.inUse = c.recorders;
         QStringList expected{"$Ready to burn backup to disc.",
                              c.deviceLines[0],

@@ -25,8 +25,8 @@ protected:
         row.flag = job::RowFlag::TopLevel;
         module.plan.rows = {row};
         module.plan.DiscNR = 1;
-        module.plan.nTotalFiles = 1;
-        module.plan.nTotalSize = 5;
+        module.plan.totalFileCount = 1;
+        module.plan.totalBytes = 5;
         module.plan.DiscPlanSizes[0] = 16'781'312;
         engine.completeAtOnce = false;
     }
@@ -90,7 +90,7 @@ TEST_F(BackupDiscWriterTest, ABurnTheEngineRefusesFailsTheDiscAtOnce) {
     engine.burnStartResult = 0;
     writer.BurnLoadedDiscs();
     EXPECT_EQ(note(), QStringLiteral("Error: Data buffer allocated failed."));
-    EXPECT_EQ(run.nBackupPos, 0);
+    EXPECT_EQ(run.lastDiscWritten, 0);
     EXPECT_EQ(run.nextDisc, 1); // the next drive writes disc 1 again
     EXPECT_TRUE(engine.drives['E'].trayOpen);
 }

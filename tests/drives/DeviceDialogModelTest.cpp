@@ -346,7 +346,7 @@ TEST_F(DeviceDialogModelTest, ASaveWritesThePagesOfEveryModeAsTheyAreShown) {
     };
     for (const auto& [key, value] : keys)
         EXPECT_EQ(stored(QString::fromLatin1(key)), QString::fromLatin1(value)) << key;
-    EXPECT_EQ(context.devices().dvcReadCD, 29) << "the settings are read again";
+    EXPECT_EQ(context.devices().readCdSpeed, 29) << "the settings are read again";
     EXPECT_EQ(recorderSets.inUse.drives(), QStringLiteral("F:"));
     EXPECT_EQ(busy.open, 0);
 }
@@ -409,7 +409,7 @@ TEST_F(DeviceDialogModelTest, ASettingsFileThatCannotBeReadOrWrittenKeepsTheDial
         EXPECT_EQ(told.icon, core::MessageIcon::Critical);
         EXPECT_EQ(told.buttons, core::MessageButtons::Ok);
         EXPECT_FALSE(model.form().checks[0]) << "the choice stays in the dialog";
-        EXPECT_EQ(context.devices().dvcS_Eject, 1)
+        EXPECT_EQ(context.devices().singleEject, 1)
             << "the settings in use stay as the file has them";
         EXPECT_EQ(busyWhenTold, 0) << "the normal pointer while the message is shown";
     }
@@ -419,7 +419,7 @@ TEST_F(DeviceDialogModelTest, ASettingsFileThatCannotBeReadOrWrittenKeepsTheDial
     EXPECT_TRUE(model.SaveDeviceSettings());
     EXPECT_EQ(stored(QStringLiteral("dvcS_Eject")), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("dvcS_Name")), QStringLiteral("E"));
-    EXPECT_EQ(context.devices().dvcS_Eject, 0);
+    EXPECT_EQ(context.devices().singleEject, 0);
 }
 
 TEST_F(DeviceDialogModelTest, ASaveBeforeTheFirstActivationScansFirst) {

@@ -43,21 +43,21 @@ TEST_F(DeviceSettingsFileTest, AMissingFileOrSectionGivesTheDefaults) {
         recorders.inUse = {u'Q'};
         readFile(text);
         const DeviceSettings& d = context.devices();
-        EXPECT_EQ(d.dvcType, 0);
-        EXPECT_EQ(d.dvcReadCD, 0);
-        EXPECT_EQ(d.dvcWriteCD, 0);
-        EXPECT_EQ(d.dvcReadDVD, 0);
-        EXPECT_EQ(d.dvcWriteDVD, 0);
-        EXPECT_EQ(d.dvcS_Eject, 1);
-        EXPECT_EQ(d.dvcS_SkipEjectFirst, 1);
-        EXPECT_EQ(d.dvcM_ErrorMax, 1);
-        EXPECT_EQ(d.dvcM_Eject, 1);
-        EXPECT_EQ(d.dvcM_SkipEjectFirst, 0) << "not the single-drive mode's default";
-        EXPECT_EQ(d.dvcAL_ErrorMax, 1);
-        EXPECT_EQ(d.dvcAL_BadDisc, 1);
-        EXPECT_TRUE(d.dvcS_Name.isEmpty());
+        EXPECT_EQ(d.deviceMode, 0);
+        EXPECT_EQ(d.readCdSpeed, 0);
+        EXPECT_EQ(d.writeCdSpeed, 0);
+        EXPECT_EQ(d.readDvdSpeed, 0);
+        EXPECT_EQ(d.writeDvdSpeed, 0);
+        EXPECT_EQ(d.singleEject, 1);
+        EXPECT_EQ(d.singleSkipEjectFirst, 1);
+        EXPECT_EQ(d.severalErrorMax, 1);
+        EXPECT_EQ(d.severalEject, 1);
+        EXPECT_EQ(d.severalSkipEjectFirst, 0) << "not the single-drive mode's default";
+        EXPECT_EQ(d.autoloaderErrorMax, 1);
+        EXPECT_EQ(d.autoloaderBadDisc, 1);
+        EXPECT_TRUE(d.singleDrive.isEmpty());
         EXPECT_TRUE(recorders.inUse.isEmpty());
-        EXPECT_EQ(drives::DeviceCaptionOf(d.dvcType, recorders.inUse),
+        EXPECT_EQ(drives::DeviceCaptionOf(d.deviceMode, recorders.inUse),
                   QStringLiteral("Single-drive"));
     }
 }
@@ -70,30 +70,30 @@ TEST_F(DeviceSettingsFileTest, NumbersAreReadFromTheirFirstCharactersAndReplaced
         int expected;
     };
     const Case cases[] = {
-        {"dvcType", "5", &DeviceSettings::dvcType, 0},
-        {"dvcType", "12", &DeviceSettings::dvcType, 1}, // one character
-        {"dvcType", "2", &DeviceSettings::dvcType, 2},
-        {"dvcType", "-", &DeviceSettings::dvcType, 0},
-        {"dvcWriteCD", "45", &DeviceSettings::dvcWriteCD, 1}, // "High", not the default
-        {"dvcReadCD", "45", &DeviceSettings::dvcReadCD, 0},
-        {"dvcReadCD", "123", &DeviceSettings::dvcReadCD, 12}, // two characters
-        {"dvcReadCD", "29", &DeviceSettings::dvcReadCD, 29},
-        {"dvcWriteDVD", "14", &DeviceSettings::dvcWriteDVD, 1},
-        {"dvcWriteDVD", "13", &DeviceSettings::dvcWriteDVD, 13},
-        {"dvcReadDVD", "14", &DeviceSettings::dvcReadDVD, 0},
-        {"dvcReadDVD", "-5", &DeviceSettings::dvcReadDVD, -5}, // kept; used as "Max."
-        {"dvcReadDVD", "x3", &DeviceSettings::dvcReadDVD, 0},
-        {"dvcM_ErrorMax", "0", &DeviceSettings::dvcM_ErrorMax, 1},
-        {"dvcM_ErrorMax", "7", &DeviceSettings::dvcM_ErrorMax, 1},
-        {"dvcM_ErrorMax", "5", &DeviceSettings::dvcM_ErrorMax, 5},
-        {"dvcAL_ErrorMax", "0", &DeviceSettings::dvcAL_ErrorMax, 1},
-        {"dvcAL_ErrorMax", "35", &DeviceSettings::dvcAL_ErrorMax, 3},
-        {"dvcS_Eject", "7", &DeviceSettings::dvcS_Eject, 1},
-        {"dvcS_Eject", "0", &DeviceSettings::dvcS_Eject, 0},
-        {"dvcS_SkipEjectFirst", "-1", &DeviceSettings::dvcS_SkipEjectFirst, 0},
-        {"dvcM_Eject", "0", &DeviceSettings::dvcM_Eject, 0},
-        {"dvcM_SkipEjectFirst", "9", &DeviceSettings::dvcM_SkipEjectFirst, 1},
-        {"dvcAL_BadDisc", "0", &DeviceSettings::dvcAL_BadDisc, 0},
+        {"dvcType", "5", &DeviceSettings::deviceMode, 0},
+        {"dvcType", "12", &DeviceSettings::deviceMode, 1}, // one character
+        {"dvcType", "2", &DeviceSettings::deviceMode, 2},
+        {"dvcType", "-", &DeviceSettings::deviceMode, 0},
+        {"dvcWriteCD", "45", &DeviceSettings::writeCdSpeed, 1}, // "High", not the default
+        {"dvcReadCD", "45", &DeviceSettings::readCdSpeed, 0},
+        {"dvcReadCD", "123", &DeviceSettings::readCdSpeed, 12}, // two characters
+        {"dvcReadCD", "29", &DeviceSettings::readCdSpeed, 29},
+        {"dvcWriteDVD", "14", &DeviceSettings::writeDvdSpeed, 1},
+        {"dvcWriteDVD", "13", &DeviceSettings::writeDvdSpeed, 13},
+        {"dvcReadDVD", "14", &DeviceSettings::readDvdSpeed, 0},
+        {"dvcReadDVD", "-5", &DeviceSettings::readDvdSpeed, -5}, // kept; used as "Max."
+        {"dvcReadDVD", "x3", &DeviceSettings::readDvdSpeed, 0},
+        {"dvcM_ErrorMax", "0", &DeviceSettings::severalErrorMax, 1},
+        {"dvcM_ErrorMax", "7", &DeviceSettings::severalErrorMax, 1},
+        {"dvcM_ErrorMax", "5", &DeviceSettings::severalErrorMax, 5},
+        {"dvcAL_ErrorMax", "0", &DeviceSettings::autoloaderErrorMax, 1},
+        {"dvcAL_ErrorMax", "35", &DeviceSettings::autoloaderErrorMax, 3},
+        {"dvcS_Eject", "7", &DeviceSettings::singleEject, 1},
+        {"dvcS_Eject", "0", &DeviceSettings::singleEject, 0},
+        {"dvcS_SkipEjectFirst", "-1", &DeviceSettings::singleSkipEjectFirst, 0},
+        {"dvcM_Eject", "0", &DeviceSettings::severalEject, 0},
+        {"dvcM_SkipEjectFirst", "9", &DeviceSettings::severalSkipEjectFirst, 1},
+        {"dvcAL_BadDisc", "0", &DeviceSettings::autoloaderBadDisc, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -122,7 +122,7 @@ TEST_F(DeviceSettingsFileTest, TheDrivesOfTheModeGiveTheLettersAndTheCaption) {
         SCOPED_TRACE(c.text);
         readFile(QByteArray("[Devices]\n") + c.text);
         EXPECT_EQ(recorders.inUse.drives(), QString::fromLatin1(c.letters));
-        EXPECT_EQ(drives::DeviceCaptionOf(context.devices().dvcType, recorders.inUse),
+        EXPECT_EQ(drives::DeviceCaptionOf(context.devices().deviceMode, recorders.inUse),
                   QString::fromLatin1(c.caption));
     }
 }
@@ -136,21 +136,21 @@ TEST_F(DeviceSettingsFileTest, TheConfiguredRecordersKeepTheSettingsOrderAndThei
 
 TEST_F(DeviceSettingsFileTest, ASaveWritesEveryKeyInItsOrderAndReadsBackTheSame) {
     DeviceSettings s;
-    s.dvcType = 1;
-    s.dvcReadCD = 5;
-    s.dvcReadDVD = 6;
-    s.dvcWriteCD = 7;
-    s.dvcWriteDVD = 8;
-    s.dvcS_Name = QStringLiteral("E");
-    s.dvcS_Eject = 0;
-    s.dvcM_Name = {QStringLiteral("E"), QString(), QStringLiteral("F"), QString(), QString()};
-    s.dvcM_ErrorMax = 3;
-    s.dvcM_SkipEjectFirst = 1;
-    s.dvcAL_Name = QStringLiteral("G");
-    s.dvcAL_ErrorMax = 5;
-    s.dvcAL_BadDisc = 0;
-    s.dvcAL_Command = {QStringLiteral("load %1"), QString(), QString(), QString(),
-                       QStringLiteral(" spaced ")};
+    s.deviceMode = 1;
+    s.readCdSpeed = 5;
+    s.readDvdSpeed = 6;
+    s.writeCdSpeed = 7;
+    s.writeDvdSpeed = 8;
+    s.singleDrive = QStringLiteral("E");
+    s.singleEject = 0;
+    s.severalDrives = {QStringLiteral("E"), QString(), QStringLiteral("F"), QString(), QString()};
+    s.severalErrorMax = 3;
+    s.severalSkipEjectFirst = 1;
+    s.autoloaderDrive = QStringLiteral("G");
+    s.autoloaderErrorMax = 5;
+    s.autoloaderBadDisc = 0;
+    s.autoloaderCommands = {QStringLiteral("load %1"), QString(), QString(), QString(),
+                            QStringLiteral(" spaced ")};
     core::IniFile ini = core::IniFile::load(file());
     drives::WriteDeviceSettings(ini, s);
     ASSERT_TRUE(ini.save(file()));
@@ -173,34 +173,34 @@ TEST_F(DeviceSettingsFileTest, ASaveWritesEveryKeyInItsOrderAndReadsBackTheSame)
     core::SetContextPath(context, &core::ProgramPaths::settingsFile, file());
     drives::readDeviceSettings(context, recorders);
     const DeviceSettings& r = context.devices();
-    EXPECT_EQ(r.dvcType, 1);
-    EXPECT_EQ(r.dvcReadCD, 5);
-    EXPECT_EQ(r.dvcReadDVD, 6);
-    EXPECT_EQ(r.dvcWriteCD, 7);
-    EXPECT_EQ(r.dvcWriteDVD, 8);
-    EXPECT_EQ(r.dvcS_Name, QStringLiteral("E"));
-    EXPECT_EQ(r.dvcS_Eject, 0);
-    EXPECT_EQ(r.dvcM_Name, s.dvcM_Name);
-    EXPECT_EQ(r.dvcM_ErrorMax, 3);
-    EXPECT_EQ(r.dvcM_SkipEjectFirst, 1);
-    EXPECT_EQ(r.dvcAL_Name, QStringLiteral("G"));
-    EXPECT_EQ(r.dvcAL_ErrorMax, 5);
-    EXPECT_EQ(r.dvcAL_BadDisc, 0);
-    EXPECT_EQ(r.dvcAL_Command, s.dvcAL_Command) << "command lines are kept as typed";
+    EXPECT_EQ(r.deviceMode, 1);
+    EXPECT_EQ(r.readCdSpeed, 5);
+    EXPECT_EQ(r.readDvdSpeed, 6);
+    EXPECT_EQ(r.writeCdSpeed, 7);
+    EXPECT_EQ(r.writeDvdSpeed, 8);
+    EXPECT_EQ(r.singleDrive, QStringLiteral("E"));
+    EXPECT_EQ(r.singleEject, 0);
+    EXPECT_EQ(r.severalDrives, s.severalDrives);
+    EXPECT_EQ(r.severalErrorMax, 3);
+    EXPECT_EQ(r.severalSkipEjectFirst, 1);
+    EXPECT_EQ(r.autoloaderDrive, QStringLiteral("G"));
+    EXPECT_EQ(r.autoloaderErrorMax, 5);
+    EXPECT_EQ(r.autoloaderBadDisc, 0);
+    EXPECT_EQ(r.autoloaderCommands, s.autoloaderCommands) << "command lines are kept as typed";
     EXPECT_EQ(recorders.inUse.drives(), QStringLiteral("E:F:"));
 }
 
 TEST_F(DeviceSettingsFileTest, ACommandLineTheFileCannotHoldLeavesItsKeyAsItWas) {
     readFile("[Devices]\ndvcAL_Command1=eject\n");
     DeviceSettings s = context.devices();
-    s.dvcAL_Command[1] = QStringLiteral("two\nlines");
-    s.dvcType = 2;
+    s.autoloaderCommands[1] = QStringLiteral("two\nlines");
+    s.deviceMode = 2;
     core::IniFile ini = core::IniFile::load(file());
     drives::WriteDeviceSettings(ini, s);
     ASSERT_TRUE(ini.save(file()));
     drives::readDeviceSettings(context, recorders);
-    EXPECT_EQ(context.devices().dvcAL_Command[1], QStringLiteral("eject"));
-    EXPECT_EQ(context.devices().dvcType, 2) << "the other keys are written";
+    EXPECT_EQ(context.devices().autoloaderCommands[1], QStringLiteral("eject"));
+    EXPECT_EQ(context.devices().deviceMode, 2) << "the other keys are written";
 }
 
 } // namespace

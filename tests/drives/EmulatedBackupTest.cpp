@@ -132,7 +132,7 @@ TEST_F(EmulatedBackup, AFileSplitOverThreeDiscsWrittenOutOfOrderReadsBackWhole) 
     if (!haveTools())
         GTEST_SKIP() << "bsdtar, isoinfo or sha256sum is not installed";
     configure(1, {u'E', u'F'});
-    state.context.editDevices().dvcM_ErrorMax = 3;
+    state.context.editDevices().severalErrorMax = 3;
     write("a.txt", "alpha");
     const std::int64_t bigSize = 1'450'000'000;
     const std::string big = sparseWithMarks(
@@ -162,7 +162,7 @@ TEST_F(EmulatedBackup, AFileSplitOverThreeDiscsWrittenOutOfOrderReadsBackWhole) 
 
     const job::DiscPlan& plan = module.plan;
     ASSERT_EQ(plan.DiscNR, 3);
-    ASSERT_EQ(plan.nSplitted, 1);
+    ASSERT_EQ(plan.splitSources, 1);
     const QStringList rows = backupRows();
     ASSERT_EQ(rows.size(), 3) << events().join(u'\n').toStdString();
     const QStringList expected = {"E:|Backup|Nightly|Backup #3|CD-R 700MB|Success.",
@@ -263,8 +263,8 @@ TEST_F(EmulatedBackup, FailedDiscsCountAgainstTheMaximumOfTheDeviceMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         configure(c.mode, c.recorders);
-        state.context.editDevices().dvcM_ErrorMax = 2;
-        state.context.editDevices().dvcAL_ErrorMax = 1;
+        state.context.editDevices().severalErrorMax = 2;
+        state.context.editDevices().autoloaderErrorMax = 1;
         grids.output(core::ActionPage::Backup).clear();
         const qsizetype before = events().size();
         dialog.shown.clear();
@@ -475,7 +475,7 @@ TEST_F(EmulatedBackup, TheAutoloaderWritesTheNextDiscOfItsStackAfterOneFailed) {
     if (!haveTools())
         GTEST_SKIP() << "genisoimage is not installed";
     configure(2, {u'E'});
-    state.context.editDevices().dvcAL_ErrorMax = 2;
+    state.context.editDevices().autoloaderErrorMax = 2;
     write("a.txt", "alpha");
     jobOf([](job::JobOptions& o) { o.fileSystem = job::FileSystemChoice::Udf150; });
     insertSessionDisc('E', isoImage("used", false));

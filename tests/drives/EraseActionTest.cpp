@@ -235,7 +235,7 @@ TEST_F(EraseTest, FailedDiscsNeverEndTheErase) {
     configure(1, {u'E', u'F', u'G', u'H', u'I'});
     for (char letter : {'E', 'F', 'G', 'H', 'I'})
         recorder(letter, media::kCdR).sessions = 1;
-    state.context.editDevices().dvcM_ErrorMax = 1;
+    state.context.editDevices().severalErrorMax = 1;
     okThenStop();
     erase.RunErase();
     EXPECT_EQ(outputRows().size(), 5);

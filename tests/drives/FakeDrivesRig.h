@@ -75,7 +75,7 @@ public:
 
     // The device mode and its drives, as the device settings give them.
     void configure(int mode, const core::RecorderSet& configured) {
-        state.context.editDevices().dvcType = mode;
+        state.context.editDevices().deviceMode = mode;
         state.recorders.inUse = configured;
     }
 

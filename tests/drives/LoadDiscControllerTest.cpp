@@ -188,7 +188,7 @@ TEST_F(LoadDiscTest, ThePromptFollowsTheKindTheVariantAndTheDrives) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         configure(c.mode, c.recorders);
-        state.context.editDevices().dvcS_Eject = state.context.editDevices().dvcM_Eject = 0;
+        state.context.editDevices().singleEject = state.context.editDevices().severalEject = 0;
         const drives::LoadDiscForm& form = open(c.request).form();
         EXPECT_EQ(form.prompt, c.prompt);
         EXPECT_EQ(form.rangeShown, c.range);
@@ -277,8 +277,8 @@ TEST_F(LoadDiscTest, TheAutomaticEjectFollowsTheModesEjectOptions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         configure(c.mode, {u'E', u'F', u'G'});
-        state.context.editDevices().dvcM_Eject = c.eject ? 1 : 0;
-        state.context.editDevices().dvcM_SkipEjectFirst = c.skipFirst ? 1 : 0;
+        state.context.editDevices().severalEject = c.eject ? 1 : 0;
+        state.context.editDevices().severalSkipEjectFirst = c.skipFirst ? 1 : 0;
         LoadDiscRequest request = c.request;
         request.firstOfAction = c.firstOfAction;
         engine.calls.clear();
@@ -298,8 +298,8 @@ TEST_F(LoadDiscTest, TheAutomaticEjectFollowsTheModesEjectOptions) {
     // Single-drive mode reads its own options; a drive that cannot be selected opens no
     // tray, and the next one is opened in its place.
     configure(0, {u'E', u'F'});
-    state.context.editDevices().dvcS_Eject = 1;
-    state.context.editDevices().dvcS_SkipEjectFirst = 0;
+    state.context.editDevices().singleEject = 1;
+    state.context.editDevices().singleSkipEjectFirst = 0;
     engine.drives['E'].identifies = false;
     engine.calls.clear();
     open(burn(PromptVariant::FirstDisc, 4, 0)); // two drives: discs 1 and 2
@@ -335,7 +335,7 @@ TEST_F(LoadDiscTest, OkSwapsTheRangeClosesTraysAndHandsBackTheChoice) {
     recorder('E', media::kDvdPlusR).trayOpen = true;
     recorder('F', media::kDvdPlusR);
     configure(1, {u'E', u'F'});
-    state.context.editDevices().dvcM_Eject = 0;
+    state.context.editDevices().severalEject = 0;
     LoadDiscController& dialog = open(burn(PromptVariant::FirstDisc, 4, 0));
     dialog.firstDiscChosen(4);
     dialog.lastDiscChosen(2);
@@ -473,7 +473,7 @@ TEST_F(LoadDiscTest, TheDeviceButtonRebuildsThePromptAndTheGridWithoutEjecting) 
     recorder('E');
     recorder('F');
     configure(1, {u'E'});
-    state.context.editDevices().dvcM_Eject = 1;
+    state.context.editDevices().severalEject = 1;
     LoadDiscController& dialog = open(burn(PromptVariant::FirstDisc, 4, 0));
     EXPECT_FALSE(dialog.form().toShown);
     deviceDialog.onRun = [this] {

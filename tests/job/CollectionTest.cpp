@@ -140,7 +140,7 @@ TEST(Collection, NoDateLimitKeepsFilesFrom1970) {
     run.job.items = {{"/d", true}};
     run.job.dateFilterDays = 0;
     ASSERT_EQ(run.run(), PlanOutcome::Complete);
-    EXPECT_EQ(run.plan.nTotalFiles, 1);
+    EXPECT_EQ(run.plan.totalFileCount, 1);
 }
 
 TEST(Collection, FilterListsAndAttributeMask) {
@@ -164,7 +164,7 @@ TEST(Collection, DifferentialTakesChangedFilesAndEveryFolder) {
     ASSERT_EQ(run.run(), PlanOutcome::Complete);
     // The folders are collected; pruning then removes them as empty.
     EXPECT_TRUE(run.plan.rows.size() == 1 && run.plan.IndexOnDisc);
-    EXPECT_EQ(run.plan.nTotalSize, 0);
+    EXPECT_EQ(run.plan.totalBytes, 0);
     EXPECT_EQ(run.writer.writes[0], "1\tPhotos\\\t\t0\t1\t20090811141320\t\t\t\t\r\n"
                                     "2\tPhotos\\sub\\\t\t0\t1\t20090811141320\t\t\t\t\r\n");
     EXPECT_NE(run.plan.names.indexName.find("-D)}.bdx"), std::string::npos);
@@ -175,7 +175,7 @@ TEST(Collection, MissingSourcesAreSkippedWithAnEventLineInABackup) {
         PlanRun run = photos();
         run.job.items = {{"/gone", true}, {"/nowhere/x.txt", false}, {"/home/u/notes.txt", false}};
         ASSERT_EQ(run.run(mode), PlanOutcome::Complete);
-        EXPECT_EQ(run.plan.nTotalFiles, 1);
+        EXPECT_EQ(run.plan.totalFileCount, 1);
         const std::vector<std::string> expected{"*Source not found: /gone",
                                                 "*Source not found: /nowhere/x.txt"};
         EXPECT_EQ(run.host.events,

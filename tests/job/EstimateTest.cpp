@@ -50,9 +50,9 @@ public:
             ASSERT_FALSE(results.empty());
             const PlannedResult result = results.front();
             results.pop_front();
-            module.plan.nTotalSize = result.total;
+            module.plan.totalBytes = result.total;
             module.plan.DiscNR = result.discs;
-            module.plan.nTotalFiles = 10;
+            module.plan.totalFileCount = 10;
             if (result.limit)
                 adding.planOutcome = result.stop ? PlanOutcome::DiscLimit : PlanOutcome::RowLimit;
             else
@@ -206,10 +206,10 @@ TEST(EstimateSummary, CountsAndUnitsAsTheLineShowsThem) {
     };
     for (const Case& c : cases) {
         DiscPlan plan;
-        plan.nTotalSize = c.total;
+        plan.totalBytes = c.total;
         plan.DiscNR = c.discs;
-        plan.nTotalFiles = c.files;
-        plan.nSplitted = c.split;
+        plan.totalFileCount = c.files;
+        plan.splitSources = c.split;
         EXPECT_EQ(FormatEstimateSummary(c.type, plan), QString::fromUtf8(c.text));
     }
 }
@@ -253,9 +253,9 @@ DiscPlan fixturePlan(bool withIndex) {
     plan.DiscNR = 2;
     plan.DiscPlanSizes[0] = 4'689'297'408 / 2;
     plan.DiscPlanSizes[1] = 40'000'000; // 0.85 %
-    plan.nTotalSize = 6 * kGiB + 1'500 + 10;
-    plan.nTotalFiles = 4;
-    plan.nSplitted = withIndex ? 1 : 0;
+    plan.totalBytes = 6 * kGiB + 1'500 + 10;
+    plan.totalFileCount = 4;
+    plan.splitSources = withIndex ? 1 : 0;
     return plan;
 }
 

@@ -40,7 +40,7 @@ private:
     std::size_t firstRow() const { return c_.plan.IndexOnDisc ? 1 : 0; }
 
     void checkIndexRow() {
-        const bool expected = c_.job.burnBackupIndex || c_.plan.nSplitted > 0;
+        const bool expected = c_.job.burnBackupIndex || c_.plan.splitSources > 0;
         if (c_.plan.IndexOnDisc != expected)
             fail("IndexOnDisc is not (BurnBackupIndex or a split file)");
         if (c_.plan.IndexOnDisc &&
@@ -278,11 +278,11 @@ private:
         for (const auto& [path, size] : c_.sources)
             bytes += size;
         const job::DiscPlan& plan = c_.plan;
-        if (plan.nTotalFiles != files || plan.nSplitted != splits || plan.pieces != pieces)
+        if (plan.totalFileCount != files || plan.splitSources != splits || plan.pieces != pieces)
             fail("file, split or piece totals wrong");
         if (!c_.pruned && plan.entries != entries)
             fail("entry count wrong");
-        if (plan.nTotalSize != bytes)
+        if (plan.totalBytes != bytes)
             fail("nTotalSize is not the bytes of the planned sources");
     }
 
@@ -297,10 +297,10 @@ private:
         }
         const job::DiscPlan& plan = c_.plan;
         std::vector<std::vector<std::string>> expected;
-        expected.push_back({"VORKAN2.0", c_.job.jobName, std::to_string(plan.nTotalFiles),
-                            std::to_string(plan.nTotalSize), "0",
+        expected.push_back({"VORKAN2.0", c_.job.jobName, std::to_string(plan.totalFileCount),
+                            std::to_string(plan.totalBytes), "0",
                             job::timestamp::text(job::timestamp::compact(plan.backupTime)),
-                            std::to_string(plan.nSplitted), std::to_string(plan.pieces),
+                            std::to_string(plan.splitSources), std::to_string(plan.pieces),
                             std::to_string(plan.entries), std::to_string(plan.DiscNR)});
         const auto number = [](std::int64_t v) {
             return v == 0 ? std::string() : std::to_string(v);

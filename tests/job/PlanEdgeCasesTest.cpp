@@ -163,7 +163,7 @@ TEST(PlanEdgeCases, LargeFileQuestions) {
         ASSERT_EQ(run.host.questions.size(), 1u);
         EXPECT_EQ(run.host.questions[0].question, c.question);
         EXPECT_EQ(run.host.questions[0].modified, 20090811141320u);
-        EXPECT_EQ(run.plan.nSplitted, 1);
+        EXPECT_EQ(run.plan.splitSources, 1);
     }
 }
 
@@ -179,7 +179,7 @@ TEST(PlanEdgeCases, AnswersToTheLargeFileQuestion) {
         EXPECT_EQ(run.host.questions.size(), 3u);
         EXPECT_EQ(named(run.plan, "D\\a"), nullptr);
         EXPECT_EQ(named(run.plan, "D\\d"), nullptr);
-        EXPECT_EQ(run.plan.nTotalSize, 900'000'100);
+        EXPECT_EQ(run.plan.totalBytes, 900'000'100);
     }
     {
         SCOPED_TRACE("split all asks once and plans as with splitting on");
@@ -188,7 +188,7 @@ TEST(PlanEdgeCases, AnswersToTheLargeFileQuestion) {
         run.host.answers = {job::SplitAnswer::SplitAll};
         ASSERT_EQ(run.run(), PlanOutcome::Complete);
         EXPECT_EQ(run.host.questions.size(), 1u);
-        EXPECT_EQ(run.plan.nSplitted, 3);
+        EXPECT_EQ(run.plan.splitSources, 3);
     }
     {
         SCOPED_TRACE("stop");
@@ -227,7 +227,7 @@ TEST(PlanEdgeCases, FileBehindItsRepeatedFoldersIsCut) {
                                 {deep + "f", 703'401'984 - 8'192}});
     ASSERT_EQ(run.run(), PlanOutcome::Complete);
     EXPECT_EQ(run.plan.DiscNR, 3);
-    EXPECT_EQ(run.plan.nSplitted, 1);
+    EXPECT_EQ(run.plan.splitSources, 1);
 }
 
 TEST(PlanEdgeCases, TheHundredAndFirstDiscStopsThePlan) {
@@ -325,7 +325,7 @@ TEST(PlanEdgeCases, NamesEqualIgnoringCaseAreMadeUnique) {
         {"_mendloft_installer~2.exe", "_mendloft_installer.exe"},
     };
     EXPECT_EQ(names, expected);
-    EXPECT_EQ(run.plan.nTotalFiles, 7); // the installer counts
+    EXPECT_EQ(run.plan.totalFileCount, 7); // the installer counts
     // The installer is line 1 of the data lines, right after the header.
     const std::string& text = run.writer.writes.back();
     const std::size_t second = text.find("\r\n") + 2;
@@ -406,7 +406,7 @@ TEST(PlanEdgeCases, Pruning) {
         ASSERT_EQ(run.run(), PlanOutcome::Complete);
         EXPECT_EQ(named(run.plan, "D\\old\\"), nullptr);
         EXPECT_NE(named(run.plan, "D\\new\\b"), nullptr);
-        EXPECT_EQ(run.plan.nTotalSize, 2);
+        EXPECT_EQ(run.plan.totalBytes, 2);
     }
     {
         SCOPED_TRACE("without either, empty folders stay");

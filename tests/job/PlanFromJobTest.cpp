@@ -90,7 +90,7 @@ TEST_F(PlanFromJobTest, TheJobsOptionsShapeThePlan) {
     EXPECT_EQ(plan.DiscNR, 1);
     EXPECT_TRUE(plan.IndexOnDisc);
     EXPECT_EQ(fileNames(plan), (std::set<std::string>{"Photos\\a.jpg", "Photos\\sub\\c.jpg"}));
-    EXPECT_EQ(plan.nTotalSize, 5070);
+    EXPECT_EQ(plan.totalBytes, 5070);
     // The index lands in the private work folder, named after the job.
     const QStringList indexFiles =
         QDir(context.tempFolder()).entryList({QStringLiteral("_VORKAN{Fotos(*-F)}.bdx")});

@@ -64,11 +64,11 @@ TEST(WorkedExamples, CdFileCutAtTheDiscBoundary) {
     EXPECT_EQ(run.plan.DiscPlanSizes[1], 113'410'280);
     EXPECT_EQ(run.plan.DiscPlanSizes[2], 0);
     EXPECT_EQ(run.plan.DiscNR, 2);
-    EXPECT_EQ(run.plan.nTotalFiles, 3);
-    EXPECT_EQ(run.plan.nSplitted, 1);
+    EXPECT_EQ(run.plan.totalFileCount, 3);
+    EXPECT_EQ(run.plan.splitSources, 1);
     EXPECT_EQ(run.plan.pieces, 2);
     EXPECT_EQ(run.plan.entries, 6);
-    EXPECT_EQ(run.plan.nTotalSize, 800'001'000);
+    EXPECT_EQ(run.plan.totalBytes, 800'001'000);
     EXPECT_TRUE(run.plan.IndexOnDisc);
     EXPECT_EQ(run.plan.plannedIndexSize, 1'234);
 
@@ -146,8 +146,8 @@ TEST(WorkedExamples, JolietDvdWithoutSplitAndSpan) {
     // The split source that followed its first piece leaves its 4,096 bytes on disc 1.
     EXPECT_EQ(run.plan.DiscPlanSizes[0], 4'616'812'984);
     EXPECT_EQ(run.plan.DiscPlanSizes[1], 3'016'797'696);
-    EXPECT_EQ(run.plan.nTotalFiles, 3);
-    EXPECT_EQ(run.plan.nSplitted, 2);
+    EXPECT_EQ(run.plan.totalFileCount, 3);
+    EXPECT_EQ(run.plan.splitSources, 2);
     EXPECT_EQ(run.plan.pieces, 6);
     EXPECT_EQ(run.plan.entries, 10);
     // The index stays although unticked: files were split.
@@ -230,7 +230,7 @@ TEST(WorkedExamples, SingleFolderPostOrderListingWithPruning) {
     EXPECT_EQ(run.plan.rows[3].modified, 20091130080004u);
     EXPECT_EQ(run.plan.DiscPlanSizes[0], 416'804'792);
     EXPECT_EQ(run.plan.DiscPlanSizes[1], 366'798'600);
-    EXPECT_EQ(run.plan.nTotalFiles, 3);
+    EXPECT_EQ(run.plan.totalFileCount, 3);
     EXPECT_EQ(run.plan.entries, 7);
     EXPECT_FALSE(run.plan.IndexOnDisc);
     EXPECT_EQ(run.writer.writes.size(), 1u); // no final index without one

@@ -53,8 +53,8 @@ struct EmulatedRestorePage : PageFixture {
     void restoreFromDriveE(const std::map<int, std::string>& images, const std::string& folder) {
         user.images = &images;
         state.recorders.inUse = {u'E'};
-        state.context.editDevices().dvcType = 0;
-        state.context.editDevices().dvcS_Eject = 1;
+        state.context.editDevices().deviceMode = 0;
+        state.context.editDevices().singleEject = 1;
         std::filesystem::create_directories(folder);
         page.setRestoreTarget(QString::fromStdString(folder));
         setMode(restore::ReplaceMode::ReplaceAll);

@@ -253,9 +253,9 @@ TEST_F(EmulatedRestore, AFileTickedOnlyOnALaterDisc) {
 // restored once and none is passed over.
 TEST_F(EmulatedRestore, TheSameLabelInTwoDrives) {
     state.recorders.inUse = {u'E', u'F'};
-    state.context.editDevices().dvcType = 1;
-    state.context.editDevices().dvcM_Eject = 1;
-    state.context.editDevices().dvcM_ErrorMax = 3;
+    state.context.editDevices().deviceMode = 1;
+    state.context.editDevices().severalEject = 1;
+    state.context.editDevices().severalErrorMax = 3;
     readIndex();
     user.load('F', set.images.at(1));
     user.okOnlyAt = 1;
@@ -303,7 +303,7 @@ TEST_F(EmulatedRestore, TheFailedDiscMaximum) {
     user.images = &discs;
     struct Case {
         const char* name;
-        int dvcType;
+        int deviceMode;
         core::RecorderSet recorders;
         int stopAt;          // the prompt the user stops at; 0: none
         int failures;        // output rows of disc 2
@@ -319,9 +319,9 @@ TEST_F(EmulatedRestore, TheFailedDiscMaximum) {
         startAfresh();
         user.stopAt = c.stopAt;
         state.recorders.inUse = c.recorders;
-        state.context.editDevices().dvcType = c.dvcType;
-        state.context.editDevices().dvcM_Eject = 1;
-        state.context.editDevices().dvcM_ErrorMax = 2;
+        state.context.editDevices().deviceMode = c.deviceMode;
+        state.context.editDevices().severalEject = 1;
+        state.context.editDevices().severalErrorMax = 2;
         readIndex();
         const qsizetype eventsBefore = eventLog.texts().size();
         page.StartRestore();
@@ -344,9 +344,9 @@ TEST_F(EmulatedRestore, TheFailedDiscMaximum) {
 // disc 2 in the next), and the user is asked only for discs 3 and 4.
 TEST_F(EmulatedRestore, TwoNeededDiscsInTwoDrivesAtOnce) {
     state.recorders.inUse = {u'E', u'F'};
-    state.context.editDevices().dvcType = 1;
-    state.context.editDevices().dvcM_Eject = 1;
-    state.context.editDevices().dvcM_ErrorMax = 3;
+    state.context.editDevices().deviceMode = 1;
+    state.context.editDevices().severalEject = 1;
+    state.context.editDevices().severalErrorMax = 3;
     struct Case {
         const char* name;
         int discInE, discInF;

@@ -251,7 +251,7 @@ TEST_F(ADiscLackingAFile, NoAtTheQuestionLeavesNoTemporaryFile) {
     EXPECT_EQ(eventLog.texts().back(), "Action stop by user.");
     EXPECT_EQ(temporaryFilesLeft(), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(target("big.bin")));
-    EXPECT_EQ(page.restoreAction().runState().nRestorePos, 0);
+    EXPECT_EQ(page.restoreAction().runState().discsDone, 0);
 
     prompt.answerNext(core::MessageAnswer::Yes);
     grids.output(core::ActionPage::Restore).clear();

@@ -97,7 +97,7 @@ TEST(RestoreRules, ReplaceDecision) {
 TEST(RestoreRules, FirstPromptSkip) {
     struct Case {
         std::vector<int> discs;
-        int dvcType;
+        int deviceMode;
         bool indexFile;
         bool skip;
     };
@@ -108,8 +108,8 @@ TEST(RestoreRules, FirstPromptSkip) {
         {{}, 0, true, false},     {{1, 100}, 2, true, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(restore::SkipFirstPrompt(c.discs, c.dvcType, c.indexFile), c.skip)
-            << c.discs.size() << " discs, mode " << c.dvcType << ", index " << c.indexFile;
+        EXPECT_EQ(restore::SkipFirstPrompt(c.discs, c.deviceMode, c.indexFile), c.skip)
+            << c.discs.size() << " discs, mode " << c.deviceMode << ", index " << c.indexFile;
 }
 
 TEST(RestoreRules, TargetAndPiecePaths) {
@@ -143,7 +143,7 @@ struct ProgressRig {
 // The bar is computed in 64 bits: 2.5 GiB copied of one 3 GiB file is 83 %.
 TEST(RestoreRules, ProgressOfALargeFile) {
     ProgressRig rig;
-    rig.progress.nTotalSize = 3LL << 30;
+    rig.progress.totalBytes = 3LL << 30;
     rig.progress.showRestoreProgress(10'240);
     EXPECT_EQ(rig.bar(), 83);
     rig.progress.showRestoreProgress(4'000);
@@ -158,7 +158,7 @@ TEST(RestoreRules, ProgressOfAbsurdSizes) {
     restore::RestoreProgress& progress = rig.progress;
     progress.expectBytes(kLargest - 5);
     progress.expectBytes(kLargest);
-    EXPECT_EQ(progress.nTotalSize, kLargest);
+    EXPECT_EQ(progress.totalBytes, kLargest);
     progress.BytesFinished = kLargest / 2;
     progress.showRestoreProgress(1'000);
     EXPECT_EQ(rig.bar(), 50);
@@ -167,10 +167,10 @@ TEST(RestoreRules, ProgressOfAbsurdSizes) {
     EXPECT_EQ(rig.bar(), 100);
 
     ProgressRig behind;
-    behind.progress.nTotalSize = 10;
+    behind.progress.totalBytes = 10;
     behind.progress.BytesFinished = kLargest;
     behind.progress.showRestoreProgress(0);
-    EXPECT_EQ(behind.progress.nTotalSize, kLargest) << "the total grows past what is finished";
+    EXPECT_EQ(behind.progress.totalBytes, kLargest) << "the total grows past what is finished";
     EXPECT_EQ(behind.bar(), 100);
 }
 
@@ -180,8 +180,8 @@ protected:
         : PageFixture(nullptr, program) {
         discHosts = std::make_unique<core::ScopedMachineDiscs>(discs);
         state.recorders.inUse = {u'E'};
-        state.context.editDevices().dvcType = 0;
-        state.context.editDevices().dvcS_Eject = 1; // a failed disc leaves the drive
+        state.context.editDevices().deviceMode = 0;
+        state.context.editDevices().singleEject = 1; // a failed disc leaves the drive
         engine.drives['E'].media = drives::media::kDvdRom;
         QDir().mkpath(folder("target"));
         page.setRestoreTarget(folder("target"));
@@ -339,7 +339,7 @@ TEST_F(RestoreRun, TheNotesOfADisc) {
         int media;
         QString note;
         QString lastEvent;
-        int done; // nRestorePos after the run
+        int done; // discsDone after the run
     };
     using A = core::MessageAnswer;
     const Case cases[] = {
@@ -392,7 +392,7 @@ TEST_F(RestoreRun, TheNotesOfADisc) {
         EXPECT_EQ(notes, c.note.isEmpty() ? QStringList() : QStringList{c.note});
         EXPECT_EQ(eventLog.texts().back(), c.lastEvent)
             << eventLog.texts().join(u'|').toStdString();
-        EXPECT_EQ(page.restoreAction().runState().nRestorePos, c.done);
+        EXPECT_EQ(page.restoreAction().runState().discsDone, c.done);
         EXPECT_FALSE(state.gate.actionBusy || state.gate.taskInProgress || state.shell.driveInUse);
         if (std::string(c.name) == "restored") {
             QFile restored(target("b.txt"));
@@ -442,8 +442,8 @@ TEST_F(KitRestoreRun, TheRestoreKitRecordsNoDisc) {
 TEST_F(KitRestoreRun, TheAutoloaderModeLeavesTheRestoreNoDrive) {
     load(IndexLines().file("a.txt", 3, 1));
     page.SelectAllRestoreItems();
-    state.context.editDevices().dvcType = 2;
-    state.context.editDevices().dvcAL_Name = QStringLiteral("E: Emulated DVD");
+    state.context.editDevices().deviceMode = 2;
+    state.context.editDevices().autoloaderDrive = QStringLiteral("E: Emulated DVD");
     ASSERT_EQ(drives::ConfiguredRecordersOf(state.context.devices(), core::Program::Main).drives(),
               QStringLiteral("E:"));
     state.recorders.inUse =
@@ -473,7 +473,7 @@ TEST_F(RestoreRun, ALabelInOtherLettersAndTheEngineCalls) {
     page.SelectAllRestoreItems();
     discs->insertDisc(u'E', {QStringLiteral("BACKUP #1"), QStringLiteral("CDFS")});
     discs->addFile(u'E', QStringLiteral("\\a.txt"), "aaa");
-    state.context.editDevices().dvcS_Eject = 0;
+    state.context.editDevices().singleEject = 0;
     page.RestoreTab_Switch(core::kReadyStep);
     page.StartRestore();
     EXPECT_EQ(outputNotes(), QStringList{"Success. 1 file restored."});

@@ -322,7 +322,7 @@ TEST_F(KitTest, InTheAutoloaderModeReadIndexOpensTheDeviceSettingsAndReadsNothin
     NextDialog atStart(keepTheMode, apptest::DriveListsFilled);
     apptest::MessageBoxAnswers answers;
     run.afterDeviceSettings(atStart, [&] {
-        EXPECT_EQ(run.context.devices().dvcType, 2);
+        EXPECT_EQ(run.context.devices().deviceMode, 2);
         EXPECT_TRUE(run.recorderSets().inUse.isEmpty());
         NextDialog again(keepTheMode, apptest::DriveListsFilled);
         run.kit->restoreSteps()

@@ -76,14 +76,14 @@ TEST_P(VariantsTest, TheKitNeitherReadsNorWritesTheAutoloadersKeys) {
     writeSettings(kMainProgramDevices);
     drives::readDeviceSettings(rig.state.context, rig.state.recorders);
     const core::DeviceSettings& read = rig.state.context.devices();
-    EXPECT_EQ(read.dvcType, 2);
-    EXPECT_EQ(read.dvcS_Name, QStringLiteral("E"));
+    EXPECT_EQ(read.deviceMode, 2);
+    EXPECT_EQ(read.singleDrive, QStringLiteral("E"));
     // Mode 2 configures no drive in the kit: every drive command finds no device.
     EXPECT_EQ(rig.state.recorders.inUse.drives(), kit() ? QString() : QStringLiteral("G:"));
-    EXPECT_EQ(read.dvcAL_Name, kit() ? QString() : QStringLiteral("G"));
-    EXPECT_EQ(read.dvcAL_ErrorMax, kit() ? 1 : 3);
-    EXPECT_EQ(read.dvcAL_BadDisc, kit() ? 1 : 0);
-    EXPECT_EQ(read.dvcAL_Command[0], kit() ? QString() : QStringLiteral("loader --next"));
+    EXPECT_EQ(read.autoloaderDrive, kit() ? QString() : QStringLiteral("G"));
+    EXPECT_EQ(read.autoloaderErrorMax, kit() ? 1 : 3);
+    EXPECT_EQ(read.autoloaderBadDisc, kit() ? 1 : 0);
+    EXPECT_EQ(read.autoloaderCommands[0], kit() ? QString() : QStringLiteral("loader --next"));
 
     // The device dialog's save: the kit leaves every autoloader key as the main program
     // wrote it and writes none it did not find; the main program writes them all, its
@@ -143,8 +143,8 @@ TEST_P(VariantsTest, TheKitNeverSetsTheEngineUpAgainButTheDriveCheckStillListsTh
 TEST_P(VariantsTest, TheKitEjectsForTheFirstDiscEvenWithTheSkipFirstOptionOn) {
     rig.recorder('E');
     rig.configure(0, {u'E'});
-    rig.state.context.editDevices().dvcS_Eject = 1;
-    rig.state.context.editDevices().dvcS_SkipEjectFirst = 1;
+    rig.state.context.editDevices().singleEject = 1;
+    rig.state.context.editDevices().singleSkipEjectFirst = 1;
     for (const drives::LoadKind kind : {drives::LoadKind::ReadIndex, drives::LoadKind::Restore}) {
         SCOPED_TRACE(static_cast<int>(kind));
         drives::LoadDiscRequest request;

@@ -41,8 +41,8 @@ protected:
     RoadFaults() {
         configure(1, {u'E', u'F'});
         // Several drives: the maximum is the one setting the tests change.
-        state.context.editDevices().dvcM_Eject = 1;
-        state.context.editDevices().dvcM_ErrorMax = 1;
+        state.context.editDevices().severalEject = 1;
+        state.context.editDevices().severalErrorMax = 1;
     }
 
     // A sparse file of the tree, marked at the given offsets so that a piece put back at the
@@ -144,7 +144,7 @@ class RoadFaultOnDisc2 : public RoadFaults, public ::testing::WithParamInterface
 
 TEST_P(RoadFaultOnDisc2, FailsThatDiscAndCountsItAgainstTheMaximum) {
     const FaultCase& c = GetParam();
-    state.context.editDevices().dvcM_ErrorMax = c.errorMax;
+    state.context.editDevices().severalErrorMax = c.errorMax;
     twoCdJob();
     if (c.fault == DiscFault::WriteError) {
         emu::FaultRule rule;
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Disc 2 fails at every attempt: the second failure ends the run; Backup pressed again on the
 // ready step goes on with disc 2 of the same plan, and the whole set restores.
 TEST_F(RoadFaults, FailuresUpToTheMaximumEndTheRunAndBackupAgainContinuesWithDisc2) {
-    state.context.editDevices().dvcM_ErrorMax = 2;
+    state.context.editDevices().severalErrorMax = 2;
     twoCdJob();
     emu::FaultRule rule;
     rule.opcode = 0x2A; // WRITE(10), every time

@@ -73,7 +73,7 @@ KitRestoreRun RestoreWithKit(const QString& runtimeFolder, const fs::path& emula
     apptest::MessageBoxAnswers answers;
     answers.script = {QMessageBox::Yes}; // restore every item
     run.afterDeviceSettings(devices, [&] {
-        EXPECT_EQ(run.context.devices().dvcType, 1);
+        EXPECT_EQ(run.context.devices().deviceMode, 1);
         EXPECT_EQ(run.recorderSets().inUse.drives(), QStringLiteral("E:F:"));
         load('E', 1);
         restore::RestorePageModel& page = run.kit->restorePage();

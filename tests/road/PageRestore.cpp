@@ -17,8 +17,8 @@ namespace {
 struct RestorePage : restoretest::EmulatedEngineHolder, restoretest::EmulatedRestorePage {
     RestorePage() : EmulatedRestorePage(emulated) {
         state.recorders.inUse = {u'E', u'F'};
-        state.context.editDevices().dvcType = 1;
-        state.context.editDevices().dvcM_Eject = 1;
+        state.context.editDevices().deviceMode = 1;
+        state.context.editDevices().severalEject = 1;
     }
 };
 

@@ -16,9 +16,9 @@ RoadBackup::RoadBackup(std::optional<fs::path> shelfEmulator)
     drivestest::BackupDriver& d = *driver_;
     d.configure(1, {u'E', u'F'});
     core::DeviceSettings& devices = d.state.context.editDevices();
-    devices.dvcM_ErrorMax = 1;
-    devices.dvcM_Eject = 1;
-    devices.dvcM_SkipEjectFirst = 0;
+    devices.severalErrorMax = 1;
+    devices.severalEject = 1;
+    devices.severalSkipEjectFirst = 0;
     core::ProgramSettings& settings = d.state.context.editSettings();
     settings.SplitFile = false; // the planner asks "Split or Skip?"
     settings.SkipError = true;

@@ -36,8 +36,8 @@ public:
         plan.DiscNR = 2;
         plan.DiscPlanSizes[0] = 720'183'296; // a full CD
         plan.DiscPlanSizes[1] = 1'000'000;
-        plan.nTotalSize = 600;
-        plan.nTotalFiles = 3;
+        plan.totalBytes = 600;
+        plan.totalFileCount = 3;
         options.jobName = QStringLiteral("Weekly");
         options.discType = DiscType::Cd700;
         options.burnBackupIndex = false;

@@ -72,7 +72,7 @@ TEST_F(JobWindowsTest, TheEstimatePlansTheJobAndOpensTheAnalysisOfItsPlan) {
     estimate.estimateJob();
     EXPECT_TRUE(analysed);
     EXPECT_EQ(module.plan.DiscNR, 1);
-    EXPECT_EQ(module.plan.nTotalSize, 5070);
+    EXPECT_EQ(module.plan.totalBytes, 5070);
     EXPECT_TRUE(module.job.estimateIndicatorShown());
     EXPECT_EQ(module.job.estimateSummary(),
               QStringLiteral("DVD 4.7GB x 1  (Total:  5 KB, 2 files)"));
