@@ -116,7 +116,7 @@ void DeviceDialogModel::windowActivated() {
 void DeviceDialogModel::RefreshDriveLists(bool keepMode) {
     {
         // The scan holds the window; the dialog's own buttons look at its own scan, since the
-        // dialog also opens while an action holds ActionBusy.
+        // dialog also opens while an action holds actionBusy.
         core::FlagGuard busy(s_.gate.actionBusy);
         core::FlagGuard scanning(scanning_);
         for (DriveChoice& choice : form_.drives)

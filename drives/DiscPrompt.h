@@ -55,7 +55,7 @@ class DiscPrompt {
 public:
     virtual ~DiscPrompt() = default;
 
-    // Shows the load-disc dialog modally, with ModalDialogOpen held meanwhile, and lets
+    // Shows the load-disc dialog modally, with modalDialogOpen held meanwhile, and lets
     // events through after it has closed. A cancel also stops the running action's run (never
     // cleared here); an erase's answer leaves bSkipBlank, which the dialog also shows.
     virtual LoadDiscAnswer PromptLoadDisc(const LoadDiscRequest& request) = 0;

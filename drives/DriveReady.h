@@ -36,7 +36,7 @@ struct DriveReadyServices {
 // True when the check passes, at once or after the device settings. Otherwise false: with
 // no drive configured after the device settings, with the message "Drive not ready, unable
 // to run the action."; with drives configured that still fail, silently (a check of the DVD
-// types has named the drives). ModalDialogOpen ends up clear.
+// types has named the drives). modalDialogOpen ends up clear.
 bool EnsureDriveReady(const DriveReadyServices& services, core::ActionPage page);
 
 } // namespace drives

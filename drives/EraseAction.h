@@ -22,8 +22,8 @@ public:
     EraseAction(const ActionServices& services, core::ActionDrivers& actions)
         : s_(services), actions_(actions) {}
 
-    // The erase page's start button: the drive check, then the run with ActionBusy and
-    // TaskInProgress held.
+    // The erase page's start button: the drive check, then the run with actionBusy and
+    // taskInProgress held.
     void StartErase();
     // The page locked, the erase's run made current, the prompts and passes, the page
     // unlocked.

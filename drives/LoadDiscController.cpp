@@ -417,7 +417,7 @@ void LoadDiscController::skipBlankTicked(bool ticked) {
 void LoadDiscController::openDeviceSettings() {
     if (busy_)
         return;
-    // The device settings leave ModalDialogOpen as this prompt holds it. The eject options
+    // The device settings leave modalDialogOpen as this prompt holds it. The eject options
     // are not read again and no tray is ejected.
     s_.openDeviceSettingsDialog();
     BuildLoadPrompt();

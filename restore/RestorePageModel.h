@@ -99,7 +99,7 @@ public:
     bool IndexIsDifferential = false;
 
     // Builds the tree from the loaded index text (an index with no entry lines leaves the
-    // page as a reset makes it) and empties the text. Holds ActionBusy meanwhile and lets
+    // page as a reset makes it) and empties the text. Holds actionBusy meanwhile and lets
     // events through at each progress step.
     void BuildRestoreTree() override;
 

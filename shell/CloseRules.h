@@ -22,7 +22,7 @@ struct CloseContext {
     CloseKind kind = CloseKind::User;
     bool trayIconShown = false; // the tray option is on and the icon is in the tray
     bool exitRequested = false;
-    bool busy = false; // ActionBusy or TaskInProgress
+    bool busy = false; // actionBusy or taskInProgress
 };
 
 enum class CloseVerdict { Refuse, Hide, Unload };

@@ -36,7 +36,7 @@ public:
     void OpenEraseTask();
     void eraseModeChosen();
 
-    // The dialogs, with TaskInProgress and ModalDialogOpen held while they are up.
+    // The dialogs, with taskInProgress and modalDialogOpen held while they are up.
     void openDeviceSettingsDialog(DeviceDialogCause cause = DeviceDialogCause::UserCommand);
     void openDefaultOptions();
     // The device caption opens the dialog without a test; the device buttons not while an

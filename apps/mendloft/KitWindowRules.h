@@ -42,14 +42,14 @@ public:
     // Only the first activation does anything.
     void windowActivated();
     bool activated() const { return activated_; }
-    // True when the window may close: neither ActionBusy nor TaskInProgress is set.
+    // True when the window may close: neither actionBusy nor taskInProgress is set.
     bool mayClose() const;
 
     void stepNext();
     void stepBack();
     void stopAction();
     void startAction();
-    // The device settings dialog, with TaskInProgress and ModalDialogOpen held while it is up;
+    // The device settings dialog, with taskInProgress and modalDialogOpen held while it is up;
     // a change of the drives or the mode writes the restore summary again on the last step.
     void openDeviceSettingsDialog();
 

@@ -14,7 +14,7 @@ public:
     explicit LargeFileCheck(PlanContext& context) : context_(context) {}
 
     // False when the user chose Stop: the rows are emptied and StopRequested and
-    // OperationDone are set. Skipped files leave the rows and totalBytes.
+    // the step's done flag are set. Skipped files leave the rows and totalBytes.
     bool run(std::vector<PlanRow>& rows, std::int64_t& totalBytes);
 
 private:

@@ -12,7 +12,7 @@ class PlanNotices {
 public:
     PlanNotices(const PlannerHost& host, ScanMode mode) : host_(host), mode_(mode) {}
 
-    // The 1,000,000-entry limit: event line (backup only) and message; sets OperationDone.
+    // The 1,000,000-entry limit: event line (backup only) and message; sets the step's done flag.
     void rowLimit() const;
     // The 100-disc limit: event line (backup only) and message; sets StopRequested and
     // LimitExceeded.

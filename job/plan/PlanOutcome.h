@@ -5,10 +5,10 @@ namespace job {
 // How a planner run ended: the plan, or why there is none. The run also sets the run flags
 // the waiting add-data window watches (noted per value).
 enum class PlanOutcome {
-    Complete,        // OperationDone; the plan is ready
-    NothingToBackUp, // OperationDone; no rows
-    Stopped,         // Stop pressed or answered (OperationDone where the run sets it)
-    RowLimit,        // the 1,000,000th entry: OperationDone and StopRequested
+    Complete,        // the step's done flag; the plan is ready
+    NothingToBackUp, // the step's done flag; no rows
+    Stopped,         // Stop pressed or answered (the step's done flag where the run sets it)
+    RowLimit,        // the 1,000,000th entry: the step's done flag and StopRequested
     DiscLimit,       // a 101st disc: StopRequested
     IndexFailed,     // the kept index could not be written: StopRequested
 };

@@ -21,9 +21,9 @@ class SourceCollector final : private ListSink {
 public:
     enum class Result {
         Collected,       // rows to plan
-        NothingToBackUp, // OperationDone set, no rows
-        EndedEarly,      // OperationDone set (Stop during the listing, or the row limit)
-        Stopped,         // returned at a stop test without OperationDone
+        NothingToBackUp, // the step's done flag set, no rows
+        EndedEarly,      // the step's done flag set (Stop during the listing, or the row limit)
+        Stopped,         // returned at a stop test without the step's done flag
     };
 
     SourceCollector(SourceLister& lister, const PlannerHost& host, ScanMode mode);

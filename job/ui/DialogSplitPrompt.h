@@ -1,5 +1,5 @@
 #pragma once
-// The split-or-skip prompt shown as a modal dialog. While it is up, ModalDialogOpen keeps the
+// The split-or-skip prompt shown as a modal dialog. While it is up, modalDialogOpen keeps the
 // tray and the commands away.
 
 #include "job/plan/SplitPrompt.h"

@@ -41,7 +41,7 @@ void JobWindows::openItemSelector() {
     ItemSelector selector(
         services_.context, services_.launcher,
         [this](TickableFilesModel& list) {
-            // The selector's Add: neither AddFilesForm nor ModalDialogOpen is its to set.
+            // The selector's Add: neither AddFilesForm nor modalDialogOpen is its to set.
             showAddFilesWindow(AddFilesPurpose::AddItems,
                                [this, &list](core::ActionRun& run, PlanProgress& progress) {
                                    module_->adder.addTickedItems(run, list, progress);

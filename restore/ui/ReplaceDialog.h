@@ -38,7 +38,7 @@ private:
     std::array<QPushButton*, 4> buttons_{};
 };
 
-// Asks through the modal dialog. While it is up ModalDialogOpen keeps the tray and the
+// Asks through the modal dialog. While it is up modalDialogOpen keeps the tray and the
 // commands away.
 class DialogReplacePrompt final : public ReplacePrompt {
 public:

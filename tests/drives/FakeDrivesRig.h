@@ -116,7 +116,7 @@ public:
                 nullptr};
     }
 
-    // The main window's device command: the dialog with ModalDialogOpen and TaskInProgress.
+    // The main window's device command: the dialog with modalDialogOpen and taskInProgress.
     void openDeviceSettingsDialog() {
         ++deviceDialogs;
         const bool modal = state.gate.modalDialogOpen;

@@ -224,7 +224,7 @@ TEST(Collection, UnsupportedNamesAreAskedAboutAndLeftOut) {
             EXPECT_EQ(namesAndFlags(run.plan),
                       (std::vector<std::pair<std::string, int>>{{"ok.txt", 2}, {"last.txt", 2}}));
         } else {
-            // Cancel stops the run at once; the collection ends with OperationDone.
+            // Cancel stops the run at once; the collection ends with the step's done flag.
             EXPECT_EQ(outcome, PlanOutcome::Stopped);
             EXPECT_EQ(run.host.unsupportedNames.size(), 1u);
             EXPECT_EQ(lister.listed, 1);

@@ -518,7 +518,7 @@ TEST_F(JobCommandsTest, WhileAJobLoadsTheProgramIsBusyAndTheOptionHandlersAreQui
     buildJob();
     editor.setDiscType(DiscType::DvdPlusRDl);
     const QString file = saveAs(QStringLiteral("Busy.jbf"));
-    std::vector<std::pair<bool, bool>> seen; // (ActionBusy, ModalDialogOpen) at each pass
+    std::vector<std::pair<bool, bool>> seen; // (actionBusy, modalDialogOpen) at each pass
     pump.onPass = [&](int) {
         seen.emplace_back(gate.actionBusy, gate.modalDialogOpen);
     };

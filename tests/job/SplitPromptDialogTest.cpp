@@ -49,7 +49,7 @@ TEST(SplitPromptDialog, EachButtonGivesItsAnswer) {
     }
 }
 
-// The prompt holds ModalDialogOpen only while it is up.
+// The prompt holds modalDialogOpen only while it is up.
 TEST(SplitPromptDialog, HoldsTheModalFlagWhileUp) {
     core::UiGate gate;
     bool modalWhileUp = false;

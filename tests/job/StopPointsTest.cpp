@@ -1,5 +1,5 @@
 // Stop at every point where a run lets events through: the run ends there, the final index
-// is never written, and OperationDone is set only where the collection sets it.
+// is never written, and the step's done flag is set only where the collection sets it.
 
 #include "PlanRun.h"
 
@@ -46,7 +46,7 @@ TEST(StopPoints, EveryYieldEndsTheRun) {
         for (const std::string& text : run.writer.writes)
             EXPECT_EQ(text.find("VORKAN2.0"), std::string::npos);
         EXPECT_LE(run.writer.writes.size(), 1u);
-        // The collection (no phase shown yet) ends with OperationDone; later phases return
+        // The collection (no phase shown yet) ends with the step's done flag; later phases return
         // at once and leave it to the waiting window.
         EXPECT_EQ(run.host.done, run.host.phaseAtStop == 0);
         // The rows are the collected ones (a stop while collecting) or none: never rows that
