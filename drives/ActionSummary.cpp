@@ -53,7 +53,7 @@ bool backupLines(const ActionSummaryServices& s, Lines& lines) {
                (options.backupType == job::BackupType::Full ? QStringLiteral("Full")
                                                             : QStringLiteral("Differential")) +
                QStringLiteral(" backup");
-    lines[4] = QStringLiteral("%Backup disc type:  ") + job::DiscTypeName(options.discType);
+    lines[4] = QStringLiteral("%Backup disc type:  ") + job::discTypeName(options.discType);
     lines[6] = QStringLiteral("%Finalize disc:  ") + yesNo(options.finalizeDisc);
     lines[7] = QStringLiteral("%Erase rewritable disc:  ") + yesNo(options.autoErase);
     lines[8] = QStringLiteral("%Skip error file:  ") + yesNo(options.skipError);
@@ -65,9 +65,9 @@ bool backupLines(const ActionSummaryServices& s, Lines& lines) {
         lines[10] = QStringLiteral("%Stop action on disc error counted:  ") +
                     QString::number(devices.errorMaxOfMode());
     }
-    const QString installer = job::InstallerFilePath(s.context);
-    if (options.burnMendloft && !job::InstallerFileFound(installer))
-        lines[11] = job::MissingInstallerLine(installer); // the backup goes on without it
+    const QString installer = job::installerFilePath(s.context);
+    if (options.burnMendloft && !job::installerFileFound(installer))
+        lines[11] = job::missingInstallerLine(installer); // the backup goes on without it
     else
         lines[11] = QStringLiteral("%Burn Mendloft Installer:  ") + yesNo(options.burnMendloft);
     return !empty;
@@ -76,15 +76,15 @@ bool backupLines(const ActionSummaryServices& s, Lines& lines) {
 // Lines 0 and 6 to 9 of the restore page; false when nothing is selected.
 bool restoreLines(const ActionSummaryServices& s, Lines& lines) {
     const RestoreSummarySource* restore = s.restore;
-    const bool selected = restore && restore->CheckedRowCount() > 0;
+    const bool selected = restore && restore->checkedRowCount() > 0;
     lines[0] = selected ? QStringLiteral("$Ready to restore from disc.")
                         : QStringLiteral("*No file selected to be restored.");
     if (restore) {
-        lines[6] = QStringLiteral("%Restore mode:  ") + restore->ReplaceModeCaption();
-        lines[7] = QStringLiteral("%Skip system file:  ") + yesOrNothing(restore->SkipSystem());
-        lines[8] = QStringLiteral("%Skip opened file:  ") + yesOrNothing(restore->SkipOpen());
+        lines[6] = QStringLiteral("%Restore mode:  ") + restore->replaceModeCaption();
+        lines[7] = QStringLiteral("%Skip system file:  ") + yesOrNothing(restore->skipSystem());
+        lines[8] = QStringLiteral("%Skip opened file:  ") + yesOrNothing(restore->skipOpen());
         lines[9] =
-            QStringLiteral("%Only restore file:  ") + yesOrNothing(restore->OnlyRestoreFile());
+            QStringLiteral("%Only restore file:  ") + yesOrNothing(restore->onlyRestoreFile());
     }
     return selected;
 }
@@ -92,16 +92,16 @@ bool restoreLines(const ActionSummaryServices& s, Lines& lines) {
 // The restore target's lines; false when no target is chosen.
 bool restoreTargetLines(const ActionSummaryServices& s) {
     RestoreSummarySource* restore = s.restore;
-    if (restore->SelectedFileCount() > 0)
-        s.eventLog.logEvent(u'?' + restore->ShowRestoreSelectionSummary());
-    const QString target = restore->RestoreTarget();
+    if (restore->selectedFileCount() > 0)
+        s.eventLog.logEvent(u'?' + restore->showRestoreSelectionSummary());
+    const QString target = restore->restoreTarget();
     if (target.isEmpty()) {
         s.eventLog.logEvent(QStringLiteral("?Restore to:  <Not defined>"));
         return false;
     }
     s.eventLog.logEvent(QStringLiteral("?Restore to:  \"") + target + u'"');
     // The mount point of the target's file system stands for its drive letter.
-    const QString freeSpace = core::FreeSpaceInDriveText(target);
+    const QString freeSpace = core::freeSpaceInDriveText(target);
     if (!freeSpace.isEmpty())
         s.eventLog.logEvent(u'?' + freeSpace + u'.');
     return true;
@@ -109,8 +109,8 @@ bool restoreTargetLines(const ActionSummaryServices& s) {
 
 } // namespace
 
-void ShowActionSummary(const ActionSummaryServices& s, core::ActionPage page) {
-    if (s.view.currentPage() != core::PageOf(page))
+void showActionSummary(const ActionSummaryServices& s, core::ActionPage page) {
+    if (s.view.currentPage() != core::pageOf(page))
         return;
     s.shell.eventPage = page;
     s.shell.restoreErrorsShown = false;
@@ -124,7 +124,7 @@ void ShowActionSummary(const ActionSummaryServices& s, core::ActionPage page) {
         ready = false;
     } else if (s.context.program() == core::Program::Main) { // the kit names no configured device
         lines[1] = QStringLiteral("Device mode:  ") +
-                   DeviceCaptionOf(s.context.devices().deviceMode, s.recorders.inUse);
+                   deviceCaptionOf(s.context.devices().deviceMode, s.recorders.inUse);
     }
     const QString jobName = s.job ? s.job->options().jobName : QString();
     if (!jobName.isEmpty())
@@ -133,11 +133,11 @@ void ShowActionSummary(const ActionSummaryServices& s, core::ActionPage page) {
     switch (page) {
     case core::ActionPage::Backup:
         s.verifyReports.resetCaption();
-        s.view.FitBackupOutputPanel();
+        s.view.fitBackupOutputPanel();
         ready = backupLines(s, lines) && ready;
         break;
     case core::ActionPage::Restore:
-        s.view.FitRestoreOutputPanel();
+        s.view.fitRestoreOutputPanel();
         ready = restoreLines(s, lines) && ready;
         break;
     case core::ActionPage::Erase:

@@ -39,6 +39,6 @@ struct ActionSummaryServices {
 // Nothing unless the window shows that page. Empties the page's event, output and error
 // lists, then writes the summary: its option lines highlighted, the information lines of
 // the restore target and the closing "Press [...]" line only when the action can start.
-void ShowActionSummary(const ActionSummaryServices& services, core::ActionPage page);
+void showActionSummary(const ActionSummaryServices& services, core::ActionPage page);
 
 } // namespace drives

@@ -35,7 +35,7 @@ bool BackupAction::differential() const {
     return b_.job.job.options().backupType == job::BackupType::Differential;
 }
 
-void BackupAction::StartBackup() {
+void BackupAction::startBackup() {
     if (collection_ == Collection::OverTheLimit) {
         s_.prompt.ask({QStringLiteral("Backup size has exceeded the limitations of this software, "
                                       "unable to backup."),
@@ -52,7 +52,7 @@ void BackupAction::StartBackup() {
     if (s_.gate.taskInProgress)
         return;
     core::FlagGuard task(s_.gate.taskInProgress);
-    if (!EnsureDriveReady({s_.gate, s_.recorders, s_.drives, s_.prompt, actions_,
+    if (!ensureDriveReady({s_.gate, s_.recorders, s_.drives, s_.prompt, actions_,
                            s_.openDeviceSettingsDialog, &b_.job.job},
                           kPage))
         return;
@@ -65,7 +65,7 @@ void BackupAction::StartBackup() {
     run_.lastDiscWritten = run_.written.firstUnwritten(plan.DiscNR) - 1;
     if (plan.totalBytes != 0 && plan.DiscNR != 0 && plan.totalFileCount != 0) {
         core::FlagGuard busy(s_.gate.actionBusy);
-        RunBackup();
+        runBackup();
     } else {
         s_.prompt.ask({QStringLiteral("No file need to be backup."), kTitleBurnBackup,
                        core::MessageButtons::Ok, core::MessageIcon::Exclamation});
@@ -96,7 +96,7 @@ bool BackupAction::collect() {
         core::FlagGuard busy(s_.gate.actionBusy);
         if (!stopped) {
             collection_ = Collection::Planned;
-            ReportBackupPlan();
+            reportBackupPlan();
             if (plan.totalFileCount == 0)
                 s_.eventLog.logEvent(QStringLiteral("*No file need to be backup."));
         } else {
@@ -114,32 +114,32 @@ bool BackupAction::collect() {
     return true;
 }
 
-void BackupAction::ReportBackupPlan() {
+void BackupAction::reportBackupPlan() {
     const job::DiscPlan& plan = b_.job.plan;
     const job::JobOptions& options = b_.job.job.options();
     QString backup = QStringLiteral("?") +
                      (differential() ? QStringLiteral("Differential") : QStringLiteral("Full")) +
-                     QStringLiteral(" backup:  ") + core::FileCountText(plan.totalFileCount);
+                     QStringLiteral(" backup:  ") + core::fileCountText(plan.totalFileCount);
     if (plan.splitSources > 0)
-        backup += QStringLiteral(", ") + core::FileCountText(plan.splitSources) +
+        backup += QStringLiteral(", ") + core::fileCountText(plan.splitSources) +
                   QStringLiteral(" split");
     s_.eventLog.logEvent(backup);
     s_.eventLog.logEvent(QStringLiteral("?Total size:  ") +
-                         core::FormatByteSize(true, plan.totalBytes));
+                         core::formatByteSize(true, plan.totalBytes));
     if (plan.totalBytes == 0) {
         s_.eventLog.logEvent(QStringLiteral("?Disc required:  0"));
         return;
     }
-    s_.eventLog.logEvent(QStringLiteral("?Disc required:  ") + job::DiscTypeName(options.discType) +
+    s_.eventLog.logEvent(QStringLiteral("?Disc required:  ") + job::discTypeName(options.discType) +
                          QStringLiteral("  x ") + QString::number(plan.DiscNR));
     s_.eventLog.logEvent(QStringLiteral("?Burn backup index:  ") +
                          (plan.IndexOnDisc ? QStringLiteral("YES") : QStringLiteral("NO")));
     // Disc 1 goes without the restore kit that the job asks for: said before anything is burnt.
     if (plan.installerMissing)
-        s_.eventLog.logEvent(job::MissingInstallerLine(job::InstallerFilePath(s_.context)));
+        s_.eventLog.logEvent(job::missingInstallerLine(job::installerFilePath(s_.context)));
 }
 
-void BackupAction::RunBackup() {
+void BackupAction::runBackup() {
     s_.view.setWizardButtonsVisible(kPage, false);
     s_.view.setProgressBar(kPage, 0);
     s_.view.setProgressCaption(kPage, QString());
@@ -149,14 +149,14 @@ void BackupAction::RunBackup() {
 
     core::ActionRun& run = actionRun_.emplace(s_.eventLog);
     const core::RunningAction running(run);
-    core::ShowNoticeBeforeBurning(s_.context, s_.gate, b_.dialogs, s_.pump);
+    core::showNoticeBeforeBurning(s_.context, s_.gate, b_.dialogs, s_.pump);
     if (!run.stopRequested()) {
         if (!ServiceStopped) {
-            core::StopConflictingService(s_.context.settings().ConflictingServiceUnit, b_.launcher);
+            core::stopConflictingService(s_.context.settings().ConflictingServiceUnit, b_.launcher);
             ServiceStopped = true;
             s_.pump.processEvents();
         }
-        BurnBackupDiscs(run);
+        burnBackupDiscs(run);
     }
     if (run.stopRequested())
         run.report.logEvent(kStopped);
@@ -185,14 +185,14 @@ QString BackupAction::smallerDiscHint() const {
     if (smaller.isEmpty() || (differential() && plan.DiscNR == 1))
         return {};
     return (plan.DiscNR == 1 ? QStringLiteral("This") : QStringLiteral("Last")) +
-           QStringLiteral(" disc only need ") + core::FormatByteSize(true, last) +
+           QStringLiteral(" disc only need ") + core::formatByteSize(true, last) +
            QStringLiteral(", may use a ") + smaller + QStringLiteral(" disc instead.");
 }
 
-void BackupAction::BurnBackupDiscs(core::ActionRun& run) {
+void BackupAction::burnBackupDiscs(core::ActionRun& run) {
     const job::DiscPlan& plan = b_.job.plan;
     const job::JobOptions& options = b_.job.job.options();
-    core::EnsureWorkFolders(s_.context);
+    core::ensureWorkFolders(s_.context);
     DiscNote = smallerDiscHint();
 
     LoadDiscRequest request;
@@ -200,9 +200,9 @@ void BackupAction::BurnBackupDiscs(core::ActionRun& run) {
     request.firstOfAction = true;
     request.discCount = plan.DiscNR;
     request.discsWritten = run_.lastDiscWritten;
-    request.discTypeName = job::DiscTypeName(options.discType);
+    request.discTypeName = job::discTypeName(options.discType);
     request.discNote = DiscNote;
-    LoadDiscAnswer answer = s_.discPrompt.PromptLoadDisc(request);
+    LoadDiscAnswer answer = s_.discPrompt.promptLoadDisc(request);
     run.clearFailedDiscs();
 
     BackupDiscWriter writer(s_, b_, run_, run);
@@ -218,16 +218,16 @@ void BackupAction::BurnBackupDiscs(core::ActionRun& run) {
             recorded = true;
             b_.recentBackups.insertNewest(core::RecentBackupRecord::started(
                 s_.clock.now(), options.jobName, plan.totalFileCount, plan.totalBytes,
-                request.discTypeName, plan.DiscNR, b_.job.job.JobFilePath()));
+                request.discTypeName, plan.DiscNR, b_.job.job.jobFilePath()));
             b_.recentBackups.showCell(1, 0);
         }
         s_.view.setStopEnabled(kPage, true);
-        writer.BurnLoadedDiscs();
+        writer.burnLoadedDiscs();
         s_.view.setStopEnabled(kPage, false);
         s_.pump.processEvents();
         if (run.stopRequested() || run.aborted() != 0)
             return;
-        core::PlayCompletionSound(s_.context, s_.sound);
+        core::playCompletionSound(s_.context, s_.sound);
         // Finished only once every disc of the plan is written, in whatever order.
         if (run_.written.complete(plan.DiscNR)) {
             run_.lastDiscWritten = 0;
@@ -241,7 +241,7 @@ void BackupAction::BurnBackupDiscs(core::ActionRun& run) {
         request.firstOfAction = false;
         request.variant = PromptVariant::NextBackupDisc;
         request.discsWritten = run_.lastDiscWritten;
-        answer = s_.discPrompt.PromptLoadDisc(request);
+        answer = s_.discPrompt.promptLoadDisc(request);
     }
 }
 

@@ -32,22 +32,22 @@ public:
         : s_(services), b_(backup), actions_(actions) {}
 
     // The Backup button: the checks, the collection unless the plan is collected, the run.
-    void StartBackup();
+    void startBackup();
     // A plan collected on this visit of the burn step waits to be burnt (or burnt again).
     bool planCollected() const { return collection_ == Collection::Planned; }
     // A new visit of the burn step: the next Backup collects the job again.
     void forgetCollection() { collection_ = Collection::None; }
     // The summary lines of the collected plan in the backup page's event list.
-    void ReportBackupPlan();
+    void reportBackupPlan();
     // The collected plan's run with the page's wizard buttons hidden: a new action run,
     // current while it lasts.
-    void RunBackup();
+    void runBackup();
     // The prompts and batches, with the recent-backup record.
-    void BurnBackupDiscs(core::ActionRun& run);
+    void burnBackupDiscs(core::ActionRun& run);
 
     // What the run keeps of the plan being written.
     const BackupRun& run() const { return run_; }
-    // The action run of the latest RunBackup, kept until the next one: how it ended.
+    // The action run of the latest runBackup, kept until the next one: how it ended.
     const core::ActionRun* lastActionRun() const { return actionRun_ ? &*actionRun_ : nullptr; }
     // The load-disc dialog's hint about a smaller disc type for the last disc.
     const QString& discNote() const { return DiscNote; }

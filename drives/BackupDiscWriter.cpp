@@ -87,7 +87,7 @@ BackupDiscWriter::BackupDiscWriter(const ActionServices& services, const BackupS
 
 BackupDiscWriter::~BackupDiscWriter() = default;
 
-void BackupDiscWriter::BurnLoadedDiscs() {
+void BackupDiscWriter::burnLoadedDiscs() {
     const job::JobOptions& options = b_.job.job.options();
     finalize_ = options.finalizeDisc;
     autoErase_ = options.autoErase;
@@ -127,7 +127,7 @@ core::DiscRecord BackupDiscWriter::begin(const core::Recorder& recorder) {
     core::DiscRecord record;
     record.action = core::kActionBackup;
     record.backupJob = jobName;
-    record.labelId = job::DiscLabel(disc_->n, p.IndexOnDisc || p.splitSources > 0, jobName);
+    record.labelId = job::discLabel(disc_->n, p.IndexOnDisc || p.splitSources > 0, jobName);
     return record;
 }
 
@@ -140,7 +140,7 @@ DiscOutcome BackupDiscWriter::process(const core::Recorder& /*recorder*/, core::
     // The end of every disc that was looked at.
     if (disc.succeeded && plan().DiscNR == 1)
         disc.remaining = std::int64_t{engine.getFreeBlocksOnDisc()} * kBlockBytes;
-    WaitForEngineIdle(engine, s_.pump);
+    waitForEngineIdle(engine, s_.pump);
     engine.clearAll();
     s_.pump.processEvents();
     // The log is read once the engine has ended, before it goes.
@@ -157,14 +157,14 @@ DiscOutcome BackupDiscWriter::process(const core::Recorder& /*recorder*/, core::
 }
 
 void BackupDiscWriter::rowWritten(int row, const core::DiscRecord& /*record*/) {
-    s_.verifyReports.SaveVerifyReport(row);
+    s_.verifyReports.saveVerifyReport(row);
 }
 
 bool BackupDiscWriter::endsAfterNote(bool stopped) {
     const Disc& disc = *disc_;
     if (!stopped && disc.remaining > 0 && disc.succeeded && plan().DiscNR == 1)
         s_.eventLog.logEvent(QStringLiteral("Disc free space remaining:  ") +
-                             core::FormatByteSize(true, disc.remaining));
+                             core::formatByteSize(true, disc.remaining));
     return false;
 }
 
@@ -187,13 +187,13 @@ bool BackupDiscWriter::checkDisc(Disc& disc) {
         return false;
     }
     if (!IsDiscWritable(engine, disc.type)) {
-        disc.record.discType = DiscTypeName(disc.type);
+        disc.record.discType = discTypeName(disc.type);
         fail(disc, QStringLiteral("Error: Disc is not writable."));
         engine.unlockMedium();
         return false;
     }
     engine.lockMedium();
-    disc.record.discType = DiscTypeName(disc.type) + DiscCapacityLabel(engine, disc.type, true);
+    disc.record.discType = discTypeName(disc.type) + DiscCapacityLabel(engine, disc.type, true);
     s_.eventLog.logEvent(QStringLiteral("Disc type:  ") + disc.record.discType);
 
     disc.planned = plan().discSize(disc.n);
@@ -279,7 +279,7 @@ void BackupDiscWriter::burnImage(Disc& disc) {
     s_.view.setProgressCaption(kPage, collecting);
     s_.eventLog.logEvent(collecting);
     core::ArchiveState* archive = b_.archive ? b_.archive() : nullptr;
-    disc.fileRows = LayoutDiscRows(
+    disc.fileRows = layoutDiscRows(
         {engine, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive}, plan(), disc.n);
 
     s_.view.setProgressBar(kPage, 0);
@@ -314,16 +314,16 @@ BackupDiscWriter::Preparation BackupDiscWriter::prepareDisc(Disc& disc) {
         s_.shell.eraseInProgress = true;
         // A stop only announces itself meanwhile: the erase runs to its end.
         Preparation erased = Preparation::Ready;
-        if (!StartEraseDisc(engine, true))
+        if (!startEraseDisc(engine, true))
             erased = Preparation::Refused;
-        else if (WaitForOperationDone(actionRun_, s_.pump) != 0)
+        else if (waitForOperationDone(actionRun_, s_.pump) != 0)
             erased = Preparation::Refused;
         else if (!actionRun_.stopRequested())
             s_.eventLog.logEvent(disc.needsFormat ? QStringLiteral("Disc formatted successfully.")
                                                   : QStringLiteral("Quick erase successfully."));
         s_.shell.eraseInProgress = false;
         // The engine ends its erase state only after the callback; the drive waits till then.
-        WaitForEngineIdle(engine, s_.pump);
+        waitForEngineIdle(engine, s_.pump);
         return erased;
     }
 
@@ -338,10 +338,10 @@ BackupDiscWriter::Preparation BackupDiscWriter::prepareDisc(Disc& disc) {
         return Preparation::Failed;
     }
     const QString root = disc.drive() + u'\\';
-    core::ForgetDiscVolume(root); // what was read before may not be this disc
+    core::forgetDiscVolume(root); // what was read before may not be this disc
     QString label;
     QString fileSystem;
-    if (!core::GetVolumeInfo(root, label, fileSystem))
+    if (!core::getVolumeInfo(root, label, fileSystem))
         return Preparation::Ready;
     if (fileSystem.toUpper() != QStringLiteral("CDFS"))
         return Preparation::Refused;
@@ -359,7 +359,7 @@ BackupDiscWriter::Preparation BackupDiscWriter::prepareDisc(Disc& disc) {
     // Taken now, before the burn clears it: an entry of the earlier sessions that points past
     // the disc is not in the new session, which the user must hear of.
     if (const int error = engine.getErrorNumber(); error == kImportLeftOutError)
-        s_.eventLog.logEvent(u'*' + DriveErrorTextOf(error));
+        s_.eventLog.logEvent(u'*' + driveErrorTextOf(error));
     return Preparation::Ready;
 }
 
@@ -370,14 +370,14 @@ void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t ima
     s_.view.setProgressCaption(kPage, allocating);
     s_.eventLog.logEvent(allocating);
 
-    if (!progress.BurnAndWait(imageBlocks)) {
+    if (!progress.burnAndWait(imageBlocks)) {
         // Refused at once: no callback follows.
         fail(disc, QStringLiteral("Error: Data buffer allocated failed."));
     } else if (actionRun_.stopRequested()) {
         disc.record.note = kStopped;
     } else if (actionRun_.aborted() != 0) {
-        fail(disc, QStringLiteral("Error: ") + DriveErrorText(engine));
-    } else if (!DiscTypeName(disc.type).contains(QStringLiteral("RW")) &&
+        fail(disc, QStringLiteral("Error: ") + driveErrorText(engine));
+    } else if (!discTypeName(disc.type).contains(QStringLiteral("RW")) &&
                disc.type != media::kDvdRam && engine.sessionsOnDisc() == sessionsBefore) {
         // A write-once disc without a new session; a DVD-RAM always reports one session.
         actionRun_.setAborted(-1);
@@ -387,7 +387,7 @@ void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t ima
         if (SelectedDiscHoldsNothing(engine)) {
             s_.view.setProgressCaption(kPage, QStringLiteral("Error"));
             actionRun_.setAborted(-1);
-            fail(disc, QStringLiteral("Error: ") + DriveErrorText(engine));
+            fail(disc, QStringLiteral("Error: ") + driveErrorText(engine));
         } else {
             run_.lastDiscWritten = disc.n;
             run_.written.discWritten(disc.n);
@@ -409,9 +409,9 @@ void BackupDiscWriter::takeFileErrors(Disc& disc) {
     if (disc.unreadableCount <= 0)
         return;
     // The lines of this burn, before the log goes.
-    disc.unreadable = ReadFileErrorLog(disc.errorLog, disc.errorLogStart);
+    disc.unreadable = readFileErrorLog(disc.errorLog, disc.errorLogStart);
     actionRun_.clearFileErrors();
-    core::DeleteFile(disc.errorLog);
+    core::deleteFile(disc.errorLog);
 }
 
 void BackupDiscWriter::verify(Disc& disc) {
@@ -426,7 +426,7 @@ void BackupDiscWriter::verify(Disc& disc) {
         request.unreadableSources = *disc.unreadable;
     core::ArchiveState* archive = b_.archive ? b_.archive() : nullptr;
     const int failedRows =
-        VerifyDiscRows({s_.engine, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive},
+        verifyDiscRows({s_.engine, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive},
                        plan(), request, run_.written);
     // Without its log the sources the engine could not read are at least counted.
     const int problems = failedRows + (disc.unreadable ? 0 : disc.unreadableCount);

@@ -55,7 +55,7 @@ public:
 
     // One batch: passes over the drives while the last one served a drive and discs remain.
     // Afterwards the run's step code is 0 unless the failed-disc maximum was reached.
-    void BurnLoadedDiscs();
+    void burnLoadedDiscs();
 
 private:
     struct Disc;

@@ -33,14 +33,14 @@ bool nameTaken(const QString& path) {
 
 } // namespace
 
-QString MakeErrorLogName(const core::ProgramContext& context, const QString& prefix,
+QString makeErrorLogName(const core::ProgramContext& context, const QString& prefix,
                          const QDate& today) {
     const QString stem = context.tempFolder() + prefix + QStringLiteral("Log") +
                          QString::number(today.year()) + QString::number(today.month()) +
                          QString::number(today.day());
     QString name = stem + QStringLiteral(".txt");
     for (int k = 1; k <= kLogNameTries; ++k) {
-        core::DeleteFile(name);
+        core::deleteFile(name);
         if (!nameTaken(name))
             return name;
         name = stem + QString::number(k) + QStringLiteral(".txt");
@@ -50,22 +50,22 @@ QString MakeErrorLogName(const core::ProgramContext& context, const QString& pre
     return name;
 }
 
-bool BurnProgress::StartBurn() {
+bool BurnProgress::startBurn() {
     EngineErrorLogPath =
-        MakeErrorLogName(s_.context, QStringLiteral("VORK_Error"), s_.clock.now().date());
-    EngineErrorLogStart = FileErrorLogLength(EngineErrorLogPath);
+        makeErrorLogName(s_.context, QStringLiteral("VORK_Error"), s_.clock.now().date());
+    EngineErrorLogStart = fileErrorLogLength(EngineErrorLogPath);
     const QByteArray path = QFile::encodeName(EngineErrorLogPath);
-    return (s_.engine.burn(OnEngineDone, OnEngineFileError, s_.run.token(), path.constData()) &
+    return (s_.engine.burn(onEngineDone, onEngineFileError, s_.run.token(), path.constData()) &
             0xFFFF) != 0;
 }
 
-bool BurnProgress::BurnAndWait(std::int32_t imageBlocks) {
+bool BurnProgress::burnAndWait(std::int32_t imageBlocks) {
     core::ActionRun& run = s_.run;
     run.startStep();
     BurnPhase = 0;
     ImageBlocks = imageBlocks;
     run.clearFileErrors();
-    if (!StartBurn())
+    if (!startBurn())
         return false;
     timer_ = true;
     int slices = 0;

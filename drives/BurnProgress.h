@@ -31,7 +31,7 @@ class Engine;
 // 1 to 99 after the day gives the next name (and 100, which is not deleted), then
 // "ErrorLog.txt" in the data folder. A name is free only when nothing stands there: a
 // folder or a link of that name would keep the engine from writing its log.
-QString MakeErrorLogName(const core::ProgramContext& context, const QString& prefix,
+QString makeErrorLogName(const core::ProgramContext& context, const QString& prefix,
                          const QDate& today);
 
 struct BurnProgressServices {
@@ -67,14 +67,14 @@ public:
     // Names the day's log, then starts the burn of the prepared image with the program's
     // callbacks, which carry the run's token. False when it did not start: no callback follows, the
     // engine's pending error says why.
-    bool StartBurn();
+    bool startBurn();
 
     // The calling order of a burn up to its end: a new step of the run and its file errors
     // cleared, BurnPhase 0 and ImageBlocks = imageBlocks, the start, then events let through
     // with the timer ticking until the completion callback. False at once when the burn did
     // not start. The caller reads the run's stop request, then the step's code, and waits for
     // the engine to be idle before it uses the drive again.
-    bool BurnAndWait(std::int32_t imageBlocks);
+    bool burnAndWait(std::int32_t imageBlocks);
 
     bool timerEnabled() const { return timer_; }
     // One tick of the progress timer. A percentage above 100 counts as 100.

@@ -72,7 +72,7 @@ void DeviceDialogModel::focus(DriveListId list) {
         onFocus(list);
 }
 
-void DeviceDialogModel::LoadSettingsIntoForm() {
+void DeviceDialogModel::loadSettingsIntoForm() {
     const core::DeviceSettings& d = s_.context.devices();
     form_.mode = d.deviceMode;
     form_.page = d.deviceMode;
@@ -109,11 +109,11 @@ void DeviceDialogModel::windowActivated() {
     core::BusyPointerScope pointer(s_.busy);
     activated_ = true;
     s_.pump.processEvents();
-    RefreshDriveLists(false);
+    refreshDriveLists(false);
     scanned_ = true;
 }
 
-void DeviceDialogModel::RefreshDriveLists(bool keepMode) {
+void DeviceDialogModel::refreshDriveLists(bool keepMode) {
     {
         // The scan holds the window; the dialog's own buttons look at its own scan, since the
         // dialog also opens while an action holds actionBusy.
@@ -123,8 +123,8 @@ void DeviceDialogModel::RefreshDriveLists(bool keepMode) {
             choice = DriveChoice{{kNoDrive}, 0};
         changed();
 
-        s_.recorders.InitializeEngine();
-        s_.recorderSets.scanned = s_.recorders.EnumerateRecorders();
+        s_.recorders.initializeEngine();
+        s_.recorderSets.scanned = s_.recorders.enumerateRecorders();
         const core::RecorderSet& found = s_.recorderSets.scanned;
         const int count = found.size();
         found_ = count;
@@ -137,7 +137,7 @@ void DeviceDialogModel::RefreshDriveLists(bool keepMode) {
                 if (recordersOnly(list))
                     choice.entries.clear();
                 choice.entries << found.entries();
-                choice.chosen = FindDriveListIndex(remembered_[static_cast<std::size_t>(i)],
+                choice.chosen = findDriveListIndex(remembered_[static_cast<std::size_t>(i)],
                                                    recordersOnly(list) ? 1 : 0);
             }
             if (!keepMode && count == 1)
@@ -145,10 +145,10 @@ void DeviceDialogModel::RefreshDriveLists(bool keepMode) {
             changed();
         }
     }
-    UpdateTrayButtons();
+    updateTrayButtons();
 }
 
-int DeviceDialogModel::FindDriveListIndex(const QString& storedDrive, int offset) const {
+int DeviceDialogModel::findDriveListIndex(const QString& storedDrive, int offset) const {
     if (storedDrive.isEmpty())
         return 0;
     int position = 1;
@@ -160,7 +160,7 @@ int DeviceDialogModel::FindDriveListIndex(const QString& storedDrive, int offset
     return 0;
 }
 
-void DeviceDialogModel::UpdateTrayButtons() {
+void DeviceDialogModel::updateTrayButtons() {
     if (scanning_)
         return;
     form_.trayButtons[0] = showsRecorder(drive(DriveListId::Single));
@@ -169,7 +169,7 @@ void DeviceDialogModel::UpdateTrayButtons() {
     changed();
 }
 
-void DeviceDialogModel::EjectOrCloseTray(QChar letter, bool close) {
+void DeviceDialogModel::ejectOrCloseTray(QChar letter, bool close) {
     core::BusyPointerScope pointer(s_.busy);
     Engine& engine = s_.recorders.engine();
     if (engine.selectDeviceByLetter(letter.unicode()) == 0)
@@ -187,7 +187,7 @@ void DeviceDialogModel::trayAction(DriveListId list, bool close) {
     const QString shown = drive(list).shown();
     if (!buttons || !form_.trayButtons[*buttons] || shown.isEmpty())
         return;
-    EjectOrCloseTray(shown.front(), close);
+    ejectOrCloseTray(shown.front(), close);
     focus(list);
 }
 
@@ -212,7 +212,7 @@ void DeviceDialogModel::showPage(int page) {
 
 void DeviceDialogModel::chooseDrive(DriveListId list, int index) {
     drive(list).chosen = index;
-    UpdateTrayButtons();
+    updateTrayButtons();
 }
 
 void DeviceDialogModel::chooseSpeed(SpeedListId list, int index) {
@@ -252,7 +252,7 @@ void DeviceDialogModel::refreshDrives() {
         form_.rescanEnabled = false;
         changed();
         rememberStoredDrives(); // drive choices not saved yet are given up
-        RefreshDriveLists(true);
+        refreshDriveLists(true);
         form_.rescanEnabled = true;
         changed();
     }
@@ -338,7 +338,7 @@ core::DeviceSettings DeviceDialogModel::settingsFromForm() const {
     return s;
 }
 
-bool DeviceDialogModel::SaveDeviceSettings() {
+bool DeviceDialogModel::saveDeviceSettings() {
     // The drive lists show the stored drives only once the first activation has scanned:
     // a save before would write them empty. Closing while that scan lets events through
     // waits for it; a close before the activation runs it first.
@@ -369,7 +369,7 @@ QString DeviceDialogModel::writeSettings() const {
     core::IniFile ini = core::IniFile::load(s_.context.settingsFile());
     if (ini.readFailed()) // never written over a settings file that could not be read
         return ini.readError();
-    WriteDeviceSettings(ini, settingsFromForm(), s_.context.program());
+    writeDeviceSettingsFile(ini, settingsFromForm(), s_.context.program());
     QString error;
     return ini.save(s_.context.settingsFile(), &error) ? QString() : error;
 }
@@ -381,7 +381,7 @@ bool DeviceDialogModel::hasAutoloaderPage() const {
 void DeviceDialogModel::helpRequested() {
     if (s_.context.program() == core::Program::RestoreKit)
         return; // the kit has no help
-    core::ShowHelpTopic(s_.context, core::kHelpDeviceMode, s_.launcher);
+    core::showHelpTopic(s_.context, core::kHelpDeviceMode, s_.launcher);
 }
 
 } // namespace drives

@@ -97,24 +97,24 @@ public:
 
     // The stored settings into the controls; the drive lists stay empty until the first
     // activation.
-    void LoadSettingsIntoForm();
+    void loadSettingsIntoForm();
     // The first activation scans the recorders; one recorder found chooses single-drive mode.
     void windowActivated();
     // Refills the drive lists from a new scan, each choosing its remembered drive; keepMode
     // false lets a single recorder choose single-drive mode.
-    void RefreshDriveLists(bool keepMode);
+    void refreshDriveLists(bool keepMode);
     // The position to choose for a remembered drive (only its letter counts) in a list whose
     // recorders start at position 1 - offset: offset 1 for the lists without "Nil", 0 for the
     // lists that offer "Nil" first. 0 when it is not among the recorders.
-    int FindDriveListIndex(const QString& storedDrive, int offset) const;
-    void UpdateTrayButtons();
+    int findDriveListIndex(const QString& storedDrive, int offset) const;
+    void updateTrayButtons();
     // Opens (close false) or closes the tray of the recorder with that letter.
-    void EjectOrCloseTray(QChar letter, bool close);
+    void ejectOrCloseTray(QChar letter, bool close);
     // OK, the close box and Esc: validates the choices and writes every key, whatever the
     // mode; false, with its message, when refused or when the settings file cannot be read
     // or written (the dialog stays open with the choices). While the first activation is
     // still listing the recorders it is refused without a message.
-    bool SaveDeviceSettings();
+    bool saveDeviceSettings();
 
     // The user's actions.
     void chooseMode(int mode);

@@ -14,12 +14,12 @@ void DeviceServices::readDeviceSettings() {
     drives::readDeviceSettings(context_, recorderSets_);
 }
 
-QString DeviceServices::DeviceCaption() const {
-    return DeviceCaptionOf(context_.devices().deviceMode, recorderSets_.inUse);
+QString DeviceServices::deviceCaption() const {
+    return deviceCaptionOf(context_.devices().deviceMode, recorderSets_.inUse);
 }
 
-bool DeviceServices::CheckDrivesForDiscType(int discType) {
-    return drives::CheckDrivesForDiscType(gate_, recorderSets_, recorders_, prompt_, busy_,
+bool DeviceServices::checkDrivesForDiscType(int discType) {
+    return drives::checkDrivesForDiscType(gate_, recorderSets_, recorders_, prompt_, busy_,
                                           discType);
 }
 

@@ -27,8 +27,8 @@ public:
           prompt_(prompt), busy_(busy), dialog_(dialog) {}
 
     void readDeviceSettings() override;
-    QString DeviceCaption() const override;
-    bool CheckDrivesForDiscType(int discType) override;
+    QString deviceCaption() const override;
+    bool checkDrivesForDiscType(int discType) override;
     // The dialog opens alike for the user's command and for the start-up check.
     void showDeviceDialog(core::DeviceDialogCause cause) override;
     void unlockMedium() override;

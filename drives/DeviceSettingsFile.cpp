@@ -32,7 +32,7 @@ void addStored(core::RecorderSet& recorders, const QString& drive) {
 
 } // namespace
 
-core::DeviceSettings ReadDeviceSettings(const core::IniFile& ini, core::Program program) {
+core::DeviceSettings readDeviceSettingsFile(const core::IniFile& ini, core::Program program) {
     core::DeviceSettings s;
     s.deviceMode = ini.readNumber(kKeyDvcType);
     if (s.deviceMode > 2)
@@ -66,7 +66,8 @@ core::DeviceSettings ReadDeviceSettings(const core::IniFile& ini, core::Program 
     return s;
 }
 
-void WriteDeviceSettings(core::IniFile& ini, const core::DeviceSettings& s, core::Program program) {
+void writeDeviceSettingsFile(core::IniFile& ini, const core::DeviceSettings& s,
+                             core::Program program) {
     const auto write = [&ini](const core::SettingKey& key, const QString& value) {
         ini.setValue(key, value); // a value the file cannot hold leaves the key as it was
     };
@@ -98,7 +99,7 @@ void WriteDeviceSettings(core::IniFile& ini, const core::DeviceSettings& s, core
         write(kKeyDvcALCommand[i], s.autoloaderCommands[i]);
 }
 
-core::RecorderSet ConfiguredRecordersOf(const core::DeviceSettings& s, core::Program program) {
+core::RecorderSet configuredRecordersOf(const core::DeviceSettings& s, core::Program program) {
     core::RecorderSet recorders;
     switch (s.deviceMode) {
     case 0:
@@ -118,7 +119,7 @@ core::RecorderSet ConfiguredRecordersOf(const core::DeviceSettings& s, core::Pro
     return recorders;
 }
 
-QString DeviceModeWord(int mode) {
+QString deviceModeWord(int mode) {
     switch (mode) {
     case 1:
         return QStringLiteral("Multiple-drive");
@@ -129,8 +130,8 @@ QString DeviceModeWord(int mode) {
     }
 }
 
-QString DeviceCaptionOf(int mode, const core::RecorderSet& recorders) {
-    const QString word = DeviceModeWord(mode);
+QString deviceCaptionOf(int mode, const core::RecorderSet& recorders) {
+    const QString word = deviceModeWord(mode);
     return recorders.isEmpty()
                ? word
                : word + QStringLiteral(" (") + recorders.drives() + QStringLiteral(")");
@@ -138,8 +139,8 @@ QString DeviceCaptionOf(int mode, const core::RecorderSet& recorders) {
 
 void readDeviceSettings(core::ProgramContext& context, core::RecorderSets& recorders) {
     context.editDevices() =
-        ReadDeviceSettings(core::IniFile::load(context.settingsFile()), context.program());
-    recorders.inUse = ConfiguredRecordersOf(context.devices(), context.program());
+        readDeviceSettingsFile(core::IniFile::load(context.settingsFile()), context.program());
+    recorders.inUse = configuredRecordersOf(context.devices(), context.program());
 }
 
 } // namespace drives

@@ -23,23 +23,23 @@ namespace drives {
 
 // Every key of the program in its reading order; a missing or empty value gives the key's
 // default.
-core::DeviceSettings ReadDeviceSettings(const core::IniFile& ini,
-                                        core::Program program = core::Program::Main);
+core::DeviceSettings readDeviceSettingsFile(const core::IniFile& ini,
+                                            core::Program program = core::Program::Main);
 
 // Every key of the program, whatever the mode, in the order the dialog saves them.
-void WriteDeviceSettings(core::IniFile& ini, const core::DeviceSettings& settings,
-                         core::Program program = core::Program::Main);
+void writeDeviceSettingsFile(core::IniFile& ini, const core::DeviceSettings& settings,
+                             core::Program program = core::Program::Main);
 
 // The configured drives of the settings' mode in their order of use; none when the mode
 // configures none. A stored drive is a drive list's entry: its first character is the letter.
-core::RecorderSet ConfiguredRecordersOf(const core::DeviceSettings& settings,
+core::RecorderSet configuredRecordersOf(const core::DeviceSettings& settings,
                                         core::Program program = core::Program::Main);
 
 // "Single-drive", "Multiple-drive" or "Autoloader".
-QString DeviceModeWord(int mode);
+QString deviceModeWord(int mode);
 
 // The mode word, with the configured drives in brackets when there are any.
-QString DeviceCaptionOf(int mode, const core::RecorderSet& recorders);
+QString deviceCaptionOf(int mode, const core::RecorderSet& recorders);
 
 // Reads section Devices of the program's settings file into the context's device settings
 // and the recorders in use.

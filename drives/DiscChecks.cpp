@@ -24,7 +24,7 @@ bool IsDiscBlank(Engine& engine, int mediaCode) {
 }
 
 bool IsDiscWritable(Engine& engine, int mediaCode) {
-    return !IsReadOnlyDisc(mediaCode) && engine.writable() != 0;
+    return !isReadOnlyDisc(mediaCode) && engine.writable() != 0;
 }
 
 bool SelectedDiscHoldsNothing(Engine& engine) {
@@ -32,7 +32,7 @@ bool SelectedDiscHoldsNothing(Engine& engine) {
 }
 
 QString DiscCapacityLabel(Engine& engine, int mediaCode, bool withBlank) {
-    if (IsReadOnlyDisc(mediaCode))
+    if (isReadOnlyDisc(mediaCode))
         return {};
     const std::int64_t bytes = std::int64_t{engine.getTotalBlocksOnDisc()} * kBlockBytes;
     QString label;
@@ -45,7 +45,7 @@ QString DiscCapacityLabel(Engine& engine, int mediaCode, bool withBlank) {
     return label;
 }
 
-QString DiscTypeName(int mediaCode) {
+QString discTypeName(int mediaCode) {
     switch (mediaCode) {
     case media::kCdRom:
     case media::kDdcdRom:

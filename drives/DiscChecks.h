@@ -25,6 +25,6 @@ bool SelectedDiscHoldsNothing(Engine& engine);
 QString DiscCapacityLabel(Engine& engine, int mediaCode, bool withBlank);
 
 // "CD-R", "DVD+RW", ...; "" for no disc or an unknown code.
-QString DiscTypeName(int mediaCode);
+QString discTypeName(int mediaCode);
 
 } // namespace drives

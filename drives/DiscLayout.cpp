@@ -72,7 +72,7 @@ void addFile(Engine& engine, const PlanRow& row) {
 
 } // namespace
 
-int LayoutDiscRows(const DiscWalkServices& s, const job::DiscPlan& plan, int n) {
+int layoutDiscRows(const DiscWalkServices& s, const job::DiscPlan& plan, int n) {
     const auto rows = plan.discRows(n);
     const auto total = static_cast<std::int64_t>(rows.size());
     int fileRows = 0;
@@ -82,7 +82,7 @@ int LayoutDiscRows(const DiscWalkServices& s, const job::DiscPlan& plan, int n) 
             addFolder(s.engine, row);
         } else {
             ++fileRows;
-            if (core::FileExists(QString::fromStdString(row.sourcePath)))
+            if (core::fileExists(QString::fromStdString(row.sourcePath)))
                 addFile(s.engine, row);
         }
         ++done;

@@ -84,13 +84,13 @@ DiscPass::Next DiscPass::takeDisc(const core::Recorder& recorder) {
 }
 
 void DiscPass::writeRow(core::DiscRecord& record) {
-    record.outputTime = core::RecordTimeText(s_.clock.now());
+    record.outputTime = core::recordTimeText(s_.clock.now());
     core::OutputGrid& output = s_.grids.output(settings_.page);
     const int row = output.append(record);
     output.showCell(row, 0);
     step_.rowWritten(row, record);
     if (settings_.keepDiscRecords)
-        s_.discRecords.AppendDiscRecord(output, row);
+        s_.discRecords.appendDiscRecord(output, row);
 }
 
 bool DiscPass::reachesMaximum() {

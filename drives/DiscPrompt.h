@@ -58,7 +58,7 @@ public:
     // Shows the load-disc dialog modally, with modalDialogOpen held meanwhile, and lets
     // events through after it has closed. A cancel also stops the running action's run (never
     // cleared here); an erase's answer leaves bSkipBlank, which the dialog also shows.
-    virtual LoadDiscAnswer PromptLoadDisc(const LoadDiscRequest& request) = 0;
+    virtual LoadDiscAnswer promptLoadDisc(const LoadDiscRequest& request) = 0;
 };
 
 } // namespace drives

@@ -74,7 +74,7 @@ int Verification::run() {
         resetDisc();
     s_.pump.processEvents();
     // What was read of the disc before the burn does not show the new session.
-    core::ForgetDiscVolume(disc_.letter + QStringLiteral(":\\"));
+    core::forgetDiscVolume(disc_.letter + QStringLiteral(":\\"));
     readable_ = s_.engine.testUnitReady() != 0;
     if (readable_) {
         s_.pump.processEvents();
@@ -98,7 +98,7 @@ int Verification::run() {
             continue;
         if (*outcome != kPass)
             ++failedRows_;
-        s_.verifyReports.AddVerifyResultRow(disc_.n, discPath, *outcome,
+        s_.verifyReports.addVerifyResultRow(disc_.n, discPath, *outcome,
                                             QString::fromStdString(row.sourcePath));
         if (*outcome == kPass)
             passed(row);
@@ -131,12 +131,12 @@ std::optional<QString> Verification::result(const PlanRow& row, const QString& d
     const bool unreadable = disc_.unreadableSources.count(row.sourcePath) != 0;
     if (!readable_ && !unreadable)
         return std::nullopt;
-    if (!core::FileExists(QString::fromStdString(row.sourcePath)))
+    if (!core::fileExists(QString::fromStdString(row.sourcePath)))
         return kSourceNotFound;
     // The engine wrote zeros in place of a source it could not read: the size would pass.
-    if (unreadable || !readable_ || !core::FileExists(discPath))
+    if (unreadable || !readable_ || !core::fileExists(discPath))
         return kBackupFailed;
-    return core::FileSize64(discPath) == row.size ? kPass : kSizeError;
+    return core::fileSize64(discPath) == row.size ? kPass : kSizeError;
 }
 
 void Verification::passed(const PlanRow& row) {
@@ -145,7 +145,7 @@ void Verification::passed(const PlanRow& row) {
     const bool wholeFile = row.type == PlanRowType::File ||
                            written_.piecePassed(splitFolder, row.splitNo, pieceCount(splitFolder));
     if (wholeFile && disc_.differential && s_.archive)
-        s_.archive->ClearArchiveAttribute(QString::fromStdString(row.sourcePath));
+        s_.archive->clearArchiveAttribute(QString::fromStdString(row.sourcePath));
 }
 
 int Verification::pieceCount(const std::string& splitFolder) {
@@ -167,7 +167,7 @@ void Verification::showPercent(int percent) {
 
 } // namespace
 
-int VerifyDiscRows(const DiscWalkServices& services, const job::DiscPlan& plan,
+int verifyDiscRows(const DiscWalkServices& services, const job::DiscPlan& plan,
                    const DiscToVerify& disc, WrittenPlan& written) {
     return Verification(services, plan, disc, written).run();
 }

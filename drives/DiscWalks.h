@@ -42,7 +42,7 @@ struct DiscWalkServices {
 // answers are not examined: a refused entry is missing from the disc, which the verification
 // reports). A file or piece whose source no longer exists is left out without a message.
 // Returns the rows of disc n that are not folders, left-out ones included.
-int LayoutDiscRows(const DiscWalkServices& services, const job::DiscPlan& plan, int n);
+int layoutDiscRows(const DiscWalkServices& services, const job::DiscPlan& plan, int n);
 
 struct DiscToVerify {
     int n = 0;
@@ -51,7 +51,7 @@ struct DiscToVerify {
     // The disc is ejected and loaded again before it is read: the burn imported earlier
     // sessions, or the disc is of the DVD+ family.
     bool resetFirst = false;
-    int fileRows = 0; // LayoutDiscRows' count
+    int fileRows = 0; // layoutDiscRows' count
     // The job is a differential backup: sources that passed lose their archive state.
     bool differential = false;
     // Sources the engine logged as unreadable during this disc's burn: it wrote zeros for
@@ -65,7 +65,7 @@ struct DiscToVerify {
 // not ready after the reload skips the reading; the rows of unreadable sources are still
 // reported. A split file loses its archive state once every one of its pieces has passed in
 // this plan (`written` keeps the pieces across runs).
-int VerifyDiscRows(const DiscWalkServices& services, const job::DiscPlan& plan,
+int verifyDiscRows(const DiscWalkServices& services, const job::DiscPlan& plan,
                    const DiscToVerify& disc, WrittenPlan& written);
 
 } // namespace drives

@@ -14,10 +14,10 @@ class DriveActions final : public core::ActionDrivers {
 public:
     DriveActions(const ActionServices& services, const BackupServices& backup);
 
-    void StartBackup() override;
-    void StartErase() override;
-    void ShowActionSummary(core::ActionPage page) override;
-    void ReportBackupPlan() override;
+    void startBackup() override;
+    void startErase() override;
+    void showActionSummary(core::ActionPage page) override;
+    void reportBackupPlan() override;
     bool backupPlanCollected() const override { return backup_.planCollected(); }
     void forgetBackupCollection() override { backup_.forgetCollection(); }
 

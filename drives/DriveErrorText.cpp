@@ -27,11 +27,11 @@ QString engineMessage(int number) {
 
 } // namespace
 
-QString DriveErrorText(Engine& engine) {
-    return DriveErrorTextOf(engine.getErrorNumber());
+QString driveErrorText(Engine& engine) {
+    return driveErrorTextOf(engine.getErrorNumber());
 }
 
-QString DriveErrorTextOf(int number) {
+QString driveErrorTextOf(int number) {
     switch (number) {
     case 0:
         return QStringLiteral("Disc may be damaged/corrupted.");

@@ -12,10 +12,10 @@ class Engine;
 // message for that number in lower case with a capital first letter and a full stop
 // ("Aborted by user.", "Hardware error 12288."). The file path that the engine's messages
 // of errors 2 and 3 carry is not part of the number, so those texts leave it out.
-QString DriveErrorText(Engine& engine);
+QString driveErrorText(Engine& engine);
 
 // The same text for an error number taken already.
-QString DriveErrorTextOf(int number);
+QString driveErrorTextOf(int number);
 
 // The engine's own error of a session import that left out a file or folder whose extent does
 // not lie on the disc.

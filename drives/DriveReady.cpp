@@ -9,19 +9,19 @@
 
 namespace drives {
 
-bool EnsureDriveReady(const DriveReadyServices& s, core::ActionPage page) {
+bool ensureDriveReady(const DriveReadyServices& s, core::ActionPage page) {
     const int discType =
         page == core::ActionPage::Backup && s.job ? static_cast<int>(s.job->options().discType) : 0;
     // Plain assignments inside the span the start button holds: the first check may show
     // its message, the second one stays quiet.
     s.gate.modalDialogOpen = false;
-    if (s.drives.CheckDrivesForDiscType(discType))
+    if (s.drives.checkDrivesForDiscType(discType))
         return true;
 
     const core::RecorderSet before = s.recorders.inUse;
     s.openDeviceSettingsDialog();
     if (!s.recorders.inUse.sameDrives(before))
-        s.actions.ShowActionSummary(page);
+        s.actions.showActionSummary(page);
     s.gate.modalDialogOpen = true;
     if (s.recorders.inUse.isEmpty()) {
         s.prompt.ask({QStringLiteral("Drive not ready, unable to run the action."),
@@ -30,7 +30,7 @@ bool EnsureDriveReady(const DriveReadyServices& s, core::ActionPage page) {
         s.gate.modalDialogOpen = false;
         return false;
     }
-    const bool ready = s.drives.CheckDrivesForDiscType(discType);
+    const bool ready = s.drives.checkDrivesForDiscType(discType);
     s.gate.modalDialogOpen = false;
     return ready;
 }

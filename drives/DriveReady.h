@@ -37,6 +37,6 @@ struct DriveReadyServices {
 // no drive configured after the device settings, with the message "Drive not ready, unable
 // to run the action."; with drives configured that still fail, silently (a check of the DVD
 // types has named the drives). modalDialogOpen ends up clear.
-bool EnsureDriveReady(const DriveReadyServices& services, core::ActionPage page);
+bool ensureDriveReady(const DriveReadyServices& services, core::ActionPage page);
 
 } // namespace drives

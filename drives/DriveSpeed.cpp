@@ -36,7 +36,7 @@ int chosenMultiple(SpeedKind kind, int index, int maxMultiple) {
         return low == 0 ? 2 : low;
     }
     default:
-        return std::min(FixedSpeedMultiple(kind, index), maxMultiple);
+        return std::min(fixedSpeedMultiple(kind, index), maxMultiple);
     }
 }
 
@@ -54,7 +54,7 @@ QString multipleText(int speed, int unit) {
 
 QString ApplyDriveSpeed(Engine& engine, core::EventPump& pump, int mediaCode, int dvdIndex,
                         int cdIndex, bool forWriting) {
-    const bool dvd = IsDvdDisc(mediaCode);
+    const bool dvd = isDvdDisc(mediaCode);
     const SpeedKind kind = dvd ? SpeedKind::Dvd : SpeedKind::Cd;
     const int unit = dvd ? kDvdUnit : kCdUnit;
     const int index = std::max(dvd ? dvdIndex : cdIndex, kSpeedMax);
@@ -71,7 +71,7 @@ QString ApplyDriveSpeed(Engine& engine, core::EventPump& pump, int mediaCode, in
     QString text;
     if (current > unit)
         text = QStringLiteral("Drive speed set to:  ") + multipleText(current, unit) +
-               QStringLiteral("x (") + core::FormatGroupedNumber(current / 100 * 100) +
+               QStringLiteral("x (") + core::formatGroupedNumber(current / 100 * 100) +
                QStringLiteral(" KB/s)");
     pump.processEvents();
     return text;

@@ -4,11 +4,11 @@
 
 namespace drives {
 
-void OnEngineDone(std::int32_t failed, std::int32_t userData) {
+void onEngineDone(std::int32_t failed, std::int32_t userData) {
     core::RunningAction::finishStep(userData, static_cast<std::int16_t>(failed & 0xFFFF));
 }
 
-void OnEngineFileError(std::int32_t, std::int32_t userData) {
+void onEngineFileError(std::int32_t, std::int32_t userData) {
     core::RunningAction::countFileError(userData);
 }
 

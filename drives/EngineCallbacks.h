@@ -10,11 +10,11 @@ namespace drives {
 
 // The completion: the low 16 bits of failed become the step code of the run userData names,
 // stored together with "done" (core::RunningAction::finishStep).
-void OnEngineDone(std::int32_t failed, std::int32_t userData);
+void onEngineDone(std::int32_t failed, std::int32_t userData);
 
 // One more unreadable source file for the run userData names. The engine's preset answer, to skip
 // the file and go on, stands: this never answers otherwise.
-void OnEngineFileError(std::int32_t systemError, std::int32_t userData);
+void onEngineFileError(std::int32_t systemError, std::int32_t userData);
 
 // A callback that comes while no action runs, or for a run that has ended, changes nothing.
 

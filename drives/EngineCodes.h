@@ -34,13 +34,13 @@ inline constexpr int kWriteDvdPlusRDl = 18;
 } // namespace capability
 
 // Pressed discs, which take no data.
-inline bool IsReadOnlyDisc(int mediaCode) {
+inline bool isReadOnlyDisc(int mediaCode) {
     return mediaCode == media::kCdRom || mediaCode == media::kDvdRom ||
            mediaCode == media::kDdcdRom;
 }
 
 // The kinds that take the DVD speed unit and the DVD speed choices.
-inline bool IsDvdDisc(int mediaCode) {
+inline bool isDvdDisc(int mediaCode) {
     return mediaCode >= media::kDvdRom && mediaCode <= media::kDvdPlusRDl;
 }
 

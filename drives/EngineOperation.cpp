@@ -7,18 +7,18 @@
 
 namespace drives {
 
-bool StartEraseDisc(Engine& engine, bool quick) {
-    return (engine.eraseDisc(quick ? -1 : 0, OnEngineDone) & 0xFFFF) != 0;
+bool startEraseDisc(Engine& engine, bool quick) {
+    return (engine.eraseDisc(quick ? -1 : 0, onEngineDone) & 0xFFFF) != 0;
 }
 
-std::int16_t WaitForOperationDone(const core::ActionRun& run, core::EventPump& pump) {
+std::int16_t waitForOperationDone(const core::ActionRun& run, core::EventPump& pump) {
     std::optional<std::int16_t> result;
     while (!(result = run.stepResult()))
         pump.waitFor(kEngineWaitSlice);
     return *result;
 }
 
-void WaitForEngineIdle(Engine& engine, core::EventPump& pump) {
+void waitForEngineIdle(Engine& engine, core::EventPump& pump) {
     pump.processEvents();
     while (engine.getState() != 0)
         pump.waitFor(kEngineWaitSlice);

@@ -1,6 +1,6 @@
 #pragma once
 // An engine operation as the actions wait for it: the engine writes or erases on threads of
-// its own and reports the end through OnEngineDone, which the user-interface thread waits
+// its own and reports the end through onEngineDone, which the user-interface thread waits
 // for while it lets events through; after the callback the engine's threads may still be
 // finishing, so the drive is touched again only once the engine reports idle.
 
@@ -19,16 +19,16 @@ class Engine;
 // How long a wait lets events through between two looks at the engine.
 inline constexpr std::chrono::milliseconds kEngineWaitSlice{50};
 
-// Starts the erase of the disc in the selected drive with OnEngineDone (quick: -1, full: 0).
+// Starts the erase of the disc in the selected drive with onEngineDone (quick: -1, full: 0).
 // False when the engine did not start it: no callback follows.
-bool StartEraseDisc(Engine& engine, bool quick);
+bool startEraseDisc(Engine& engine, bool quick);
 
 // Lets events through until the completion callback has ended the run's step; then the
 // step's failure code.
-std::int16_t WaitForOperationDone(const core::ActionRun& run, core::EventPump& pump);
+std::int16_t waitForOperationDone(const core::ActionRun& run, core::EventPump& pump);
 
 // Lets events through, then asks do_GetState, with events let through before each further
 // call, until the engine is idle.
-void WaitForEngineIdle(Engine& engine, core::EventPump& pump);
+void waitForEngineIdle(Engine& engine, core::EventPump& pump);
 
 } // namespace drives

@@ -30,17 +30,17 @@ constexpr core::ActionPage kPage = core::ActionPage::Erase;
 
 } // namespace
 
-void EraseAction::StartErase() {
-    if (!EnsureDriveReady({s_.gate, s_.recorders, s_.drives, s_.prompt, actions_,
+void EraseAction::startErase() {
+    if (!ensureDriveReady({s_.gate, s_.recorders, s_.drives, s_.prompt, actions_,
                            s_.openDeviceSettingsDialog, s_.job},
                           kPage))
         return;
     core::FlagGuard busy(s_.gate.actionBusy);
     core::FlagGuard task(s_.gate.taskInProgress);
-    RunErase();
+    runErase();
 }
 
-void EraseAction::RunErase() {
+void EraseAction::runErase() {
     s_.view.setStartPageEnabled(kPage, false);
     s_.view.setNextVisible(kPage, false);
     s_.view.setStopEnabled(kPage, false);
@@ -49,7 +49,7 @@ void EraseAction::RunErase() {
 
     core::ActionRun run(s_.eventLog);
     const core::RunningAction running(run);
-    EraseDiscs(run);
+    eraseDiscs(run);
     if (run.stopRequested())
         run.report.logEvent(QStringLiteral("Action stop by user."));
 
@@ -59,25 +59,25 @@ void EraseAction::RunErase() {
     s_.view.setNextVisible(kPage, true);
 }
 
-void EraseAction::EraseDiscs(core::ActionRun& run) {
+void EraseAction::eraseDiscs(core::ActionRun& run) {
     LoadDiscRequest request;
     request.kind = LoadKind::Erase;
     request.firstOfAction = true;
-    s_.discPrompt.PromptLoadDisc(request);
+    s_.discPrompt.promptLoadDisc(request);
     request.firstOfAction = false;
     request.variant = PromptVariant::NextDisc;
     while (!run.stopRequested()) {
         s_.view.setStopEnabled(kPage, true);
-        EraseLoadedDiscs(run);
+        eraseLoadedDiscs(run);
         s_.view.setStopEnabled(kPage, true);
         s_.pump.processEvents();
         if (run.stopRequested())
             break;
-        s_.discPrompt.PromptLoadDisc(request);
+        s_.discPrompt.promptLoadDisc(request);
     }
 }
 
-void EraseAction::EraseLoadedDiscs(core::ActionRun& run) {
+void EraseAction::eraseLoadedDiscs(core::ActionRun& run) {
     // The failed-disc maximum of the device settings does not apply to erasing.
     run_ = &run;
     DiscPass({s_.shell, s_.engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
@@ -109,11 +109,11 @@ DiscOutcome EraseAction::process(const core::Recorder& /*recorder*/, core::DiscR
         record.note = QStringLiteral("Error: Unknown disc type.");
         outcome.failed = true;
     } else if (engine.erasable() == 0) {
-        record.discType = DiscTypeName(type);
+        record.discType = discTypeName(type);
         record.note = QStringLiteral("Error: Disc is not erasable.");
         outcome.failed = true;
     } else {
-        record.discType = DiscTypeName(type) + DiscCapacityLabel(engine, type, true);
+        record.discType = discTypeName(type) + DiscCapacityLabel(engine, type, true);
         s_.eventLog.logEvent(QStringLiteral("Disc type:  ") + record.discType);
         if (s_.shell.skipBlankDiscs && IsDiscBlank(engine, type)) {
             record.note = QStringLiteral("Skip blank disc.");
@@ -122,11 +122,11 @@ DiscOutcome EraseAction::process(const core::Recorder& /*recorder*/, core::DiscR
                                        : QStringLiteral("Start full erasing disc..."));
             engine.lockMedium();
             s_.shell.eraseInProgress = true;
-            if (!StartEraseDisc(engine, quick)) {
+            if (!startEraseDisc(engine, quick)) {
                 record.note = QStringLiteral("Failed: Unable to erase disc.");
                 outcome.failed = true;
-            } else if (WaitForOperationDone(*run_, s_.pump) != 0) {
-                record.note = QStringLiteral("Error: ") + DriveErrorText(engine);
+            } else if (waitForOperationDone(*run_, s_.pump) != 0) {
+                record.note = QStringLiteral("Error: ") + driveErrorText(engine);
                 outcome.failed = true;
             } else {
                 record.note = QStringLiteral("Success.");
@@ -136,13 +136,13 @@ DiscOutcome EraseAction::process(const core::Recorder& /*recorder*/, core::DiscR
             engine.unlockMedium();
         }
     }
-    WaitForEngineIdle(engine, s_.pump);
+    waitForEngineIdle(engine, s_.pump);
     outcome.record = std::move(record);
     return outcome;
 }
 
 void EraseAction::ejected() {
-    core::PlayCompletionSound(s_.context, s_.sound);
+    core::playCompletionSound(s_.context, s_.sound);
 }
 
 } // namespace drives

@@ -24,14 +24,14 @@ public:
 
     // The erase page's start button: the drive check, then the run with actionBusy and
     // taskInProgress held.
-    void StartErase();
+    void startErase();
     // The page locked, the erase's run made current, the prompts and passes, the page
     // unlocked.
-    void RunErase();
+    void runErase();
     // The first prompt, then passes and further prompts until the run is stopped.
-    void EraseDiscs(core::ActionRun& run);
+    void eraseDiscs(core::ActionRun& run);
     // Passes over the configured drives, another one while the last pass served a drive.
-    void EraseLoadedDiscs(core::ActionRun& run);
+    void eraseLoadedDiscs(core::ActionRun& run);
 
 private:
     // The erase's part of a pass: every ready disc is erased; nothing is ever complete.

@@ -5,12 +5,12 @@
 
 namespace drives {
 
-qint64 FileErrorLogLength(const QString& path) {
+qint64 fileErrorLogLength(const QString& path) {
     const QFileInfo log(path);
     return log.isFile() ? log.size() : 0;
 }
 
-std::optional<std::set<std::string>> ReadFileErrorLog(const QString& path, qint64 from) {
+std::optional<std::set<std::string>> readFileErrorLog(const QString& path, qint64 from) {
     QFile log(path);
     if (!log.open(QIODevice::ReadOnly) || (from > 0 && !log.seek(from)))
         return std::nullopt;

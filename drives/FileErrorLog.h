@@ -13,10 +13,10 @@ namespace drives {
 
 // The log's length in bytes, 0 when there is none: where the lines of the next burn begin
 // (a log kept in the data folder may hold lines of earlier burns).
-qint64 FileErrorLogLength(const QString& path);
+qint64 fileErrorLogLength(const QString& path);
 
 // The source paths of the lines from byte `from` on, exactly as the engine was given them;
 // nothing when the log cannot be read.
-std::optional<std::set<std::string>> ReadFileErrorLog(const QString& path, qint64 from);
+std::optional<std::set<std::string>> readFileErrorLog(const QString& path, qint64 from);
 
 } // namespace drives

@@ -54,19 +54,19 @@ void LoadDiscController::changed() {
         onChanged();
 }
 
-void LoadDiscController::SetDriveAction(const QString& text, bool visible) {
+void LoadDiscController::setDriveAction(const QString& text, bool visible) {
     form_.status = text;
     form_.statusShown = visible;
     changed();
 }
 
-void LoadDiscController::EnableDriveCommands(bool enabled) {
+void LoadDiscController::enableDriveCommands(bool enabled) {
     form_.commandsEnabled = enabled;
     changed();
 }
 
 void LoadDiscController::loadWindow() {
-    EnableDriveCommands(false);
+    enableDriveCommands(false);
     const core::DeviceSettings& devices = s_.context.devices();
     switch (devices.deviceMode) {
     case 0:
@@ -86,10 +86,10 @@ void LoadDiscController::loadWindow() {
     form_.rangeShown = false;
     if (request_.kind != LoadKind::ReadIndex)
         s_.eventLog.logEvent(QStringLiteral("Ask for loading disc..."));
-    BuildLoadPrompt();
+    buildLoadPrompt();
 }
 
-void LoadDiscController::BuildLoadPrompt() {
+void LoadDiscController::buildLoadPrompt() {
     const int mode = s_.context.devices().deviceMode;
     form_.deviceMode = mode;
     form_.trayAllShown = mode == 1;
@@ -154,10 +154,10 @@ void LoadDiscController::BuildLoadPrompt() {
     changed();
 }
 
-void LoadDiscController::FillDriveGrid() {
+void LoadDiscController::fillDriveGrid() {
     core::FlagGuard busy(busy_);
     core::RecorderSets& recorderSets = s_.recorderSets;
-    recorderSets.scanned = s_.recorders.EnumerateRecorders();
+    recorderSets.scanned = s_.recorders.enumerateRecorders();
     form_.rows = {};
     int listed = 0;
     for (const core::Recorder& configured : recorderSets.inUse) {
@@ -177,30 +177,30 @@ void LoadDiscController::windowActivated() {
         return;
     activated_ = true;
     s_.pump.processEvents();
-    SetDriveAction(QStringLiteral("Detecting drive..."), true);
+    setDriveAction(QStringLiteral("Detecting drive..."), true);
     s_.pump.processEvents();
     {
         core::FlagGuard busy(busy_);
-        FillDriveGrid();
-        SetDriveAction(form_.status, false);
+        fillDriveGrid();
+        setDriveAction(form_.status, false);
         if (s_.context.devices().deviceMode < 2 && autoEject_ && !skipFirstEject_)
-            EjectTrays(ejectCount_);
+            ejectTrays(ejectCount_);
     }
-    EnableDriveCommands(true);
+    enableDriveCommands(true);
 }
 
-void LoadDiscController::EjectTrays(int count) {
+void LoadDiscController::ejectTrays(int count) {
     if (count < 1)
         return;
     core::FlagGuard busy(busy_);
     core::BusyPointerScope pointer(s_.busy);
     Engine& engine = s_.recorders.engine();
-    SetDriveAction(QStringLiteral("Please wait..."), true);
+    setDriveAction(QStringLiteral("Please wait..."), true);
     int opened = 0;
     for (const LoadDiscRow& row : form_.rows) {
         if (!row.hasDrive())
             continue;
-        SetDriveAction(QStringLiteral("Eject Tray (") + row.drive + QStringLiteral(")..."), true);
+        setDriveAction(QStringLiteral("Eject Tray (") + row.drive + QStringLiteral(")..."), true);
         if (engine.selectDeviceByLetter(row.drive[0].unicode()) != 0) {
             engine.ejectMedium();
             ++opened;
@@ -209,34 +209,34 @@ void LoadDiscController::EjectTrays(int count) {
         if (opened >= count)
             break;
     }
-    SetDriveAction(form_.status, false);
+    setDriveAction(form_.status, false);
 }
 
-void LoadDiscController::CloseTrays(bool showText) {
+void LoadDiscController::closeTrays(bool showText) {
     core::FlagGuard busy(busy_);
     core::BusyPointerScope pointer(s_.busy);
     Engine& engine = s_.recorders.engine();
-    SetDriveAction(QStringLiteral("Please wait..."), true);
+    setDriveAction(QStringLiteral("Please wait..."), true);
     for (const LoadDiscRow& row : form_.rows) {
         if (!row.hasDrive())
             continue;
         if (showText)
-            SetDriveAction(QStringLiteral("Close Tray (") + row.drive + QStringLiteral(")..."),
+            setDriveAction(QStringLiteral("Close Tray (") + row.drive + QStringLiteral(")..."),
                            true);
         if (engine.selectDeviceByLetter(row.drive[0].unicode()) != 0 && engine.testUnitReady() == 0)
             engine.loadMedium();
         s_.pump.processEvents();
     }
-    SetDriveAction(form_.status, false);
+    setDriveAction(form_.status, false);
 }
 
-void LoadDiscController::EjectOrCloseDrive(QChar letter, bool close) {
-    EnableDriveCommands(false);
+void LoadDiscController::ejectOrCloseDrive(QChar letter, bool close) {
+    enableDriveCommands(false);
     {
         core::FlagGuard busy(busy_);
         core::BusyPointerScope pointer(s_.busy);
         Engine& engine = s_.recorders.engine();
-        SetDriveAction((close ? QStringLiteral("Close Tray (") : QStringLiteral("Eject Tray (")) +
+        setDriveAction((close ? QStringLiteral("Close Tray (") : QStringLiteral("Eject Tray (")) +
                            letter + QStringLiteral(":)..."),
                        true);
         if (engine.selectDeviceByLetter(letter.unicode()) != 0) {
@@ -247,9 +247,9 @@ void LoadDiscController::EjectOrCloseDrive(QChar letter, bool close) {
                 engine.ejectMedium();
             }
         }
-        SetDriveAction(form_.status, false);
+        setDriveAction(form_.status, false);
     }
-    EnableDriveCommands(true);
+    enableDriveCommands(true);
 }
 
 QString LoadDiscController::eraseRefusal(QChar letter) {
@@ -265,10 +265,10 @@ QString LoadDiscController::eraseRefusal(QChar letter) {
            QStringLiteral(":) can only support the erasing of CD-RW disc.");
 }
 
-bool LoadDiscController::CheckDiscsReady() {
+bool LoadDiscController::checkDiscsReady() {
     core::FlagGuard busy(busy_);
     Engine& engine = s_.recorders.engine();
-    SetDriveAction(request_.kind == LoadKind::ReadIndex ? QStringLiteral("Checking disc...")
+    setDriveAction(request_.kind == LoadKind::ReadIndex ? QStringLiteral("Checking disc...")
                                                         : QStringLiteral("Detecting disc..."),
                    true);
     s_.pump.processEvents();
@@ -306,7 +306,7 @@ bool LoadDiscController::CheckDiscsReady() {
             s_.prompt.ask({kDiscNotFoundText, kDiscNotFoundTitle, core::MessageButtons::Ok,
                            core::MessageIcon::Exclamation});
     }
-    SetDriveAction(form_.status, false);
+    setDriveAction(form_.status, false);
     return result;
 }
 
@@ -317,13 +317,13 @@ void LoadDiscController::confirm() {
     core::FlagGuard busy(busy_);
     if (request_.kind == LoadKind::Burn && form_.fromDisc > form_.toDisc)
         std::swap(form_.fromDisc, form_.toDisc);
-    EnableDriveCommands(false);
+    enableDriveCommands(false);
     stopAsked_ = false;
-    CloseTrays(false);
+    closeTrays(false);
     s_.pump.processEvents();
-    const bool ready = CheckDiscsReady();
+    const bool ready = checkDiscsReady();
     if (stopAsked_) {
-        EnableDriveCommands(false);
+        enableDriveCommands(false);
         core::RunningAction::requestStop();
         close(false);
     } else if (ready) {
@@ -335,7 +335,7 @@ void LoadDiscController::confirm() {
             s_.shell.skipBlankDiscs = form_.skipBlank;
         close(true);
     } else {
-        EnableDriveCommands(true);
+        enableDriveCommands(true);
     }
 }
 
@@ -344,7 +344,7 @@ void LoadDiscController::stopAction() {
         stopAsked_ = true;
         return;
     }
-    EnableDriveCommands(false);
+    enableDriveCommands(false);
     core::RunningAction::requestStop();
     close(false);
 }
@@ -354,7 +354,7 @@ bool LoadDiscController::mayClose() {
         stopAsked_ = true;
         return false;
     }
-    EnableDriveCommands(false);
+    enableDriveCommands(false);
     core::RunningAction::requestStop();
     closed_ = true;
     accepted_ = false;
@@ -365,20 +365,20 @@ void LoadDiscController::ejectAllTrays() {
     if (busy_)
         return;
     form_.ejectAllEnabled = false;
-    EnableDriveCommands(false);
-    EjectTrays(kLoadDiscRows);
+    enableDriveCommands(false);
+    ejectTrays(kLoadDiscRows);
     form_.ejectAllEnabled = true;
-    EnableDriveCommands(true);
+    enableDriveCommands(true);
 }
 
 void LoadDiscController::closeAllTrays() {
     if (busy_)
         return;
     form_.closeAllEnabled = false;
-    EnableDriveCommands(false);
-    CloseTrays(true);
+    enableDriveCommands(false);
+    closeTrays(true);
     form_.closeAllEnabled = true;
-    EnableDriveCommands(true);
+    enableDriveCommands(true);
 }
 
 void LoadDiscController::ejectTrayOfRow(int row) {
@@ -386,7 +386,7 @@ void LoadDiscController::ejectTrayOfRow(int row) {
         return;
     const LoadDiscRow& listed = form_.rows[static_cast<std::size_t>(row)];
     if (listed.hasDrive())
-        EjectOrCloseDrive(listed.drive[0], false);
+        ejectOrCloseDrive(listed.drive[0], false);
 }
 
 void LoadDiscController::closeTrayOfRow(int row) {
@@ -394,7 +394,7 @@ void LoadDiscController::closeTrayOfRow(int row) {
         return;
     const LoadDiscRow& listed = form_.rows[static_cast<std::size_t>(row)];
     if (listed.hasDrive())
-        EjectOrCloseDrive(listed.drive[0], true);
+        ejectOrCloseDrive(listed.drive[0], true);
 }
 
 void LoadDiscController::firstDiscChosen(int disc) {
@@ -420,8 +420,8 @@ void LoadDiscController::openDeviceSettings() {
     // The device settings leave modalDialogOpen as this prompt holds it. The eject options
     // are not read again and no tray is ejected.
     s_.openDeviceSettingsDialog();
-    BuildLoadPrompt();
-    FillDriveGrid();
+    buildLoadPrompt();
+    fillDriveGrid();
 }
 
 void LoadDiscController::close(bool accepted) {

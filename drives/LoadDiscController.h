@@ -90,8 +90,8 @@ public:
 
     const LoadDiscForm& form() const { return form_; }
     // The trays the automatic eject of the first activation opens (at most).
-    int EjectCount() const { return ejectCount_; }
-    int ListedDrives() const { return listedDrives_; }
+    int ejectCount() const { return ejectCount_; }
+    int listedDrives() const { return listedDrives_; }
     bool busy() const { return busy_; }
 
     // The dialog has closed: accepted (OK with a ready disc) or cancelled (the running action's
@@ -127,14 +127,14 @@ public:
     void openDeviceSettings();
 
 private:
-    void BuildLoadPrompt();
-    void FillDriveGrid();
-    void SetDriveAction(const QString& text, bool visible);
-    void EnableDriveCommands(bool enabled);
-    void EjectTrays(int count);
-    void CloseTrays(bool showText);
-    void EjectOrCloseDrive(QChar letter, bool close);
-    bool CheckDiscsReady();
+    void buildLoadPrompt();
+    void fillDriveGrid();
+    void setDriveAction(const QString& text, bool visible);
+    void enableDriveCommands(bool enabled);
+    void ejectTrays(int count);
+    void closeTrays(bool showText);
+    void ejectOrCloseDrive(QChar letter, bool close);
+    bool checkDiscsReady();
     // The erase check of a ready drive: the message when it writes no DVD kind and the disc
     // is no CD-RW; "" otherwise.
     QString eraseRefusal(QChar letter);

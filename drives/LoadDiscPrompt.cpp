@@ -6,7 +6,7 @@
 
 namespace drives {
 
-LoadDiscAnswer LoadDiscPrompt::PromptLoadDisc(const LoadDiscRequest& request) {
+LoadDiscAnswer LoadDiscPrompt::promptLoadDisc(const LoadDiscRequest& request) {
     LoadDiscAnswer answer = LoadDiscAnswer::cancel();
     {
         core::FlagGuard modal(gate_.modalDialogOpen);

@@ -26,7 +26,7 @@ public:
                    LoadDiscDialogRunner& dialog)
         : services_(services), gate_(gate), dialog_(dialog) {}
 
-    LoadDiscAnswer PromptLoadDisc(const LoadDiscRequest& request) override;
+    LoadDiscAnswer promptLoadDisc(const LoadDiscRequest& request) override;
 
 private:
     LoadDiscServices services_;

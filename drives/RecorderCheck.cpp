@@ -23,7 +23,7 @@ bool writesDvd(Engine& engine, int discType) {
 
 } // namespace
 
-bool CheckDrivesForDiscType(const core::UiGate& gate, core::RecorderSets& recorderSets,
+bool checkDrivesForDiscType(const core::UiGate& gate, core::RecorderSets& recorderSets,
                             Recorders& recorders, core::MessagePrompt& prompt,
                             core::BusyPointer* busy, int discType) {
     const core::RecorderSet& configured = recorderSets.inUse;
@@ -34,8 +34,8 @@ bool CheckDrivesForDiscType(const core::UiGate& gate, core::RecorderSets& record
     QString incapable;
     {
         core::BusyPointerScope pointer(busy);
-        recorders.InitializeEngine();
-        recorderSets.scanned = recorders.EnumerateRecorders();
+        recorders.initializeEngine();
+        recorderSets.scanned = recorders.enumerateRecorders();
         const core::RecorderSet& found = recorderSets.scanned;
         ok = !found.isEmpty() && found.containsAll(configured);
 

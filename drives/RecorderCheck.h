@@ -20,7 +20,7 @@ class Recorders;
 // among them. For the DVD types every configured drive the engine selects must write that
 // kind of DVD; the drives that cannot are named in one message, unless the gate has a modal
 // dialog open. The last drive checked stays selected.
-bool CheckDrivesForDiscType(const core::UiGate& gate, core::RecorderSets& recorderSets,
+bool checkDrivesForDiscType(const core::UiGate& gate, core::RecorderSets& recorderSets,
                             Recorders& recorders, core::MessagePrompt& prompt,
                             core::BusyPointer* busy, int discType);
 

@@ -24,14 +24,14 @@ QString trimBlanks(const QString& text) {
 
 } // namespace
 
-MountIdLookup SystemMountIds() {
+MountIdLookup systemMountIds() {
     auto map = std::make_shared<discfs::DriveLetterMap>(discfs::DriveLetterMap::ofSystem());
     return [map](char letter) {
         return map->mountIdFor(letter);
     };
 }
 
-core::RecorderSet EnumerateRecorders(Engine& engine, const MountIdLookup& mountIdOf) {
+core::RecorderSet enumerateRecorders(Engine& engine, const MountIdLookup& mountIdOf) {
     core::RecorderSet found;
     for (const char* letter = kRecorderLetters; *letter != 0; ++letter) {
         // The identifier's bytes as characters, as the registry's low bytes were taken.
@@ -42,12 +42,12 @@ core::RecorderSet EnumerateRecorders(Engine& engine, const MountIdLookup& mountI
             engine.deviceIsBurner() == 0)
             continue;
         engine.unlockMedium();
-        found.add({QChar::fromLatin1(*letter), DeviceNameFromMountId(mountId)});
+        found.add({QChar::fromLatin1(*letter), deviceNameFromMountId(mountId)});
     }
     return found;
 }
 
-QString DeviceNameFromMountId(const QString& mountId) {
+QString deviceNameFromMountId(const QString& mountId) {
     QString text = mountId.toUpper();
     const qsizetype firstHash = text.indexOf(u'#');
     if (firstHash >= 0) {
@@ -64,10 +64,10 @@ QString DeviceNameFromMountId(const QString& mountId) {
     text = trimBlanks(text);
     for (int pass = 0; pass < 3; ++pass)
         text.replace(QStringLiteral("  "), QStringLiteral(" "));
-    return hasVendor ? DropLastWord(text) : text;
+    return hasVendor ? dropLastWord(text) : text;
 }
 
-QString DropLastWord(const QString& text) {
+QString dropLastWord(const QString& text) {
     QString cut = text;
     const qsizetype nul = cut.indexOf(QChar(u'\0'));
     if (nul >= 0)

@@ -19,19 +19,19 @@ using MountIdLookup = std::function<std::string(char letter)>;
 
 // The identifiers of the drive-letter map of this machine as it is now (its CD/DVD devices
 // and the emulated drives), read afresh at each call as the engine does when it lists them.
-MountIdLookup SystemMountIds();
+MountIdLookup systemMountIds();
 
 // Every letter, in letter order, whose identifier names a CD-ROM device and which the engine
 // selects and reports as a recorder (its tray is unlocked on the way), named from its
 // identifier. A letter without an identifier costs no engine call.
-core::RecorderSet EnumerateRecorders(Engine& engine, const MountIdLookup& mountIdOf);
+core::RecorderSet enumerateRecorders(Engine& engine, const MountIdLookup& mountIdOf);
 
 // The readable name in a mount identifier: its middle part without the "CdRom" and field
 // markers, in upper case; the revision is dropped when the identifier has a vendor field.
-QString DeviceNameFromMountId(const QString& mountId);
+QString deviceNameFromMountId(const QString& mountId);
 
 // The text before its last blank (the text up to a NUL, trimmed, when it holds one); the
 // text itself when its only blank is the first character or it has none.
-QString DropLastWord(const QString& text);
+QString dropLastWord(const QString& text);
 
 } // namespace drives

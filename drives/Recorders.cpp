@@ -10,7 +10,7 @@ constexpr std::int32_t kEngineCacheBytes = 64 * 1024 * 1024;
 
 } // namespace
 
-int Recorders::InitializeEngine() {
+int Recorders::initializeEngine() {
     if (program_ == core::Program::RestoreKit)
         return 1;
     // "1" names no ASPI library: without a drive of its own transport the engine finds none.
@@ -20,8 +20,8 @@ int Recorders::InitializeEngine() {
     return result;
 }
 
-core::RecorderSet Recorders::EnumerateRecorders() {
-    return drives::EnumerateRecorders(engine_, mountIds_());
+core::RecorderSet Recorders::enumerateRecorders() {
+    return drives::enumerateRecorders(engine_, mountIds_());
 }
 
 } // namespace drives

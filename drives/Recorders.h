@@ -12,7 +12,7 @@ class Engine;
 class Recorders {
 public:
     // mountIds: gives the identifiers of the drive letters as they are at each scan.
-    explicit Recorders(Engine& engine, std::function<MountIdLookup()> mountIds = SystemMountIds,
+    explicit Recorders(Engine& engine, std::function<MountIdLookup()> mountIds = systemMountIds,
                        core::Program program = core::Program::Main)
         : engine_(engine), mountIds_(std::move(mountIds)), program_(program) {}
 
@@ -23,10 +23,10 @@ public:
     // decide on the drive list scanned next, not on this. The restore kit never sets the
     // engine up again: it answers 1 without a call, so the engine keeps the recorder table it
     // built when it was loaded and its default cache.
-    int InitializeEngine();
+    int initializeEngine();
 
     // The recorders of the engine's current device table.
-    core::RecorderSet EnumerateRecorders();
+    core::RecorderSet enumerateRecorders();
 
 private:
     Engine& engine_;

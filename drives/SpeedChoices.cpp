@@ -10,7 +10,7 @@ int topMultiple(SpeedKind kind) {
 
 } // namespace
 
-QStringList SpeedListEntries(SpeedKind kind) {
+QStringList speedListEntries(SpeedKind kind) {
     QStringList entries{QStringLiteral("Max."), QStringLiteral("High"), QStringLiteral("Medium"),
                         QStringLiteral("Low")};
     for (int multiple = topMultiple(kind); multiple >= 2; multiple -= 2)
@@ -18,7 +18,7 @@ QStringList SpeedListEntries(SpeedKind kind) {
     return entries;
 }
 
-int FixedSpeedMultiple(SpeedKind kind, int index) {
+int fixedSpeedMultiple(SpeedKind kind, int index) {
     return topMultiple(kind) - 2 * (index - kFirstFixedSpeed);
 }
 

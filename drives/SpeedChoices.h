@@ -16,9 +16,9 @@ inline constexpr int kSpeedLow = 3;
 inline constexpr int kFirstFixedSpeed = 4;
 
 // The entries of a speed list in their positions.
-QStringList SpeedListEntries(SpeedKind kind);
+QStringList speedListEntries(SpeedKind kind);
 
 // The multiple a fixed position stands for (52 at CD position 4, 20 at DVD position 4, ...).
-int FixedSpeedMultiple(SpeedKind kind, int index);
+int fixedSpeedMultiple(SpeedKind kind, int index);
 
 } // namespace drives

@@ -34,13 +34,13 @@ void BackupJob::setJobChangedFlag(bool changed) {
     emit jobChangedChanged(changed);
 }
 
-void BackupJob::SetJobChanged(bool flag) {
+void BackupJob::setJobChanged(bool flag) {
     setJobChangedFlag(flag);
     if (flag)
-        ShowEstimateIndicator(false);
+        showEstimateIndicator(false);
 }
 
-void BackupJob::ShowEstimateIndicator(bool visible) {
+void BackupJob::showEstimateIndicator(bool visible) {
     if (visible == estimateShown_)
         return;
     estimateShown_ = visible;
@@ -54,13 +54,13 @@ void BackupJob::setEstimateSummary(const QString& text) {
     emit estimateSummaryChanged(text);
 }
 
-void BackupJob::UpdateJobButtons() {
-    buttons_ = JobButtonStatesFor(contents_.count(), contents_.current());
+void BackupJob::updateJobButtons() {
+    buttons_ = jobButtonStatesFor(contents_.count(), contents_.current());
     emit jobButtonsChanged(buttons_);
 }
 
 void BackupJob::currentRowChanged(int) {
-    UpdateJobButtons();
+    updateJobButtons();
 }
 
 } // namespace job

@@ -30,21 +30,21 @@ public:
     // Everything a backup run reads, copied.
     JobSnapshot snapshot() const;
 
-    bool JobChanged() const { return jobChanged_; }
+    bool jobChanged() const { return jobChanged_; }
     // Sets or clears the flag without touching the estimate result.
     void setJobChangedFlag(bool changed);
     // True marks the job changed and hides the estimate result; false clears the flag.
-    void SetJobChanged(bool flag);
+    void setJobChanged(bool flag);
 
     bool estimateIndicatorShown() const { return estimateShown_; }
-    void ShowEstimateIndicator(bool visible);
+    void showEstimateIndicator(bool visible);
 
     // The job file last opened or saved; "" for a new job.
-    const QString& JobFilePath() const { return jobFilePath_; }
+    const QString& jobFilePath() const { return jobFilePath_; }
     void setJobFilePath(const QString& path) { jobFilePath_ = path; }
 
     // Recomputes the job buttons from the items and the current row.
-    void UpdateJobButtons();
+    void updateJobButtons();
     const JobButtonStates& jobButtons() const { return buttons_; }
 
     // Asks the page's widgets for something (row: for the row requests).

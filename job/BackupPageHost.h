@@ -21,11 +21,11 @@ public:
     // Empties the backup page's event, output and error lists to their caption rows.
     virtual void clearBackupActionGrids() = 0;
     // Deletes the per-disc verify reports.
-    virtual void ClearDiscLogs() = 0;
+    virtual void clearDiscLogs() = 0;
 
     // The ready summary of an action page (0 backup) and the report of a collected plan.
-    virtual void ShowActionSummary(int page) = 0;
-    virtual void ReportBackupPlan() = 0;
+    virtual void showActionSummary(int page) = 0;
+    virtual void reportBackupPlan() = 0;
     // A backup's plan is collected on this visit of the burn step.
     virtual bool backupPlanCollected() = 0;
 };

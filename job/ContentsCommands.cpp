@@ -24,13 +24,13 @@ void ContentsCommands::addItems() {
     }
     job_.requestView(JobViewRequest::FocusContents);
     job_.requestView(JobViewRequest::NormalPointer);
-    job_.UpdateJobButtons();
+    job_.updateJobButtons();
 }
 
 void ContentsCommands::createItem() {
     if (services_.gate.actionBusy)
         return;
-    if (RefuseItemAtContentsLimit(job_, services_.prompt))
+    if (refuseItemAtContentsLimit(job_, services_.prompt))
         return;
     core::FlagGuard modal(services_.gate.modalDialogOpen);
     services_.adding.openCreateItemDialog();
@@ -45,13 +45,13 @@ void ContentsCommands::filesDropped(const QStringList& paths) {
 
 ItemKind ContentsCommands::appendCreatedItem(ItemKind kind, const QString& nameOnDisc,
                                              const QString& sourcePath) {
-    ContentsRow row = FillNewItemRow(kind, nameOnDisc, sourcePath);
+    ContentsRow row = fillNewItemRow(kind, nameOnDisc, sourcePath);
     const ItemKind made = row.kind;
     job_.contents().append(std::move(row));
     job_.selectRow(job_.contents().count() - 1);
     // Unlike the row filling the job-file reader shares, a created item is an edit:
     // closing without the save question would lose it.
-    job_.SetJobChanged(true);
+    job_.setJobChanged(true);
     return made;
 }
 
@@ -64,10 +64,10 @@ void ContentsCommands::deleteItem() {
     if (contents.current() >= 0)
         job_.selectRow(contents.current());
     if (contents.isEmpty())
-        job_.ShowEstimateIndicator(false);
+        job_.showEstimateIndicator(false);
     job_.requestView(JobViewRequest::FocusContents);
-    job_.UpdateJobButtons();
-    job_.SetJobChanged(true);
+    job_.updateJobButtons();
+    job_.setJobChanged(true);
 }
 
 void ContentsCommands::deleteKey() {
@@ -87,11 +87,11 @@ void ContentsCommands::clearAll() {
          core::MessageIcon::Question, 2});
     if (answer != core::MessageAnswer::Yes)
         return;
-    job_.SetJobChanged(true);
+    job_.setJobChanged(true);
     job_.contents().clear();
     job_.requestView(JobViewRequest::FocusContents);
-    job_.ShowEstimateIndicator(false);
-    job_.UpdateJobButtons();
+    job_.showEstimateIndicator(false);
+    job_.updateJobButtons();
 }
 
 void ContentsCommands::moveUp() {
@@ -102,7 +102,7 @@ void ContentsCommands::moveUp() {
     contents.move(row, row - 1);
     job_.selectRow(row - 1);
     job_.setJobChangedFlag(true);
-    job_.UpdateJobButtons();
+    job_.updateJobButtons();
 }
 
 void ContentsCommands::moveDown() {
@@ -113,7 +113,7 @@ void ContentsCommands::moveDown() {
     contents.move(row, row + 1);
     job_.selectRow(row + 1);
     job_.setJobChangedFlag(true);
-    job_.UpdateJobButtons();
+    job_.updateJobButtons();
 }
 
 std::optional<bool> ContentsCommands::sortBy(ContentsColumn column) {
@@ -150,7 +150,7 @@ bool ContentsCommands::renameItem(int row, const QString& text) {
 void ContentsCommands::setIncludeSubfolders(int row, bool ticked) {
     job_.contents().setIncludeSubfolders(row, ticked ? core::CellCheck::Checked
                                                      : core::CellCheck::Unchecked);
-    job_.SetJobChanged(true);
+    job_.setJobChanged(true);
 }
 
 } // namespace job

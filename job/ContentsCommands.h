@@ -2,7 +2,7 @@
 // The editing commands of the contents grid: adding (through the item windows),
 // creating, renaming, the include-subfolder box, deleting, clearing, moving and
 // sorting. Which edits mark the job changed, and how:
-//   delete, clear all, include-subfolder box, create item: SetJobChanged(true)
+//   delete, clear all, include-subfolder box, create item: setJobChanged(true)
 //   (the estimate result is hidden);
 //   move up, move down, rename: the flag only (the estimate result stays).
 

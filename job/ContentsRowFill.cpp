@@ -18,7 +18,7 @@ QString typeNameForMissing(const QString& name, ItemKind kind) {
     if (kind != ItemKind::File)
         return core::kFolderTypeName;
     const qsizetype cut = std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/'));
-    return core::TypeNameForFileName(name.mid(cut + 1));
+    return core::typeNameForFileName(name.mid(cut + 1));
 }
 
 void showMissing(ContentsRow& row) {
@@ -33,24 +33,24 @@ void showMissing(ContentsRow& row) {
 // path is a folder without a size above 0.
 ItemKind showExisting(ContentsRow& row) {
     const QString& source = row.sourcePath;
-    const std::int64_t size = core::FileSize64(source);
-    const ItemKind kind = core::IsNotFolder(source) || size > 0 ? ItemKind::File : ItemKind::Folder;
+    const std::int64_t size = core::fileSize64(source);
+    const ItemKind kind = core::isNotFolder(source) || size > 0 ? ItemKind::File : ItemKind::Folder;
     row.missing = false;
-    row.sizeText = kind == ItemKind::File ? core::FormatByteSize(true, size) : QString();
-    row.typeName = core::GetFileTypeName(source);
+    row.sizeText = kind == ItemKind::File ? core::formatByteSize(true, size) : QString();
+    row.typeName = core::getFileTypeName(source);
     row.modified = QFileInfo(source).lastModified();
-    row.modifiedText = ModifiedDateText(row.modified);
+    row.modifiedText = modifiedDateText(row.modified);
     return kind;
 }
 
 } // namespace
 
-ContentsRow FillNewItemRow(ItemKind kind, const QString& nameOnDisc, const QString& sourcePath) {
+ContentsRow fillNewItemRow(ItemKind kind, const QString& nameOnDisc, const QString& sourcePath) {
     ContentsRow row;
     row.kind = kind;
     row.nameOnDisc = nameOnDisc;
     row.sourcePath = sourcePath;
-    if (core::FileExists(sourcePath))
+    if (core::fileExists(sourcePath))
         row.kind = showExisting(row);
     else
         showMissing(row);
@@ -59,8 +59,8 @@ ContentsRow FillNewItemRow(ItemKind kind, const QString& nameOnDisc, const QStri
     return row;
 }
 
-void RefreshStoredRow(ContentsRow& row) {
-    if (!core::FileExists(row.sourcePath)) {
+void refreshStoredRow(ContentsRow& row) {
+    if (!core::fileExists(row.sourcePath)) {
         showMissing(row);
         return;
     }
@@ -71,7 +71,7 @@ void RefreshStoredRow(ContentsRow& row) {
         row.includeSubfolders = core::CellCheck::Checked;
 }
 
-QString ModifiedDateText(const QDateTime& moment) {
+QString modifiedDateText(const QDateTime& moment) {
     if (!moment.isValid())
         return {};
     const QString general = core::displayLocale().toString(moment.date(), QLocale::ShortFormat) +

@@ -10,15 +10,15 @@ namespace job {
 // keeps the given kind and shows "<Not Existing>"; an existing source decides the kind
 // itself (a folder only when it has no size above 0). A folder gets a ticked
 // include-subfolder box.
-ContentsRow FillNewItemRow(ItemKind kind, const QString& nameOnDisc, const QString& sourcePath);
+ContentsRow fillNewItemRow(ItemKind kind, const QString& nameOnDisc, const QString& sourcePath);
 
 // A row read from a job file: kind, name, source and box as stored. A missing source
 // keeps the stored kind and box; an existing one recomputes the kind, drops the box of
 // a file and ticks a folder that has none (a stored ticked or unticked box stays).
-void RefreshStoredRow(ContentsRow& row);
+void refreshStoredRow(ContentsRow& row);
 
 // The date cell of a row: the installed locale's short date and the time as
 // hours:minutes:seconds, with the last three characters cut off (so no seconds).
-QString ModifiedDateText(const QDateTime& moment);
+QString modifiedDateText(const QDateTime& moment);
 
 } // namespace job

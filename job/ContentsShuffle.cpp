@@ -13,14 +13,14 @@
 
 namespace job {
 
-RandomSource DefaultRandomSource() {
+RandomSource defaultRandomSource() {
     auto engine = std::make_shared<std::mt19937>();
     return [engine] {
         return std::generate_canonical<double, 53>(*engine);
     };
 }
 
-long long RoundHalfEven(double x) {
+long long roundHalfEven(double x) {
     const double below = std::floor(x);
     const double fraction = x - below;
     auto whole = static_cast<long long>(below);
@@ -29,13 +29,13 @@ long long RoundHalfEven(double x) {
     return whole;
 }
 
-std::vector<int> ShuffleOrder(int n, const RandomSource& random) {
+std::vector<int> shuffleOrder(int n, const RandomSource& random) {
     std::vector<int> order(static_cast<std::size_t>(std::max(n, 0)));
     std::iota(order.begin(), order.end(), 0);
     const auto first = order.begin();
     // Rows counted from 1 as the grid counts them: row i moves to position k.
     for (int i = 1; i <= n; ++i) {
-        const long long k = RoundHalfEven(random() * n);
+        const long long k = roundHalfEven(random() * n);
         if (k < 1 || k > n || k == i)
             continue;
         const auto from = static_cast<std::ptrdiff_t>(i - 1);
@@ -51,7 +51,7 @@ std::vector<int> ShuffleOrder(int n, const RandomSource& random) {
 ContentsShuffle::ContentsShuffle(const JobServices& services, BackupJob& job, RandomSource random)
     : services_(services), job_(job), random_(std::move(random)) {}
 
-void ContentsShuffle::RandomizeContents() {
+void ContentsShuffle::randomizeContents() {
     job_.requestView(JobViewRequest::BusyPointer);
     {
         core::FlagGuard modal(services_.gate.modalDialogOpen);
@@ -59,7 +59,7 @@ void ContentsShuffle::RandomizeContents() {
         if (!contents.isEmpty()) {
             // The order is worked out on positions and applied in one step, so the view
             // is redrawn once and nothing the user does meanwhile meets half a shuffle.
-            contents.reorder(ShuffleOrder(contents.count(), random_));
+            contents.reorder(shuffleOrder(contents.count(), random_));
             contents.setCurrent(0);
             job_.requestView(JobViewRequest::ScrollToRow, 0);
         }

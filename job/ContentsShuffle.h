@@ -16,20 +16,20 @@ class BackupJob;
 using RandomSource = std::function<double()>;
 
 // A source that is never seeded, so the shuffles repeat from one run to the next.
-RandomSource DefaultRandomSource();
+RandomSource defaultRandomSource();
 
 // x rounded to the nearest whole number, a half to the even neighbour.
-long long RoundHalfEven(double x);
+long long roundHalfEven(double x);
 
 // The order the shuffle gives n rows: position i holds the row that was at order[i].
-std::vector<int> ShuffleOrder(int n, const RandomSource& random);
+std::vector<int> shuffleOrder(int n, const RandomSource& random);
 
 class ContentsShuffle {
 public:
     ContentsShuffle(const JobServices& services, BackupJob& job,
-                    RandomSource random = DefaultRandomSource());
+                    RandomSource random = defaultRandomSource());
 
-    void RandomizeContents();
+    void randomizeContents();
 
 private:
     JobServices services_;

@@ -39,11 +39,11 @@ SortKey keyOf(const ContentsRow& row, ContentsColumn column, const QLocale& loca
     case ContentsColumn::Name:
         return row.nameOnDisc;
     case ContentsColumn::Size:
-        return SizeSortKey(row.sizeText, locale);
+        return sizeSortKey(row.sizeText, locale);
     case ContentsColumn::Type:
         return row.typeName;
     case ContentsColumn::Modified:
-        return ModifiedSortKey(row);
+        return modifiedSortKey(row);
     case ContentsColumn::IncludeSubfolders:
         return static_cast<double>(row.includeSubfolders);
     case ContentsColumn::SourcePath:
@@ -54,7 +54,7 @@ SortKey keyOf(const ContentsRow& row, ContentsColumn column, const QLocale& loca
 
 } // namespace
 
-double SizeSortKey(const QString& sizeText, const QLocale& locale) {
+double sizeSortKey(const QString& sizeText, const QLocale& locale) {
     const QString text = sizeText.trimmed();
     if (text.isEmpty())
         return 0;
@@ -70,10 +70,10 @@ double SizeSortKey(const QString& sizeText, const QLocale& locale) {
     return ok ? value * factor : 0;
 }
 
-QString ModifiedSortKey(const ContentsRow& row) {
+QString modifiedSortKey(const ContentsRow& row) {
     if (row.modifiedText == kNotExisting || !row.modified.isValid())
         return row.modifiedText;
-    return core::ToCompactTimestamp(row.modified);
+    return core::toCompactTimestamp(row.modified);
 }
 
 bool ContentsSort::sortBy(JobContents& contents, ContentsColumn column, const QLocale& locale) {

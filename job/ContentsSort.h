@@ -16,10 +16,10 @@ namespace job {
 // The sort key of a size text: its number, read with the locale's digit grouping and
 // decimal sign, in kilobytes ("1.5 MB" is 1536, "1,023 KB" 1023, "2 GB" 2097152).
 // An empty text is 0.
-double SizeSortKey(const QString& sizeText, const QLocale& locale);
+double sizeSortKey(const QString& sizeText, const QLocale& locale);
 
 // The sort key of a row's date cell.
-QString ModifiedSortKey(const ContentsRow& row);
+QString modifiedSortKey(const ContentsRow& row);
 
 class ContentsSort {
 public:

@@ -84,7 +84,7 @@ void ActionRunFlags::setOperationDone() {
 
 bool StoreArchiveAttributes::hasArchiveAttribute(const std::string& path,
                                                  const base::FileStamp& stamp) {
-    return store_.HasArchiveAttribute(QByteArray::fromStdString(path), stamp);
+    return store_.hasArchiveAttribute(QByteArray::fromStdString(path), stamp);
 }
 
 } // namespace job

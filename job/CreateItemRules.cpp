@@ -4,18 +4,18 @@
 
 namespace job {
 
-QString TrimSourcePath(const QString& path) {
+QString trimSourcePath(const QString& path) {
     QString trimmed = path;
     while (trimmed.size() >= 2 && trimmed.endsWith(u'/'))
         trimmed.chop(1);
     return trimmed;
 }
 
-bool CanCreateItem(const QString& name, const QString& path) {
-    return !name.trimmed().isEmpty() && TrimSourcePath(path.trimmed()).trimmed().size() > 1;
+bool canCreateItem(const QString& name, const QString& path) {
+    return !name.trimmed().isEmpty() && trimSourcePath(path.trimmed()).trimmed().size() > 1;
 }
 
-std::optional<CreateItemError> CheckCreateItem(ItemKind kind, const QString& name,
+std::optional<CreateItemError> checkCreateItem(ItemKind kind, const QString& name,
                                                const QString& path, const JobContents& contents) {
     if (contents.findName(name.trimmed(), Qt::CaseInsensitive))
         return CreateItemError{QStringLiteral("Item name duplicated with existing item."),

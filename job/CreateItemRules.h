@@ -19,10 +19,10 @@ inline const QString kCreatePathRefused = QStringLiteral("*?\"<>|");
 
 // The path without its trailing "/" while it is at least 2 characters long: "/data///"
 // gives "/data", "/" stays "/".
-QString TrimSourcePath(const QString& path);
+QString trimSourcePath(const QString& path);
 
 // OK is enabled: a name that is not blank and a trimmed path longer than one character.
-bool CanCreateItem(const QString& name, const QString& path);
+bool canCreateItem(const QString& name, const QString& path);
 
 struct CreateItemError {
     enum class Box { Name, Path };
@@ -33,7 +33,7 @@ struct CreateItemError {
 
 // Why OK cannot add the item, or nothing when it can: the name is already an item's
 // Name on Disc (ignoring case, every row), or the path is not of the form the kind needs.
-std::optional<CreateItemError> CheckCreateItem(ItemKind kind, const QString& name,
+std::optional<CreateItemError> checkCreateItem(ItemKind kind, const QString& name,
                                                const QString& path, const JobContents& contents);
 
 } // namespace job

@@ -14,7 +14,7 @@ namespace {
 const QString kInstallerSource = QStringLiteral("Mendloft Installer");
 
 QString sizeText(std::int64_t bytes) {
-    return core::FormatByteSize(true, bytes);
+    return core::formatByteSize(true, bytes);
 }
 
 } // namespace
@@ -24,7 +24,7 @@ DiscAnalysis::DiscAnalysis(const DiscPlan& plan, const JobOptions& options,
     : plan_(plan), options_(options), installerName_(installerName.toStdString()) {}
 
 DiscAnalysisTotals DiscAnalysis::totals() const {
-    return {DiscTypeName(options_.discType),
+    return {discTypeName(options_.discType),
             QString::number(plan_.totalBytes > 0 ? plan_.DiscNR : 0),
             QString::number(plan_.totalFileCount), QString::number(plan_.splitSources),
             sizeText(plan_.totalBytes)};
@@ -40,7 +40,7 @@ std::vector<DiscAnalysisDisc> DiscAnalysis::discs() const {
     for (int n = 1; n <= plan_.DiscNR; ++n) {
         const std::int64_t size = plan_.discSize(n);
         const int percent = static_cast<int>(size * 100 / capacity);
-        discs.push_back({n, DiscLabel(n, labelMode(), options_.jobName), sizeText(size),
+        discs.push_back({n, discLabel(n, labelMode(), options_.jobName), sizeText(size),
                          percent > 0 ? percent : 1});
     }
     return discs;
@@ -59,7 +59,7 @@ std::vector<std::size_t> DiscAnalysis::fileRows(int disc) const {
 DiscAnalysisFile DiscAnalysis::file(std::size_t planRow, bool showPath) const {
     const PlanRow& row = plan_.rows.at(planRow);
     const QString name = QString::fromStdString(row.name);
-    DiscAnalysisFile file{showPath ? name : core::DiscPath.FileNamePart(name), sizeText(row.size),
+    DiscAnalysisFile file{showPath ? name : core::DiscPath.fileNamePart(name), sizeText(row.size),
                           core::fileDateText(QString::fromStdString(timestamp::text(row.modified))),
                           QString(), QString::fromStdString(row.sourcePath)};
     if (planRow == 0 && labelMode()) {

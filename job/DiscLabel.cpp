@@ -10,10 +10,10 @@ constexpr int kLabelBytes = 16;
 
 } // namespace
 
-QString DiscLabel(int disc, bool indexLabels, const QString& jobName) {
+QString discLabel(int disc, bool indexLabels, const QString& jobName) {
     if (indexLabels)
         return QStringLiteral("Backup #") + QString::number(disc);
-    return core::AnsiMidBytes(jobName, 1, kLabelBytes);
+    return core::ansiMidBytes(jobName, 1, kLabelBytes);
 }
 
 } // namespace job

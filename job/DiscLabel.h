@@ -9,6 +9,6 @@ namespace job {
 // Disc n's label: "Backup #n" while the discs carry the backup index (the job burns it, or
 // a file was split), else the first 16 bytes of the job name (a character cut at the end is
 // dropped).
-QString DiscLabel(int disc, bool indexLabels, const QString& jobName);
+QString discLabel(int disc, bool indexLabels, const QString& jobName);
 
 } // namespace job

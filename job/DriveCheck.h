@@ -10,7 +10,7 @@ public:
     virtual ~DriveCheck() = default;
 
     // discType: the position in the disc type list (0 CD, 1 DVD, 2 DVD+R DL).
-    virtual bool CheckDrivesForDiscType(int discType) = 0;
+    virtual bool checkDrivesForDiscType(int discType) = 0;
 };
 
 } // namespace job

@@ -14,13 +14,13 @@
 
 namespace job {
 
-QString FormatEstimateSummary(DiscType type, const DiscPlan& plan) {
-    QString text = DiscTypeName(type) + QStringLiteral(" x ") +
+QString formatEstimateSummary(DiscType type, const DiscPlan& plan) {
+    QString text = discTypeName(type) + QStringLiteral(" x ") +
                    QString::number(plan.totalBytes > 0 ? plan.DiscNR : 0) +
-                   QStringLiteral("  (Total:  ") + core::FormatByteSize(true, plan.totalBytes) +
-                   QStringLiteral(", ") + core::FileCountText(plan.totalFileCount);
+                   QStringLiteral("  (Total:  ") + core::formatByteSize(true, plan.totalBytes) +
+                   QStringLiteral(", ") + core::fileCountText(plan.totalFileCount);
     if (plan.splitSources > 0)
-        text += QStringLiteral(", ") + core::FileCountText(plan.splitSources) +
+        text += QStringLiteral(", ") + core::fileCountText(plan.splitSources) +
                 QStringLiteral(" split");
     return text + u')';
 }
@@ -36,12 +36,12 @@ void EstimateController::estimateJob() {
         return;
     if (core::IniFile::load(module_.services.context.settingsFile())
             .readNumber(core::kKeyEstimateInfo) == 1)
-        ShowEstimateInfo();
+        showEstimateInfo();
 }
 
 bool EstimateController::estimateOnce() {
     BackupJob& job = module_.job;
-    job.ShowEstimateIndicator(false);
+    job.showEstimateIndicator(false);
     DiscPlan& plan = module_.plan;
     plan.totalFileCount = 0;
     plan.splitSources = 0;
@@ -54,8 +54,8 @@ bool EstimateController::estimateOnce() {
     }
     if (!leavesPlan(outcome))
         return false;
-    job.setEstimateSummary(FormatEstimateSummary(job.options().discType, plan));
-    job.ShowEstimateIndicator(true);
+    job.setEstimateSummary(formatEstimateSummary(job.options().discType, plan));
+    job.showEstimateIndicator(true);
     job.requestView(JobViewRequest::NormalPointer);
     return true;
 }
@@ -79,7 +79,7 @@ EstimateController::Offer EstimateController::offerOtherDiscType(bool& cdOffered
         return Offer::None;
     // The recorder check and the list's change handling stay silent meanwhile.
     core::FlagGuard modal(module_.services.gate.modalDialogOpen);
-    if (!module_.services.drives.CheckDrivesForDiscType(static_cast<int>(DiscType::Dvd47)))
+    if (!module_.services.drives.checkDrivesForDiscType(static_cast<int>(DiscType::Dvd47)))
         return Offer::None;
     dvdOffered = true;
     if (!askChangeDiscType(QStringLiteral(
@@ -97,7 +97,7 @@ bool EstimateController::askChangeDiscType(const QString& text) {
                                         core::MessageIcon::Question}) == core::MessageAnswer::Yes;
 }
 
-void EstimateController::ShowEstimateInfo() {
+void EstimateController::showEstimateInfo() {
     BackupJob& job = module_.job;
     job.requestView(JobViewRequest::BusyPointer);
     {

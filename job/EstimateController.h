@@ -26,7 +26,7 @@ inline constexpr std::int64_t kCdOfferBound = 730'000'000;
 inline constexpr int kDvdOfferDiscs = 5;
 
 // "DVD 4.7GB x 3  (Total:  12.3 GB, 1204 files, 2 files split)".
-QString FormatEstimateSummary(DiscType type, const DiscPlan& plan);
+QString formatEstimateSummary(DiscType type, const DiscPlan& plan);
 
 class EstimateController {
 public:
@@ -38,7 +38,7 @@ public:
     void estimateJob();
 
     // Opens the disc analysis (also from the page's button while the result shows).
-    void ShowEstimateInfo();
+    void showEstimateInfo();
 
 private:
     enum class Offer { None, EstimateAgain };

@@ -8,18 +8,18 @@
 
 namespace job {
 
-QString InstallerFilePath(const core::ProgramContext& context) {
+QString installerFilePath(const core::ProgramContext& context) {
     if (context.resourceFolder().isEmpty() || core::kRestoreKitInstallerName.isEmpty())
         return {};
     return QDir(context.resourceFolder()).filePath(core::kRestoreKitInstallerName);
 }
 
-bool InstallerFileFound(const QString& path) {
+bool installerFileFound(const QString& path) {
     const QFileInfo file(path);
     return !path.isEmpty() && file.exists() && !file.isDir();
 }
 
-QString MissingInstallerLine(const QString& path) {
+QString missingInstallerLine(const QString& path) {
     const QString installer = path.isEmpty() ? QStringLiteral("the installer")
                                              : QStringLiteral("the installer \"") + path + u'"';
     return QStringLiteral("*Burn Mendloft Installer:  NO, ") + installer +

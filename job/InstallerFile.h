@@ -12,14 +12,14 @@ class ProgramContext;
 namespace job {
 
 // The installer in the program's resource folder; empty when that folder is not known.
-QString InstallerFilePath(const core::ProgramContext& context);
+QString installerFilePath(const core::ProgramContext& context);
 
 // True when the installer can be burnt: the path names something that is not a folder, as
 // the planner takes it.
-bool InstallerFileFound(const QString& path);
+bool installerFileFound(const QString& path);
 
 // The error line of a job that asks for the installer while its file is not there (`path`
 // empty: no place is known for it).
-QString MissingInstallerLine(const QString& path);
+QString missingInstallerLine(const QString& path);
 
 } // namespace job

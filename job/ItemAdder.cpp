@@ -15,7 +15,7 @@
 
 namespace job {
 
-bool RefuseItemAtContentsLimit(BackupJob& job, core::MessagePrompt& prompt) {
+bool refuseItemAtContentsLimit(BackupJob& job, core::MessagePrompt& prompt) {
     if (job.contents().count() < kContentsRowLimit)
         return false;
     job.requestView(JobViewRequest::NormalPointer);
@@ -31,7 +31,7 @@ enum class Refusal { None, UnsupportedName, NoOwnName };
 // Why a source cannot be an item: it must exist, have a name of its own (the root has none; a
 // mount point has its folder's name) and that name must be able to stand in the backup index.
 Refusal refusalOf(const QString& path) {
-    if (!core::FileExists(path))
+    if (!core::fileExists(path))
         return Refusal::UnsupportedName;
     if (QDir::cleanPath(path) == QStringLiteral("/"))
         return Refusal::NoOwnName;
@@ -45,7 +45,7 @@ Refusal refusalOf(const QString& path) {
 
 void ItemAdder::addTickedItems(core::ActionRun& run, TickableItemList& list,
                                PlanProgress& progress) {
-    job_.SetJobChanged(true);
+    job_.setJobChanged(true);
     for (int item = 0; item < list.itemCount(); ++item) {
         if (!list.isTicked(item))
             continue;
@@ -63,7 +63,7 @@ void ItemAdder::addTickedItems(core::ActionRun& run, TickableItemList& list,
 
 void ItemAdder::addDroppedPaths(core::ActionRun& run, const QStringList& paths,
                                 PlanProgress& progress) {
-    job_.SetJobChanged(true);
+    job_.setJobChanged(true);
     for (const QString& path : paths) {
         if (startPath(run, path, progress) == Step::End ||
             addPath(run, path, ItemKind::File) == Step::End)
@@ -76,7 +76,7 @@ ItemAdder::Step ItemAdder::startPath(core::ActionRun& run, const QString& path,
                                      PlanProgress& progress) {
     progress.setItem(path.toStdString());
     progress.letEventsThrough();
-    if (!RefuseItemAtContentsLimit(job_, services_.prompt))
+    if (!refuseItemAtContentsLimit(job_, services_.prompt))
         return Step::Next;
     run.requestStop();
     return Step::End;
@@ -99,7 +99,7 @@ ItemAdder::Step ItemAdder::addPath(const core::ActionRun& run, const QString& pa
     }
     if (run.stopRequested())
         return Step::End;
-    const QString name = core::NativePath.FileNamePart(path);
+    const QString name = core::NativePath.fileNamePart(path);
     const std::optional<int> duplicate = job_.contents().findName(name, Qt::CaseSensitive);
     if (duplicate)
         job_.selectRow(*duplicate);
@@ -113,13 +113,13 @@ ItemAdder::Step ItemAdder::addPath(const core::ActionRun& run, const QString& pa
     }
     if (run.stopRequested())
         return Step::End;
-    job_.contents().append(FillNewItemRow(kindHint, name, path));
+    job_.contents().append(fillNewItemRow(kindHint, name, path));
     job_.selectRow(job_.contents().count() - 1);
     return Step::Next;
 }
 
 void ItemAdder::finish(core::ActionRun& run) {
-    job_.UpdateJobButtons();
+    job_.updateJobButtons();
     run.finishStep(0);
 }
 

@@ -29,7 +29,7 @@ inline const QString kContentsLimitText =
 
 // True when the job holds as many items as it can take (a job file holds no more): the user
 // is told so, with the normal pointer. Every way of adding items asks before each item.
-bool RefuseItemAtContentsLimit(BackupJob& job, core::MessagePrompt& prompt);
+bool refuseItemAtContentsLimit(BackupJob& job, core::MessagePrompt& prompt);
 
 // The first line of every message about a name the backup cannot take.
 inline const QString kUnsupportedNameText =

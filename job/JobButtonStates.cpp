@@ -2,7 +2,7 @@
 
 namespace job {
 
-JobButtonStates JobButtonStatesFor(int items, int currentRow) {
+JobButtonStates jobButtonStatesFor(int items, int currentRow) {
     JobButtonStates states;
     const bool any = items > 0;
     states.deleteItem = any;

@@ -17,6 +17,6 @@ struct JobButtonStates {
 };
 
 // The rule of the job buttons for `items` rows and the current row (-1: none).
-JobButtonStates JobButtonStatesFor(int items, int currentRow);
+JobButtonStates jobButtonStatesFor(int items, int currentRow);
 
 } // namespace job

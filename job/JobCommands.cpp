@@ -41,8 +41,8 @@ int listPosition(int setting, int entries, int fallback) {
 JobCommands::JobCommands(const JobServices& services, BackupJob& job, JobOptionsEditor& editor)
     : services_(services), job_(job), editor_(editor) {}
 
-void JobCommands::NewJobCommand() {
-    if (ConfirmSaveJobChanges())
+void JobCommands::newJobCommand() {
+    if (confirmSaveJobChanges())
         openBackupTask(true);
 }
 
@@ -51,14 +51,14 @@ void JobCommands::openBackupTask(bool force) {
         if (!force)
             services_.host.setBackupWizardStep(kBurnStep);
         editor_.setJobName(kNewJobName);
-        ResetJobOptions();
+        resetJobOptions();
         job_.requestView(JobViewRequest::SelectAndFocusJobName);
     }
-    job_.UpdateJobButtons();
+    job_.updateJobButtons();
     services_.pump.processEvents();
 }
 
-void JobCommands::ResetJobOptions() {
+void JobCommands::resetJobOptions() {
     const core::ProgramSettings& defaults = services_.context.settings();
     job_.setJobChangedFlag(false);
     job_.setJobFilePath(QString());
@@ -77,7 +77,7 @@ void JobCommands::ResetJobOptions() {
     editor_.setExcludeFilter(QString());
 
     const bool dvdWritable =
-        services_.drives.CheckDrivesForDiscType(static_cast<int>(DiscType::Dvd47));
+        services_.drives.checkDrivesForDiscType(static_cast<int>(DiscType::Dvd47));
     editor_.setDiscType(dvdWritable ? DiscType::Dvd47 : DiscType::Cd700);
 
     editor_.setFileSystem(defaults.FileSystem == 1 ? FileSystemChoice::Udf150
@@ -92,41 +92,41 @@ void JobCommands::ResetJobOptions() {
     editor_.setFileSizeIndex(listPosition(defaults.SplitSize, 13, 2));
     editor_.setDiscSizeIndex(listPosition(defaults.SplitSize2, 15, 5));
 
-    job_.ShowEstimateIndicator(false);
+    job_.showEstimateIndicator(false);
     services_.host.clearBackupActionGrids();
-    services_.host.ClearDiscLogs();
+    services_.host.clearDiscLogs();
     services_.host.setBackupWizardStep(0);
     services_.host.showBackupPage();
 }
 
-bool JobCommands::ConfirmSaveJobChanges() {
-    if (job_.contents().isEmpty() || !services_.host.isBackupPageShown() || !job_.JobChanged())
+bool JobCommands::confirmSaveJobChanges() {
+    if (job_.contents().isEmpty() || !services_.host.isBackupPageShown() || !job_.jobChanged())
         return true;
     const core::MessageAnswer answer = services_.prompt.ask(
         {QStringLiteral("Do you want to save the change of current backup job?"),
          QStringLiteral("Save Change"), core::MessageButtons::YesNoCancel,
          core::MessageIcon::Question});
     if (answer == core::MessageAnswer::Yes)
-        return SaveJobCommand();
+        return saveJobCommand();
     return answer == core::MessageAnswer::No;
 }
 
 QString JobCommands::dialogStartFolder() {
     if (jobFolder_.isEmpty())
-        jobFolder_ = core::ReadIniValue(
+        jobFolder_ = core::readIniValue(
             core::kKeyJobPath.section.toString(), core::kKeyJobPath.key.toString(),
             core::kKeyJobPath.defaultValue(), services_.context.settingsFile());
     // A stored folder that is gone: the home folder, not the dialog's own (current) one.
-    return core::FolderExists(jobFolder_) ? jobFolder_ : QDir::homePath();
+    return core::folderExists(jobFolder_) ? jobFolder_ : QDir::homePath();
 }
 
 void JobCommands::rememberJobFolder(const QString& path) {
-    jobFolder_ = core::NativePath.ParentFolder(path);
-    core::WriteIniValue(core::kKeyJobPath.section.toString(), core::kKeyJobPath.key.toString(),
+    jobFolder_ = core::NativePath.parentFolder(path);
+    core::writeIniValue(core::kKeyJobPath.section.toString(), core::kKeyJobPath.key.toString(),
                         jobFolder_, services_.context.settingsFile());
 }
 
-QString JobCommands::ChooseJobFileToOpen() {
+QString JobCommands::chooseJobFileToOpen() {
     FileDialogRequest request;
     request.mode = FileDialogMode::Open;
     request.title = QStringLiteral("Hoardwell to DVD - Open Backup Job");
@@ -138,7 +138,7 @@ QString JobCommands::ChooseJobFileToOpen() {
     return path;
 }
 
-QString JobCommands::ChooseJobFileToSave(const QString& defaultName) {
+QString JobCommands::chooseJobFileToSave(const QString& defaultName) {
     FileDialogRequest request;
     request.mode = FileDialogMode::Save;
     request.title = QStringLiteral("Hoardwell to DVD - Save Backup Job to File");
@@ -152,7 +152,7 @@ QString JobCommands::ChooseJobFileToSave(const QString& defaultName) {
 }
 
 bool JobCommands::refuseWrongFileType(const QString& path) {
-    if (core::NativePath.FileNamePart(path).size() >= 5 &&
+    if (core::NativePath.fileNamePart(path).size() >= 5 &&
         path.toUpper().endsWith(QStringLiteral(".JBF")))
         return false;
     services_.prompt.ask({QStringLiteral("Backup job file type error."),
@@ -161,7 +161,7 @@ bool JobCommands::refuseWrongFileType(const QString& path) {
     return true;
 }
 
-bool JobCommands::SaveJobCommand() {
+bool JobCommands::saveJobCommand() {
     const QString name = job_.options().jobName.trimmed();
     if (job_.contents().isEmpty()) {
         services_.prompt.ask({QStringLiteral("Backup data contents is empty, unable to save job."),
@@ -170,7 +170,7 @@ bool JobCommands::SaveJobCommand() {
         job_.requestView(JobViewRequest::FocusAddButton);
         return false;
     }
-    const QString path = ChooseJobFileToSave(name);
+    const QString path = chooseJobFileToSave(name);
     if (path.isEmpty() || refuseWrongFileType(path))
         return false;
 
@@ -178,15 +178,15 @@ bool JobCommands::SaveJobCommand() {
     // The file holds the name as opening reads it back (a pasted name may hold refused
     // characters), and a name that cleans to nothing would make the file unopenable.
     const QString& invalid = core::kInvalidNameChars;
-    QString stored = CleanJobName(name, invalid);
+    QString stored = cleanJobName(name, invalid);
     if (stored.isEmpty() || stored == kNewJobName) {
-        const QString fromFile = CleanJobName(
-            core::NativePath.StripExtension(core::NativePath.FileNamePart(path)), invalid);
+        const QString fromFile = cleanJobName(
+            core::NativePath.stripExtension(core::NativePath.fileNamePart(path)), invalid);
         stored = fromFile.isEmpty() ? kNewJobName : fromFile;
     }
     if (stored != name)
         editor_.setJobName(stored);
-    const bool written = WriteJobFile(path);
+    const bool written = writeJobFile(path);
     job_.requestView(JobViewRequest::NormalPointer);
     if (written) {
         job_.setJobChangedFlag(false);
@@ -198,7 +198,7 @@ bool JobCommands::SaveJobCommand() {
     return false;
 }
 
-bool JobCommands::WriteJobFile(const QString& path) {
+bool JobCommands::writeJobFile(const QString& path) {
     if (!JobFile::write(path, services_.context.appTitle(), job_.options(), job_.contents().rows()))
         return false;
     job_.setJobFilePath(path);
@@ -212,7 +212,7 @@ void JobCommands::showOpenFailure(const QString& text, bool critical) {
 
 void JobCommands::applyStoredOptions(const StoredJob& stored) {
     core::FlagGuard quiet(services_.gate.modalDialogOpen);
-    JobOptions options = DecodeJobOptionString(stored.optionString, job_.options());
+    JobOptions options = decodeJobOptionString(stored.optionString, job_.options());
     options.jobName = stored.jobName;
     options.includeFilter = stored.includeFilter;
     options.excludeFilter = stored.excludeFilter;
@@ -220,23 +220,23 @@ void JobCommands::applyStoredOptions(const StoredJob& stored) {
     services_.pump.processEvents();
 }
 
-void JobCommands::OpenJobFile(const QString& givenPath) {
+void JobCommands::openJobFile(const QString& givenPath) {
     QString path = givenPath;
     if (path.isEmpty()) {
-        if (!ConfirmSaveJobChanges())
+        if (!confirmSaveJobChanges())
             return;
-        path = ChooseJobFileToOpen();
+        path = chooseJobFileToOpen();
         if (path.isEmpty() || refuseWrongFileType(path))
             return;
     }
 
-    const QString fileName = core::NativePath.FileNamePart(path);
-    editor_.setJobName(CleanJobName(fileName.left(fileName.size() - 4), core::kInvalidNameChars));
+    const QString fileName = core::NativePath.fileNamePart(path);
+    editor_.setJobName(cleanJobName(fileName.left(fileName.size() - 4), core::kInvalidNameChars));
     job_.requestView(JobViewRequest::BusyPointer);
-    ResetJobOptions();
+    resetJobOptions();
     services_.pump.processEvents();
     job_.setJobChangedFlag(false);
-    if (!core::FileExists(path)) {
+    if (!core::fileExists(path)) {
         job_.requestView(JobViewRequest::NormalPointer);
         showOpenFailure(QStringLiteral("Backup job file open error!"), false);
         return;
@@ -256,18 +256,18 @@ void JobCommands::OpenJobFile(const QString& givenPath) {
             job_.requestView(JobViewRequest::EnableJobFileButtons);
             std::vector<ContentsRow> rows = std::move(read.job.rows);
             for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-                RefreshStoredRow(*row);
+                refreshStoredRow(*row);
             job_.contents().replaceAll(std::move(rows));
             if (!job_.contents().isEmpty()) {
                 job_.contents().setCurrent(0);
                 job_.requestView(JobViewRequest::ScrollToRow, 0);
             }
             job_.requestView(JobViewRequest::FocusContents);
-            job_.ShowEstimateIndicator(false);
+            job_.showEstimateIndicator(false);
         }
         job_.requestView(JobViewRequest::NormalPointer);
         job_.setJobChangedFlag(false);
-        job_.UpdateJobButtons();
+        job_.updateJobButtons();
     }
     switch (read.status) {
     case JobFileStatus::Loaded:
@@ -289,25 +289,25 @@ void JobCommands::OpenJobFile(const QString& givenPath) {
 void JobCommands::newJobButton() {
     if (services_.gate.actionBusy || services_.gate.modalDialogOpen)
         return;
-    NewJobCommand();
+    newJobCommand();
     job_.requestView(JobViewRequest::FocusJobName);
 }
 
 void JobCommands::openJobButton() {
     if (services_.gate.actionBusy || services_.gate.modalDialogOpen)
         return;
-    OpenJobFile(QString());
+    openJobFile(QString());
     job_.requestView(JobViewRequest::FocusContents);
 }
 
 void JobCommands::saveJobButton() {
     if (services_.gate.actionBusy)
         return;
-    if (!SaveJobCommand() || services_.host.backupWizardStep() != kBurnStep)
+    if (!saveJobCommand() || services_.host.backupWizardStep() != kBurnStep)
         return;
-    services_.host.ShowActionSummary(kBackupPage);
+    services_.host.showActionSummary(kBackupPage);
     if (services_.host.backupPlanCollected())
-        services_.host.ReportBackupPlan();
+        services_.host.reportBackupPlan();
 }
 
 } // namespace job

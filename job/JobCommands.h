@@ -17,7 +17,7 @@ public:
     JobCommands(const JobServices& services, BackupJob& job, JobOptionsEditor& editor);
 
     // The new-job command: the save question, then a fresh job.
-    void NewJobCommand();
+    void newJobCommand();
 
     // A fresh job named "New Backup" on the backup page when that page is not shown or
     // force is set; without force the wizard first goes to its burn step, whose step
@@ -26,20 +26,20 @@ public:
 
     // Opens a job; "" asks for the file (after the save question). A path given by the
     // caller (a recent-backup record) is opened without question or type check.
-    void OpenJobFile(const QString& path);
+    void openJobFile(const QString& path);
 
     // Asks for the file and writes the job; true when it was written.
-    bool SaveJobCommand();
+    bool saveJobCommand();
 
     // Asks whether to save a changed job with items on the shown backup page; false
     // when the caller must not go on (Cancel, or the save the user asked for failed).
-    bool ConfirmSaveJobChanges();
+    bool confirmSaveJobChanges();
 
     // Writes the job to the path; true when written (the path becomes the job's file).
-    bool WriteJobFile(const QString& path);
+    bool writeJobFile(const QString& path);
 
     // A fresh job with the default options (the job name is left as it is).
-    void ResetJobOptions();
+    void resetJobOptions();
 
     // The page's buttons: new and open are ignored while an action is busy or a modal
     // dialog is open, save while an action is busy.
@@ -48,8 +48,8 @@ public:
     void saveJobButton();
 
 private:
-    QString ChooseJobFileToOpen();
-    QString ChooseJobFileToSave(const QString& defaultName);
+    QString chooseJobFileToOpen();
+    QString chooseJobFileToSave(const QString& defaultName);
     QString dialogStartFolder();
     void rememberJobFolder(const QString& path);
     bool refuseWrongFileType(const QString& path);

@@ -67,7 +67,7 @@ ContentsRow storedRow(const core::GridRow& row) {
 
 } // namespace
 
-const core::GridKind& JobFileKind() {
+const core::GridKind& jobFileKind() {
     static const core::GridKind kind{kJobGridKind, kJobGridColumns, kContentsRowLimit + 1,
                                      qint64(64) << 20, 8192};
     return kind;
@@ -87,31 +87,31 @@ bool JobFile::write(const QString& path, const QString& signature, const JobOpti
     meta.cells[JobNameCell] = options.jobName.trimmed();
     meta.cells[IncludeFilterCell] = options.includeFilter.trimmed();
     meta.cells[ExcludeFilterCell] = options.excludeFilter.trimmed();
-    meta.cells[OptionStringCell] = EncodeJobOptionString(options);
+    meta.cells[OptionStringCell] = encodeJobOptionString(options);
     grid.rows.reserve(static_cast<qsizetype>(rows.size()) + 1);
     grid.rows.append(meta);
     for (const ContentsRow& row : rows)
         grid.rows.append(itemRow(row));
 
     // A read-only job file is replaced all the same, as the user chose it.
-    core::ClearReadOnlyAttribute(path);
+    core::clearReadOnlyAttribute(path);
     return core::GridFile::save(path, grid);
 }
 
 JobFileRead JobFile::read(const QString& path, const QString& signature,
                           const QString& invalidNameChars) {
     JobFileRead result;
-    const core::GridLoadResult loaded = core::GridFile::load(path, JobFileKind());
+    const core::GridLoadResult loaded = core::GridFile::load(path, jobFileKind());
     switch (loaded.fault) {
     case core::GridFault::None:
         break;
     case core::GridFault::Unreadable:
         result.status = JobFileStatus::Unreadable;
-        result.reason = core::ErrorSentence(loaded.error);
+        result.reason = core::errorSentence(loaded.error);
         return result;
     case core::GridFault::OverLimit:
         result.status = JobFileStatus::TooLarge;
-        result.reason = core::ErrorSentence(loaded.error);
+        result.reason = core::errorSentence(loaded.error);
         return result;
     case core::GridFault::TooManyRows:
         result.status = JobFileStatus::TooManyItems;
@@ -129,7 +129,7 @@ JobFileRead JobFile::read(const QString& path, const QString& signature,
 
     const core::GridRow& meta = loaded.data.rows.front();
     StoredJob& job = result.job;
-    job.jobName = CleanJobName(meta.cell(JobNameCell), invalidNameChars);
+    job.jobName = cleanJobName(meta.cell(JobNameCell), invalidNameChars);
     job.includeFilter = meta.cell(IncludeFilterCell);
     job.excludeFilter = meta.cell(ExcludeFilterCell);
     job.optionString = meta.cell(OptionStringCell);

@@ -23,7 +23,7 @@ inline const QString kJobGridKind = QStringLiteral("job");
 inline constexpr int kJobGridColumns = 13;
 
 // The grid-file kind of a job file with its bounds.
-const core::GridKind& JobFileKind();
+const core::GridKind& jobFileKind();
 
 enum class JobFileStatus {
     Loaded,

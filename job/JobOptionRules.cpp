@@ -6,7 +6,7 @@
 
 namespace job {
 
-const QStringList& IncludeFilterPresets() {
+const QStringList& includeFilterPresets() {
     // The picture preset separates every pattern with ";" (a "," would join two
     // patterns into one that matches nothing).
     static const QStringList presets = {QStringLiteral("*.doc;*.xls"),
@@ -16,7 +16,7 @@ const QStringList& IncludeFilterPresets() {
     return presets;
 }
 
-const QStringList& ExcludeFilterPresets() {
+const QStringList& excludeFilterPresets() {
     static const QStringList presets = {
         QStringLiteral("*.exe;*.com"), QStringLiteral("*.lnk;*.url;*.db"),
         QStringLiteral("*.exe;*.com;*.pif;*.scr;*.bat;*.cmd;*.lnk;*.url;*.db"),
@@ -24,18 +24,18 @@ const QStringList& ExcludeFilterPresets() {
     return presets;
 }
 
-bool IsRefusedNameCharacter(QChar c, const QString& invalidNameChars) {
+bool isRefusedNameCharacter(QChar c, const QString& invalidNameChars) {
     return invalidNameChars.contains(c);
 }
 
-QString LeftCharacters(const QString& text, int count) {
+QString leftCharacters(const QString& text, int count) {
     qsizetype units = 0;
     for (int taken = 0; taken < count && units < text.size(); ++taken)
         units += text[units].isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
     return text.left(units);
 }
 
-QString WithoutRefusedCharacters(const QString& text, const QString& invalidNameChars) {
+QString withoutRefusedCharacters(const QString& text, const QString& invalidNameChars) {
     QString kept;
     kept.reserve(text.size());
     for (QChar c : text) {
@@ -47,18 +47,18 @@ QString WithoutRefusedCharacters(const QString& text, const QString& invalidName
     return kept;
 }
 
-QString CleanJobName(const QString& name, const QString& invalidNameChars) {
-    const QString kept = WithoutRefusedCharacters(name, invalidNameChars);
-    return LeftCharacters(kept.trimmed(), kJobNameMaxLength).trimmed();
+QString cleanJobName(const QString& name, const QString& invalidNameChars) {
+    const QString kept = withoutRefusedCharacters(name, invalidNameChars);
+    return leftCharacters(kept.trimmed(), kJobNameMaxLength).trimmed();
 }
 
-QString CutFilterText(const QString& text) {
-    if (core::AnsiByteLength(text) <= kFilterMaxBytes)
+QString cutFilterText(const QString& text) {
+    if (core::ansiByteLength(text) <= kFilterMaxBytes)
         return text;
-    return core::AnsiMidBytes(text, 1, kFilterMaxBytes);
+    return core::ansiMidBytes(text, 1, kFilterMaxBytes);
 }
 
-int DayBoxValue(const QString& text) {
+int dayBoxValue(const QString& text) {
     qsizetype pos = 0;
     while (pos < text.size() && text[pos] == u' ')
         ++pos;
@@ -77,7 +77,7 @@ int DayBoxValue(const QString& text) {
     return ok ? static_cast<int>(std::floor(value)) : 0;
 }
 
-QString SplitAndSpanCaption(bool splitAndSpan) {
+QString splitAndSpanCaption(bool splitAndSpan) {
     return QStringLiteral("Split-and-Span ") +
            (splitAndSpan ? QStringLiteral("= ON") : QStringLiteral("= OFF"));
 }

@@ -14,33 +14,33 @@ inline constexpr int kDayBoxMaxLength = 4;       // characters
 inline constexpr int kDefaultDateFilterDays = 90;
 
 // The lists of the two filter boxes. The include list also ends with "*".
-const QStringList& IncludeFilterPresets();
-const QStringList& ExcludeFilterPresets();
+const QStringList& includeFilterPresets();
+const QStringList& excludeFilterPresets();
 
 // A key typed into the job name or the Name on Disc editor is refused when it is one
 // of the invalid name characters (Enter is refused by the boxes themselves).
-bool IsRefusedNameCharacter(QChar c, const QString& invalidNameChars);
+bool isRefusedNameCharacter(QChar c, const QString& invalidNameChars);
 
 // The text without the invalid name characters and control characters: what the job
 // name box keeps of an edit that brought them in without a typed key (a paste).
-QString WithoutRefusedCharacters(const QString& text, const QString& invalidNameChars);
+QString withoutRefusedCharacters(const QString& text, const QString& invalidNameChars);
 
 // A job name from outside (a job file, a file name): the invalid name characters and
 // control characters removed, blanks trimmed, cut to the box's 50 characters.
-QString CleanJobName(const QString& name, const QString& invalidNameChars);
+QString cleanJobName(const QString& name, const QString& invalidNameChars);
 
 // The first `count` characters (code points) of the text.
-QString LeftCharacters(const QString& text, int count);
+QString leftCharacters(const QString& text, int count);
 
 // A filter text longer than 260 bytes cut to its first 260 bytes, without a
 // character cut in two.
-QString CutFilterText(const QString& text);
+QString cutFilterText(const QString& text);
 
 // The day box's value: the leading number of the text rounded down ("12a" 12, "7.9" 7,
 // "-" and "" 0).
-int DayBoxValue(const QString& text);
+int dayBoxValue(const QString& text);
 
 // The caption of the third option tab.
-QString SplitAndSpanCaption(bool splitAndSpan);
+QString splitAndSpanCaption(bool splitAndSpan);
 
 } // namespace job

@@ -21,7 +21,7 @@ QString flag(bool on) {
 
 // The numeric value of field n (1-based) of a padded string.
 int fieldValue(const QString& text, int n) {
-    return core::LeadingNumber(text.mid((n - 1) * kFieldLength, kFieldLength), kFieldLength);
+    return core::leadingNumber(text.mid((n - 1) * kFieldLength, kFieldLength), kFieldLength);
 }
 
 // The position of "<megabytes> MB" in the list, or of the fallback's entry.
@@ -34,7 +34,7 @@ int choiceIndex(const QStringList& choices, int megabytes, int fallback) {
 
 } // namespace
 
-QString EncodeJobOptionString(const JobOptions& options) {
+QString encodeJobOptionString(const JobOptions& options) {
     QString attributes;
     for (bool ticked : options.attributes)
         attributes += ticked ? u'1' : u'0';
@@ -58,7 +58,7 @@ QString EncodeJobOptionString(const JobOptions& options) {
     return text;
 }
 
-JobOptions DecodeJobOptionString(const QString& text, JobOptions base) {
+JobOptions decodeJobOptionString(const QString& text, JobOptions base) {
     const QString padded = text.leftJustified(kJobOptionStringLength, u'0');
     const auto zeroOrOne = [&](int n) {
         return fieldValue(padded, n) == 1 ? 1 : 0;
@@ -73,16 +73,16 @@ JobOptions DecodeJobOptionString(const QString& text, JobOptions base) {
 
     for (int box = 0; box < 4; ++box)
         options.attributes[static_cast<std::size_t>(box)] =
-            core::LeadingNumber(padded.mid(20 + box, 1), 1) > 0;
+            core::leadingNumber(padded.mid(20 + box, 1), 1) > 0;
 
     const int disc = fieldValue(padded, 4);
     options.discType = static_cast<DiscType>(disc >= 0 && disc <= 2 ? disc : 0);
     options.finalizeDisc = fieldValue(padded, 5) > 0;
     options.autoErase = fieldValue(padded, 6) > 0;
     options.fileSizeIndex =
-        choiceIndex(core::FileSizeChoices(), fieldValue(padded, 7), kDefaultSplitFileSize);
+        choiceIndex(core::fileSizeChoices(), fieldValue(padded, 7), kDefaultSplitFileSize);
     options.discSizeIndex =
-        choiceIndex(core::RemainingSpaceChoices(), fieldValue(padded, 8), kDefaultSplitDiscSpace);
+        choiceIndex(core::remainingSpaceChoices(), fieldValue(padded, 8), kDefaultSplitDiscSpace);
     options.skipError = fieldValue(padded, 9) > 0;
     options.fileSystem = static_cast<FileSystemChoice>(zeroOrOne(10));
     options.burnBackupIndex = fieldValue(padded, 11) > 0;

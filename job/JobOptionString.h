@@ -15,7 +15,7 @@ inline constexpr int kJobOptionStringMinimum = 90;
 
 // The string of the options. A day count below 0 has no ten-digit form and is
 // written as 0 (no date filter), as is any count while the date box is unticked.
-QString EncodeJobOptionString(const JobOptions& options);
+QString encodeJobOptionString(const JobOptions& options);
 
 // The options of the 13 fields set from the string over `base` (the job name and the
 // filter texts are not part of it). Out-of-range values take their replacements:
@@ -23,6 +23,6 @@ QString EncodeJobOptionString(const JobOptions& options);
 // outside 0 to 9999 become 0 (no date filter); a disc type other than 0 to 2 becomes
 // 0; a split file size that is not an entry of its list becomes 20 MB, a disc space
 // that is not an entry of its list 10 MB. The boxes are ticked when above 0.
-JobOptions DecodeJobOptionString(const QString& text, JobOptions base);
+JobOptions decodeJobOptionString(const QString& text, JobOptions base);
 
 } // namespace job

@@ -20,8 +20,8 @@ enum class FileAttribute { ReadOnly = 0, Hidden = 1, System = 2, Compressed = 3 
 inline const QString kNewJobName = QStringLiteral("New Backup");
 
 // "CD 700MB", "DVD 4.7GB", "DVD+R DL".
-const QStringList& DiscTypeNames();
-QString DiscTypeName(DiscType type);
+const QStringList& discTypeNames();
+QString discTypeName(DiscType type);
 
 struct JobOptions {
     QString jobName = kNewJobName;
@@ -45,8 +45,8 @@ struct JobOptions {
 
     // Tab "Split-and-Span"
     bool splitAndSpan = false;
-    int fileSizeIndex = 2; // position in core::FileSizeChoices()
-    int discSizeIndex = 5; // position in core::RemainingSpaceChoices()
+    int fileSizeIndex = 2; // position in core::fileSizeChoices()
+    int discSizeIndex = 5; // position in core::remainingSpaceChoices()
 
     bool attribute(FileAttribute which) const { return attributes[static_cast<int>(which)]; }
 

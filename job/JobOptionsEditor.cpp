@@ -28,7 +28,7 @@ void JobOptionsEditor::markChanged() {
 }
 
 void JobOptionsEditor::markChangedHiding() {
-    job_.SetJobChanged(true);
+    job_.setJobChanged(true);
 }
 
 namespace {
@@ -52,7 +52,7 @@ void JobOptionsEditor::setDiscType(DiscType type) {
     if (!change(assign(&JobOptions::discType, type)) || gate_.modalDialogOpen)
         return;
     if (type != DiscType::Cd700)
-        drives_.CheckDrivesForDiscType(static_cast<int>(type));
+        drives_.checkDrivesForDiscType(static_cast<int>(type));
     markChanged();
 }
 
@@ -94,7 +94,7 @@ void JobOptionsEditor::setFileSystem(FileSystemChoice choice) {
 void JobOptionsEditor::setIncludeFilter(const QString& text) {
     if (text == job_.options().includeFilter)
         return;
-    const QString kept = text.isEmpty() ? QStringLiteral("*") : CutFilterText(text);
+    const QString kept = text.isEmpty() ? QStringLiteral("*") : cutFilterText(text);
     change(assign(&JobOptions::includeFilter, kept));
     markChangedHiding();
 }
@@ -102,7 +102,7 @@ void JobOptionsEditor::setIncludeFilter(const QString& text) {
 void JobOptionsEditor::setExcludeFilter(const QString& text) {
     if (text == job_.options().excludeFilter)
         return;
-    change(assign(&JobOptions::excludeFilter, CutFilterText(text)));
+    change(assign(&JobOptions::excludeFilter, cutFilterText(text)));
     markChangedHiding();
 }
 
@@ -129,7 +129,7 @@ void JobOptionsEditor::setDateFilter(bool ticked) {
 void JobOptionsEditor::setDayText(const QString& text) {
     if (text == QString::number(job_.options().dateFilterDays))
         return;
-    change(assign(&JobOptions::dateFilterDays, DayBoxValue(text)));
+    change(assign(&JobOptions::dateFilterDays, dayBoxValue(text)));
     markChangedHiding();
 }
 

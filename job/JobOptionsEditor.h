@@ -3,7 +3,7 @@
 // (or the reset, or the job-file reader) changes one control. A setter that does not
 // change the value does nothing, as a control raises no change for its own value.
 //
-// Marking the job changed comes in two strengths: SetJobChanged(true) also hides the
+// Marking the job changed comes in two strengths: setJobChanged(true) also hides the
 // estimate result (backup type, index and installer boxes, filters, date, attributes,
 // split and span); the others only set the flag (name, disc type, erase, finalize,
 // skip errors, file system, the two thresholds).
@@ -60,7 +60,7 @@ private:
     template <typename Change>
     bool change(Change apply);
     void markChanged();       // the flag only
-    void markChangedHiding(); // SetJobChanged(true)
+    void markChangedHiding(); // setJobChanged(true)
 
     BackupJob& job_;
     const core::UiGate& gate_;

@@ -16,7 +16,7 @@ std::string native(const QString& path) {
 
 } // namespace
 
-PlanJob ToPlanJob(const JobSnapshot& snapshot) {
+PlanJob toPlanJob(const JobSnapshot& snapshot) {
     const JobOptions& options = snapshot.options;
     PlanJob plan;
     plan.items.reserve(snapshot.items.size());
@@ -41,13 +41,13 @@ PlanJob ToPlanJob(const JobSnapshot& snapshot) {
     return plan;
 }
 
-PlanSettings ToPlanSettings(const core::ProgramContext& context) {
+PlanSettings toPlanSettings(const core::ProgramContext& context) {
     PlanSettings settings;
     settings.excludeTopFolder = context.settings().ExcludeTopFolder;
     settings.excludeEmptyFolder = context.settings().ExcludeEmptyFolder;
-    settings.archivePassword = core::ReadArchivePassword(context.settingsFile()).toStdString();
+    settings.archivePassword = core::readArchivePassword(context.settingsFile()).toStdString();
     settings.workFolder = native(context.tempFolder());
-    const QString installer = InstallerFilePath(context);
+    const QString installer = installerFilePath(context);
     if (!installer.isEmpty())
         settings.installerPath = native(installer);
     return settings;

@@ -13,10 +13,10 @@ class ProgramContext;
 namespace job {
 
 // The job's items in grid order and its options, as the planner reads them.
-PlanJob ToPlanJob(const JobSnapshot& snapshot);
+PlanJob toPlanJob(const JobSnapshot& snapshot);
 
 // The settings and places of this program run: the folder options, the archive password
 // of the settings file, the private work folder and the restore-kit installer.
-PlanSettings ToPlanSettings(const core::ProgramContext& context);
+PlanSettings toPlanSettings(const core::ProgramContext& context);
 
 } // namespace job

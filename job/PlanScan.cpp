@@ -37,7 +37,7 @@ PlanOutcome PlanScan::scanFiles(ScanMode mode, PlanProgress& progress) {
     DiskLister lister;
     BackupIndexWriter writer;
     return BackupPlanner(lister, writer, host)
-        .run(ToPlanJob(job_.snapshot()), ToPlanSettings(services_.context), mode, plan_);
+        .run(toPlanJob(job_.snapshot()), toPlanSettings(services_.context), mode, plan_);
 }
 
 } // namespace job

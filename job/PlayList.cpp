@@ -37,8 +37,8 @@ QString decode(const QByteArray& bytes) {
 
 } // namespace
 
-PlayListRead LoadListFile(const QString& path) {
-    const core::FileRead file = core::ReadRegularFile(path, kPlayListMaxBytes);
+PlayListRead loadListFile(const QString& path) {
+    const core::FileRead file = core::readRegularFile(path, kPlayListMaxBytes);
     switch (file.status) {
     case core::FileReadStatus::Read:
         break;
@@ -70,7 +70,7 @@ PlayListRead LoadListFile(const QString& path) {
     return result;
 }
 
-QString PlayListEntryPath(const QString& line, const QString& playListFolder) {
+QString playListEntryPath(const QString& line, const QString& playListFolder) {
     const QString entry = line.trimmed();
     if (entry.isEmpty() || entry.startsWith(u'#'))
         return {};

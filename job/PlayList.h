@@ -27,9 +27,9 @@ struct PlayListRead {
 
 // The lines of the play list. UTF-8, or Latin-1 when the bytes are not UTF-8; CR LF, LF
 // and CR line ends.
-PlayListRead LoadListFile(const QString& path);
+PlayListRead loadListFile(const QString& path);
 
 // The path a line names, or "" for a blank or comment line.
-QString PlayListEntryPath(const QString& line, const QString& playListFolder);
+QString playListEntryPath(const QString& line, const QString& playListFolder);
 
 } // namespace job

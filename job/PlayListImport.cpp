@@ -28,16 +28,16 @@ QString PlayListImport::choosePlayList() {
     const QString section = core::kKeyM3UPath.section.toString();
     const QString key = core::kKeyM3UPath.key.toString();
     const QString folder =
-        core::ReadIniValue(section, key, core::kKeyM3UPath.defaultValue(), settings);
+        core::readIniValue(section, key, core::kKeyM3UPath.defaultValue(), settings);
 
     FileDialogRequest request;
     request.mode = FileDialogMode::Open;
     request.title = QStringLiteral("Hoardwell to DVD - Import M3U File List");
     request.filter = QStringLiteral("Multimedia Playlist File(*.m3u)");
-    request.startFolder = core::FolderExists(folder) ? folder : QString();
+    request.startFolder = core::folderExists(folder) ? folder : QString();
     const QString path = services_.dialogs.chooseFile(request);
     if (!path.isEmpty())
-        core::WriteIniValue(section, key, core::NativePath.ParentFolder(path), settings);
+        core::writeIniValue(section, key, core::NativePath.parentFolder(path), settings);
     return path;
 }
 
@@ -51,12 +51,12 @@ int PlayListImport::addEntries(const QStringList& lines, const QString& folder) 
 
     int added = 0;
     for (const QString& line : lines) {
-        const QString path = PlayListEntryPath(line, folder);
-        if (path.isEmpty() || !core::FileExists(path) || !core::IsNotFolder(path))
+        const QString path = playListEntryPath(line, folder);
+        if (path.isEmpty() || !core::fileExists(path) || !core::isNotFolder(path))
             continue;
-        if (RefuseItemAtContentsLimit(job_, services_.prompt))
+        if (refuseItemAtContentsLimit(job_, services_.prompt))
             break;
-        const QString name = core::NativePath.FileNamePart(path);
+        const QString name = core::NativePath.fileNamePart(path);
         if (const auto existing = firstRowOfName.constFind(name);
             existing != firstRowOfName.constEnd()) {
             contents.setCurrent(*existing);
@@ -68,7 +68,7 @@ int PlayListImport::addEntries(const QStringList& lines, const QString& folder) 
                 break;
             continue;
         }
-        contents.append(FillNewItemRow(ItemKind::File, name, path));
+        contents.append(fillNewItemRow(ItemKind::File, name, path));
         const int row = contents.count() - 1;
         firstRowOfName.insert(name, row);
         contents.setCurrent(row);
@@ -79,34 +79,34 @@ int PlayListImport::addEntries(const QStringList& lines, const QString& folder) 
     return added;
 }
 
-void PlayListImport::ImportM3UList() {
+void PlayListImport::importM3UList() {
     const QString path = choosePlayList();
-    if (path.isEmpty() || !core::FileExists(path))
+    if (path.isEmpty() || !core::fileExists(path))
         return;
 
     job_.requestView(JobViewRequest::BusyPointer);
     int added = 0;
     {
         core::FlagGuard modal(services_.gate.modalDialogOpen);
-        const PlayListRead read = LoadListFile(path);
+        const PlayListRead read = loadListFile(path);
         const auto refuse = [this](const QString& text) {
             services_.prompt.ask(
                 {text, core::kTitleError, core::MessageButtons::Ok, core::MessageIcon::Critical});
         };
         switch (read.problem) {
         case PlayListProblem::None:
-            added = addEntries(read.lines, core::NativePath.ParentFolder(path));
+            added = addEntries(read.lines, core::NativePath.parentFolder(path));
             break;
         case PlayListProblem::NotRegularFile:
         case PlayListProblem::TooLarge:
-            refuse(QStringLiteral("M3U file open error!\n") + core::ErrorSentence(read.error));
+            refuse(QStringLiteral("M3U file open error!\n") + core::errorSentence(read.error));
             break;
         case PlayListProblem::Format:
             refuse(QStringLiteral("M3U file format error!"));
             break;
         }
         if (added > 0)
-            job_.SetJobChanged(true);
+            job_.setJobChanged(true);
     }
     job_.requestView(JobViewRequest::NormalPointer);
 }

@@ -15,7 +15,7 @@ class PlayListImport {
 public:
     PlayListImport(const JobServices& services, BackupJob& job);
 
-    void ImportM3UList();
+    void importM3UList();
 
 private:
     QString choosePlayList();

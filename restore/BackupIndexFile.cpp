@@ -34,7 +34,7 @@ bool readPlainText(const SourceFile& file, IndexTextParser& parser) {
 
 } // namespace
 
-bool IsDifferentialIndexName(const QString& path) {
+bool isDifferentialIndexName(const QString& path) {
     return path.size() >= 7 && path[path.size() - 7] == u'D';
 }
 
@@ -44,14 +44,14 @@ IndexFileLoad loadWith(const QString& path, core::DiscAccess& discs, const QStri
                        IndexTextParser& parser,
                        const std::function<void(std::int64_t bytes)>& reserve) {
     IndexFileLoad load;
-    if (!core::FileExists(path))
+    if (!core::fileExists(path))
         return load;
     load.exists = true;
     int error = 0;
     const std::optional<SourceFile> file = SourceFile::open(path, discs, error);
     bool read = false;
-    if (file && FileLibrary::IsZipArchive(path, discs)) {
-        read = ReadIndexEntry(
+    if (file && FileLibrary::isZipArchive(path, discs)) {
+        read = readIndexEntry(
             *file, fileNameOf(path), password,
             [&](std::span<const char> bytes) { return parser.feed(bytes); }, reserve);
     } else if (file) {
@@ -63,21 +63,21 @@ IndexFileLoad loadWith(const QString& path, core::DiscAccess& discs, const QStri
         load.formatError = true;
         return load;
     }
-    load.differential = IsDifferentialIndexName(path);
+    load.differential = isDifferentialIndexName(path);
     load.formatError = !parser.finish();
     return load;
 }
 
 } // namespace
 
-IndexFileLoad LoadBackupIndexFile(const QString& path, core::DiscAccess& discs,
+IndexFileLoad loadBackupIndexFile(const QString& path, core::DiscAccess& discs,
                                   const QString& password,
                                   const IndexTextParser::LineSink& appendLine) {
     IndexTextParser parser(appendLine);
     return loadWith(path, discs, password, parser, {});
 }
 
-IndexFileLoad LoadBackupIndexFile(const QString& path, core::DiscAccess& discs,
+IndexFileLoad loadBackupIndexFile(const QString& path, core::DiscAccess& discs,
                                   const QString& password, const IndexTextTarget& target) {
     IndexTextParser parser(target.appendLine);
     return loadWith(path, discs, password, parser, target.reserve);

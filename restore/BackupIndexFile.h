@@ -35,14 +35,14 @@ struct IndexTextTarget {
 // Reads the index file at `path` (on a disc, "X:\...", read through `discs`, or native) and
 // hands its lines to `appendLine`, or to `target`. On a format error some lines may have gone
 // to it already.
-IndexFileLoad LoadBackupIndexFile(const QString& path, core::DiscAccess& discs,
+IndexFileLoad loadBackupIndexFile(const QString& path, core::DiscAccess& discs,
                                   const QString& password,
                                   const IndexTextParser::LineSink& appendLine);
-IndexFileLoad LoadBackupIndexFile(const QString& path, core::DiscAccess& discs,
+IndexFileLoad loadBackupIndexFile(const QString& path, core::DiscAccess& discs,
                                   const QString& password, const IndexTextTarget& target);
 
 // True for the name of a differential backup's index: its seventh character from the end,
 // the type letter before ")}.bdx", is "D".
-bool IsDifferentialIndexName(const QString& path);
+bool isDifferentialIndexName(const QString& path);
 
 } // namespace restore

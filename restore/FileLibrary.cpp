@@ -59,7 +59,7 @@ FileCalls withSystemCalls(FileCalls calls) {
             return ::write(fd, data, size);
         };
     if (!calls.openBeneath)
-        calls.openBeneath = SystemOpenBeneath;
+        calls.openBeneath = systemOpenBeneath;
     if (!calls.dataSync)
         calls.dataSync = ::fdatasync;
     if (!calls.rename)
@@ -79,14 +79,14 @@ FileLibrary::FileLibrary(core::DiscAccess& discs, WriteCall write)
 FileLibrary::FileLibrary(core::DiscAccess& discs, FileCalls calls)
     : discs_(discs), calls_(withSystemCalls(std::move(calls))) {}
 
-TargetFile FileLibrary::TemporaryFileOf(const TargetFile& target) {
+TargetFile FileLibrary::temporaryFileOf(const TargetFile& target) {
     const QByteArray hash = QCryptographicHash::hash(target.name, QCryptographicHash::Sha256);
     return {target.folder, ".restore-" + hash.left(8).toHex() + ".part"};
 }
 
-void FileLibrary::DeleteTemporaryFile(const TargetFile& target) {
+void FileLibrary::deleteTemporaryFile(const TargetFile& target) {
     if (isWritable(target))
-        ::unlinkat(target.folder, TemporaryFileOf(target).name.constData(), 0);
+        ::unlinkat(target.folder, temporaryFileOf(target).name.constData(), 0);
 }
 
 int FileLibrary::fail(int sysErrno) {
@@ -193,13 +193,13 @@ int FileLibrary::replaceWithTemporary(base::UniqueFd fd, const TargetFile& targe
     return 0;
 }
 
-int FileLibrary::SyncFolder(int folder) {
+int FileLibrary::syncFolder(int folder) {
     if (calls_.folderSync(folder) != 0 && errno != EINVAL)
         return fail(errno);
     return 0;
 }
 
-int FileLibrary::CopyFileWithProgress(const QString& source, const TargetFile& target,
+int FileLibrary::copyFileWithProgress(const QString& source, const TargetFile& target,
                                       std::int64_t size, const CopyProgress& progress,
                                       FolderFlush folderFlush) {
     int error = 0;
@@ -210,7 +210,7 @@ int FileLibrary::CopyFileWithProgress(const QString& source, const TargetFile& t
         return fail(EINVAL);
     if (from->size() != size)
         return failWrongSize();
-    const TargetFile temporary = TemporaryFileOf(target);
+    const TargetFile temporary = temporaryFileOf(target);
     ::unlinkat(target.folder, temporary.name.constData(), 0); // left by a killed restore
     base::UniqueFd fd = createNew(temporary);
     if (!fd)
@@ -235,7 +235,7 @@ int FileLibrary::CopyFileWithProgress(const QString& source, const TargetFile& t
     return 0;
 }
 
-int FileLibrary::AppendFileWithProgress(const QString& source, const TargetFile& target,
+int FileLibrary::appendFileWithProgress(const QString& source, const TargetFile& target,
                                         const CopyProgress& progress) {
     int error = 0;
     const std::optional<SourceFile> from = SourceFile::open(source, discs_, error);
@@ -282,21 +282,21 @@ int FileLibrary::AppendFileWithProgress(const QString& source, const TargetFile&
     return 0;
 }
 
-int FileLibrary::CreateJoinFile(const TargetFile& target) {
+int FileLibrary::createJoinFile(const TargetFile& target) {
     if (!isWritable(target))
         return fail(EINVAL);
-    const TargetFile temporary = TemporaryFileOf(target);
+    const TargetFile temporary = temporaryFileOf(target);
     ::unlinkat(target.folder, temporary.name.constData(), 0); // left by a killed restore
     if (!createNew(temporary))
         return fail(errno);
     return 0;
 }
 
-int FileLibrary::FinishJoinFile(const TargetFile& target, std::int64_t size,
+int FileLibrary::finishJoinFile(const TargetFile& target, std::int64_t size,
                                 std::int64_t modified) {
     if (!isWritable(target))
         return fail(EINVAL);
-    const TargetFile temporary = TemporaryFileOf(target);
+    const TargetFile temporary = temporaryFileOf(target);
     base::UniqueFd fd(::openat(target.folder, temporary.name.constData(),
                                O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
@@ -314,7 +314,7 @@ int FileLibrary::FinishJoinFile(const TargetFile& target, std::int64_t size,
     return error == 0 ? 0 : fail(error);
 }
 
-int FileLibrary::TestFileInUse(const TargetFile& target) {
+int FileLibrary::testFileInUse(const TargetFile& target) {
     if (!isWritable(target))
         return -1;
     // Non-blocking: a lease another process holds makes the open fail at once.
@@ -333,7 +333,7 @@ int FileLibrary::TestFileInUse(const TargetFile& target) {
     return errno == EAGAIN || errno == EBUSY ? 0 : -1;
 }
 
-base::UniqueFd FileLibrary::OpenTargetFolder(const QString& path) {
+base::UniqueFd FileLibrary::openTargetFolder(const QString& path) {
     if (path.isEmpty() || path.contains(QChar(u'\0')) || core::DriveLetterPath::parse(path)) {
         fail(path.isEmpty() ? ENOENT : EROFS);
         return {};
@@ -345,23 +345,23 @@ base::UniqueFd FileLibrary::OpenTargetFolder(const QString& path) {
     return fd;
 }
 
-base::UniqueFd FileLibrary::OpenFolder(int target, QStringView relative) {
+base::UniqueFd FileLibrary::openFolder(int target, QStringView relative) {
     return reachFolder(target, relative, false);
 }
 
-base::UniqueFd FileLibrary::CreateFolderPath(int target, QStringView relative) {
+base::UniqueFd FileLibrary::createFolderPath(int target, QStringView relative) {
     return reachFolder(target, relative, true);
 }
 
 base::UniqueFd FileLibrary::reachFolder(int target, QStringView relative, bool create) {
     int error = 0;
-    base::UniqueFd fd = OpenFolderBeneath(target, relative, create, calls_.openBeneath, error);
+    base::UniqueFd fd = openFolderBeneath(target, relative, create, calls_.openBeneath, error);
     if (!fd)
         fail(error);
     return fd;
 }
 
-bool FileLibrary::IsZipArchive(const QString& path, core::DiscAccess& discs) {
+bool FileLibrary::isZipArchive(const QString& path, core::DiscAccess& discs) {
     int error = 0;
     const std::optional<SourceFile> file = SourceFile::open(path, discs, error);
     char head[4] = {};
@@ -370,7 +370,7 @@ bool FileLibrary::IsZipArchive(const QString& path, core::DiscAccess& discs) {
     return std::memcmp(head, "PK\x03\x04", 4) == 0 || std::memcmp(head, "PK\x05\x06", 4) == 0;
 }
 
-QString FileLibrary::FileErrorText(int error) const {
+QString FileLibrary::fileErrorText(int error) const {
     int sysErrno = 0;
     if (error == kDiskFullError)
         sysErrno = lastError_ == kDiskFullError ? lastErrno_ : ENOSPC;

@@ -37,9 +37,9 @@ class SourceFile;
 // Copies and appends go in blocks of this many bytes; the progress callback counts them.
 inline constexpr std::int64_t kCopyBlockSize = 262'144;
 
-// LastFileError: the disk (or the user's quota) is full. No other failure gives this number.
+// lastFileError: the disk (or the user's quota) is full. No other failure gives this number.
 inline constexpr int kDiskFullError = 39;
-// LastFileError: the file holds another number of bytes than the backup index gives for it.
+// lastFileError: the file holds another number of bytes than the backup index gives for it.
 inline constexpr int kWrongSizeError = 1;
 
 // Called after every block written with the count of blocks this call has written so far (a
@@ -76,7 +76,7 @@ struct TargetFile {
 // Who flushes the folder's entry after a copy renamed its file into place.
 enum class FolderFlush {
     Now,      // the copy itself
-    ByCaller, // the caller, with SyncFolder, before it reports the file as restored
+    ByCaller, // the caller, with syncFolder, before it reports the file as restored
 };
 
 class FileLibrary {
@@ -87,56 +87,56 @@ public:
 
     // The temporary file through which `target` is written: ".restore-", 64 bits of a hash of
     // the target's name in hexadecimal and ".part", in the target's folder.
-    static TargetFile TemporaryFileOf(const TargetFile& target);
+    static TargetFile temporaryFileOf(const TargetFile& target);
     // Removes what a copy or join of `target` left behind, if anything.
-    static void DeleteTemporaryFile(const TargetFile& target);
+    static void deleteTemporaryFile(const TargetFile& target);
 
     // 0 when the whole source now stands at `target` (an existing target or a link there
     // replaced, the source's modified time kept, its data and the folder's entry flushed to
     // the disk); else the call failed and the target is unchanged. `size`: the bytes the
     // backup index gives for the file; a source of another size fails with kWrongSizeError.
     // With FolderFlush::ByCaller the file's data are on the disk before it takes the target's
-    // name, but the folder's entry only after SyncFolder: many files of one folder then cost
+    // name, but the folder's entry only after syncFolder: many files of one folder then cost
     // one flush of the folder.
-    int CopyFileWithProgress(const QString& source, const TargetFile& target, std::int64_t size,
+    int copyFileWithProgress(const QString& source, const TargetFile& target, std::int64_t size,
                              const CopyProgress& progress,
                              FolderFlush folderFlush = FolderFlush::Now);
 
     // Flushes the entries of `folder` (files renamed into it) to the disk: 0, or the call
     // failed (the error kept).
-    int SyncFolder(int folder);
+    int syncFolder(int folder);
 
     // 0 when the source's bytes were added at the end of `target` (created when missing);
     // else the call failed and the target is as it was before. A link there is not followed.
-    int AppendFileWithProgress(const QString& source, const TargetFile& target,
+    int appendFileWithProgress(const QString& source, const TargetFile& target,
                                const CopyProgress& progress);
 
-    // A split file is joined into `target`'s temporary file (TemporaryFileOf), made new and
+    // A split file is joined into `target`'s temporary file (temporaryFileOf), made new and
     // empty here (a file left there before removed): 0, or the call failed.
-    int CreateJoinFile(const TargetFile& target);
+    int createJoinFile(const TargetFile& target);
 
     // The joined file becomes `target` (an existing target replaced), with `modified` (seconds
     // since the epoch) as its modified time, flushed as a copy is: 0, or the call failed and
     // the target is unchanged (the joined file stays for the caller to delete). A joined file
     // of another size than `size` fails with kWrongSizeError.
-    int FinishJoinFile(const TargetFile& target, std::int64_t size, std::int64_t modified);
+    int finishJoinFile(const TargetFile& target, std::int64_t size, std::int64_t modified);
 
     // -1 when the file is not in use (or missing, or a link); 0 while another open descriptor
     // on it can be seen. Where the system cannot tell, the file is not in use.
-    static int TestFileInUse(const TargetFile& target);
+    static int testFileInUse(const TargetFile& target);
 
     // The restore's target folder at `path` (a link the user chose as the target is followed,
     // once): its descriptor, or an invalid one (the error kept).
-    base::UniqueFd OpenTargetFolder(const QString& path);
+    base::UniqueFd openTargetFolder(const QString& path);
     // The folder `relative` ("a/b", "" for the target folder itself) below the target folder
     // open as `target`, reached without following a link: invalid (the error kept; ELOOP when a
     // link stands where a folder goes) when it cannot be reached or is missing.
-    base::UniqueFd OpenFolder(int target, QStringView relative);
+    base::UniqueFd openFolder(int target, QStringView relative);
     // The same, with every missing folder on the way made.
-    base::UniqueFd CreateFolderPath(int target, QStringView relative);
+    base::UniqueFd createFolderPath(int target, QStringView relative);
 
     // True when the file begins like a zip archive; a disc's file read through `discs`.
-    static bool IsZipArchive(const QString& path, core::DiscAccess& discs);
+    static bool isZipArchive(const QString& path, core::DiscAccess& discs);
 
     // What sources on a disc are read through.
     core::DiscAccess& discs() const { return discs_; }
@@ -144,10 +144,10 @@ public:
     // The error of the last failed call: kDiskFullError for a full disk, kWrongSizeError, else
     // the negated errno (a stop gives -ECANCELED, a link in a folder's place -ELOOP); 0 before
     // any failure.
-    int LastFileError() const { return lastError_; }
+    int lastFileError() const { return lastError_; }
 
-    // The system's message text for an error number of LastFileError ("" for kWrongSizeError).
-    QString FileErrorText(int error) const;
+    // The system's message text for an error number of lastFileError ("" for kWrongSizeError).
+    QString fileErrorText(int error) const;
 
 private:
     int fail(int sysErrno);

@@ -35,13 +35,13 @@ std::uint64_t discFileStamp(const SourceFile& file) {
     if (!file.modified())
         return 0;
     const QDateTime moment = QDateTime::fromSecsSinceEpoch(file.modified()->tv_sec);
-    return core::ToCompactTimestamp(moment).toULongLong();
+    return core::toCompactTimestamp(moment).toULongLong();
 }
 
 // Seconds since the epoch of an index stamp read as local time; now when it is no stamp.
 std::int64_t stampSeconds(std::uint64_t stamp) {
     const auto moment =
-        core::ParseCompactTimestamp(QStringLiteral("%1").arg(stamp, 14, 10, QChar(u'0')));
+        core::parseCompactTimestamp(QStringLiteral("%1").arg(stamp, 14, 10, QChar(u'0')));
     return moment ? moment->toSecsSinceEpoch() : QDateTime::currentSecsSinceEpoch();
 }
 
@@ -63,16 +63,16 @@ int FileRestore::onCopyProgress(std::int32_t blocks) {
     return s_.actionRun.stopRequested() ? -1 : 0;
 }
 
-void FileRestore::AddRestoreErrorRow(const QString& note, const QString& path) {
+void FileRestore::addRestoreErrorRow(const QString& note, const QString& path) {
     s_.shell.restoreErrorsShown = true;
-    s_.view.FitRestoreOutputPanel();
+    s_.view.fitRestoreOutputPanel();
     s_.pump.processEvents();
     s_.errors.add(letter_ + QStringLiteral(":"), label_, note, path);
 }
 
 void FileRestore::failWith(int error, const QString& path, const QString& suffix) {
     ++counts_.errors;
-    AddRestoreErrorRow(error == -ELOOP ? kPathIsALink : s_.files.FileErrorText(error) + suffix,
+    addRestoreErrorRow(error == -ELOOP ? kPathIsALink : s_.files.fileErrorText(error) + suffix,
                        path);
     if (error == kDiskFullError) {
         s_.actionRun.setAborted(-1);
@@ -82,46 +82,46 @@ void FileRestore::failWith(int error, const QString& path, const QString& suffix
 
 void FileRestore::failWrongSize(const QString& target) {
     ++counts_.errors;
-    AddRestoreErrorRow(kFileRestoreFailed, target);
+    addRestoreErrorRow(kFileRestoreFailed, target);
 }
 
-void FileRestore::GivePendingUp(PendingSplitFile& pending) {
+void FileRestore::givePendingUp(PendingSplitFile& pending) {
     if (pending.joining())
-        FileLibrary::DeleteTemporaryFile({pending.Folder.get(), pending.Name});
+        FileLibrary::deleteTemporaryFile({pending.Folder.get(), pending.Name});
     pending = {};
 }
 
 FileRestore::Place FileRestore::placeOf(int r) const {
     const QString relative =
-        RestoreTargetPath(QString(), s_.tree.GetRestoreRowPath(r), settings_.onlyFiles);
+        restoreTargetPath(QString(), s_.tree.getRestoreRowPath(r), settings_.onlyFiles);
     const qsizetype slash = relative.lastIndexOf(u'/');
     return {settings_.targetFolder + relative, slash < 0 ? QString() : relative.left(slash),
             QFile::encodeName(relative.mid(slash + 1))};
 }
 
 base::UniqueFd FileRestore::openFolderOf(const Place& place, int& error) {
-    base::UniqueFd folder = s_.files.OpenFolder(settings_.targetDescriptor, place.folder);
-    error = folder ? 0 : s_.files.LastFileError();
+    base::UniqueFd folder = s_.files.openFolder(settings_.targetDescriptor, place.folder);
+    error = folder ? 0 : s_.files.lastFileError();
     if (folder)
-        FileLibrary::DeleteTemporaryFile({folder.get(), place.name});
+        FileLibrary::deleteTemporaryFile({folder.get(), place.name});
     return folder;
 }
 
 void FileRestore::failFolderOf(const Place& place, int error) {
-    failWith(error, error == -ELOOP ? place.path : ParentFolderOf(place.path));
+    failWith(error, error == -ELOOP ? place.path : parentFolderOf(place.path));
 }
 
 base::UniqueFd FileRestore::makeFolderOf(const Place& place) {
     // The folder's own row may lie on a disc this restore does not need.
-    base::UniqueFd folder = s_.files.CreateFolderPath(settings_.targetDescriptor, place.folder);
+    base::UniqueFd folder = s_.files.createFolderPath(settings_.targetDescriptor, place.folder);
     if (!folder)
-        failFolderOf(place, s_.files.LastFileError());
+        failFolderOf(place, s_.files.lastFileError());
     return folder;
 }
 
 ExistingTarget FileRestore::lookAt(const base::UniqueFd& folder, const QByteArray& name) {
     const ReplaceRules rules{settings_.mode, settings_.skipOpen, settings_.skipSystem};
-    return LookAtTarget({folder.get(), name}, rules.needsInUseTest());
+    return lookAtTarget({folder.get(), name}, rules.needsInUseTest());
 }
 
 void FileRestore::keepFolderUnsynced(base::UniqueFd folder, const QString& relative) {
@@ -135,15 +135,15 @@ void FileRestore::syncUnsyncedFolder() {
     if (!unsyncedFolder_)
         return;
     const base::UniqueFd folder = std::move(unsyncedFolder_);
-    if (s_.files.SyncFolder(folder.get()) != 0)
-        failWith(s_.files.LastFileError(), settings_.targetFolder + unsyncedFolderPath_);
+    if (s_.files.syncFolder(folder.get()) != 0)
+        failWith(s_.files.lastFileError(), settings_.targetFolder + unsyncedFolderPath_);
 }
 
 bool FileRestore::decide(const QString& target, const ExistingTarget& existing,
                          const QString& backupIcon, std::int64_t backupSize,
                          std::uint64_t backupModified) {
     bool stop = false;
-    const bool restore = DecideRestore(
+    const bool restore = decideRestore(
         {settings_.mode, settings_.skipOpen, settings_.skipSystem}, existing, backupModified,
         [&] {
             s_.progress.setCaption(QString());
@@ -162,7 +162,7 @@ bool FileRestore::decide(const QString& target, const ExistingTarget& existing,
     return restore;
 }
 
-void FileRestore::RestorePendingPieces() {
+void FileRestore::restorePendingPieces() {
     PendingSplitFile& pending = s_.run.pending;
     for (int p = pending.NextPiece; pending.pending() && p <= pending.LastPiece; ++p) {
         if (!handlePiece(p))
@@ -174,45 +174,45 @@ void FileRestore::RestorePendingPieces() {
         s_.progress.showRestoreProgress(0);
     }
     if (pending.NextPiece > pending.LastPiece)
-        GivePendingUp(pending);
+        givePendingUp(pending);
 }
 
 bool FileRestore::handlePiece(int p) {
     PendingSplitFile& pending = s_.run.pending;
-    const QString piece = DiscFilePath(letter_, PiecePathOnDisc(pending.DiscPath, p));
-    if (!core::FileExists(piece)) {
+    const QString piece = discFilePath(letter_, piecePathOnDisc(pending.DiscPath, p));
+    if (!core::fileExists(piece)) {
         if (disc_ < pending.LastDisc) {
             pending.NextPiece = p; // on a later disc
             return false;
         }
         if (pending.Restoring) {
             ++counts_.errors;
-            AddRestoreErrorRow(kFileRestoreFailed, pending.TargetPath);
-            GivePendingUp(pending);
+            addRestoreErrorRow(kFileRestoreFailed, pending.TargetPath);
+            givePendingUp(pending);
             return false;
         }
         ++counts_.skipped;
         pending.NextPiece = p + 1;
         return true;
     }
-    s_.progress.BytesStarted += core::FileSize64(piece);
+    s_.progress.BytesStarted += core::fileSize64(piece);
     if (!pending.Restoring) {
         ++counts_.skipped;
         pending.NextPiece = p + 1;
         return true;
     }
     s_.progress.setCaption(kRestoringCaption + pending.TargetPath);
-    const int result = s_.files.AppendFileWithProgress(
-        piece, FileLibrary::TemporaryFileOf({pending.Folder.get(), pending.Name}),
+    const int result = s_.files.appendFileWithProgress(
+        piece, FileLibrary::temporaryFileOf({pending.Folder.get(), pending.Name}),
         [this](auto blocks) { return onCopyProgress(blocks); });
     if (result != 0) {
         if (s_.actionRun.stopRequested()) {
             // The append was rolled back: a resumed restore joins this piece again.
-            AddRestoreErrorRow(kStopByUser, pending.TargetPath);
+            addRestoreErrorRow(kStopByUser, pending.TargetPath);
             pending.NextPiece = p;
         } else {
-            failWith(s_.files.LastFileError(), pending.TargetPath);
-            GivePendingUp(pending);
+            failWith(s_.files.lastFileError(), pending.TargetPath);
+            givePendingUp(pending);
         }
         return false;
     }
@@ -225,24 +225,24 @@ bool FileRestore::handlePiece(int p) {
 void FileRestore::finishJoin() {
     PendingSplitFile& pending = s_.run.pending;
     // Pieces of another backup with the same disc labels do not pass as this file.
-    if (s_.files.FinishJoinFile({pending.Folder.get(), pending.Name}, pending.Size,
+    if (s_.files.finishJoinFile({pending.Folder.get(), pending.Name}, pending.Size,
                                 stampSeconds(pending.Modified)) != 0) {
-        if (s_.files.LastFileError() == kWrongSizeError)
+        if (s_.files.lastFileError() == kWrongSizeError)
             failWrongSize(pending.TargetPath);
         else
-            failWith(s_.files.LastFileError(), pending.TargetPath);
-        GivePendingUp(pending);
+            failWith(s_.files.lastFileError(), pending.TargetPath);
+        givePendingUp(pending);
         return;
     }
     ++counts_.restored;
     pending = {};
 }
 
-void FileRestore::RestoreDiscRows() {
+void FileRestore::restoreDiscRows() {
     const RestoreTree& tree = s_.tree;
     for (int r = 1; r <= tree.rowCount(); ++r) {
         const RestoreTreeRow& row = tree.row(r);
-        if (row.disc != disc_ || !IsRowTicked(row, settings_.onlyFiles))
+        if (row.disc != disc_ || !isRowTicked(row, settings_.onlyFiles))
             continue;
         s_.progress.BytesStarted = s_.progress.BytesFinished;
         switch (row.kind) {
@@ -269,9 +269,9 @@ void FileRestore::RestoreDiscRows() {
 void FileRestore::restoreFolder(int r) {
     if (settings_.onlyFiles)
         return;
-    const QString relative = RestoreTargetPath(QString(), s_.tree.GetRestoreRowPath(r), false);
-    if (relative.isEmpty() || !s_.files.CreateFolderPath(settings_.targetDescriptor, relative)) {
-        failWith(relative.isEmpty() ? -EINVAL : s_.files.LastFileError(),
+    const QString relative = restoreTargetPath(QString(), s_.tree.getRestoreRowPath(r), false);
+    if (relative.isEmpty() || !s_.files.createFolderPath(settings_.targetDescriptor, relative)) {
+        failWith(relative.isEmpty() ? -EINVAL : s_.files.lastFileError(),
                  settings_.targetFolder + relative);
         return;
     }
@@ -283,11 +283,11 @@ void FileRestore::restoreFile(int r) {
     const Place place = placeOf(r);
     int folderError = 0;
     base::UniqueFd folder = openFolderOf(place, folderError);
-    const QString source = DiscFilePath(letter_, row.pathOnDisc);
+    const QString source = discFilePath(letter_, row.pathOnDisc);
     int openError = 0;
     const std::optional<SourceFile> file = SourceFile::open(source, s_.files.discs(), openError);
     if (!file) {
-        AddRestoreErrorRow(kBackupFileNotFound, source);
+        addRestoreErrorRow(kBackupFileNotFound, source);
         ++counts_.errors;
         return;
     }
@@ -306,18 +306,18 @@ void FileRestore::restoreFile(int r) {
             ++counts_.skipped;
         } else if (folder || (folder = makeFolderOf(place))) {
             s_.progress.setCaption(kRestoringCaption + place.path);
-            if (s_.files.CopyFileWithProgress(
+            if (s_.files.copyFileWithProgress(
                     source, {folder.get(), place.name}, row.size,
                     [this](auto blocks) { return onCopyProgress(blocks); },
                     FolderFlush::ByCaller) == 0) {
                 ++counts_.restored;
                 keepFolderUnsynced(std::move(folder), place.folder);
             } else if (s_.actionRun.stopRequested())
-                AddRestoreErrorRow(kStopByUser, place.path);
-            else if (s_.files.LastFileError() == kWrongSizeError)
+                addRestoreErrorRow(kStopByUser, place.path);
+            else if (s_.files.lastFileError() == kWrongSizeError)
                 failWrongSize(place.path);
             else
-                failWith(s_.files.LastFileError(), source, QStringLiteral("."));
+                failWith(s_.files.lastFileError(), source, QStringLiteral("."));
         }
     }
     s_.progress.BytesFinished = s_.progress.BytesStarted;
@@ -340,21 +340,21 @@ void FileRestore::restoreSplitFile(int r) {
             return;
     }
     PendingSplitFile& pending = s_.run.pending;
-    GivePendingUp(pending); // a later split file of the same disc replaces a pending one
+    givePendingUp(pending); // a later split file of the same disc replaces a pending one
     if (restoring) {
         if (folder || (folder = makeFolderOf(place))) {
-            if (s_.files.CreateJoinFile({folder.get(), place.name}) == 0) {
+            if (s_.files.createJoinFile({folder.get(), place.name}) == 0) {
                 pending.Folder = std::move(folder);
                 pending.Name = place.name;
             } else {
-                failWith(s_.files.LastFileError(), place.path);
+                failWith(s_.files.lastFileError(), place.path);
             }
         }
         if (stopOrAbort())
             return;
     }
     pending.TargetPath = place.path;
-    pending.DiscPath = PieceDiscPath(row.pathOnDisc);
+    pending.DiscPath = pieceDiscPath(row.pathOnDisc);
     pending.LastPiece = row.pieceCount;
     pending.LastDisc = row.lastDisc;
     // A split file that cannot be restored has had its error row: its pieces are passed over
@@ -374,7 +374,7 @@ void FileRestore::restoreSplitFile(int r) {
             return;
     }
     if (pending.NextPiece > pending.LastPiece)
-        GivePendingUp(pending);
+        givePendingUp(pending);
 }
 
 } // namespace restore

@@ -95,12 +95,12 @@ public:
     const DiscCounts& counts() const { return counts_; }
 
     // The pieces on this disc of the split file pending from an earlier disc.
-    void RestorePendingPieces();
+    void restorePendingPieces();
     // The disc's ticked rows in row order.
-    void RestoreDiscRows();
+    void restoreDiscRows();
 
     // Nothing pending any more; the joined file of the split file deleted.
-    static void GivePendingUp(PendingSplitFile& pending);
+    static void givePendingUp(PendingSplitFile& pending);
 
 private:
     // Where a row's item goes below the target folder.
@@ -141,7 +141,7 @@ private:
     void failWith(int error, const QString& path, const QString& suffix = {});
     // A file that is not the index's: errors + 1, "File restore failed." with its target.
     void failWrongSize(const QString& target);
-    void AddRestoreErrorRow(const QString& note, const QString& path);
+    void addRestoreErrorRow(const QString& note, const QString& path);
     int onCopyProgress(std::int32_t blocks);
     bool stopOrAbort() const;
 

@@ -72,14 +72,14 @@ base::UniqueFd walk(int root, QStringView relative, bool create, int& error) {
 
 } // namespace
 
-int SystemOpenBeneath(int folder, const char* path, int flags) {
+int systemOpenBeneath(int folder, const char* path, int flags) {
     open_how how{};
     how.flags = static_cast<std::uint64_t>(flags);
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
     return static_cast<int>(::syscall(SYS_openat2, folder, path, &how, sizeof how));
 }
 
-base::UniqueFd OpenFolderBeneath(int root, QStringView relative, bool create,
+base::UniqueFd openFolderBeneath(int root, QStringView relative, bool create,
                                  const OpenBeneathCall& openBeneath, int& error) {
     if (!isPlainRelativePath(relative)) {
         error = EINVAL;

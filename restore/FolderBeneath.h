@@ -18,7 +18,7 @@ namespace restore {
 using OpenBeneathCall = std::function<int(int folder, const char* path, int flags)>;
 
 // The system's openat2.
-int SystemOpenBeneath(int folder, const char* path, int flags);
+int systemOpenBeneath(int folder, const char* path, int flags);
 
 // The folder `relative` ("a/b"; "" for `root` itself) below the folder open as `root`: its
 // descriptor, or an invalid one with the errno in `error`: ELOOP when a link stands where a
@@ -28,7 +28,7 @@ int SystemOpenBeneath(int folder, const char* path, int flags);
 //
 // The whole path is opened with one openat2 where the kernel has it; otherwise (and to make
 // missing folders) the path is walked component by component with O_NOFOLLOW | O_DIRECTORY.
-base::UniqueFd OpenFolderBeneath(int root, QStringView relative, bool create,
+base::UniqueFd openFolderBeneath(int root, QStringView relative, bool create,
                                  const OpenBeneathCall& openBeneath, int& error);
 
 } // namespace restore

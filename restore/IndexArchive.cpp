@@ -90,7 +90,7 @@ struct EntryCloser {
 
 } // namespace
 
-bool ReadIndexEntry(const SourceFile& archive, const QString& entryName, const QString& password,
+bool readIndexEntry(const SourceFile& archive, const QString& entryName, const QString& password,
                     const ArchiveBytesSink& sink, const ArchiveSizeSink& entrySize) {
     // An index archive is compressed text: one larger than the text may be is not one, and
     // its directory alone could take more memory than a real index.

@@ -23,7 +23,7 @@ using ArchiveSizeSink = std::function<void(std::int64_t bytes)>;
 // Reads the entry whose name is `entryName` (letter case aside) of the archive `archive` and
 // hands its bytes to `sink`. False when the archive cannot be read, holds no such entry, the
 // password is wrong, the data is damaged or the sink stopped.
-bool ReadIndexEntry(const SourceFile& archive, const QString& entryName, const QString& password,
+bool readIndexEntry(const SourceFile& archive, const QString& entryName, const QString& password,
                     const ArchiveBytesSink& sink, const ArchiveSizeSink& entrySize = {});
 
 } // namespace restore

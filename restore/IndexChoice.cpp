@@ -15,7 +15,7 @@ constexpr qsizetype kStampPartLength = 20;
 
 } // namespace
 
-QString FormatIndexTime(const QString& key) {
+QString formatIndexTime(const QString& key) {
     if (key.size() < 16)
         return {};
     // Year, month, day, hours and minutes at their places in "yyyy-mm-dd-hh-nn".
@@ -24,7 +24,7 @@ QString FormatIndexTime(const QString& key) {
     return core::fileDateText(stamp);
 }
 
-IndexChoiceRow MakeIndexChoiceRow(const job::FoundIndex& found) {
+IndexChoiceRow makeIndexChoiceRow(const job::FoundIndex& found) {
     IndexChoiceRow row;
     const QString id = QString::fromStdString(found.id);
     row.drive = QString::fromStdString(found.drive);
@@ -32,7 +32,7 @@ IndexChoiceRow MakeIndexChoiceRow(const job::FoundIndex& found) {
     const QString stampPart = id.right(kStampPartLength);
     const qsizetype open = stampPart.indexOf(u'(');
     row.timeKey = open < 0 ? QString() : stampPart.mid(open + 1, 16);
-    row.time = FormatIndexTime(row.timeKey);
+    row.time = formatIndexTime(row.timeKey);
     row.type = id.size() >= 2 && id[id.size() - 2] == u'D' ? QStringLiteral("Differential")
                                                            : QStringLiteral("Full");
     row.found = found;
@@ -44,7 +44,7 @@ IndexChoice::IndexChoice(const std::vector<job::FoundIndex>& found,
     : readIndex_(std::move(readIndex)) {
     rows_.reserve(found.size());
     for (const job::FoundIndex& record : found)
-        rows_.push_back(MakeIndexChoiceRow(record));
+        rows_.push_back(makeIndexChoiceRow(record));
     // The time key sorts as text by time; equal keys keep the order they were found in.
     std::stable_sort(
         rows_.begin(), rows_.end(),
@@ -58,11 +58,11 @@ QString IndexChoice::loadingText(int row) const {
            rows_[static_cast<std::size_t>(row)].drive + QStringLiteral(")...");
 }
 
-void IndexChoice::OpenSelectedIndex(int row) {
+void IndexChoice::openSelectedIndex(int row) {
     if (openingIndex_ || row < 0 || row >= static_cast<int>(rows_.size()))
         return;
     const core::FlagGuard opening(openingIndex_);
-    readIndex_(IndexFilePath(rows_[static_cast<std::size_t>(row)].found));
+    readIndex_(indexFilePath(rows_[static_cast<std::size_t>(row)].found));
 }
 
 } // namespace restore

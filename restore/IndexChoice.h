@@ -16,17 +16,17 @@ struct IndexChoiceRow {
     QString drive;   // "Drive "
     QString jobName; // "Backup job name": the id less its last 20 characters, trimmed
     QString type;    // "Backup Type   ": "Differential" or "Full"
-    QString time;    // "Backup Time         ": FormatIndexTime(timeKey)
+    QString time;    // "Backup Time         ": formatIndexTime(timeKey)
     QString timeKey; // yyyy-mm-dd-hh-nn, the sort key
     job::FoundIndex found;
 };
 
 // The display text of a time key "yyyy-mm-dd-hh-nn": the locale's short date and time, as
 // the restore tree shows file dates; "" when the key is no valid moment.
-QString FormatIndexTime(const QString& key);
+QString formatIndexTime(const QString& key);
 
 // The row of one found index file.
-IndexChoiceRow MakeIndexChoiceRow(const job::FoundIndex& found);
+IndexChoiceRow makeIndexChoiceRow(const job::FoundIndex& found);
 
 class IndexChoice {
 public:
@@ -44,7 +44,7 @@ public:
 
     // Opens the index of `row` (ignored for a row that does not exist). `openingIndex()` is
     // true for as long as the index is read.
-    void OpenSelectedIndex(int row);
+    void openSelectedIndex(int row);
     bool openingIndex() const { return openingIndex_; }
 
 private:

@@ -15,8 +15,8 @@ bool within(std::int64_t value, std::int64_t low, std::int64_t high) {
 } // namespace
 
 void IndexContentCheck::takeHeader(QByteArrayView line) {
-    const auto fields = SplitIndexLine(line).fields;
-    discCount_ = LeadingNumber64(fields[kFieldDisc]);
+    const auto fields = splitIndexLine(line).fields;
+    discCount_ = leadingNumber64(fields[kFieldDisc]);
     if (!fields[kFieldTag].startsWith("VORKAN") || !within(discCount_, 1, job::kDiscLimit))
         valid_ = false;
 }
@@ -24,19 +24,19 @@ void IndexContentCheck::takeHeader(QByteArrayView line) {
 void IndexContentCheck::takeEntry(QByteArrayView line) {
     if (!valid_)
         return;
-    const auto fields = SplitIndexLine(line).fields;
+    const auto fields = splitIndexLine(line).fields;
     const QByteArrayView origin = fields[kFieldOrigin];
-    const std::int64_t disc = LeadingNumber64(fields[kFieldDisc]);
-    if (!IsRestorableIndexPath(fields[kFieldName]) ||
-        (!origin.isEmpty() && !IsRestorableIndexPath(origin)) ||
-        !within(LeadingNumber64(fields[kFieldSize]), 0, kMaxIndexedSize) ||
+    const std::int64_t disc = leadingNumber64(fields[kFieldDisc]);
+    if (!isRestorableIndexPath(fields[kFieldName]) ||
+        (!origin.isEmpty() && !isRestorableIndexPath(origin)) ||
+        !within(leadingNumber64(fields[kFieldSize]), 0, kMaxIndexedSize) ||
         !within(disc, 1, discCount_)) {
         valid_ = false;
         return;
     }
-    const std::int64_t type = LeadingNumber64(fields[kFieldType]);
+    const std::int64_t type = leadingNumber64(fields[kFieldType]);
     if (type == kKindPiece) {
-        takePiece(LeadingNumber64(fields[kFieldSplit]), disc);
+        takePiece(leadingNumber64(fields[kFieldSplit]), disc);
         return;
     }
     if (piecesLeft_ > 0) { // the split file before has fewer pieces than it says
@@ -45,9 +45,9 @@ void IndexContentCheck::takeEntry(QByteArrayView line) {
     }
     if (type != kKindSplitFile)
         return;
-    const std::int64_t pieces = LeadingNumber64(fields[kFieldSplit]);
-    const std::int64_t first = LeadingNumber64(fields[kFieldStart]);
-    const std::int64_t last = LeadingNumber64(fields[kFieldEnd]);
+    const std::int64_t pieces = leadingNumber64(fields[kFieldSplit]);
+    const std::int64_t first = leadingNumber64(fields[kFieldStart]);
+    const std::int64_t last = leadingNumber64(fields[kFieldEnd]);
     if (!within(pieces, 1, kMaxIndexedPieces) || first != disc ||
         !within(last, first, discCount_)) {
         valid_ = false;

@@ -6,14 +6,14 @@
 // - the header's first field begins with "VORKAN" and its disc count is 1 to 100, the most
 //   discs a backup has;
 // - an entry's Name on Disc, and its Origin Name when it has one, is a path that stays below
-//   the target folder (IsRestorableIndexPath), exactly as written: the restore uses it so;
+//   the target folder (isRestorableIndexPath), exactly as written: the restore uses it so;
 // - an entry's size is 0 to kMaxIndexedSize, its disc 1 to the header's disc count;
 // - a split file (type 3) has 1 to kMaxIndexedPieces pieces, its first disc is its own disc
 //   and its last disc is not before its first; its piece lines (type 4) follow it directly,
 //   as many as it has, numbered from 1, on discs that never go back, the first on its first
 //   disc and the last on its last;
 // - a piece line stands nowhere else.
-// Numbers are read as the tree reads them (LeadingNumber64). Each line is checked once, as it
+// Numbers are read as the tree reads them (leadingNumber64). Each line is checked once, as it
 // comes; only the split file being read is kept.
 
 #include "job/plan/PlanConstants.h"

@@ -29,11 +29,11 @@ bool isRestorable(View path, Char) {
 
 } // namespace
 
-bool IsRestorableIndexPath(QStringView path) {
+bool isRestorableIndexPath(QStringView path) {
     return isRestorable(path, u'\0');
 }
 
-bool IsRestorableIndexPath(QByteArrayView path) {
+bool isRestorableIndexPath(QByteArrayView path) {
     return isRestorable(path, '\0');
 }
 

@@ -11,8 +11,8 @@ namespace restore {
 // True when `path`, components separated by "\", stays below the folder it is put under: no
 // leading "\" or "/", no "." or ".." component, no empty component but for one trailing "\"
 // (a folder or split file), no "/" or NUL inside a component.
-bool IsRestorableIndexPath(QStringView path);
+bool isRestorableIndexPath(QStringView path);
 // The same of the name's UTF-8 bytes, as the index holds it.
-bool IsRestorableIndexPath(QByteArrayView path);
+bool isRestorableIndexPath(QByteArrayView path);
 
 } // namespace restore

@@ -26,13 +26,13 @@ public:
     virtual void setTitleText(const QString& text) = 0;
 
     // Builds the restore tree from the index text, which it empties.
-    virtual void BuildRestoreTree() = 0;
+    virtual void buildRestoreTree() = 0;
     // The tree's rows below its header.
     virtual int restoreTreeRows() const = 0;
-    virtual void SelectAllRestoreItems() = 0;
+    virtual void selectAllRestoreItems() = 0;
 
     virtual bool restoreTargetEmpty() const = 0;
-    virtual void ChooseRestoreFolder() = 0;
+    virtual void chooseRestoreFolder() = 0;
 
     virtual void focusRestoreTree() = 0;
 };

@@ -20,7 +20,7 @@
 namespace restore {
 
 bool IndexReading::checkDrives() {
-    if (!s_.drives.CheckDrivesForDiscType(0) && s_.openDeviceSettingsDialog)
+    if (!s_.drives.checkDrivesForDiscType(0) && s_.openDeviceSettingsDialog)
         s_.openDeviceSettingsDialog();
     return !s_.recorders.inUse.isEmpty();
 }
@@ -33,7 +33,7 @@ void IndexReading::loadDiscs() {
         return;
     core::ActionRun run(s_.eventLog);
     const core::RunningAction running(run);
-    LoadDiscAndReadIndex(run);
+    loadDiscAndReadIndex(run);
 }
 
 void IndexReading::readIndexFromDiscs() {
@@ -47,7 +47,7 @@ void IndexReading::readIndexFromDiscs() {
     readBackupIndex(run, true);
 }
 
-void IndexReading::LoadDiscAndReadIndex(core::ActionRun& run) {
+void IndexReading::loadDiscAndReadIndex(core::ActionRun& run) {
     if (s_.gate.modalDialogOpen)
         return;
     run.clearStop();
@@ -55,7 +55,7 @@ void IndexReading::LoadDiscAndReadIndex(core::ActionRun& run) {
     request.kind = drives::LoadKind::ReadIndex;
     request.variant = drives::PromptVariant::FirstDisc;
     request.firstOfAction = true;
-    s_.discPrompt.PromptLoadDisc(request);
+    s_.discPrompt.promptLoadDisc(request);
     if (run.stopRequested())
         return;
     s_.pump.processEvents();
@@ -64,33 +64,33 @@ void IndexReading::LoadDiscAndReadIndex(core::ActionRun& run) {
 }
 
 void IndexReading::readBackupIndex(core::ActionRun& run, bool askForDisc) {
-    FindAndOpenBackupIndex(run, askForDisc);
+    findAndOpenBackupIndex(run, askForDisc);
     s_.pump.processEvents();
     // A nested read (no index found, the first disc asked for) has built the tree already
     // and emptied the text.
     if (s_.page.indexTextRows() > 1) {
-        s_.page.BuildRestoreTree();
+        s_.page.buildRestoreTree();
         if (s_.page.restoreTreeRows() > 0) {
             const core::MessageAnswer answer =
                 s_.prompt.ask({QStringLiteral("Do you want to restore all backup items?"),
                                QStringLiteral("Select All ?"), core::MessageButtons::YesNo,
                                core::MessageIcon::Question});
             if (answer == core::MessageAnswer::Yes)
-                s_.page.SelectAllRestoreItems();
+                s_.page.selectAllRestoreItems();
             if (s_.page.restoreTargetEmpty())
-                s_.page.ChooseRestoreFolder();
+                s_.page.chooseRestoreFolder();
         }
     }
     s_.pump.processEvents();
     s_.page.focusRestoreTree();
 }
 
-void IndexReading::FindAndOpenBackupIndex(core::ActionRun& run, bool askForDisc) {
+void IndexReading::findAndOpenBackupIndex(core::ActionRun& run, bool askForDisc) {
     const core::FlagGuard busy(s_.gate.actionBusy);
     foundIndexList_.clear();
     {
         const core::BusyPointerScope pointer(s_.busy);
-        foundIndexList_ = SearchBackupIndexFiles(s_.recorders.inUse, s_.discs(), s_.pump, run);
+        foundIndexList_ = searchBackupIndexFiles(s_.recorders.inUse, s_.discs(), s_.pump, run);
     }
     if (foundIndexList_.size() == 1) {
         const job::FoundIndex found = foundIndexList_.front();
@@ -98,7 +98,7 @@ void IndexReading::FindAndOpenBackupIndex(core::ActionRun& run, bool askForDisc)
         s_.page.setTitleText(QStringLiteral("Open backup index in (") +
                              QString::fromStdString(found.drive) + QStringLiteral(")..."));
         s_.pump.processEvents();
-        loadIndexText(IndexFilePath(found));
+        loadIndexText(indexFilePath(found));
         s_.page.setTitleText(title);
     } else if (foundIndexList_.size() > 1) {
         const core::FlagGuard modal(s_.gate.modalDialogOpen);
@@ -110,7 +110,7 @@ void IndexReading::FindAndOpenBackupIndex(core::ActionRun& run, bool askForDisc)
     } else if (askForDisc) {
         // The prompt and the second search run as a command of their own.
         const core::FlagGuard idle(s_.gate.actionBusy, false);
-        LoadDiscAndReadIndex(run);
+        loadDiscAndReadIndex(run);
     } else {
         s_.prompt.ask({QStringLiteral("Backup index file not found in drive (") +
                            s_.recorders.inUse.drives() + QStringLiteral(")."),
@@ -122,7 +122,7 @@ void IndexReading::FindAndOpenBackupIndex(core::ActionRun& run, bool askForDisc)
 
 void IndexReading::loadIndexText(const QString& path) {
     lastIndexPath_ = path;
-    if (!core::FileExists(path))
+    if (!core::fileExists(path))
         return;
     bool formatError = false;
     {
@@ -135,8 +135,8 @@ void IndexReading::loadIndexText(const QString& path) {
         target.appendLine = [this](QByteArrayView line) {
             s_.page.appendIndexLine(line);
         };
-        const IndexFileLoad load = LoadBackupIndexFile(
-            path, s_.discs(), core::ReadArchivePassword(s_.context.settingsFile()), target);
+        const IndexFileLoad load = loadBackupIndexFile(
+            path, s_.discs(), core::readArchivePassword(s_.context.settingsFile()), target);
         if (load.differential)
             s_.page.setIndexIsDifferential(*load.differential);
         formatError = load.formatError;

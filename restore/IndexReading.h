@@ -58,7 +58,7 @@ public:
     // Each button reads the index as an action of its own, with its run current.
     void loadDiscs();
     void readIndexFromDiscs();
-    void LoadDiscAndReadIndex(core::ActionRun& run);
+    void loadDiscAndReadIndex(core::ActionRun& run);
 
     // Finds, loads and shows the index. askForDisc: when no index file is found, the user is
     // asked for the first disc instead of being told.
@@ -69,12 +69,12 @@ public:
     void loadIndexText(const QString& path);
 
     // The path last given to loadIndexText (the restore skips its first prompt while it exists).
-    const QString& LastIndexPath() const { return lastIndexPath_; }
+    const QString& lastIndexPath() const { return lastIndexPath_; }
     // The index files of the search running now; empty between searches.
-    const std::vector<job::FoundIndex>& FoundIndexList() const { return foundIndexList_; }
+    const std::vector<job::FoundIndex>& foundIndexList() const { return foundIndexList_; }
 
 private:
-    void FindAndOpenBackupIndex(core::ActionRun& run, bool askForDisc);
+    void findAndOpenBackupIndex(core::ActionRun& run, bool askForDisc);
     // The device check of both buttons; false when no drive is configured afterwards.
     bool checkDrives();
 

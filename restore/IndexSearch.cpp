@@ -70,7 +70,7 @@ bool listDriveRoot(const QString& drive, core::DiscAccess& discs,
 
 } // namespace
 
-std::vector<job::FoundIndex> SearchBackupIndexFiles(const core::RecorderSet& recorders,
+std::vector<job::FoundIndex> searchBackupIndexFiles(const core::RecorderSet& recorders,
                                                     core::DiscAccess& discs, core::EventPump& pump,
                                                     const core::ActionRun& run) {
     std::vector<job::FoundIndex> found;
@@ -79,7 +79,7 @@ std::vector<job::FoundIndex> SearchBackupIndexFiles(const core::RecorderSet& rec
     for (const core::Recorder& recorder : recorders) {
         const QString drive = recorder.drive();
         const auto letter = core::DriveLetterPath::parse(drive);
-        if (!letter || !core::FolderExists(drive))
+        if (!letter || !core::folderExists(drive))
             continue;
         job::IndexSearchCollector collector(drive.toStdString(), found, host, host);
         const bool complete = listDriveRoot(drive, discs, collector);
@@ -90,11 +90,11 @@ std::vector<job::FoundIndex> SearchBackupIndexFiles(const core::RecorderSet& rec
     return found;
 }
 
-QString IndexFilePath(const job::FoundIndex& found) {
+QString indexFilePath(const job::FoundIndex& found) {
     const QString root = QString::fromStdString(found.drive) + u'\\';
     const QString id = QString::fromStdString(found.id);
     const QString plain = root + QStringLiteral("VORKAN{") + id + QStringLiteral("}.bdx");
-    if (core::FileExists(plain))
+    if (core::fileExists(plain))
         return plain;
     return root + QStringLiteral("_VORKAN{") + id + QStringLiteral("}.bdx");
 }

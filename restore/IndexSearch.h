@@ -28,12 +28,12 @@ inline constexpr std::string_view kIndexFilePatterns =
 // Events are let through after every entry and every drive; once the run is stopped, the
 // search ends with what it found so far. A drive that is not
 // ready is passed over.
-std::vector<job::FoundIndex> SearchBackupIndexFiles(const core::RecorderSet& recorders,
+std::vector<job::FoundIndex> searchBackupIndexFiles(const core::RecorderSet& recorders,
                                                     core::DiscAccess& discs, core::EventPump& pump,
                                                     const core::ActionRun& run);
 
 // The path of the index file a found record names: the drive's root and "VORKAN{" + id +
 // "}.bdx" when that file exists, else the name with a leading "_".
-QString IndexFilePath(const job::FoundIndex& found);
+QString indexFilePath(const job::FoundIndex& found);
 
 } // namespace restore

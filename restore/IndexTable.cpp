@@ -45,11 +45,11 @@ std::int64_t leadingNumber(qsizetype size, CodeAt codeAt) {
 
 } // namespace
 
-IndexLineFields SplitIndexLine(QStringView line) {
+IndexLineFields splitIndexLine(QStringView line) {
     return splitAt(line, u'\t');
 }
 
-IndexLineBytes SplitIndexLine(QByteArrayView line) {
+IndexLineBytes splitIndexLine(QByteArrayView line) {
     return splitAt(line, '\t');
 }
 
@@ -76,12 +76,12 @@ IndexLineBytes IndexTable::lineBytes(int row) const {
     if (row < 0 || row >= rows())
         return {};
     if (row == 0)
-        return SplitIndexLine(QByteArrayView(header_));
+        return splitIndexLine(QByteArrayView(header_));
     const auto entry = static_cast<std::size_t>(row - 1);
     if (row - 1 < released_)
         return {};
     const std::size_t start = entry == 0 ? 0 : lineEnds_[entry - 1];
-    return SplitIndexLine(
+    return splitIndexLine(
         QByteArrayView(entries_.data() + start, static_cast<qsizetype>(lineEnds_[entry] - start)));
 }
 
@@ -92,7 +92,7 @@ QByteArrayView IndexTable::cellBytes(int row, int column) const {
 }
 
 QString IndexTable::cell(int row, int column) const {
-    return IndexFieldText(cellBytes(row, column));
+    return indexFieldText(cellBytes(row, column));
 }
 
 void IndexTable::releaseEntriesBefore(int row) {
@@ -104,7 +104,7 @@ void IndexTable::releaseEntriesBefore(int row) {
 }
 
 std::int64_t IndexTable::number(int row, int column) const {
-    return LeadingNumber64(cellBytes(row, column));
+    return leadingNumber64(cellBytes(row, column));
 }
 
 void IndexTable::clear() {
@@ -115,17 +115,17 @@ void IndexTable::clear() {
     widest_ = 0;
 }
 
-QString IndexFieldText(QByteArrayView bytes) {
+QString indexFieldText(QByteArrayView bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
 }
 
-std::int64_t LeadingNumber64(QStringView text) {
+std::int64_t leadingNumber64(QStringView text) {
     return leadingNumber(text.size(), [text](qsizetype i) { return char32_t{text[i].unicode()}; });
 }
 
-std::int64_t LeadingNumber64(QByteArrayView text) {
+std::int64_t leadingNumber64(QByteArrayView text) {
     return leadingNumber(
         text.size(), [text](qsizetype i) { return char32_t{static_cast<unsigned char>(text[i])}; });
 }

@@ -46,8 +46,8 @@ struct IndexLineFieldsOf {
 };
 using IndexLineFields = IndexLineFieldsOf<QStringView>;
 using IndexLineBytes = IndexLineFieldsOf<QByteArrayView>;
-IndexLineFields SplitIndexLine(QStringView line);
-IndexLineBytes SplitIndexLine(QByteArrayView line);
+IndexLineFields splitIndexLine(QStringView line);
+IndexLineBytes splitIndexLine(QByteArrayView line);
 
 class IndexTable {
 public:
@@ -93,11 +93,11 @@ private:
 
 // The text of a field's UTF-8 bytes; a byte order mark in them is a character of the text
 // (the parser drops one only before a whole line).
-QString IndexFieldText(QByteArrayView bytes);
+QString indexFieldText(QByteArrayView bytes);
 
 // The leading decimal number of a text, as IndexTable::number reads a cell; saturates
 // instead of overflowing.
-std::int64_t LeadingNumber64(QStringView text);
-std::int64_t LeadingNumber64(QByteArrayView text);
+std::int64_t leadingNumber64(QStringView text);
+std::int64_t leadingNumber64(QByteArrayView text);
 
 } // namespace restore

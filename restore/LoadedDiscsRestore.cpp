@@ -36,7 +36,7 @@ constexpr core::ActionPage kPage = core::ActionPage::Restore;
 QString countText(int count, const QString& what) {
     if (count <= 0)
         return {};
-    return u' ' + core::FileCountText(count) + u' ' + what;
+    return u' ' + core::fileCountText(count) + u' ' + what;
 }
 
 } // namespace
@@ -55,7 +55,7 @@ LoadedDiscsRestore::LoadedDiscsRestore(const LoadedDiscsServices& services,
         errorMax_ = devices.errorMaxOfMode();
 }
 
-void LoadedDiscsRestore::RestoreLoadedDiscs() {
+void LoadedDiscsRestore::restoreLoadedDiscs() {
     drives::Engine& engine = s_.engine;
     s_.actionRun.clearStop();
     s_.actionRun.setAborted(0);
@@ -82,7 +82,7 @@ void LoadedDiscsRestore::prepareDrive() {
     // Taken afresh before each drive: a second disc with the label of a disc done in this
     // pass is not restored again, and no needed disc is passed over.
     n_ = s_.run.nextDisc();
-    label_ = BackupDiscLabel(n_);
+    label_ = backupDiscLabel(n_);
     s_.progress.clearBar();
     s_.pump.processEvents();
 }
@@ -91,7 +91,7 @@ bool LoadedDiscsRestore::takes(const core::Recorder& recorder) {
     const QString root = recorder.drive() + u'\\';
     QString volume;
     QString fileSystem;
-    return core::FolderExists(root) && core::GetVolumeInfo(root, volume, fileSystem) &&
+    return core::folderExists(root) && core::getVolumeInfo(root, volume, fileSystem) &&
            volume.toUpper() == label_.toUpper();
 }
 
@@ -126,22 +126,22 @@ void LoadedDiscsRestore::countFiles(QChar letter, int n, int& wanted, int& found
     const RestoreTree& tree = s_.tree;
     for (int r = 1; r <= tree.rowCount(); ++r) {
         const RestoreTreeRow& row = tree.row(r);
-        if (row.disc != n || !IsRowTicked(row, settings_.onlyFiles) ||
+        if (row.disc != n || !isRowTicked(row, settings_.onlyFiles) ||
             (row.kind != kKindFile && row.kind != kKindPiece))
             continue;
         ++wanted;
-        const QString path = DiscFilePath(letter, row.pathOnDisc);
-        if (!core::FileExists(path))
+        const QString path = discFilePath(letter, row.pathOnDisc);
+        if (!core::fileExists(path))
             continue;
         ++found;
-        s_.progress.expectBytes(row.kind == kKindFile ? row.size : core::FileSize64(path));
+        s_.progress.expectBytes(row.kind == kKindFile ? row.size : core::fileSize64(path));
     }
 }
 
 bool LoadedDiscsRestore::askToContinue(int wanted, int found) {
-    core::PlayCompletionSound(s_.context, s_.sound);
+    core::playCompletionSound(s_.context, s_.sound);
     const QString text = QString::number(wanted - found) + QStringLiteral(" of ") +
-                         core::FileCountText(wanted) + QStringLiteral(" not found in this disc, ") +
+                         core::fileCountText(wanted) + QStringLiteral(" not found in this disc, ") +
                          QStringLiteral(" do you want to continue the restore action?");
     return s_.prompt.ask({text, QStringLiteral("Backup disc #") + QString::number(n_),
                           core::MessageButtons::YesNo, core::MessageIcon::Question}) ==
@@ -162,7 +162,7 @@ drives::DiscOutcome LoadedDiscsRestore::process(const core::Recorder& recorder,
     } else {
         engine.lockMedium();
         record.discType =
-            drives::DiscTypeName(mediaCode) + drives::DiscCapacityLabel(engine, mediaCode, true);
+            drives::discTypeName(mediaCode) + drives::DiscCapacityLabel(engine, mediaCode, true);
         s_.eventLog.logEvent(QStringLiteral("Disc type:  ") + record.discType);
         RestoreProgress& progress = s_.progress;
         progress.totalBytes = progress.BytesFinished = progress.BytesStarted = 0;
@@ -197,9 +197,9 @@ bool LoadedDiscsRestore::restoreFiles(int mediaCode, int found, core::DiscRecord
     s_.eventLog.logEvent(
         QStringLiteral("Start restoring file") + (found > 1 ? QStringLiteral("s") : QString()) +
         QStringLiteral(" from backup disc #") + QString::number(n_) + QStringLiteral("..."));
-    files_.RestorePendingPieces();
+    files_.restorePendingPieces();
     if (!s_.run.pending.pending() && !s_.actionRun.stopRequested() && s_.actionRun.aborted() == 0)
-        files_.RestoreDiscRows();
+        files_.restoreDiscRows();
     const DiscCounts& counts = files_.counts();
     bool failed = false;
     if (s_.actionRun.stopRequested()) {

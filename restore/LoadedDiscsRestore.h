@@ -61,7 +61,7 @@ public:
     LoadedDiscsRestore(const LoadedDiscsServices& services, const FileRestoreSettings& settings,
                        const QString& jobName);
 
-    void RestoreLoadedDiscs();
+    void restoreLoadedDiscs();
 
 private:
     // The restore's part of a pass: the next needed disc, wherever it stands.

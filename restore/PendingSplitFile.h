@@ -17,7 +17,7 @@ struct PendingSplitFile {
     int NextPiece = 0; // the first piece not yet joined (or skipped); 0: nothing pending
     int LastPiece = 0; // number of pieces
     QString TargetPath;
-    QString DiscPath;       // the pieces' path on disc without "." and the number (PieceDiscPath)
+    QString DiscPath;       // the pieces' path on disc without "." and the number (pieceDiscPath)
     int LastDisc = 0;       // the last disc holding pieces
     bool Restoring = false; // true: the pieces are joined; false: they are skipped
 

@@ -9,7 +9,7 @@
 
 namespace restore {
 
-ExistingTarget LookAtTarget(const TargetFile& file, bool testInUse) {
+ExistingTarget lookAtTarget(const TargetFile& file, bool testInUse) {
     ExistingTarget target;
     struct stat st {};
     // The entry itself: a link there, dangling or not, is what would be replaced.
@@ -17,15 +17,15 @@ ExistingTarget LookAtTarget(const TargetFile& file, bool testInUse) {
         ::fstatat(file.folder, file.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return target;
     target.exists = true;
-    target.inUse = testInUse && FileLibrary::TestFileInUse(file) != -1;
+    target.inUse = testInUse && FileLibrary::testFileInUse(file) != -1;
     target.system = false; // Linux files have no system attribute
     target.modified =
-        core::ToCompactTimestamp(QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec)).toULongLong();
+        core::toCompactTimestamp(QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec)).toULongLong();
     target.size = static_cast<std::int64_t>(st.st_size);
     return target;
 }
 
-bool DecideRestore(const ReplaceRules& rules, const ExistingTarget& target,
+bool decideRestore(const ReplaceRules& rules, const ExistingTarget& target,
                    std::uint64_t backupModified, const std::function<ReplaceAnswer()>& ask,
                    bool& stop) {
     if (rules.mode == ReplaceMode::ReplaceAll || !target.exists)

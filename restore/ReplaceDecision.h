@@ -16,8 +16,8 @@ namespace restore {
 // What the decision looks at of the target.
 struct ExistingTarget {
     bool exists = false;
-    bool inUse = false;         // TestFileInUse answered other than -1
-    bool system = false;        // IsSystemFile
+    bool inUse = false;         // testFileInUse answered other than -1
+    bool system = false;        // isSystemFile
     std::uint64_t modified = 0; // yyyymmddhhmmss, local time
     std::int64_t size = 0;
 };
@@ -26,7 +26,7 @@ struct ExistingTarget {
 // target of its own (never followed). A target whose folder is missing (no folder) does not
 // exist. Whether it is in use is tested only with `testInUse` (else inUse stays false): the
 // test takes a lease on the file, which only the skip-open rule needs.
-ExistingTarget LookAtTarget(const TargetFile& file, bool testInUse);
+ExistingTarget lookAtTarget(const TargetFile& file, bool testInUse);
 
 struct ReplaceRules {
     ReplaceMode& mode; // "&Replace All" turns it to ReplaceAll for the rest of the call
@@ -41,7 +41,7 @@ struct ReplaceRules {
 
 // True: restore; false: skip. `ask` shows the replace prompt (mode Ask only); its "Stop
 // Action" sets `stop` and skips.
-bool DecideRestore(const ReplaceRules& rules, const ExistingTarget& target,
+bool decideRestore(const ReplaceRules& rules, const ExistingTarget& target,
                    std::uint64_t backupModified, const std::function<ReplaceAnswer()>& ask,
                    bool& stop);
 

@@ -5,14 +5,14 @@
 
 namespace restore {
 
-QString ReplaceCaption(const QString& pathBelowTarget) {
+QString replaceCaption(const QString& pathBelowTarget) {
     return QStringLiteral("The file '") + pathBelowTarget + QStringLiteral("' is existing.");
 }
 
-QString ModifiedDateLine(std::uint64_t stamp) {
-    const auto moment = core::ParseCompactTimestamp(QString::number(stamp));
+QString modifiedDateLine(std::uint64_t stamp) {
+    const auto moment = core::parseCompactTimestamp(QString::number(stamp));
     return QStringLiteral("Modified date:  ") +
-           (moment ? core::GeneralDateText(*moment) : QString());
+           (moment ? core::generalDateText(*moment) : QString());
 }
 
 } // namespace restore

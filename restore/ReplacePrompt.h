@@ -40,9 +40,9 @@ public:
 };
 
 // "The file '<path below the target>' is existing."
-QString ReplaceCaption(const QString& pathBelowTarget);
+QString replaceCaption(const QString& pathBelowTarget);
 
 // "Modified date:  " and the general date text of the stamp, read from its digits.
-QString ModifiedDateLine(std::uint64_t stamp);
+QString modifiedDateLine(std::uint64_t stamp);
 
 } // namespace restore

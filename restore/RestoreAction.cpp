@@ -36,7 +36,7 @@ constexpr core::ActionPage kPage = core::ActionPage::Restore;
 
 } // namespace
 
-bool SkipFirstPrompt(const std::vector<int>& discs, int deviceMode, bool indexFileExists) {
+bool skipFirstPrompt(const std::vector<int>& discs, int deviceMode, bool indexFileExists) {
     const bool onlyFirst = discs == std::vector<int>{1};
     const bool beginsWithFirst = !discs.empty() && discs.front() == 1;
     return indexFileExists &&
@@ -47,28 +47,28 @@ RestoreAction::RestoreAction(const RestoreActionServices& services)
     : s_(services), progress_(services.run.view, services.pump) {}
 
 RestoreAction::~RestoreAction() {
-    FileRestore::GivePendingUp(run_.pending);
+    FileRestore::givePendingUp(run_.pending);
 }
 
 void RestoreAction::forgetRestore() {
-    FileRestore::GivePendingUp(run_.pending);
+    FileRestore::givePendingUp(run_.pending);
     run_.ActionPrepared = false;
     run_.RestoreDisc.clear();
     run_.discsDone = 0;
 }
 
-void RestoreAction::RestoreTab_Switch(int step) {
+void RestoreAction::showRestoreStep(int step) {
     if (step == core::kEditStep) {
         if (run_.ActionPrepared)
-            RemovePieceRows();
+            removePieceRows();
     } else if (step == core::kReadyStep) {
         run_.ActionPrepared = false;
-        s_.actions.ShowActionSummary(kPage);
+        s_.actions.showActionSummary(kPage);
     }
 }
 
-void RestoreAction::StartRestore() {
-    if (s_.tree.totals.CheckedRowCount == 0) {
+void RestoreAction::startRestore() {
+    if (s_.tree.totals.checkedRowCount == 0) {
         s_.prompt.ask({QStringLiteral("No file selected to be restored."), core::kTitleError,
                        core::MessageButtons::Ok, core::MessageIcon::Critical});
         s_.run.setWizardStep(core::kEditStep);
@@ -79,24 +79,24 @@ void RestoreAction::StartRestore() {
     // The target is resolved here, once: a link the user chose as the target is followed now,
     // and everything the run writes is reached from this descriptor.
     base::UniqueFd targetFolder;
-    if (core::IsAbsoluteExistingDirectory(target))
-        targetFolder = files.OpenTargetFolder(target);
+    if (core::isAbsoluteExistingDirectory(target))
+        targetFolder = files.openTargetFolder(target);
     if (!targetFolder) {
         s_.target.setText(QString());
         s_.prompt.ask({QStringLiteral("Please select where you want the files to be restored."),
                        core::kTitleError, core::MessageButtons::Ok, core::MessageIcon::Critical});
         s_.run.setWizardStep(core::kEditStep);
-        s_.target.ChooseRestoreFolder();
+        s_.target.chooseRestoreFolder();
         return;
     }
-    if (!drives::EnsureDriveReady({s_.gate, s_.recorders, s_.drives, s_.prompt, s_.actions,
+    if (!drives::ensureDriveReady({s_.gate, s_.recorders, s_.drives, s_.prompt, s_.actions,
                                    s_.openDeviceSettingsDialog, nullptr},
                                   kPage))
         return;
     core::ActionRun& run = actionRun_.emplace(s_.run.eventLog);
     const core::RunningAction running(run);
     if (!run_.ActionPrepared) {
-        FileRestore::GivePendingUp(run_.pending);
+        FileRestore::givePendingUp(run_.pending);
         run_.discsDone = 0;
         run_.RestoreDisc.clear();
         {
@@ -105,7 +105,7 @@ void RestoreAction::StartRestore() {
             s_.run.eventLog.logEvent(QStringLiteral("Collecting selected files information..."));
             neededRestoreDiscs(run);
             if (run.stopRequested() || run.aborted() != 0)
-                RemovePieceRows();
+                removePieceRows();
             else
                 run_.ActionPrepared = true;
         }
@@ -119,7 +119,7 @@ void RestoreAction::StartRestore() {
     core::FlagGuard busy(s_.gate.actionBusy);
     core::FlagGuard task(s_.gate.taskInProgress);
     targetFolder_ = std::move(targetFolder);
-    RunRestore(run);
+    runRestore(run);
     targetFolder_.reset();
 }
 
@@ -127,23 +127,23 @@ void RestoreAction::neededRestoreDiscs(const core::ActionRun& run) {
     {
         core::BusyPointerScope pointer(s_.busy);
         s_.pump.processEvents();
-        CollectRestoreDiscs(s_.tree, s_.options.OnlyRestoreFile, run_.RestoreDisc,
+        collectRestoreDiscs(s_.tree, s_.options.onlyRestoreFile, run_.RestoreDisc,
                             [&run] { return run.stopRequested(); });
     }
     s_.pump.processEvents();
 }
 
-void RestoreAction::RemovePieceRows() {
+void RestoreAction::removePieceRows() {
     {
         core::BusyPointerScope pointer(s_.busy);
-        restore::RemovePieceRows(s_.tree);
+        restore::removePieceRows(s_.tree);
     }
     // The split file of a stopped restore is not joined any more.
-    FileRestore::GivePendingUp(run_.pending);
+    FileRestore::givePendingUp(run_.pending);
     run_.ActionPrepared = false;
 }
 
-void RestoreAction::RunRestore(core::ActionRun& run) {
+void RestoreAction::runRestore(core::ActionRun& run) {
     core::MainView& view = s_.run.view;
     view.setStartPageEnabled(kPage, false);
     view.setBackEnabled(kPage, false);
@@ -154,7 +154,7 @@ void RestoreAction::RunRestore(core::ActionRun& run) {
 
     run.clearStop();
     run.setAborted(0);
-    RestoreFromDiscs(run);
+    restoreFromDiscs(run);
     endRun();
     if (run.stopRequested())
         run.report.logEvent(QStringLiteral("Action stop by user."));
@@ -177,10 +177,10 @@ void RestoreAction::endRun() {
         run_.discsDone =
             std::min(run_.discsDone, static_cast<int>(first - run_.RestoreDisc.begin()));
     }
-    FileRestore::GivePendingUp(pending);
+    FileRestore::givePendingUp(pending);
 }
 
-void RestoreAction::RestoreFromDiscs(core::ActionRun& run) {
+void RestoreAction::restoreFromDiscs(core::ActionRun& run) {
     core::MainView& view = s_.run.view;
     drives::LoadDiscRequest request;
     request.kind = drives::LoadKind::Restore;
@@ -189,15 +189,15 @@ void RestoreAction::RestoreFromDiscs(core::ActionRun& run) {
     request.restoreDiscs = run_.RestoreDisc;
     request.restoreDone = run_.discsDone;
     const QString indexPath = s_.lastIndexPath();
-    if (!SkipFirstPrompt(run_.RestoreDisc, s_.context.devices().deviceMode,
-                         !indexPath.isEmpty() && core::FileExists(indexPath)))
-        s_.discPrompt.PromptLoadDisc(request);
+    if (!skipFirstPrompt(run_.RestoreDisc, s_.context.devices().deviceMode,
+                         !indexPath.isEmpty() && core::fileExists(indexPath)))
+        s_.discPrompt.promptLoadDisc(request);
 
     run.clearFailedDiscs();
     // A skipped split file stopped on a later disc than its first goes on where it stopped; a
     // run that starts at the first needed disc or on the file's first disc meets it again.
     if (run_.discsDone == 0 || !run_.pending.pending() || run_.nextDisc() <= run_.pending.FirstDisc)
-        FileRestore::GivePendingUp(run_.pending);
+        FileRestore::givePendingUp(run_.pending);
 
     request.firstOfAction = false;
     request.variant = drives::PromptVariant::NextDisc;
@@ -205,31 +205,31 @@ void RestoreAction::RestoreFromDiscs(core::ActionRun& run) {
         view.setStopEnabled(kPage, true);
         {
             const RestoreOptions& options = s_.options;
-            const FileRestoreSettings settings{TargetFolderOf(s_.target.text()),
+            const FileRestoreSettings settings{targetFolderOf(s_.target.text()),
                                                targetFolder_.get(),
-                                               options.OnlyRestoreFile,
+                                               options.onlyRestoreFile,
                                                options.RestoreMode,
-                                               options.SkipOpen,
-                                               options.SkipSystem};
+                                               options.skipOpen,
+                                               options.skipSystem};
             LoadedDiscsRestore discs({s_.context, s_.shell, s_.recorders, s_.run.engine, view,
                                       s_.run.eventLog, s_.pump, s_.prompt, s_.run.grids,
                                       s_.run.discRecords, s_.run.sound, s_.run.clock, s_.tree, run_,
                                       run, *files_, s_.run.replacePrompt, progress_},
                                      settings, s_.jobName.jobName());
-            discs.RestoreLoadedDiscs();
+            discs.restoreLoadedDiscs();
         }
         view.setStopEnabled(kPage, false);
         s_.pump.processEvents();
         if (run.stopRequested() || run.aborted() != 0)
             return;
-        core::PlayCompletionSound(s_.context, s_.run.sound);
+        core::playCompletionSound(s_.context, s_.run.sound);
         if (run_.allDone()) {
             run_.discsDone = 0;
             s_.run.eventLog.logEvent(QStringLiteral("Restore action finished."));
             return;
         }
         request.restoreDone = run_.discsDone;
-        s_.discPrompt.PromptLoadDisc(request);
+        s_.discPrompt.promptLoadDisc(request);
     }
 }
 

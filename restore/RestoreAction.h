@@ -72,7 +72,7 @@ struct RestoreActionServices {
 // The first load-disc prompt is not shown when the first needed disc may still be in the drive
 // from reading the backup index: only disc 1 is needed, or the list begins with disc 1 in
 // single-drive or autoloader mode; either way only while the index file is still there.
-bool SkipFirstPrompt(const std::vector<int>& discs, int deviceMode, bool indexFileExists);
+bool skipFirstPrompt(const std::vector<int>& discs, int deviceMode, bool indexFileExists);
 
 class RestoreAction {
 public:
@@ -82,23 +82,23 @@ public:
     RestoreAction& operator=(const RestoreAction&) = delete;
 
     // The page's part of a step change the window has accepted.
-    void RestoreTab_Switch(int step);
+    void showRestoreStep(int step);
     // The Restore button on the second step.
-    void StartRestore();
+    void startRestore();
 
     // The discs needed and the piece rows inserted; a stop of run ends the collection.
     void neededRestoreDiscs(const core::ActionRun& run);
     // Every piece row removed; the split file of a stopped restore given up.
-    void RemovePieceRows();
-    // Runs the disc loop with the target folder opened by StartRestore.
-    void RunRestore(core::ActionRun& run);
-    void RestoreFromDiscs(core::ActionRun& run);
+    void removePieceRows();
+    // Runs the disc loop with the target folder opened by startRestore.
+    void runRestore(core::ActionRun& run);
+    void restoreFromDiscs(core::ActionRun& run);
 
     // A new index or an empty tree: nothing of an earlier restore is kept.
     void forgetRestore();
 
     const RestoreRunState& runState() const { return run_; }
-    // The action run of the latest StartRestore that got past its checks, kept until the
+    // The action run of the latest startRestore that got past its checks, kept until the
     // next one: how it ended.
     const core::ActionRun* lastActionRun() const { return actionRun_ ? &*actionRun_ : nullptr; }
 
@@ -110,7 +110,7 @@ private:
     RestoreRunState run_;
     std::optional<core::ActionRun> actionRun_;
     base::UniqueFd targetFolder_;      // while a run goes on
-    std::optional<FileLibrary> files_; // from the latest StartRestore on
+    std::optional<FileLibrary> files_; // from the latest startRestore on
     RestoreProgress progress_;
 };
 

@@ -5,11 +5,11 @@
 
 namespace restore {
 
-RestoreButtonStates RestoreButtonsFor(const RestoreTree& tree, const FindState& find) {
+RestoreButtonStates restoreButtonsFor(const RestoreTree& tree, const FindState& find) {
     const bool hasRows = tree.hasRows();
     const bool nested = tree.MaxOutlineLevel > 0 && hasRows;
-    return {tree.TreeRowCount > tree.totals.CheckedRowCount,
-            tree.totals.CheckedRowCount > 0,
+    return {tree.TreeRowCount > tree.totals.checkedRowCount,
+            tree.totals.checkedRowCount > 0,
             nested,
             nested,
             hasRows,

@@ -1,5 +1,5 @@
 #pragma once
-// Which of the restore page's tree commands can run (UpdateRestoreButtons); the popup
+// Which of the restore page's tree commands can run (updateRestoreButtons); the popup
 // menu copies the states of its items from them.
 
 namespace restore {
@@ -18,6 +18,6 @@ struct RestoreButtonStates {
     bool operator==(const RestoreButtonStates&) const = default;
 };
 
-RestoreButtonStates RestoreButtonsFor(const RestoreTree& tree, const FindState& find);
+RestoreButtonStates restoreButtonsFor(const RestoreTree& tree, const FindState& find);
 
 } // namespace restore

@@ -10,15 +10,15 @@
 
 namespace restore {
 
-bool IsRowTicked(const RestoreTreeRow& row, bool onlyFiles) {
+bool isRowTicked(const RestoreTreeRow& row, bool onlyFiles) {
     return row.check == RestoreCheckState::Checked ||
            (!onlyFiles && row.check == RestoreCheckState::Partly);
 }
 
-RestoreTreeRow PieceRow(const RestoreTreeRow& split, int m) {
+RestoreTreeRow pieceRow(const RestoreTreeRow& split, int m) {
     RestoreTreeRow piece = split;
     piece.kind = kKindPiece;
-    piece.pathOnDisc = PiecePathOnDisc(PieceDiscPath(split.pathOnDisc), m);
+    piece.pathOnDisc = piecePathOnDisc(pieceDiscPath(split.pathOnDisc), m);
     piece.setOriginName(QString());
     piece.disc = split.pieceDiscs().mid((m - 1) * 3, 3).toInt();
     piece.discText = QString::number(piece.disc);
@@ -26,7 +26,7 @@ RestoreTreeRow PieceRow(const RestoreTreeRow& split, int m) {
     return piece;
 }
 
-bool CollectRestoreDiscs(RestoreTree& tree, bool onlyFiles, std::vector<int>& discs,
+bool collectRestoreDiscs(RestoreTree& tree, bool onlyFiles, std::vector<int>& discs,
                          const std::function<bool()>& stopRequested) {
     // One mark per disc a backup can have (the load refused any other disc): the rows of a
     // large index may name the same discs many times over.
@@ -39,7 +39,7 @@ bool CollectRestoreDiscs(RestoreTree& tree, bool onlyFiles, std::vector<int>& di
             break;
         }
         const RestoreTreeRow& row = tree.row(r);
-        if (!IsRowTicked(row, onlyFiles) || (row.kind != kKindFile && row.kind != kKindSplitFile))
+        if (!isRowTicked(row, onlyFiles) || (row.kind != kKindFile && row.kind != kKindSplitFile))
             continue;
         for (int d = std::max(row.firstDisc, 1); d <= std::min(row.lastDisc, job::kDiscLimit); ++d)
             needed.set(static_cast<std::size_t>(d));
@@ -49,7 +49,7 @@ bool CollectRestoreDiscs(RestoreTree& tree, bool onlyFiles, std::vector<int>& di
         block.before = r + 1;
         block.rows.reserve(static_cast<std::size_t>(std::max(row.pieceCount, 0)));
         for (int m = 1; m <= row.pieceCount; ++m)
-            block.rows.push_back(PieceRow(row, m));
+            block.rows.push_back(pieceRow(row, m));
     }
     // All at once: one by one, an index of many split files would take time in the square of
     // its size.
@@ -63,12 +63,12 @@ bool CollectRestoreDiscs(RestoreTree& tree, bool onlyFiles, std::vector<int>& di
     return !stopped;
 }
 
-void RemovePieceRows(RestoreTree& tree) {
+void removePieceRows(RestoreTree& tree) {
     tree.removeRowsIf([](const RestoreTreeRow& row) { return row.kind == kKindPiece; });
 }
 
-QString BackupDiscLabel(int disc) {
-    return job::DiscLabel(disc, true, QString());
+QString backupDiscLabel(int disc) {
+    return job::discLabel(disc, true, QString());
 }
 
 } // namespace restore

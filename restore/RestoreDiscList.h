@@ -13,22 +13,22 @@ namespace restore {
 class RestoreTree;
 
 // A row the restore takes: checked, or partly checked unless only files are restored.
-bool IsRowTicked(const RestoreTreeRow& row, bool onlyFiles);
+bool isRowTicked(const RestoreTreeRow& row, bool onlyFiles);
 
 // `discs` becomes the needed discs of the ticked files and split files (a split file needs every
 // disc from its first to its last), ascending and each once, and the piece rows are inserted
 // below each ticked split file. `stopRequested` is asked before each row; false when it ended
 // the collection (the discs and piece rows of the rows before stay).
-bool CollectRestoreDiscs(RestoreTree& tree, bool onlyFiles, std::vector<int>& discs,
+bool collectRestoreDiscs(RestoreTree& tree, bool onlyFiles, std::vector<int>& discs,
                          const std::function<bool()>& stopRequested);
 
 // Piece row m (from 1) of the split file `split`.
-RestoreTreeRow PieceRow(const RestoreTreeRow& split, int m);
+RestoreTreeRow pieceRow(const RestoreTreeRow& split, int m);
 
 // Removes every piece row.
-void RemovePieceRows(RestoreTree& tree);
+void removePieceRows(RestoreTree& tree);
 
 // "Backup #" and the disc number without leading zeros: the label of backup disc n.
-QString BackupDiscLabel(int disc);
+QString backupDiscLabel(int disc);
 
 } // namespace restore

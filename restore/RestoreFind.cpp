@@ -22,7 +22,7 @@ int firstMatchFrom(const RestoreTree& tree, int first, const QString& search, in
 
 } // namespace
 
-int FindFirstMatch(const RestoreTree& tree, FindState& state, const QString& text, int matchCase) {
+int firstTreeMatch(const RestoreTree& tree, FindState& state, const QString& text, int matchCase) {
     state = {};
     const int r = firstMatchFrom(tree, 1, searchText(text, matchCase), matchCase);
     if (r > 0)
@@ -30,7 +30,7 @@ int FindFirstMatch(const RestoreTree& tree, FindState& state, const QString& tex
     return r;
 }
 
-int FindNextMatch(const RestoreTree& tree, FindState& state) {
+int nextTreeMatch(const RestoreTree& tree, FindState& state) {
     if (state.FindRow > tree.rowCount())
         state.FindRow = 0;
     const int r =

@@ -18,11 +18,11 @@ struct FindState {
 
 // The dialog's search (findText): the first matching row from row 1, which the state
 // remembers; 0 when none matches, and the state is cleared.
-int FindFirstMatch(const RestoreTree& tree, FindState& state, const QString& text, int matchCase);
+int firstTreeMatch(const RestoreTree& tree, FindState& state, const QString& text, int matchCase);
 
 // Find Next: the next matching row after the last match (from the top again when the
 // tree has fewer rows than that); 0 when none follows, and the next search starts at
 // the top.
-int FindNextMatch(const RestoreTree& tree, FindState& state);
+int nextTreeMatch(const RestoreTree& tree, FindState& state);
 
 } // namespace restore

@@ -14,9 +14,9 @@ enum class ReplaceMode { ReplaceAll = 0, Ask = 1, ReplaceIfOlder = 2, SkipExisti
 
 struct RestoreOptions {
     ReplaceMode RestoreMode = ReplaceMode::Ask;
-    bool OnlyRestoreFile = false; // files straight into the target folder, no subfolders
-    bool SkipSystem = true;       // existing system files are not replaced
-    bool SkipOpen = true;         // existing files in use are not replaced
+    bool onlyRestoreFile = false; // files straight into the target folder, no subfolders
+    bool skipSystem = true;       // existing system files are not replaced
+    bool skipOpen = true;         // existing files in use are not replaced
 
     bool operator==(const RestoreOptions&) const = default;
 };
@@ -32,7 +32,7 @@ inline const QString kSkipSystemCaption = QStringLiteral("Skip system file");
 inline const QString kSkipOpenCaption = QStringLiteral("Skip opened file");
 
 // The caption of a replace mode's option button (the action summary quotes it).
-inline QString ReplaceModeCaption(ReplaceMode mode) {
+inline QString replaceModeCaption(ReplaceMode mode) {
     return kReplaceModeCaptions[static_cast<std::size_t>(mode)];
 }
 

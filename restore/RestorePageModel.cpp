@@ -36,15 +36,15 @@ RestorePageModel::RestorePageModel(const RestorePageServices& services, QObject*
       action_({services.context, services.gate, services.shell, services.recorders, services.prompt,
                services.pump, services.busy, services.actions, services.drives, services.discs,
                services.openDeviceSettingsDialog, services.discPrompt, tree_, options_, target_,
-               services.jobName, [this] { return reading_.LastIndexPath(); }, services.run}) {
-    UpdateRestoreButtons();
+               services.jobName, [this] { return reading_.lastIndexPath(); }, services.run}) {
+    updateRestoreButtons();
 }
 
 void RestorePageModel::applyRestoreDefaults(bool skipOpen, bool skipSystem, int replaceMode) {
     RestoreOptions options = options_;
     options.RestoreMode = static_cast<ReplaceMode>(std::clamp(replaceMode, 0, 3));
-    options.SkipOpen = skipOpen;
-    options.SkipSystem = skipSystem;
+    options.skipOpen = skipOpen;
+    options.skipSystem = skipSystem;
     setOptions(options);
 }
 
@@ -66,7 +66,7 @@ void RestorePageModel::setInfo(int row, const QString& text) {
     emit infoChanged();
 }
 
-void RestorePageModel::ResetRestorePage() {
+void RestorePageModel::resetRestorePage() {
     action_.forgetRestore();
     setTitle(kBackupIndexTitle, flood_);
     tree_.clear();
@@ -79,16 +79,16 @@ void RestorePageModel::ResetRestorePage() {
     s_.pump.processEvents();
 }
 
-void RestorePageModel::BuildRestoreTree() {
+void RestorePageModel::buildRestoreTree() {
     core::FlagGuard busy(s_.gate.actionBusy);
     core::BusyPointerScope pointer(s_.busy);
-    ResetRestorePage();
-    UpdateRestoreButtons();
+    resetRestorePage();
+    updateRestoreButtons();
     s_.pump.processEvents();
     if (index_.rows() > 1) {
         BuiltTree built =
-            BuildTreeRows(index_, core::kRestoreKitInstallerName, [this](int percent) {
-                setTitle(ReadingIndexTitle(percent), percent);
+            buildTreeRows(index_, core::kRestoreKitInstallerName, [this](int percent) {
+                setTitle(readingIndexTitle(percent), percent);
                 s_.pump.processEvents();
             });
         tree_.TreeRowCount = static_cast<std::int32_t>(built.rows.size());
@@ -98,35 +98,35 @@ void RestorePageModel::BuildRestoreTree() {
     }
     index_.clear();
     setTitle(title_, 0);
-    UpdateRestoreButtons();
+    updateRestoreButtons();
 }
 
 void RestorePageModel::showIndexHeader(int installerCount) {
     const QString jobName = index_.cell(0, 1).trimmed();
     s_.jobName.setJobName(jobName);
-    setTitle(BackupIndexTitle(jobName), flood_);
-    setInfo(kInfoSummary, BackupSummaryLine(index_, IndexIsDifferential, installerCount));
-    setInfo(kInfoBackupTime, BackupTimeLine(index_.cell(0, 5)));
+    setTitle(backupIndexTitle(jobName), flood_);
+    setInfo(kInfoSummary, backupSummaryLine(index_, IndexIsDifferential, installerCount));
+    setInfo(kInfoBackupTime, backupTimeLine(index_.cell(0, 5)));
     infoIcons_ = true;
-    tree_.totals.SelectedFileCount = 0;
+    tree_.totals.selectedFileCount = 0;
     tree_.totals.SelectedBytes = 0;
-    ShowRestoreSelectionSummary(true);
+    showRestoreSelectionSummary(true);
 }
 
-void RestorePageModel::UpdateRestoreButtons() {
-    const RestoreButtonStates states = RestoreButtonsFor(tree_, find_);
+void RestorePageModel::updateRestoreButtons() {
+    const RestoreButtonStates states = restoreButtonsFor(tree_, find_);
     if (states == buttons_)
         return;
     buttons_ = states;
     emit buttonsChanged();
 }
 
-void RestorePageModel::RestoreTab_Switch(int step) {
-    action_.RestoreTab_Switch(step);
+void RestorePageModel::showRestoreStep(int step) {
+    action_.showRestoreStep(step);
 }
 
-void RestorePageModel::StartRestore() {
-    action_.StartRestore();
+void RestorePageModel::startRestore() {
+    action_.startRestore();
 }
 
 void RestorePageModel::clearIndexAndTree() {
@@ -159,7 +159,7 @@ void RestorePageModel::menuCommand(core::RestoreMenuItem item) {
         readIndexFromDiscs();
         break;
     case Item::SelectAll:
-        SelectAllRestoreItems();
+        selectAllRestoreItems();
         break;
     case Item::InvertSelect:
         invertSelection();
@@ -180,27 +180,27 @@ void RestorePageModel::menuCommand(core::RestoreMenuItem item) {
 
 void RestorePageModel::selectionChanged(int first, int last) {
     tree_.notifyChecksChanged(first, last);
-    UpdateRestoreButtons();
-    ShowRestoreSelectionSummary(true);
+    updateRestoreButtons();
+    showRestoreSelectionSummary(true);
 }
 
-void RestorePageModel::CheckBoxClicked(int row, RestoreCheckState offered) {
+void RestorePageModel::checkBoxClicked(int row, RestoreCheckState offered) {
     core::BusyPointerScope pointer(s_.busy);
-    const ChangedRows changed = restore::CheckBoxClicked(tree_, row, offered);
+    const ChangedRows changed = restore::checkBoxClicked(tree_, row, offered);
     if (changed.last > 0)
         selectionChanged(changed.first, changed.last);
 }
 
-void RestorePageModel::SelectAllRestoreItems() {
+void RestorePageModel::selectAllRestoreItems() {
     core::BusyPointerScope pointer(s_.busy);
-    restore::SelectAllRestoreItems(tree_);
+    restore::selectAllRestoreItems(tree_);
     emit treeFocusRequested();
     selectionChanged(1, tree_.rowCount());
 }
 
 void RestorePageModel::invertSelection() {
     core::BusyPointerScope pointer(s_.busy);
-    InvertRestoreSelection(tree_);
+    invertRestoreSelection(tree_);
     emit treeFocusRequested();
     selectionChanged(1, tree_.rowCount());
 }
@@ -209,12 +209,12 @@ void RestorePageModel::expandTree() {
     emit expandAllRequested();
 }
 
-void RestorePageModel::CollapseRestoreTree() {
+void RestorePageModel::collapseRestoreTree() {
     emit collapseAllRequested();
 }
 
-QString RestorePageModel::ShowRestoreSelectionSummary(bool showTarget) {
-    QString text = SelectionSummaryLine(tree_.totals);
+QString RestorePageModel::showRestoreSelectionSummary(bool showTarget) {
+    QString text = selectionSummaryLine(tree_.totals);
     if (showTarget && !target_.toolTip().isEmpty())
         text += QStringLiteral("  ") + target_.toolTip();
     setInfo(kInfoSelection, text);
@@ -222,22 +222,22 @@ QString RestorePageModel::ShowRestoreSelectionSummary(bool showTarget) {
 }
 
 bool RestorePageModel::findText(const QString& text, int matchCase) {
-    const int row = FindFirstMatch(tree_, find_, text, matchCase);
+    const int row = firstTreeMatch(tree_, find_, text, matchCase);
     if (row > 0)
         emit rowRevealed(row);
-    UpdateRestoreButtons();
+    updateRestoreButtons();
     return row > 0;
 }
 
-void RestorePageModel::FindNextInRestoreTree() {
-    const int row = FindNextMatch(tree_, find_);
+void RestorePageModel::findNextInRestoreTree() {
+    const int row = nextTreeMatch(tree_, find_);
     if (row == 0) {
         s_.prompt.ask({QStringLiteral("No more matching item found."), QStringLiteral("Find Next"),
                        core::MessageButtons::Ok, core::MessageIcon::Exclamation});
         return;
     }
     emit rowRevealed(row);
-    UpdateRestoreButtons();
+    updateRestoreButtons();
 }
 
 void RestorePageModel::openFind() {
@@ -250,7 +250,7 @@ void RestorePageModel::openFind() {
 }
 
 void RestorePageModel::findNextMatch() {
-    FindNextInRestoreTree();
+    findNextInRestoreTree();
     emit treeFocusRequested();
 }
 

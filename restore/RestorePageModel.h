@@ -6,7 +6,7 @@
 // pass the user's clicks back. The restore kit uses the same page in its own window.
 //
 // What the restore and the action summary read is plain here: the tree and its totals,
-// ShowRestoreSelectionSummary, options(), target().text() and the job name box.
+// showRestoreSelectionSummary, options(), target().text() and the job name box.
 
 #include "core/interfaces/RestorePage.h"
 #include "restore/IndexPage.h"
@@ -82,13 +82,13 @@ public:
 
     // core::RestorePage.
     void setRestoreTarget(const QString& folder) override { target_.setText(folder); }
-    void ShowRestoreTargetFreeSpace() override { target_.ShowRestoreTargetFreeSpace(); }
+    void showRestoreTargetFreeSpace() override { target_.showRestoreTargetFreeSpace(); }
     void applyRestoreDefaults(bool skipOpen, bool skipSystem, int replaceMode) override;
-    void ResetRestorePage() override;
+    void resetRestorePage() override;
     void focusLoadDisc() override { emit loadDiscFocusRequested(); }
-    void UpdateRestoreButtons() override;
-    void RestoreTab_Switch(int step) override;
-    void StartRestore() override;
+    void updateRestoreButtons() override;
+    void showRestoreStep(int step) override;
+    void startRestore() override;
     void clearIndexAndTree() override;
     core::DisabledRestoreItems disabledMenuItems() const override;
     void menuCommand(core::RestoreMenuItem item) override;
@@ -101,11 +101,11 @@ public:
     // Builds the tree from the loaded index text (an index with no entry lines leaves the
     // page as a reset makes it) and empties the text. Holds actionBusy meanwhile and lets
     // events through at each progress step.
-    void BuildRestoreTree() override;
+    void buildRestoreTree() override;
 
     RestoreTree& tree() { return tree_; }
     const RestoreTree& tree() const { return tree_; }
-    QString GetRestoreRowPath(int row) const { return tree_.GetRestoreRowPath(row); }
+    QString getRestoreRowPath(int row) const { return tree_.getRestoreRowPath(row); }
 
     // The title above the tree, with its flood bar (0 to 100), and the three information
     // lines below it (backup time, backup summary, selection summary), each with the
@@ -123,18 +123,18 @@ public:
     // The selection: the check handler, the tree's buttons and the selection summary,
     // which is written into the third information line and returned (with the target's
     // free space when showTarget is on).
-    void CheckBoxClicked(int row, RestoreCheckState offered);
-    void SelectAllRestoreItems() override;
+    void checkBoxClicked(int row, RestoreCheckState offered);
+    void selectAllRestoreItems() override;
     void invertSelection();
     void expandTree();
-    void CollapseRestoreTree();
-    QString ShowRestoreSelectionSummary(bool showTarget);
+    void collapseRestoreTree();
+    QString showRestoreSelectionSummary(bool showTarget);
     const RestoreButtonStates& buttons() const { return buttons_; }
 
     // Find: the dialog's search (true when a row matched and is shown), Find Next, and the
     // two buttons.
     bool findText(const QString& text, int matchCase);
-    void FindNextInRestoreTree();
+    void findNextInRestoreTree();
     void openFind();
     void findNextMatch();
     const FindState& findState() const { return find_; }
@@ -172,7 +172,7 @@ private:
     void setTitleText(const QString& text) override { setTitle(text, flood_); }
     int restoreTreeRows() const override { return tree_.rowCount(); }
     bool restoreTargetEmpty() const override { return target_.text().isEmpty(); }
-    void ChooseRestoreFolder() override { target_.ChooseRestoreFolder(); }
+    void chooseRestoreFolder() override { target_.chooseRestoreFolder(); }
     void focusRestoreTree() override { emit treeFocusRequested(); }
 
     void setTitle(const QString& text, int flood);

@@ -6,12 +6,12 @@
 
 namespace restore {
 
-QString TargetFolderOf(const QString& cellText) {
+QString targetFolderOf(const QString& cellText) {
     return cellText.endsWith(u'/') ? cellText : cellText + u'/';
 }
 
-QString RestoreTargetPath(const QString& targetFolder, QStringView indexPath, bool onlyFiles) {
-    if (!IsRestorableIndexPath(indexPath))
+QString restoreTargetPath(const QString& targetFolder, QStringView indexPath, bool onlyFiles) {
+    if (!isRestorableIndexPath(indexPath))
         return {};
     QStringView path = indexPath;
     if (path.endsWith(u'\\'))
@@ -25,12 +25,12 @@ QString RestoreTargetPath(const QString& targetFolder, QStringView indexPath, bo
     return target;
 }
 
-QString ParentFolderOf(const QString& nativePath) {
+QString parentFolderOf(const QString& nativePath) {
     const qsizetype slash = nativePath.lastIndexOf(u'/');
     return slash <= 0 ? QStringLiteral("/") : nativePath.left(slash);
 }
 
-QString PieceDiscPath(const QString& splitPathOnDisc) {
+QString pieceDiscPath(const QString& splitPathOnDisc) {
     QString folder = splitPathOnDisc;
     if (!folder.endsWith(u'\\'))
         folder += u'\\';
@@ -38,11 +38,11 @@ QString PieceDiscPath(const QString& splitPathOnDisc) {
     return folder + withoutEnd.mid(withoutEnd.lastIndexOf(u'\\') + 1).toString();
 }
 
-QString PiecePathOnDisc(const QString& pieceDiscPath, int number) {
+QString piecePathOnDisc(const QString& pieceDiscPath, int number) {
     return pieceDiscPath + u'.' + QStringLiteral("%1").arg(number, 3, 10, QChar(u'0'));
 }
 
-QString DiscFilePath(QChar letter, const QString& pathOnDisc) {
+QString discFilePath(QChar letter, const QString& pathOnDisc) {
     QStringView path = pathOnDisc;
     if (path.startsWith(u'\\'))
         path = path.mid(1);

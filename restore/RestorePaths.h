@@ -1,7 +1,7 @@
 #pragma once
 // Where the restore reads and writes: paths on the backup disc and in the index use "\",
 // targets are native paths below the target folder. Index names were checked when the index
-// was loaded (IsRestorableIndexPath), so every component stays below the target folder.
+// was loaded (isRestorableIndexPath), so every component stays below the target folder.
 
 #include <QString>
 #include <QStringView>
@@ -9,27 +9,27 @@
 namespace restore {
 
 // The target folder as the restore joins names to it: its text with one "/" at the end.
-QString TargetFolderOf(const QString& cellText);
+QString targetFolderOf(const QString& cellText);
 
 // The target of an index path (a file, a folder or a split file; a trailing "\" is dropped):
 // the target folder followed by the path's components joined by "/". With onlyFiles, the
 // target folder followed by the path's last component only. "" when the path is not one an
 // index may hold.
-QString RestoreTargetPath(const QString& targetFolder, QStringView indexPath, bool onlyFiles);
+QString restoreTargetPath(const QString& targetFolder, QStringView indexPath, bool onlyFiles);
 
 // The folder that holds a native path ("/a/b" gives "/a"; "/a" gives "/").
-QString ParentFolderOf(const QString& nativePath);
+QString parentFolderOf(const QString& nativePath);
 
 // The path on disc shared by a split file's pieces, without the number that ends their names:
 // the split file's folder on disc (its Name on Disc, with "\" added when it has none at the
 // end) followed by that folder's last component ("big.iso\" gives "big.iso\big.iso").
-QString PieceDiscPath(const QString& splitPathOnDisc);
+QString pieceDiscPath(const QString& splitPathOnDisc);
 
 // The name of piece `number` on the disc: the pieces' path, "." and the number in at least
 // three digits ("big.iso\big.iso.001", "... .1234").
-QString PiecePathOnDisc(const QString& pieceDiscPath, int number);
+QString piecePathOnDisc(const QString& pieceDiscPath, int number);
 
 // The drive root "X:\" and a path on its disc (without a leading "\").
-QString DiscFilePath(QChar letter, const QString& pathOnDisc);
+QString discFilePath(QChar letter, const QString& pathOnDisc);
 
 } // namespace restore

@@ -36,15 +36,15 @@ State toState(NewState n) {
 
 void check(RestoreTree& tree, int r) {
     tree.row(r).check = State::Checked;
-    ++tree.totals.CheckedRowCount;
-    AddToSelectionTotals(tree, r, true);
+    ++tree.totals.checkedRowCount;
+    addToSelectionTotals(tree, r, true);
 }
 
 void uncheck(RestoreTree& tree, int r) {
     if (tree.row(r).check == State::Checked)
-        --tree.totals.CheckedRowCount;
+        --tree.totals.checkedRowCount;
     tree.row(r).check = State::Unchecked;
-    AddToSelectionTotals(tree, r, false);
+    addToSelectionTotals(tree, r, false);
 }
 
 // The rows below folder r: those that follow it while they name it as their parent or
@@ -82,15 +82,15 @@ bool siblingDiffers(const RestoreTree& tree, int c, int direction, NewState n) {
 // size than its index had lines (piece rows included): the selected bytes stay exact.
 static_assert(kMaxIndexedSize <= std::numeric_limits<std::int64_t>::max() / kMaxIndexLines);
 
-void AddToSelectionTotals(RestoreTree& tree, int r, bool add) {
+void addToSelectionTotals(RestoreTree& tree, int r, bool add) {
     const RestoreTreeRow& row = tree.row(r);
     if (!row.hasSize())
         return;
-    tree.totals.SelectedFileCount += add ? 1 : -1;
+    tree.totals.selectedFileCount += add ? 1 : -1;
     tree.totals.SelectedBytes += add ? row.size : -row.size;
 }
 
-ChangedRows CheckBoxClicked(RestoreTree& tree, int r, RestoreCheckState offered) {
+ChangedRows checkBoxClicked(RestoreTree& tree, int r, RestoreCheckState offered) {
     if (r < 1 || r > tree.rowCount())
         return {};
     RestoreTreeRow& row = tree.row(r);
@@ -109,24 +109,24 @@ ChangedRows CheckBoxClicked(RestoreTree& tree, int r, RestoreCheckState offered)
     } else {
         // The partly row was not counted, and the propagation counts it as leaving the
         // checked state: count it first so the totals stay as they were.
-        ++tree.totals.CheckedRowCount;
-        AddToSelectionTotals(tree, r, true);
+        ++tree.totals.checkedRowCount;
+        addToSelectionTotals(tree, r, true);
         now = State::Unchecked;
     }
     row.check = now;
-    return PropagateRestoreCheck(tree, r);
+    return propagateRestoreCheck(tree, r);
 }
 
-ChangedRows PropagateRestoreCheck(RestoreTree& tree, int r) {
+ChangedRows propagateRestoreCheck(RestoreTree& tree, int r) {
     NewState n = NewState::None;
     const State state = tree.row(r).check;
     if (state == State::Checked) {
-        ++tree.totals.CheckedRowCount;
-        AddToSelectionTotals(tree, r, true);
+        ++tree.totals.checkedRowCount;
+        addToSelectionTotals(tree, r, true);
         n = NewState::Checked;
     } else if (state == State::Unchecked) {
-        --tree.totals.CheckedRowCount;
-        AddToSelectionTotals(tree, r, false);
+        --tree.totals.checkedRowCount;
+        addToSelectionTotals(tree, r, false);
         n = NewState::Unchecked;
     }
     ChangedRows changed{r, r};
@@ -142,11 +142,11 @@ ChangedRows PropagateRestoreCheck(RestoreTree& tree, int r) {
             break;
         const bool parentChecked = tree.row(c).check == State::Checked;
         if (n != NewState::Checked && parentChecked) {
-            --tree.totals.CheckedRowCount;
-            AddToSelectionTotals(tree, c, false);
+            --tree.totals.checkedRowCount;
+            addToSelectionTotals(tree, c, false);
         } else if (n == NewState::Checked && !parentChecked) {
-            ++tree.totals.CheckedRowCount;
-            AddToSelectionTotals(tree, c, true);
+            ++tree.totals.checkedRowCount;
+            addToSelectionTotals(tree, c, true);
         }
         tree.row(c).check = toState(n);
         changed.first = std::min(changed.first, c);
@@ -154,14 +154,14 @@ ChangedRows PropagateRestoreCheck(RestoreTree& tree, int r) {
     return changed;
 }
 
-void SelectAllRestoreItems(RestoreTree& tree) {
+void selectAllRestoreItems(RestoreTree& tree) {
     for (int i = 1; i <= tree.rowCount(); ++i) {
         if (tree.row(i).check != State::Checked)
             check(tree, i);
     }
 }
 
-void InvertRestoreSelection(RestoreTree& tree) {
+void invertRestoreSelection(RestoreTree& tree) {
     for (int i = 1; i <= tree.rowCount(); ++i) {
         switch (tree.row(i).check) {
         case State::Checked:

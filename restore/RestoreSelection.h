@@ -18,18 +18,18 @@ struct ChangedRows {
     int first = 0;
     int last = 0; // 0: none
 };
-ChangedRows CheckBoxClicked(RestoreTree& tree, int r, RestoreCheckState offered);
+ChangedRows checkBoxClicked(RestoreTree& tree, int r, RestoreCheckState offered);
 
 // Counts row r's new state and carries it to the rows below it and to its parents.
-ChangedRows PropagateRestoreCheck(RestoreTree& tree, int r);
+ChangedRows propagateRestoreCheck(RestoreTree& tree, int r);
 
 // Adds a row with a size text to the selected files and bytes, or removes it.
-void AddToSelectionTotals(RestoreTree& tree, int r, bool add);
+void addToSelectionTotals(RestoreTree& tree, int r, bool add);
 
 // Every row checked.
-void SelectAllRestoreItems(RestoreTree& tree);
+void selectAllRestoreItems(RestoreTree& tree);
 
 // Checked rows unchecked and unchecked rows checked; partly rows stay partly.
-void InvertRestoreSelection(RestoreTree& tree);
+void invertRestoreSelection(RestoreTree& tree);
 
 } // namespace restore

@@ -10,18 +10,18 @@ class RestoreSummary final : public drives::RestoreSummarySource {
 public:
     explicit RestoreSummary(restore::RestorePageModel& page) : page_(page) {}
 
-    int CheckedRowCount() const override { return page_.tree().totals.CheckedRowCount; }
-    int SelectedFileCount() const override { return page_.tree().totals.SelectedFileCount; }
-    QString ShowRestoreSelectionSummary() override {
-        return page_.ShowRestoreSelectionSummary(false);
+    int checkedRowCount() const override { return page_.tree().totals.checkedRowCount; }
+    int selectedFileCount() const override { return page_.tree().totals.selectedFileCount; }
+    QString showRestoreSelectionSummary() override {
+        return page_.showRestoreSelectionSummary(false);
     }
-    QString ReplaceModeCaption() const override {
-        return restore::ReplaceModeCaption(page_.options().RestoreMode);
+    QString replaceModeCaption() const override {
+        return restore::replaceModeCaption(page_.options().RestoreMode);
     }
-    bool SkipSystem() const override { return page_.options().SkipSystem; }
-    bool SkipOpen() const override { return page_.options().SkipOpen; }
-    bool OnlyRestoreFile() const override { return page_.options().OnlyRestoreFile; }
-    QString RestoreTarget() const override { return page_.target().text(); }
+    bool skipSystem() const override { return page_.options().skipSystem; }
+    bool skipOpen() const override { return page_.options().skipOpen; }
+    bool onlyRestoreFile() const override { return page_.options().onlyRestoreFile; }
+    QString restoreTarget() const override { return page_.target().text(); }
 
 private:
     restore::RestorePageModel& page_;

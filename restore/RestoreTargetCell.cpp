@@ -23,36 +23,36 @@ void RestoreTargetCell::setText(const QString& folder) {
 
 void RestoreTargetCell::setTextAndSave(const QString& folder) {
     setText(folder);
-    core::WriteIniValue(core::kKeyTarget.section.toString(), core::kKeyTarget.key.toString(),
+    core::writeIniValue(core::kKeyTarget.section.toString(), core::kKeyTarget.key.toString(),
                         folder, context_.settingsFile());
 }
 
 void RestoreTargetCell::browseRestoreFolder() {
     if (gate_.actionBusy)
         return;
-    ChooseRestoreFolder();
-    ShowRestoreTargetFreeSpace();
+    chooseRestoreFolder();
+    showRestoreTargetFreeSpace();
 }
 
-void RestoreTargetCell::ChooseRestoreFolder() {
-    const QString path = folders_.BrowseForFolder(kChooseTargetTitle);
+void RestoreTargetCell::chooseRestoreFolder() {
+    const QString path = folders_.browseForFolder(kChooseTargetTitle);
     if (!path.isEmpty())
         setTextAndSave(path);
 }
 
-void RestoreTargetCell::ShowRestoreTargetFreeSpace() {
-    toolTip_ = text_.isEmpty() ? QString() : core::FreeSpaceInDriveText(text_);
+void RestoreTargetCell::showRestoreTargetFreeSpace() {
+    toolTip_ = text_.isEmpty() ? QString() : core::freeSpaceInDriveText(text_);
     emit changed();
 }
 
-bool RestoreTargetCell::BeginRestoreTargetEdit() {
+bool RestoreTargetCell::beginRestoreTargetEdit() {
     if (gate_.actionBusy)
         return false;
     oldText_ = text_;
     return true;
 }
 
-bool RestoreTargetCell::AcceptRestoreTarget(const QString& typed) {
+bool RestoreTargetCell::acceptRestoreTarget(const QString& typed) {
     QString folder = typed.trimmed();
     bool reopen = false;
     if (folder.isEmpty()) {
@@ -62,7 +62,7 @@ bool RestoreTargetCell::AcceptRestoreTarget(const QString& typed) {
             folder.chop(1);
         // Only an absolute path to a folder: a file named as the target would fail every
         // copy into it, and a relative path would depend on the working folder.
-        if (core::IsAbsoluteExistingDirectory(folder)) {
+        if (core::isAbsoluteExistingDirectory(folder)) {
             setTextAndSave(folder);
         } else {
             prompt_.ask({kInvalidTargetMessage, core::kTitleError, core::MessageButtons::Ok,
@@ -71,7 +71,7 @@ bool RestoreTargetCell::AcceptRestoreTarget(const QString& typed) {
             reopen = true;
         }
     }
-    ShowRestoreTargetFreeSpace();
+    showRestoreTargetFreeSpace();
     return reopen;
 }
 

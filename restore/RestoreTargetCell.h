@@ -41,13 +41,13 @@ public:
 
     // The folder dialog: a chosen folder goes into the cell exactly as the dialog returns
     // it and is saved as the Target setting; a cancelled dialog changes nothing.
-    void ChooseRestoreFolder();
+    void chooseRestoreFolder();
 
     // The tooltip from the free space of the file system that holds the cell's folder.
-    void ShowRestoreTargetFreeSpace();
+    void showRestoreTargetFreeSpace();
 
     // Before the user edits the cell: refused (false) while an action runs.
-    bool BeginRestoreTargetEdit();
+    bool beginRestoreTargetEdit();
 
     // After the user typed `typed` into the cell. A text of blanks is kept as typed and
     // neither checked nor saved. Otherwise it is trimmed and loses every trailing "/" (the
@@ -55,7 +55,7 @@ public:
     // anything else (a relative path too) is refused with "Invalid restore folder name!"
     // and the text from before the edit comes back.
     // True when the cell is to be opened for editing again.
-    bool AcceptRestoreTarget(const QString& typed);
+    bool acceptRestoreTarget(const QString& typed);
 
 signals:
     // The text or the tooltip changed.

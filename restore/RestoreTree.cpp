@@ -17,7 +17,7 @@ QString numberText(int value) {
 
 } // namespace
 
-QString TreeColumnCaption(int column) {
+QString treeColumnCaption(int column) {
     static const std::array<QString, kFirstHiddenColumn> captions{
         QStringLiteral("Name"), QStringLiteral("Disc#"), QStringLiteral(" Size"),
         QStringLiteral("Type"), QStringLiteral("Modified")};
@@ -27,7 +27,7 @@ QString TreeColumnCaption(int column) {
 
 QString RestoreTree::text(int r, int column) const {
     if (r == 0)
-        return TreeColumnCaption(column);
+        return treeColumnCaption(column);
     if (r < 0 || r > rowCount())
         return {};
     const RestoreTreeRow& item = row(r);
@@ -37,7 +37,7 @@ QString RestoreTree::text(int r, int column) const {
     case TreeColumn::Disc:
         return item.discText;
     case TreeColumn::Size:
-        return item.hasSize() ? core::FormatByteSize(true, item.size) : QString();
+        return item.hasSize() ? core::formatByteSize(true, item.size) : QString();
     case TreeColumn::Type:
         return item.typeName;
     case TreeColumn::Modified:
@@ -61,7 +61,7 @@ QString RestoreTree::text(int r, int column) const {
     return {};
 }
 
-QString RestoreTree::GetRestoreRowPath(int r) const {
+QString RestoreTree::getRestoreRowPath(int r) const {
     if (r < 1 || r > rowCount())
         return {};
     const RestoreTreeRow& item = row(r);

@@ -17,8 +17,8 @@ namespace restore {
 
 // The selection totals: kept exact by every selection command.
 struct SelectionTotals {
-    std::int32_t CheckedRowCount = 0;   // checked rows, folders included; partly rows not
-    std::int32_t SelectedFileCount = 0; // checked rows with a size text
+    std::int32_t checkedRowCount = 0;   // checked rows, folders included; partly rows not
+    std::int32_t selectedFileCount = 0; // checked rows with a size text
     std::int64_t SelectedBytes = 0;     // their sizes
 };
 
@@ -44,7 +44,7 @@ public:
     // The row's path as the backup index recorded it: the Origin Name when the name was
     // shortened on the disc, else the Name on Disc; folders and split files keep their
     // trailing "\".
-    QString GetRestoreRowPath(int r) const;
+    QString getRestoreRowPath(int r) const;
 
     SelectionTotals totals;
     std::int32_t TreeRowCount = 0;     // rows the build added
@@ -88,6 +88,6 @@ private:
 };
 
 // The captions of the tree's columns; hidden columns have none.
-QString TreeColumnCaption(int column);
+QString treeColumnCaption(int column);
 
 } // namespace restore

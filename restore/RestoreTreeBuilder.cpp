@@ -33,9 +33,9 @@ public:
     Builder(const IndexTable& index, int skipped, IconMode mode)
         : index_(index), skipped_(skipped), mode_(mode),
           // The type name of a file without extension, and of a folder.
-          plainTypeName_(core::TypeNameForFileName(QStringLiteral("Dummy"))) {
+          plainTypeName_(core::typeNameForFileName(QStringLiteral("Dummy"))) {
         rows_.reserve(static_cast<std::size_t>(std::max(lines() - 1, 0)));
-        core::PreferLargePages(rows_.data(), rows_.capacity() * sizeof(RestoreTreeRow));
+        core::preferLargePages(rows_.data(), rows_.capacity() * sizeof(RestoreTreeRow));
     }
 
     // Entry i of the lines that remain once the installer line is left out.
@@ -96,7 +96,7 @@ QString Builder::nameOf(const QString& display, bool chopped) {
     QStringView name(display);
     if (chopped)
         name.chop(1);
-    // As FileNamePart: the text after the last "\", the whole path when that is empty.
+    // As fileNamePart: the text after the last "\", the whole path when that is empty.
     const qsizetype after = name.lastIndexOf(u'\\') + 1;
     if (after < name.size())
         name = name.mid(after);
@@ -104,7 +104,7 @@ QString Builder::nameOf(const QString& display, bool chopped) {
                    : core::SharedTextBlocks::tail(display, display.size() - name.size());
 }
 
-// The extension of a name as ExtensionPart gives it, without a copy.
+// The extension of a name as extensionPart gives it, without a copy.
 QStringView extensionOf(const QString& name) {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QStringView() : QStringView(name).mid(dot);
@@ -116,7 +116,7 @@ const QString& Builder::typeNameOf(QStringView extension) {
     auto found = typeNames_.constFind(key);
     if (found == typeNames_.constEnd()) {
         const QString owned = extension.toString();
-        found = typeNames_.insert(owned, core::GetExtensionDescription(owned, plainTypeName_));
+        found = typeNames_.insert(owned, core::getExtensionDescription(owned, plainTypeName_));
     }
     return *found;
 }
@@ -128,7 +128,7 @@ const QString& Builder::shared(QByteArrayView bytes) {
     const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
     auto found = texts_.constFind(key);
     if (found == texts_.constEnd())
-        found = texts_.insert(bytes.toByteArray(), IndexFieldText(bytes));
+        found = texts_.insert(bytes.toByteArray(), indexFieldText(bytes));
     lastSharedKey_ = found.key();
     lastShared_ = *found;
     return lastShared_;
@@ -185,7 +185,7 @@ void Builder::addEntry(int i) {
     const auto field = [&fields](int f) {
         return fields.fields[static_cast<std::size_t>(f)];
     };
-    const std::int64_t type = LeadingNumber64(field(kFieldType));
+    const std::int64_t type = leadingNumber64(field(kFieldType));
     if (type > kKindSplitFile)
         return; // a piece: its disc is gathered by its split file
     RestoreTreeRow row;
@@ -203,30 +203,30 @@ void Builder::addEntry(int i) {
     const bool split = row.kind == kKindSplitFile;
     if (split) {
         row.pieceCount =
-            toInt(std::clamp<std::int64_t>(LeadingNumber64(field(kFieldSplit)), 0, INT16_MAX));
+            toInt(std::clamp<std::int64_t>(leadingNumber64(field(kFieldSplit)), 0, INT16_MAX));
         row.setPieceDiscs(pieceDiscs(i, row.pieceCount));
     }
-    row.level = DiscPath.PathDepth(display);
+    row.level = DiscPath.pathDepth(display);
     const bool chopped = display.endsWith(u'\\');
     const bool folder = chopped && !split;
-    row.disc = toInt(LeadingNumber64(field(kFieldDisc)));
+    row.disc = toInt(leadingNumber64(field(kFieldDisc)));
     if (split) {
-        const QString start = IndexFieldText(field(kFieldStart));
-        const QString end = IndexFieldText(field(kFieldEnd));
+        const QString start = indexFieldText(field(kFieldStart));
+        const QString end = indexFieldText(field(kFieldEnd));
         row.discText = start == end ? start : start + u'-' + end;
-        row.firstDisc = toInt(LeadingNumber64(field(kFieldStart)));
-        row.lastDisc = toInt(LeadingNumber64(field(kFieldEnd)));
+        row.firstDisc = toInt(leadingNumber64(field(kFieldStart)));
+        row.lastDisc = toInt(leadingNumber64(field(kFieldEnd)));
     } else {
         row.discText = shared(field(kFieldDisc));
         row.firstDisc = row.lastDisc = row.disc;
     }
     row.name = nameOf(display, chopped);
     const QByteArrayView modified = field(kFieldModified);
-    row.modified = static_cast<std::uint64_t>(std::max<std::int64_t>(LeadingNumber64(modified), 0));
+    row.modified = static_cast<std::uint64_t>(std::max<std::int64_t>(leadingNumber64(modified), 0));
     row.modifiedIsStamp =
         modified.size() == 14 &&
         std::all_of(modified.begin(), modified.end(), [](char c) { return c >= '0' && c <= '9'; });
-    row.size = LeadingNumber64(field(kFieldSize));
+    row.size = leadingNumber64(field(kFieldSize));
 
     const int r = static_cast<int>(rows_.size()) + 1;
     if (folder) {
@@ -249,25 +249,25 @@ void Builder::addEntry(int i) {
 
 } // namespace
 
-IconMode IconModeFor(int lines) {
+IconMode iconModeFor(int lines) {
     if (lines < 1024)
         return IconMode::ShellIcons;
     return lines > 4096 ? IconMode::NoIcons : IconMode::FixedIcons;
 }
 
-int ProgressStepFor(int lines) {
+int progressStepFor(int lines) {
     if (lines > 20000)
         return 500;
     return lines > 2000 ? 200 : 100;
 }
 
-BuiltTree BuildTreeRows(IndexTable& index, const QString& installerName,
+BuiltTree buildTreeRows(IndexTable& index, const QString& installerName,
                         const std::function<void(int percent)>& progress) {
     const int installer = index.rows() > 1 && index.cell(1, kFieldName) == installerName ? 1 : 0;
     // Lines without the installer's, header included.
     const int lines = index.rows() - installer;
-    Builder builder(index, installer, IconModeFor(lines));
-    const int step = ProgressStepFor(lines);
+    Builder builder(index, installer, iconModeFor(lines));
+    const int step = progressStepFor(lines);
     int sinceUpdate = 0;
     for (int i = 1; i < lines; ++i) {
         if (++sinceUpdate == step) {

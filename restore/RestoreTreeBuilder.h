@@ -2,7 +2,7 @@
 // The rows of the restore tree made from the lines of a loaded backup index: names,
 // levels and parents, disc texts widened over the folders, split files with the discs of
 // their pieces, type names and the pictures the size of the index allows. The page
-// (RestorePageModel::BuildRestoreTree) wraps it with the page's texts and flags.
+// (RestorePageModel::buildRestoreTree) wraps it with the page's texts and flags.
 
 #include "restore/IndexTable.h"
 #include "restore/RestoreTreeRow.h"
@@ -19,11 +19,11 @@ namespace restore {
 // the desktop's icon per extension below 1024 lines, the folder, file and program
 // pictures up to 4096, none above.
 enum class IconMode { ShellIcons, FixedIcons, NoIcons };
-IconMode IconModeFor(int lines);
+IconMode iconModeFor(int lines);
 
 // How often the build reports its progress: every 100 rows, 200 above 2000 lines, 500
 // above 20000.
-int ProgressStepFor(int lines);
+int progressStepFor(int lines);
 
 struct BuiltTree {
     std::vector<RestoreTreeRow> rows;
@@ -36,11 +36,11 @@ struct BuiltTree {
 // receives the percent of the lines done at every progress step. The text of the entry
 // lines is given back as they are done with (IndexTable::releaseEntriesBefore); the header
 // stays.
-BuiltTree BuildTreeRows(IndexTable& index, const QString& installerName,
+BuiltTree buildTreeRows(IndexTable& index, const QString& installerName,
                         const std::function<void(int percent)>& progress = {});
-inline BuiltTree BuildTreeRows(IndexTable&& index, const QString& installerName,
+inline BuiltTree buildTreeRows(IndexTable&& index, const QString& installerName,
                                const std::function<void(int percent)>& progress = {}) {
-    return BuildTreeRows(index, installerName, progress);
+    return buildTreeRows(index, installerName, progress);
 }
 
 } // namespace restore

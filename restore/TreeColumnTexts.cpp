@@ -18,9 +18,9 @@ constexpr std::int64_t kMebibyte = 1024 * 1024;
 // grow with the size. Digits are about as wide as each other, so the longest text of a unit
 // is its widest.
 QStringList sizeTexts(std::int64_t largest) {
-    return {core::FormatByteSize(true, kMebibyte - 1),
-            core::FormatByteSize(true, 10239 * kMebibyte / 10),
-            core::FormatByteSize(true, largest)};
+    return {core::formatByteSize(true, kMebibyte - 1),
+            core::formatByteSize(true, 10239 * kMebibyte / 10),
+            core::formatByteSize(true, largest)};
 }
 
 // A date of every month (their names differ in width where the format spells them), late in
@@ -38,7 +38,7 @@ QStringList dateTexts() {
 
 } // namespace
 
-TreeColumnTexts WidestColumnTexts(const RestoreTree& tree) {
+TreeColumnTexts widestColumnTexts(const RestoreTree& tree) {
     TreeColumnTexts texts;
     QString longestDisc;
     std::int64_t largest = 0;
@@ -56,7 +56,7 @@ TreeColumnTexts WidestColumnTexts(const RestoreTree& tree) {
         lastType = &row.typeName;
     }
     for (int column = 1; column < static_cast<int>(texts.size()); ++column)
-        texts[static_cast<std::size_t>(column)] << TreeColumnCaption(column);
+        texts[static_cast<std::size_t>(column)] << treeColumnCaption(column);
     texts[static_cast<std::size_t>(TreeColumn::Disc)] << longestDisc;
     texts[static_cast<std::size_t>(TreeColumn::Size)] << sizeTexts(largest);
     texts[static_cast<std::size_t>(TreeColumn::Type)] << types.values();

@@ -18,6 +18,6 @@ class RestoreTree;
 // name; a date and time of every month, before and after noon.
 using TreeColumnTexts = std::array<QStringList, kFirstHiddenColumn>;
 
-TreeColumnTexts WidestColumnTexts(const RestoreTree& tree);
+TreeColumnTexts widestColumnTexts(const RestoreTree& tree);
 
 } // namespace restore

@@ -12,7 +12,7 @@ CloseDecision endProgram(const CloseContext& context, bool askSave) {
 
 } // namespace
 
-CloseDecision DecideMainWindowClose(const CloseContext& context) {
+CloseDecision decideMainWindowClose(const CloseContext& context) {
     if (context.kind == CloseKind::SessionEnding)
         return endProgram(context, false);
     if (context.kind == CloseKind::User && !context.trayIconShown)

@@ -36,6 +36,6 @@ struct CloseDecision {
     bool operator==(const CloseDecision&) const = default;
 };
 
-CloseDecision DecideMainWindowClose(const CloseContext& context);
+CloseDecision decideMainWindowClose(const CloseContext& context);
 
 } // namespace core

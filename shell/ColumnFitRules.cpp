@@ -11,7 +11,7 @@ constexpr double kWidening = 120;
 
 } // namespace
 
-bool FitContentsColumns(ContentsColumnWidths& columns, double gridWidth) {
+bool fitContentsColumns(ContentsColumnWidths& columns, double gridWidth) {
     if (columns.name >= kNarrowName || gridWidth <= kWideContentsGrid)
         return false;
     columns.name = kFittedName;

@@ -18,6 +18,6 @@ struct ContentsColumnWidths {
 // the size and type columns widen by 120 each; true when it changed anything. Once the
 // name column is 3200 or wider nothing happens, so the widening happens once unless the
 // user narrows the column again.
-bool FitContentsColumns(ContentsColumnWidths& columns, double gridWidth);
+bool fitContentsColumns(ContentsColumnWidths& columns, double gridWidth);
 
 } // namespace core

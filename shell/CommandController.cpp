@@ -34,7 +34,7 @@ CommandContext CommandController::context() const {
 }
 
 ItemState CommandController::itemState(CommandButton button, int id) const {
-    return CommandItemState(button, id, context());
+    return commandItemState(button, id, context());
 }
 
 void CommandController::itemChosen(CommandButton button, int id) {
@@ -43,8 +43,8 @@ void CommandController::itemChosen(CommandButton button, int id) {
         fileChosen(id);
         break;
     case CommandButton::Action:
-        // Every identifier goes to SwitchTask, which asks the save question first.
-        pages_.SwitchTask(id);
+        // Every identifier goes to switchTask, which asks the save question first.
+        pages_.switchTask(id);
         break;
     case CommandButton::Options:
         if (id == kOptionsDevice)
@@ -66,13 +66,13 @@ void CommandController::itemChosen(CommandButton button, int id) {
 void CommandController::fileChosen(int id) {
     switch (id) {
     case kFileNewJob:
-        s_.job.NewJobCommand();
+        s_.job.newJobCommand();
         break;
     case kFileOpenJob:
-        s_.job.OpenJobFile(QString());
+        s_.job.openJobFile(QString());
         break;
     case kFileSaveJob:
-        s_.job.SaveJobCommand();
+        s_.job.saveJobCommand();
         break;
     case kFileMinimizeToTray:
         // The close from the program hides the window, the tray icon being there.
@@ -88,7 +88,7 @@ void CommandController::fileChosen(int id) {
 
 void CommandController::helpChosen(int id) {
     if (id == kHelpContentsItem) {
-        ShowHelpTopic(s_.context, kHelpContents, s_.launcher);
+        showHelpTopic(s_.context, kHelpContents, s_.launcher);
     } else if (id == kHelpAbout) {
         FlagGuard modal(s_.gate.modalDialogOpen);
         s_.dialogs.runAboutDialog();
@@ -102,7 +102,7 @@ DisabledBackupItems CommandController::backupMenuOpening() const {
 void CommandController::backupMenuChosen(BackupMenuItem item) {
     switch (item) {
     case BackupMenuItem::LaunchExplorer:
-        OpenExplorer(s_.job.selectedItemFolder(), s_.launcher, s_.prompt);
+        openExplorer(s_.job.selectedItemFolder(), s_.launcher, s_.prompt);
         break;
     case BackupMenuItem::DeviceSettings:
         pages_.openDeviceSettingsDialog();

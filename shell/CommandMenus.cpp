@@ -2,7 +2,7 @@
 
 namespace core {
 
-QString CommandButtonCaption(CommandButton button) {
+QString commandButtonCaption(CommandButton button) {
     switch (button) {
     case CommandButton::File:
         return QStringLiteral("&File");
@@ -18,7 +18,7 @@ QString CommandButtonCaption(CommandButton button) {
     return QString();
 }
 
-const MenuItems& CommandButtonItems(CommandButton button) {
+const MenuItems& commandButtonItems(CommandButton button) {
     static const MenuItems file{
         {kFileNewJob, QStringLiteral("&New Backup Job"), QStringLiteral("Ctrl+N")},
         {kFileOpenJob, QStringLiteral("&Open Backup Job"), QStringLiteral("Ctrl+O")},
@@ -68,7 +68,7 @@ const MenuItems& CommandButtonItems(CommandButton button) {
     return schedule;
 }
 
-ItemState CommandItemState(CommandButton button, int id, const CommandContext& context) {
+ItemState commandItemState(CommandButton button, int id, const CommandContext& context) {
     const bool notBusy = context.notBusy();
     switch (button) {
     case CommandButton::File:
@@ -87,7 +87,7 @@ ItemState CommandItemState(CommandButton button, int id, const CommandContext& c
     case CommandButton::Action:
         if (id < kTaskStartPage || id > kTaskErase)
             return {};
-        return {notBusy && context.page != PageOfTask(id), true};
+        return {notBusy && context.page != pageOfTask(id), true};
     case CommandButton::Options:
         if (id == kOptionsDevice || id == kOptionsDefault)
             return {notBusy, true};

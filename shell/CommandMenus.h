@@ -17,7 +17,7 @@ inline constexpr int kFileOpenJob = 2;
 inline constexpr int kFileSaveJob = 3;
 inline constexpr int kFileMinimizeToTray = 99;
 inline constexpr int kFileExit = 100;
-// Items of the Action list are the SwitchTask items (kTaskStartPage ... kTaskErase).
+// Items of the Action list are the switchTask items (kTaskStartPage ... kTaskErase).
 // Items of the Options list.
 inline constexpr int kOptionsDevice = 1;
 inline constexpr int kOptionsDefault = 2;
@@ -44,13 +44,13 @@ struct CommandContext {
     bool notBusy() const { return !actionBusy && !taskInProgress; }
 };
 
-QString CommandButtonCaption(CommandButton button);
+QString commandButtonCaption(CommandButton button);
 
 // The items in list order, separators included.
-const MenuItems& CommandButtonItems(CommandButton button);
+const MenuItems& commandButtonItems(CommandButton button);
 
 // The state of an item when its list opens. Separators and unknown identifiers are
 // enabled and visible (they do nothing when chosen).
-ItemState CommandItemState(CommandButton button, int id, const CommandContext& context);
+ItemState commandItemState(CommandButton button, int id, const CommandContext& context);
 
 } // namespace core

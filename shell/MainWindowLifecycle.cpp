@@ -22,7 +22,7 @@ void MainWindowLifecycle::loadWindow(const std::function<void()>& loadSteps) {
     s_.view.setCaption(s_.context.appTitle());
     s_.view.hideWindow();
     s_.gate.mainWindowHidden = true;
-    s_.view.LayoutMainWindow(); // nothing while hidden
+    s_.view.layoutMainWindow(); // nothing while hidden
 }
 
 void MainWindowLifecycle::showMainWindow() {
@@ -39,18 +39,18 @@ void MainWindowLifecycle::windowActivated() {
     if (s_.context.settings().SystemTray && tray_)
         tray_->addTrayIcon();
     s_.shell.mainActivated = true;
-    s_.view.LayoutMainWindow();
+    s_.view.layoutMainWindow();
     placeFromSettings();
     s_.pump.processEvents();
     if (unloaded_)
         return; // the session ended meanwhile
-    if (!s_.drives.CheckDrivesForDiscType(0))
+    if (!s_.drives.checkDrivesForDiscType(0))
         pages_.openDeviceSettingsDialog(DeviceDialogCause::NoRecorderAtStart);
 }
 
 void MainWindowLifecycle::placeFromSettings() {
-    const WindowPlacement stored = ReadWindowPlacement(IniFile::load(s_.context.settingsFile()));
-    s_.view.placeWindow(PlaceMainWindow(stored, s_.view.screenSizeTwips()));
+    const WindowPlacement stored = readWindowPlacement(IniFile::load(s_.context.settingsFile()));
+    s_.view.placeWindow(placeMainWindow(stored, s_.view.screenSizeTwips()));
 }
 
 bool MainWindowLifecycle::trayIconShown() const {
@@ -61,7 +61,7 @@ bool MainWindowLifecycle::requestClose(CloseKind kind) {
     if (unloaded_)
         return true;
     const CloseDecision decision =
-        DecideMainWindowClose({kind, trayIconShown(), s_.gate.exitRequested,
+        decideMainWindowClose({kind, trayIconShown(), s_.gate.exitRequested,
                                s_.gate.actionBusy || s_.gate.taskInProgress});
     switch (decision.verdict) {
     case CloseVerdict::Refuse:
@@ -73,7 +73,7 @@ bool MainWindowLifecycle::requestClose(CloseKind kind) {
     case CloseVerdict::Unload:
         break;
     }
-    if (decision.askSave && !s_.job.ConfirmSaveJobChanges())
+    if (decision.askSave && !s_.job.confirmSaveJobChanges())
         return false;
     if (decision.clearExitRequest)
         s_.gate.exitRequested = false;
@@ -88,8 +88,8 @@ void MainWindowLifecycle::unloadWindow() {
     s_.view.hideWindow();
     {
         BusyPointerScope busy(s_.busy);
-        s_.job.DeleteTempIndexFiles();
-        s_.verifyReports.ClearDiscLogs();
+        s_.job.deleteTempIndexFiles();
+        s_.verifyReports.clearDiscLogs();
         core::saveInitData(s_.context, placement);
     }
     unloaded_ = true;

@@ -9,9 +9,9 @@
 
 namespace core {
 
-void ShowNoticeBeforeBurning(const ProgramContext& context, UiGate& gate, CoreDialogs& dialogs,
+void showNoticeBeforeBurning(const ProgramContext& context, UiGate& gate, CoreDialogs& dialogs,
                              EventPump& pump) {
-    if (!NoticeWanted(context.settingsFile()))
+    if (!noticeWanted(context.settingsFile()))
         return;
     {
         FlagGuard modal(gate.modalDialogOpen);

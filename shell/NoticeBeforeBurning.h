@@ -11,7 +11,7 @@ class EventPump;
 class ProgramContext;
 struct UiGate;
 
-void ShowNoticeBeforeBurning(const ProgramContext& context, UiGate& gate, CoreDialogs& dialogs,
+void showNoticeBeforeBurning(const ProgramContext& context, UiGate& gate, CoreDialogs& dialogs,
                              EventPump& pump);
 
 } // namespace core

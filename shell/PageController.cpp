@@ -32,7 +32,7 @@ void PageController::stepNext(ActionPage page) {
         nextOnWizard(Wizard::Restore);
         break;
     case ActionPage::Erase:
-        s_.actions.StartErase();
+        s_.actions.startErase();
         break;
     }
 }
@@ -42,9 +42,9 @@ void PageController::nextOnWizard(Wizard wizard) {
     if (step == kEditStep)
         setWizardStep(wizard, kReadyStep);
     else if (step == kReadyStep && wizard == Wizard::Backup)
-        s_.actions.StartBackup();
+        s_.actions.startBackup();
     else if (step == kReadyStep)
-        s_.restore.StartRestore();
+        s_.restore.startRestore();
 }
 
 void PageController::stepBack(ActionPage page) {
@@ -60,7 +60,7 @@ void PageController::stepBack(ActionPage page) {
 
 void PageController::startAction() {
     if (!s_.gate.actionBusy)
-        SwitchTask(kTaskStartPage);
+        switchTask(kTaskStartPage);
 }
 
 void PageController::stopAction(ActionPage page) {
@@ -82,22 +82,22 @@ void PageController::stopAction(ActionPage page) {
 bool PageController::setWizardStep(Wizard wizard, int step) {
     if (s_.gate.actionBusy || step < kEditStep || step > kReadyStep)
         return false;
-    const ActionPage page = ActionPageOf(wizard);
-    s_.view.setNextLook(page, NextLookOnStep(wizard, step));
-    s_.view.setBackEnabled(page, BackEnabledOnStep(step));
+    const ActionPage page = actionPageOf(wizard);
+    s_.view.setNextLook(page, nextLookOnStep(wizard, step));
+    s_.view.setBackEnabled(page, backEnabledOnStep(step));
     if (wizard == Wizard::Backup && step == kReadyStep) {
         s_.view.setNextVisible(page, true);
         s_.actions.forgetBackupCollection();
-        s_.actions.ShowActionSummary(ActionPage::Backup);
+        s_.actions.showActionSummary(ActionPage::Backup);
     } else if (wizard == Wizard::Restore) {
-        s_.restore.RestoreTab_Switch(step);
+        s_.restore.showRestoreStep(step);
     }
     s_.view.showWizardStep(wizard, step);
     return true;
 }
 
-void PageController::SwitchTask(int item) {
-    if (!s_.job.ConfirmSaveJobChanges())
+void PageController::switchTask(int item) {
+    if (!s_.job.confirmSaveJobChanges())
         return;
     switch (item) {
     case kTaskStartPage:
@@ -113,7 +113,7 @@ void PageController::SwitchTask(int item) {
         openScheduleTask();
         break;
     case kTaskErase:
-        OpenEraseTask();
+        openEraseTask();
         break;
     default:
         break;
@@ -123,8 +123,8 @@ void PageController::SwitchTask(int item) {
 void PageController::showStartPageCleared() {
     {
         BusyPointerScope busy(s_.busy);
-        s_.job.DeleteTempIndexFiles();
-        s_.verifyReports.ClearDiscLogs();
+        s_.job.deleteTempIndexFiles();
+        s_.verifyReports.clearDiscLogs();
         s_.job.clearContentsAndPlan();
         s_.restore.clearIndexAndTree();
         s_.pump.processEvents();
@@ -140,17 +140,17 @@ void PageController::openBackupTask(bool force) {
 void PageController::openRestoreTask() {
     if (s_.view.currentPage() != MainPage::Restore) {
         const QString target =
-            ReadIniValue(kKeyTarget.section.toString(), kKeyTarget.key.toString(), QString(),
+            readIniValue(kKeyTarget.section.toString(), kKeyTarget.key.toString(), QString(),
                          s_.context.settingsFile());
-        s_.restore.setRestoreTarget(IsAbsoluteExistingDirectory(target) ? target : QString());
-        s_.restore.ShowRestoreTargetFreeSpace();
-        s_.restore.applyRestoreDefaults(s_.context.settings().SkipOpen,
-                                        s_.context.settings().SkipSystem,
+        s_.restore.setRestoreTarget(isAbsoluteExistingDirectory(target) ? target : QString());
+        s_.restore.showRestoreTargetFreeSpace();
+        s_.restore.applyRestoreDefaults(s_.context.settings().skipOpen,
+                                        s_.context.settings().skipSystem,
                                         s_.context.settings().Default);
         // Through the last step and back, so the page's step rules run for both.
         setWizardStep(Wizard::Restore, kReadyStep);
         setWizardStep(Wizard::Restore, kEditStep);
-        s_.restore.ResetRestorePage();
+        s_.restore.resetRestorePage();
         {
             FlagGuard quiet(s_.gate.modalDialogOpen);
             s_.view.showPage(MainPage::Restore);
@@ -158,7 +158,7 @@ void PageController::openRestoreTask() {
         }
         s_.restore.focusLoadDisc();
     }
-    s_.restore.UpdateRestoreButtons();
+    s_.restore.updateRestoreButtons();
     s_.pump.processEvents();
 }
 
@@ -169,17 +169,17 @@ void PageController::openScheduleTask() {
     s_.pump.processEvents();
 }
 
-void PageController::OpenEraseTask() {
+void PageController::openEraseTask() {
     if (s_.view.currentPage() != MainPage::Erase) {
         s_.view.selectQuickErase();
         s_.view.showPage(MainPage::Erase);
-        s_.actions.ShowActionSummary(ActionPage::Erase);
+        s_.actions.showActionSummary(ActionPage::Erase);
     }
     s_.pump.processEvents();
 }
 
 void PageController::eraseModeChosen() {
-    s_.actions.ShowActionSummary(ActionPage::Erase);
+    s_.actions.showActionSummary(ActionPage::Erase);
 }
 
 void PageController::openDeviceSettingsDialog(DeviceDialogCause cause) {
@@ -190,21 +190,21 @@ void PageController::openDeviceSettingsDialog(DeviceDialogCause cause) {
     s_.drives.showDeviceDialog(cause);
     s_.pump.processEvents();
     // The dialog reads the device settings again when it saves them.
-    s_.view.setDeviceCaption(s_.drives.DeviceCaption());
+    s_.view.setDeviceCaption(s_.drives.deviceCaption());
     if (s_.recorders.inUse.sameDrives(before) && s_.context.devices().deviceMode == mode)
         return;
     // The recorders changed: a page standing on its last step shows its summary again.
     switch (s_.view.currentPage()) {
     case MainPage::Backup:
         if (s_.view.wizardStep(Wizard::Backup) == kReadyStep)
-            s_.actions.ShowActionSummary(ActionPage::Backup);
+            s_.actions.showActionSummary(ActionPage::Backup);
         break;
     case MainPage::Restore:
         if (s_.view.wizardStep(Wizard::Restore) == kReadyStep)
-            s_.actions.ShowActionSummary(ActionPage::Restore);
+            s_.actions.showActionSummary(ActionPage::Restore);
         break;
     case MainPage::Erase:
-        s_.actions.ShowActionSummary(ActionPage::Erase);
+        s_.actions.showActionSummary(ActionPage::Erase);
         break;
     default:
         break;
@@ -230,10 +230,10 @@ void PageController::openDeviceSettings() {
 void PageController::keyPressed(int key, Qt::KeyboardModifiers modifiers) {
     const Qt::KeyboardModifiers refused = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
     if (key == Qt::Key_F1 && !(modifiers & refused))
-        ShowPageHelp();
+        showPageHelp();
 }
 
-void PageController::ShowPageHelp() {
+void PageController::showPageHelp() {
     QString topic;
     switch (s_.view.currentPage()) {
     case MainPage::Start:
@@ -251,7 +251,7 @@ void PageController::ShowPageHelp() {
     case MainPage::Schedule:
         return; // the schedule page has no help
     }
-    ShowHelpTopic(s_.context, topic, s_.launcher);
+    showHelpTopic(s_.context, topic, s_.launcher);
 }
 
 } // namespace core

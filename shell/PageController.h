@@ -28,12 +28,12 @@ public:
     // otherwise the buttons take the step's look, the step's rules run and the step shows.
     bool setWizardStep(Wizard wizard, int step);
 
-    // Opening pages. SwitchTask asks to save a changed job first, whatever the item.
-    void SwitchTask(int item);
+    // Opening pages. switchTask asks to save a changed job first, whatever the item.
+    void switchTask(int item);
     void openBackupTask(bool force);
     void openRestoreTask();
     void openScheduleTask();
-    void OpenEraseTask();
+    void openEraseTask();
     void eraseModeChosen();
 
     // The dialogs, with taskInProgress and modalDialogOpen held while they are up.
@@ -46,7 +46,7 @@ public:
 
     // A key the window sees before its controls: F1 alone opens the help of the page.
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
-    void ShowPageHelp();
+    void showPageHelp();
 
 private:
     void nextOnWizard(Wizard wizard);

@@ -16,7 +16,7 @@ void RestoreMenuCommands::chosen(RestoreMenuItem item) {
     switch (item) {
     case RestoreMenuItem::LaunchExplorer:
         // The restore tree's items are on the disc, where no file manager reaches.
-        OpenExplorer(QString(), s_.launcher, s_.prompt);
+        openExplorer(QString(), s_.launcher, s_.prompt);
         break;
     case RestoreMenuItem::DeviceSettings:
         s_.openDeviceSettingsDialog();

@@ -17,14 +17,14 @@ constexpr qint64 kLongestRequest = 16;
 SingleInstance::SingleInstance(const QString& programName, const QString& runtimeFolder,
                                QObject* parent)
     : QObject(parent), programName_(programName),
-      folder_(runtimeFolder.isEmpty() ? RuntimeFolder() : runtimeFolder) {}
+      folder_(runtimeFolder.isEmpty() ? defaultRuntimeFolder() : runtimeFolder) {}
 
 SingleInstance::~SingleInstance() {
     if (server_)
         server_->close(); // removes the socket file before the lock goes
 }
 
-QString SingleInstance::RuntimeFolder() {
+QString SingleInstance::defaultRuntimeFolder() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty()) {
         // No usable runtime folder: the per-user cache folder is private too.
@@ -36,7 +36,7 @@ QString SingleInstance::RuntimeFolder() {
     return folder;
 }
 
-QString SingleInstance::SocketPath(const QString& programName, const QString& runtimeFolder) {
+QString SingleInstance::socketPathFor(const QString& programName, const QString& runtimeFolder) {
     return runtimeFolder + u'/' + programName + QStringLiteral(".socket");
 }
 
@@ -45,7 +45,7 @@ QString SingleInstance::lockPath() const {
 }
 
 QString SingleInstance::socketPath() const {
-    return SocketPath(programName_, folder_);
+    return socketPathFor(programName_, folder_);
 }
 
 bool SingleInstance::acquire() {
@@ -88,11 +88,11 @@ void SingleInstance::answerPeer() {
     }
 }
 
-bool IsMainProgramRunning(int timeoutMs, const QString& runtimeFolder) {
+bool isMainProgramRunning(int timeoutMs, const QString& runtimeFolder) {
     const QString folder =
-        runtimeFolder.isEmpty() ? SingleInstance::RuntimeFolder() : runtimeFolder;
+        runtimeFolder.isEmpty() ? SingleInstance::defaultRuntimeFolder() : runtimeFolder;
     QLocalSocket probe;
-    probe.connectToServer(SingleInstance::SocketPath(kMainProgramName, folder));
+    probe.connectToServer(SingleInstance::socketPathFor(kMainProgramName, folder));
     if (!probe.waitForConnected(timeoutMs))
         return false;
     probe.disconnectFromServer();

@@ -39,9 +39,9 @@ public:
     QString socketPath() const;
 
     // The user's runtime folder (private to the user).
-    static QString RuntimeFolder();
+    static QString defaultRuntimeFolder();
     // The socket of a program in a runtime folder.
-    static QString SocketPath(const QString& programName, const QString& runtimeFolder);
+    static QString socketPathFor(const QString& programName, const QString& runtimeFolder);
 
 signals:
     // A peer asked for the main window.
@@ -57,6 +57,6 @@ private:
 };
 
 // The restore kit's test: true when the main program's socket answers within the time.
-bool IsMainProgramRunning(int timeoutMs = 300, const QString& runtimeFolder = QString());
+bool isMainProgramRunning(int timeoutMs = 300, const QString& runtimeFolder = QString());
 
 } // namespace core

@@ -7,7 +7,7 @@
 
 namespace core {
 
-void TaskPaneCommands::EXBar_ItemClick(const QString& key) {
+void TaskPaneCommands::openTaskPaneItem(const QString& key) {
     const QString task = key.toUpper();
     if (task == kTaskBackupKey)
         pages_.openBackupTask(false);
@@ -16,7 +16,7 @@ void TaskPaneCommands::EXBar_ItemClick(const QString& key) {
     else if (task == kTaskScheduleKey)
         pages_.openScheduleTask();
     else if (task == kTaskEraseKey)
-        pages_.OpenEraseTask();
+        pages_.openEraseTask();
     else if (task == kTaskDefaultKey)
         pages_.openDefaultOptions();
 }

@@ -21,7 +21,7 @@ public:
     // "TASK01" the backup page with a fresh job, "TASK02" the restore page, "TASK03" the
     // schedule page, "TASK04" the erase page, "DEFAULT" the default options; any other
     // key (the options holder) nothing.
-    void EXBar_ItemClick(const QString& key);
+    void openTaskPaneItem(const QString& key);
 
     // The option boxes: 0 "Play sound to call attention" (ticking it plays the sound
     // once), 1 "Minimize to system tray" (the icon follows at once after the first

@@ -2,7 +2,7 @@
 
 namespace core {
 
-const std::vector<TaskPaneGroup>& TaskPaneGroups() {
+const std::vector<TaskPaneGroup>& taskPaneGroups() {
     static const std::vector<TaskPaneGroup> groups = {
         {QStringLiteral("TASK"),
          QStringLiteral("Select an Action"),

@@ -44,6 +44,6 @@ inline const QString kTaskOptionsKey = QStringLiteral("OPTIONS");
 inline const QString kTaskDefaultKey = QStringLiteral("DEFAULT");
 
 // "Select an Action" and "Options".
-const std::vector<TaskPaneGroup>& TaskPaneGroups();
+const std::vector<TaskPaneGroup>& taskPaneGroups();
 
 } // namespace core

@@ -13,7 +13,7 @@ void TrayController::windowActivated() {
     if (hostActivated_)
         return;
     hostActivated_ = true;
-    ShowMainWindow();
+    showMainWindow();
     s_.pump.processEvents();
     if (unloaded_)
         return; // the session ended meanwhile
@@ -21,7 +21,7 @@ void TrayController::windowActivated() {
         pages_.openDeviceSettingsDialog(DeviceDialogCause::NoRecorderAtStart);
 }
 
-void TrayController::ShowMainWindow() {
+void TrayController::showMainWindow() {
     if (!s_.gate.mainWindowHidden)
         return;
     main_.showMainWindow();
@@ -29,14 +29,14 @@ void TrayController::ShowMainWindow() {
     s_.view.focusWindow();
 }
 
-void TrayController::HideMainWindow() {
+void TrayController::hideMainWindow() {
     s_.view.hideWindow();
     s_.gate.mainWindowHidden = true;
 }
 
 void TrayController::iconClicked() {
     if (!commandRunning_)
-        ShowMainWindow();
+        showMainWindow();
 }
 
 ItemState TrayController::menuItemState(TrayItem item) const {
@@ -46,7 +46,7 @@ ItemState TrayController::menuItemState(TrayItem item) const {
     context.taskInProgress = s_.gate.taskInProgress;
     context.quiet = s_.gate.modalDialogOpen || commandRunning_;
     context.page = s_.view.currentPage();
-    return TrayItemState(item, context);
+    return trayItemState(item, context);
 }
 
 void TrayController::menuItemChosen(TrayItem item) {
@@ -57,10 +57,10 @@ void TrayController::menuItemChosen(TrayItem item) {
     FlagGuard running(commandRunning_);
     switch (item) {
     case TrayItem::Open:
-        ShowMainWindow();
+        showMainWindow();
         break;
     case TrayItem::Hide:
-        HideMainWindow();
+        hideMainWindow();
         break;
     case TrayItem::Backup:
         pages_.openBackupTask(false);
@@ -92,7 +92,7 @@ void TrayController::addTrayIcon() {
     if (iconId_ != 0 || !s_.trayIcon.isAvailable())
         return;
     iconId_ += 1;
-    s_.trayIcon.showIcon(TrayTip());
+    s_.trayIcon.showIcon(trayTip());
 }
 
 void TrayController::removeTrayIcon() {
@@ -102,7 +102,7 @@ void TrayController::removeTrayIcon() {
     iconId_ = 0;
 }
 
-void TrayController::ModifySystemTrayTip(int id, const QString& tip) {
+void TrayController::modifySystemTrayTip(int id, const QString& tip) {
     if (id != 0 && id == iconId_)
         s_.trayIcon.setTip(tip);
 }

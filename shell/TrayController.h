@@ -36,7 +36,7 @@ public:
     int iconId() const { return iconId_; }
     bool iconShown() const { return iconId_ != 0; }
     // An icon operation for an id the host did not add is not made.
-    void ModifySystemTrayTip(int id, const QString& tip);
+    void modifySystemTrayTip(int id, const QString& tip);
 
     // The tray option changed: adds or removes the icon.
     void systemTrayOptionChanged();
@@ -48,8 +48,8 @@ public:
     bool unloadTrayHost();
     bool isUnloaded() const { return unloaded_; }
 
-    void ShowMainWindow();
-    void HideMainWindow();
+    void showMainWindow();
+    void hideMainWindow();
 
 private:
     ShellServices s_;

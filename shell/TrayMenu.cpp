@@ -2,7 +2,7 @@
 
 namespace core {
 
-const MenuItems& TrayMenuItems() {
+const MenuItems& trayMenuItems() {
     using I = TrayItem;
     static const MenuItems items{
         menuEntry(I::Open, "&Open Hoardwell to DVD"),
@@ -21,11 +21,11 @@ const MenuItems& TrayMenuItems() {
     return items;
 }
 
-QString TrayTip() {
+QString trayTip() {
     return QStringLiteral("Hoardwell to DVD 2.0");
 }
 
-ItemState TrayItemState(TrayItem item, const TrayMenuContext& context) {
+ItemState trayItemState(TrayItem item, const TrayMenuContext& context) {
     const bool hidden = context.mainWindowHidden;
     // A task item opens its page unless that page already shows in the window.
     const auto taskItem = [&](MainPage page) {

@@ -20,10 +20,10 @@ enum class TrayItem {
 
 // The menu in order: "&Settings" is followed by its two items, which the menu shows as
 // its submenu. Separators have identifiers from 100 on.
-const MenuItems& TrayMenuItems();
+const MenuItems& trayMenuItems();
 
 // The icon's tip.
-QString TrayTip();
+QString trayTip();
 
 struct TrayMenuContext {
     bool mainWindowHidden = false;
@@ -36,6 +36,6 @@ struct TrayMenuContext {
     MainPage page = MainPage::Start;
 };
 
-ItemState TrayItemState(TrayItem item, const TrayMenuContext& context);
+ItemState trayItemState(TrayItem item, const TrayMenuContext& context);
 
 } // namespace core

@@ -12,10 +12,10 @@ class KitActions final : public core::ActionDrivers {
 public:
     explicit KitActions(const drives::ActionSummaryServices& services) : s_(services) {}
 
-    void StartBackup() override {}
-    void StartErase() override {}
-    void ShowActionSummary(core::ActionPage page) override { drives::ShowActionSummary(s_, page); }
-    void ReportBackupPlan() override {}
+    void startBackup() override {}
+    void startErase() override {}
+    void showActionSummary(core::ActionPage page) override { drives::showActionSummary(s_, page); }
+    void reportBackupPlan() override {}
 
 private:
     drives::ActionSummaryServices s_;

@@ -7,21 +7,21 @@
 
 namespace restoreapp {
 
-KitStart StartRestoreProgram(core::ProgramContext& context, core::MessagePrompt& prompt,
+KitStart startRestoreProgram(core::ProgramContext& context, core::MessagePrompt& prompt,
                              core::SingleInstance& instance, const QString& executableFolder,
                              const QString& runtimeFolder) {
     core::ProgramPaths title;
-    title.appTitle = core::ProgramTitle(context.program());
+    title.appTitle = core::programTitle(context.program());
     context.setPaths(title);
     // Only a connection to the main program's socket: its lock and socket stay its own.
-    if (core::IsMainProgramRunning(300, runtimeFolder)) {
+    if (core::isMainProgramRunning(300, runtimeFolder)) {
         prompt.ask({kCloseMainProgramText, context.appTitle(), core::MessageButtons::Ok,
                     core::MessageIcon::Critical});
         return KitStart::Refused;
     }
     if (!instance.acquire())
         return KitStart::Duplicate;
-    core::SetProgramPaths(context, executableFolder);
+    core::setProgramPaths(context, executableFolder);
     return KitStart::Run;
 }
 

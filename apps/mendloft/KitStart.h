@@ -23,7 +23,7 @@ inline const QString kCloseMainProgramText =
 // instance: the kit's own lock ("Mendloft"), taken here unless the start is refused;
 // runtimeFolder: where the main program's socket is looked for, "" for the user's runtime
 // folder. Run: the lock is held and the paths are set (the data folder made).
-KitStart StartRestoreProgram(core::ProgramContext& context, core::MessagePrompt& prompt,
+KitStart startRestoreProgram(core::ProgramContext& context, core::MessagePrompt& prompt,
                              core::SingleInstance& instance, const QString& executableFolder,
                              const QString& runtimeFolder = QString());
 

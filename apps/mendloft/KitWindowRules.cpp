@@ -25,19 +25,19 @@ constexpr double kScreenHeightLeftTwips = 350;
 
 void KitWindowRules::loadWindow() {
     s_.pump.processEvents();
-    SetupRestoreWindow();
+    setupRestoreWindow();
     s_.view.hideWindow();
-    s_.view.LayoutMainWindow();
+    s_.view.layoutMainWindow();
 }
 
-void KitWindowRules::SetupRestoreWindow() {
+void KitWindowRules::setupRestoreWindow() {
     s_.view.setCaption(s_.context.appTitle());
     s_.view.setStopVisible(kPage, false);
     s_.view.showPage(core::MainPage::Restore);
     setWizardStep(core::kEditStep);
-    s_.restore.ResetRestorePage();
-    s_.restore.UpdateRestoreButtons();
-    core::SetWorkFolder(s_.context);
+    s_.restore.resetRestorePage();
+    s_.restore.updateRestoreButtons();
+    core::setWorkFolder(s_.context);
     s_.drives.readDeviceSettings();
 }
 
@@ -45,7 +45,7 @@ void KitWindowRules::windowActivated() {
     if (activated_)
         return;
     activated_ = true;
-    s_.view.LayoutMainWindow();
+    s_.view.layoutMainWindow();
     const QSizeF screen = s_.view.screenSizeTwips();
     s_.view.placeWindow(
         {QRectF(0, 0, screen.width(), screen.height() - kScreenHeightLeftTwips), true});
@@ -65,7 +65,7 @@ void KitWindowRules::stepNext() {
     if (s_.view.wizardStep(core::Wizard::Restore) == core::kEditStep)
         setWizardStep(core::kReadyStep);
     else
-        s_.restore.StartRestore();
+        s_.restore.startRestore();
 }
 
 void KitWindowRules::stepBack() {
@@ -99,15 +99,15 @@ void KitWindowRules::openDeviceSettingsDialog() {
     const bool changed =
         !s_.recorders.inUse.sameDrives(before) || s_.context.devices().deviceMode != mode;
     if (changed && s_.view.wizardStep(core::Wizard::Restore) == core::kReadyStep)
-        s_.actions.ShowActionSummary(kPage);
+        s_.actions.showActionSummary(kPage);
 }
 
 bool KitWindowRules::setWizardStep(int step) {
     if (s_.gate.actionBusy || step < core::kEditStep || step > core::kReadyStep)
         return false;
-    s_.view.setNextLook(kPage, core::NextLookOnStep(core::Wizard::Restore, step));
-    s_.view.setBackEnabled(kPage, core::BackEnabledOnStep(step));
-    s_.restore.RestoreTab_Switch(step);
+    s_.view.setNextLook(kPage, core::nextLookOnStep(core::Wizard::Restore, step));
+    s_.view.setBackEnabled(kPage, core::backEnabledOnStep(step));
+    s_.restore.showRestoreStep(step);
     s_.view.showWizardStep(core::Wizard::Restore, step);
     return true;
 }

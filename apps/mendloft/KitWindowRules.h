@@ -57,7 +57,7 @@ public:
     bool setWizardStep(int step);
 
 private:
-    void SetupRestoreWindow();
+    void setupRestoreWindow();
 
     KitWindowServices s_;
     bool activated_ = false;

@@ -12,10 +12,10 @@ RestoreKit::RestoreKit(core::ProgramContext& context, QObject* parent)
     : QObject(parent), context_(context), launcher_(prompt_),
       eventLog_(shellState_, grids_, clock_, pump_), verifyReports_(context, gate_, grids_),
       discRecords_(QString(), QString()),
-      sound_(core::QtCompletionSound::ChimeFile(context.resourceFolder())),
+      sound_(core::QtCompletionSound::chimeFile(context.resourceFolder())),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(gate_, grids_, verifyReports_, printExport_), engine_(engineBinding_),
-      recorders_(engine_, drives::SystemMountIds, core::Program::RestoreKit),
+      recorders_(engine_, drives::systemMountIds, core::Program::RestoreKit),
       deviceDialog_({context, gate_, recorderSets_, recorders_, prompt_, pump_, &busy_, launcher_},
                     window_, context.resourceFolder()),
       drives_(context, gate_, recorderSets_, recorders_, prompt_, &busy_, deviceDialog_),
@@ -84,7 +84,7 @@ void RestoreKit::runAboutDialog() {
     // The kit's settings file has no section About: the box shows the default addresses.
     core::AboutDialog about(
         context_.program(), QString(),
-        core::StartPage::LogoPicture(context_.resourceFolder() + QStringLiteral("/icons")),
+        core::StartPage::logoPicture(context_.resourceFolder() + QStringLiteral("/icons")),
         launcher_, &busy_, &window_);
     about.exec();
 }

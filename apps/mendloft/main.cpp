@@ -11,14 +11,14 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    core::UseUsersEmulatedRecorders();
+    core::useUsersEmulatedRecorders();
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("mendloft"));
 
     core::ProgramContext context(core::Program::RestoreKit);
     core::QtMessagePrompt prompt;
-    core::SingleInstance instance(core::ProgramName(context.program()));
-    if (restoreapp::StartRestoreProgram(context, prompt, instance,
+    core::SingleInstance instance(core::programName(context.program()));
+    if (restoreapp::startRestoreProgram(context, prompt, instance,
                                         QCoreApplication::applicationDirPath()) !=
         restoreapp::KitStart::Run)
         return 0;

@@ -30,18 +30,18 @@ void BackupPageHostAdapter::clearBackupActionGrids() {
     grids_.emptyPage(ActionPage::Backup);
 }
 
-void BackupPageHostAdapter::ClearDiscLogs() {
-    verifyReports_.ClearDiscLogs();
+void BackupPageHostAdapter::clearDiscLogs() {
+    verifyReports_.clearDiscLogs();
 }
 
-void BackupPageHostAdapter::ShowActionSummary(int page) {
+void BackupPageHostAdapter::showActionSummary(int page) {
     if (shell_ && page >= 0 && page <= 2)
-        shell_->services.actions.ShowActionSummary(static_cast<ActionPage>(page));
+        shell_->services.actions.showActionSummary(static_cast<ActionPage>(page));
 }
 
-void BackupPageHostAdapter::ReportBackupPlan() {
+void BackupPageHostAdapter::reportBackupPlan() {
     if (shell_)
-        shell_->services.actions.ReportBackupPlan();
+        shell_->services.actions.reportBackupPlan();
 }
 
 bool BackupPageHostAdapter::backupPlanCollected() {

@@ -24,9 +24,9 @@ public:
     int backupWizardStep() override;
     void setBackupWizardStep(int step) override;
     void clearBackupActionGrids() override;
-    void ClearDiscLogs() override;
-    void ShowActionSummary(int page) override;
-    void ReportBackupPlan() override;
+    void clearDiscLogs() override;
+    void showActionSummary(int page) override;
+    void reportBackupPlan() override;
     bool backupPlanCollected() override;
 
 private:

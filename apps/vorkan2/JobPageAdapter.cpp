@@ -11,20 +11,20 @@ void JobPageAdapter::openBackupTask(bool force) {
     module_.commands.openBackupTask(force);
 }
 
-bool JobPageAdapter::ConfirmSaveJobChanges() {
-    return module_.commands.ConfirmSaveJobChanges();
+bool JobPageAdapter::confirmSaveJobChanges() {
+    return module_.commands.confirmSaveJobChanges();
 }
 
-void JobPageAdapter::NewJobCommand() {
-    module_.commands.NewJobCommand();
+void JobPageAdapter::newJobCommand() {
+    module_.commands.newJobCommand();
 }
 
-void JobPageAdapter::OpenJobFile(const QString& path) {
-    module_.commands.OpenJobFile(path);
+void JobPageAdapter::openJobFile(const QString& path) {
+    module_.commands.openJobFile(path);
 }
 
-void JobPageAdapter::SaveJobCommand() {
-    module_.commands.SaveJobCommand();
+void JobPageAdapter::saveJobCommand() {
+    module_.commands.saveJobCommand();
 }
 
 void JobPageAdapter::saveJobButton() {
@@ -33,11 +33,11 @@ void JobPageAdapter::saveJobButton() {
 
 void JobPageAdapter::clearContentsAndPlan() {
     module_.job.contents().clear();
-    module_.job.UpdateJobButtons();
+    module_.job.updateJobButtons();
     module_.plan = job::DiscPlan{};
 }
 
-void JobPageAdapter::DeleteTempIndexFiles() {
+void JobPageAdapter::deleteTempIndexFiles() {
     job::BackupIndexWriter().deleteTempFiles(module_.plan.names);
 }
 
@@ -75,10 +75,10 @@ void JobPageAdapter::menuCommand(BackupMenuItem item) {
         module_.contents.createItem();
         break;
     case BackupMenuItem::ImportM3U:
-        module_.playList.ImportM3UList();
+        module_.playList.importM3UList();
         break;
     case BackupMenuItem::Randomize:
-        module_.shuffle.RandomizeContents();
+        module_.shuffle.randomizeContents();
         break;
     case BackupMenuItem::DeleteItem:
         module_.contents.deleteItem();

@@ -15,14 +15,14 @@ public:
     explicit JobPageAdapter(job::JobModule& module) : module_(module) {}
 
     void openBackupTask(bool force) override;
-    bool ConfirmSaveJobChanges() override;
-    void NewJobCommand() override;
-    void OpenJobFile(const QString& path) override;
-    void SaveJobCommand() override;
+    bool confirmSaveJobChanges() override;
+    void newJobCommand() override;
+    void openJobFile(const QString& path) override;
+    void saveJobCommand() override;
     void saveJobButton() override;
     void clearContentsAndPlan() override;
     // The backup index files of the last planner run, in the work folder.
-    void DeleteTempIndexFiles() override;
+    void deleteTempIndexFiles() override;
     DisabledBackupItems disabledMenuItems() const override;
     void menuCommand(BackupMenuItem item) override;
     QString selectedItemFolder() const override;

@@ -49,7 +49,7 @@ JobPageWidgets::JobPageWidgets(job::JobModule& module, const QString& invalidNam
             [this](const job::JobButtonStates& states) { estimate_->setEnabled(states.estimate); });
     connect(estimate_, &QPushButton::clicked, this, [&estimate] { estimate.estimateJob(); });
     connect(estimateInfo_, &QPushButton::clicked, this,
-            [&estimate] { estimate.ShowEstimateInfo(); });
+            [&estimate] { estimate.showEstimateInfo(); });
     connect(panel_, &job::ui::BackupJobPanel::contentsContextMenuRequested, this,
             &WizardPageWidgets::contextMenuRequested);
     connect(panel_, &job::ui::BackupJobPanel::helpRequested, this,

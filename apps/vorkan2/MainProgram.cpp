@@ -34,11 +34,11 @@ MainProgram::MainProgram(ProgramContext& context, SingleInstance& instance, QObj
     : QObject(parent), context_(context), instance_(instance), launcher_(prompt_),
       eventLog_(shellState_, grids_, clock_, pump_),
       discRecords_(context.discLogFile(),
-                   DiscRecords::BackgroundPictureFile(context.resourceFolder())),
+                   DiscRecords::backgroundPictureFile(context.resourceFolder())),
       recentBackups_(context.recentBackupFile()), verifyReports_(context, gate_, grids_),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(gate_, grids_, verifyReports_, printExport_),
-      sound_(QtCompletionSound::ChimeFile(context.resourceFolder())), engine_(engineBinding_),
+      sound_(QtCompletionSound::chimeFile(context.resourceFolder())), engine_(engineBinding_),
       recorders_(engine_),
       deviceDialog_({context, gate_, recorderSets_, recorders_, prompt_, pump_, &busy_, launcher_},
                     window_, context.resourceFolder()),
@@ -136,7 +136,7 @@ void MainProgram::connectSignals() {
         connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
             const CloseContext context{CloseKind::SessionEnding, false, gate_.exitRequested,
                                        gate_.actionBusy || gate_.taskInProgress};
-            if (DecideMainWindowClose(context).verdict == CloseVerdict::Refuse)
+            if (decideMainWindowClose(context).verdict == CloseVerdict::Refuse)
                 manager.cancel();
         });
     }
@@ -159,15 +159,15 @@ void MainProgram::load() {
 void MainProgram::loadSteps() {
     // Drive paths "X:\..." read the discs in this machine's (and the emulated) drives.
     installDiscAccess();
-    RegisterShellEntries(context_, QCoreApplication::applicationFilePath(), launcher_);
-    recentBackups_.LoadRecentBackups(prompt_);
-    discRecords_.LoadDiscRecord(prompt_);
-    discRecords_.LoadDiscRecordBackground();
+    registerShellEntries(context_, QCoreApplication::applicationFilePath(), launcher_);
+    recentBackups_.loadRecentBackups(prompt_);
+    discRecords_.loadDiscRecord(prompt_);
+    discRecords_.loadDiscRecordBackground();
     recordCommands_.setMainCommands();
     shell_->main.readInitData();
     drives_.readDeviceSettings();
-    window_.setDeviceCaption(drives_.DeviceCaption());
-    archive_ = std::make_unique<ArchiveState>(ArchiveStateFile(context_));
+    window_.setDeviceCaption(drives_.deviceCaption());
+    archive_ = std::make_unique<ArchiveState>(archiveStateFile(context_));
 }
 
 void MainProgram::start() {

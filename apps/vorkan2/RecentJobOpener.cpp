@@ -4,8 +4,8 @@
 
 namespace core {
 
-void RecentJobOpener::OpenJobFile(const QString& path) {
-    module_.commands.OpenJobFile(path);
+void RecentJobOpener::openJobFile(const QString& path) {
+    module_.commands.openJobFile(path);
     module_.job.requestView(job::JobViewRequest::EnableJobFileButtons);
 }
 

@@ -15,7 +15,7 @@ class RecentJobOpener final : public JobFileOpener {
 public:
     explicit RecentJobOpener(job::JobModule& module) : module_(module) {}
 
-    void OpenJobFile(const QString& path) override;
+    void openJobFile(const QString& path) override;
     void disableJobCommands() override;
 
 private:

@@ -10,8 +10,8 @@ class ShellDriveCheck final : public job::DriveCheck {
 public:
     explicit ShellDriveCheck(DriveServices& drives) : drives_(drives) {}
 
-    bool CheckDrivesForDiscType(int discType) override {
-        return drives_.CheckDrivesForDiscType(discType);
+    bool checkDrivesForDiscType(int discType) override {
+        return drives_.checkDrivesForDiscType(discType);
     }
 
 private:

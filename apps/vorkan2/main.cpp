@@ -9,7 +9,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    core::UseUsersEmulatedRecorders();
+    core::useUsersEmulatedRecorders();
     QApplication app(argc, argv);
     // The program ends when the main window and the tray host are unloaded, not when its
     // last window hides.
@@ -18,10 +18,10 @@ int main(int argc, char** argv) {
 
     core::ProgramContext context(core::Program::Main);
     // Another copy runs: end without a word, and without telling it anything.
-    core::SingleInstance instance(core::ProgramName(context.program()));
+    core::SingleInstance instance(core::programName(context.program()));
     if (!instance.acquire())
         return 0;
-    core::SetProgramPaths(context, QCoreApplication::applicationDirPath());
+    core::setProgramPaths(context, QCoreApplication::applicationDirPath());
 
     core::MainProgram program(context, instance);
     program.load();

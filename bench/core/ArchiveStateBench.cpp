@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     {
         core::ArchiveState archive(store);
         for (int n = 0; n < count; ++n) {
-            archive.ClearArchiveAttribute(sourcePath(root, n));
+            archive.clearArchiveAttribute(sourcePath(root, n));
             if (n % 50000 == 49999)
                 archive.commit(); // one commit per disc of about 50,000 files
         }
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     timer.restart();
     int set = 0;
     for (int n = 0; n < count; ++n)
-        set += archive.HasArchiveAttribute(sourcePath(root, n)) ? 1 : 0;
+        set += archive.hasArchiveAttribute(sourcePath(root, n)) ? 1 : 0;
     const double answer = seconds(timer);
     std::printf("reopen:     %.3f s\n", open);
     std::printf("answer all: %.2f s  (stat alone %.2f s, ratio %.1f), %d set\n", answer, stat2,

@@ -153,8 +153,8 @@ QString discPath(char letter, const std::string& relative) {
 void verifyEach(char letter, int count) {
     for (int i = 0; i < count; ++i) {
         const QString path = discPath(letter, "many\\" + fileName(i));
-        require(core::FileExists(path) &&
-                    core::FileSize64(path) == static_cast<std::int64_t>(kSmallFileBytes),
+        require(core::fileExists(path) &&
+                    core::fileSize64(path) == static_cast<std::int64_t>(kSmallFileBytes),
                 "verify " + path.toStdString());
     }
 }
@@ -174,7 +174,7 @@ void copyEach(char letter, int count, int targetFolder) {
     restore::FileLibrary files = unflushedLibrary();
     for (int i = 0; i < count; ++i) {
         const QString path = discPath(letter, "many\\" + fileName(i));
-        require(files.CopyFileWithProgress(path, {targetFolder, "copy.dat"},
+        require(files.copyFileWithProgress(path, {targetFolder, "copy.dat"},
                                            static_cast<std::int64_t>(kSmallFileBytes), {}) == 0,
                 "copy " + path.toStdString());
     }
@@ -187,13 +187,13 @@ std::string pieceName(int n) {
 void joinFromDisc(char letter, int targetFolder) {
     restore::FileLibrary files = unflushedLibrary();
     const restore::TargetFile target{targetFolder, "joined"};
-    require(files.CreateJoinFile(target) == 0, "create the join file");
-    const restore::TargetFile temporary = restore::FileLibrary::TemporaryFileOf(target);
+    require(files.createJoinFile(target) == 0, "create the join file");
+    const restore::TargetFile temporary = restore::FileLibrary::temporaryFileOf(target);
     for (int n = 1; n <= kPieces; ++n)
-        require(files.AppendFileWithProgress(discPath(letter, "pieces\\" + pieceName(n)), temporary,
+        require(files.appendFileWithProgress(discPath(letter, "pieces\\" + pieceName(n)), temporary,
                                              {}) == 0,
                 "append " + pieceName(n));
-    require(files.FinishJoinFile(target, static_cast<std::int64_t>(kPieces * kPieceBytes),
+    require(files.finishJoinFile(target, static_cast<std::int64_t>(kPieces * kPieceBytes),
                                  1'700'000'000) == 0,
             "finish the join");
 }

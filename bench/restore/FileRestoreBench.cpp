@@ -84,33 +84,33 @@ double restoreFiles(const std::vector<SmallFile>& files, const fs::path& target)
     core::NoDiscAccess nativeOnly; // every source is a native file
     restore::FileLibrary library(nativeOnly);
     const Clock::time_point start = Clock::now();
-    const base::UniqueFd top = library.OpenTargetFolder(QString::fromStdString(target.string()));
+    const base::UniqueFd top = library.openTargetFolder(QString::fromStdString(target.string()));
     restore::ReplaceMode mode = restore::ReplaceMode::ReplaceAll;
     const restore::ReplaceRules rules{mode, true, true};
     base::UniqueFd unsynced;
     QString unsyncedPath;
     for (const SmallFile& file : files) {
-        base::UniqueFd folder = library.OpenFolder(top.get(), file.folder);
+        base::UniqueFd folder = library.openFolder(top.get(), file.folder);
         if (folder)
-            restore::FileLibrary::DeleteTemporaryFile({folder.get(), file.name});
+            restore::FileLibrary::deleteTemporaryFile({folder.get(), file.name});
         else
-            folder = library.CreateFolderPath(top.get(), file.folder);
+            folder = library.createFolderPath(top.get(), file.folder);
         const restore::ExistingTarget existing =
-            restore::LookAtTarget({folder.get(), file.name}, rules.needsInUseTest());
+            restore::lookAtTarget({folder.get(), file.name}, rules.needsInUseTest());
         bool stop = false;
-        if (!folder || !restore::DecideRestore(
+        if (!folder || !restore::decideRestore(
                            rules, existing, 0, [] { return restore::ReplaceAnswer::Skip; }, stop))
             return -1;
-        if (library.CopyFileWithProgress(
+        if (library.copyFileWithProgress(
                 file.source, {folder.get(), file.name}, kSmallFileSize,
                 [](std::int32_t) { return 0; }, restore::FolderFlush::ByCaller) != 0)
             return -1;
-        if (unsynced && unsyncedPath != file.folder && library.SyncFolder(unsynced.get()) != 0)
+        if (unsynced && unsyncedPath != file.folder && library.syncFolder(unsynced.get()) != 0)
             return -1;
         unsynced = std::move(folder);
         unsyncedPath = file.folder;
     }
-    if (unsynced && library.SyncFolder(unsynced.get()) != 0)
+    if (unsynced && library.syncFolder(unsynced.get()) != 0)
         return -1;
     return secondsSince(start);
 }
@@ -126,18 +126,18 @@ JoinSeconds joinPieces(const std::vector<fs::path>& pieces, const fs::path& targ
     restore::FileLibrary library(nativeOnly);
     const Clock::time_point start = Clock::now();
     const base::UniqueFd folder =
-        library.OpenTargetFolder(QString::fromStdString(target.parent_path().string()));
+        library.openTargetFolder(QString::fromStdString(target.parent_path().string()));
     const restore::TargetFile joined{folder.get(), QByteArray::fromStdString(target.filename())};
-    if (library.CreateJoinFile(joined) != 0)
+    if (library.createJoinFile(joined) != 0)
         return {};
     for (const fs::path& piece : pieces)
-        if (library.AppendFileWithProgress(QString::fromStdString(piece.string()),
-                                           restore::FileLibrary::TemporaryFileOf(joined),
+        if (library.appendFileWithProgress(QString::fromStdString(piece.string()),
+                                           restore::FileLibrary::temporaryFileOf(joined),
                                            [](std::int32_t) { return 0; }) != 0)
             return {};
     JoinSeconds seconds;
     seconds.appends = secondsSince(start);
-    if (library.FinishJoinFile(joined, kPieces * kPieceSize, 1'000'000'000) == 0)
+    if (library.finishJoinFile(joined, kPieces * kPieceSize, 1'000'000'000) == 0)
         seconds.whole = secondsSince(start);
     return seconds;
 }

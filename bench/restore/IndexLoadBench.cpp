@@ -176,7 +176,7 @@ int makeIndex(const QString& folder, int entries) {
     const std::vector<job::PlanRow> rows = surveyRows(entries, header);
     const job::IndexNames names =
         job::IndexNames::make(header.jobName, 1560346200, false, folder.toStdString());
-    const std::string password = core::ReadArchivePassword(QString()).toStdString();
+    const std::string password = core::readArchivePassword(QString()).toStdString();
     job::BackupIndexWriter writer;
     const job::IndexWriteResult written = writer.write({names, rows, &header, password});
     if (!written.complete || !written.compressed) {
@@ -196,7 +196,7 @@ int floorLoop(const QString& path) {
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
     if (archive == nullptr)
         return 1;
-    const std::string password = core::ReadArchivePassword(QString()).toStdString();
+    const std::string password = core::readArchivePassword(QString()).toStdString();
     zip_file_t* entry = zip_fopen_index_encrypted(archive, 0, 0, password.c_str());
     if (entry == nullptr)
         return 1;
@@ -241,7 +241,7 @@ int loadIntoTree(const QString& path) {
     pump.clock.start();
     page.indexReading().loadIndexText(path);
     const long readMiB = peakMiB();
-    page.BuildRestoreTree();
+    page.buildRestoreTree();
     const double loaded = seconds(timer);
     const double processor = processorSeconds() - processorStart;
     if (prompt.questions != 0 || page.tree().rowCount() == 0)

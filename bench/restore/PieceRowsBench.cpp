@@ -74,7 +74,7 @@ Timing measure(const restoretest::IndexLines& lines, int splitFiles, bool withVi
     auto fixture = std::make_unique<restoretest::PageFixture>();
     restore::RestorePageModel& page = fixture->page;
     fixture->load(lines);
-    page.SelectAllRestoreItems();
+    page.selectAllRestoreItems();
     std::unique_ptr<restore::ui::RestoreTreeView> view;
     if (withView) {
         view = std::make_unique<restore::ui::RestoreTreeView>(page);
@@ -95,7 +95,7 @@ Timing measure(const restoretest::IndexLines& lines, int splitFiles, bool withVi
     timing.sound = page.tree().rowCount() == rows + splitFiles * kPiecesPerSplitFile;
 
     timer.restart();
-    page.restoreAction().RemovePieceRows();
+    page.restoreAction().removePieceRows();
     QCoreApplication::processEvents();
     timing.removing = seconds(timer);
     timing.sound = timing.sound && page.tree().rowCount() == rows;

@@ -37,13 +37,13 @@ struct NoReplacePrompt final : restore::ReplacePrompt {
     }
 };
 struct NoActions final : core::ActionDrivers {
-    void StartBackup() override {}
-    void StartErase() override {}
-    void ShowActionSummary(core::ActionPage) override {}
-    void ReportBackupPlan() override {}
+    void startBackup() override {}
+    void startErase() override {}
+    void showActionSummary(core::ActionPage) override {}
+    void reportBackupPlan() override {}
 };
 struct NoFolders final : core::FolderPicker {
-    QString BrowseForFolder(const QString&) override { return {}; }
+    QString browseForFolder(const QString&) override { return {}; }
 };
 struct NoFindDialog final : restore::FindNamePrompt {
     void runFindDialog(restore::FindNameForm&) override {}
@@ -51,13 +51,13 @@ struct NoFindDialog final : restore::FindNamePrompt {
 // The index is loaded by the bench itself, never read from a drive.
 struct NoDrives final : core::DriveServices {
     void readDeviceSettings() override {}
-    QString DeviceCaption() const override { return {}; }
-    bool CheckDrivesForDiscType(int) override { return false; }
+    QString deviceCaption() const override { return {}; }
+    bool checkDrivesForDiscType(int) override { return false; }
     void showDeviceDialog(core::DeviceDialogCause) override {}
     void unlockMedium() override {}
 };
 struct NoDiscPrompt final : drives::DiscPrompt {
-    drives::LoadDiscAnswer PromptLoadDisc(const drives::LoadDiscRequest&) override {
+    drives::LoadDiscAnswer promptLoadDisc(const drives::LoadDiscRequest&) override {
         return drives::LoadDiscAnswer::loaded();
     }
 };

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     const long loadedMiB = peakMiB();
 
     timer.restart();
-    page.BuildRestoreTree();
+    page.buildRestoreTree();
     QCoreApplication::processEvents();
     const double building = seconds(timer);
     const long builtMiB = peakMiB();
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     const double expanding = seconds(timer);
 
     timer.restart();
-    page.SelectAllRestoreItems();
+    page.selectAllRestoreItems();
     QCoreApplication::processEvents();
     const double ticking = seconds(timer);
 
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     std::printf("tree of %d rows built and shown: %.2f s (%d progress steps), peak %ld MiB\n",
                 page.tree().rowCount(), building, pump.passes, builtMiB);
     std::printf("expanded: %.2f s; all ticked: %.2f s (%d files); last row found: %.2f s%s\n",
-                expanding, ticking, page.tree().totals.SelectedFileCount, finding,
+                expanding, ticking, page.tree().totals.selectedFileCount, finding,
                 found ? "" : " (not found)");
     std::printf("peak memory at the end: %ld MiB\n", peakMiB());
     return found ? 0 : 1;

@@ -139,17 +139,17 @@ bool ArchiveState::changedSinceCleared(const QByteArray& key, const base::FileSt
     return changed;
 }
 
-bool ArchiveState::HasArchiveAttribute(const QString& path) {
+bool ArchiveState::hasArchiveAttribute(const QString& path) {
     const QByteArray key = QFile::encodeName(path);
     const auto now = currentState(key);
     return now && changedSinceCleared(key, *now);
 }
 
-bool ArchiveState::HasArchiveAttribute(const QByteArray& path, const base::FileStamp& now) {
+bool ArchiveState::hasArchiveAttribute(const QByteArray& path, const base::FileStamp& now) {
     return changedSinceCleared(path, now);
 }
 
-void ArchiveState::ClearArchiveAttribute(const QString& path) {
+void ArchiveState::clearArchiveAttribute(const QString& path) {
     if (!db_)
         return;
     const QByteArray key = QFile::encodeName(path);
@@ -189,7 +189,7 @@ bool ArchiveState::commit() {
     return false;
 }
 
-QString ArchiveStateFile(const ProgramContext& context) {
+QString archiveStateFile(const ProgramContext& context) {
     return context.dataFolder() + QStringLiteral("/ArchiveState.db");
 }
 

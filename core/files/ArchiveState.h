@@ -40,13 +40,13 @@ public:
 
     // True when the file's attributes can be read and it changed since it was last
     // cleared (or never was); false when the file cannot be read.
-    bool HasArchiveAttribute(const QString& path);
+    bool hasArchiveAttribute(const QString& path);
     // The same for a file whose attributes the caller has just read (`now`). The questions
     // of a scan share one transaction, which the next commit() ends.
-    bool HasArchiveAttribute(const QByteArray& path, const base::FileStamp& now);
+    bool hasArchiveAttribute(const QByteArray& path, const base::FileStamp& now);
 
     // When the file exists and its archive attribute is set, records its current state.
-    void ClearArchiveAttribute(const QString& path);
+    void clearArchiveAttribute(const QString& path);
 
     // Makes every clear so far durable; false when the store could not commit.
     bool commit();
@@ -76,6 +76,6 @@ private:
 };
 
 // The store's file in the data folder.
-QString ArchiveStateFile(const ProgramContext& context);
+QString archiveStateFile(const ProgramContext& context);
 
 } // namespace core

@@ -117,7 +117,7 @@ void installDiscAccess() {
     installMachineDiscs(std::make_shared<DiscfsAccess>(discfs::DriveLetterMap::ofSystem()));
 }
 
-void UseUsersEmulatedRecorders() {
+void useUsersEmulatedRecorders() {
     if (qEnvironmentVariableIsSet(emu::kEmulatorEnvironmentVariable))
         return;
     const auto folder = emu::Emulator::userFolder();

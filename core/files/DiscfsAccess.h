@@ -34,7 +34,7 @@ private:
 // still finds the emulated recorders prepared in the user's own folder: the variable is set to
 // that folder when it exists, before the engine or the disc access reads it. Set to an empty
 // value, the variable keeps them switched off. The programs call it first thing at start.
-void UseUsersEmulatedRecorders();
+void useUsersEmulatedRecorders();
 
 // Installs as the machine's discs (machineDiscs) the discs in this machine's drives and in the
 // emulated drives DISCWRIGHT_EMULATOR names, so that the helpers answer drive paths "X:\..."

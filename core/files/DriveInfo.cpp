@@ -14,7 +14,7 @@
 
 namespace core {
 
-bool GetVolumeInfo(const QString& path, QString& label, QString& fileSystem) {
+bool getVolumeInfo(const QString& path, QString& label, QString& fileSystem) {
     label.clear();
     fileSystem.clear();
     const auto drive = DriveLetterPath::parse(path);
@@ -28,7 +28,7 @@ bool GetVolumeInfo(const QString& path, QString& label, QString& fileSystem) {
     return true;
 }
 
-void ForgetDiscVolume(const QString& path) {
+void forgetDiscVolume(const QString& path) {
     if (const auto drive = DriveLetterPath::parse(path))
         machineDiscs().forgetVolume(drive->letter);
 }
@@ -47,7 +47,7 @@ QString nearestExisting(const QString& path) {
 
 } // namespace
 
-std::int64_t DriveFreeSpace(const QString& path) {
+std::int64_t driveFreeSpace(const QString& path) {
     const QString existing = nearestExisting(path);
     if (existing.isEmpty())
         return 0;
@@ -57,7 +57,7 @@ std::int64_t DriveFreeSpace(const QString& path) {
     return static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
 }
 
-QString MountPointOf(const QString& path) {
+QString mountPointOf(const QString& path) {
     QString current = nearestExisting(path);
     struct stat st {};
     if (current.isEmpty() || ::stat(QFile::encodeName(current).constData(), &st) != 0)
@@ -73,12 +73,12 @@ QString MountPointOf(const QString& path) {
     return current;
 }
 
-QString FreeSpaceInDriveText(const QString& path) {
-    const std::int64_t free = DriveFreeSpace(path);
+QString freeSpaceInDriveText(const QString& path) {
+    const std::int64_t free = driveFreeSpace(path);
     if (free <= 0)
         return {};
-    return QStringLiteral("Free space in drive ") + MountPointOf(path) + QStringLiteral("  ") +
-           FormatByteSize(true, free);
+    return QStringLiteral("Free space in drive ") + mountPointOf(path) + QStringLiteral("  ") +
+           formatByteSize(true, free);
 }
 
 } // namespace core

@@ -12,26 +12,26 @@ namespace core {
 // receive the disc's volume label and file system ("CDFS", or "UDF" when the disc
 // carries a UDF volume) through the installed DiscAccess, and the answer is true;
 // false when no readable disc is there or the path names no drive.
-bool GetVolumeInfo(const QString& path, QString& label, QString& fileSystem);
+bool getVolumeInfo(const QString& path, QString& label, QString& fileSystem);
 
 // Forgets what was read of the disc in the drive of a drive path ("X:", "X:\..."), so that
 // the next look-up reads the disc afresh, past what the system keeps of it: a session
 // written since, without the disc leaving the drive, shows then. Nothing for other paths.
-void ForgetDiscVolume(const QString& path);
+void forgetDiscVolume(const QString& path);
 
 // The bytes available to the user on the file system holding the native path (its
 // nearest existing folder when the path itself does not exist yet); 0 for an empty
 // path, a drive path or a failure.
-std::int64_t DriveFreeSpace(const QString& path);
+std::int64_t driveFreeSpace(const QString& path);
 
 // Where the file system holding a native path is mounted (the top folder of that file
 // system above the path's nearest existing folder); "" when that cannot be told.
-QString MountPointOf(const QString& path);
+QString mountPointOf(const QString& path);
 
 // "Free space in drive " & where the path's file system is mounted & two blanks & the
 // free bytes with units, as the restore target's tooltip and the restore summary show
 // it: Linux has no drive letter, so the mount point stands in its place. "" when the
 // free space is not above 0.
-QString FreeSpaceInDriveText(const QString& path);
+QString freeSpaceInDriveText(const QString& path);
 
 } // namespace core

@@ -46,37 +46,37 @@ bool nameTaken(const QByteArray& path) {
 
 } // namespace
 
-bool FileExists(const QString& path) {
+bool fileExists(const QString& path) {
     if (const auto disc = DriveLetterPath::parse(path))
         return discEntry(*disc).has_value();
     return statOf(path).has_value();
 }
 
-bool FolderExists(const QString& path) {
-    return FileExists(path);
+bool folderExists(const QString& path) {
+    return fileExists(path);
 }
 
-bool IsExistingDirectory(const QString& path) {
+bool isExistingDirectory(const QString& path) {
     if (DriveLetterPath::parse(path))
         return false;
     const auto st = statOf(path);
     return st && S_ISDIR(st->st_mode);
 }
 
-bool IsAbsoluteExistingDirectory(const QString& path) {
-    return path.startsWith(u'/') && IsExistingDirectory(path);
+bool isAbsoluteExistingDirectory(const QString& path) {
+    return path.startsWith(u'/') && isExistingDirectory(path);
 }
 
-void DeleteFile(const QString& path) {
-    if (DriveLetterPath::parse(path) || !FileExists(path))
+void deleteFile(const QString& path) {
+    if (DriveLetterPath::parse(path) || !fileExists(path))
         return;
-    const QByteArray name = *native(path); // FileExists refused a path holding a NUL
+    const QByteArray name = *native(path); // fileExists refused a path holding a NUL
     struct stat st {};
     if (::lstat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
         ::unlink(name.constData());
 }
 
-bool RenameFile(const QString& oldPath, const QString& newPath) {
+bool renameFile(const QString& oldPath, const QString& newPath) {
     if (DriveLetterPath::parse(oldPath) || DriveLetterPath::parse(newPath) || oldPath.isEmpty() ||
         newPath.isEmpty())
         return false;
@@ -94,18 +94,18 @@ bool RenameFile(const QString& oldPath, const QString& newPath) {
     return !nameTaken(to) && ::rename(from.constData(), to.constData()) == 0;
 }
 
-void MakeFolder(const QString& path) {
+void makeFolder(const QString& path) {
     if (DriveLetterPath::parse(path))
         return;
     QString folder = path;
     if (folder.endsWith(u'/'))
         folder.chop(1);
     const auto name = native(folder);
-    if (name && !FolderExists(folder) && !folder.isEmpty())
+    if (name && !folderExists(folder) && !folder.isEmpty())
         ::mkdir(name->constData(), 0777);
 }
 
-std::int64_t FileSize64(const QString& path) {
+std::int64_t fileSize64(const QString& path) {
     if (const auto disc = DriveLetterPath::parse(path)) {
         const auto entry = discEntry(*disc);
         return entry && !entry->isFolder ? entry->size : -1;
@@ -114,7 +114,7 @@ std::int64_t FileSize64(const QString& path) {
     return st && !S_ISDIR(st->st_mode) ? static_cast<std::int64_t>(st->st_size) : -1;
 }
 
-bool IsNotFolder(const QString& path) {
+bool isNotFolder(const QString& path) {
     if (const auto disc = DriveLetterPath::parse(path)) {
         const auto entry = discEntry(*disc);
         return entry && !entry->isFolder;
@@ -123,11 +123,11 @@ bool IsNotFolder(const QString& path) {
     return st && !S_ISDIR(st->st_mode);
 }
 
-bool IsSystemFile(const QString& path) {
-    return !FileExists(path);
+bool isSystemFile(const QString& path) {
+    return !fileExists(path);
 }
 
-void ClearReadOnlyAttribute(const QString& path) {
+void clearReadOnlyAttribute(const QString& path) {
     if (DriveLetterPath::parse(path))
         return;
     const auto st = statOf(path);

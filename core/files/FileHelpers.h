@@ -11,43 +11,43 @@
 namespace core {
 
 // True when the entry at path exists, a file or a folder (folder items rely on it).
-bool FileExists(const QString& path);
+bool fileExists(const QString& path);
 
 // False for an empty path; else true when the path names an existing entry, a file too.
 // "X:" and "X:\" answer whether the drive holds a readable disc.
-bool FolderExists(const QString& path);
+bool folderExists(const QString& path);
 
 // True only for an existing folder at a native path (links to folders count); a file,
 // a drive path or anything missing is false.
-bool IsExistingDirectory(const QString& path);
+bool isExistingDirectory(const QString& path);
 
 // The check for a restore target: an existing folder named by an absolute path. Every copy
 // into a file named as a target folder would fail, and a relative path would name a folder
 // below whatever the program's working folder happens to be.
-bool IsAbsoluteExistingDirectory(const QString& path);
+bool isAbsoluteExistingDirectory(const QString& path);
 
-// Deletes the file when FileExists says it exists; never removes a folder.
-void DeleteFile(const QString& path);
+// Deletes the file when fileExists says it exists; never removes a folder.
+void deleteFile(const QString& path);
 
 // Renames oldPath to newPath when nothing exists under newPath (checked atomically);
 // false when newPath exists or the rename fails.
-bool RenameFile(const QString& oldPath, const QString& newPath);
+bool renameFile(const QString& oldPath, const QString& newPath);
 
-// Creates the folder (one level) when FolderExists says it is missing; one trailing
+// Creates the folder (one level) when folderExists says it is missing; one trailing
 // separator is ignored.
-void MakeFolder(const QString& path);
+void makeFolder(const QString& path);
 
 // The size in bytes of the file at path; -1 for a folder or when it cannot be read.
-std::int64_t FileSize64(const QString& path);
+std::int64_t fileSize64(const QString& path);
 
 // True when the path exists and is not a folder; false when it does not exist.
-bool IsNotFolder(const QString& path);
+bool isNotFolder(const QString& path);
 
 // Linux has no system attribute: false for an existing path, true when the path
 // cannot be read.
-bool IsSystemFile(const QString& path);
+bool isSystemFile(const QString& path);
 
 // Gives the owner write permission back to a file that lacks it.
-void ClearReadOnlyAttribute(const QString& path);
+void clearReadOnlyAttribute(const QString& path);
 
 } // namespace core

@@ -25,27 +25,27 @@ QString registeredDescription(const QString& fileName) {
 
 } // namespace
 
-QString GetFileTypeName(const QString& path) {
+QString getFileTypeName(const QString& path) {
     if (const auto drive = DriveLetterPath::parse(path)) {
         const auto entry = machineDiscs().entry(drive->letter, drive->pathOnDisc);
         if (!entry)
             return {};
         return entry->isFolder ? kFolderTypeName
-                               : TypeNameForFileName(DiscPath.FileNamePart(drive->pathOnDisc));
+                               : typeNameForFileName(DiscPath.fileNamePart(drive->pathOnDisc));
     }
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return {};
-    return info.isDir() ? kFolderTypeName : TypeNameForFileName(info.fileName());
+    return info.isDir() ? kFolderTypeName : typeNameForFileName(info.fileName());
 }
 
-QString TypeNameForFileName(const QString& name) {
+QString typeNameForFileName(const QString& name) {
     if (const QString description = registeredDescription(name); !description.isEmpty())
         return description;
-    return GetExtensionDescription(NativePath.ExtensionPart(name), kFileWord);
+    return getExtensionDescription(NativePath.extensionPart(name), kFileWord);
 }
 
-QString GetExtensionDescription(const QString& extension, const QString& word) {
+QString getExtensionDescription(const QString& extension, const QString& word) {
     if (extension.isEmpty())
         return word;
     if (const QString description = registeredDescription(QStringLiteral("name") + extension);

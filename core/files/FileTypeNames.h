@@ -11,15 +11,15 @@ inline const QString kFolderTypeName = QStringLiteral("File Folder");
 
 // The type name of the file or folder at path (native, or "X:\..." on a disc);
 // "" when nothing is there.
-QString GetFileTypeName(const QString& path);
+QString getFileTypeName(const QString& path);
 
 // The type name a file of this name would have, whether it exists or not: the
-// registered type's description, else GetExtensionDescription of its extension and "File".
-QString TypeNameForFileName(const QString& name);
+// registered type's description, else getExtensionDescription of its extension and "File".
+QString typeNameForFileName(const QString& name);
 
 // An empty extension gives word. Otherwise the description of the type registered for
 // the extension ("MP3 audio"), else the extension without its dot in upper case, a
 // blank and word ("ZZQQ File").
-QString GetExtensionDescription(const QString& extension, const QString& word);
+QString getExtensionDescription(const QString& extension, const QString& word);
 
 } // namespace core

@@ -27,7 +27,7 @@ std::size_t pageRounded(std::size_t bytes) {
 
 } // namespace
 
-void PreferLargePages(void* data, std::size_t bytes) {
+void preferLargePages(void* data, std::size_t bytes) {
     constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
     const auto start = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
@@ -66,7 +66,7 @@ void MappedBytes::reserve(std::size_t bytes) {
         throw std::bad_alloc();
     data_ = static_cast<char*>(mapped);
     capacity_ = capacity;
-    PreferLargePages(data_, capacity_);
+    preferLargePages(data_, capacity_);
 }
 
 void MappedBytes::append(const char* bytes, std::size_t count) {

@@ -11,7 +11,7 @@ namespace core {
 
 // Asks the system for large pages behind the whole large pages within `bytes` at `data`: a
 // block of hundreds of MiB filled once takes far fewer page faults so. Only a hint.
-void PreferLargePages(void* data, std::size_t bytes);
+void preferLargePages(void* data, std::size_t bytes);
 
 class MappedBytes {
 public:

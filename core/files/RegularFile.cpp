@@ -31,12 +31,12 @@ FileRead unreadable(int error) {
 
 FileRead tooLarge(qint64 maxBytes) {
     return refused(FileReadStatus::TooLarge,
-                   QStringLiteral("the file is larger than ") + FormatByteSize(true, maxBytes));
+                   QStringLiteral("the file is larger than ") + formatByteSize(true, maxBytes));
 }
 
 } // namespace
 
-FileRead ReadRegularFile(const QString& path, qint64 maxBytes) {
+FileRead readRegularFile(const QString& path, qint64 maxBytes) {
     // O_NONBLOCK: opening a FIFO returns at once instead of waiting for a writer.
     base::UniqueFd fd(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -83,7 +83,7 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes) {
     return result;
 }
 
-QString ErrorSentence(const QString& error) {
+QString errorSentence(const QString& error) {
     if (error.isEmpty())
         return error;
     return error.front().toUpper() + error.mid(1) + u'.';

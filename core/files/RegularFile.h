@@ -18,10 +18,10 @@ struct FileRead {
 };
 
 // Links are followed; what they lead to must be a regular file of at most maxBytes bytes.
-FileRead ReadRegularFile(const QString& path, qint64 maxBytes);
+FileRead readRegularFile(const QString& path, qint64 maxBytes);
 
 // A reader's error as a sentence of a message: "the file is not a regular file" gives
 // "The file is not a regular file.".
-QString ErrorSentence(const QString& error);
+QString errorSentence(const QString& error);
 
 } // namespace core

@@ -32,11 +32,11 @@ bool isPrivateFolder(const QString& path) {
 
 } // namespace
 
-QString GetTempFolder(Program program) {
+QString getTempFolder(Program program) {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (cache.isEmpty())
         return {};
-    const QString parent = cache + u'/' + ProgramName(program);
+    const QString parent = cache + u'/' + programName(program);
     const QString work = parent + QStringLiteral("/work");
     if (!QDir().mkpath(parent))
         return {};
@@ -44,7 +44,7 @@ QString GetTempFolder(Program program) {
     return isPrivateFolder(work) ? work + u'/' : QString();
 }
 
-void EnsureTempFolder(ProgramContext& context) {
+void ensureTempFolder(ProgramContext& context) {
     if (isFolder(context.tempFolder()))
         return;
     context.setTempFolder(context.dataFolder() + QStringLiteral("/TEMP"));
@@ -54,20 +54,20 @@ void EnsureTempFolder(ProgramContext& context) {
         context.setTempFolder(context.dataFolder());
 }
 
-void EnsureWorkFolders(const ProgramContext& context) {
+void ensureWorkFolders(const ProgramContext& context) {
     QDir().mkdir(context.dataFolder() + QStringLiteral("/TMP"));
     QDir().mkdir(context.dataFolder() + QStringLiteral("/LOG"));
 }
 
-void SetWorkFolder(ProgramContext& context) {
-    context.setTempFolder(GetTempFolder(context.program()));
-    EnsureTempFolder(context);
+void setWorkFolder(ProgramContext& context) {
+    context.setTempFolder(getTempFolder(context.program()));
+    ensureTempFolder(context);
     if (!context.tempFolder().endsWith(u'/'))
         context.setTempFolder(context.tempFolder() + u'/');
-    EnsureWorkFolders(context);
+    ensureWorkFolders(context);
 }
 
-QString CreateDummyFile(const ProgramContext& context) {
+QString createDummyFile(const ProgramContext& context) {
     const QString folder = context.dataFolder() + QStringLiteral("/TMP");
     QDir().mkdir(folder);
     const QString path = folder + QStringLiteral("/Dummy");

@@ -222,7 +222,7 @@ bool GridFile::save(const QString& path, const GridData& grid) {
 }
 
 GridLoadResult GridFile::load(const QString& path, const GridKind& kind) {
-    const FileRead file = ReadRegularFile(path, kind.maxBytes);
+    const FileRead file = readRegularFile(path, kind.maxBytes);
     switch (file.status) {
     case FileReadStatus::Read:
         break;

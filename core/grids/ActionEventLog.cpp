@@ -7,7 +7,7 @@
 
 namespace core {
 
-EventLineParts ActionEventLog::EventLinePrefix(const QString& text) {
+EventLineParts ActionEventLog::eventLinePrefix(const QString& text) {
     EventStyle style = EventStyle::Plain;
     const char16_t first = text.isEmpty() ? u'\0' : text.front().unicode();
     switch (first) {
@@ -32,7 +32,7 @@ EventLineParts ActionEventLog::EventLinePrefix(const QString& text) {
 void ActionEventLog::logEvent(const QString& text, bool highlight) {
     if (text.trimmed().isEmpty())
         return;
-    const EventLineParts parts = EventLinePrefix(text);
+    const EventLineParts parts = eventLinePrefix(text);
     EventBackground background = EventBackground::None;
     if (highlight)
         background = EventBackground::Highlight;

@@ -28,7 +28,7 @@ public:
 
     // "*" error, "%" option line, "?" information line, "$" ready line: the character
     // selects the style and is removed; any other text is kept whole and plain.
-    static EventLineParts EventLinePrefix(const QString& text);
+    static EventLineParts eventLinePrefix(const QString& text);
 
 private:
     const ShellState& shell_;

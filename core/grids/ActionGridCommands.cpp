@@ -70,9 +70,9 @@ void ActionGridCommands::itemChosen(ActionPage page, ActionList list, int item) 
         return;
     if (item == kPrintItem) {
         QString title = printTitle(page, list);
-        printExport_.PrintGrid(*target, title, PrintOrientation::Portrait);
+        printExport_.printGrid(*target, title, PrintOrientation::Portrait);
     } else if (item == kExportItem) {
-        printExport_.ExportGridToText(*target, 0);
+        printExport_.exportGridToText(*target, 0);
     }
 }
 

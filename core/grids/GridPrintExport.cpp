@@ -12,17 +12,17 @@
 
 namespace core {
 
-void GridPrintExport::PrintGrid(const TextGrid& grid, QString& title,
+void GridPrintExport::printGrid(const TextGrid& grid, QString& title,
                                 PrintOrientation orientation) {
-    title = title + QStringLiteral(" - ") + GeneralDateText(clock_.now());
+    title = title + QStringLiteral(" - ") + generalDateText(clock_.now());
     PrintJob job;
     job.documentName = title;
     job.orientation = orientation;
     printer_.print(grid, job);
 }
 
-bool GridPrintExport::ExportGridToText(const TextGrid& grid, int firstRow) {
-    const QString path = picker_.AskExportFileName();
+bool GridPrintExport::exportGridToText(const TextGrid& grid, int firstRow) {
+    const QString path = picker_.askExportFileName();
     if (path.isEmpty() || grid.rows() == 0)
         return false;
     QString error;

@@ -23,12 +23,12 @@ public:
     // The title becomes title + " - " + now in the general date format (the caller's
     // variable receives it) and names the print job; margins 700 twips left and right,
     // 600 top and bottom. A failed or cancelled print is passed over in silence.
-    void PrintGrid(const TextGrid& grid, QString& title, PrintOrientation orientation);
+    void printGrid(const TextGrid& grid, QString& title, PrintOrientation orientation);
 
     // Asks for the file and writes the grid from firstRow on (GridExport). A cancelled
     // dialog writes and deletes nothing; a failed write is told in one message and
     // leaves an existing file as it was. True when the file was written.
-    bool ExportGridToText(const TextGrid& grid, int firstRow);
+    bool exportGridToText(const TextGrid& grid, int firstRow);
 
 private:
     GridPrinter& printer_;

@@ -20,7 +20,7 @@ char16_t* SharedTextBlocks::roomFor(qsizetype length) {
         auto allocated = QTypedArrayData<char16_t>::allocate(blockChars_);
         Q_CHECK_PTR(allocated.first);
         if (blockChars_ > kDefaultBlockChars)
-            PreferLargePages(allocated.second, static_cast<std::size_t>(blockChars_) * 2);
+            preferLargePages(allocated.second, static_cast<std::size_t>(blockChars_) * 2);
         block_ = QString::DataPointer(allocated.first, allocated.second, 0);
     }
     return block_.data() + block_.size;

@@ -11,13 +11,13 @@ public:
     virtual ~ActionDrivers() = default;
 
     // Run inside the start button's click; they return when the action has ended.
-    virtual void StartBackup() = 0;
-    virtual void StartErase() = 0;
+    virtual void startBackup() = 0;
+    virtual void startErase() = 0;
 
     // The ready summary of an action page; nothing unless that page shows.
-    virtual void ShowActionSummary(ActionPage page) = 0;
+    virtual void showActionSummary(ActionPage page) = 0;
     // The report of the collected plan on the backup page.
-    virtual void ReportBackupPlan() = 0;
+    virtual void reportBackupPlan() = 0;
 
     // The backup's plan is collected on this visit of the burn step (none where the
     // program has no backup page).

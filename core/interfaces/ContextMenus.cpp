@@ -2,7 +2,7 @@
 
 namespace core {
 
-const MenuItems& BackupMenuItems() {
+const MenuItems& backupMenuItems() {
     using I = BackupMenuItem;
     static const MenuItems items{
         menuEntry(I::SelectItem, "Select Item..."),
@@ -25,7 +25,7 @@ const MenuItems& BackupMenuItems() {
     return items;
 }
 
-const MenuItems& RestoreMenuItems() {
+const MenuItems& restoreMenuItems() {
     using I = RestoreMenuItem;
     static const MenuItems items{
         menuEntry(I::LoadDisc, "Load Disc..."),
@@ -45,11 +45,11 @@ const MenuItems& RestoreMenuItems() {
     return items;
 }
 
-QString BackupMenuCaption() {
+QString backupMenuCaption() {
     return QStringLiteral("Backup");
 }
 
-QString RestoreMenuCaption() {
+QString restoreMenuCaption() {
     return QStringLiteral("Restore");
 }
 

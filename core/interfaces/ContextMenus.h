@@ -38,10 +38,10 @@ enum class RestoreMenuItem {
 };
 
 // Items in menu order; separators have identifiers from 100 on.
-const MenuItems& BackupMenuItems();
-const MenuItems& RestoreMenuItems();
-QString BackupMenuCaption();
-QString RestoreMenuCaption();
+const MenuItems& backupMenuItems();
+const MenuItems& restoreMenuItems();
+QString backupMenuCaption();
+QString restoreMenuCaption();
 
 // The items a page disables when it pops its menu up; every other item is enabled.
 using DisabledBackupItems = std::set<BackupMenuItem>;

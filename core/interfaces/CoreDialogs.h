@@ -11,7 +11,7 @@ public:
     virtual void runDefaultOptionsDialog() = 0;
     virtual void runAboutDialog() = 0;
     // Only the dialog: whether it is wanted and the flag around it are
-    // ShowNoticeBeforeBurning's.
+    // showNoticeBeforeBurning's.
     virtual void runNoticeDialog() = 0;
 };
 

@@ -19,9 +19,9 @@ public:
     // Reads section Devices into the device settings and the recorders in use.
     virtual void readDeviceSettings() = 0;
     // The device mode and the configured drives, as the start page shows them.
-    virtual QString DeviceCaption() const = 0;
+    virtual QString deviceCaption() const = 0;
     // discType: 0 CD, 1 DVD, 2 DVD+R DL. May show one message.
-    virtual bool CheckDrivesForDiscType(int discType) = 0;
+    virtual bool checkDrivesForDiscType(int discType) = 0;
     // The device settings dialog, modal.
     virtual void showDeviceDialog(DeviceDialogCause cause) = 0;
     // Lets the tray of the engine's selected drive be opened; the result is not examined.

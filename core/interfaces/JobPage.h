@@ -16,11 +16,11 @@ public:
     // A fresh job on the backup page unless it shows (or when forced).
     virtual void openBackupTask(bool force) = 0;
     // Asks to save a changed job; false when the caller must not go on.
-    virtual bool ConfirmSaveJobChanges() = 0;
-    virtual void NewJobCommand() = 0;
+    virtual bool confirmSaveJobChanges() = 0;
+    virtual void newJobCommand() = 0;
     // "" asks for the file.
-    virtual void OpenJobFile(const QString& path) = 0;
-    virtual void SaveJobCommand() = 0;
+    virtual void openJobFile(const QString& path) = 0;
+    virtual void saveJobCommand() = 0;
     // The page's "Save Job" button (ignored while an action is busy), and whether it is
     // enabled: File > Save Backup Job follows it.
     virtual void saveJobButton() = 0;
@@ -29,7 +29,7 @@ public:
     // The start page's clean-up: the contents grid and the plan to their caption rows,
     // and the temporary files of the backup index.
     virtual void clearContentsAndPlan() = 0;
-    virtual void DeleteTempIndexFiles() = 0;
+    virtual void deleteTempIndexFiles() = 0;
 
     // The context menu of the contents grid: the items the grid disables when it pops
     // the menu up, and the items that press the page's buttons or run its commands

@@ -1,7 +1,7 @@
 #pragma once
 // The pages of the main window and the two wizards of the action pages. The page
 // numbers are those of the page switch (0 start, 1 backup, 2 restore, 3 erase,
-// 4 schedule); the task numbers those of SwitchTask and of the Action menu.
+// 4 schedule); the task numbers those of switchTask and of the Action menu.
 
 #include "core/program/ShellState.h"
 
@@ -16,7 +16,7 @@ inline constexpr int kEditStep = 0;
 inline constexpr int kHiddenStep = 1;
 inline constexpr int kReadyStep = 2;
 
-// The items of SwitchTask.
+// The items of switchTask.
 inline constexpr int kTaskStartPage = 1;
 inline constexpr int kTaskBackup = 2;
 inline constexpr int kTaskRestore = 3;
@@ -24,7 +24,7 @@ inline constexpr int kTaskSchedule = 4;
 inline constexpr int kTaskErase = 5;
 
 // The page an action page's controls stand on.
-constexpr MainPage PageOf(ActionPage page) {
+constexpr MainPage pageOf(ActionPage page) {
     switch (page) {
     case ActionPage::Backup:
         return MainPage::Backup;
@@ -36,8 +36,8 @@ constexpr MainPage PageOf(ActionPage page) {
     return MainPage::Backup;
 }
 
-// The page a SwitchTask item opens (item 4 the schedule page, item 5 the erase page).
-constexpr MainPage PageOfTask(int item) {
+// The page a switchTask item opens (item 4 the schedule page, item 5 the erase page).
+constexpr MainPage pageOfTask(int item) {
     switch (item) {
     case kTaskBackup:
         return MainPage::Backup;
@@ -52,7 +52,7 @@ constexpr MainPage PageOfTask(int item) {
     }
 }
 
-constexpr ActionPage ActionPageOf(Wizard wizard) {
+constexpr ActionPage actionPageOf(Wizard wizard) {
     return wizard == Wizard::Backup ? ActionPage::Backup : ActionPage::Restore;
 }
 

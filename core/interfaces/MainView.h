@@ -64,9 +64,9 @@ public:
     // panel shows the error list below the output list while restoreErrorsShown is set;
     // otherwise the error list and its button are hidden and the output list is as tall
     // as the event list beside it.
-    virtual void LayoutMainWindow() = 0;
-    virtual void FitBackupOutputPanel() = 0;
-    virtual void FitRestoreOutputPanel() = 0;
+    virtual void layoutMainWindow() = 0;
+    virtual void fitBackupOutputPanel() = 0;
+    virtual void fitRestoreOutputPanel() = 0;
 
     // The start page's options: the two option boxes as the settings read, and the
     // device caption as the device settings give it.

@@ -18,7 +18,7 @@ double clampOrigin(double value, double screen) {
 
 } // namespace
 
-PlacementOnScreen PlaceMainWindow(const WindowPlacement& stored, const QSizeF& screenTwips) {
+PlacementOnScreen placeMainWindow(const WindowPlacement& stored, const QSizeF& screenTwips) {
     const double screenWidth = screenTwips.width();
     const double screenHeight = screenTwips.height();
     if (stored.State == kMaximisedState)
@@ -30,7 +30,7 @@ PlacementOnScreen PlaceMainWindow(const WindowPlacement& stored, const QSizeF& s
     return {QRectF(left, top, width, height), false};
 }
 
-double TwipsPerPixel(double logicalDpi) {
+double twipsPerPixelAt(double logicalDpi) {
     return logicalDpi > 0 ? kTwipsPerInch / logicalDpi : 15.0;
 }
 

@@ -24,9 +24,9 @@ struct PlacementOnScreen {
 // opens normal from the stored bounds, each one clamped: a width below 12000 or wider
 // than the screen takes the screen's width, a height below 9000 or taller than the
 // screen the screen's height, a left or top below 0 or beyond half the screen 0.
-PlacementOnScreen PlaceMainWindow(const WindowPlacement& stored, const QSizeF& screenTwips);
+PlacementOnScreen placeMainWindow(const WindowPlacement& stored, const QSizeF& screenTwips);
 
 // Twips per logical pixel at a logical resolution in dots per inch.
-double TwipsPerPixel(double logicalDpi);
+double twipsPerPixelAt(double logicalDpi);
 
 } // namespace core

@@ -15,16 +15,16 @@ public:
     // Opening the page: the target cell, its free space, the options from their defaults,
     // the page's reset, the focus on its load-disc button.
     virtual void setRestoreTarget(const QString& folder) = 0;
-    virtual void ShowRestoreTargetFreeSpace() = 0;
+    virtual void showRestoreTargetFreeSpace() = 0;
     virtual void applyRestoreDefaults(bool skipOpen, bool skipSystem, int replaceMode) = 0;
-    virtual void ResetRestorePage() = 0;
+    virtual void resetRestorePage() = 0;
     virtual void focusLoadDisc() = 0;
-    virtual void UpdateRestoreButtons() = 0;
+    virtual void updateRestoreButtons() = 0;
 
     // The page's part of a wizard step change, once the window has accepted it.
-    virtual void RestoreTab_Switch(int step) = 0;
+    virtual void showRestoreStep(int step) = 0;
     // The start button on the last step.
-    virtual void StartRestore() = 0;
+    virtual void startRestore() = 0;
 
     // The start page's clean-up: the index text and the restore tree emptied.
     virtual void clearIndexAndTree() = 0;

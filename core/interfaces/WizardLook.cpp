@@ -2,7 +2,7 @@
 
 namespace core {
 
-NextButtonLook NextLookOnStep(Wizard wizard, int step) {
+NextButtonLook nextLookOnStep(Wizard wizard, int step) {
     if (step != kReadyStep)
         return {QStringLiteral("&Next"), false, NextIcon::Next};
     if (wizard == Wizard::Backup)
@@ -10,7 +10,7 @@ NextButtonLook NextLookOnStep(Wizard wizard, int step) {
     return {QStringLiteral("Res&tore"), true, NextIcon::Restore};
 }
 
-NextButtonLook EraseButtonLook() {
+NextButtonLook eraseButtonLook() {
     // The trailing blank is the caption's own.
     return {QStringLiteral("&Erase "), false, NextIcon::Erase};
 }

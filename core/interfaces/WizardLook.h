@@ -21,13 +21,13 @@ struct NextButtonLook {
 
 // The Next button of a wizard on a step: "&Next" on steps 0 and 1; "Bac&kup" or
 // "Res&tore", bold, on the last step.
-NextButtonLook NextLookOnStep(Wizard wizard, int step);
+NextButtonLook nextLookOnStep(Wizard wizard, int step);
 
 // The erase page's start button, which has no steps.
-NextButtonLook EraseButtonLook();
+NextButtonLook eraseButtonLook();
 
 // Back is disabled on the first step only.
-constexpr bool BackEnabledOnStep(int step) {
+constexpr bool backEnabledOnStep(int step) {
     return step != kEditStep;
 }
 

@@ -7,15 +7,15 @@
 
 namespace core {
 
-bool NoticeWanted(const QString& settingsFile) {
+bool noticeWanted(const QString& settingsFile) {
     return IniFile::load(settingsFile).readNumber(kKeyNotice) == 0;
 }
 
-void CloseImportantNotice(const ProgramContext& context, NoticeClose how, bool showNoMore) {
+void closeImportantNotice(const ProgramContext& context, NoticeClose how, bool showNoMore) {
     if (how == NoticeClose::StopAction)
         RunningAction::requestStop();
     if (showNoMore)
-        WriteIniValue(kKeyNotice.section.toString(), kKeyNotice.key.toString(), QStringLiteral("1"),
+        writeIniValue(kKeyNotice.section.toString(), kKeyNotice.key.toString(), QStringLiteral("1"),
                       context.settingsFile());
 }
 

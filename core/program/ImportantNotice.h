@@ -14,11 +14,11 @@ enum class NoticeClose { Ok, StopAction, CloseBox };
 
 // True when the notice is shown: the key reads 0 (missing, empty, "0" or a text that
 // does not begin with a digit).
-bool NoticeWanted(const QString& settingsFile);
+bool noticeWanted(const QString& settingsFile);
 
 // Closing the notice: "Stop Action" asks the running action to stop (its current run); whichever
 // way it closes, a ticked "Don't show this message again." switches the notice off for good. An
 // unticked box writes nothing, so it never switches the notice on again.
-void CloseImportantNotice(const ProgramContext& context, NoticeClose how, bool showNoMore);
+void closeImportantNotice(const ProgramContext& context, NoticeClose how, bool showNoMore);
 
 } // namespace core

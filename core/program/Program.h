@@ -9,15 +9,15 @@ namespace core {
 enum class Program { Main, RestoreKit };
 
 // The program's own name: the name of its data and work folders and of its settings file.
-QString ProgramName(Program program);
+QString programName(Program program);
 
 // The title shown in captions and messages.
-QString ProgramTitle(Program program);
+QString programTitle(Program program);
 
 // The version and build number, as the about box shows them.
-QString ProgramVersionLine();
+QString programVersionLine();
 
 // The one-line slogan under the product's name (start page, about box).
-QString ProductSlogan();
+QString productSlogan();
 
 } // namespace core

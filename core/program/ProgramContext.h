@@ -38,7 +38,7 @@ public:
     const ProgramSettings& settings() const { return settings_; }
     const DeviceSettings& devices() const { return devices_; }
 
-    // Set at start (SetProgramPaths, SetWorkFolder).
+    // Set at start (setProgramPaths, setWorkFolder).
     void setPaths(ProgramPaths paths) { paths_ = std::move(paths); }
     void setTempFolder(QString folder) { tempFolder_ = std::move(folder); }
 

@@ -9,20 +9,20 @@
 
 namespace core {
 
-QString ResolveResourceFolder(const QString& executableFolder) {
+QString resolveResourceFolder(const QString& executableFolder) {
     const QString installed =
         QDir::cleanPath(executableFolder + QStringLiteral("/../share/vorkan2"));
     return QFileInfo(installed).isDir() ? installed : QDir::cleanPath(executableFolder);
 }
 
-void SetProgramPaths(ProgramContext& context, const QString& executableFolder) {
+void setProgramPaths(ProgramContext& context, const QString& executableFolder) {
     const Program program = context.program();
-    const QString name = ProgramName(program);
+    const QString name = programName(program);
     ProgramPaths paths;
-    paths.appTitle = ProgramTitle(program);
+    paths.appTitle = programTitle(program);
     paths.dataFolder =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' + name;
-    paths.resourceFolder = ResolveResourceFolder(executableFolder);
+    paths.resourceFolder = resolveResourceFolder(executableFolder);
     paths.settingsFile = paths.dataFolder + u'/' + name + QStringLiteral(".dat");
     if (program == Program::Main) {
         paths.helpFile = paths.resourceFolder + QStringLiteral("/help/Contents.htm");

@@ -23,11 +23,11 @@ struct ProgramPaths {
 
 // share/vorkan2 of the install tree that holds executableFolder/.., when it exists;
 // otherwise executableFolder itself (a build tree).
-QString ResolveResourceFolder(const QString& executableFolder);
+QString resolveResourceFolder(const QString& executableFolder);
 
 // Sets the title, data folder, resource folder, help and settings files and, in the main
 // program, the recent-backup and disc-log files. Makes the data folder (private to the user)
 // when it is missing.
-void SetProgramPaths(ProgramContext& context, const QString& executableFolder);
+void setProgramPaths(ProgramContext& context, const QString& executableFolder);
 
 } // namespace core

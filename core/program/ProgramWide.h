@@ -36,7 +36,7 @@ DiscAccess& machineDiscs();
 // their span.
 std::shared_ptr<DiscAccess> installMachineDiscs(std::shared_ptr<DiscAccess> discs);
 
-// The locale sizes, numbers and dates are written in (FormatByteSize, the date texts, the
+// The locale sizes, numbers and dates are written in (formatByteSize, the date texts, the
 // contents' sort and dates, the drive speeds), so that every window writes them alike. The
 // system's locale unless set; tests fix one.
 const QLocale& displayLocale();

@@ -12,7 +12,7 @@ struct DiscRecord {
 
     QString drive;      // "E:"
     QString discNumber; // left empty by the drivers
-    QString outputTime; // RecordTimeText of when the disc was done
+    QString outputTime; // recordTimeText of when the disc was done
     QString action;     // kActionBackup, kActionRestore, kActionQuickErase or kActionFullErase
     QString backupJob;
     QString labelId;

@@ -16,7 +16,7 @@ DiscRecords::DiscRecords(const QString& file, QString backgroundPicture, QObject
     : RowGrid(parent), file_(file, fileKind(), QStringLiteral("disc records")),
       backgroundPicture_(std::move(backgroundPicture)) {}
 
-QString DiscRecords::BackgroundPictureFile(const QString& resourceFolder) {
+QString DiscRecords::backgroundPictureFile(const QString& resourceFolder) {
     return resourceFolder + QStringLiteral("/pictures/vorkan.jpg");
 }
 
@@ -34,35 +34,35 @@ GridColumn DiscRecords::column(int column) const {
     return spec;
 }
 
-void DiscRecords::LoadDiscRecord(MessagePrompt& prompt) {
+void DiscRecords::loadDiscRecord(MessagePrompt& prompt) {
     replaceRows(file_.loadRecords<DiscRecord>(prompt));
 }
 
-bool DiscRecords::SaveDiscRecord() {
+bool DiscRecords::saveDiscRecord() {
     return file_.save(*this);
 }
 
-void DiscRecords::AppendDiscRecord(const OutputGrid& output, int row) {
-    AppendDiscRecord(output.record(row));
+void DiscRecords::appendDiscRecord(const OutputGrid& output, int row) {
+    appendDiscRecord(output.record(row));
 }
 
-void DiscRecords::AppendDiscRecord(const DiscRecord& record) {
+void DiscRecords::appendDiscRecord(const DiscRecord& record) {
     DiscRecord trimmed;
     for (int c = 0; c < DiscRecord::kColumns; ++c)
         trimmed.setCell(c, record.cell(c).trimmed());
     insertRow(1, std::move(trimmed));
     cutToRows(kMaxRows);
-    SaveDiscRecord();
+    saveDiscRecord();
     showCell(1, 0);
 }
 
 void DiscRecords::deleteCurrent() {
     if (currentRow() > 0)
         removeRows(currentRow(), currentRow());
-    SaveDiscRecord();
+    saveDiscRecord();
 }
 
-void DiscRecords::LoadDiscRecordBackground() {
+void DiscRecords::loadDiscRecordBackground() {
     QString picture;
     if (rows() <= 10 && QFileInfo(backgroundPicture_).isFile())
         picture = backgroundPicture_;

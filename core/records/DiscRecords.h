@@ -23,26 +23,26 @@ public:
     static const GridKind& fileKind();
 
     // file: DiscLogFile; backgroundPicture: the picture shown behind a short list
-    // (BackgroundPictureFile).
+    // (backgroundPictureFile).
     DiscRecords(const QString& file, QString backgroundPicture, QObject* parent = nullptr);
 
     // Where the program's resources keep the background picture.
-    static QString BackgroundPictureFile(const QString& resourceFolder);
+    static QString backgroundPictureFile(const QString& resourceFolder);
 
     int columnCount() const override { return DiscRecord::kColumns; }
     GridColumn column(int column) const override;
 
     // Loads the file at start. A missing file leaves no records; a damaged one is set
     // aside and the user told (RecordFile).
-    void LoadDiscRecord(MessagePrompt& prompt);
+    void loadDiscRecord(MessagePrompt& prompt);
 
     // Stores the whole list; false when it was not written (the caller ignores it).
-    bool SaveDiscRecord();
+    bool saveDiscRecord();
 
     // Inserts a copy of an output row, each cell trimmed, as the newest record; drops
     // the oldest beyond 200; saves; makes the new record current and shows it.
-    void AppendDiscRecord(const OutputGrid& output, int row);
-    void AppendDiscRecord(const DiscRecord& record);
+    void appendDiscRecord(const OutputGrid& output, int row);
+    void appendDiscRecord(const DiscRecord& record);
 
     // Removes the current record when there is one (nothing otherwise); saves either way.
     void deleteCurrent();
@@ -52,7 +52,7 @@ public:
 
     // The background picture: none for a list of more than ten rows, else the picture
     // when its file exists. Announced through backgroundChanged.
-    void LoadDiscRecordBackground();
+    void loadDiscRecordBackground();
     const QString& background() const { return background_; }
 
 signals:

@@ -28,10 +28,10 @@ RecentBackupRecord RecentBackupRecord::started(const QDateTime& now, const QStri
                                                std::int64_t totalFiles, std::int64_t totalSize,
                                                const QString& discType, int discCount,
                                                const QString& jobFile) {
-    return {RecordTimeText(now),
+    return {recordTimeText(now),
             job,
             QString::number(totalFiles),
-            FormatByteSize(true, totalSize),
+            formatByteSize(true, totalSize),
             discType,
             QString::number(discCount),
             kNoteUncompleted,

@@ -12,10 +12,10 @@ namespace core {
 struct RecentBackupRecord {
     static constexpr int kColumns = 8;
 
-    QString lastRunTime; // RecordTimeText of the run's start
+    QString lastRunTime; // recordTimeText of the run's start
     QString backupJob;
     QString files; // the plan's file count, plain decimal
-    QString size;  // the plan's total size, FormatByteSize with units
+    QString size;  // the plan's total size, formatByteSize with units
     QString discType;
     QString discs;   // the plan's disc count, plain decimal
     QString note;    // kNoteUncompleted while the backup runs

@@ -39,7 +39,7 @@ GridColumn RecentBackups::column(int column) const {
     }
 }
 
-void RecentBackups::LoadRecentBackups(MessagePrompt& prompt) {
+void RecentBackups::loadRecentBackups(MessagePrompt& prompt) {
     replaceRows(file_.loadRecords<RecentBackupRecord>(prompt));
 }
 

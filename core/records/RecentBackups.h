@@ -29,7 +29,7 @@ public:
 
     // Loads the file at start. A missing file leaves no records; a damaged one is set
     // aside and the user told (RecordFile).
-    void LoadRecentBackups(MessagePrompt& prompt);
+    void loadRecentBackups(MessagePrompt& prompt);
 
     // Stores the whole list; false when it was not written (the caller ignores it).
     bool saveRecentBackup();

@@ -49,7 +49,7 @@ bool RecordCommands::confirmClearAll(const QString& question) {
 void RecordCommands::recentItemChosen(int item) {
     switch (item) {
     case kRecentOpenJob:
-        jobs_.OpenJobFile(QString());
+        jobs_.openJobFile(QString());
         break;
     case kRecentDelete:
         recent_.deleteCurrent();
@@ -63,11 +63,11 @@ void RecordCommands::recentItemChosen(int item) {
         break;
     case kRecentPrint: {
         QString title = QStringLiteral("Recent Backup Record");
-        printExport_.PrintGrid(recent_, title, PrintOrientation::Portrait);
+        printExport_.printGrid(recent_, title, PrintOrientation::Portrait);
         break;
     }
     case kRecentExport:
-        printExport_.ExportGridToText(recent_, 0);
+        printExport_.exportGridToText(recent_, 0);
         break;
     default:
         break;
@@ -78,11 +78,11 @@ void RecordCommands::discItemChosen(int item) {
     switch (item) {
     case kDiscPrint: {
         QString title = QStringLiteral("Disc Record");
-        printExport_.PrintGrid(discs_, title, PrintOrientation::Portrait);
+        printExport_.printGrid(discs_, title, PrintOrientation::Portrait);
         break;
     }
     case kDiscExport:
-        printExport_.ExportGridToText(discs_, 0);
+        printExport_.exportGridToText(discs_, 0);
         break;
     case kDiscDelete:
         discs_.deleteCurrent();
@@ -90,9 +90,9 @@ void RecordCommands::discItemChosen(int item) {
     case kDiscClearAll:
         if (confirmClearAll(QStringLiteral("Are you sure you want to clear all disc record?"))) {
             discs_.clearAll();
-            discs_.LoadDiscRecordBackground();
+            discs_.loadDiscRecordBackground();
         }
-        discs_.SaveDiscRecord();
+        discs_.saveDiscRecord();
         setMainCommands();
         break;
     default:
@@ -107,7 +107,7 @@ void RecordCommands::recentRowOpened(int row) {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     jobs_.disableJobCommands();
-    jobs_.OpenJobFile(path);
+    jobs_.openJobFile(path);
 }
 
 } // namespace core

@@ -6,12 +6,12 @@
 
 namespace core {
 
-AboutAddresses ReadAboutAddresses(const QString& settingsFile) {
+AboutAddresses readAboutAddresses(const QString& settingsFile) {
     const IniFile ini = IniFile::load(settingsFile);
     return {ini.readText(kKeyWebSite).trimmed(), ini.readText(kKeySupportMail).trimmed()};
 }
 
-QUrl WebSiteLink(const QString& address) {
+QUrl webSiteUrl(const QString& address) {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme();
     if (!url.isValid() || url.host().isEmpty() ||
@@ -20,7 +20,7 @@ QUrl WebSiteLink(const QString& address) {
     return url;
 }
 
-QUrl SupportMailLink(const QString& address) {
+QUrl supportMailUrl(const QString& address) {
     // A conservative address form: no "?" (headers such as attachments), no "," or
     // blanks (further recipients), no "%" escapes that could smuggle either in.
     static const QRegularExpression plain(

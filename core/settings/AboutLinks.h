@@ -15,13 +15,13 @@ struct AboutAddresses {
 };
 
 // The addresses as stored, with their defaults.
-AboutAddresses ReadAboutAddresses(const QString& settingsFile);
+AboutAddresses readAboutAddresses(const QString& settingsFile);
 
 // The web page to open; an empty URL when the text is not an http or https address.
-QUrl WebSiteLink(const QString& address);
+QUrl webSiteUrl(const QString& address);
 
 // "mailto:" and the address; an empty URL unless the text is a plain address
 // (name@domain, without headers, blanks or further recipients).
-QUrl SupportMailLink(const QString& address);
+QUrl supportMailUrl(const QString& address);
 
 } // namespace core

@@ -14,7 +14,7 @@ int listPositionOr(int position, const QStringList& list, int fallback) {
 
 } // namespace
 
-DefaultOptionsForm ShowOptionsOnForm(const ProgramSettings& settings) {
+DefaultOptionsForm showOptionsOnForm(const ProgramSettings& settings) {
     DefaultOptionsForm form;
     form.splitAndSpan = settings.SplitFile;
     form.finalizeDisc = settings.Finalize;
@@ -23,24 +23,24 @@ DefaultOptionsForm ShowOptionsOnForm(const ProgramSettings& settings) {
     form.excludeEmptyFolder = settings.ExcludeEmptyFolder;
     form.fileSystem = settings.FileSystem == 1 ? 1 : 0;
     form.skipError = settings.SkipError;
-    form.skipOpen = settings.SkipOpen;
-    form.skipSystem = settings.SkipSystem;
+    form.skipOpen = settings.skipOpen;
+    form.skipSystem = settings.skipSystem;
     form.restoreOption = settings.Default >= 0 && settings.Default <= 3 ? settings.Default : -1;
     form.fileSizeIndex =
-        listPositionOr(settings.SplitSize, FileSizeChoices(), kDefaultFileSizeIndex);
+        listPositionOr(settings.SplitSize, fileSizeChoices(), kDefaultFileSizeIndex);
     form.discSizeIndex =
-        listPositionOr(settings.SplitSize2, RemainingSpaceChoices(), kDefaultDiscSizeIndex);
+        listPositionOr(settings.SplitSize2, remainingSpaceChoices(), kDefaultDiscSizeIndex);
     return form;
 }
 
-void ReadOptionsFromForm(const DefaultOptionsForm& form, ProgramSettings& settings) {
+void readOptionsFromForm(const DefaultOptionsForm& form, ProgramSettings& settings) {
     settings.Finalize = form.finalizeDisc;
     settings.AutoErase = form.autoErase;
     settings.ExcludeTopFolder = form.excludeTopFolder;
     settings.ExcludeEmptyFolder = form.excludeEmptyFolder;
     settings.SkipError = form.skipError;
-    settings.SkipOpen = form.skipOpen;
-    settings.SkipSystem = form.skipSystem;
+    settings.skipOpen = form.skipOpen;
+    settings.skipSystem = form.skipSystem;
     settings.FileSystem = form.fileSystem == 0 ? 0 : 1;
     settings.SplitFile = form.splitAndSpan;
     if (form.restoreOption >= 0 && form.restoreOption <= 3)
@@ -49,7 +49,7 @@ void ReadOptionsFromForm(const DefaultOptionsForm& form, ProgramSettings& settin
     settings.SplitSize2 = form.discSizeIndex;
 }
 
-DefaultOptionsForm ResetDefaultOptions() {
+DefaultOptionsForm resetDefaultOptions() {
     DefaultOptionsForm form;
     form.splitAndSpan = true;
     form.finalizeDisc = false;

@@ -29,14 +29,14 @@ struct DefaultOptionsForm {
 
 // The settings as the dialog shows them when it opens. A list position beyond its list
 // shows the default entry ("20 MB", "10 MB"), and so does a negative one.
-DefaultOptionsForm ShowOptionsOnForm(const ProgramSettings& settings);
+DefaultOptionsForm showOptionsOnForm(const ProgramSettings& settings);
 
 // The form into the settings. A form with no replace option selected keeps the stored
 // mode.
-void ReadOptionsFromForm(const DefaultOptionsForm& form, ProgramSettings& settings);
+void readOptionsFromForm(const DefaultOptionsForm& form, ProgramSettings& settings);
 
 // "Reset Default": the controls take the factory values; nothing is saved. Splitting
 // and spanning is switched on here, although a settings file without the key reads off.
-DefaultOptionsForm ResetDefaultOptions();
+DefaultOptionsForm resetDefaultOptions();
 
 } // namespace core

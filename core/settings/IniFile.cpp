@@ -64,7 +64,7 @@ QString cutToMaxLength(const QString& text) {
 
 IniFile IniFile::load(const QString& path) {
     IniFile ini;
-    FileRead file = ReadRegularFile(path, kMaxFileBytes);
+    FileRead file = readRegularFile(path, kMaxFileBytes);
     if (file.status == FileReadStatus::Missing)
         return ini;
     if (file.status != FileReadStatus::Read) {
@@ -137,7 +137,7 @@ QString IniFile::readText(const QString& section, const QString& key,
 
 int IniFile::readNumber(const QString& section, const QString& key, const QString& defaultText,
                         int numLen) const {
-    return LeadingNumber(readText(section, key, defaultText), numLen);
+    return leadingNumber(readText(section, key, defaultText), numLen);
 }
 
 bool IniFile::readYesNo(const QString& section, const QString& key,
@@ -208,7 +208,7 @@ bool IniFile::save(const QString& path, QString* error) const {
     return written;
 }
 
-int LeadingNumber(const QString& text, int numLen) {
+int leadingNumber(const QString& text, int numLen) {
     const QString head = text.left(numLen);
     qsizetype pos = 0;
     bool negative = false;

@@ -76,6 +76,6 @@ private:
 };
 
 // The leading decimal number (optional sign, digits) of the first numLen characters of text.
-int LeadingNumber(const QString& text, int numLen);
+int leadingNumber(const QString& text, int numLen);
 
 } // namespace core

@@ -4,22 +4,22 @@
 
 namespace core {
 
-QString ReadIniValue(const QString& section, const QString& key, const QString& defaultText,
+QString readIniValue(const QString& section, const QString& key, const QString& defaultText,
                      const QString& file) {
     return IniFile::load(file).readText(section, key, defaultText);
 }
 
-int ReadIniNumber(const QString& section, const QString& key, const QString& defaultText,
+int readIniNumber(const QString& section, const QString& key, const QString& defaultText,
                   const QString& file, int numLen) {
     return IniFile::load(file).readNumber(section, key, defaultText, numLen);
 }
 
-bool ReadIniYesNo(const QString& section, const QString& key, const QString& defaultText,
+bool readIniYesNo(const QString& section, const QString& key, const QString& defaultText,
                   const QString& file) {
     return IniFile::load(file).readYesNo(section, key, defaultText);
 }
 
-bool WriteIniValue(const QString& section, const QString& key, const QString& value,
+bool writeIniValue(const QString& section, const QString& key, const QString& value,
                    const QString& file) {
     IniFile ini = IniFile::load(file);
     // An unreadable file is left alone rather than replaced by one holding a single key.

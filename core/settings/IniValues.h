@@ -8,21 +8,21 @@ namespace core {
 
 // The key's text, or defaultText when it is empty or missing; at most 511 characters.
 // A file that cannot be read gives defaultText too.
-QString ReadIniValue(const QString& section, const QString& key, const QString& defaultText,
+QString readIniValue(const QString& section, const QString& key, const QString& defaultText,
                      const QString& file);
 
 // The numeric read: the leading number of the first numLen characters of that text.
-int ReadIniNumber(const QString& section, const QString& key, const QString& defaultText,
+int readIniNumber(const QString& section, const QString& key, const QString& defaultText,
                   const QString& file, int numLen);
 
 // Yes/no keys: yes only when the number of the first character is 1 ("10" is yes, "-1" no).
-bool ReadIniYesNo(const QString& section, const QString& key, const QString& defaultText,
+bool readIniYesNo(const QString& section, const QString& key, const QString& defaultText,
                   const QString& file);
 
 // Writes the key, creating section and key as needed; the file is replaced atomically.
 // A value holding CR, LF or NUL is not written. False when nothing was written;
 // callers may ignore it.
-bool WriteIniValue(const QString& section, const QString& key, const QString& value,
+bool writeIniValue(const QString& section, const QString& key, const QString& value,
                    const QString& file);
 
 } // namespace core

@@ -8,16 +8,16 @@
 namespace core {
 
 void readInitData(ProgramContext& context) {
-    context.editSettings() = ReadProgramSettings(IniFile::load(context.settingsFile()));
-    SetWorkFolder(context);
+    context.editSettings() = readProgramSettings(IniFile::load(context.settingsFile()));
+    setWorkFolder(context);
 }
 
 void saveInitData(const ProgramContext& context, const WindowPlacement& placement) {
     IniFile ini = IniFile::load(context.settingsFile());
     if (ini.readFailed())
         return;
-    WriteProgramSettings(ini, context.settings());
-    WriteWindowPlacement(ini, placement);
+    writeProgramSettings(ini, context.settings());
+    writeWindowPlacement(ini, placement);
     ini.save(context.settingsFile());
 }
 

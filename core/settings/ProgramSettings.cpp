@@ -19,7 +19,7 @@ QString yesNoText(bool value) {
 
 } // namespace
 
-ProgramSettings ReadProgramSettings(const IniFile& ini) {
+ProgramSettings readProgramSettings(const IniFile& ini) {
     ProgramSettings s;
     s.PlaySound = ini.readYesNo(kKeyPlaySound);
     s.SystemTray = ini.readYesNo(kKeySystemTray);
@@ -35,14 +35,14 @@ ProgramSettings ReadProgramSettings(const IniFile& ini) {
     s.SplitSize2 = inRangeOr(ini.readNumber(kKeySplitSize2), 0, 14, 5);
     s.ConflictingServiceUnit = ini.readText(kKeyConflictingServiceUnit).trimmed();
 
-    s.SkipSystem = ini.readYesNo(kKeySkipSystem);
-    s.SkipOpen = ini.readYesNo(kKeySkipOpen);
+    s.skipSystem = ini.readYesNo(kKeySkipSystem);
+    s.skipOpen = ini.readYesNo(kKeySkipOpen);
     s.Default = inRangeOr(ini.readNumber(kKeyDefault), 0, 3, 1);
     s.ArchivePassword = ini.readText(kKeyArchivePassword);
     return s;
 }
 
-void WriteProgramSettings(IniFile& ini, const ProgramSettings& s) {
+void writeProgramSettings(IniFile& ini, const ProgramSettings& s) {
     ini.setValue(kKeyPlaySound, yesNoText(s.PlaySound));
     ini.setValue(kKeySystemTray, yesNoText(s.SystemTray));
 
@@ -57,15 +57,15 @@ void WriteProgramSettings(IniFile& ini, const ProgramSettings& s) {
     ini.setValue(kKeyFileSystem, QString::number(s.FileSystem));
 
     ini.setValue(kKeyDefault, QString::number(s.Default));
-    ini.setValue(kKeySkipSystem, yesNoText(s.SkipSystem));
-    ini.setValue(kKeySkipOpen, yesNoText(s.SkipOpen));
+    ini.setValue(kKeySkipSystem, yesNoText(s.skipSystem));
+    ini.setValue(kKeySkipOpen, yesNoText(s.skipOpen));
 }
 
-QString ReadArchivePassword(const QString& settingsFile) {
+QString readArchivePassword(const QString& settingsFile) {
     return IniFile::load(settingsFile).readText(kKeyArchivePassword);
 }
 
-const QStringList& FileSizeChoices() {
+const QStringList& fileSizeChoices() {
     static const QStringList choices = {
         QStringLiteral("5 MB"),   QStringLiteral("10 MB"),  QStringLiteral("20 MB"),
         QStringLiteral("30 MB"),  QStringLiteral("40 MB"),  QStringLiteral("50 MB"),
@@ -75,7 +75,7 @@ const QStringList& FileSizeChoices() {
     return choices;
 }
 
-const QStringList& RemainingSpaceChoices() {
+const QStringList& remainingSpaceChoices() {
     static const QStringList choices = {
         QStringLiteral("1 MB"),   QStringLiteral("2 MB"),   QStringLiteral("3 MB"),
         QStringLiteral("4 MB"),   QStringLiteral("5 MB"),   QStringLiteral("10 MB"),

@@ -22,29 +22,29 @@ struct ProgramSettings {
     bool ExcludeTopFolder = false;
     bool ExcludeEmptyFolder = false;
     int FileSystem = 0;             // 0 "Joliet", 1 "UDF 1.50"
-    int SplitSize = 0;              // position in FileSizeChoices()
-    int SplitSize2 = 0;             // position in RemainingSpaceChoices()
+    int SplitSize = 0;              // position in fileSizeChoices()
+    int SplitSize2 = 0;             // position in remainingSpaceChoices()
     QString ConflictingServiceUnit; // service unit stopped before the first backup; "" = none
     // Section Restore
-    bool SkipSystem = false;
-    bool SkipOpen = false;
+    bool skipSystem = false;
+    bool skipOpen = false;
     int Default = 0; // replace mode 0 to 3
     QString ArchivePassword;
 };
 
 // Reads every key with its default and replacement rule.
-ProgramSettings ReadProgramSettings(const IniFile& ini);
+ProgramSettings readProgramSettings(const IniFile& ini);
 
 // Writes the keys the program saves, in their fixed order. The archive password and the
 // service unit are only ever read: nothing in the program changes them.
-void WriteProgramSettings(IniFile& ini, const ProgramSettings& settings);
+void writeProgramSettings(IniFile& ini, const ProgramSettings& settings);
 
 // The archive password of the backup index, as both programs read it from their settings file.
-QString ReadArchivePassword(const QString& settingsFile);
+QString readArchivePassword(const QString& settingsFile);
 
 // The entries of the job's file-size list (default position 2) and of its
 // remaining-space list (default position 5).
-const QStringList& FileSizeChoices();
-const QStringList& RemainingSpaceChoices();
+const QStringList& fileSizeChoices();
+const QStringList& remainingSpaceChoices();
 
 } // namespace core

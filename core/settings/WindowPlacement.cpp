@@ -12,7 +12,7 @@ QString singlePrecisionText(double value) {
 
 } // namespace
 
-WindowPlacement ReadWindowPlacement(const IniFile& ini) {
+WindowPlacement readWindowPlacement(const IniFile& ini) {
     WindowPlacement p;
     p.State = ini.readNumber(kKeyWindowState);
     p.Left = ini.readNumber(kKeyWindowLeft);
@@ -22,7 +22,7 @@ WindowPlacement ReadWindowPlacement(const IniFile& ini) {
     return p;
 }
 
-void WriteWindowPlacement(IniFile& ini, const WindowPlacement& p) {
+void writeWindowPlacement(IniFile& ini, const WindowPlacement& p) {
     ini.setValue(kKeyWindowState, QString::number(p.State));
     ini.setValue(kKeyWindowLeft, singlePrecisionText(p.Left));
     ini.setValue(kKeyWindowTop, singlePrecisionText(p.Top));

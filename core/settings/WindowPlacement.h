@@ -16,9 +16,9 @@ struct WindowPlacement {
 };
 
 // The stored values as read (state from one character, bounds from five), unclamped.
-WindowPlacement ReadWindowPlacement(const IniFile& ini);
+WindowPlacement readWindowPlacement(const IniFile& ini);
 
 // Writes the state as decimal text and the bounds as single-precision numbers.
-void WriteWindowPlacement(IniFile& ini, const WindowPlacement& placement);
+void writeWindowPlacement(IniFile& ini, const WindowPlacement& placement);
 
 } // namespace core

@@ -4,7 +4,7 @@
 
 namespace core {
 
-void PlayCompletionSound(const ProgramContext& context, CompletionSound& sound) {
+void playCompletionSound(const ProgramContext& context, CompletionSound& sound) {
     if (context.program() == Program::Main && context.settings().PlaySound)
         sound.play();
 }

@@ -13,6 +13,6 @@ public:
 };
 
 // Plays the sound when the PlaySound setting is on; the restore kit never plays it.
-void PlayCompletionSound(const ProgramContext& context, CompletionSound& sound);
+void playCompletionSound(const ProgramContext& context, CompletionSound& sound);
 
 } // namespace core

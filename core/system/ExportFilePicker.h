@@ -11,7 +11,7 @@ public:
 
     // The chosen path (an existing file was confirmed for overwriting), or "" when the
     // user cancelled. Title "Export to Text File", one filter "Text File(*.txt)".
-    virtual QString AskExportFileName() = 0;
+    virtual QString askExportFileName() = 0;
 };
 
 } // namespace core

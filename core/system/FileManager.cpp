@@ -8,11 +8,11 @@
 
 namespace core {
 
-void OpenExplorer(const QString& folder, Launcher& launcher, MessagePrompt& prompt) {
+void openExplorer(const QString& folder, Launcher& launcher, MessagePrompt& prompt) {
     const QString shown = folder.isEmpty() ? QDir::homePath() : folder;
     if (launcher.openUrl(QUrl::fromLocalFile(shown)))
         return;
-    const QString opener = FindProgramOnPath(QStringLiteral("xdg-open"));
+    const QString opener = findProgramOnPath(QStringLiteral("xdg-open"));
     if (!opener.isEmpty() && launcher.startDetached(opener, {shown}))
         return;
     prompt.ask({QStringLiteral("Unable to open the file manager."), kTitleError, MessageButtons::Ok,

@@ -12,6 +12,6 @@ class MessagePrompt;
 // Opens `folder` ("": the user's home folder) with the desktop's handler, else with
 // xdg-open from the search path; when both fail, shows "Unable to open the file manager."
 // (critical, "Error").
-void OpenExplorer(const QString& folder, Launcher& launcher, MessagePrompt& prompt);
+void openExplorer(const QString& folder, Launcher& launcher, MessagePrompt& prompt);
 
 } // namespace core

@@ -10,7 +10,7 @@ public:
     virtual ~FolderPicker() = default;
 
     // Shows the folder dialog with the title; the chosen folder, or "" when cancelled.
-    virtual QString BrowseForFolder(const QString& title) = 0;
+    virtual QString browseForFolder(const QString& title) = 0;
 };
 
 } // namespace core

@@ -7,7 +7,7 @@
 
 namespace core {
 
-const QStringList& HelpTopics() {
+const QStringList& helpTopics() {
     static const QStringList topics = {kHelpContents,      kHelpStartPage,      kHelpBackupWindow,
                                        kHelpRestoreWindow, kHelpEraseDisc,      kHelpSplitAndSpan,
                                        kHelpFolderOptions, kHelpDefaultOptions, kHelpDeviceMode,
@@ -15,7 +15,7 @@ const QStringList& HelpTopics() {
     return topics;
 }
 
-void ShowHelpTopic(const ProgramContext& context, const QString& topic, Launcher& launcher) {
+void showHelpTopic(const ProgramContext& context, const QString& topic, Launcher& launcher) {
     const QFileInfo help(context.helpFile());
     if (context.helpFile().isEmpty() || !help.isFile() || topic.isEmpty() || topic.contains(u'/'))
         return;

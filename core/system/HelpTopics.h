@@ -22,10 +22,10 @@ inline const QString kHelpDeviceMode = QStringLiteral("Device Mode");
 inline const QString kHelpItemSelector = QStringLiteral("Backup Item Selector Window");
 
 // Every topic the program opens.
-const QStringList& HelpTopics();
+const QStringList& helpTopics();
 
 // When the help (the context's help file, its contents page) exists, opens the page of the
 // topic; nothing happens when the help or the topic's page is missing.
-void ShowHelpTopic(const ProgramContext& context, const QString& topic, Launcher& launcher);
+void showHelpTopic(const ProgramContext& context, const QString& topic, Launcher& launcher);
 
 } // namespace core

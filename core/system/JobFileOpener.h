@@ -12,7 +12,7 @@ public:
 
     // Opens the job file at path; "" asks for the file first. Enables the new-job and
     // open-job commands again when it ends.
-    virtual void OpenJobFile(const QString& path) = 0;
+    virtual void openJobFile(const QString& path) = 0;
 
     // Disables the new-job and open-job commands while a job is being opened.
     virtual void disableJobCommands() = 0;

@@ -5,7 +5,7 @@
 
 namespace core {
 
-QString FindProgramOnPath(const QString& name) {
+QString findProgramOnPath(const QString& name) {
     QStringList folders;
     const QStringList entries = qEnvironmentVariable("PATH").split(QDir::listSeparator());
     for (const QString& entry : entries)

@@ -7,6 +7,6 @@
 namespace core {
 
 // The absolute path of the executable `name` found first on PATH; "" when none.
-QString FindProgramOnPath(const QString& name);
+QString findProgramOnPath(const QString& name);
 
 } // namespace core

@@ -5,7 +5,7 @@
 
 namespace core {
 
-bool IsValidServiceUnitName(const QString& unit) {
+bool isValidServiceUnitName(const QString& unit) {
     if (unit.isEmpty() || unit.size() > 255 || unit.startsWith(u'-'))
         return false;
     for (const QChar c : unit) {
@@ -18,10 +18,10 @@ bool IsValidServiceUnitName(const QString& unit) {
     return true;
 }
 
-void StopConflictingService(const QString& unit, Launcher& launcher) {
-    if (!IsValidServiceUnitName(unit))
+void stopConflictingService(const QString& unit, Launcher& launcher) {
+    if (!isValidServiceUnitName(unit))
         return;
-    const QString systemctl = FindProgramOnPath(QStringLiteral("systemctl"));
+    const QString systemctl = findProgramOnPath(QStringLiteral("systemctl"));
     if (systemctl.isEmpty())
         return;
     launcher.startDetached(systemctl, {QStringLiteral("stop"), QStringLiteral("--no-ask-password"),

@@ -11,10 +11,10 @@ class Launcher;
 
 // Characters of systemd unit names only (letters, digits, ":", "-", "_", ".", "\",
 // "@"), at most 255, not beginning with "-".
-bool IsValidServiceUnitName(const QString& unit);
+bool isValidServiceUnitName(const QString& unit);
 
 // When unit is set and valid, starts systemctl from the search path with
 // "stop --no-ask-password -- <unit>" and does not wait for it. Nothing is reported.
-void StopConflictingService(const QString& unit, Launcher& launcher);
+void stopConflictingService(const QString& unit, Launcher& launcher);
 
 } // namespace core

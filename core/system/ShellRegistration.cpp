@@ -56,7 +56,7 @@ bool writeWhenChanged(const QString& path, const QByteArray& content) {
 
 } // namespace
 
-QString QuoteExecArgument(const QString& argument) {
+QString quoteExecArgument(const QString& argument) {
     QString quoted = QStringLiteral("\"");
     for (const QChar c : argument) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
@@ -68,14 +68,14 @@ QString QuoteExecArgument(const QString& argument) {
     return quoted + u'"';
 }
 
-QString DesktopEntryText(const QString& title, const QString& executablePath,
+QString desktopEntryText(const QString& title, const QString& executablePath,
                          const QString& iconPath) {
     QString text = QStringLiteral("[Desktop Entry]\n"
                                   "Type=Application\n"
                                   "Version=1.5\n");
     text += QStringLiteral("Name=") + escapeStringValue(title) + u'\n';
     text += QStringLiteral("Comment=Back up files and folders to CD and DVD discs\n");
-    text += QStringLiteral("Exec=") + escapeStringValue(QuoteExecArgument(executablePath)) + u'\n';
+    text += QStringLiteral("Exec=") + escapeStringValue(quoteExecArgument(executablePath)) + u'\n';
     text += QStringLiteral("Path=") + escapeStringValue(QFileInfo(executablePath).path()) + u'\n';
     if (!iconPath.isEmpty())
         text += QStringLiteral("Icon=") + escapeStringValue(iconPath) + u'\n';
@@ -84,7 +84,7 @@ QString DesktopEntryText(const QString& title, const QString& executablePath,
     return text;
 }
 
-QString JobMimePackageText() {
+QString jobMimePackageText() {
     return QStringLiteral(
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
@@ -100,21 +100,21 @@ QString JobMimePackageText() {
                           "</mime-info>\n");
 }
 
-void RegisterShellEntries(const ProgramContext& context, const QString& executablePath,
+void registerShellEntries(const ProgramContext& context, const QString& executablePath,
                           Launcher& launcher, const QString& dataHome) {
     if (dataHome.isEmpty())
         return;
     const QString icons = context.resourceFolder() + QStringLiteral("/icons/");
     const QString appIcon = icons + QStringLiteral("vorkan2.svg");
     writeWhenChanged(dataHome + QStringLiteral("/applications/vorkan2.desktop"),
-                     DesktopEntryText(context.appTitle(), executablePath,
+                     desktopEntryText(context.appTitle(), executablePath,
                                       QFileInfo(appIcon).isFile() ? appIcon : QString())
                          .toUtf8());
 
     const QString mimeFolder = dataHome + QStringLiteral("/mime");
     if (writeWhenChanged(mimeFolder + QStringLiteral("/packages/vorkan2-job.xml"),
-                         JobMimePackageText().toUtf8())) {
-        const QString updater = FindProgramOnPath(QStringLiteral("update-mime-database"));
+                         jobMimePackageText().toUtf8())) {
+        const QString updater = findProgramOnPath(QStringLiteral("update-mime-database"));
         if (!updater.isEmpty())
             launcher.startDetached(updater, {mimeFolder});
     }
@@ -126,9 +126,9 @@ void RegisterShellEntries(const ProgramContext& context, const QString& executab
                          jobIcon);
 }
 
-void RegisterShellEntries(const ProgramContext& context, const QString& executablePath,
+void registerShellEntries(const ProgramContext& context, const QString& executablePath,
                           Launcher& launcher) {
-    RegisterShellEntries(context, executablePath, launcher,
+    registerShellEntries(context, executablePath, launcher,
                          QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 

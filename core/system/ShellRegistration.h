@@ -16,25 +16,25 @@ inline const QString kJobMimeType = QStringLiteral("application/x-hoardwell2dvd-
 inline const QString kJobIconName = QStringLiteral("application-x-hoardwell2dvd-job");
 
 // The desktop entry's text; the executable quoted by the desktop-entry rules.
-QString DesktopEntryText(const QString& title, const QString& executablePath,
+QString desktopEntryText(const QString& title, const QString& executablePath,
                          const QString& iconPath);
 
 // The MIME package's text.
-QString JobMimePackageText();
+QString jobMimePackageText();
 
 // An argument of an Exec line, quoted and escaped so that no character of the path
 // changes what is started.
-QString QuoteExecArgument(const QString& argument);
+QString quoteExecArgument(const QString& argument);
 
 // Writes into dataHome (the user's XDG data folder):
 // applications/vorkan2.desktop, mime/packages/vorkan2-job.xml (and starts
 // update-mime-database when that changed) and the job file icon under
 // icons/hicolor/scalable/mimetypes.
-void RegisterShellEntries(const ProgramContext& context, const QString& executablePath,
+void registerShellEntries(const ProgramContext& context, const QString& executablePath,
                           Launcher& launcher, const QString& dataHome);
 
 // The same into the user's XDG data folder.
-void RegisterShellEntries(const ProgramContext& context, const QString& executablePath,
+void registerShellEntries(const ProgramContext& context, const QString& executablePath,
                           Launcher& launcher);
 
 } // namespace core

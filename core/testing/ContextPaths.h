@@ -10,7 +10,7 @@
 
 namespace core {
 
-inline void SetContextPath(ProgramContext& context, QString ProgramPaths::*path, QString value) {
+inline void setContextPath(ProgramContext& context, QString ProgramPaths::*path, QString value) {
     ProgramPaths paths = context.paths();
     paths.*path = std::move(value);
     context.setPaths(std::move(paths));

@@ -7,7 +7,7 @@
 namespace core {
 
 // The current run has been asked to stop; false between actions.
-inline bool CurrentRunStopped() {
+inline bool currentRunStopped() {
     const ActionRun* run = RunningAction::current();
     return run != nullptr && run->stopRequested();
 }

@@ -9,7 +9,7 @@ namespace core {
 
 class RecordingJobFileOpener final : public JobFileOpener {
 public:
-    void OpenJobFile(const QString& path) override {
+    void openJobFile(const QString& path) override {
         opened.append(path);
         jobCommandsEnabled = true;
     }

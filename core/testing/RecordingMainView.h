@@ -67,11 +67,11 @@ public:
         log_ << QStringLiteral("placeWindow");
     }
     WindowPlacement currentPlacement() const override { return placement; }
-    void LayoutMainWindow() override { log_ << QStringLiteral("layout"); }
-    void FitBackupOutputPanel() override { log_ << QStringLiteral("FitBackupOutputPanel"); }
-    void FitRestoreOutputPanel() override {
+    void layoutMainWindow() override { log_ << QStringLiteral("layout"); }
+    void fitBackupOutputPanel() override { log_ << QStringLiteral("fitBackupOutputPanel"); }
+    void fitRestoreOutputPanel() override {
         restoreErrorsShownAtFit = shell_.restoreErrorsShown;
-        log_ << QStringLiteral("FitRestoreOutputPanel");
+        log_ << QStringLiteral("fitRestoreOutputPanel");
     }
     void showOptionBoxes(bool playSound, bool systemTray) override {
         optionBoxes = {playSound, systemTray};

@@ -10,7 +10,7 @@ namespace core {
 
 class ScriptedExportFilePicker final : public ExportFilePicker {
 public:
-    QString AskExportFileName() override {
+    QString askExportFileName() override {
         ++asked;
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }

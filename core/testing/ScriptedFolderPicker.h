@@ -10,7 +10,7 @@ namespace core {
 
 class ScriptedFolderPicker final : public FolderPicker {
 public:
-    QString BrowseForFolder(const QString& title) override {
+    QString browseForFolder(const QString& title) override {
         titles.append(title);
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }

@@ -28,11 +28,11 @@ std::size_t withoutCutTail(std::string_view bytes) {
 
 } // namespace
 
-int AnsiByteLength(const QString& text) {
+int ansiByteLength(const QString& text) {
     return static_cast<int>(text.toUtf8().size());
 }
 
-QString AnsiMidBytes(const QString& text, int start, std::optional<int> length) {
+QString ansiMidBytes(const QString& text, int start, std::optional<int> length) {
     if (length && *length <= 0)
         return {};
     const QByteArray bytes = text.toUtf8();

@@ -2,12 +2,12 @@
 
 namespace core {
 
-QString FormatCompactTimestamp(const QString& stamp) {
+QString formatCompactTimestamp(const QString& stamp) {
     return stamp.mid(4, 2) + u'/' + stamp.mid(6, 2) + u'/' + stamp.mid(0, 4) + u' ' +
            stamp.mid(8, 2) + u':' + stamp.mid(10, 2) + u':' + stamp.mid(12, 2);
 }
 
-std::optional<QDateTime> ParseCompactTimestamp(const QString& stamp) {
+std::optional<QDateTime> parseCompactTimestamp(const QString& stamp) {
     if (stamp.size() != 14)
         return std::nullopt;
     for (const QChar c : stamp)
@@ -23,7 +23,7 @@ std::optional<QDateTime> ParseCompactTimestamp(const QString& stamp) {
     return QDateTime(date, time);
 }
 
-QString ToCompactTimestamp(const QDateTime& moment) {
+QString toCompactTimestamp(const QDateTime& moment) {
     return moment.toString(QStringLiteral("yyyyMMddHHmmss"));
 }
 

@@ -7,13 +7,13 @@
 
 namespace core {
 
-QString RecordTimeText(const QDateTime& moment) {
+QString recordTimeText(const QDateTime& moment) {
     const QLocale& locale = displayLocale();
     return moment.time().toString(QStringLiteral("HH:mm")) + u' ' +
            locale.toString(moment.date(), QLocale::ShortFormat);
 }
 
-QString GeneralDateText(const QDateTime& moment) {
+QString generalDateText(const QDateTime& moment) {
     const QLocale& locale = displayLocale();
     // The long time format may name the time zone ("t"), which the general date does not.
     static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b\\s*"));
@@ -24,7 +24,7 @@ QString GeneralDateText(const QDateTime& moment) {
 }
 
 QString fileDateText(const QString& stamp) {
-    const auto moment = ParseCompactTimestamp(stamp);
+    const auto moment = parseCompactTimestamp(stamp);
     if (!moment)
         return {};
     const QLocale& locale = displayLocale();

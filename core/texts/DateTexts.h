@@ -8,11 +8,11 @@ namespace core {
 
 // "hh:mm", a blank, and the date in the locale's short date format: the time of a disc
 // record or a recent backup ("13:01 12/23/24").
-QString RecordTimeText(const QDateTime& moment);
+QString recordTimeText(const QDateTime& moment);
 
 // The date in the short date format, a blank, and the time in the long time format
 // without a time zone: the system's general date ("12/23/24 1:01:05 PM").
-QString GeneralDateText(const QDateTime& moment);
+QString generalDateText(const QDateTime& moment);
 
 // A compact stamp "yyyymmddhhmmss" of a file as lists show it: the date in the short date
 // format, a blank and the time in the short time format (no seconds), read from the

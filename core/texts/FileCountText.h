@@ -10,15 +10,15 @@ namespace core {
 
 // The noun after a count, with its leading blank: " file" after 1, " files" after any other
 // count; the same for other nouns (" disc", " discs").
-inline QString CountedNoun(std::int64_t count, QStringView noun) {
+inline QString countedNoun(std::int64_t count, QStringView noun) {
     QString text = u' ' + noun.toString();
     if (count != 1)
         text += u's';
     return text;
 }
 
-inline QString FileCountText(std::int64_t count) {
-    return QString::number(count) + CountedNoun(count, u"file");
+inline QString fileCountText(std::int64_t count) {
+    return QString::number(count) + countedNoun(count, u"file");
 }
 
 } // namespace core

@@ -2,12 +2,12 @@
 
 namespace core {
 
-QString PathParts::FileNamePart(const QString& path) const {
+QString PathParts::fileNamePart(const QString& path) const {
     const QString after = path.mid(path.lastIndexOf(separator()) + 1);
     return after.isEmpty() ? path : after;
 }
 
-QString PathParts::ParentFolder(const QString& path) const {
+QString PathParts::parentFolder(const QString& path) const {
     const qsizetype last = path.lastIndexOf(separator());
     if (last == 0 && style_ == Style::Native && path.size() > 1)
         return QStringLiteral("/");
@@ -15,18 +15,18 @@ QString PathParts::ParentFolder(const QString& path) const {
     return before.isEmpty() ? path : before;
 }
 
-QString PathParts::StripExtension(const QString& name) const {
+QString PathParts::stripExtension(const QString& name) const {
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString before = dot > 0 ? name.left(dot) : QString();
     return before.isEmpty() ? name : before;
 }
 
-QString PathParts::ExtensionPart(const QString& name) const {
+QString PathParts::extensionPart(const QString& name) const {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot);
 }
 
-int PathParts::PathDepth(const QString& path) const {
+int PathParts::pathDepth(const QString& path) const {
     const auto count = static_cast<int>(path.count(separator()));
     if (count == 0)
         return -1;

@@ -17,25 +17,25 @@ public:
     QChar separator() const { return style_ == Style::Disc ? QChar(u'\\') : QChar(u'/'); }
 
     // The text after the last separator; the whole path when that is empty (no
-    // separator, or a path ending in one): FileNamePart("C:\Data\") is "C:\Data\".
-    QString FileNamePart(const QString& path) const;
+    // separator, or a path ending in one): fileNamePart("C:\Data\") is "C:\Data\".
+    QString fileNamePart(const QString& path) const;
 
     // The text before the last separator; the whole path when that is empty (no
     // separator, or only a leading one). A native path directly below the root has
     // the root "/" as its parent.
-    QString ParentFolder(const QString& path) const;
+    QString parentFolder(const QString& path) const;
 
     // The text before the last "."; the whole name when that is empty.
-    QString StripExtension(const QString& name) const;
+    QString stripExtension(const QString& name) const;
 
     // From the last "." to the end, the dot included; "" without a dot. The search
     // does not stop at a separator: "C:\old.dir\readme" gives ".dir\readme".
-    QString ExtensionPart(const QString& name) const;
+    QString extensionPart(const QString& name) const;
 
     // -1 without a separator; else the number of separators, less one when the path
     // ends in one (a root gives 0, a folder below it 1 with or without the trailing
     // separator, a path two levels down 2).
-    int PathDepth(const QString& path) const;
+    int pathDepth(const QString& path) const;
 
 private:
     Style style_;

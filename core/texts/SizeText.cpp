@@ -30,11 +30,11 @@ QString oneDecimal(const QLocale& locale, std::uint64_t tenthsValue, const char*
 
 } // namespace
 
-QString FormatGroupedNumber(std::int64_t value) {
+QString formatGroupedNumber(std::int64_t value) {
     return groupingLocale().toString(static_cast<qlonglong>(value));
 }
 
-QString FormatByteSize(bool useUnits, std::int64_t bytes) {
+QString formatByteSize(bool useUnits, std::int64_t bytes) {
     const std::uint64_t u = bytes > 0 ? static_cast<std::uint64_t>(bytes) : 0;
     const QLocale locale = groupingLocale();
 
@@ -56,7 +56,7 @@ QString FormatByteSize(bool useUnits, std::int64_t bytes) {
     return kilobytes;
 }
 
-double UnsignedFrom32Pair(std::int32_t high, std::int32_t low) {
+double unsignedFrom32Pair(std::int32_t high, std::int32_t low) {
     return static_cast<double>(static_cast<std::uint32_t>(high)) * 4294967296.0 +
            static_cast<double>(static_cast<std::uint32_t>(low));
 }

@@ -56,7 +56,7 @@ AboutDialog::AboutDialog(Program program, const QString& settingsFile, const QSt
     large.setBold(true);
     large.setPointSizeF(large.pointSizeF() * 1.8);
     name->setFont(large);
-    auto* slogan = new QLabel(ProductSlogan());
+    auto* slogan = new QLabel(productSlogan());
     auto* titles = new QVBoxLayout;
     titles->addStretch(1);
     titles->addWidget(name);
@@ -70,7 +70,7 @@ AboutDialog::AboutDialog(Program program, const QString& settingsFile, const QSt
     auto* frame = new QFrame;
     frame->setFrameShape(QFrame::StyledPanel);
     auto* lines = new QVBoxLayout(frame);
-    auto* version = new QLabel(ProgramVersionLine());
+    auto* version = new QLabel(programVersionLine());
     QFont bold = version->font();
     bold.setBold(true);
     version->setFont(bold);
@@ -85,14 +85,14 @@ AboutDialog::AboutDialog(Program program, const QString& settingsFile, const QSt
     middle->addLayout(okColumn);
     ok_->setDefault(true);
 
-    const AboutAddresses addresses = ReadAboutAddresses(settingsFile);
+    const AboutAddresses addresses = readAboutAddresses(settingsFile);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(middle);
     layout->addWidget(buildLinkLine(addresses.webSite, addresses.supportMail));
 
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    PlaceDialogOnScreen(*this, program == Program::Main ? kLeftTwips : 0, kRaisedTwips);
+    placeDialogOnScreen(*this, program == Program::Main ? kLeftTwips : 0, kRaisedTwips);
 }
 
 QWidget* AboutDialog::buildLinkLine(const QString& webSite, const QString& supportMail) {
@@ -116,11 +116,11 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == webSite_) {
-            openLink(WebSiteLink(webSite_->text()));
+            openLink(webSiteUrl(webSite_->text()));
             return true;
         }
         if (watched == supportMail_) {
-            openLink(SupportMailLink(supportMail_->text()));
+            openLink(supportMailUrl(supportMail_->text()));
             return true;
         }
     }

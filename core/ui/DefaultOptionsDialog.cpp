@@ -101,16 +101,16 @@ DefaultOptionsDialog::DefaultOptionsDialog(ProgramContext& context, InitDataStor
     connect(fileSystem_, &QButtonGroup::idToggled, this,
             [this](int, bool) { showFileSystemDescriptions(); });
     connect(help_[0], &QToolButton::clicked, this,
-            [this] { ShowHelpTopic(context_, kHelpSplitAndSpan, launcher_); });
+            [this] { showHelpTopic(context_, kHelpSplitAndSpan, launcher_); });
     connect(help_[1], &QToolButton::clicked, this,
-            [this] { ShowHelpTopic(context_, kHelpFolderOptions, launcher_); });
+            [this] { showHelpTopic(context_, kHelpFolderOptions, launcher_); });
 
-    for (const QString& size : FileSizeChoices())
+    for (const QString& size : fileSizeChoices())
         fileSize_->addItem(size);
-    for (const QString& size : RemainingSpaceChoices())
+    for (const QString& size : remainingSpaceChoices())
         discSize_->addItem(size);
-    showForm(core::ShowOptionsOnForm(context_.settings()));
-    PlaceDialogOnScreen(*this);
+    showForm(core::showOptionsOnForm(context_.settings()));
+    placeDialogOnScreen(*this);
 }
 
 QWidget* DefaultOptionsDialog::buildBackupGroup() {
@@ -196,7 +196,7 @@ QWidget* DefaultOptionsDialog::buildButtons() {
     layout->addWidget(reset_);
     layout->addWidget(cancel_);
     connect(save_, &QPushButton::clicked, this, &DefaultOptionsDialog::confirm);
-    connect(reset_, &QPushButton::clicked, this, [this] { showForm(ResetDefaultOptions()); });
+    connect(reset_, &QPushButton::clicked, this, [this] { showForm(resetDefaultOptions()); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     return row;
 }
@@ -248,7 +248,7 @@ void DefaultOptionsDialog::showFileSystemDescriptions() {
 void DefaultOptionsDialog::confirm() {
     {
         BusyPointerScope busy(busy_);
-        core::ReadOptionsFromForm(form(), context_.editSettings());
+        core::readOptionsFromForm(form(), context_.editSettings());
         store_.saveInitData();
         store_.readInitData();
     }
@@ -257,7 +257,7 @@ void DefaultOptionsDialog::confirm() {
 
 void DefaultOptionsDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 && !(event->modifiers() & Qt::ShiftModifier)) {
-        ShowHelpTopic(context_, kHelpDefaultOptions, launcher_);
+        showHelpTopic(context_, kHelpDefaultOptions, launcher_);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -37,7 +37,7 @@ void DesktopLauncher::tellCannotOpen(const QUrl& url) {
 }
 
 bool DesktopLauncher::openUrl(const QUrl& url) {
-    const QString opener = FindProgramOnPath(QStringLiteral("xdg-open"));
+    const QString opener = findProgramOnPath(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
         if (QDesktopServices::openUrl(url))
             return true;

@@ -6,7 +6,7 @@
 
 namespace core {
 
-void PlaceDialogOnScreen(QWidget& dialog, double leftTwips, double upTwips) {
+void placeDialogOnScreen(QWidget& dialog, double leftTwips, double upTwips) {
     dialog.adjustSize();
     if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
         return;

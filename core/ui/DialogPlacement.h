@@ -9,6 +9,6 @@ namespace core {
 // Sizes the dialog to its contents and centres it on the screen of its parent (or the
 // primary screen), then moves it left by leftTwips and up by upTwips. Where the platform
 // does not let a program place its windows (Wayland), the desktop places it.
-void PlaceDialogOnScreen(QWidget& dialog, double leftTwips = 0, double upTwips = 0);
+void placeDialogOnScreen(QWidget& dialog, double leftTwips = 0, double upTwips = 0);
 
 } // namespace core

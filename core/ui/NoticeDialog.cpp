@@ -72,11 +72,11 @@ NoticeDialog::NoticeDialog(const ProgramContext& context, const QString& logoPic
         how_ = NoticeClose::StopAction;
         reject();
     });
-    PlaceDialogOnScreen(*this, 0, kRaisedTwips);
+    placeDialogOnScreen(*this, 0, kRaisedTwips);
 }
 
 void NoticeDialog::done(int result) {
-    CloseImportantNotice(context_, how_, showNoMore_->isChecked());
+    closeImportantNotice(context_, how_, showNoMore_->isChecked());
     how_ = NoticeClose::CloseBox; // a dialog shown again starts afresh
     QDialog::done(result);
 }

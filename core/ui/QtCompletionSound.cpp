@@ -11,7 +11,7 @@ QtCompletionSound::QtCompletionSound(QString soundFile) : soundFile_(std::move(s
 
 QtCompletionSound::~QtCompletionSound() = default;
 
-QString QtCompletionSound::ChimeFile(const QString& resourceFolder) {
+QString QtCompletionSound::chimeFile(const QString& resourceFolder) {
     return resourceFolder + QStringLiteral("/sounds/chimes.wav");
 }
 

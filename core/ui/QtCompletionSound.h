@@ -14,14 +14,14 @@ namespace core {
 
 class QtCompletionSound final : public CompletionSound {
 public:
-    // soundFile: ChimeFile(ResourceFolder).
+    // soundFile: chimeFile(ResourceFolder).
     explicit QtCompletionSound(QString soundFile);
     ~QtCompletionSound() override;
 
     void play() override;
 
     // Where the program's resources keep the chime.
-    static QString ChimeFile(const QString& resourceFolder);
+    static QString chimeFile(const QString& resourceFolder);
 
 private:
     QString soundFile_;

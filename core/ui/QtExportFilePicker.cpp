@@ -4,7 +4,7 @@
 
 namespace core {
 
-QString QtExportFilePicker::AskExportFileName() {
+QString QtExportFilePicker::askExportFileName() {
     // The save dialog asks before an existing file is replaced.
     return QFileDialog::getSaveFileName(owner_, QStringLiteral("Export to Text File"), QString(),
                                         QStringLiteral("Text File(*.txt)"));

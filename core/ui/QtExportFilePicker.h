@@ -11,7 +11,7 @@ namespace core {
 class QtExportFilePicker final : public ExportFilePicker {
 public:
     explicit QtExportFilePicker(QWidget* owner = nullptr) : owner_(owner) {}
-    QString AskExportFileName() override;
+    QString askExportFileName() override;
 
 private:
     QPointer<QWidget> owner_;

@@ -5,7 +5,7 @@
 
 namespace core {
 
-QString QtFolderPicker::BrowseForFolder(const QString& title) {
+QString QtFolderPicker::browseForFolder(const QString& title) {
     // In the home folder, whatever folder the program was started in.
     return QFileDialog::getExistingDirectory(owner_, title, QDir::homePath(),
                                              QFileDialog::ShowDirsOnly);

@@ -13,7 +13,7 @@ public:
     explicit QtFolderPicker(QWidget* owner = nullptr) : owner_(owner) {}
 
     // A dialog owned by the window, showing folders only, starting in the home folder.
-    QString BrowseForFolder(const QString& title) override;
+    QString browseForFolder(const QString& title) override;
 
 private:
     QPointer<QWidget> owner_;

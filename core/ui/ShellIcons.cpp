@@ -33,7 +33,7 @@ std::optional<Entry> entryAt(const QString& path) {
         const auto entry = machineDiscs().entry(drive->letter, drive->pathOnDisc);
         if (!entry)
             return std::nullopt;
-        const QString name = DiscPath.FileNamePart(drive->pathOnDisc);
+        const QString name = DiscPath.fileNamePart(drive->pathOnDisc);
         return Entry{entry->isFolder, name,
                      entry->isFolder ? db.mimeTypeForName(QStringLiteral("inode/directory"))
                                      : db.mimeTypeForFile(name, QMimeDatabase::MatchExtension)};
@@ -58,7 +58,7 @@ QPixmap pictureOf(const QMimeType& type, bool isFolder, IconSize size) {
 }
 
 QString typeNameOf(const Entry& entry) {
-    return entry.isFolder ? kFolderTypeName : TypeNameForFileName(entry.name);
+    return entry.isFolder ? kFolderTypeName : typeNameForFileName(entry.name);
 }
 
 QPixmap iconAt(const QString& path, IconSize size) {
@@ -68,15 +68,15 @@ QPixmap iconAt(const QString& path, IconSize size) {
 
 } // namespace
 
-QPixmap ShowSmallFileIcon(const QString& path) {
+QPixmap showSmallFileIcon(const QString& path) {
     return iconAt(path, IconSize::Small);
 }
 
-QPixmap ShowLargeFileIcon(const QString& path) {
+QPixmap showLargeFileIcon(const QString& path) {
     return iconAt(path, IconSize::Large);
 }
 
-ShellFileLook ShowFileIconAndType(const QString& path) {
+ShellFileLook showFileIconAndType(const QString& path) {
     const auto entry = entryAt(path);
     if (!entry)
         return {};
@@ -84,7 +84,7 @@ ShellFileLook ShowFileIconAndType(const QString& path) {
             typeNameOf(*entry)};
 }
 
-ShellFileLook ShowFileIconAndNames(const QString& path) {
+ShellFileLook showFileIconAndNames(const QString& path) {
     const auto entry = entryAt(path);
     if (!entry)
         return {};
@@ -92,7 +92,7 @@ ShellFileLook ShowFileIconAndNames(const QString& path) {
             typeNameOf(*entry)};
 }
 
-ShellFileLook GetShellIconForName(const QString& name, int mode) {
+ShellFileLook getShellIconForName(const QString& name, int mode) {
     const QMimeDatabase db;
     if (mode != 1) {
         const QMimeType folder = db.mimeTypeForName(QStringLiteral("inode/directory"));
@@ -101,7 +101,7 @@ ShellFileLook GetShellIconForName(const QString& name, int mode) {
     const qsizetype cut = std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/'));
     const QString component = name.mid(cut + 1);
     const QMimeType type = db.mimeTypeForFile(component, QMimeDatabase::MatchExtension);
-    return {pictureOf(type, false, IconSize::Small), component, TypeNameForFileName(component)};
+    return {pictureOf(type, false, IconSize::Small), component, typeNameForFileName(component)};
 }
 
 } // namespace core

@@ -15,20 +15,20 @@ struct ShellFileLook {
 };
 
 // The small icon of the file or folder at path (native, or "X:\..." on a disc).
-QPixmap ShowSmallFileIcon(const QString& path);
+QPixmap showSmallFileIcon(const QString& path);
 
 // The normal-size icon.
-QPixmap ShowLargeFileIcon(const QString& path);
+QPixmap showLargeFileIcon(const QString& path);
 
 // The small icon and the type name.
-ShellFileLook ShowFileIconAndType(const QString& path);
+ShellFileLook showFileIconAndType(const QString& path);
 
 // The small icon, the display name and the type name.
-ShellFileLook ShowFileIconAndNames(const QString& path);
+ShellFileLook showFileIconAndNames(const QString& path);
 
 // The look of an item that need not exist: in mode 1 a file named after the last
 // component of name (after its last "\" or "/"), shown by its extension; in any other
 // mode a folder. Nothing is created on disk.
-ShellFileLook GetShellIconForName(const QString& name, int mode);
+ShellFileLook getShellIconForName(const QString& name, int mode);
 
 } // namespace core

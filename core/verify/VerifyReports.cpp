@@ -53,9 +53,9 @@ void VerifyReports::setOnlyShowErrorFileEnabled(bool enabled) {
     emit onlyShowErrorFileEnabledChanged(enabled);
 }
 
-void VerifyReports::AddVerifyResultRow(int disc, const QString& nameOnDisc, const QString& result,
+void VerifyReports::addVerifyResultRow(int disc, const QString& nameOnDisc, const QString& result,
                                        const QString& sourcePath) {
-    VerifyReportRow row{DiscPath.FileNamePart(nameOnDisc), result, sourcePath, false};
+    VerifyReportRow row{DiscPath.fileNamePart(nameOnDisc), result, sourcePath, false};
     row.hidden = onlyShowErrorFile_ && row.passed();
 
     const int r = grid().rows(); // the row the new one becomes
@@ -70,11 +70,11 @@ void VerifyReports::AddVerifyResultRow(int disc, const QString& nameOnDisc, cons
     grid().showCell(r, 0);
 }
 
-bool VerifyReports::SaveVerifyReport(int n) {
+bool VerifyReports::saveVerifyReport(int n) {
     return VerifyReportFile::write(reportPath(n), grid());
 }
 
-void VerifyReports::ShowVerifyReport(int row) {
+void VerifyReports::showVerifyReport(int row) {
     setCaptionForLabel(grids_.output(ActionPage::Backup).text(row, 5));
     auto rows = VerifyReportFile::read(reportPath(row));
     if (!rows) {
@@ -92,7 +92,7 @@ void VerifyReports::outputRowOpened(int row) {
     if (gate_.actionBusy || gate_.taskInProgress)
         return;
     if (grids_.output(ActionPage::Backup).rows() > 2 && row > 0)
-        ShowVerifyReport(row);
+        showVerifyReport(row);
 }
 
 void VerifyReports::showOnlyFailedFiles(bool ticked) {
@@ -101,7 +101,7 @@ void VerifyReports::showOnlyFailedFiles(bool ticked) {
         grid().hidePassedRows(ticked);
 }
 
-void VerifyReports::ClearDiscLogs() {
+void VerifyReports::clearDiscLogs() {
     // Every report, not only $1 up to the first gap: a report left behind by a failed
     // save would otherwise be shown later for another disc.
     static const QRegularExpression reportName(QStringLiteral("^\\$[0-9]+\\.log$"));

@@ -34,16 +34,16 @@ public:
     // Adds the result of one file; the row is hidden while only error files are
     // listed and the file passed. On disc 1 the backup index and the restore-kit
     // installer show what they are in place of their source path.
-    void AddVerifyResultRow(int disc, const QString& nameOnDisc, const QString& result,
+    void addVerifyResultRow(int disc, const QString& nameOnDisc, const QString& result,
                             const QString& sourcePath);
 
     // Stores the report rows as LOG/$n.log, replacing an older file. Errors are ignored
     // (false for tests).
-    bool SaveVerifyReport(int n);
+    bool saveVerifyReport(int n);
 
     // Shows the report of row `row` of the backup output grid: the caption names its
     // disc; a missing report shows an empty list.
-    void ShowVerifyReport(int row);
+    void showVerifyReport(int row);
 
     // A double click on the backup output grid: another disc's report is shown when no
     // action runs and the grid holds at least two discs.
@@ -58,7 +58,7 @@ public:
     void setOnlyShowErrorFileEnabled(bool enabled);
 
     // Deletes every report file ($<number>.log) in the LOG folder.
-    void ClearDiscLogs();
+    void clearDiscLogs();
 
     QString reportPath(int n) const;
 

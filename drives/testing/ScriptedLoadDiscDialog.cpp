@@ -5,7 +5,7 @@ namespace drives {
 void ScriptedLoadDiscDialog::runLoadDiscDialog(LoadDiscController& controller) {
     controller.windowActivated();
     shown.push_back(controller.form());
-    ejectCounts.push_back(controller.EjectCount());
+    ejectCounts.push_back(controller.ejectCount());
     if (!script.empty()) {
         const Step step = std::move(script.front());
         script.pop_front();

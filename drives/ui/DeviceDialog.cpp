@@ -97,8 +97,8 @@ DeviceDialog::DeviceDialog(DeviceDialogModel& model, const QString& resourceFold
     model_.onFocus = [this](DriveListId list) {
         driveList(list)->setFocus();
     };
-    model_.LoadSettingsIntoForm();
-    core::PlaceDialogOnScreen(*this, kRightOfCentreTwips, 0);
+    model_.loadSettingsIntoForm();
+    core::placeDialogOnScreen(*this, kRightOfCentreTwips, 0);
 }
 
 QWidget* DeviceDialog::buildModeRow() {
@@ -244,7 +244,7 @@ QWidget* DeviceDialog::buildSpeeds() {
     layout->setContentsMargins(0, 0, 0, 0);
     const auto addList = [&](SpeedListId id, SpeedKind kind, int row, int column) {
         auto* combo = new QComboBox;
-        combo->addItems(SpeedListEntries(kind));
+        combo->addItems(speedListEntries(kind));
         speedLists_[static_cast<std::size_t>(id)] = combo;
         layout->addWidget(
             new QLabel(kind == SpeedKind::Cd ? QStringLiteral("CD") : QStringLiteral("DVD")), row,
@@ -275,7 +275,7 @@ QWidget* DeviceDialog::buildButtons() {
     layout->addWidget(ok_);
     connect(rescan_, &QPushButton::clicked, this, [this] { model_.refreshDrives(); });
     connect(ok_, &QPushButton::clicked, this, [this] {
-        if (model_.SaveDeviceSettings())
+        if (model_.saveDeviceSettings())
             accept();
     });
     return row;
@@ -322,7 +322,7 @@ DeviceDialog::~DeviceDialog() {
 }
 
 void DeviceDialog::reject() {
-    if (model_.SaveDeviceSettings())
+    if (model_.saveDeviceSettings())
         QDialog::reject();
 }
 

@@ -92,7 +92,7 @@ LoadDiscDialog::LoadDiscDialog(LoadDiscController& controller, const QString& re
     };
     showController();
     ok_->setFocus();
-    core::PlaceDialogOnScreen(*this, kLeftTwips, kUpTwips);
+    core::placeDialogOnScreen(*this, kLeftTwips, kUpTwips);
 }
 
 LoadDiscDialog::~LoadDiscDialog() {

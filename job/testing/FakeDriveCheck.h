@@ -18,7 +18,7 @@ class FakeDriveCheck final : public DriveCheck {
 public:
     explicit FakeDriveCheck(const core::UiGate& gate) : gate_(gate) {}
 
-    bool CheckDrivesForDiscType(int discType) override {
+    bool checkDrivesForDiscType(int discType) override {
         calls.push_back({discType, gate_.modalDialogOpen});
         return canWriteDvd || discType == 0;
     }

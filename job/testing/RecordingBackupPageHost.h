@@ -21,11 +21,11 @@ public:
         calls << QStringLiteral("step %1").arg(step);
     }
     void clearBackupActionGrids() override { calls << QStringLiteral("clearBackupActionGrids"); }
-    void ClearDiscLogs() override { calls << QStringLiteral("ClearDiscLogs"); }
-    void ShowActionSummary(int page) override {
-        calls << QStringLiteral("ShowActionSummary %1").arg(page);
+    void clearDiscLogs() override { calls << QStringLiteral("clearDiscLogs"); }
+    void showActionSummary(int page) override {
+        calls << QStringLiteral("showActionSummary %1").arg(page);
     }
-    void ReportBackupPlan() override { calls << QStringLiteral("ReportBackupPlan"); }
+    void reportBackupPlan() override { calls << QStringLiteral("reportBackupPlan"); }
     bool backupPlanCollected() override { return planCollected; }
 
     bool backupPageShown = true;

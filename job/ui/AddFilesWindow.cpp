@@ -98,7 +98,7 @@ AddFilesWindow::AddFilesWindow(AddFilesPurpose purpose, core::ActionRun& run,
     layout->addLayout(lines, 1);
     layout->addWidget(stop_, 0, Qt::AlignTop);
     showLines();
-    core::PlaceDialogOnScreen(*this, -kRightTwips, kUpTwips);
+    core::placeDialogOnScreen(*this, -kRightTwips, kUpTwips);
 }
 
 void AddFilesWindow::setPhase(const std::string& text) {

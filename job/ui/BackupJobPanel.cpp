@@ -33,7 +33,7 @@ BackupJobPanel::BackupJobPanel(JobModule& module, const QString& invalidNameChar
     jobNameLabel_->installEventFilter(this); // a click on the caption focuses the box
     connect(jobName_, &QLineEdit::textEdited, this, [this, invalidNameChars](const QString& text) {
         // A paste passes the key filter: what typing would have refused is dropped here.
-        module_.editor.setJobName(DropRefusedCharacters(*jobName_, text, invalidNameChars));
+        module_.editor.setJobName(dropRefusedCharacters(*jobName_, text, invalidNameChars));
         showJobName();
     });
     connect(newJob_, &QPushButton::clicked, this, [this] { module_.commands.newJobButton(); });

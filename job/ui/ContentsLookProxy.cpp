@@ -23,8 +23,8 @@ QPixmap ContentsLookProxy::iconOf(const QModelIndex& index) const {
         return *known;
     const QPixmap icon =
         missing
-            ? core::GetShellIconForName(name, kind).picture
-            : core::ShowSmallFileIcon(index.data(ContentsTableModel::SourcePathRole).toString());
+            ? core::getShellIconForName(name, kind).picture
+            : core::showSmallFileIcon(index.data(ContentsTableModel::SourcePathRole).toString());
     icons_.insert(key, icon);
     return icon;
 }

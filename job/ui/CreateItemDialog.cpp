@@ -48,10 +48,10 @@ CreateItemDialog::CreateItemDialog(const JobContents& contents, core::MessagePro
     for (const auto& [box, refused] : boxes) {
         box->installEventFilter(new RefusedKeyFilter(*refused, true, box));
         connect(box, &QLineEdit::textEdited, this, [this, box, refused](const QString& text) {
-            DropRefusedCharacters(*box, text, *refused);
-            UpdateCreateButton();
+            dropRefusedCharacters(*box, text, *refused);
+            updateCreateButton();
         });
-        connect(box, &QLineEdit::textChanged, this, [this] { UpdateCreateButton(); });
+        connect(box, &QLineEdit::textChanged, this, [this] { updateCreateButton(); });
     }
     connect(ok_, &QPushButton::clicked, this, &CreateItemDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -81,8 +81,8 @@ CreateItemDialog::CreateItemDialog(const JobContents& contents, core::MessagePro
 
     file_->setChecked(true);
     typeChosen();
-    UpdateCreateButton();
-    core::PlaceDialogOnScreen(*this, 0, kUpTwips);
+    updateCreateButton();
+    core::placeDialogOnScreen(*this, 0, kUpTwips);
 }
 
 void CreateItemDialog::showEvent(QShowEvent* event) {
@@ -101,21 +101,21 @@ void CreateItemDialog::typeChosen() {
         name_->setFocus();
 }
 
-void CreateItemDialog::UpdateCreateButton() {
-    ok_->setEnabled(CanCreateItem(name_->text(), path_->text()));
+void CreateItemDialog::updateCreateButton() {
+    ok_->setEnabled(canCreateItem(name_->text(), path_->text()));
 }
 
 void CreateItemDialog::confirm() {
     const ItemKind kind = file_->isChecked() ? ItemKind::File : ItemKind::Folder;
     if (const std::optional<CreateItemError> error =
-            CheckCreateItem(kind, name_->text(), path_->text(), contents_)) {
+            checkCreateItem(kind, name_->text(), path_->text(), contents_)) {
         prompt_.ask(
             {error->text, error->title, core::MessageButtons::Ok, core::MessageIcon::Critical});
         (error->focus == CreateItemError::Box::Name ? name_ : path_)->setFocus();
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    create_(kind, name_->text().trimmed(), TrimSourcePath(path_->text().trimmed()));
+    create_(kind, name_->text().trimmed(), trimSourcePath(path_->text().trimmed()));
     QApplication::restoreOverrideCursor();
     accept();
 }

@@ -46,7 +46,7 @@ protected:
 
 private:
     void typeChosen();
-    void UpdateCreateButton();
+    void updateCreateButton();
     void confirm();
 
     const JobContents& contents_;

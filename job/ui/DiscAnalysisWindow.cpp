@@ -71,12 +71,12 @@ DiscAnalysisWindow::DiscAnalysisWindow(const DiscAnalysis& analysis, const QStri
     showPath_->setChecked(settings.readNumber(core::kKeyEstimateShowPath) == 1);
     connect(showPath_, &QCheckBox::toggled, this, [this] {
         if (activated_)
-            ShowDiscContents(discs_->currentIndex().row() + 1);
+            showDiscContents(discs_->currentIndex().row() + 1);
     });
     connect(discs_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         const int disc = index.row() + 1;
         if (index.isValid() && disc != listedDisc())
-            ShowDiscContents(disc);
+            showDiscContents(disc);
     });
 
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
@@ -100,7 +100,7 @@ DiscAnalysisWindow::DiscAnalysisWindow(const DiscAnalysis& analysis, const QStri
     layout->addWidget(showPath_);
     layout->addWidget(files_, 3);
     layout->addLayout(bottom);
-    core::PlaceDialogOnScreen(*this, -kRightTwips, kUpTwips);
+    core::placeDialogOnScreen(*this, -kRightTwips, kUpTwips);
 }
 
 QWidget* DiscAnalysisWindow::buildStatistics() {
@@ -133,7 +133,7 @@ int DiscAnalysisWindow::listedDisc() const {
     return fileModel_->disc();
 }
 
-void DiscAnalysisWindow::ShowDiscContents(int disc) {
+void DiscAnalysisWindow::showDiscContents(int disc) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     fileModel_->showDisc(disc, showPath_->isChecked());
     QApplication::restoreOverrideCursor();
@@ -147,7 +147,7 @@ void DiscAnalysisWindow::showEvent(QShowEvent* event) {
     if (discModel_->rowCount() > 0) {
         discs_->selectRow(0);
         QCoreApplication::processEvents();
-        ShowDiscContents(1);
+        showDiscContents(1);
     }
 }
 

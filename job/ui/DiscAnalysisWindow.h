@@ -24,7 +24,7 @@ public:
                        QWidget* parent = nullptr);
 
     // Lists the files of disc n.
-    void ShowDiscContents(int disc);
+    void showDiscContents(int disc);
     int listedDisc() const;
 
     QTableView* discGrid() const { return discs_; }

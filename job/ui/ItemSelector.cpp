@@ -54,9 +54,9 @@ int twipsToPixels(double twips, const QWidget& widget) {
 // home folder.
 QString startFolder(const QString& settingsFile) {
     const QString saved = core::IniFile::load(settingsFile).readText(core::kKeyBrowserDefault);
-    if (core::IsExistingDirectory(saved))
+    if (core::isExistingDirectory(saved))
         return saved;
-    return core::IsExistingDirectory(QDir::homePath()) ? QDir::homePath() : QDir::rootPath();
+    return core::isExistingDirectory(QDir::homePath()) ? QDir::homePath() : QDir::rootPath();
 }
 
 struct ViewItem {
@@ -165,7 +165,7 @@ QWidget* ItemSelector::buildTop() {
     // Each tool button first gives the file list the focus.
     connect(previous_, &QToolButton::clicked, this, [this] {
         fileView()->setFocus();
-        GoPreviousFolder();
+        goPreviousFolder();
     });
     connect(up_, &QToolButton::clicked, this, [this] {
         fileView()->setFocus();
@@ -285,7 +285,7 @@ void ItemSelector::showFolder(const QString& path, bool record) {
     showButtons();
 }
 
-void ItemSelector::GoPreviousFolder() {
+void ItemSelector::goPreviousFolder() {
     const std::optional<QString> folder = history_.goBack();
     if (!folder)
         return;
@@ -296,7 +296,7 @@ void ItemSelector::GoPreviousFolder() {
 void ItemSelector::goUp() {
     if (current_.isEmpty())
         return;
-    showFolder(current_ == QDir::rootPath() ? QString() : core::NativePath.ParentFolder(current_));
+    showFolder(current_ == QDir::rootPath() ? QString() : core::NativePath.parentFolder(current_));
 }
 
 void ItemSelector::navigatePathBox() {
@@ -307,7 +307,7 @@ void ItemSelector::navigatePathBox() {
         return;
     }
     const QString path = QDir::cleanPath(text);
-    if (core::IsExistingDirectory(path) && path != current_)
+    if (core::isExistingDirectory(path) && path != current_)
         showFolder(path);
     else
         pathBox_->setEditText(current_.isEmpty() ? kDesktopName : current_);
@@ -427,14 +427,14 @@ void ItemSelector::showEvent(QShowEvent* event) {
 void ItemSelector::done(int result) {
     keptSize_ = size();
     history_.clear();
-    core::WriteIniValue(core::kKeyBrowserDefault.section.toString(),
+    core::writeIniValue(core::kKeyBrowserDefault.section.toString(),
                         core::kKeyBrowserDefault.key.toString(), current_, context_.settingsFile());
     QDialog::done(result);
 }
 
 void ItemSelector::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        core::ShowHelpTopic(context_, core::kHelpItemSelector, launcher_);
+        core::showHelpTopic(context_, core::kHelpItemSelector, launcher_);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -50,7 +50,7 @@ public:
     // The folder shown ("" the desktop), with or without a record in the history.
     void showFolder(const QString& path, bool record = true);
     const QString& currentFolder() const { return current_; }
-    void GoPreviousFolder();
+    void goPreviousFolder();
     void goUp();
     void chooseView(SelectorView view);
     void add();

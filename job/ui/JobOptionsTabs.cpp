@@ -84,7 +84,7 @@ QWidget* JobOptionsTabs::buildBackupOptions() {
     auto* layout = new QGridLayout(page);
 
     discType_ = new QComboBox;
-    discType_->addItems(DiscTypeNames());
+    discType_->addItems(discTypeNames());
     auto* discLabel = new QLabel(QStringLiteral("Disc type:"));
     discLabel->setBuddy(discType_);
     connect(discType_, &QComboBox::activated, this, [this](int index) {
@@ -132,13 +132,13 @@ QWidget* JobOptionsTabs::buildFileFilters() {
     auto* page = new QWidget;
     auto* layout = new QGridLayout(page);
 
-    include_ = editableCombo(IncludeFilterPresets());
+    include_ = editableCombo(includeFilterPresets());
     connect(include_->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString& text) { user([&] { editor_.setIncludeFilter(text); }); });
     connect(include_, &QComboBox::activated, this, [this](int index) {
         user([&] { editor_.setIncludeFilter(include_->itemText(index)); });
     });
-    exclude_ = editableCombo(ExcludeFilterPresets());
+    exclude_ = editableCombo(excludeFilterPresets());
     connect(exclude_->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString& text) { user([&] { editor_.setExcludeFilter(text); }); });
     connect(exclude_, &QComboBox::activated, this, [this](int index) {
@@ -205,11 +205,11 @@ QWidget* JobOptionsTabs::buildSplitAndSpan() {
             [this](int id) { user([&] { editor_.setSplitAndSpan(id == 1); }); });
 
     fileSize_ = new QComboBox;
-    fileSize_->addItems(core::FileSizeChoices());
+    fileSize_->addItems(core::fileSizeChoices());
     connect(fileSize_, &QComboBox::activated, this,
             [this](int index) { user([&] { editor_.setFileSizeIndex(index); }); });
     discSize_ = new QComboBox;
-    discSize_->addItems(core::RemainingSpaceChoices());
+    discSize_->addItems(core::remainingSpaceChoices());
     connect(discSize_, &QComboBox::activated, this,
             [this](int index) { user([&] { editor_.setDiscSizeIndex(index); }); });
 
@@ -261,7 +261,7 @@ void JobOptionsTabs::refresh() {
     showButton(splitAndSpan_, o.splitAndSpan ? 1 : 0);
     showIndex(fileSize_, o.fileSizeIndex);
     showIndex(discSize_, o.discSizeIndex);
-    setTabText(kSplitTab, SplitAndSpanCaption(o.splitAndSpan));
+    setTabText(kSplitTab, splitAndSpanCaption(o.splitAndSpan));
 }
 
 } // namespace job::ui

@@ -25,11 +25,11 @@ namespace {
 constexpr int kLogoSide = 48;
 
 DialogSplitPrompt::Texts splitPromptTexts() {
-    return {[](std::int64_t bytes) { return core::FormatByteSize(true, bytes); },
+    return {[](std::int64_t bytes) { return core::formatByteSize(true, bytes); },
             [](std::uint64_t stamp) {
                 const std::optional<QDateTime> moment =
-                    core::ParseCompactTimestamp(QString::number(stamp));
-                return moment ? core::GeneralDateText(*moment) : QString();
+                    core::parseCompactTimestamp(QString::number(stamp));
+                return moment ? core::generalDateText(*moment) : QString();
             }};
 }
 

@@ -20,14 +20,14 @@ bool RefusedKeyFilter::eventFilter(QObject* watched, QEvent* event) {
         return true;
     const QString text = key->text();
     for (QChar c : text) {
-        if (IsRefusedNameCharacter(c, refused_))
+        if (isRefusedNameCharacter(c, refused_))
             return true;
     }
     return QObject::eventFilter(watched, event);
 }
 
-QString DropRefusedCharacters(QLineEdit& box, const QString& text, const QString& refused) {
-    const QString kept = WithoutRefusedCharacters(text, refused);
+QString dropRefusedCharacters(QLineEdit& box, const QString& text, const QString& refused) {
+    const QString kept = withoutRefusedCharacters(text, refused);
     if (kept != text) {
         const int cursor = box.cursorPosition() - static_cast<int>(text.size() - kept.size());
         box.setText(kept);

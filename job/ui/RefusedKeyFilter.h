@@ -26,6 +26,6 @@ private:
 
 // What a paste (which passes the key filter) brought into the box that typing would have
 // refused is dropped again, the cursor kept where it was; returns the text kept.
-QString DropRefusedCharacters(QLineEdit& box, const QString& text, const QString& refused);
+QString dropRefusedCharacters(QLineEdit& box, const QString& text, const QString& refused);
 
 } // namespace job::ui

@@ -59,7 +59,7 @@ FindDialog::FindDialog(FindNameForm& form, QWidget* parent)
     updateFindButton();
     connect(find_, &QPushButton::clicked, this, &FindDialog::findClicked);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    core::PlaceDialogOnScreen(*this, -kRightTwips, kUpTwips);
+    core::placeDialogOnScreen(*this, -kRightTwips, kUpTwips);
 }
 
 void FindDialog::findClicked() {

@@ -141,7 +141,7 @@ void IndexChooserDialog::openSelected() {
     loading_->setText(choice_.loadingText(row));
     loading_->show();
     repaint();
-    choice_.OpenSelectedIndex(row);
+    choice_.openSelectedIndex(row);
     accept();
 }
 
@@ -155,7 +155,7 @@ void IndexChooserDialog::showEvent(QShowEvent* event) {
     if (activated_)
         return;
     activated_ = true;
-    core::PlaceDialogOnScreen(*this, -800, 500);
+    core::placeDialogOnScreen(*this, -800, 500);
     grid_->setFocus();
 }
 

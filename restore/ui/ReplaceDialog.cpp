@@ -35,7 +35,7 @@ QLabel* namedLabel(const QString& text, const QString& name) {
 ReplaceDialog::ReplaceDialog(const ReplaceQuestion& question, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Replace Existing File?"));
     setModal(true);
-    auto* caption = namedLabel(ReplaceCaption(question.pathBelowTarget), QStringLiteral("CPT"));
+    auto* caption = namedLabel(replaceCaption(question.pathBelowTarget), QStringLiteral("CPT"));
     caption->setWordWrap(true);
     auto* picture = new QLabel;
     picture->setObjectName(QStringLiteral("Image1"));
@@ -71,7 +71,7 @@ ReplaceDialog::ReplaceDialog(const ReplaceQuestion& question, QWidget* parent) :
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(row);
-    core::PlaceDialogOnScreen(*this, -kRightTwips, kUpTwips);
+    core::placeDialogOnScreen(*this, -kRightTwips, kUpTwips);
 }
 
 QWidget* ReplaceDialog::side(int index, const QString& question, const ReplaceSide& file) {
@@ -80,12 +80,12 @@ QWidget* ReplaceDialog::side(int index, const QString& question, const ReplaceSi
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 4, 0, 4);
     auto* icon = namedLabel(QString(), QStringLiteral("PIMG") + n);
-    icon->setPixmap(core::ShowLargeFileIcon(file.iconPath));
+    icon->setPixmap(core::showLargeFileIcon(file.iconPath));
     grid->addWidget(namedLabel(question, QStringLiteral("LB") + n), 0, 0, 1, 2);
     grid->addWidget(icon, 1, 0, 2, 1, Qt::AlignTop);
-    grid->addWidget(namedLabel(core::FormatByteSize(true, file.size), QStringLiteral("SZ") + n), 1,
+    grid->addWidget(namedLabel(core::formatByteSize(true, file.size), QStringLiteral("SZ") + n), 1,
                     1);
-    grid->addWidget(namedLabel(ModifiedDateLine(file.modified), QStringLiteral("DT") + n), 2, 1);
+    grid->addWidget(namedLabel(modifiedDateLine(file.modified), QStringLiteral("DT") + n), 2, 1);
     grid->setColumnStretch(1, 1);
     return box;
 }

@@ -151,10 +151,10 @@ void RestoreIndexPanel::bindPage() {
     const std::pair<Button, void (RestorePageModel::*)()> commands[] = {
         {Button::LoadDisc, &RestorePageModel::loadDiscs},
         {Button::ReadIndex, &RestorePageModel::readIndexFromDiscs},
-        {Button::SelectAll, &RestorePageModel::SelectAllRestoreItems},
+        {Button::SelectAll, &RestorePageModel::selectAllRestoreItems},
         {Button::Invert, &RestorePageModel::invertSelection},
         {Button::Expand, &RestorePageModel::expandTree},
-        {Button::Collapse, &RestorePageModel::CollapseRestoreTree},
+        {Button::Collapse, &RestorePageModel::collapseRestoreTree},
         {Button::Find, &RestorePageModel::openFind},
         {Button::FindNext, &RestorePageModel::findNextMatch},
     };
@@ -225,9 +225,9 @@ void RestoreIndexPanel::showOptions() {
         QSignalBlocker(onlyFiles_),       QSignalBlocker(skipSystem_),
         QSignalBlocker(skipOpen_)};
     replaceModes_[static_cast<std::size_t>(options.RestoreMode)]->setChecked(true);
-    onlyFiles_->setChecked(options.OnlyRestoreFile);
-    skipSystem_->setChecked(options.SkipSystem);
-    skipOpen_->setChecked(options.SkipOpen);
+    onlyFiles_->setChecked(options.onlyRestoreFile);
+    skipSystem_->setChecked(options.skipSystem);
+    skipOpen_->setChecked(options.skipOpen);
 }
 
 void RestoreIndexPanel::readOptions() {
@@ -236,9 +236,9 @@ void RestoreIndexPanel::readOptions() {
         if (replaceModes_[i]->isChecked())
             options.RestoreMode = static_cast<ReplaceMode>(i);
     }
-    options.OnlyRestoreFile = onlyFiles_->isChecked();
-    options.SkipSystem = skipSystem_->isChecked();
-    options.SkipOpen = skipOpen_->isChecked();
+    options.onlyRestoreFile = onlyFiles_->isChecked();
+    options.skipSystem = skipSystem_->isChecked();
+    options.skipOpen = skipOpen_->isChecked();
     page_.setOptions(options);
 }
 
@@ -246,7 +246,7 @@ void RestoreIndexPanel::targetEditStarted() {
     if (editingTarget_)
         return;
     // The user's first change opens the edit; while an action runs it is taken back.
-    editingTarget_ = page_.target().BeginRestoreTargetEdit();
+    editingTarget_ = page_.target().beginRestoreTargetEdit();
     if (!editingTarget_)
         target_->setText(page_.target().text());
 }
@@ -257,7 +257,7 @@ void RestoreIndexPanel::targetEdited() {
     if (!editingTarget_)
         return;
     editingTarget_ = false;
-    const bool reopen = page_.target().AcceptRestoreTarget(target_->text());
+    const bool reopen = page_.target().acceptRestoreTarget(target_->text());
     showTarget();
     if (reopen) {
         target_->setFocus(Qt::OtherFocusReason);

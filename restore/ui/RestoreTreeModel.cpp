@@ -357,7 +357,7 @@ QVariant RestoreTreeModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::DisplayRole)
-        return TreeColumnCaption(section);
+        return treeColumnCaption(section);
     if (role != Qt::TextAlignmentRole)
         return {};
     switch (static_cast<TreeColumn>(section)) {
@@ -397,7 +397,7 @@ bool RestoreTreeModel::setData(const QModelIndex& index, const QVariant& value, 
                 : offered == Qt::PartiallyChecked ? RestoreCheckState::Partly
                                                   : RestoreCheckState::GreyUnchecked;
     }
-    page_.CheckBoxClicked(r, state);
+    page_.checkBoxClicked(r, state);
     return true;
 }
 

@@ -80,7 +80,7 @@ void RestoreTreeView::reveal(int row) {
 }
 
 void RestoreTreeView::fitColumnsToContent() {
-    const TreeColumnTexts texts = WidestColumnTexts(page_.tree());
+    const TreeColumnTexts texts = widestColumnTexts(page_.tree());
     // A text measured as the item delegate sizes a cell that shows it.
     QStyleOptionViewItem cell;
     initViewItemOption(&cell);
@@ -112,7 +112,7 @@ bool RestoreTreeView::wider(const QModelIndex& index) const {
 
 void RestoreTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTreeView::currentChanged(current, previous);
-    toolTip_ = current.isValid() ? TreeToolTip(page_.tree(), RestoreTreeModel::treeRow(current),
+    toolTip_ = current.isValid() ? treeToolTip(page_.tree(), RestoreTreeModel::treeRow(current),
                                                current.column(), wider(current))
                                  : QString();
 }

@@ -8,7 +8,7 @@
 namespace restore::ui {
 
 RowIcons::RowIcons()
-    : folder_(core::GetShellIconForName(QString(), 0).picture),
+    : folder_(core::getShellIconForName(QString(), 0).picture),
       file_(QApplication::style()->standardIcon(QStyle::SP_FileIcon)),
       program_(QIcon::fromTheme(QStringLiteral("application-x-executable"), file_)),
       information_(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation)) {}
@@ -25,7 +25,7 @@ QIcon RowIcons::iconOf(const RestoreTreeRow& row) {
         auto found = byName_.constFind(row.iconName());
         if (found == byName_.constEnd())
             found = byName_.insert(row.iconName(),
-                                   QIcon(core::GetShellIconForName(row.iconName(), 1).picture));
+                                   QIcon(core::getShellIconForName(row.iconName(), 1).picture));
         return *found;
     }
     case RowIcon::None:

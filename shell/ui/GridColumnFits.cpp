@@ -22,13 +22,13 @@ int pixels(double twips, double twipsPerPixel) {
 
 } // namespace
 
-void FitContentsGridColumns(QHeaderView& header, int nameColumn, double twipsPerPixel) {
+void fitContentsGridColumns(QHeaderView& header, int nameColumn, double twipsPerPixel) {
     if (header.count() < nameColumn + 3)
         return;
     ContentsColumnWidths columns{header.sectionSize(nameColumn) * twipsPerPixel,
                                  header.sectionSize(nameColumn + 1) * twipsPerPixel,
                                  header.sectionSize(nameColumn + 2) * twipsPerPixel};
-    if (!FitContentsColumns(columns, gridWidthTwips(header, twipsPerPixel)))
+    if (!fitContentsColumns(columns, gridWidthTwips(header, twipsPerPixel)))
         return;
     header.resizeSection(nameColumn, pixels(columns.name, twipsPerPixel));
     header.resizeSection(nameColumn + 1, pixels(columns.size, twipsPerPixel));

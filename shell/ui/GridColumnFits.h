@@ -7,6 +7,6 @@ class QHeaderView;
 namespace core {
 
 // nameColumn: the Name on Disc column; the size and type columns follow it.
-void FitContentsGridColumns(QHeaderView& header, int nameColumn, double twipsPerPixel);
+void fitContentsGridColumns(QHeaderView& header, int nameColumn, double twipsPerPixel);
 
 } // namespace core

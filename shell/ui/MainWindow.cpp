@@ -91,9 +91,9 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
         page->setNextIcons(icons);
     for (ActionPage page : {ActionPage::Backup, ActionPage::Restore})
         setNextLook(page,
-                    NextLookOnStep(page == ActionPage::Backup ? Wizard::Backup : Wizard::Restore,
+                    nextLookOnStep(page == ActionPage::Backup ? Wizard::Backup : Wizard::Restore,
                                    kEditStep));
-    actionPage(ActionPage::Erase)->setNextLook(EraseButtonLook());
+    actionPage(ActionPage::Erase)->setNextLook(eraseButtonLook());
     watchFittedGrids();
 }
 
@@ -113,7 +113,7 @@ QWidget* MainWindow::buildCommandStrip() {
     row->setContentsMargins(4, 2, 4, 2);
     for (CommandButton button : {CommandButton::File, CommandButton::Action, CommandButton::Options,
                                  CommandButton::Help}) {
-        auto* dropDown = new DropDownButton(CommandButtonCaption(button));
+        auto* dropDown = new DropDownButton(commandButtonCaption(button));
         dropDown->setAutoRaise(true);
         commandButtons_[button] = dropDown;
         row->addWidget(dropDown);
@@ -316,11 +316,11 @@ void MainWindow::endProgram() {
 }
 
 double MainWindow::twipsPerPixel() const {
-    return WindowTwipsPerPixel(*this);
+    return windowTwipsPerPixel(*this);
 }
 
 QSizeF MainWindow::screenSizeTwips() const {
-    return ScreenSizeTwips(*this);
+    return screenSizeTwipsOf(*this);
 }
 
 // The frame as the window manager has it now. Not the widget's frame rectangle: the widget
@@ -354,7 +354,7 @@ void MainWindow::placeOuter(const QRect& outer) {
     // By the window's own rectangle, inside the frame: move() would place the frame by the
     // widget's frame rectangle, which may not know the frame.
     const QRect inner = outer.marginsRemoved(frameMargins());
-    if (CanPlaceWindows())
+    if (canPlaceWindows())
         setGeometry(inner);
     else
         resize(inner.size());
@@ -386,18 +386,18 @@ WindowPlacement MainWindow::currentPlacement() const {
     return placement;
 }
 
-void MainWindow::LayoutMainWindow() {
+void MainWindow::layoutMainWindow() {
     if (parts_.gate.mainWindowHidden)
         return; // laid out when it is shown and resized
-    FitBackupOutputPanel();
-    FitRestoreOutputPanel();
+    fitBackupOutputPanel();
+    fitRestoreOutputPanel();
 }
 
-void MainWindow::FitBackupOutputPanel() {
+void MainWindow::fitBackupOutputPanel() {
     actionLists(ActionPage::Backup)->fitOutputPanel(true);
 }
 
-void MainWindow::FitRestoreOutputPanel() {
+void MainWindow::fitRestoreOutputPanel() {
     actionLists(ActionPage::Restore)->fitOutputPanel(parts_.shell.restoreErrorsShown);
 }
 
@@ -412,7 +412,7 @@ void MainWindow::setDeviceCaption(const QString& caption) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     placeAgainOnceFramed();
-    LayoutMainWindow();
+    layoutMainWindow();
 }
 
 bool MainWindow::event(QEvent* event) {
@@ -437,7 +437,7 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (contentsFit_.header && watched == contentsFit_.header->parentWidget() &&
         event->type() == QEvent::Resize && !parts_.gate.mainWindowHidden) {
-        FitContentsGridColumns(*contentsFit_.header, contentsFit_.firstColumn, twipsPerPixel());
+        fitContentsGridColumns(*contentsFit_.header, contentsFit_.firstColumn, twipsPerPixel());
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -468,9 +468,9 @@ void MainWindow::bindCommandButtons(MainShell& shell) {
                                  CommandButton::Help, CommandButton::Schedule}) {
         DropDownButton* dropDown = commandButton(button);
         if (button != CommandButton::Schedule)
-            FillDropDown(*dropDown, CommandButtonItems(button));
+            fillDropDown(*dropDown, commandButtonItems(button));
         connect(dropDown, &DropDownButton::opening, this, [dropDown, button, &shell] {
-            for (const MenuItem& item : CommandButtonItems(button)) {
+            for (const MenuItem& item : commandButtonItems(button)) {
                 if (item.isSeparator())
                     continue;
                 const ItemState state = shell.commands.itemState(button, item.id);
@@ -482,7 +482,7 @@ void MainWindow::bindCommandButtons(MainShell& shell) {
                 [button, &shell](int id) { shell.commands.itemChosen(button, id); });
         // A shortcut shown beside an item acts while the window has the focus, under the
         // item's own rule; a text box with the focus keeps its editing keys (Ctrl+X cuts).
-        for (const MenuItem& item : CommandButtonItems(button)) {
+        for (const MenuItem& item : commandButtonItems(button)) {
             if (item.shortcut.isEmpty())
                 continue;
             bindShortcut(QKeySequence(item.shortcut), button, item.id, shell);
@@ -527,7 +527,7 @@ void MainWindow::bindPageButtons(MainShell& shell) {
 
 void MainWindow::bindStartPage(MainShell& shell) {
     connect(startPage_->taskPane(), &TaskPane::itemClick, this,
-            [&shell](const QString& key) { shell.taskPane.EXBar_ItemClick(key); });
+            [&shell](const QString& key) { shell.taskPane.openTaskPaneItem(key); });
     StartOptionsPanel* options = startPage_->optionsPanel();
     connect(options, &StartOptionsPanel::optionClicked, this,
             [&shell](int index, bool ticked) { shell.taskPane.optionTicked(index, ticked); });
@@ -542,16 +542,16 @@ void MainWindow::bindContextMenus(MainShell& shell) {
     connect(&parts_.backupSteps, &WizardPageWidgets::contextMenuRequested, this,
             [this, &commands](const QPoint& at) {
                 const DisabledBackupItems disabled = commands.backupMenuOpening();
-                PopUpMenu(
-                    this, BackupMenuCaption(), BackupMenuItems(),
+                popUpMenu(
+                    this, backupMenuCaption(), backupMenuItems(),
                     [&](int id) { return !disabled.count(static_cast<BackupMenuItem>(id)); },
                     [&](int id) { commands.backupMenuChosen(static_cast<BackupMenuItem>(id)); },
                     at);
             });
-    BindRestoreMenu(parts_.restoreSteps, *this, commands.restoreMenu());
+    bindRestoreMenu(parts_.restoreSteps, *this, commands.restoreMenu());
     for (WizardPageWidgets* steps : {&parts_.backupSteps, &parts_.restoreSteps})
         connect(steps, &WizardPageWidgets::helpRequested, this, [&shell](const QString& topic) {
-            ShowHelpTopic(shell.services.context, topic, shell.services.launcher);
+            showHelpTopic(shell.services.context, topic, shell.services.launcher);
         });
 }
 

@@ -100,9 +100,9 @@ public:
     WindowPlacement currentPlacement() const override;
     // The window's layouts follow every size change by themselves; the vertical pass
     // puts the output panels back in their design arrangement.
-    void LayoutMainWindow() override;
-    void FitBackupOutputPanel() override;
-    void FitRestoreOutputPanel() override;
+    void layoutMainWindow() override;
+    void fitBackupOutputPanel() override;
+    void fitRestoreOutputPanel() override;
     void showOptionBoxes(bool playSound, bool systemTray) override;
     void setDeviceCaption(const QString& caption) override;
 

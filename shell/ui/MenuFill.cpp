@@ -15,7 +15,7 @@ QString captionWithShortcut(const MenuItem& item) {
 
 } // namespace
 
-void FillDropDown(DropDownButton& button, const MenuItems& items) {
+void fillDropDown(DropDownButton& button, const MenuItems& items) {
     for (const MenuItem& item : items) {
         if (item.isSeparator())
             button.addSeparator();
@@ -24,7 +24,7 @@ void FillDropDown(DropDownButton& button, const MenuItems& items) {
     }
 }
 
-void FillMenu(QMenu& menu, const MenuItems& items, const std::function<bool(int)>& enabled,
+void fillMenu(QMenu& menu, const MenuItems& items, const std::function<bool(int)>& enabled,
               const std::function<void(int)>& chosen) {
     for (const MenuItem& item : items) {
         if (item.isSeparator()) {
@@ -38,11 +38,11 @@ void FillMenu(QMenu& menu, const MenuItems& items, const std::function<bool(int)
     }
 }
 
-void PopUpMenu(QWidget* owner, const QString& caption, const MenuItems& items,
+void popUpMenu(QWidget* owner, const QString& caption, const MenuItems& items,
                const std::function<bool(int)>& enabled, const std::function<void(int)>& chosen,
                const QPoint& at) {
     QMenu menu(caption, owner);
-    FillMenu(menu, items, enabled, chosen);
+    fillMenu(menu, items, enabled, chosen);
     menu.exec(at);
 }
 

@@ -15,16 +15,16 @@ namespace core {
 
 class DropDownButton;
 
-void FillDropDown(DropDownButton& button, const MenuItems& items);
+void fillDropDown(DropDownButton& button, const MenuItems& items);
 
 // Adds the items to a menu, each enabled as `enabled` says; a chosen item calls `chosen`
 // with its identifier.
-void FillMenu(QMenu& menu, const MenuItems& items, const std::function<bool(int)>& enabled,
+void fillMenu(QMenu& menu, const MenuItems& items, const std::function<bool(int)>& enabled,
               const std::function<void(int)>& chosen);
 
 // A context menu of the items, titled `caption`, popped up at the global point `at`; returns
 // once it has closed (after the chosen item's command).
-void PopUpMenu(QWidget* owner, const QString& caption, const MenuItems& items,
+void popUpMenu(QWidget* owner, const QString& caption, const MenuItems& items,
                const std::function<bool(int)>& enabled, const std::function<void(int)>& chosen,
                const QPoint& at);
 

@@ -17,12 +17,12 @@ void QtCoreDialogs::runDefaultOptionsDialog() {
 
 void QtCoreDialogs::runAboutDialog() {
     AboutDialog dialog(context_.program(), context_.settingsFile(),
-                       StartPage::LogoPicture(iconFolder_), launcher_, &busy_, &window_);
+                       StartPage::logoPicture(iconFolder_), launcher_, &busy_, &window_);
     dialog.exec();
 }
 
 void QtCoreDialogs::runNoticeDialog() {
-    NoticeDialog dialog(context_, StartPage::LogoPicture(iconFolder_), &window_);
+    NoticeDialog dialog(context_, StartPage::logoPicture(iconFolder_), &window_);
     dialog.exec();
 }
 

@@ -8,14 +8,14 @@
 
 namespace core {
 
-void BindRestoreMenu(WizardPageWidgets& restoreSteps, QWidget& owner,
+void bindRestoreMenu(WizardPageWidgets& restoreSteps, QWidget& owner,
                      RestoreMenuCommands& commands) {
     QObject::connect(
         &restoreSteps, &WizardPageWidgets::contextMenuRequested, &owner,
         [&owner, &commands](const QPoint& at) {
             const DisabledRestoreItems disabled = commands.opening();
-            PopUpMenu(
-                &owner, RestoreMenuCaption(), RestoreMenuItems(),
+            popUpMenu(
+                &owner, restoreMenuCaption(), restoreMenuItems(),
                 [&](int id) { return !disabled.count(static_cast<RestoreMenuItem>(id)); },
                 [&](int id) { commands.chosen(static_cast<RestoreMenuItem>(id)); }, at);
         });

@@ -11,7 +11,7 @@ class WizardPageWidgets;
 
 // From now on a right click on the restore page's tree pops the menu up over `owner`, with
 // the items `commands` enables, and hands the chosen item to `commands`.
-void BindRestoreMenu(WizardPageWidgets& restoreSteps, QWidget& owner,
+void bindRestoreMenu(WizardPageWidgets& restoreSteps, QWidget& owner,
                      RestoreMenuCommands& commands);
 
 } // namespace core

@@ -67,8 +67,8 @@ StartPage::StartPage(RecentBackups& recentBackups, DiscRecords& discRecords,
       options_(new StartOptionsPanel(iconFolder + QStringLiteral("/device.svg"))),
       recent_(new GridView(recentBackups)), discs_(new GridView(discRecords)),
       schedule_(new GridView(scheduleList)),
-      scheduleButton_(new DropDownButton(CommandButtonCaption(CommandButton::Schedule))) {
-    BuildExplorerBar(iconFolder);
+      scheduleButton_(new DropDownButton(commandButtonCaption(CommandButton::Schedule))) {
+    buildExplorerBar(iconFolder);
 
     auto* right = new QVBoxLayout;
     right->setContentsMargins(kListMargin, 0, kListMargin, kListMargin);
@@ -77,7 +77,7 @@ StartPage::StartPage(RecentBackups& recentBackups, DiscRecords& discRecords,
     right->addWidget(
         listUnderButton(new RecordButton(commands, RecordButton::List::RecentBackups, recent_),
                         recent_, kRecentLines));
-    FillDropDown(*scheduleButton_, CommandButtonItems(CommandButton::Schedule));
+    fillDropDown(*scheduleButton_, commandButtonItems(CommandButton::Schedule));
     right->addWidget(listUnderButton(scheduleButton_, schedule_, kScheduleLines));
     right->addWidget(
         listUnderButton(new RecordButton(commands, RecordButton::List::DiscRecords, discs_), discs_,
@@ -94,18 +94,18 @@ StartPage::StartPage(RecentBackups& recentBackups, DiscRecords& discRecords,
     connect(&discRecords, &DiscRecords::backgroundChanged, discs_, &GridView::setBackgroundPicture);
 }
 
-QString StartPage::LogoPicture(const QString& iconFolder) {
+QString StartPage::logoPicture(const QString& iconFolder) {
     return iconFolder + QStringLiteral("/logo.svg");
 }
 
-void StartPage::BuildExplorerBar(const QString& iconFolder) {
-    for (const TaskPaneGroup& group : TaskPaneGroups()) {
+void StartPage::buildExplorerBar(const QString& iconFolder) {
+    for (const TaskPaneGroup& group : taskPaneGroups()) {
         taskPane_->setIcon(group.iconKey, QIcon(iconFile(iconFolder, group.iconKey)));
         for (const TaskPaneItem& item : group.items)
             if (!item.iconKey.isEmpty())
                 taskPane_->setIcon(item.iconKey, QIcon(iconFile(iconFolder, item.iconKey)));
     }
-    for (const TaskPaneGroup& group : TaskPaneGroups()) {
+    for (const TaskPaneGroup& group : taskPaneGroups()) {
         taskPane_->addGroup(group.key, group.title, group.iconKey, group.special);
         for (const TaskPaneItem& item : group.items) {
             if (item.kind == TaskItemKind::Holder) {
@@ -129,7 +129,7 @@ QWidget* StartPage::buildLogoPanel(const QString& iconFolder) {
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 8, 0, 8);
     auto* logo = new QLabel;
-    logo->setPixmap(QIcon(LogoPicture(iconFolder)).pixmap(56, 56));
+    logo->setPixmap(QIcon(logoPicture(iconFolder)).pixmap(56, 56));
     row->addWidget(logo);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

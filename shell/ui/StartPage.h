@@ -35,10 +35,10 @@ public:
     DropDownButton* scheduleButton() const { return scheduleButton_; }
 
     // The picture of the logo, which the notice and the about box show too.
-    static QString LogoPicture(const QString& iconFolder);
+    static QString logoPicture(const QString& iconFolder);
 
 private:
-    void BuildExplorerBar(const QString& iconFolder);
+    void buildExplorerBar(const QString& iconFolder);
     QWidget* buildLogoPanel(const QString& iconFolder);
 
     TaskPane* taskPane_;

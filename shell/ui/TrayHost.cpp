@@ -24,7 +24,7 @@ void TrayHost::bind(TrayController& tray) {
 
 void TrayHost::buildMenu() {
     QMenu* target = menu_;
-    for (const MenuItem& item : TrayMenuItems()) {
+    for (const MenuItem& item : trayMenuItems()) {
         if (item.isSeparator()) {
             menu_->addSeparator();
             target = menu_;

@@ -21,31 +21,31 @@ QMargins frameMargins(const QWidget& window) {
 
 } // namespace
 
-bool CanPlaceWindows() {
+bool canPlaceWindows() {
     return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
 }
 
-double WindowTwipsPerPixel(const QWidget& window) {
+double windowTwipsPerPixel(const QWidget& window) {
     const QScreen* shown = screenOf(window);
-    return TwipsPerPixel(shown ? shown->logicalDotsPerInchX() : 96.0);
+    return twipsPerPixelAt(shown ? shown->logicalDotsPerInchX() : 96.0);
 }
 
-QSizeF ScreenSizeTwips(const QWidget& window) {
+QSizeF screenSizeTwipsOf(const QWidget& window) {
     const QScreen* shown = screenOf(window);
     if (!shown)
         return {};
-    return QSizeF(shown->geometry().size()) * WindowTwipsPerPixel(window);
+    return QSizeF(shown->geometry().size()) * windowTwipsPerPixel(window);
 }
 
-void PlaceWindowOnScreen(QWidget& window, const PlacementOnScreen& placement) {
-    const double perPixel = WindowTwipsPerPixel(window);
+void placeWindowOnScreen(QWidget& window, const PlacementOnScreen& placement) {
+    const double perPixel = windowTwipsPerPixel(window);
     const QRectF& twips = placement.boundsTwips;
     const QRect outer(qRound(twips.x() / perPixel), qRound(twips.y() / perPixel),
                       qRound(twips.width() / perPixel), qRound(twips.height() / perPixel));
     const QMargins frame = frameMargins(window);
     window.setWindowState(window.windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
     window.resize(outer.size().shrunkBy(frame));
-    if (CanPlaceWindows()) {
+    if (canPlaceWindows()) {
         const QScreen* shown = screenOf(window);
         window.move(outer.topLeft() + (shown ? shown->geometry().topLeft() : QPoint()));
     }
@@ -53,7 +53,7 @@ void PlaceWindowOnScreen(QWidget& window, const PlacementOnScreen& placement) {
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 
-WindowPlacement WindowPlacementOnScreen(const QWidget& window) {
+WindowPlacement windowPlacementOnScreen(const QWidget& window) {
     WindowPlacement placement;
     const Qt::WindowStates states = window.windowState();
     placement.State = states & Qt::WindowMinimized ? 1 : states & Qt::WindowMaximized ? 2 : 0;
@@ -63,7 +63,7 @@ WindowPlacement WindowPlacementOnScreen(const QWidget& window) {
     const QScreen* shown = screenOf(window);
     const QRect outer = inner.marginsAdded(frameMargins(window))
                             .translated(shown ? -shown->geometry().topLeft() : QPoint());
-    const double perPixel = WindowTwipsPerPixel(window);
+    const double perPixel = windowTwipsPerPixel(window);
     placement.Left = outer.x() * perPixel;
     placement.Top = outer.y() * perPixel;
     placement.Width = outer.width() * perPixel;

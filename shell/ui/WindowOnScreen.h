@@ -14,20 +14,20 @@ class QWidget;
 namespace core {
 
 // Only where the platform lets a program place its windows (not on Wayland).
-bool CanPlaceWindows();
+bool canPlaceWindows();
 
 // Twips per pixel on the window's screen (the primary screen before it has one).
-double WindowTwipsPerPixel(const QWidget& window);
+double windowTwipsPerPixel(const QWidget& window);
 
 // The size of the window's screen in twips; empty without a screen.
-QSizeF ScreenSizeTwips(const QWidget& window);
+QSizeF screenSizeTwipsOf(const QWidget& window);
 
 // Outer bounds in twips from the screen's corner, then maximised when asked. Where the
 // platform does not let a program place its windows (Wayland), only the size is set.
-void PlaceWindowOnScreen(QWidget& window, const PlacementOnScreen& placement);
+void placeWindowOnScreen(QWidget& window, const PlacementOnScreen& placement);
 
 // The window's outer bounds in twips (its normal bounds while maximised or minimised) and
 // its state: 0 normal, 1 minimised, 2 maximised.
-WindowPlacement WindowPlacementOnScreen(const QWidget& window);
+WindowPlacement windowPlacementOnScreen(const QWidget& window);
 
 } // namespace core

@@ -85,7 +85,7 @@ TEST_F(ProgramTest, SavingOntoAnExistingJobFileAsksAndNoKeepsTheFile) {
         file + QStringLiteral("\nThis file already exists.\nDo you want to replace it?");
     {
         SaveDialogScript script(file, {QMessageBox::No, QMessageBox::No});
-        run.shell().services.job.SaveJobCommand();
+        run.shell().services.job.saveJobCommand();
         EXPECT_EQ(script.dialogsShown, 3); // asked again after each No, then cancelled
         EXPECT_EQ(script.firstFolder, QDir::homePath()) << "no job folder stored yet";
         EXPECT_EQ(script.questions, (QStringList{question, question}));
@@ -96,11 +96,11 @@ TEST_F(ProgramTest, SavingOntoAnExistingJobFileAsksAndNoKeepsTheFile) {
     NextDialog open([&](QDialog& dialog) {
         openFolder = static_cast<QFileDialog&>(dialog).directory().absolutePath();
     });
-    run.shell().services.job.OpenJobFile(QString());
+    run.shell().services.job.openJobFile(QString());
     EXPECT_EQ(openFolder, QDir::homePath());
 
     SaveDialogScript script(file, {QMessageBox::Yes});
-    run.shell().services.job.SaveJobCommand();
+    run.shell().services.job.saveJobCommand();
     EXPECT_EQ(script.questions, QStringList{question});
     EXPECT_NE(bytes(), before);
     EXPECT_TRUE(bytes().contains("Photos"));
@@ -112,7 +112,7 @@ TEST_F(ProgramTest, SavingToANewJobFileAsksNothing) {
     addPhotosFolder(run, QString::fromStdString(dir.path().string()));
     const QString file = QString::fromStdString((dir / "new.jbf").string());
     SaveDialogScript script(file, {});
-    run.shell().services.job.SaveJobCommand();
+    run.shell().services.job.saveJobCommand();
     EXPECT_EQ(script.dialogsShown, 1);
     EXPECT_EQ(script.questions, QStringList{});
     QFile saved(file);

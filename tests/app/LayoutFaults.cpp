@@ -69,7 +69,7 @@ QSize textRoom(const QWidget* widget) {
 
 } // namespace
 
-QStringList LayoutFaults(const QWidget& window) {
+QStringList layoutFaults(const QWidget& window) {
     QStringList faults;
     if (const QLayout* layout = window.layout()) {
         const QSize minimum = window.minimumSizeHint();

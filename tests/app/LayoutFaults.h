@@ -10,6 +10,6 @@ class QWidget;
 
 namespace apptest {
 
-QStringList LayoutFaults(const QWidget& window);
+QStringList layoutFaults(const QWidget& window);
 
 } // namespace apptest

@@ -23,12 +23,12 @@ TEST(ColumnFits, TheContentsGridWidensANarrowNameColumnOnceWhenWideEnough) {
     };
     for (const Case& c : cases) {
         ContentsColumnWidths columns = c.before;
-        EXPECT_EQ(FitContentsColumns(columns, c.gridWidth), c.changes) << c.gridWidth;
+        EXPECT_EQ(fitContentsColumns(columns, c.gridWidth), c.changes) << c.gridWidth;
         const ContentsColumnWidths expected =
             c.changes ? ContentsColumnWidths{4200, c.before.size + 120, c.before.type + 120}
                       : c.before;
         EXPECT_EQ(columns, expected);
-        EXPECT_FALSE(FitContentsColumns(columns, c.gridWidth)) << "only once";
+        EXPECT_FALSE(fitContentsColumns(columns, c.gridWidth)) << "only once";
     }
 }
 
@@ -65,7 +65,7 @@ TEST_F(InitDataTest, TheNoticeComesUpUnlessSwitchedOffWithTheModalFlagHeld) {
                       QString::fromLatin1(stored));
         clearLog();
         const int passes = pump.passes();
-        ShowNoticeBeforeBurning(state.context, state.gate, dialogs, pump);
+        showNoticeBeforeBurning(state.context, state.gate, dialogs, pump);
         EXPECT_EQ(log, shown ? QStringList{"notice flags 1"} : QStringList{}) << stored;
         EXPECT_EQ(pump.passes() > passes, shown); // events run once it has closed
         EXPECT_FALSE(state.gate.modalDialogOpen);

@@ -18,7 +18,7 @@ protected:
 TEST_F(LifecycleTest, StartUpShowsTheWindowFromTheTrayHostAndAsksForADevice) {
     startProgram();
     EXPECT_EQ(log, (QStringList{"showPage 0", "load steps", "hideWindow", "layout", "showWindow",
-                                "layout", "placeWindow", "CheckDrivesForDiscType 0",
+                                "layout", "placeWindow", "checkDrivesForDiscType 0",
                                 "device dialog start flags 1 1", "focusWindow",
                                 "device dialog start flags 1 1"}));
     EXPECT_EQ(view.caption, QStringLiteral("Hoardwell to DVD 2.0"));
@@ -78,13 +78,13 @@ TEST_F(LifecycleTest, WithoutATrayEveryCloseIsAUserCloseWithTheTrayOptionOff) {
     job.confirmAnswers = {false};
     clearLog();
     EXPECT_FALSE(shell.main.requestClose(CloseKind::FromProgram));
-    EXPECT_EQ(log, QStringList{"ConfirmSaveJobChanges"});
+    EXPECT_EQ(log, QStringList{"confirmSaveJobChanges"});
     EXPECT_TRUE(view.shown);
     EXPECT_FALSE(state.gate.mainWindowHidden);
     // Otherwise the program ends.
     clearLog();
     EXPECT_TRUE(shell.main.requestClose(CloseKind::User));
-    EXPECT_EQ(log, (QStringList{"ConfirmSaveJobChanges", "hideWindow", "DeleteTempIndexFiles",
+    EXPECT_EQ(log, (QStringList{"confirmSaveJobChanges", "hideWindow", "deleteTempIndexFiles",
                                 "endProgram"}));
     EXPECT_TRUE(shell.tray.isUnloaded());
     EXPECT_EQ(readSetting(QStringLiteral("MainWin"), QStringLiteral("Width")),
@@ -101,7 +101,7 @@ TEST_F(LifecycleTest, TheSessionEndingClosesWithoutTheQuestionUnlessBusy) {
     state.gate.actionBusy = false;
     clearLog();
     EXPECT_TRUE(shell.main.requestClose(CloseKind::SessionEnding));
-    EXPECT_FALSE(log.contains(QStringLiteral("ConfirmSaveJobChanges")));
+    EXPECT_FALSE(log.contains(QStringLiteral("confirmSaveJobChanges")));
     EXPECT_TRUE(view.ended);
 }
 
@@ -137,7 +137,7 @@ TEST_F(LifecycleTest, ExitWithCancelKeepsBothWindowsAndClearsTheRequest) {
 
     clearLog();
     shell.tray.menuItemChosen(TrayItem::Exit);
-    EXPECT_EQ(log, (QStringList{"ConfirmSaveJobChanges", "hideWindow", "DeleteTempIndexFiles",
+    EXPECT_EQ(log, (QStringList{"confirmSaveJobChanges", "hideWindow", "deleteTempIndexFiles",
                                 "hideIcon", "endProgram"}));
     EXPECT_FALSE(state.gate.exitRequested);
     EXPECT_FALSE(trayIcon.shown);
@@ -164,14 +164,14 @@ TEST_F(LifecycleTest, TheTrayOptionAddsAndRemovesTheIconWithIdOne) {
         EXPECT_EQ(shell.tray.iconId(), 0);
         EXPECT_FALSE(trayIcon.shown);
     }
-    shell.tray.ModifySystemTrayTip(1, QStringLiteral("changed")); // no icon: nothing
+    shell.tray.modifySystemTrayTip(1, QStringLiteral("changed")); // no icon: nothing
     EXPECT_EQ(trayIcon.tip, QStringLiteral("Hoardwell to DVD 2.0"));
 }
 
 TEST_F(LifecycleTest, TrayCommandsShowTheWindowAndKeepTheIconQuietMeanwhile) {
     state.context.editSettings().SystemTray = true;
     startProgram();
-    shell.tray.HideMainWindow();
+    shell.tray.hideMainWindow();
     bool quietDuringCommand = false;
     job.onTask01 = [&](bool) {
         quietDuringCommand = !shell.tray.menuItemState(TrayItem::Open).enabled;
@@ -199,14 +199,14 @@ TEST_F(LifecycleTest, CommandListsDispatchTheirItems) {
         QStringList expected;
     };
     const Case cases[] = {
-        {CommandButton::File, kFileNewJob, {"NewJobCommand"}},
-        {CommandButton::File, kFileOpenJob, {"OpenJobFile ''"}},
-        {CommandButton::File, kFileSaveJob, {"SaveJobCommand"}},
+        {CommandButton::File, kFileNewJob, {"newJobCommand"}},
+        {CommandButton::File, kFileOpenJob, {"openJobFile ''"}},
+        {CommandButton::File, kFileSaveJob, {"saveJobCommand"}},
         {CommandButton::File, 45, {}},
-        {CommandButton::Action, 32, {"ConfirmSaveJobChanges"}},
+        {CommandButton::Action, 32, {"confirmSaveJobChanges"}},
         {CommandButton::Action,
          kTaskErase,
-         {"ConfirmSaveJobChanges", "showPage 3", "ShowActionSummary erase"}},
+         {"confirmSaveJobChanges", "showPage 3", "showActionSummary erase"}},
         {CommandButton::Options, kOptionsDevice, {"device dialog user flags 1 1"}},
         {CommandButton::Options, kOptionsDefault, {"default options flags 1 1"}},
         {CommandButton::Help, kHelpAbout, {"about flags 1 0"}},
@@ -234,8 +234,8 @@ TEST_F(LifecycleTest, ContextMenusForwardToTheirPageWithoutTests) {
 }
 
 TEST_F(LifecycleTest, OpenInFileManagerOpensTheSelectedItemsFolderElseHome) {
-    EXPECT_EQ(BackupMenuItems()[3].caption, QStringLiteral("Open in File Manager"));
-    EXPECT_EQ(RestoreMenuItems()[9].caption, QStringLiteral("Open in File Manager"));
+    EXPECT_EQ(backupMenuItems()[3].caption, QStringLiteral("Open in File Manager"));
+    EXPECT_EQ(restoreMenuItems()[9].caption, QStringLiteral("Open in File Manager"));
     job.selectedFolder = QStringLiteral("/home/ann/Photos");
     shell.commands.backupMenuChosen(BackupMenuItem::LaunchExplorer);
     job.selectedFolder.clear(); // no item selected

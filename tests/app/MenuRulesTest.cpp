@@ -18,8 +18,8 @@ struct Flags {
 // The identifiers of a list's enabled items.
 std::set<int> enabledItems(CommandButton button, const CommandContext& context) {
     std::set<int> enabled;
-    for (const MenuItem& item : CommandButtonItems(button))
-        if (!item.isSeparator() && CommandItemState(button, item.id, context).enabled)
+    for (const MenuItem& item : commandButtonItems(button))
+        if (!item.isSeparator() && commandItemState(button, item.id, context).enabled)
             enabled.insert(item.id);
     return enabled;
 }
@@ -65,7 +65,7 @@ TEST(CommandMenus, TheActionItemOfTheShownPageAndSaveOffTheBackupPageAreDisabled
         context.page = c.page;
         SCOPED_TRACE(static_cast<int>(c.page));
         EXPECT_EQ(enabledItems(CommandButton::Action, context), c.action);
-        EXPECT_EQ(CommandItemState(CommandButton::File, kFileSaveJob, context).enabled, c.save);
+        EXPECT_EQ(commandItemState(CommandButton::File, kFileSaveJob, context).enabled, c.save);
     }
 }
 
@@ -73,18 +73,18 @@ TEST(CommandMenus, SaveIsDisabledWheneverThePagesSaveJobButtonIs) {
     CommandContext context;
     context.page = MainPage::Backup;
     context.saveJobEnabled = false; // an empty job
-    EXPECT_FALSE(CommandItemState(CommandButton::File, kFileSaveJob, context).enabled);
+    EXPECT_FALSE(commandItemState(CommandButton::File, kFileSaveJob, context).enabled);
     context.saveJobEnabled = true;
-    EXPECT_TRUE(CommandItemState(CommandButton::File, kFileSaveJob, context).enabled);
+    EXPECT_TRUE(commandItemState(CommandButton::File, kFileSaveJob, context).enabled);
 }
 
 TEST(CommandMenus, MinimizeToTrayIsOfferedOnlyWithTheTrayIcon) {
     CommandContext context;
-    EXPECT_EQ(CommandItemState(CommandButton::File, kFileMinimizeToTray, context),
+    EXPECT_EQ(commandItemState(CommandButton::File, kFileMinimizeToTray, context),
               (ItemState{false, false}));
     context.trayOffered = true;
     context.actionBusy = true; // not tested for this item
-    EXPECT_EQ(CommandItemState(CommandButton::File, kFileMinimizeToTray, context),
+    EXPECT_EQ(commandItemState(CommandButton::File, kFileMinimizeToTray, context),
               (ItemState{true, true}));
 }
 
@@ -93,7 +93,7 @@ TEST(CommandMenus, ScheduleItemsNeedARecordAndSeparatorsStayInert) {
     EXPECT_EQ(enabledItems(CommandButton::Schedule, context), (std::set<int>{1}));
     context.scheduleRows = 2;
     EXPECT_EQ(enabledItems(CommandButton::Schedule, context), (std::set<int>{1, 2, 3}));
-    for (const MenuItem& item : CommandButtonItems(CommandButton::File)) {
+    for (const MenuItem& item : commandButtonItems(CommandButton::File)) {
         if (item.isSeparator()) {
             EXPECT_EQ(item.id, 45);
         }
@@ -101,15 +101,15 @@ TEST(CommandMenus, ScheduleItemsNeedARecordAndSeparatorsStayInert) {
 }
 
 TEST(CommandMenus, CaptionsAndShortcutsAreTheProgramsOwn) {
-    const MenuItems& file = CommandButtonItems(CommandButton::File);
+    const MenuItems& file = commandButtonItems(CommandButton::File);
     ASSERT_EQ(file.size(), 6u);
     EXPECT_EQ(file[0].caption, QStringLiteral("&New Backup Job"));
     EXPECT_EQ(file[0].shortcut, QStringLiteral("Ctrl+N"));
     EXPECT_EQ(file[5].caption, QStringLiteral("&Exit"));
     EXPECT_EQ(file[5].shortcut, QStringLiteral("Ctrl+X"));
-    EXPECT_EQ(CommandButtonItems(CommandButton::Options)[0].caption,
+    EXPECT_EQ(commandButtonItems(CommandButton::Options)[0].caption,
               QStringLiteral("Device Se&ttings"));
-    EXPECT_EQ(CommandButtonCaption(CommandButton::Options), QStringLiteral("&Options"));
+    EXPECT_EQ(commandButtonCaption(CommandButton::Options), QStringLiteral("&Options"));
 }
 
 TrayMenuContext trayContext(bool hidden, MainPage page, bool task = false, bool tray = true) {
@@ -141,9 +141,9 @@ TEST(TrayMenu, ItemsFollowTheWindowThePageAndTheFlags) {
     };
     for (const Case& c : cases) {
         std::set<TrayItem> enabled;
-        for (const MenuItem& item : TrayMenuItems())
+        for (const MenuItem& item : trayMenuItems())
             if (!item.isSeparator() &&
-                TrayItemState(static_cast<TrayItem>(item.id), c.context).enabled)
+                trayItemState(static_cast<TrayItem>(item.id), c.context).enabled)
                 enabled.insert(static_cast<TrayItem>(item.id));
         EXPECT_EQ(enabled, c.enabled);
     }
@@ -152,15 +152,15 @@ TEST(TrayMenu, ItemsFollowTheWindowThePageAndTheFlags) {
 TEST(TrayMenu, QuietMenuOffersNothingAndHideNeedsTheTrayOption) {
     TrayMenuContext context = trayContext(true, MainPage::Start);
     context.quiet = true;
-    for (const MenuItem& item : TrayMenuItems()) {
+    for (const MenuItem& item : trayMenuItems()) {
         if (!item.isSeparator()) {
-            EXPECT_FALSE(TrayItemState(static_cast<TrayItem>(item.id), context).enabled);
+            EXPECT_FALSE(trayItemState(static_cast<TrayItem>(item.id), context).enabled);
         }
     }
     EXPECT_FALSE(
-        TrayItemState(TrayItem::Hide, trayContext(false, MainPage::Start, false, false)).visible);
-    EXPECT_TRUE(TrayItemState(TrayItem::Hide, trayContext(false, MainPage::Start)).visible);
-    EXPECT_EQ(TrayTip(), QStringLiteral("Hoardwell to DVD 2.0"));
+        trayItemState(TrayItem::Hide, trayContext(false, MainPage::Start, false, false)).visible);
+    EXPECT_TRUE(trayItemState(TrayItem::Hide, trayContext(false, MainPage::Start)).visible);
+    EXPECT_EQ(trayTip(), QStringLiteral("Hoardwell to DVD 2.0"));
 }
 
 } // namespace

@@ -27,12 +27,12 @@ TEST_F(PageTest, NextIsGuardedByTheBusyAndModalFlags) {
          false,
          ActionPage::Backup,
          kEditStep,
-         {"ShowActionSummary backup", "step backup 2"}},
-        {false, false, ActionPage::Backup, kReadyStep, {"StartBackup"}},
+         {"showActionSummary backup", "step backup 2"}},
+        {false, false, ActionPage::Backup, kReadyStep, {"startBackup"}},
         {false, false, ActionPage::Backup, kHiddenStep, {}},
-        {false, false, ActionPage::Restore, kEditStep, {"RestoreTab_Switch 2", "step restore 2"}},
-        {false, false, ActionPage::Restore, kReadyStep, {"StartRestore"}},
-        {false, false, ActionPage::Erase, kEditStep, {"StartErase"}},
+        {false, false, ActionPage::Restore, kEditStep, {"showRestoreStep 2", "step restore 2"}},
+        {false, false, ActionPage::Restore, kReadyStep, {"startRestore"}},
+        {false, false, ActionPage::Erase, kEditStep, {"startErase"}},
         {true, false, ActionPage::Backup, kReadyStep, {}},
         {false, true, ActionPage::Backup, kReadyStep, {}},
         {false, true, ActionPage::Erase, kEditStep, {}},
@@ -60,7 +60,7 @@ TEST_F(PageTest, ASecondNextDuringTheActionDoesNothing) {
         shell.pages.stepNext(ActionPage::Backup);
     };
     shell.pages.stepNext(ActionPage::Backup);
-    EXPECT_EQ(log, QStringList{"StartBackup"});
+    EXPECT_EQ(log, QStringList{"startBackup"});
     EXPECT_TRUE(modalDuringRun);
     EXPECT_FALSE(state.gate.modalDialogOpen);
 }
@@ -109,7 +109,7 @@ TEST_F(PageTest, StartPageCleansUpAfterTheSaveQuestion) {
     QDir().mkpath(state.context.dataFolder() + QStringLiteral("/LOG"));
     QFile(report).open(QIODevice::WriteOnly);
     shell.pages.startAction();
-    EXPECT_EQ(log, (QStringList{"ConfirmSaveJobChanges", "DeleteTempIndexFiles",
+    EXPECT_EQ(log, (QStringList{"confirmSaveJobChanges", "deleteTempIndexFiles",
                                 "clearContentsAndPlan", "clearIndexAndTree", "showPage 0"}));
     EXPECT_FALSE(QFile::exists(report)); // the verify reports are gone
 
@@ -117,7 +117,7 @@ TEST_F(PageTest, StartPageCleansUpAfterTheSaveQuestion) {
     view.page = MainPage::Backup;
     job.confirmAnswers = {false};
     shell.pages.startAction();
-    EXPECT_EQ(log, QStringList{"ConfirmSaveJobChanges"});
+    EXPECT_EQ(log, QStringList{"confirmSaveJobChanges"});
     EXPECT_EQ(view.page, MainPage::Backup);
 
     clearLog();
@@ -129,26 +129,26 @@ TEST_F(PageTest, StartPageCleansUpAfterTheSaveQuestion) {
 TEST_F(PageTest, SwitchTaskAsksFirstAndIgnoresUnknownItems) {
     for (int item : {0, 6, 32}) {
         clearLog();
-        shell.pages.SwitchTask(item);
-        EXPECT_EQ(log, QStringList{"ConfirmSaveJobChanges"}) << item;
+        shell.pages.switchTask(item);
+        EXPECT_EQ(log, QStringList{"confirmSaveJobChanges"}) << item;
     }
     clearLog();
-    shell.pages.SwitchTask(kTaskBackup);
-    EXPECT_EQ(log, (QStringList{"ConfirmSaveJobChanges", "openBackupTask 0"}));
+    shell.pages.switchTask(kTaskBackup);
+    EXPECT_EQ(log, (QStringList{"confirmSaveJobChanges", "openBackupTask 0"}));
     clearLog();
-    shell.pages.SwitchTask(kTaskSchedule);
-    EXPECT_EQ(log, (QStringList{"ConfirmSaveJobChanges", "showPage 4"}));
+    shell.pages.switchTask(kTaskSchedule);
+    EXPECT_EQ(log, (QStringList{"confirmSaveJobChanges", "showPage 4"}));
     clearLog();
-    shell.pages.SwitchTask(kTaskSchedule); // already shown
-    EXPECT_EQ(log, (QStringList{"ConfirmSaveJobChanges"}));
+    shell.pages.switchTask(kTaskSchedule); // already shown
+    EXPECT_EQ(log, (QStringList{"confirmSaveJobChanges"}));
 }
 
 TEST_F(PageTest, OpeningTheRestorePageSetsItUpOnce) {
     const QString target = state.context.dataFolder() + QStringLiteral("/target");
     QDir().mkpath(target);
     writeSettings(QStringLiteral("Restore"), QStringLiteral("Target"), target);
-    state.context.editSettings().SkipOpen = true;
-    state.context.editSettings().SkipSystem = false;
+    state.context.editSettings().skipOpen = true;
+    state.context.editSettings().skipSystem = false;
     state.context.editSettings().Default = 3;
     bool quietWhileShowing = false;
     pump.onPass = [&](int) {
@@ -156,17 +156,16 @@ TEST_F(PageTest, OpeningTheRestorePageSetsItUpOnce) {
             quietWhileShowing = state.gate.modalDialogOpen;
     };
     shell.pages.openRestoreTask();
-    EXPECT_EQ(log,
-              (QStringList{"setRestoreTarget '" + target + "'", "ShowRestoreTargetFreeSpace",
-                           "applyRestoreDefaults 1 0 3", "RestoreTab_Switch 2", "step restore 2",
-                           "RestoreTab_Switch 0", "step restore 0", "ResetRestorePage",
-                           "showPage 2", "focusLoadDisc", "UpdateRestoreButtons"}));
+    EXPECT_EQ(log, (QStringList{"setRestoreTarget '" + target + "'", "showRestoreTargetFreeSpace",
+                                "applyRestoreDefaults 1 0 3", "showRestoreStep 2", "step restore 2",
+                                "showRestoreStep 0", "step restore 0", "resetRestorePage",
+                                "showPage 2", "focusLoadDisc", "updateRestoreButtons"}));
     EXPECT_TRUE(quietWhileShowing);
     EXPECT_FALSE(state.gate.modalDialogOpen);
 
     clearLog();
     shell.pages.openRestoreTask();
-    EXPECT_EQ(log, QStringList{"UpdateRestoreButtons"});
+    EXPECT_EQ(log, QStringList{"updateRestoreButtons"});
 
     clearLog();
     view.page = MainPage::Start;
@@ -195,16 +194,16 @@ TEST_F(PageTest, OpeningTheRestorePageSetsItUpOnce) {
 }
 
 TEST_F(PageTest, TheErasePageOpensOnQuickWithItsSummary) {
-    shell.pages.OpenEraseTask();
+    shell.pages.openEraseTask();
     EXPECT_TRUE(view.quickErase);
-    EXPECT_EQ(log, (QStringList{"showPage 3", "ShowActionSummary erase"}));
+    EXPECT_EQ(log, (QStringList{"showPage 3", "showActionSummary erase"}));
     clearLog();
     view.quickErase = false;
-    shell.pages.OpenEraseTask(); // already shown: the mode stays
+    shell.pages.openEraseTask(); // already shown: the mode stays
     EXPECT_FALSE(view.quickErase);
     EXPECT_TRUE(log.isEmpty());
     shell.pages.eraseModeChosen();
-    EXPECT_EQ(log, QStringList{"ShowActionSummary erase"});
+    EXPECT_EQ(log, QStringList{"showActionSummary erase"});
 }
 
 TEST_F(PageTest, TheDeviceDialogShowsSummariesOnlyWhenTheDrivesChanged) {
@@ -217,9 +216,9 @@ TEST_F(PageTest, TheDeviceDialogShowsSummariesOnlyWhenTheDrivesChanged) {
     const Case cases[] = {
         {MainPage::Backup, kReadyStep, false, {}},
         {MainPage::Backup, kEditStep, true, {}},
-        {MainPage::Backup, kReadyStep, true, {"ShowActionSummary backup"}},
-        {MainPage::Restore, kReadyStep, true, {"ShowActionSummary restore"}},
-        {MainPage::Erase, kEditStep, true, {"ShowActionSummary erase"}},
+        {MainPage::Backup, kReadyStep, true, {"showActionSummary backup"}},
+        {MainPage::Restore, kReadyStep, true, {"showActionSummary restore"}},
+        {MainPage::Erase, kEditStep, true, {"showActionSummary erase"}},
         {MainPage::Start, kReadyStep, true, {}},
     };
     for (const Case& c : cases) {

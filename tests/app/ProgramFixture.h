@@ -28,23 +28,23 @@
 namespace apptest {
 
 // The folder, made and open to its owner only (the runtime folder must be).
-inline QString MakePrivateFolder(const QString& folder) {
+inline QString makePrivateFolder(const QString& folder) {
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return folder;
 }
 
 // HOME and the XDG folders of a private home below `base`, made; each with its variable.
-inline std::vector<std::pair<const char*, QString>> PrivateHomeFolders(const QString& base) {
-    return {{"HOME", MakePrivateFolder(base + QStringLiteral("/home"))},
-            {"XDG_RUNTIME_DIR", MakePrivateFolder(base + QStringLiteral("/runtime"))},
-            {"XDG_DATA_HOME", MakePrivateFolder(base + QStringLiteral("/data"))},
-            {"XDG_CACHE_HOME", MakePrivateFolder(base + QStringLiteral("/cache"))},
-            {"XDG_CONFIG_HOME", MakePrivateFolder(base + QStringLiteral("/config"))}};
+inline std::vector<std::pair<const char*, QString>> privateHomeFolders(const QString& base) {
+    return {{"HOME", makePrivateFolder(base + QStringLiteral("/home"))},
+            {"XDG_RUNTIME_DIR", makePrivateFolder(base + QStringLiteral("/runtime"))},
+            {"XDG_DATA_HOME", makePrivateFolder(base + QStringLiteral("/data"))},
+            {"XDG_CACHE_HOME", makePrivateFolder(base + QStringLiteral("/cache"))},
+            {"XDG_CONFIG_HOME", makePrivateFolder(base + QStringLiteral("/config"))}};
 }
 
 // Lets events through until the condition holds or the time is up.
-inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
     const QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {
         if (deadline.hasExpired())
@@ -63,11 +63,11 @@ protected:
                 std::make_unique<core::ScopedEnvironment>(name, folder.toLocal8Bit()));
             child_.insert(QString::fromLatin1(name), folder);
         };
-        for (const auto& [name, folder] : PrivateHomeFolders(base))
+        for (const auto& [name, folder] : privateHomeFolders(base))
             set(name, folder);
         child_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         set(emu::kEmulatorEnvironmentVariable,
-            MakePrivateFolder(base + QStringLiteral("/emulator")));
+            makePrivateFolder(base + QStringLiteral("/emulator")));
         environment_.push_back(
             std::make_unique<core::ScopedEnvironment>("DISCWRIGHT_TEST_VIRTUAL_TIME", "1"));
         child_.insert(QStringLiteral("DISCWRIGHT_TEST_VIRTUAL_TIME"), QStringLiteral("1"));
@@ -97,7 +97,7 @@ protected:
     const QProcessEnvironment& childEnvironment() const { return child_; }
 
     static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
-        return WaitUntil(condition, timeoutMs);
+        return apptest::waitUntil(condition, timeoutMs);
     }
 
     testsupport::TempDir dir;
@@ -122,7 +122,7 @@ private:
 };
 
 // Starts a program of the suite as a process, its errors passed through to the test's.
-inline QProcess* StartProcess(const QString& executable, const QProcessEnvironment& environment,
+inline QProcess* startProcess(const QString& executable, const QProcessEnvironment& environment,
                               QObject* parent) {
     auto* process = new QProcess(parent);
     process->setProcessEnvironment(environment);

@@ -82,7 +82,7 @@ TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
             [](QDialog& dialog) {
                 qobject_cast<drives::ui::LoadDiscDialog*>(&dialog)->stopButton()->click();
             },
-            QStringLiteral("Load Disc"), LoadDiscListed);
+            QStringLiteral("Load Disc"), loadDiscListed);
         run.click(ActionPage::Erase, &ActionPageView::nextButton);
         EXPECT_TRUE(cancel.done);
         EXPECT_EQ(run.lastEvent(ActionPage::Erase), QStringLiteral("Action stop by user."));
@@ -124,7 +124,7 @@ TEST_F(ProgramTest, WithoutATrayClosingTheWindowFollowsTheUserCloseRule) {
     run.choose(CommandButton::Action, kTaskBackup);
     run.program->jobModule().contents.appendCreatedItem(job::ItemKind::Folder,
                                                         QStringLiteral("Home"), QDir::homePath());
-    ASSERT_TRUE(run.program->jobModule().job.JobChanged());
+    ASSERT_TRUE(run.program->jobModule().job.jobChanged());
     MessageBoxAnswers answers;
     answers.script = {QMessageBox::Cancel};
     run.window().close();
@@ -166,7 +166,7 @@ TEST_F(ProgramTest, TheSessionManagersQuitEndsTheProgramLikeTheSessionEnding) {
     run.choose(CommandButton::Action, kTaskBackup);
     run.program->jobModule().contents.appendCreatedItem(job::ItemKind::Folder,
                                                         QStringLiteral("Home"), QDir::homePath());
-    ASSERT_TRUE(run.program->jobModule().job.JobChanged());
+    ASSERT_TRUE(run.program->jobModule().job.jobChanged());
     MessageBoxAnswers answers;
     answers.script = {QMessageBox::Cancel};
 
@@ -280,7 +280,7 @@ TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
     MessageBoxAnswers answers;
     answers.script = {QMessageBox::Yes, QMessageBox::No};
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::ReadIndex);
-    EXPECT_EQ(page.indexReading().LastIndexPath(),
+    EXPECT_EQ(page.indexReading().lastIndexPath(),
               QStringLiteral("E:\\_VORKAN{Holiday(2007-03-15-14-05-F)}.bdx"));
     EXPECT_EQ(page.tree().rowCount(), 3);
     EXPECT_EQ(page.tree().totals.SelectedBytes, 3072);
@@ -331,7 +331,7 @@ TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndAsksForItsDisc) {
                              "2\tPhotos\\a.jpg\t\t1024\t2\t20070315140509\t0\t0\t0\t1",
                              "2\tPhotos\\b.jpg\t\t2048\t2\t20070315140509\t0\t0\t0\t1"})
         page.indexTable().appendLine(QString::fromLatin1(line));
-    page.BuildRestoreTree();
+    page.buildRestoreTree();
     EXPECT_EQ(run.program->jobModule().job.options().jobName, QStringLiteral("Holiday"));
     EXPECT_EQ(panel->treeView()->model()->rowCount(), 1);
     EXPECT_FALSE(run.shell().commands.restoreMenuOpening().count(RestoreMenuItem::Find));
@@ -363,7 +363,7 @@ TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndAsksForItsDisc) {
     EXPECT_FALSE(run.gate().actionBusy || run.gate().taskInProgress);
     // Back on the first step the tree is as it was.
     run.click(ActionPage::Restore, &ActionPageView::backButton);
-    EXPECT_EQ(page.tree().totals.CheckedRowCount, 3);
+    EXPECT_EQ(page.tree().totals.checkedRowCount, 3);
 }
 
 TEST_F(ProgramTest, TheErasePageErasesTheRewritableDiscInTheEmulatedRecorder) {
@@ -514,7 +514,7 @@ TEST_F(ProgramTest, TheTaskPaneOpensEachTaskAndItsOptionsWork) {
             EXPECT_TRUE(run.gate().taskInProgress);
             EXPECT_TRUE(run.gate().modalDialogOpen);
         },
-        DriveListsFilled);
+        driveListsFilled);
     QTest::mouseClick(options->deviceCaption(), Qt::LeftButton);
     EXPECT_TRUE(devices.done);
     EXPECT_TRUE(answers.texts.isEmpty());
@@ -538,7 +538,7 @@ TEST_F(ProgramTest, WithoutAConfiguredRecorderTheStartOpensTheDeviceSettingsToCh
             settings.okButton()->click();
             EXPECT_FALSE(dialog.isVisible());
         },
-        DriveListsFilled);
+        driveListsFilled);
     ASSERT_TRUE(waitUntil([&] { return run.window().isVisible() && devices.done; }));
     QTest::qWait(100); // the tray host's own check after the window's
     EXPECT_EQ(dialogs, 1) << "the tray host finds a drive configured";
@@ -554,7 +554,7 @@ TEST_F(ProgramTest, WithoutAConfiguredRecorderTheStartOpensTheDeviceSettingsToCh
 }
 
 QProcess* startProgram(const QProcessEnvironment& environment, QObject* parent) {
-    return StartProcess(QStringLiteral(VORKAN2_EXECUTABLE), environment, parent);
+    return startProcess(QStringLiteral(VORKAN2_EXECUTABLE), environment, parent);
 }
 
 TEST_F(ProgramTest, ASecondStartEndsAtOnceAndSendsNothing) {
@@ -564,7 +564,7 @@ TEST_F(ProgramTest, ASecondStartEndsAtOnceAndSendsNothing) {
     QLocalServer server;
     server.setSocketOptions(QLocalServer::UserAccessOption);
     ASSERT_TRUE(
-        server.listen(SingleInstance::SocketPath(QStringLiteral("VORKAN2"), runtimeFolder())));
+        server.listen(SingleInstance::socketPathFor(QStringLiteral("VORKAN2"), runtimeFolder())));
     int connections = 0;
     QObject::connect(&server, &QLocalServer::newConnection, [&] { ++connections; });
 
@@ -580,19 +580,19 @@ TEST_F(ProgramTest, ASecondStartEndsAtOnceAndSendsNothing) {
 }
 
 TEST_F(ProgramTest, TheLockOfAKilledProgramIsTakenOverAndTerminationEndsCleanly) {
-    ConfigureRecorder(settingsFile());
+    configureRecorder(settingsFile());
     QObject owner;
     QProcess* first = startProgram(childEnvironment(), &owner);
     ASSERT_TRUE(first->waitForStarted(10000));
-    ASSERT_TRUE(waitUntil([&] { return IsMainProgramRunning(200, runtimeFolder()); }));
+    ASSERT_TRUE(waitUntil([&] { return isMainProgramRunning(200, runtimeFolder()); }));
     ::kill(static_cast<pid_t>(first->processId()), SIGKILL);
     ASSERT_TRUE(first->waitForFinished(10000));
     ASSERT_TRUE(QFileInfo::exists(runtimeFolder() + QStringLiteral("/VORKAN2.lock")));
-    EXPECT_FALSE(IsMainProgramRunning(200, runtimeFolder()));
+    EXPECT_FALSE(isMainProgramRunning(200, runtimeFolder()));
 
     QProcess* next = startProgram(childEnvironment(), &owner);
     ASSERT_TRUE(next->waitForStarted(10000));
-    ASSERT_TRUE(waitUntil([&] { return IsMainProgramRunning(200, runtimeFolder()); }));
+    ASSERT_TRUE(waitUntil([&] { return isMainProgramRunning(200, runtimeFolder()); }));
     // A termination that arrives while the start-up's device check holds the window is
     // refused, as while an action runs: it is asked again until the program ends.
     const auto ended = [&] {

@@ -17,7 +17,7 @@ namespace apptest {
 
 // A backup index with texts as wide as they get: a split file over discs 98 to 100, a file
 // of terabytes and one of 1,023.9 MB, dates in every month, a long type name.
-inline void ShowWideRows(restore::RestorePageModel& page) {
+inline void showWideRows(restore::RestorePageModel& page) {
     restoretest::IndexLines lines;
     lines.folder(QStringLiteral("Photos\\"))
         .split(QStringLiteral("Photos\\big.iso\\"), 5'000'000'000'000, {98, 99, 100})
@@ -29,11 +29,11 @@ inline void ShowWideRows(restore::RestorePageModel& page) {
                    QStringLiteral("2026%1282258").arg(month, 2, 10, QLatin1Char('0')) +
                        QStringLiteral("59"));
     lines.fill(page.indexTable());
-    page.BuildRestoreTree();
+    page.buildRestoreTree();
 }
 
 // What is wrong with the tree's columns, one line per fault.
-inline QStringList RestoreColumnFaults(restore::ui::RestoreTreeView& tree,
+inline QStringList restoreColumnFaults(restore::ui::RestoreTreeView& tree,
                                        const restore::RestorePageModel& page) {
     QStringList faults;
     tree.expandAll();
@@ -42,7 +42,7 @@ inline QStringList RestoreColumnFaults(restore::ui::RestoreTreeView& tree,
     for (int column = 1; column < restore::kFirstHiddenColumn; ++column) {
         const int width = tree.columnWidth(column);
         others += width;
-        const QString caption = restore::TreeColumnCaption(column);
+        const QString caption = restore::treeColumnCaption(column);
         if (header->sectionSizeHint(column) > width)
             faults << QStringLiteral("the caption '%1' is cut at %2").arg(caption).arg(width);
         for (int r = 1; r <= page.tree().rowCount(); ++r) {

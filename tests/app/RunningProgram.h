@@ -39,17 +39,17 @@ namespace apptest {
 // Configures the emulated recorder E in single-drive mode, as the device settings save it,
 // unless the settings name a drive already; the start-up's recorder check then passes
 // without opening the device settings.
-inline void ConfigureRecorder(const QString& settingsFile) {
+inline void configureRecorder(const QString& settingsFile) {
     const QString section = QStringLiteral("Devices");
-    if (!core::ReadIniValue(section, QStringLiteral("dvcS_Name"), QString(), settingsFile)
+    if (!core::readIniValue(section, QStringLiteral("dvcS_Name"), QString(), settingsFile)
              .isEmpty())
         return;
     QDir().mkpath(QFileInfo(settingsFile).absolutePath());
-    core::WriteIniValue(section, QStringLiteral("dvcS_Name"), QStringLiteral("E"), settingsFile);
+    core::writeIniValue(section, QStringLiteral("dvcS_Name"), QStringLiteral("E"), settingsFile);
 }
 
 // The texts of an event list's lines, as the list shows them.
-inline QStringList EventLines(const core::TextGrid& grid) {
+inline QStringList eventLines(const core::TextGrid& grid) {
     QStringList texts;
     for (int row = 1; row < grid.rows(); ++row)
         texts << grid.text(row, 1);
@@ -61,13 +61,13 @@ public:
     // withRecorder: the emulated recorder E is configured; without it the start-up opens the
     // device settings, which the test must answer.
     explicit RunningProgram(const QString& runtimeFolder, bool withRecorder = true)
-        : instance(core::ProgramName(core::Program::Main), runtimeFolder) {
-        core::SetContextPath(context, &core::ProgramPaths::appTitle,
-                             core::ProgramTitle(context.program()));
+        : instance(core::programName(core::Program::Main), runtimeFolder) {
+        core::setContextPath(context, &core::ProgramPaths::appTitle,
+                             core::programTitle(context.program()));
         EXPECT_TRUE(instance.acquire());
-        core::SetProgramPaths(context, QStringLiteral(CORE_RESOURCE_DIR));
+        core::setProgramPaths(context, QStringLiteral(CORE_RESOURCE_DIR));
         if (withRecorder)
-            ConfigureRecorder(context.settingsFile());
+            configureRecorder(context.settingsFile());
         program = std::make_unique<core::MainProgram>(context, instance);
         program->load();
         program->start();
@@ -94,7 +94,7 @@ public:
 
     // The event lines of the page, as its list shows them.
     QStringList events(core::ActionPage page) {
-        return EventLines(program->window().actionLists(page)->eventView()->grid());
+        return eventLines(program->window().actionLists(page)->eventView()->grid());
     }
     QString lastEvent(core::ActionPage page) {
         const QStringList texts = events(page);
@@ -166,7 +166,7 @@ private:
 };
 
 // The load-disc dialog is ready once its first activation has listed the drives.
-inline bool LoadDiscListed(QDialog& dialog) {
+inline bool loadDiscListed(QDialog& dialog) {
     auto* prompt = qobject_cast<drives::ui::LoadDiscDialog*>(&dialog);
     return prompt && prompt->driveGrid()->isEnabled();
 }
@@ -182,7 +182,7 @@ public:
             auto* dialog =
                 qobject_cast<drives::ui::LoadDiscDialog*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool() ||
-                !LoadDiscListed(*dialog))
+                !loadDiscListed(*dialog))
                 return;
             dialog->setProperty("answered", true);
             prompts << dialog->promptLabel()->text();
@@ -210,7 +210,7 @@ public:
 };
 
 // The device settings dialog is ready once its first activation has listed the recorders.
-inline bool DriveListsFilled(QDialog& dialog) {
+inline bool driveListsFilled(QDialog& dialog) {
     auto* settings = qobject_cast<drives::ui::DeviceDialog*>(&dialog);
     return settings && settings->driveList(drives::DriveListId::Single)->count() > 0;
 }

@@ -43,22 +43,22 @@ public:
         if (onTask01)
             onTask01(force);
     }
-    bool ConfirmSaveJobChanges() override {
-        log_ << QStringLiteral("ConfirmSaveJobChanges");
+    bool confirmSaveJobChanges() override {
+        log_ << QStringLiteral("confirmSaveJobChanges");
         if (confirmAnswers.empty())
             return true;
         const bool answer = confirmAnswers.front();
         confirmAnswers.pop_front();
         return answer;
     }
-    void NewJobCommand() override { log_ << QStringLiteral("NewJobCommand"); }
-    void OpenJobFile(const QString& path) override {
-        log_ << QStringLiteral("OpenJobFile '%1'").arg(path);
+    void newJobCommand() override { log_ << QStringLiteral("newJobCommand"); }
+    void openJobFile(const QString& path) override {
+        log_ << QStringLiteral("openJobFile '%1'").arg(path);
     }
-    void SaveJobCommand() override { log_ << QStringLiteral("SaveJobCommand"); }
+    void saveJobCommand() override { log_ << QStringLiteral("saveJobCommand"); }
     void saveJobButton() override { log_ << QStringLiteral("saveJobButton"); }
     void clearContentsAndPlan() override { log_ << QStringLiteral("clearContentsAndPlan"); }
-    void DeleteTempIndexFiles() override { log_ << QStringLiteral("DeleteTempIndexFiles"); }
+    void deleteTempIndexFiles() override { log_ << QStringLiteral("deleteTempIndexFiles"); }
     DisabledBackupItems disabledMenuItems() const override { return disabled; }
     void menuCommand(BackupMenuItem item) override {
         log_ << QStringLiteral("job menu %1").arg(static_cast<int>(item));
@@ -83,8 +83,8 @@ public:
     void setRestoreTarget(const QString& folder) override {
         log_ << QStringLiteral("setRestoreTarget '%1'").arg(folder);
     }
-    void ShowRestoreTargetFreeSpace() override {
-        log_ << QStringLiteral("ShowRestoreTargetFreeSpace");
+    void showRestoreTargetFreeSpace() override {
+        log_ << QStringLiteral("showRestoreTargetFreeSpace");
     }
     void applyRestoreDefaults(bool skipOpen, bool skipSystem, int mode) override {
         log_ << QStringLiteral("applyRestoreDefaults %1 %2 %3")
@@ -92,13 +92,13 @@ public:
                     .arg(skipSystem)
                     .arg(mode);
     }
-    void ResetRestorePage() override { log_ << QStringLiteral("ResetRestorePage"); }
+    void resetRestorePage() override { log_ << QStringLiteral("resetRestorePage"); }
     void focusLoadDisc() override { log_ << QStringLiteral("focusLoadDisc"); }
-    void UpdateRestoreButtons() override { log_ << QStringLiteral("UpdateRestoreButtons"); }
-    void RestoreTab_Switch(int step) override {
-        log_ << QStringLiteral("RestoreTab_Switch %1").arg(step);
+    void updateRestoreButtons() override { log_ << QStringLiteral("updateRestoreButtons"); }
+    void showRestoreStep(int step) override {
+        log_ << QStringLiteral("showRestoreStep %1").arg(step);
     }
-    void StartRestore() override { log_ << QStringLiteral("StartRestore"); }
+    void startRestore() override { log_ << QStringLiteral("startRestore"); }
     void clearIndexAndTree() override { log_ << QStringLiteral("clearIndexAndTree"); }
     DisabledRestoreItems disabledMenuItems() const override { return {}; }
     void menuCommand(RestoreMenuItem item) override {
@@ -113,20 +113,20 @@ class FakeActions final : public ActionDrivers {
 public:
     explicit FakeActions(QStringList& log) : log_(log) {}
 
-    void StartBackup() override {
-        log_ << QStringLiteral("StartBackup");
+    void startBackup() override {
+        log_ << QStringLiteral("startBackup");
         if (duringAction)
             duringAction();
     }
-    void StartErase() override {
-        log_ << QStringLiteral("StartErase");
+    void startErase() override {
+        log_ << QStringLiteral("startErase");
         if (duringAction)
             duringAction();
     }
-    void ShowActionSummary(ActionPage page) override {
-        log_ << QStringLiteral("ShowActionSummary %1").arg(pageName(page));
+    void showActionSummary(ActionPage page) override {
+        log_ << QStringLiteral("showActionSummary %1").arg(pageName(page));
     }
-    void ReportBackupPlan() override { log_ << QStringLiteral("ReportBackupPlan"); }
+    void reportBackupPlan() override { log_ << QStringLiteral("reportBackupPlan"); }
     bool backupPlanCollected() const override { return planCollected; }
     void forgetBackupCollection() override { planCollected = false; }
 
@@ -142,9 +142,9 @@ public:
     FakeDrives(QStringList& log, const UiGate& gate) : log_(log), gate_(gate) {}
 
     void readDeviceSettings() override { log_ << QStringLiteral("readDeviceSettings"); }
-    QString DeviceCaption() const override { return QStringLiteral("Single-drive"); }
-    bool CheckDrivesForDiscType(int discType) override {
-        log_ << QStringLiteral("CheckDrivesForDiscType %1").arg(discType);
+    QString deviceCaption() const override { return QStringLiteral("Single-drive"); }
+    bool checkDrivesForDiscType(int discType) override {
+        log_ << QStringLiteral("checkDrivesForDiscType %1").arg(discType);
         return checkResult;
     }
     void showDeviceDialog(DeviceDialogCause cause) override {

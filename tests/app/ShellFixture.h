@@ -32,13 +32,13 @@ protected:
                               nullptr, eventLog, prompt, launcher, job, restore, actions, drives,
                               dialogs, trayIcon, verifyReports, schedule, sound}) {
         const QString folder = QString::fromStdString(dir.path().string());
-        core::SetContextPath(state.context, &core::ProgramPaths::appTitle,
+        core::setContextPath(state.context, &core::ProgramPaths::appTitle,
                              QStringLiteral("Hoardwell to DVD 2.0"));
-        core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, folder);
-        core::SetContextPath(state.context, &core::ProgramPaths::resourceFolder, folder);
-        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+        core::setContextPath(state.context, &core::ProgramPaths::dataFolder, folder);
+        core::setContextPath(state.context, &core::ProgramPaths::resourceFolder, folder);
+        core::setContextPath(state.context, &core::ProgramPaths::settingsFile,
                              folder + QStringLiteral("/VORKAN2.dat"));
-        core::SetContextPath(state.context, &core::ProgramPaths::helpFile,
+        core::setContextPath(state.context, &core::ProgramPaths::helpFile,
                              folder + QStringLiteral("/help/Contents.htm"));
         QDir().mkpath(folder + QStringLiteral("/help"));
     }

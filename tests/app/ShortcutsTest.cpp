@@ -69,7 +69,7 @@ TEST_F(ShortcutsTest, EachShownShortcutActsAndATextBoxKeepsCtrlX) {
     const std::tuple<int, const char*, std::function<bool(QDialog&)>> dialogs[] = {
         {Qt::Key_D, "core::DefaultOptionsDialog", nullptr},        // Default Options
         {Qt::Key_O, "QFileDialog", nullptr},                       // Open Backup Job
-        {Qt::Key_T, "drives::ui::DeviceDialog", DriveListsFilled}, // Device Settings
+        {Qt::Key_T, "drives::ui::DeviceDialog", driveListsFilled}, // Device Settings
     };
     for (const auto& [key, dialogClass, ready] : dialogs) {
         QString opened;

@@ -54,12 +54,12 @@ TEST_F(SingleInstanceTest, TheLockOfADeadCopyIsTakenOverAndItsSocketReplaced) {
     QFile leftover(probe.socketPath()); // a socket file nobody listens on
     ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
     leftover.close();
-    EXPECT_FALSE(IsMainProgramRunning(300, folder));
+    EXPECT_FALSE(isMainProgramRunning(300, folder));
 
     SingleInstance instance(QStringLiteral("VORKAN2"), folder);
     ASSERT_TRUE(instance.acquire());
     ASSERT_TRUE(instance.listen());
-    EXPECT_TRUE(IsMainProgramRunning(2000, folder));
+    EXPECT_TRUE(isMainProgramRunning(2000, folder));
 }
 
 TEST_F(SingleInstanceTest, TheSocketAnswersTheProbeAndAShowRequest) {
@@ -86,7 +86,7 @@ TEST_F(SingleInstanceTest, TheSocketAnswersTheProbeAndAShowRequest) {
     const QString socket = instance->socketPath();
     instance.reset();
     EXPECT_FALSE(QFile::exists(socket));
-    EXPECT_FALSE(IsMainProgramRunning(300, folder));
+    EXPECT_FALSE(isMainProgramRunning(300, folder));
 }
 
 } // namespace

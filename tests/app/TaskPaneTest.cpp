@@ -11,7 +11,7 @@ namespace {
 using TaskPaneTest = ShellTest;
 
 TEST_F(TaskPaneTest, HoldsTheFourTasksWithTheirTipsAndTheOptions) {
-    const std::vector<TaskPaneGroup>& groups = TaskPaneGroups();
+    const std::vector<TaskPaneGroup>& groups = taskPaneGroups();
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0].key, QStringLiteral("TASK"));
     EXPECT_EQ(groups[0].title, QStringLiteral("Select an Action"));
@@ -60,11 +60,11 @@ TEST_F(TaskPaneTest, EachKeyOpensItsTaskInAnyLetterCase) {
         {"TASK01", {"openBackupTask 0"}},
         {"task01", {"openBackupTask 0"}},
         {"TASK02",
-         {"setRestoreTarget ''", "ShowRestoreTargetFreeSpace", "applyRestoreDefaults 0 0 0",
-          "RestoreTab_Switch 2", "step restore 2", "RestoreTab_Switch 0", "step restore 0",
-          "ResetRestorePage", "showPage 2", "focusLoadDisc", "UpdateRestoreButtons"}},
+         {"setRestoreTarget ''", "showRestoreTargetFreeSpace", "applyRestoreDefaults 0 0 0",
+          "showRestoreStep 2", "step restore 2", "showRestoreStep 0", "step restore 0",
+          "resetRestorePage", "showPage 2", "focusLoadDisc", "updateRestoreButtons"}},
         {"Task03", {"showPage 4"}},
-        {"tAsK04", {"showPage 3", "ShowActionSummary erase"}},
+        {"tAsK04", {"showPage 3", "showActionSummary erase"}},
         {"DEFAULT", {"default options flags 1 1"}},
         {"default", {"default options flags 1 1"}},
         {"OPTIONS", {}}, // the options holder
@@ -75,7 +75,7 @@ TEST_F(TaskPaneTest, EachKeyOpensItsTaskInAnyLetterCase) {
     for (const Case& c : cases) {
         view.page = MainPage::Start;
         clearLog();
-        shell.taskPane.EXBar_ItemClick(QString::fromLatin1(c.key));
+        shell.taskPane.openTaskPaneItem(QString::fromLatin1(c.key));
         EXPECT_EQ(log, c.expected) << c.key; // never the save question
     }
 }
@@ -84,9 +84,9 @@ TEST_F(TaskPaneTest, TheSchedulerOpensTheEmptySchedulePageWithoutTestingAnyFlag)
     state.gate.actionBusy = true;
     state.gate.taskInProgress = true;
     state.gate.modalDialogOpen = true;
-    shell.taskPane.EXBar_ItemClick(kTaskScheduleKey);
+    shell.taskPane.openTaskPaneItem(kTaskScheduleKey);
     EXPECT_EQ(view.page, MainPage::Schedule);
-    shell.taskPane.EXBar_ItemClick(kTaskEraseKey);
+    shell.taskPane.openTaskPaneItem(kTaskEraseKey);
     EXPECT_EQ(view.page, MainPage::Erase);
 }
 

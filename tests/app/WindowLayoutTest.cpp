@@ -31,7 +31,7 @@ QRect placeIn(const QWidget& window, const QWidget* widget) {
 
 void expectLaidOut(const QWidget& window, const QString& what) {
     QCoreApplication::processEvents();
-    const QStringList faults = LayoutFaults(window);
+    const QStringList faults = layoutFaults(window);
     EXPECT_TRUE(faults.isEmpty()) << what.toStdString() << ":\n"
                                   << faults.join(u'\n').toStdString();
 }
@@ -81,9 +81,9 @@ protected:
         run.click(ActionPage::Backup, &ActionPageView::backButton);
 
         run.choose(CommandButton::Action, kTaskRestore);
-        ShowWideRows(run.program->restorePage());
+        showWideRows(run.program->restorePage());
         look(QStringLiteral("restore-step1"));
-        const QStringList columnFaults = RestoreColumnFaults(
+        const QStringList columnFaults = restoreColumnFaults(
             *run.program->restoreSteps().panel()->treeView(), run.program->restorePage());
         EXPECT_TRUE(columnFaults.isEmpty()) << "restore tree " << size.toStdString() << ":\n"
                                             << columnFaults.join(u'\n').toStdString();
@@ -91,7 +91,7 @@ protected:
         look(QStringLiteral("restore-step2"));
         expectRestoreOutputPanel(run, false);
         run.shellState().restoreErrorsShown = true; // as the restore does when it lists an error
-        window.FitRestoreOutputPanel();
+        window.fitRestoreOutputPanel();
         look(QStringLiteral("restore-step2-errors"));
         expectRestoreOutputPanel(run, true);
         run.click(ActionPage::Restore, &ActionPageView::backButton);
@@ -140,7 +140,7 @@ protected:
     }
 };
 
-TEST(LayoutFaults, SeesWhatIsOutsideOnTopOfAnotherOrSqueezed) {
+TEST(layoutFaults, SeesWhatIsOutsideOnTopOfAnotherOrSqueezed) {
     QWidget window;
     window.resize(200, 100);
     auto* squeezed = new QPushButton(QStringLiteral("A caption far too long"), &window);
@@ -155,7 +155,7 @@ TEST(LayoutFaults, SeesWhatIsOutsideOnTopOfAnotherOrSqueezed) {
     hidden->setGeometry(0, 0, 200, 100);
     hidden->hide();
     window.show();
-    const QStringList faults = LayoutFaults(window);
+    const QStringList faults = layoutFaults(window);
     EXPECT_EQ(faults.size(), 3) << faults.join(u'\n').toStdString();
     EXPECT_EQ(faults.filter(QStringLiteral("its text needs")).size(), 1);
     EXPECT_EQ(faults.filter(QStringLiteral("overlaps")).size(), 1);
@@ -264,9 +264,9 @@ TEST_F(WindowLayoutTest, TheDialogsFitTheSmallestScreenAndShowEveryControl) {
             },
             [](QDialog& dialog) {
                 if (qobject_cast<drives::ui::LoadDiscDialog*>(&dialog))
-                    return LoadDiscListed(dialog);
+                    return loadDiscListed(dialog);
                 return !qobject_cast<drives::ui::DeviceDialog*>(&dialog) ||
-                       DriveListsFilled(dialog);
+                       driveListsFilled(dialog);
             });
         open();
         EXPECT_TRUE(look.done) << name.toStdString();

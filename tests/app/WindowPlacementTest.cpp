@@ -81,10 +81,10 @@ TEST_F(WindowPlacementTest, SizeAndPositionRoundTripOverRestarts) {
         EXPECT_EQ(outerPlace(window), outer) << "start " << start;
 
         // Hidden as the tray hides it, and shown again as the tray shows it.
-        run.shell().tray.HideMainWindow();
+        run.shell().tray.hideMainWindow();
         ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }));
         waitForFrameGone(window);
-        run.shell().tray.ShowMainWindow();
+        run.shell().tray.showMainWindow();
         ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }));
         waitForPlace(window, outer);
         EXPECT_EQ(outerPlace(window), outer) << "start " << start;
@@ -93,7 +93,7 @@ TEST_F(WindowPlacementTest, SizeAndPositionRoundTripOverRestarts) {
         if (start < 3) {
             QTimer::singleShot(0, [&] { run.choose(CommandButton::File, kFileExit); });
         } else {
-            run.shell().tray.HideMainWindow();
+            run.shell().tray.hideMainWindow();
             ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }));
             waitForFrameGone(window);
             QTimer::singleShot(0, [&] { run.shell().tray.menuItemChosen(TrayItem::Exit); });

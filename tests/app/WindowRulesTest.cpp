@@ -47,7 +47,7 @@ TEST(CloseRules, TheFirstRuleThatAppliesDecides) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(DecideMainWindowClose(c.context), c.expected);
+        EXPECT_EQ(decideMainWindowClose(c.context), c.expected);
     }
 }
 
@@ -60,7 +60,7 @@ PlacementOnScreen placementFrom(const QByteArray& mainWin) {
     EXPECT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(mainWin);
     out.close();
-    return PlaceMainWindow(ReadWindowPlacement(IniFile::load(file)), kScreen);
+    return placeMainWindow(readWindowPlacement(IniFile::load(file)), kScreen);
 }
 
 TEST(MainWindowPlacement, StoredBoundsAreClampedToTheScreen) {
@@ -91,22 +91,22 @@ TEST(MainWindowPlacement, StoredBoundsAreClampedToTheScreen) {
 }
 
 TEST(MainWindowPlacement, TwipsFollowTheLogicalResolution) {
-    EXPECT_DOUBLE_EQ(TwipsPerPixel(96), 15);
-    EXPECT_DOUBLE_EQ(TwipsPerPixel(144), 10);
+    EXPECT_DOUBLE_EQ(twipsPerPixelAt(96), 15);
+    EXPECT_DOUBLE_EQ(twipsPerPixelAt(144), 10);
 }
 
 TEST(WizardLook, TheLastStepEmphasisesTheActionButton) {
-    EXPECT_EQ(NextLookOnStep(Wizard::Backup, kEditStep),
+    EXPECT_EQ(nextLookOnStep(Wizard::Backup, kEditStep),
               (NextButtonLook{QStringLiteral("&Next"), false, NextIcon::Next}));
-    EXPECT_EQ(NextLookOnStep(Wizard::Backup, kHiddenStep),
+    EXPECT_EQ(nextLookOnStep(Wizard::Backup, kHiddenStep),
               (NextButtonLook{QStringLiteral("&Next"), false, NextIcon::Next}));
-    EXPECT_EQ(NextLookOnStep(Wizard::Backup, kReadyStep),
+    EXPECT_EQ(nextLookOnStep(Wizard::Backup, kReadyStep),
               (NextButtonLook{QStringLiteral("Bac&kup"), true, NextIcon::Backup}));
-    EXPECT_EQ(NextLookOnStep(Wizard::Restore, kReadyStep),
+    EXPECT_EQ(nextLookOnStep(Wizard::Restore, kReadyStep),
               (NextButtonLook{QStringLiteral("Res&tore"), true, NextIcon::Restore}));
-    EXPECT_EQ(EraseButtonLook().caption, QStringLiteral("&Erase "));
-    EXPECT_FALSE(BackEnabledOnStep(kEditStep));
-    EXPECT_TRUE(BackEnabledOnStep(kReadyStep));
+    EXPECT_EQ(eraseButtonLook().caption, QStringLiteral("&Erase "));
+    EXPECT_FALSE(backEnabledOnStep(kEditStep));
+    EXPECT_TRUE(backEnabledOnStep(kReadyStep));
 }
 
 } // namespace

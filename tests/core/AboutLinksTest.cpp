@@ -26,7 +26,7 @@ TEST(AboutLinks, OnlyWebAddressesWithAHostOpenAsWebPages) {
         {"", ""},
     };
     for (const auto& [address, expected] : cases)
-        EXPECT_EQ(core::WebSiteLink(QString::fromUtf8(address)).toString(),
+        EXPECT_EQ(core::webSiteUrl(QString::fromUtf8(address)).toString(),
                   QString::fromUtf8(expected))
             << address;
 }
@@ -48,7 +48,7 @@ TEST(AboutLinks, OnlyAPlainAddressBecomesAMailLink) {
         {"", ""},
     };
     for (const auto& [address, expected] : cases)
-        EXPECT_EQ(core::SupportMailLink(QString::fromUtf8(address)).toString(),
+        EXPECT_EQ(core::supportMailUrl(QString::fromUtf8(address)).toString(),
                   QString::fromUtf8(expected))
             << address;
 }
@@ -56,7 +56,7 @@ TEST(AboutLinks, OnlyAPlainAddressBecomesAMailLink) {
 TEST(AboutLinks, TheAddressesAreSettingsWithDefaults) {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("VORKAN2.dat"));
-    core::AboutAddresses addresses = core::ReadAboutAddresses(file);
+    core::AboutAddresses addresses = core::readAboutAddresses(file);
     EXPECT_EQ(addresses.webSite, QStringLiteral("https://www.hoardwell.example/"));
     EXPECT_EQ(addresses.supportMail, QStringLiteral("support@hoardwell.example"));
 
@@ -66,7 +66,7 @@ TEST(AboutLinks, TheAddressesAreSettingsWithDefaults) {
     ini.setValue(QStringLiteral("About"), QStringLiteral("SupportMail"),
                  QStringLiteral("help@discs.example.net"));
     ASSERT_TRUE(ini.save(file));
-    addresses = core::ReadAboutAddresses(file);
+    addresses = core::readAboutAddresses(file);
     EXPECT_EQ(addresses.webSite, QStringLiteral("https://discs.example.net/"));
     EXPECT_EQ(addresses.supportMail, QStringLiteral("help@discs.example.net"));
 }

@@ -6,10 +6,10 @@
 namespace {
 
 TEST(AnsiText, ByteLengthCountsUtf8Bytes) {
-    EXPECT_EQ(core::AnsiByteLength(QString()), 0);
-    EXPECT_EQ(core::AnsiByteLength(QStringLiteral("Backup #1")), 9);
-    EXPECT_EQ(core::AnsiByteLength(QString::fromUtf8("Grüße")), 7);
-    EXPECT_EQ(core::AnsiByteLength(QString::fromUtf8("日本")), 6);
+    EXPECT_EQ(core::ansiByteLength(QString()), 0);
+    EXPECT_EQ(core::ansiByteLength(QStringLiteral("Backup #1")), 9);
+    EXPECT_EQ(core::ansiByteLength(QString::fromUtf8("Grüße")), 7);
+    EXPECT_EQ(core::ansiByteLength(QString::fromUtf8("日本")), 6);
 }
 
 TEST(AnsiText, MidBytesCutsOnCharacterBoundaries) {
@@ -34,7 +34,7 @@ TEST(AnsiText, MidBytesCutsOnCharacterBoundaries) {
     };
     for (const auto& c : cases) {
         const auto length = c.length < 0 ? std::nullopt : std::optional<int>(c.length);
-        EXPECT_EQ(core::AnsiMidBytes(QString::fromUtf8(c.text), c.start, length),
+        EXPECT_EQ(core::ansiMidBytes(QString::fromUtf8(c.text), c.start, length),
                   QString::fromUtf8(c.expected))
             << c.text << " from " << c.start << " for " << c.length;
     }

@@ -47,14 +47,14 @@ TEST_F(ArchiveStateTest, NewClearedAndRewrittenFiles) {
     ArchiveState archive(store);
     ASSERT_TRUE(archive.isOpen());
     write(source(1), "first");
-    EXPECT_TRUE(archive.HasArchiveAttribute(source(1))) << "a new file is set";
-    archive.ClearArchiveAttribute(source(1));
-    EXPECT_FALSE(archive.HasArchiveAttribute(source(1))) << "a cleared file is not set";
+    EXPECT_TRUE(archive.hasArchiveAttribute(source(1))) << "a new file is set";
+    archive.clearArchiveAttribute(source(1));
+    EXPECT_FALSE(archive.hasArchiveAttribute(source(1))) << "a cleared file is not set";
 
     write(source(1), "second"); // rewritten in place
-    EXPECT_TRUE(archive.HasArchiveAttribute(source(1))) << "a rewritten file is set again";
+    EXPECT_TRUE(archive.hasArchiveAttribute(source(1))) << "a rewritten file is set again";
 
-    archive.ClearArchiveAttribute(source(1));
+    archive.clearArchiveAttribute(source(1));
     // Same size, modification time put back: the status change still shows.
     const QByteArray name = QFile::encodeName(source(1));
     struct stat before {};
@@ -62,17 +62,17 @@ TEST_F(ArchiveStateTest, NewClearedAndRewrittenFiles) {
     write(source(1), "SECOND");
     const timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
-    EXPECT_TRUE(archive.HasArchiveAttribute(source(1)));
+    EXPECT_TRUE(archive.hasArchiveAttribute(source(1)));
 
     // Replaced by another file of the same name.
-    archive.ClearArchiveAttribute(source(1));
+    archive.clearArchiveAttribute(source(1));
     QFile::remove(source(1));
     write(source(2), "SECOND");
     ASSERT_TRUE(QFile::rename(source(2), source(1)));
-    EXPECT_TRUE(archive.HasArchiveAttribute(source(1)));
+    EXPECT_TRUE(archive.hasArchiveAttribute(source(1)));
 
-    EXPECT_FALSE(archive.HasArchiveAttribute(source(99))) << "a missing file has no attributes";
-    archive.ClearArchiveAttribute(source(99));
+    EXPECT_FALSE(archive.hasArchiveAttribute(source(99))) << "a missing file has no attributes";
+    archive.clearArchiveAttribute(source(99));
 }
 
 // A differential scan hands over the stat it listed the file with: it answers as the store's
@@ -84,12 +84,12 @@ TEST_F(ArchiveStateTest, TheListingsStampAnswersLikeThePath) {
     struct stat st {};
     ASSERT_EQ(::stat(name.constData(), &st), 0);
     const base::FileStamp stamp = base::FileStamp::of(st);
-    EXPECT_TRUE(archive.HasArchiveAttribute(name, stamp));
-    archive.ClearArchiveAttribute(source(1));
-    EXPECT_FALSE(archive.HasArchiveAttribute(name, stamp));
+    EXPECT_TRUE(archive.hasArchiveAttribute(name, stamp));
+    archive.clearArchiveAttribute(source(1));
+    EXPECT_FALSE(archive.hasArchiveAttribute(name, stamp));
     base::FileStamp grown = stamp;
     ++grown.size;
-    EXPECT_TRUE(archive.HasArchiveAttribute(name, grown));
+    EXPECT_TRUE(archive.hasArchiveAttribute(name, grown));
 }
 
 TEST_F(ArchiveStateTest, ClearsLastAcrossRuns) {
@@ -97,12 +97,12 @@ TEST_F(ArchiveStateTest, ClearsLastAcrossRuns) {
         write(source(n), "x");
     {
         ArchiveState archive(store);
-        archive.ClearArchiveAttribute(source(1));
-        archive.ClearArchiveAttribute(source(3));
+        archive.clearArchiveAttribute(source(1));
+        archive.clearArchiveAttribute(source(3));
     }
     ArchiveState again(store);
     for (int n = 0; n < 5; ++n)
-        EXPECT_EQ(again.HasArchiveAttribute(source(n)), n != 1 && n != 3) << n;
+        EXPECT_EQ(again.hasArchiveAttribute(source(n)), n != 1 && n != 3) << n;
 }
 
 TEST_F(ArchiveStateTest, AStoreCutOffMidWriteKeepsWhatWasCommitted) {
@@ -110,11 +110,11 @@ TEST_F(ArchiveStateTest, AStoreCutOffMidWriteKeepsWhatWasCommitted) {
         write(source(n), QByteArray::number(n));
     ArchiveState archive(store);
     for (int n = 0; n < 100; ++n)
-        archive.ClearArchiveAttribute(source(n));
+        archive.clearArchiveAttribute(source(n));
     ASSERT_TRUE(archive.commit()); // disc 1 done
     const qint64 firstCommit = logSize();
     for (int n = 100; n < 200; ++n)
-        archive.ClearArchiveAttribute(source(n));
+        archive.clearArchiveAttribute(source(n));
     ASSERT_TRUE(archive.commit()); // disc 2 done
     const qint64 secondCommit = logSize();
     ASSERT_GT(secondCommit, firstCommit);
@@ -125,14 +125,14 @@ TEST_F(ArchiveStateTest, AStoreCutOffMidWriteKeepsWhatWasCommitted) {
     ArchiveState recovered(cut);
     ASSERT_TRUE(recovered.isOpen());
     for (int n = 0; n < 200; ++n)
-        ASSERT_EQ(recovered.HasArchiveAttribute(source(n)), n >= 100) << n;
+        ASSERT_EQ(recovered.hasArchiveAttribute(source(n)), n >= 100) << n;
 
     // Completely written, both commits are there.
     const QString whole = dir.filePath(QStringLiteral("copy/whole.db"));
     copyStore(whole);
     ArchiveState complete(whole);
     for (int n = 0; n < 200; ++n)
-        ASSERT_FALSE(complete.HasArchiveAttribute(source(n))) << n;
+        ASSERT_FALSE(complete.hasArchiveAttribute(source(n))) << n;
 }
 
 TEST_F(ArchiveStateTest, ClearsNotYetCommittedAreLostOnACrashAndOnlyThose) {
@@ -140,15 +140,15 @@ TEST_F(ArchiveStateTest, ClearsNotYetCommittedAreLostOnACrashAndOnlyThose) {
         write(source(n), "x");
     ArchiveState archive(store);
     for (int n = 0; n < 10; ++n)
-        archive.ClearArchiveAttribute(source(n));
+        archive.clearArchiveAttribute(source(n));
     ASSERT_TRUE(archive.commit());
     for (int n = 10; n < 20; ++n)
-        archive.ClearArchiveAttribute(source(n));
+        archive.clearArchiveAttribute(source(n));
     const QString crashed = dir.filePath(QStringLiteral("copy/crashed.db"));
     copyStore(crashed); // the process dies before the next commit
     ArchiveState recovered(crashed);
     for (int n = 0; n < 20; ++n)
-        EXPECT_EQ(recovered.HasArchiveAttribute(source(n)), n >= 10) << n;
+        EXPECT_EQ(recovered.hasArchiveAttribute(source(n)), n >= 10) << n;
 }
 
 TEST_F(ArchiveStateTest, ADamagedStoreIsSetAsideAndEveryFileBackedUpAgain) {
@@ -156,9 +156,9 @@ TEST_F(ArchiveStateTest, ADamagedStoreIsSetAsideAndEveryFileBackedUpAgain) {
     write(store, QByteArray(8192, 'z'));
     ArchiveState archive(store);
     ASSERT_TRUE(archive.isOpen());
-    EXPECT_TRUE(archive.HasArchiveAttribute(source(1)));
-    archive.ClearArchiveAttribute(source(1));
-    EXPECT_FALSE(archive.HasArchiveAttribute(source(1)));
+    EXPECT_TRUE(archive.hasArchiveAttribute(source(1)));
+    archive.clearArchiveAttribute(source(1));
+    EXPECT_FALSE(archive.hasArchiveAttribute(source(1)));
     const QStringList aside =
         QDir(dir.path()).entryList({QStringLiteral("ArchiveState.db.damaged-*")});
     ASSERT_EQ(aside.size(), 1);
@@ -173,28 +173,28 @@ TEST_F(ArchiveStateTest, ALockedStoreIsLeftAloneAndKeepsItsRecords) {
     {
         ArchiveState holder(store);
         ASSERT_TRUE(holder.isOpen());
-        holder.ClearArchiveAttribute(source(1));
+        holder.clearArchiveAttribute(source(1));
         ASSERT_TRUE(holder.commit());
 
         ArchiveState locked(store);
         EXPECT_FALSE(locked.isOpen());
-        EXPECT_TRUE(locked.HasArchiveAttribute(source(1)));
-        locked.ClearArchiveAttribute(source(2));
+        EXPECT_TRUE(locked.hasArchiveAttribute(source(1)));
+        locked.clearArchiveAttribute(source(2));
         EXPECT_TRUE(
             QDir(dir.path()).entryList({QStringLiteral("ArchiveState.db.damaged-*")}).isEmpty());
     }
     ArchiveState later(store);
     ASSERT_TRUE(later.isOpen());
-    EXPECT_FALSE(later.HasArchiveAttribute(source(1))) << "the holder's clear was kept";
-    EXPECT_TRUE(later.HasArchiveAttribute(source(2)));
+    EXPECT_FALSE(later.hasArchiveAttribute(source(1))) << "the holder's clear was kept";
+    EXPECT_TRUE(later.hasArchiveAttribute(source(2)));
 }
 
 TEST_F(ArchiveStateTest, WithoutAStoreEveryFileCountsAsChanged) {
     write(source(1), "x");
     ArchiveState archive(dir.filePath(QStringLiteral("no/such/folder/ArchiveState.db")));
     EXPECT_FALSE(archive.isOpen());
-    archive.ClearArchiveAttribute(source(1));
-    EXPECT_TRUE(archive.HasArchiveAttribute(source(1)));
+    archive.clearArchiveAttribute(source(1));
+    EXPECT_TRUE(archive.hasArchiveAttribute(source(1)));
     EXPECT_FALSE(archive.commit());
 }
 
@@ -204,17 +204,17 @@ TEST_F(ArchiveStateTest, LongRunsCommitOnTheirOwnEvery10000Clears) {
         write(source(n), QByteArray());
     ArchiveState archive(store);
     for (int n = 0; n < kFiles; ++n)
-        archive.ClearArchiveAttribute(source(n));
+        archive.clearArchiveAttribute(source(n));
     // The process dies without ever calling commit().
     const QString crashed = dir.filePath(QStringLiteral("copy/crashed.db"));
     copyStore(crashed);
     ArchiveState recovered(crashed);
     int set = 0;
     for (int n = 0; n < kFiles; ++n)
-        set += recovered.HasArchiveAttribute(source(n)) ? 1 : 0;
+        set += recovered.hasArchiveAttribute(source(n)) ? 1 : 0;
     EXPECT_EQ(set, 2000);
-    EXPECT_FALSE(recovered.HasArchiveAttribute(source(9999)));
-    EXPECT_TRUE(recovered.HasArchiveAttribute(source(10000)));
+    EXPECT_FALSE(recovered.hasArchiveAttribute(source(9999)));
+    EXPECT_TRUE(recovered.hasArchiveAttribute(source(10000)));
 }
 
 } // namespace

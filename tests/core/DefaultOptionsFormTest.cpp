@@ -20,7 +20,7 @@ using core::IniFile;
 using core::ProgramSettings;
 
 ProgramSettings fromEmptyFile() {
-    return core::ReadProgramSettings(IniFile::load(QString()));
+    return core::readProgramSettings(IniFile::load(QString()));
 }
 
 TEST(DefaultOptionsForm, ShowsTheStoredOptionsInTheControls) {
@@ -37,17 +37,17 @@ TEST(DefaultOptionsForm, ShowsTheStoredOptionsInTheControls) {
     expected.skipOpen = true;
     expected.skipSystem = true;
     expected.restoreOption = 1;
-    EXPECT_EQ(core::ShowOptionsOnForm(fromEmptyFile()), expected);
+    EXPECT_EQ(core::showOptionsOnForm(fromEmptyFile()), expected);
 
     ProgramSettings other = fromEmptyFile();
     other.SplitFile = true;
     other.FileSystem = 1;
     other.Finalize = true;
-    other.SkipOpen = false;
+    other.skipOpen = false;
     other.Default = 3;
     other.SplitSize = 12;
     other.SplitSize2 = 14;
-    const DefaultOptionsForm form = core::ShowOptionsOnForm(other);
+    const DefaultOptionsForm form = core::showOptionsOnForm(other);
     EXPECT_TRUE(form.splitAndSpan);
     EXPECT_EQ(form.fileSystem, 1);
     EXPECT_TRUE(form.finalizeDisc);
@@ -67,10 +67,10 @@ TEST(DefaultOptionsForm, ListPositionsBeyondTheirListsShowAndSaveTheDefaultEntri
         ProgramSettings settings = fromEmptyFile();
         settings.SplitSize = c.splitSize;
         settings.SplitSize2 = c.splitSize2;
-        const DefaultOptionsForm form = core::ShowOptionsOnForm(settings);
+        const DefaultOptionsForm form = core::showOptionsOnForm(settings);
         EXPECT_EQ(form.fileSizeIndex, c.shownFileSize) << c.splitSize;
         EXPECT_EQ(form.discSizeIndex, c.shownDiscSize) << c.splitSize2;
-        core::ReadOptionsFromForm(form, settings);
+        core::readOptionsFromForm(form, settings);
         EXPECT_EQ(settings.SplitSize, c.shownFileSize);
         EXPECT_EQ(settings.SplitSize2, c.shownDiscSize);
     }
@@ -79,17 +79,17 @@ TEST(DefaultOptionsForm, ListPositionsBeyondTheirListsShowAndSaveTheDefaultEntri
 TEST(DefaultOptionsForm, AFormWithoutAReplaceOptionKeepsTheStoredMode) {
     ProgramSettings settings = fromEmptyFile();
     settings.Default = 2;
-    DefaultOptionsForm form = core::ShowOptionsOnForm(settings);
+    DefaultOptionsForm form = core::showOptionsOnForm(settings);
     form.restoreOption = -1;
-    core::ReadOptionsFromForm(form, settings);
+    core::readOptionsFromForm(form, settings);
     EXPECT_EQ(settings.Default, 2);
     form.restoreOption = 0;
-    core::ReadOptionsFromForm(form, settings);
+    core::readOptionsFromForm(form, settings);
     EXPECT_EQ(settings.Default, 0);
 }
 
 TEST(DefaultOptionsForm, ResetGivesTheFactoryValuesWithSplittingOn) {
-    const DefaultOptionsForm reset = core::ResetDefaultOptions();
+    const DefaultOptionsForm reset = core::resetDefaultOptions();
     EXPECT_TRUE(reset.splitAndSpan); // while a file without the key reads off
     EXPECT_FALSE(fromEmptyFile().SplitFile);
     EXPECT_FALSE(reset.finalizeDisc);
@@ -101,12 +101,12 @@ TEST(DefaultOptionsForm, ResetGivesTheFactoryValuesWithSplittingOn) {
     EXPECT_TRUE(reset.skipOpen);
     EXPECT_EQ(reset.fileSystem, 0);
     EXPECT_EQ(reset.restoreOption, 1);
-    EXPECT_EQ(core::FileSizeChoices().at(reset.fileSizeIndex), QStringLiteral("20 MB"));
-    EXPECT_EQ(core::RemainingSpaceChoices().at(reset.discSizeIndex), QStringLiteral("10 MB"));
+    EXPECT_EQ(core::fileSizeChoices().at(reset.fileSizeIndex), QStringLiteral("20 MB"));
+    EXPECT_EQ(core::remainingSpaceChoices().at(reset.discSizeIndex), QStringLiteral("10 MB"));
     // Apart from splitting, the factory values are what a file without the keys reads.
     DefaultOptionsForm unsplit = reset;
     unsplit.splitAndSpan = false;
-    EXPECT_EQ(unsplit, core::ShowOptionsOnForm(fromEmptyFile()));
+    EXPECT_EQ(unsplit, core::showOptionsOnForm(fromEmptyFile()));
 }
 
 TEST(DefaultOptionsForm, SavedOptionsReadBackFromTheSettingsFile) {
@@ -114,13 +114,13 @@ TEST(DefaultOptionsForm, SavedOptionsReadBackFromTheSettingsFile) {
     core::ScopedEnvironment cache{"XDG_CACHE_HOME",
                                   home.filePath(QStringLiteral("cache")).toUtf8()};
     core::TestProgramState state;
-    core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, home.path());
-    core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+    core::setContextPath(state.context, &core::ProgramPaths::dataFolder, home.path());
+    core::setContextPath(state.context, &core::ProgramPaths::settingsFile,
                          home.filePath(QStringLiteral("VORKAN2.dat")));
     core::readInitData(state.context);
 
     // Every control away from what the empty file reads.
-    DefaultOptionsForm form = core::ShowOptionsOnForm(state.context.settings());
+    DefaultOptionsForm form = core::showOptionsOnForm(state.context.settings());
     form.splitAndSpan = true;
     form.fileSizeIndex = 7;
     form.discSizeIndex = 11;
@@ -133,13 +133,13 @@ TEST(DefaultOptionsForm, SavedOptionsReadBackFromTheSettingsFile) {
     form.skipOpen = false;
     form.skipSystem = false;
     form.restoreOption = 3;
-    core::ReadOptionsFromForm(form, state.context.editSettings());
+    core::readOptionsFromForm(form, state.context.editSettings());
     state.context.editSettings().SystemTray = true; // the start page's box, saved with them
     core::saveInitData(state.context, core::WindowPlacement{0, 150, 300, 13000, 9500});
 
     state.context.editSettings() = ProgramSettings{};
     core::readInitData(state.context);
-    EXPECT_EQ(core::ShowOptionsOnForm(state.context.settings()), form);
+    EXPECT_EQ(core::showOptionsOnForm(state.context.settings()), form);
     EXPECT_TRUE(state.context.settings().SystemTray);
     const IniFile ini = IniFile::load(state.context.settingsFile());
     EXPECT_EQ(ini.value(QStringLiteral("Backup"), QStringLiteral("SplitFile")),

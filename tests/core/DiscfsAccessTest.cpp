@@ -71,11 +71,11 @@ TEST_F(DiscfsAccessTest, InstalledAtStartItReadsTheEmulatedDrives) {
     EXPECT_EQ(core::displayLocale(), testLocale) << "the locale stays";
 
     QString label, fileSystem;
-    ASSERT_TRUE(core::GetVolumeInfo(QStringLiteral("E:"), label, fileSystem));
+    ASSERT_TRUE(core::getVolumeInfo(QStringLiteral("E:"), label, fileSystem));
     EXPECT_EQ(label, QStringLiteral("Backup #1"));
     EXPECT_EQ(fileSystem, QStringLiteral("CDFS"));
-    EXPECT_TRUE(core::FolderExists(QStringLiteral("e:\\")));
-    EXPECT_EQ(core::FileSize64(QStringLiteral("E:\\PHOTOS\\A.JPG")), 123'456);
+    EXPECT_TRUE(core::folderExists(QStringLiteral("e:\\")));
+    EXPECT_EQ(core::fileSize64(QStringLiteral("E:\\PHOTOS\\A.JPG")), 123'456);
 }
 
 TEST_F(DiscfsAccessTest, DrivePathsAreLookedUpOnTheDisc) {
@@ -103,13 +103,13 @@ TEST_F(DiscfsAccessTest, DrivePathsAreLookedUpOnTheDisc) {
     };
     for (const Case& c : cases) {
         const QString path = QString::fromUtf8(c.path);
-        EXPECT_EQ(core::FileExists(path), c.exists) << c.path;
-        EXPECT_EQ(core::FolderExists(path), c.exists) << c.path;
-        EXPECT_EQ(core::FileSize64(path), c.size) << c.path;
-        EXPECT_EQ(core::IsNotFolder(path), c.size >= 0) << c.path;
+        EXPECT_EQ(core::fileExists(path), c.exists) << c.path;
+        EXPECT_EQ(core::folderExists(path), c.exists) << c.path;
+        EXPECT_EQ(core::fileSize64(path), c.size) << c.path;
+        EXPECT_EQ(core::isNotFolder(path), c.size >= 0) << c.path;
     }
     QString label = QStringLiteral("old"), fileSystem = QStringLiteral("old");
-    EXPECT_FALSE(core::GetVolumeInfo(QStringLiteral("F:"), label, fileSystem));
+    EXPECT_FALSE(core::getVolumeInfo(QStringLiteral("F:"), label, fileSystem));
     EXPECT_TRUE(label.isEmpty() && fileSystem.isEmpty());
 }
 
@@ -184,19 +184,19 @@ TEST_F(DiscfsAccessTest, AnotherDiscInTheDriveIsSeen) {
     insertDisc(QStringLiteral("Backup #1"));
     const core::ScopedMachineDiscs hosts(access());
     QString label, fileSystem;
-    ASSERT_TRUE(core::GetVolumeInfo(QStringLiteral("E:\\"), label, fileSystem));
+    ASSERT_TRUE(core::getVolumeInfo(QStringLiteral("E:\\"), label, fileSystem));
     EXPECT_EQ(label, QStringLiteral("Backup #1"));
 
     drive->openTray();
-    EXPECT_FALSE(core::GetVolumeInfo(QStringLiteral("E:\\"), label, fileSystem));
-    EXPECT_FALSE(core::FolderExists(QStringLiteral("E:\\")));
-    EXPECT_FALSE(core::FileExists(QStringLiteral("E:\\Makefile")));
+    EXPECT_FALSE(core::getVolumeInfo(QStringLiteral("E:\\"), label, fileSystem));
+    EXPECT_FALSE(core::folderExists(QStringLiteral("E:\\")));
+    EXPECT_FALSE(core::fileExists(QStringLiteral("E:\\Makefile")));
 
     insertDisc(QStringLiteral("Backup #2"), {QStringLiteral("-udf")});
-    ASSERT_TRUE(core::GetVolumeInfo(QStringLiteral("E:\\"), label, fileSystem));
+    ASSERT_TRUE(core::getVolumeInfo(QStringLiteral("E:\\"), label, fileSystem));
     EXPECT_EQ(label, QStringLiteral("Backup #2"));
     EXPECT_EQ(fileSystem, QStringLiteral("UDF"));
-    EXPECT_TRUE(core::FileExists(QStringLiteral("E:\\Makefile")));
+    EXPECT_TRUE(core::fileExists(QStringLiteral("E:\\Makefile")));
 }
 
 TEST(UsersEmulatedRecorders, AreUsedWhenTheVariableIsNotSet) {
@@ -208,15 +208,15 @@ TEST(UsersEmulatedRecorders, AreUsedWhenTheVariableIsNotSet) {
     {
         const core::ScopedEnvironment unset(variable, "");
         qunsetenv(variable);
-        core::UseUsersEmulatedRecorders();
+        core::useUsersEmulatedRecorders();
         EXPECT_FALSE(qEnvironmentVariableIsSet(variable)) << "no folder prepared";
         fs::create_directories(folder.toStdString());
-        core::UseUsersEmulatedRecorders();
+        core::useUsersEmulatedRecorders();
         EXPECT_EQ(qgetenv(variable), folder);
     }
     for (const QByteArray& set : {QByteArray(), QByteArray("/elsewhere")}) {
         const core::ScopedEnvironment chosen(variable, set);
-        core::UseUsersEmulatedRecorders();
+        core::useUsersEmulatedRecorders();
         EXPECT_EQ(qgetenv(variable), set) << "an empty value switches them off";
     }
 }

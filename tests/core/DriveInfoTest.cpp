@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(GetVolumeInfo, ReadsTheDiscInTheDrive) {
+TEST(getVolumeInfo, ReadsTheDiscInTheDrive) {
     auto discs = std::make_shared<core::FakeDiscAccess>();
     discs->insertDisc(u'E', {QStringLiteral("Backup #2"), QStringLiteral("UDF")});
     core::ScopedMachineDiscs hosts(discs);
@@ -17,42 +17,42 @@ TEST(GetVolumeInfo, ReadsTheDiscInTheDrive) {
     QString label = QStringLiteral("stale");
     QString fileSystem = QStringLiteral("stale");
     for (const char* path : {"E:", "E:\\", "e:\\Photos\\a.jpg"}) {
-        EXPECT_TRUE(core::GetVolumeInfo(QString::fromLatin1(path), label, fileSystem)) << path;
+        EXPECT_TRUE(core::getVolumeInfo(QString::fromLatin1(path), label, fileSystem)) << path;
         EXPECT_EQ(label, QStringLiteral("Backup #2"));
         EXPECT_EQ(fileSystem, QStringLiteral("UDF"));
     }
     for (const char* path : {"F:\\", "/media/cdrom", ""}) {
         label = fileSystem = QStringLiteral("stale");
-        EXPECT_FALSE(core::GetVolumeInfo(QString::fromLatin1(path), label, fileSystem)) << path;
+        EXPECT_FALSE(core::getVolumeInfo(QString::fromLatin1(path), label, fileSystem)) << path;
         EXPECT_TRUE(label.isEmpty() && fileSystem.isEmpty()) << path;
     }
 }
 
-TEST(DriveFreeSpace, OfTheFileSystemHoldingANativePath) {
+TEST(driveFreeSpace, OfTheFileSystemHoldingANativePath) {
     QTemporaryDir dir;
-    EXPECT_GT(core::DriveFreeSpace(dir.path()), 0);
-    EXPECT_GT(core::DriveFreeSpace(dir.filePath(QStringLiteral("not/made/yet"))), 0);
-    EXPECT_EQ(core::DriveFreeSpace(QString()), 0);
-    EXPECT_EQ(core::DriveFreeSpace(QStringLiteral("E:\\")), 0);
-    EXPECT_EQ(core::DriveFreeSpace(QStringLiteral("relative/path")), 0);
+    EXPECT_GT(core::driveFreeSpace(dir.path()), 0);
+    EXPECT_GT(core::driveFreeSpace(dir.filePath(QStringLiteral("not/made/yet"))), 0);
+    EXPECT_EQ(core::driveFreeSpace(QString()), 0);
+    EXPECT_EQ(core::driveFreeSpace(QStringLiteral("E:\\")), 0);
+    EXPECT_EQ(core::driveFreeSpace(QStringLiteral("relative/path")), 0);
 }
 
 } // namespace
 
-TEST(FreeSpaceInDriveText, NamesTheMountPointInPlaceOfADriveLetter) {
+TEST(freeSpaceInDriveText, NamesTheMountPointInPlaceOfADriveLetter) {
     core::ScopedMachineDiscs hosts;
     QTemporaryDir dir;
-    const QString mount = core::MountPointOf(dir.path());
+    const QString mount = core::mountPointOf(dir.path());
     ASSERT_FALSE(mount.isEmpty());
     EXPECT_TRUE(dir.path().startsWith(mount)) << mount.toStdString();
-    EXPECT_EQ(core::MountPointOf(QStringLiteral("/")), QStringLiteral("/"));
-    EXPECT_EQ(core::MountPointOf(dir.filePath(QStringLiteral("not/made/yet"))), mount);
-    EXPECT_TRUE(core::MountPointOf(QStringLiteral("E:\\")).isEmpty());
+    EXPECT_EQ(core::mountPointOf(QStringLiteral("/")), QStringLiteral("/"));
+    EXPECT_EQ(core::mountPointOf(dir.filePath(QStringLiteral("not/made/yet"))), mount);
+    EXPECT_TRUE(core::mountPointOf(QStringLiteral("E:\\")).isEmpty());
 
-    const QString text = core::FreeSpaceInDriveText(dir.path());
+    const QString text = core::freeSpaceInDriveText(dir.path());
     const QString prefix = QStringLiteral("Free space in drive ") + mount + QStringLiteral("  ");
     ASSERT_TRUE(text.startsWith(prefix)) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("B"))) << text.toStdString();
-    EXPECT_TRUE(core::FreeSpaceInDriveText(QString()).isEmpty());
-    EXPECT_TRUE(core::FreeSpaceInDriveText(QStringLiteral("E:\\")).isEmpty());
+    EXPECT_TRUE(core::freeSpaceInDriveText(QString()).isEmpty());
+    EXPECT_TRUE(core::freeSpaceInDriveText(QStringLiteral("E:\\")).isEmpty());
 }

@@ -57,21 +57,21 @@ TEST_F(FileHelpersTest, ExistenceOfNativePaths) {
         {folder + QChar(u'\0') + QStringLiteral("x"), false, false, -1, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(core::FileExists(c.path), c.exists) << c.path.toStdString();
-        EXPECT_EQ(core::FolderExists(c.path), c.exists) << c.path.toStdString();
-        EXPECT_EQ(core::IsNotFolder(c.path), c.notFolder) << c.path.toStdString();
-        EXPECT_EQ(core::FileSize64(c.path), c.size) << c.path.toStdString();
-        EXPECT_EQ(core::IsSystemFile(c.path), !c.exists) << c.path.toStdString();
-        EXPECT_EQ(core::IsExistingDirectory(c.path), c.directory) << c.path.toStdString();
+        EXPECT_EQ(core::fileExists(c.path), c.exists) << c.path.toStdString();
+        EXPECT_EQ(core::folderExists(c.path), c.exists) << c.path.toStdString();
+        EXPECT_EQ(core::isNotFolder(c.path), c.notFolder) << c.path.toStdString();
+        EXPECT_EQ(core::fileSize64(c.path), c.size) << c.path.toStdString();
+        EXPECT_EQ(core::isSystemFile(c.path), !c.exists) << c.path.toStdString();
+        EXPECT_EQ(core::isExistingDirectory(c.path), c.directory) << c.path.toStdString();
     }
 }
 
 TEST_F(FileHelpersTest, DeleteRemovesFilesButNeverFolders) {
     const QString file = makeFile(QStringLiteral("gone.txt"));
     const QString folder = makeFolder(QStringLiteral("empty"));
-    core::DeleteFile(file);
-    core::DeleteFile(folder);
-    core::DeleteFile(dir.filePath(QStringLiteral("missing")));
+    core::deleteFile(file);
+    core::deleteFile(folder);
+    core::deleteFile(dir.filePath(QStringLiteral("missing")));
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
@@ -79,39 +79,39 @@ TEST_F(FileHelpersTest, DeleteRemovesFilesButNeverFolders) {
 TEST_F(FileHelpersTest, RenameNeverReplacesAnExistingFile) {
     const QString from = makeFile(QStringLiteral("from.txt"), "from");
     const QString taken = makeFile(QStringLiteral("taken.txt"), "taken");
-    EXPECT_FALSE(core::RenameFile(from, taken));
+    EXPECT_FALSE(core::renameFile(from, taken));
     EXPECT_EQ(QFileInfo(from).size(), 4);
     EXPECT_EQ(QFileInfo(taken).size(), 5);
 
     const QString dangling = dir.filePath(QStringLiteral("dangling"));
     ASSERT_EQ(::symlink("/nonexistent/target", QFile::encodeName(dangling).constData()), 0);
-    EXPECT_FALSE(core::RenameFile(from, dangling));
+    EXPECT_FALSE(core::renameFile(from, dangling));
 
     const QString to = dir.filePath(QStringLiteral("to.txt"));
-    EXPECT_TRUE(core::RenameFile(from, to));
+    EXPECT_TRUE(core::renameFile(from, to));
     EXPECT_FALSE(QFileInfo::exists(from));
     EXPECT_EQ(QFileInfo(to).size(), 4);
-    EXPECT_FALSE(core::RenameFile(from, dir.filePath(QStringLiteral("again.txt"))));
+    EXPECT_FALSE(core::renameFile(from, dir.filePath(QStringLiteral("again.txt"))));
 }
 
 TEST_F(FileHelpersTest, MakeFolderMakesOneLevel) {
-    core::MakeFolder(dir.filePath(QStringLiteral("LOG/")));
+    core::makeFolder(dir.filePath(QStringLiteral("LOG/")));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("LOG"))).isDir());
-    core::MakeFolder(dir.filePath(QStringLiteral("a/b")));
+    core::makeFolder(dir.filePath(QStringLiteral("a/b")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a"))));
 }
 
 TEST_F(FileHelpersTest, APathHoldingANulChangesNothing) {
     const QString file = makeFile(QStringLiteral("kept.txt"));
     const QString withNul = file + QChar(u'\0') + QStringLiteral("x");
-    core::DeleteFile(withNul);
+    core::deleteFile(withNul);
     EXPECT_TRUE(QFileInfo::exists(file));
-    EXPECT_FALSE(core::RenameFile(withNul, dir.filePath(QStringLiteral("moved.txt"))));
-    EXPECT_FALSE(core::RenameFile(file, dir.filePath(QStringLiteral("new.txt")) + QChar(u'\0')));
+    EXPECT_FALSE(core::renameFile(withNul, dir.filePath(QStringLiteral("moved.txt"))));
+    EXPECT_FALSE(core::renameFile(file, dir.filePath(QStringLiteral("new.txt")) + QChar(u'\0')));
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("moved.txt"))));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("new.txt"))));
-    core::MakeFolder(dir.filePath(QStringLiteral("made")) + QChar(u'\0') + QStringLiteral("x"));
+    core::makeFolder(dir.filePath(QStringLiteral("made")) + QChar(u'\0') + QStringLiteral("x"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("made"))));
 }
 
@@ -119,11 +119,11 @@ TEST_F(FileHelpersTest, ClearReadOnlyGivesTheOwnerWritePermissionBack) {
     const QString file = makeFile(QStringLiteral("job.jbf"));
     const QByteArray name = QFile::encodeName(file);
     ASSERT_EQ(::chmod(name.constData(), 0444), 0);
-    core::ClearReadOnlyAttribute(file);
+    core::clearReadOnlyAttribute(file);
     struct stat st {};
     ASSERT_EQ(::stat(name.constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
-    core::ClearReadOnlyAttribute(dir.filePath(QStringLiteral("missing")));
+    core::clearReadOnlyAttribute(dir.filePath(QStringLiteral("missing")));
 }
 
 TEST_F(FileHelpersTest, DrivePathsAreAnsweredByTheDiscInTheDrive) {
@@ -133,26 +133,26 @@ TEST_F(FileHelpersTest, DrivePathsAreAnsweredByTheDiscInTheDrive) {
     discs->addEntry(u'E', QStringLiteral("\\Photos\\a.jpg"), {false, 123456});
     core::ScopedMachineDiscs withDisc(discs);
 
-    EXPECT_TRUE(core::FileExists(QStringLiteral("E:\\photos\\A.JPG")));
-    EXPECT_EQ(core::FileSize64(QStringLiteral("e:\\Photos\\a.jpg")), 123456);
-    EXPECT_TRUE(core::IsNotFolder(QStringLiteral("E:\\Photos\\a.jpg")));
-    EXPECT_FALSE(core::IsNotFolder(QStringLiteral("E:\\Photos")));
-    EXPECT_EQ(core::FileSize64(QStringLiteral("E:\\Photos")), -1);
-    EXPECT_TRUE(core::FolderExists(QStringLiteral("E:")));
-    EXPECT_TRUE(core::FolderExists(QStringLiteral("E:\\")));
-    EXPECT_FALSE(core::FolderExists(QStringLiteral("F:")));
-    EXPECT_FALSE(core::FileExists(QStringLiteral("E:\\Photos\\b.jpg")));
+    EXPECT_TRUE(core::fileExists(QStringLiteral("E:\\photos\\A.JPG")));
+    EXPECT_EQ(core::fileSize64(QStringLiteral("e:\\Photos\\a.jpg")), 123456);
+    EXPECT_TRUE(core::isNotFolder(QStringLiteral("E:\\Photos\\a.jpg")));
+    EXPECT_FALSE(core::isNotFolder(QStringLiteral("E:\\Photos")));
+    EXPECT_EQ(core::fileSize64(QStringLiteral("E:\\Photos")), -1);
+    EXPECT_TRUE(core::folderExists(QStringLiteral("E:")));
+    EXPECT_TRUE(core::folderExists(QStringLiteral("E:\\")));
+    EXPECT_FALSE(core::folderExists(QStringLiteral("F:")));
+    EXPECT_FALSE(core::fileExists(QStringLiteral("E:\\Photos\\b.jpg")));
     EXPECT_FALSE(
-        core::RenameFile(QStringLiteral("E:\\Photos\\a.jpg"), QStringLiteral("E:\\b.jpg")));
-    core::DeleteFile(QStringLiteral("E:\\Photos\\a.jpg"));
-    EXPECT_TRUE(core::FileExists(QStringLiteral("E:\\Photos\\a.jpg")));
+        core::renameFile(QStringLiteral("E:\\Photos\\a.jpg"), QStringLiteral("E:\\b.jpg")));
+    core::deleteFile(QStringLiteral("E:\\Photos\\a.jpg"));
+    EXPECT_TRUE(core::fileExists(QStringLiteral("E:\\Photos\\a.jpg")));
 }
 
 TEST_F(FileHelpersTest, WithoutADiscReaderNoDriveHoldsAnything) {
-    EXPECT_FALSE(core::FolderExists(QStringLiteral("D:\\")));
-    EXPECT_FALSE(core::FileExists(QStringLiteral("D:\\_VORKAN{x}.bdx")));
-    EXPECT_EQ(core::FileSize64(QStringLiteral("D:\\a")), -1);
-    EXPECT_TRUE(core::IsSystemFile(QStringLiteral("D:\\a")));
+    EXPECT_FALSE(core::folderExists(QStringLiteral("D:\\")));
+    EXPECT_FALSE(core::fileExists(QStringLiteral("D:\\_VORKAN{x}.bdx")));
+    EXPECT_EQ(core::fileSize64(QStringLiteral("D:\\a")), -1);
+    EXPECT_TRUE(core::isSystemFile(QStringLiteral("D:\\a")));
 }
 
 } // namespace

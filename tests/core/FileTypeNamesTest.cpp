@@ -11,42 +11,42 @@
 
 namespace {
 
-TEST(GetExtensionDescription, RegisteredTypesElseTheUpperCaseExtension) {
-    EXPECT_EQ(core::GetExtensionDescription(QString(), QStringLiteral("File")),
+TEST(getExtensionDescription, RegisteredTypesElseTheUpperCaseExtension) {
+    EXPECT_EQ(core::getExtensionDescription(QString(), QStringLiteral("File")),
               QStringLiteral("File"));
-    EXPECT_EQ(core::GetExtensionDescription(QStringLiteral(".zzqq"), QStringLiteral("File")),
+    EXPECT_EQ(core::getExtensionDescription(QStringLiteral(".zzqq"), QStringLiteral("File")),
               QStringLiteral("ZZQQ File"));
-    EXPECT_EQ(core::GetExtensionDescription(QStringLiteral(".bin7x"), QStringLiteral("Data")),
+    EXPECT_EQ(core::getExtensionDescription(QStringLiteral(".bin7x"), QStringLiteral("Data")),
               QStringLiteral("BIN7X Data"));
     // A registered type gives its description (worded by the installed MIME database).
     const QString mp3 =
-        core::GetExtensionDescription(QStringLiteral(".mp3"), QStringLiteral("File"));
+        core::getExtensionDescription(QStringLiteral(".mp3"), QStringLiteral("File"));
     EXPECT_FALSE(mp3.isEmpty());
     EXPECT_NE(mp3, QStringLiteral("MP3 File"));
 }
 
-TEST(GetFileTypeName, OfFilesFoldersAndNothing) {
+TEST(getFileTypeName, OfFilesFoldersAndNothing) {
     QTemporaryDir dir;
     const QString dummy = dir.filePath(QStringLiteral("Dummy"));
     QFile(dummy).open(QIODevice::WriteOnly);
-    EXPECT_EQ(core::GetFileTypeName(dummy), QStringLiteral("File"));
-    EXPECT_EQ(core::GetFileTypeName(dir.path()), QStringLiteral("File Folder"));
-    EXPECT_EQ(core::GetFileTypeName(dir.filePath(QStringLiteral("missing.txt"))), QString());
-    EXPECT_EQ(core::GetFileTypeName(QString()), QString());
-    EXPECT_EQ(core::TypeNameForFileName(QStringLiteral("data.qqzz")), QStringLiteral("QQZZ File"));
-    EXPECT_FALSE(core::TypeNameForFileName(QStringLiteral("song.mp3")).isEmpty());
+    EXPECT_EQ(core::getFileTypeName(dummy), QStringLiteral("File"));
+    EXPECT_EQ(core::getFileTypeName(dir.path()), QStringLiteral("File Folder"));
+    EXPECT_EQ(core::getFileTypeName(dir.filePath(QStringLiteral("missing.txt"))), QString());
+    EXPECT_EQ(core::getFileTypeName(QString()), QString());
+    EXPECT_EQ(core::typeNameForFileName(QStringLiteral("data.qqzz")), QStringLiteral("QQZZ File"));
+    EXPECT_FALSE(core::typeNameForFileName(QStringLiteral("song.mp3")).isEmpty());
 }
 
-TEST(GetFileTypeName, OfEntriesOnADisc) {
+TEST(getFileTypeName, OfEntriesOnADisc) {
     auto discs = std::make_shared<core::FakeDiscAccess>();
     discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
     discs->addEntry(u'E', QStringLiteral("\\Docs"), {true, 0});
     discs->addEntry(u'E', QStringLiteral("\\Docs\\old.qqzz"), {false, 10});
     core::ScopedMachineDiscs hosts(discs);
-    EXPECT_EQ(core::GetFileTypeName(QStringLiteral("E:\\Docs")), QStringLiteral("File Folder"));
-    EXPECT_EQ(core::GetFileTypeName(QStringLiteral("E:\\Docs\\old.qqzz")),
+    EXPECT_EQ(core::getFileTypeName(QStringLiteral("E:\\Docs")), QStringLiteral("File Folder"));
+    EXPECT_EQ(core::getFileTypeName(QStringLiteral("E:\\Docs\\old.qqzz")),
               QStringLiteral("QQZZ File"));
-    EXPECT_EQ(core::GetFileTypeName(QStringLiteral("E:\\Docs\\none")), QString());
+    EXPECT_EQ(core::getFileTypeName(QStringLiteral("E:\\Docs\\none")), QString());
 }
 
 } // namespace

@@ -41,11 +41,11 @@ struct Export : ::testing::Test {
     core::GridPrintExport printExport{printer, picker, prompt, clock};
     QString target = dir.filePath(QStringLiteral("export.txt"));
 
-    Export() { core::SetContextPath(context, &core::ProgramPaths::dataFolder, dir.path()); }
+    Export() { core::setContextPath(context, &core::ProgramPaths::dataFolder, dir.path()); }
 
     QByteArray exported(const core::TextGrid& grid) {
         picker.answers = {target};
-        EXPECT_TRUE(printExport.ExportGridToText(grid, 0));
+        EXPECT_TRUE(printExport.exportGridToText(grid, 0));
         return readBytes(target);
     }
 };
@@ -56,9 +56,9 @@ TEST_F(Export, AnEventGridWithOnlyItsCaptionsWritesOneLine) {
 
 TEST_F(Export, HiddenColumnsAndEmptyCellsAreLeftOut) {
     core::DiscRecords records{QString(), QString()};
-    records.AppendDiscRecord(
+    records.appendDiscRecord(
         {"E:", "", "13:01 12/23/2024", "Backup", "Weekly", "", "DVD+R 4.7GB", "Success."});
-    records.AppendDiscRecord({"F:", "", "", "", "", "", "", ""});
+    records.appendDiscRecord({"F:", "", "", "", "", "", "", ""});
     EXPECT_EQ(exported(records), "Output Time\tAction\tBackup Job\tLabel ID\tDisc Type\tNote\r\n"
                                  "\r\n"
                                  "13:01 12/23/2024\tBackup\tWeekly\tDVD+R 4.7GB\tSuccess.\r\n");
@@ -66,8 +66,8 @@ TEST_F(Export, HiddenColumnsAndEmptyCellsAreLeftOut) {
 
 TEST_F(Export, AVerifyReportListingErrorFilesOnlyLeavesOutThePassedRows) {
     core::VerifyReports reports(context, gate, grids);
-    reports.AddVerifyResultRow(2, "\\a.txt", "PASS", "/s/a.txt");
-    reports.AddVerifyResultRow(2, "\\b.txt", "Size error", "/s/b.txt");
+    reports.addVerifyResultRow(2, "\\a.txt", "PASS", "/s/a.txt");
+    reports.addVerifyResultRow(2, "\\b.txt", "Size error", "/s/b.txt");
     reports.showOnlyFailedFiles(true);
     EXPECT_EQ(exported(grids.verifyReport()),
               "File name on Disc\tVerify Result\tBackup Source Path\r\n"
@@ -97,7 +97,7 @@ TEST_F(Export, ACancelledDialogWritesAndDeletesNothing) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
-    EXPECT_FALSE(printExport.ExportGridToText(grids.events(ActionPage::Backup), 0));
+    EXPECT_FALSE(printExport.exportGridToText(grids.events(ActionPage::Backup), 0));
     EXPECT_EQ(picker.asked, 1);
     EXPECT_EQ(readBytes(target), "old");
     EXPECT_TRUE(prompt.requests().empty());
@@ -109,8 +109,8 @@ TEST_F(Export, AFailedWriteIsToldOnceAndKeepsTheOldFile) {
     ASSERT_TRUE(QDir().mkdir(blocked));
     const QString missingFolder = dir.filePath(QStringLiteral("no/such/folder/x.txt"));
     picker.answers = {missingFolder, blocked};
-    EXPECT_FALSE(printExport.ExportGridToText(grids.events(ActionPage::Backup), 0));
-    EXPECT_FALSE(printExport.ExportGridToText(grids.events(ActionPage::Backup), 0));
+    EXPECT_FALSE(printExport.exportGridToText(grids.events(ActionPage::Backup), 0));
+    EXPECT_FALSE(printExport.exportGridToText(grids.events(ActionPage::Backup), 0));
     ASSERT_EQ(prompt.requests().size(), 2u);
     EXPECT_EQ(prompt.requests()[0].title, "Error");
     EXPECT_TRUE(prompt.requests()[0].text.contains(QStringLiteral("x.txt")));
@@ -122,7 +122,7 @@ TEST_F(Export, APrintIsTitledWithTheTimeAndPortraitWithTheMargins) {
         .append(QTime(7, 5, 9), u"hello", core::EventStyle::Plain, core::EventBackground::None);
     QString title = QStringLiteral("Restore Events");
     printer.succeeds = false; // a failed print is passed over in silence
-    printExport.PrintGrid(grids.events(ActionPage::Restore), title,
+    printExport.printGrid(grids.events(ActionPage::Restore), title,
                           core::PrintOrientation::Portrait);
     EXPECT_EQ(title, "Restore Events - 12/23/24 1:01:05 PM");
     ASSERT_EQ(printer.jobs.size(), 1u);

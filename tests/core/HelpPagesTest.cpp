@@ -20,8 +20,8 @@ QString readPage(const QString& path) {
 }
 
 TEST(HelpPages, EveryTopicHasAPageWithContent) {
-    EXPECT_EQ(core::ResolveResourceFolder(kResources), kResources);
-    for (const QString& topic : core::HelpTopics()) {
+    EXPECT_EQ(core::resolveResourceFolder(kResources), kResources);
+    for (const QString& topic : core::helpTopics()) {
         const QString page =
             readPage(kResources + QStringLiteral("/help/") + topic + QStringLiteral(".htm"));
         ASSERT_FALSE(page.isEmpty()) << topic.toStdString();
@@ -34,7 +34,7 @@ TEST(HelpPages, EveryTopicHasAPageWithContent) {
 
 TEST(HelpPages, LinksBetweenPagesLeadToPages) {
     const QRegularExpression link(QStringLiteral("href=\"([^\"#]+)(#[^\"]*)?\""));
-    for (const QString& topic : core::HelpTopics()) {
+    for (const QString& topic : core::helpTopics()) {
         const QString page =
             readPage(kResources + QStringLiteral("/help/") + topic + QStringLiteral(".htm"));
         for (auto match = link.globalMatch(page); match.hasNext();) {

@@ -20,7 +20,7 @@ using core::NoticeClose;
 class ImportantNoticeTest : public ::testing::Test {
 protected:
     ImportantNoticeTest() {
-        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+        core::setContextPath(state.context, &core::ProgramPaths::settingsFile,
                              folder.filePath(QStringLiteral("VORKAN2.dat")));
     }
 
@@ -39,14 +39,14 @@ protected:
 };
 
 TEST_F(ImportantNoticeTest, ShownUntilTheFirstDigitSaysOtherwise) {
-    EXPECT_TRUE(core::NoticeWanted(state.context.settingsFile())); // no file, no key
+    EXPECT_TRUE(core::noticeWanted(state.context.settingsFile())); // no file, no key
     const std::pair<const char*, bool> cases[] = {
         {"", true},   {"0", true},  {"abc", true}, {"01", true},  {"-1", true},
         {"1", false}, {"2", false}, {"10", false}, {"9x", false},
     };
     for (const auto& [value, wanted] : cases) {
         storeNotice(QString::fromLatin1(value));
-        EXPECT_EQ(core::NoticeWanted(state.context.settingsFile()), wanted) << value;
+        EXPECT_EQ(core::noticeWanted(state.context.settingsFile()), wanted) << value;
     }
 }
 
@@ -67,16 +67,16 @@ TEST_F(ImportantNoticeTest, ClosingStopsOnlyByStopActionAndATickedBoxSwitchesItO
         core::RecordingEventLog log;
         core::ActionRun backup(log);
         const core::RunningAction running(backup);
-        core::CloseImportantNotice(state.context, c.how, c.showNoMore);
+        core::closeImportantNotice(state.context, c.how, c.showNoMore);
         EXPECT_EQ(backup.stopRequested(), c.stops);
         EXPECT_EQ(storedNotice(), c.showNoMore ? std::optional(QStringLiteral("1")) : std::nullopt);
-        EXPECT_EQ(core::NoticeWanted(state.context.settingsFile()), !c.showNoMore);
+        EXPECT_EQ(core::noticeWanted(state.context.settingsFile()), !c.showNoMore);
     }
 }
 
 TEST_F(ImportantNoticeTest, AnUntickedBoxNeverSwitchesTheNoticeOnAgain) {
     storeNotice(QStringLiteral("1"));
-    core::CloseImportantNotice(state.context, NoticeClose::Ok, false);
+    core::closeImportantNotice(state.context, NoticeClose::Ok, false);
     EXPECT_EQ(storedNotice(), QStringLiteral("1"));
 }
 

@@ -57,7 +57,7 @@ TEST_F(IniFileTest, ReadRules) {
         {"Empty", "12", 2, 12}, {"Ten", "0", 5, 10},   {"MinusOne", "0", 1, 0},
     };
     for (const auto& c : numbers)
-        EXPECT_EQ(core::ReadIniNumber(QStringLiteral("Backup"), QString::fromLatin1(c.key),
+        EXPECT_EQ(core::readIniNumber(QStringLiteral("Backup"), QString::fromLatin1(c.key),
                                       QString::fromLatin1(c.defaultText), file, c.numLen),
                   c.expected)
             << c.key;
@@ -65,15 +65,15 @@ TEST_F(IniFileTest, ReadRules) {
     const std::pair<const char*, bool> yesNo[] = {
         {"Ten", true}, {"MinusOne", false}, {"XOne", false}, {"Five", false}, {"Missing", true}};
     for (const auto& [key, expected] : yesNo)
-        EXPECT_EQ(core::ReadIniYesNo(QStringLiteral("Backup"), QString::fromLatin1(key),
+        EXPECT_EQ(core::readIniYesNo(QStringLiteral("Backup"), QString::fromLatin1(key),
                                      QStringLiteral("1"), file),
                   expected)
             << key;
 
-    EXPECT_EQ(core::ReadIniValue("Backup", "Blanks", "", file), QStringLiteral("padded value"));
-    EXPECT_EQ(core::ReadIniValue("Backup", "Quoted", "", file), QStringLiteral("  kept  "));
-    EXPECT_EQ(core::ReadIniValue("Backup", "Empty", "fallback", file), QStringLiteral("fallback"));
-    EXPECT_EQ(core::ReadIniValue("Nowhere", "Five", "d", file), QStringLiteral("d"));
+    EXPECT_EQ(core::readIniValue("Backup", "Blanks", "", file), QStringLiteral("padded value"));
+    EXPECT_EQ(core::readIniValue("Backup", "Quoted", "", file), QStringLiteral("  kept  "));
+    EXPECT_EQ(core::readIniValue("Backup", "Empty", "fallback", file), QStringLiteral("fallback"));
+    EXPECT_EQ(core::readIniValue("Nowhere", "Five", "d", file), QStringLiteral("d"));
 }
 
 TEST_F(IniFileTest, NamesCompareWithoutCaseAndTheFirstOccurrenceCounts) {
@@ -83,36 +83,36 @@ TEST_F(IniFileTest, NamesCompareWithoutCaseAndTheFirstOccurrenceCounts) {
                                "jobpath=/second\n"
                                "[Backup]\n"
                                "Other=x\n");
-    EXPECT_EQ(core::ReadIniValue("BACKUP", "JobPath", "", file), QStringLiteral("/first"));
-    EXPECT_EQ(core::ReadIniValue("Backup", "Other", "none", file), QStringLiteral("none"));
-    EXPECT_EQ(core::ReadIniValue("", "; comment", "none", file), QStringLiteral("none"));
+    EXPECT_EQ(core::readIniValue("BACKUP", "JobPath", "", file), QStringLiteral("/first"));
+    EXPECT_EQ(core::readIniValue("Backup", "Other", "none", file), QStringLiteral("none"));
+    EXPECT_EQ(core::readIniValue("", "; comment", "none", file), QStringLiteral("none"));
 }
 
 TEST_F(IniFileTest, LongValuesComeBackCutTo511Characters) {
     const QByteArray value(600, 'v');
     const QString file = write("[Restore]\nTarget=" + value + "\n");
-    EXPECT_EQ(core::ReadIniValue("Restore", "Target", "", file).size(), 511);
+    EXPECT_EQ(core::readIniValue("Restore", "Target", "", file).size(), 511);
 
     // A cut never leaves half of a character outside the basic plane.
     const QString wide = QString(510, u'a') + QString::fromUtf8("\xF0\x9F\x98\x80") + u'z';
     const QString file2 = write("[Restore]\nTarget=" + wide.toUtf8() + "\n", "wide.dat");
-    EXPECT_EQ(core::ReadIniValue("Restore", "Target", "", file2), QString(510, u'a'));
+    EXPECT_EQ(core::readIniValue("Restore", "Target", "", file2), QString(510, u'a'));
 }
 
 TEST_F(IniFileTest, MissingAndUnreadableFiles) {
     const QString missing = dir.filePath(QStringLiteral("none.dat"));
-    EXPECT_EQ(core::ReadIniNumber("Backup", "SplitSize", "2", missing, 2), 2);
-    EXPECT_EQ(core::ReadIniValue("Backup", "JobPath", "/home", missing), QStringLiteral("/home"));
+    EXPECT_EQ(core::readIniNumber("Backup", "SplitSize", "2", missing, 2), 2);
+    EXPECT_EQ(core::readIniValue("Backup", "JobPath", "/home", missing), QStringLiteral("/home"));
 
     // A file that cannot be read gives the defaults, as a missing one does, and is
     // never replaced by a write.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.dat")));
     const QString unreadable = dir.filePath(QStringLiteral("folder.dat"));
-    EXPECT_EQ(core::ReadIniValue("Backup", "JobPath", "/home", unreadable),
+    EXPECT_EQ(core::readIniValue("Backup", "JobPath", "/home", unreadable),
               QStringLiteral("/home"));
-    EXPECT_EQ(core::ReadIniNumber("Backup", "SplitSize", "2", unreadable, 2), 2);
-    EXPECT_TRUE(core::ReadIniYesNo("Action", "PlaySound", "1", unreadable));
-    EXPECT_FALSE(core::WriteIniValue("Backup", "SplitSize", "3", unreadable));
+    EXPECT_EQ(core::readIniNumber("Backup", "SplitSize", "2", unreadable, 2), 2);
+    EXPECT_TRUE(core::readIniYesNo("Action", "PlaySound", "1", unreadable));
+    EXPECT_FALSE(core::writeIniValue("Backup", "SplitSize", "3", unreadable));
     EXPECT_TRUE(QFileInfo(unreadable).isDir());
 }
 
@@ -144,7 +144,7 @@ TEST_F(IniFileTest, OnlyARegularFileOfBoundedSizeIsRead) {
         const IniFile ini = IniFile::load(path);
         EXPECT_EQ(ini.readError(), reason);
         EXPECT_EQ(ini.readNumber("Backup", "SplitSize", "2", 2), 2);
-        EXPECT_FALSE(core::WriteIniValue("Backup", "SplitSize", "3", path));
+        EXPECT_FALSE(core::writeIniValue("Backup", "SplitSize", "3", path));
     }
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
@@ -160,9 +160,9 @@ TEST_F(IniFileTest, WritingChangesOnlyTheKeyAndKeepsEverythingElse) {
                                "weird line without equals\r\n"
                                "Finalize=0\r\n"
                                "\r\n");
-    EXPECT_TRUE(core::WriteIniValue("action", "playsound", "0", file));
-    EXPECT_TRUE(core::WriteIniValue("Action", "SystemTray", "1", file));
-    EXPECT_TRUE(core::WriteIniValue("Restore", "Target", "/data/restore", file));
+    EXPECT_TRUE(core::writeIniValue("action", "playsound", "0", file));
+    EXPECT_TRUE(core::writeIniValue("Action", "SystemTray", "1", file));
+    EXPECT_TRUE(core::writeIniValue("Restore", "Target", "/data/restore", file));
     EXPECT_EQ(read(file), QByteArray("; settings\r\n"
                                      "[Action]\r\n"
                                      "PlaySound=0\r\n"
@@ -178,9 +178,9 @@ TEST_F(IniFileTest, WritingChangesOnlyTheKeyAndKeepsEverythingElse) {
 
 TEST_F(IniFileTest, ANewFileGetsItsSectionsInWriteOrder) {
     const QString file = dir.filePath(QStringLiteral("new.dat"));
-    EXPECT_TRUE(core::WriteIniValue("Backup", "JobPath", "/home/u/jobs", file));
-    EXPECT_TRUE(core::WriteIniValue("Browser", "Default", "/home/u", file));
-    EXPECT_TRUE(core::WriteIniValue("Backup", "M3UPath", "/music", file));
+    EXPECT_TRUE(core::writeIniValue("Backup", "JobPath", "/home/u/jobs", file));
+    EXPECT_TRUE(core::writeIniValue("Browser", "Default", "/home/u", file));
+    EXPECT_TRUE(core::writeIniValue("Backup", "M3UPath", "/music", file));
     EXPECT_EQ(read(file), QByteArray("[Backup]\n"
                                      "JobPath=/home/u/jobs\n"
                                      "M3UPath=/music\n"
@@ -194,9 +194,9 @@ TEST_F(IniFileTest, ValuesThatWouldAddLinesAreNotWritten) {
     const QString refused[] = {QStringLiteral("/new\n[Action]\nPlaySound=0"),
                                QStringLiteral("/new\rX=1"), QStringLiteral("/new") + QChar(u'\0')};
     for (const QString& value : refused)
-        EXPECT_FALSE(core::WriteIniValue("Restore", "Target", value, file));
-    EXPECT_FALSE(core::WriteIniValue("Restore]\n[Action", "Target", "/x", file));
-    EXPECT_FALSE(core::WriteIniValue("Restore", "Target=x", "/x", file));
+        EXPECT_FALSE(core::writeIniValue("Restore", "Target", value, file));
+    EXPECT_FALSE(core::writeIniValue("Restore]\n[Action", "Target", "/x", file));
+    EXPECT_FALSE(core::writeIniValue("Restore", "Target=x", "/x", file));
     EXPECT_EQ(read(file), QByteArray("[Restore]\nTarget=/old\n"));
 
     // In a batch only the refused key is left out.
@@ -219,23 +219,23 @@ TEST_F(IniFileTest, ValuesTheReadRulesWouldChangeComeBackAsTheyWereWritten) {
         QStringLiteral("\"\""),
     };
     for (const QString& value : values) {
-        ASSERT_TRUE(core::WriteIniValue("Restore", "Target", value, file));
-        EXPECT_EQ(core::ReadIniValue("Restore", "Target", "x", file), value) << value.toStdString();
+        ASSERT_TRUE(core::writeIniValue("Restore", "Target", value, file));
+        EXPECT_EQ(core::readIniValue("Restore", "Target", "x", file), value) << value.toStdString();
     }
     // Everything else is written as it is.
-    ASSERT_TRUE(core::WriteIniValue("Restore", "Target", "/a b/c\"d", file));
+    ASSERT_TRUE(core::writeIniValue("Restore", "Target", "/a b/c\"d", file));
     EXPECT_EQ(read(file), QByteArray("[Restore]\nTarget=/a b/c\"d\n"));
 }
 
 TEST_F(IniFileTest, NonUtf8BytesOfOtherLinesSurviveARewrite) {
     const QString file = write("[Backup]\nJobPath=/caf\xE9\nFinalize=0\n");
-    EXPECT_TRUE(core::WriteIniValue("Backup", "Finalize", "1", file));
+    EXPECT_TRUE(core::writeIniValue("Backup", "Finalize", "1", file));
     EXPECT_EQ(read(file), QByteArray("[Backup]\nJobPath=/caf\xE9\nFinalize=1\n"));
 }
 
 TEST_F(IniFileTest, AFailedSaveLeavesNoFileBehind) {
     const QString file = dir.filePath(QStringLiteral("missing-folder/s.dat"));
-    EXPECT_FALSE(core::WriteIniValue("Backup", "Finalize", "1", file));
+    EXPECT_FALSE(core::writeIniValue("Backup", "Finalize", "1", file));
     QString why;
     EXPECT_FALSE(IniFile::load(file).save(file, &why));
     EXPECT_TRUE(why.startsWith(QStringLiteral("the file cannot be written: ")))

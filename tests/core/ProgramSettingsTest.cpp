@@ -26,9 +26,9 @@ class ProgramSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("data")));
-        core::SetContextPath(state.context, &core::ProgramPaths::dataFolder,
+        core::setContextPath(state.context, &core::ProgramPaths::dataFolder,
                              home.filePath(QStringLiteral("data")));
-        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+        core::setContextPath(state.context, &core::ProgramPaths::settingsFile,
                              state.context.dataFolder() + QStringLiteral("/VORKAN2.dat"));
     }
     void store(const QByteArray& content) {
@@ -41,7 +41,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     ProgramSettings readStored() {
-        return core::ReadProgramSettings(IniFile::load(state.context.settingsFile()));
+        return core::readProgramSettings(IniFile::load(state.context.settingsFile()));
     }
 
     QTemporaryDir home;
@@ -65,8 +65,8 @@ TEST_F(ProgramSettingsTest, AFileWithoutTheSectionsReadsAsTheDefaults) {
         EXPECT_EQ(s.FileSystem, 0);
         EXPECT_EQ(s.SplitSize, 2);
         EXPECT_EQ(s.SplitSize2, 5);
-        EXPECT_TRUE(s.SkipSystem);
-        EXPECT_TRUE(s.SkipOpen);
+        EXPECT_TRUE(s.skipSystem);
+        EXPECT_TRUE(s.skipOpen);
         EXPECT_EQ(s.Default, 1);
         EXPECT_EQ(s.ArchivePassword, QStringLiteral("QX5RTM"));
         EXPECT_EQ(s.ConflictingServiceUnit, QString());
@@ -87,10 +87,10 @@ TEST_F(ProgramSettingsTest, ASettingsFileThatCannotBeReadGivesTheDefaultsAndIsNo
     EXPECT_TRUE(s.ExcludeEmptyFolder);
     EXPECT_EQ(s.SplitSize, 2);
     EXPECT_EQ(s.SplitSize2, 5);
-    EXPECT_TRUE(s.SkipSystem);
-    EXPECT_TRUE(s.SkipOpen);
+    EXPECT_TRUE(s.skipSystem);
+    EXPECT_TRUE(s.skipOpen);
     EXPECT_EQ(s.Default, 1);
-    EXPECT_EQ(core::ReadArchivePassword(state.context.settingsFile()), QStringLiteral("QX5RTM"));
+    EXPECT_EQ(core::readArchivePassword(state.context.settingsFile()), QStringLiteral("QX5RTM"));
 
     saveInitData(state.context, core::WindowPlacement{});
     EXPECT_TRUE(QFileInfo(state.context.settingsFile()).isDir());
@@ -197,16 +197,16 @@ TEST_F(ProgramSettingsTest, RoundTripThroughSaveWritesReplacedValuesBack) {
     EXPECT_EQ(saved.count("ArchivePassword"), 1);
 
     TestProgramState again;
-    core::SetContextPath(again.context, &core::ProgramPaths::dataFolder,
+    core::setContextPath(again.context, &core::ProgramPaths::dataFolder,
                          state.context.dataFolder());
-    core::SetContextPath(again.context, &core::ProgramPaths::settingsFile,
+    core::setContextPath(again.context, &core::ProgramPaths::settingsFile,
                          state.context.settingsFile());
     readInitData(again.context);
     const ProgramSettings second = again.context.settings();
     EXPECT_EQ(second.SplitSize, first.SplitSize);
     EXPECT_EQ(second.SplitSize2, first.SplitSize2);
     EXPECT_EQ(second.Default, first.Default);
-    EXPECT_EQ(second.SkipOpen, first.SkipOpen);
+    EXPECT_EQ(second.skipOpen, first.skipOpen);
     EXPECT_EQ(second.PlaySound, first.PlaySound);
     EXPECT_EQ(second.ArchivePassword, first.ArchivePassword);
 }
@@ -216,20 +216,20 @@ TEST_F(ProgramSettingsTest, TheDefaultArchivePasswordIsNeverWrittenToTheFile) {
     readInitData(state.context);
     saveInitData(state.context, core::WindowPlacement{});
     EXPECT_FALSE(stored().contains("ArchivePassword"));
-    EXPECT_EQ(core::ReadArchivePassword(state.context.settingsFile()), QStringLiteral("QX5RTM"));
+    EXPECT_EQ(core::readArchivePassword(state.context.settingsFile()), QStringLiteral("QX5RTM"));
 }
 
 TEST_F(ProgramSettingsTest, PlacementIsReadUnclamped) {
     store("[MainWin]\nState=1\nLeft=123456\nTop=-20\n");
     const core::WindowPlacement p =
-        core::ReadWindowPlacement(IniFile::load(state.context.settingsFile()));
+        core::readWindowPlacement(IniFile::load(state.context.settingsFile()));
     EXPECT_EQ(p.State, 1);
     EXPECT_EQ(p.Left, 12345);
     EXPECT_EQ(p.Top, -20);
     EXPECT_EQ(p.Width, 12000);
     EXPECT_EQ(p.Height, 9000);
     store(QByteArray());
-    EXPECT_EQ(core::ReadWindowPlacement(IniFile::load(state.context.settingsFile())).State, 2);
+    EXPECT_EQ(core::readWindowPlacement(IniFile::load(state.context.settingsFile())).State, 2);
 }
 
 TEST_F(ProgramSettingsTest, ReadingFixesThePrivateWorkFolderAndTheSubfolders) {
@@ -244,10 +244,10 @@ TEST_F(ProgramSettingsTest, ReadingFixesThePrivateWorkFolderAndTheSubfolders) {
 }
 
 TEST(FileSizeLists, HoldTheChoicesOfTheJobOptions) {
-    EXPECT_EQ(core::FileSizeChoices().size(), 13);
-    EXPECT_EQ(core::FileSizeChoices().at(2), QStringLiteral("20 MB"));
-    EXPECT_EQ(core::RemainingSpaceChoices().size(), 15);
-    EXPECT_EQ(core::RemainingSpaceChoices().at(5), QStringLiteral("10 MB"));
+    EXPECT_EQ(core::fileSizeChoices().size(), 13);
+    EXPECT_EQ(core::fileSizeChoices().at(2), QStringLiteral("20 MB"));
+    EXPECT_EQ(core::remainingSpaceChoices().size(), 15);
+    EXPECT_EQ(core::remainingSpaceChoices().at(5), QStringLiteral("10 MB"));
 }
 
 } // namespace

@@ -41,7 +41,7 @@ struct StartPageRecords : ::testing::Test {
 
     void addRecords(int count) {
         for (int n = 1; n <= count; ++n) {
-            discs.AppendDiscRecord(
+            discs.appendDiscRecord(
                 {"E:", "", "13:01 12/23/24", "Erase", "", "RW", "DVD+RW", "Success."});
             recent.insertNewest({"13:01 12/23/24", QStringLiteral("Job %1").arg(n), "1", "1 KB",
                                  "CD 700MB", "1", "Full backup.",
@@ -109,8 +109,8 @@ TEST_F(StartPageRecords, ClearAllAsksAndAnsweredNoStillRewritesTheDiscRecords) {
 
     core::DiscRecords reloadedDiscs(discLog, QString());
     core::RecentBackups reloadedRecent(recentFile);
-    reloadedDiscs.LoadDiscRecord(prompt);
-    reloadedRecent.LoadRecentBackups(prompt);
+    reloadedDiscs.loadDiscRecord(prompt);
+    reloadedRecent.loadRecentBackups(prompt);
     EXPECT_EQ(reloadedDiscs.rows(), 1);
     EXPECT_EQ(reloadedRecent.rows(), 1);
 }
@@ -123,7 +123,7 @@ TEST_F(StartPageRecords, DeleteRemovesTheCurrentRecordAndSaves) {
     commands.discItemChosen(RecordCommands::kDiscDelete);
     EXPECT_EQ(discs.rows(), 3);
     core::RecentBackups reloaded(recentFile);
-    reloaded.LoadRecentBackups(prompt);
+    reloaded.loadRecentBackups(prompt);
     ASSERT_EQ(reloaded.rows(), 2);
     EXPECT_EQ(reloaded.text(1, 1), "Job 1");
 }
@@ -167,12 +167,12 @@ TEST(CompletionSound, PlaysWhenTheSettingIsOnAndNeverInTheRestoreKit) {
     core::CountingCompletionSound sound;
     core::ProgramContext main;
     core::ProgramContext kit(core::Program::RestoreKit);
-    core::PlayCompletionSound(main, sound);
+    core::playCompletionSound(main, sound);
     EXPECT_EQ(sound.plays, 0);
     main.editSettings().PlaySound = true;
     kit.editSettings().PlaySound = true;
-    core::PlayCompletionSound(main, sound);
-    core::PlayCompletionSound(kit, sound);
+    core::playCompletionSound(main, sound);
+    core::playCompletionSound(kit, sound);
     EXPECT_EQ(sound.plays, 1);
 }
 

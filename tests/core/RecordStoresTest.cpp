@@ -95,12 +95,12 @@ struct RecordStores : ::testing::Test {
 TEST_F(RecordStores, TheNewestDiscRecordComesFirstTrimmedAndThe201stPushesOutTheOldest) {
     seedDiscLog(discLog, 199);
     core::DiscRecords records(discLog, QString());
-    records.LoadDiscRecord(prompt);
+    records.loadDiscRecord(prompt);
     core::OutputGrid output(core::ActionPage::Backup);
     for (int n = 200; n <= 201; ++n) {
         DiscRecord record = discRecord(n);
         record.labelId = QStringLiteral("  ") + record.labelId + QStringLiteral(" ");
-        records.AppendDiscRecord(output, output.append(record));
+        records.appendDiscRecord(output, output.append(record));
         EXPECT_EQ(records.rows(), 201);
     }
     EXPECT_EQ(records.text(1, 5), "Backup #201");
@@ -109,7 +109,7 @@ TEST_F(RecordStores, TheNewestDiscRecordComesFirstTrimmedAndThe201stPushesOutThe
     EXPECT_EQ(records.currentColumn(), 0);
 
     core::DiscRecords reloaded(discLog, QString());
-    reloaded.LoadDiscRecord(prompt);
+    reloaded.loadDiscRecord(prompt);
     ASSERT_EQ(reloaded.rows(), 201);
     for (int column = 0; column < DiscRecord::kColumns; ++column)
         EXPECT_EQ(reloaded.text(1, column), records.text(1, column));
@@ -138,7 +138,7 @@ TEST_F(RecordStores, With100RecentBackupsTheNextLeaves99) {
         ASSERT_TRUE(file.save(unsaved));
     }
     core::RecentBackups recent(recentFile);
-    recent.LoadRecentBackups(prompt);
+    recent.loadRecentBackups(prompt);
     ASSERT_EQ(recent.rows(), 101);
     recent.insertNewest(recentRecord(101));
     ASSERT_EQ(recent.rows(), 100);
@@ -146,7 +146,7 @@ TEST_F(RecordStores, With100RecentBackupsTheNextLeaves99) {
     EXPECT_EQ(recent.text(99, 1), "Job 3"); // the newest and the 98 after it
 
     core::RecentBackups reloaded(recentFile);
-    reloaded.LoadRecentBackups(prompt);
+    reloaded.loadRecentBackups(prompt);
     EXPECT_EQ(reloaded.rows(), 100);
 }
 
@@ -154,7 +154,7 @@ TEST_F(RecordStores, RecentBackupsBeyondTheListAreSetAside) {
     const QByteArray bytes = testsupport::craftedGridFile("recent", 8, "{}", 102);
     writeBytes(recentFile, bytes);
     core::RecentBackups recent(recentFile);
-    recent.LoadRecentBackups(prompt);
+    recent.loadRecentBackups(prompt);
     EXPECT_EQ(recent.rows(), 1);
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_TRUE(prompt.requests()[0].text.startsWith(
@@ -184,7 +184,7 @@ TEST_F(RecordStores, ARecentBackupIsCompletedWhenItEnds) {
     recent.setNewestNote(RecentBackupRecord::completedNote(true));
 
     core::RecentBackups reloaded(recentFile);
-    reloaded.LoadRecentBackups(prompt);
+    reloaded.loadRecentBackups(prompt);
     EXPECT_EQ(reloaded.text(1, 6), "Differential backup.");
     EXPECT_EQ(reloaded.text(2, 6), "* Uncompleted.");
 }
@@ -197,7 +197,7 @@ TEST_F(RecordStores, EveryCellAndTheHiddenJobColumnSurviveTheFile) {
     recent.insertNewest(odd);
 
     core::RecentBackups reloaded(recentFile);
-    reloaded.LoadRecentBackups(prompt);
+    reloaded.loadRecentBackups(prompt);
     ASSERT_EQ(reloaded.rows(), 2);
     for (int column = 0; column < RecentBackupRecord::kColumns; ++column)
         EXPECT_EQ(reloaded.text(1, column), odd.cell(column));
@@ -247,7 +247,7 @@ TEST_F(RecordStores, AnUnreadableFileIsSetAsideOnceAndTheNextSaveStartsAfresh) {
         writeBytes(path, c.bytes);
         core::ScriptedMessagePrompt told;
         core::DiscRecords records(path, QString());
-        records.LoadDiscRecord(told);
+        records.loadDiscRecord(told);
 
         EXPECT_EQ(records.rows(), 1);
         ASSERT_EQ(told.requests().size(), 1u);
@@ -262,9 +262,9 @@ TEST_F(RecordStores, AnUnreadableFileIsSetAsideOnceAndTheNextSaveStartsAfresh) {
         EXPECT_EQ(readBytes(folder.filePath(aside[0])), c.bytes);
         EXPECT_FALSE(QFile::exists(path));
 
-        records.AppendDiscRecord(discRecord(7));
+        records.appendDiscRecord(discRecord(7));
         core::DiscRecords reloaded(path, QString());
-        reloaded.LoadDiscRecord(told);
+        reloaded.loadDiscRecord(told);
         EXPECT_EQ(reloaded.rows(), 2);
         EXPECT_EQ(told.requests().size(), 1u);
         EXPECT_EQ(readBytes(folder.filePath(aside[0])), c.bytes);
@@ -277,12 +277,12 @@ TEST_F(RecordStores, AnUnreadableFileThatCannotBeSetAsideIsNeverOverwritten) {
     if (!setImmutable(dir.path(), true))
         GTEST_SKIP() << "the file system does not make folders immutable here";
     core::DiscRecords records(discLog, QString());
-    records.LoadDiscRecord(prompt);
+    records.loadDiscRecord(prompt);
     ASSERT_TRUE(setImmutable(dir.path(), false));
 
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_TRUE(prompt.requests()[0].text.contains(QStringLiteral("not saved")));
-    records.AppendDiscRecord(discRecord(1));
+    records.appendDiscRecord(discRecord(1));
     EXPECT_EQ(records.rows(), 2);
     EXPECT_EQ(readBytes(discLog), damaged);
 }
@@ -290,8 +290,8 @@ TEST_F(RecordStores, AnUnreadableFileThatCannotBeSetAsideIsNeverOverwritten) {
 TEST_F(RecordStores, AMissingFileLeavesTheCaptionRowSilently) {
     core::DiscRecords records(discLog, QString());
     core::RecentBackups recent(recentFile);
-    records.LoadDiscRecord(prompt);
-    recent.LoadRecentBackups(prompt);
+    records.loadDiscRecord(prompt);
+    recent.loadRecentBackups(prompt);
     EXPECT_EQ(records.rows(), 1);
     EXPECT_EQ(recent.rows(), 1);
     EXPECT_TRUE(prompt.requests().empty());
@@ -317,18 +317,18 @@ TEST_F(RecordStores, TheBackgroundPictureShowsBehindShortListsOnly) {
     const QString picture = dir.filePath(QStringLiteral("vorkan.jpg"));
     writeBytes(picture, "jpeg");
     core::DiscRecords records(discLog, picture);
-    records.LoadDiscRecordBackground();
+    records.loadDiscRecordBackground();
     EXPECT_EQ(records.background(), picture);
     for (int n = 1; n <= 10; ++n)
-        records.AppendDiscRecord(discRecord(n));
-    records.LoadDiscRecordBackground();
+        records.appendDiscRecord(discRecord(n));
+    records.loadDiscRecordBackground();
     EXPECT_EQ(records.background(), "");
     records.clearAll();
-    records.LoadDiscRecordBackground();
+    records.loadDiscRecordBackground();
     EXPECT_EQ(records.background(), picture);
 
     core::DiscRecords withoutPicture(discLog, dir.filePath(QStringLiteral("missing.jpg")));
-    withoutPicture.LoadDiscRecordBackground();
+    withoutPicture.loadDiscRecordBackground();
     EXPECT_EQ(withoutPicture.background(), "");
 }
 
@@ -337,7 +337,7 @@ TEST_F(RecordStores, TheBackgroundPictureShowsBehindShortListsOnly) {
 TEST_F(RecordStores, AKilledSaveLeavesACompleteFile) {
     seedDiscLog(discLog, 200, 1000); // about half a megabyte per save
     core::DiscRecords records(discLog, QString());
-    records.LoadDiscRecord(prompt);
+    records.loadDiscRecord(prompt);
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
@@ -345,7 +345,7 @@ TEST_F(RecordStores, AKilledSaveLeavesACompleteFile) {
     if (child == 0) {
         close(ready[0]);
         for (int n = 0;; ++n) {
-            records.AppendDiscRecord(discRecord(1000 + n));
+            records.appendDiscRecord(discRecord(1000 + n));
             if (n == 0 && write(ready[1], "s", 1) != 1)
                 _exit(2);
         }
@@ -360,7 +360,7 @@ TEST_F(RecordStores, AKilledSaveLeavesACompleteFile) {
     ASSERT_TRUE(WIFSIGNALED(status));
 
     core::DiscRecords reloaded(discLog, QString());
-    reloaded.LoadDiscRecord(prompt);
+    reloaded.loadDiscRecord(prompt);
     EXPECT_TRUE(prompt.requests().empty());
     ASSERT_EQ(reloaded.rows(), 201);
     EXPECT_TRUE(reloaded.text(1, 4).startsWith(QStringLiteral("Job 10")));
@@ -368,7 +368,7 @@ TEST_F(RecordStores, AKilledSaveLeavesACompleteFile) {
 
 TEST_F(RecordStores, AnUnfinishedSaveLeavesThePreviousFile) {
     core::DiscRecords records(discLog, QString());
-    records.AppendDiscRecord(discRecord(1));
+    records.appendDiscRecord(discRecord(1));
     const QByteArray before = readBytes(discLog);
     {
         QSaveFile interrupted(discLog); // the way every save writes, stopped before commit
@@ -380,9 +380,9 @@ TEST_F(RecordStores, AnUnfinishedSaveLeavesThePreviousFile) {
     // A save that cannot be written is passed over; the list keeps its rows.
     QFile::remove(discLog);
     ASSERT_TRUE(QDir().mkdir(discLog)); // a folder in the way makes the save fail
-    records.AppendDiscRecord(discRecord(2));
+    records.appendDiscRecord(discRecord(2));
     EXPECT_EQ(records.rows(), 3);
-    EXPECT_FALSE(records.SaveDiscRecord());
+    EXPECT_FALSE(records.saveDiscRecord());
 }
 
 } // namespace

@@ -22,9 +22,9 @@ class ShellRegistrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("res/icons")));
-        core::SetContextPath(state.context, &core::ProgramPaths::appTitle,
+        core::setContextPath(state.context, &core::ProgramPaths::appTitle,
                              QStringLiteral("Hoardwell to DVD 2.0"));
-        core::SetContextPath(state.context, &core::ProgramPaths::resourceFolder,
+        core::setContextPath(state.context, &core::ProgramPaths::resourceFolder,
                              root.filePath(QStringLiteral("res")));
         write(root.filePath(QStringLiteral("res/icons/vorkan2.svg")), "<svg/>");
         write(root.filePath(QStringLiteral("res/icons/application-x-hoardwell2dvd-job.svg")),
@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(ShellRegistrationTest, WritesTheDesktopEntryTheMimePackageAndTheIcon) {
-    core::RegisterShellEntries(state.context, QStringLiteral("/opt/vorkan/bin/vorkan2"), launcher,
+    core::registerShellEntries(state.context, QStringLiteral("/opt/vorkan/bin/vorkan2"), launcher,
                                dataHome());
 
     const QString entry = QString::fromUtf8(read(desktopEntry()));
@@ -95,20 +95,20 @@ TEST_F(ShellRegistrationTest, WritesTheDesktopEntryTheMimePackageAndTheIcon) {
 }
 
 TEST_F(ShellRegistrationTest, AnUnchangedRegistrationWritesNothing) {
-    core::RegisterShellEntries(state.context, QStringLiteral("/usr/bin/vorkan2"), launcher,
+    core::registerShellEntries(state.context, QStringLiteral("/usr/bin/vorkan2"), launcher,
                                dataHome());
     // An atomic rewrite would give each file a new inode.
     const ino_t entryInode = inode(desktopEntry());
     const ino_t packageInode = inode(mimePackage());
     const ino_t iconInode = inode(mimeIcon());
-    core::RegisterShellEntries(state.context, QStringLiteral("/usr/bin/vorkan2"), launcher,
+    core::registerShellEntries(state.context, QStringLiteral("/usr/bin/vorkan2"), launcher,
                                dataHome());
     EXPECT_EQ(launcher.started.size(), 1u) << "the MIME database is only rebuilt after a change";
     EXPECT_EQ(inode(desktopEntry()), entryInode);
     EXPECT_EQ(inode(mimePackage()), packageInode);
     EXPECT_EQ(inode(mimeIcon()), iconInode);
 
-    core::RegisterShellEntries(state.context, QStringLiteral("/usr/local/bin/vorkan2"), launcher,
+    core::registerShellEntries(state.context, QStringLiteral("/usr/local/bin/vorkan2"), launcher,
                                dataHome());
     EXPECT_TRUE(read(desktopEntry()).contains("Exec=\"/usr/local/bin/vorkan2\""));
 }
@@ -116,14 +116,14 @@ TEST_F(ShellRegistrationTest, AnUnchangedRegistrationWritesNothing) {
 TEST_F(ShellRegistrationTest, EachFileIsWrittenOnItsOwn) {
     ASSERT_TRUE(QDir().mkpath(dataHome()));
     write(dataHome() + QStringLiteral("/applications"), "not a folder");
-    core::RegisterShellEntries(state.context, QStringLiteral("/usr/bin/vorkan2"), launcher,
+    core::registerShellEntries(state.context, QStringLiteral("/usr/bin/vorkan2"), launcher,
                                dataHome());
     EXPECT_FALSE(QFileInfo::exists(desktopEntry()));
     EXPECT_TRUE(QFileInfo::exists(mimePackage()));
     EXPECT_TRUE(QFileInfo::exists(mimeIcon()));
 }
 
-TEST(QuoteExecArgument, NoCharacterOfThePathChangesWhatIsStarted) {
+TEST(quoteExecArgument, NoCharacterOfThePathChangesWhatIsStarted) {
     const std::pair<const char*, const char*> cases[] = {
         {"/usr/bin/vorkan2", "\"/usr/bin/vorkan2\""},
         {"/home/u/My Apps/vorkan2", "\"/home/u/My Apps/vorkan2\""},
@@ -132,11 +132,11 @@ TEST(QuoteExecArgument, NoCharacterOfThePathChangesWhatIsStarted) {
         {"/opt/back\\slash", "\"/opt/back\\\\slash\""},
     };
     for (const auto& [path, quoted] : cases)
-        EXPECT_EQ(core::QuoteExecArgument(QString::fromUtf8(path)), QString::fromUtf8(quoted))
+        EXPECT_EQ(core::quoteExecArgument(QString::fromUtf8(path)), QString::fromUtf8(quoted))
             << path;
     // In the file the string escapes follow: a backslash of the path becomes four.
     const QString entry =
-        core::DesktopEntryText(QStringLiteral("T"), QStringLiteral("/opt/a\\b/x"), QString());
+        core::desktopEntryText(QStringLiteral("T"), QStringLiteral("/opt/a\\b/x"), QString());
     EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"/opt/a\\\\\\\\b/x\"\n")));
     EXPECT_FALSE(entry.contains(QStringLiteral("Icon=")));
 }

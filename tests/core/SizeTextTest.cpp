@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(FormatByteSize, KilobytesAndUnits) {
+TEST(formatByteSize, KilobytesAndUnits) {
     core::ScopedMachineDiscs hosts;
     struct Case {
         std::int64_t bytes;
@@ -37,34 +37,34 @@ TEST(FormatByteSize, KilobytesAndUnits) {
         {1310720, "1,280 KB", "1.3 MB"},        // exactly 1.25 MB: half away from zero
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(core::FormatByteSize(false, c.bytes), QString::fromLatin1(c.kilobytes))
+        EXPECT_EQ(core::formatByteSize(false, c.bytes), QString::fromLatin1(c.kilobytes))
             << c.bytes;
-        EXPECT_EQ(core::FormatByteSize(true, c.bytes), QString::fromLatin1(c.units)) << c.bytes;
+        EXPECT_EQ(core::formatByteSize(true, c.bytes), QString::fromLatin1(c.units)) << c.bytes;
     }
 }
 
-TEST(FormatByteSize, FollowsTheInstalledLocale) {
+TEST(formatByteSize, FollowsTheInstalledLocale) {
     core::ScopedMachineDiscs hosts(nullptr, QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(core::FormatByteSize(false, 1264640), QStringLiteral("1.235 KB"));
-    EXPECT_EQ(core::FormatByteSize(true, 4689297408), QStringLiteral("4,4 GB"));
-    EXPECT_EQ(core::FormatByteSize(true, 1073741823), QStringLiteral("1,0 GB"));
+    EXPECT_EQ(core::formatByteSize(false, 1264640), QStringLiteral("1.235 KB"));
+    EXPECT_EQ(core::formatByteSize(true, 4689297408), QStringLiteral("4,4 GB"));
+    EXPECT_EQ(core::formatByteSize(true, 1073741823), QStringLiteral("1,0 GB"));
 
     // The C locale groups digits too, although it omits them by default.
     core::ScopedMachineDiscs cHosts(nullptr, QLocale::c());
-    EXPECT_EQ(core::FormatByteSize(false, 1264640), QStringLiteral("1,235 KB"));
+    EXPECT_EQ(core::formatByteSize(false, 1264640), QStringLiteral("1,235 KB"));
 }
 
-TEST(FormatByteSize, ACountOfZeroOrLessIsZeroKilobytes) {
+TEST(formatByteSize, ACountOfZeroOrLessIsZeroKilobytes) {
     core::ScopedMachineDiscs hosts;
-    EXPECT_EQ(core::FormatByteSize(true, 0), QStringLiteral("0 KB"));
-    EXPECT_EQ(core::FormatByteSize(false, -5), QStringLiteral("0 KB"));
-    EXPECT_EQ(core::FormatByteSize(false, 2048), QStringLiteral("2 KB"));
+    EXPECT_EQ(core::formatByteSize(true, 0), QStringLiteral("0 KB"));
+    EXPECT_EQ(core::formatByteSize(false, -5), QStringLiteral("0 KB"));
+    EXPECT_EQ(core::formatByteSize(false, 2048), QStringLiteral("2 KB"));
 }
 
-TEST(UnsignedFrom32Pair, ReadsBothHalvesUnsigned) {
-    EXPECT_EQ(core::UnsignedFrom32Pair(1, -1), 2.0 * 4294967296.0 - 1.0);
-    EXPECT_EQ(core::UnsignedFrom32Pair(0, -2147483647 - 1), 2147483648.0);
-    EXPECT_EQ(core::UnsignedFrom32Pair(0, 5), 5.0);
+TEST(unsignedFrom32Pair, ReadsBothHalvesUnsigned) {
+    EXPECT_EQ(core::unsignedFrom32Pair(1, -1), 2.0 * 4294967296.0 - 1.0);
+    EXPECT_EQ(core::unsignedFrom32Pair(0, -2147483647 - 1), 2147483648.0);
+    EXPECT_EQ(core::unsignedFrom32Pair(0, 5), 5.0);
 }
 
 } // namespace

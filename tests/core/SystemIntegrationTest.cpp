@@ -33,11 +33,11 @@ public:
     QTemporaryDir dir;
 };
 
-TEST(StopConflictingService, StartsSystemctlWithAnArgumentList) {
+TEST(stopConflictingService, StartsSystemctlWithAnArgumentList) {
     ProgramFolder programs{"systemctl"};
     core::ScopedEnvironment path("PATH", programs.dir.path().toUtf8());
     RecordingLauncher launcher;
-    core::StopConflictingService(QStringLiteral("ns-service@disc.service"), launcher);
+    core::stopConflictingService(QStringLiteral("ns-service@disc.service"), launcher);
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].program, programs.path("systemctl"));
     EXPECT_EQ(launcher.started[0].args,
@@ -45,7 +45,7 @@ TEST(StopConflictingService, StartsSystemctlWithAnArgumentList) {
                            QStringLiteral("--"), QStringLiteral("ns-service@disc.service")}));
 }
 
-TEST(StopConflictingService, NothingStartsWithoutAValidUnitOrSystemctl) {
+TEST(stopConflictingService, NothingStartsWithoutAValidUnitOrSystemctl) {
     ProgramFolder programs{"systemctl"};
     RecordingLauncher launcher;
     {
@@ -53,26 +53,26 @@ TEST(StopConflictingService, NothingStartsWithoutAValidUnitOrSystemctl) {
         const char* refused[] = {"",   "a b.service",  "x;reboot",      "--force",
                                  "-x", "unit\nsecond", "$(id).service", "a/b.service"};
         for (const char* unit : refused)
-            core::StopConflictingService(QString::fromLatin1(unit), launcher);
-        core::StopConflictingService(QString(256, u'a'), launcher);
+            core::stopConflictingService(QString::fromLatin1(unit), launcher);
+        core::stopConflictingService(QString(256, u'a'), launcher);
     }
     {
         // Only absolute folders of the search path count, never the current folder.
         const QString previous = QDir::currentPath();
         QDir::setCurrent(programs.dir.path());
         core::ScopedEnvironment path("PATH", ".:bin:");
-        core::StopConflictingService(QStringLiteral("ns.service"), launcher);
+        core::stopConflictingService(QStringLiteral("ns.service"), launcher);
         QDir::setCurrent(previous);
     }
     EXPECT_TRUE(launcher.started.empty());
-    EXPECT_TRUE(core::IsValidServiceUnitName(QStringLiteral("a-b_c.d:e\\x2d@f")));
+    EXPECT_TRUE(core::isValidServiceUnitName(QStringLiteral("a-b_c.d:e\\x2d@f")));
 }
 
 class HelpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("help")));
-        core::SetContextPath(context, &core::ProgramPaths::helpFile,
+        core::setContextPath(context, &core::ProgramPaths::helpFile,
                              dir.filePath(QStringLiteral("help/Contents.htm")));
     }
     void page(const char* name) {
@@ -89,7 +89,7 @@ protected:
 TEST_F(HelpTest, OpensTheTopicsPage) {
     page("Contents.htm");
     page("Device Mode.htm");
-    core::ShowHelpTopic(context, core::kHelpDeviceMode, launcher);
+    core::showHelpTopic(context, core::kHelpDeviceMode, launcher);
     ASSERT_EQ(launcher.openedUrls.size(), 1u);
     EXPECT_EQ(launcher.openedUrls[0],
               QUrl::fromLocalFile(dir.filePath(QStringLiteral("help/Device Mode.htm"))));
@@ -98,28 +98,28 @@ TEST_F(HelpTest, OpensTheTopicsPage) {
 TEST_F(HelpTest, NothingHappensWhenTheHelpOrThePageIsMissing) {
     page("Device Mode.htm");
     // No contents page: no help.
-    core::ShowHelpTopic(context, core::kHelpDeviceMode, launcher);
+    core::showHelpTopic(context, core::kHelpDeviceMode, launcher);
     page("Contents.htm");
-    core::ShowHelpTopic(context, core::kHelpSplitAndSpan, launcher);
-    core::ShowHelpTopic(context, QStringLiteral("../Contents"), launcher);
-    core::SetContextPath(context, &core::ProgramPaths::helpFile, {}); // the restore kit has no help
-    core::ShowHelpTopic(context, core::kHelpContents, launcher);
+    core::showHelpTopic(context, core::kHelpSplitAndSpan, launcher);
+    core::showHelpTopic(context, QStringLiteral("../Contents"), launcher);
+    core::setContextPath(context, &core::ProgramPaths::helpFile, {}); // the restore kit has no help
+    core::showHelpTopic(context, core::kHelpContents, launcher);
     EXPECT_TRUE(launcher.openedUrls.empty());
 }
 
-TEST(OpenExplorer, OpensTheFolderGivenElseTheHomeFolder) {
+TEST(openExplorer, OpensTheFolderGivenElseTheHomeFolder) {
     QTemporaryDir dir;
     RecordingLauncher launcher;
     core::ScriptedMessagePrompt prompt;
-    core::OpenExplorer(dir.path(), launcher, prompt);
-    core::OpenExplorer(QString(), launcher, prompt);
+    core::openExplorer(dir.path(), launcher, prompt);
+    core::openExplorer(QString(), launcher, prompt);
     ASSERT_EQ(launcher.openedUrls.size(), 2u);
     EXPECT_EQ(launcher.openedUrls[0], QUrl::fromLocalFile(dir.path()));
     EXPECT_EQ(launcher.openedUrls[1], QUrl::fromLocalFile(QDir::homePath()));
     EXPECT_TRUE(prompt.requests().empty());
 }
 
-TEST(OpenExplorer, TriesXdgOpenThenTellsTheUser) {
+TEST(openExplorer, TriesXdgOpenThenTellsTheUser) {
     QTemporaryDir dir;
     const QString root = dir.path();
     ProgramFolder programs{"xdg-open"};
@@ -128,14 +128,14 @@ TEST(OpenExplorer, TriesXdgOpenThenTellsTheUser) {
     RecordingLauncher launcher;
     launcher.openUrlSucceeds = false;
     core::ScriptedMessagePrompt prompt;
-    core::OpenExplorer(root, launcher, prompt);
+    core::openExplorer(root, launcher, prompt);
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].program, programs.path("xdg-open"));
     EXPECT_EQ(launcher.started[0].args, QStringList{root});
     EXPECT_TRUE(prompt.requests().empty());
 
     launcher.startSucceeds = false;
-    core::OpenExplorer(root, launcher, prompt);
+    core::openExplorer(root, launcher, prompt);
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].text, QStringLiteral("Unable to open the file manager."));
     EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Error"));

@@ -20,7 +20,7 @@ using core::ActionPage;
 
 struct VerifyReportsFixture : ::testing::Test {
     VerifyReportsFixture() {
-        core::SetContextPath(context, &core::ProgramPaths::dataFolder, dir.path());
+        core::setContextPath(context, &core::ProgramPaths::dataFolder, dir.path());
         QDir(dir.path()).mkdir(QStringLiteral("LOG"));
     }
 
@@ -69,11 +69,11 @@ TEST_F(VerifyReportsFixture, TheIndexAndTheInstallerOfDiscOneAreNamedInTheirFirs
         SCOPED_TRACE(c.name);
         grids.verifyReport().clear();
         for (const QString& earlier : c.earlierRows)
-            reports.AddVerifyResultRow(c.disc, earlier, QStringLiteral("PASS"), "/src/x");
+            reports.addVerifyResultRow(c.disc, earlier, QStringLiteral("PASS"), "/src/x");
         const bool installer = c.installer;
         const QString name =
             installer ? QStringLiteral("\\") + core::kRestoreKitInstallerName : index;
-        reports.AddVerifyResultRow(c.disc, name, QStringLiteral("PASS"),
+        reports.addVerifyResultRow(c.disc, name, QStringLiteral("PASS"),
                                    QStringLiteral("/src/index"));
         const int row = grids.verifyReport().rows() - 1;
         EXPECT_EQ(grids.verifyReport().text(row, 0),
@@ -84,40 +84,40 @@ TEST_F(VerifyReportsFixture, TheIndexAndTheInstallerOfDiscOneAreNamedInTheirFirs
     }
     // "VORKAN" without the underscore and a lower-case extension count too.
     grids.verifyReport().clear();
-    reports.AddVerifyResultRow(1, QStringLiteral("VORKAN{Job(2024-12-23-13-01-D)}.BdX"),
+    reports.addVerifyResultRow(1, QStringLiteral("VORKAN{Job(2024-12-23-13-01-D)}.BdX"),
                                QStringLiteral("PASS"), QStringLiteral("/tmp/i"));
     EXPECT_EQ(grids.verifyReport().text(1, 2), "Backup Index");
 }
 
 TEST_F(VerifyReportsFixture, ListingErrorFilesOnlyHidesPassedRowsNowAndLater) {
-    reports.AddVerifyResultRow(2, "\\d\\a.txt", "PASS", "/s/a.txt");
-    reports.AddVerifyResultRow(2, "\\d\\b.txt", "Size error", "/s/b.txt");
+    reports.addVerifyResultRow(2, "\\d\\a.txt", "PASS", "/s/a.txt");
+    reports.addVerifyResultRow(2, "\\d\\b.txt", "Size error", "/s/b.txt");
     reports.showOnlyFailedFiles(true);
     EXPECT_EQ(hiddenRows(), (QList<bool>{true, false}));
-    reports.AddVerifyResultRow(2, "\\d\\c.txt", "pass", "/s/c.txt");
-    reports.AddVerifyResultRow(2, "\\d\\d.txt", "Backup failed", "/s/d.txt");
+    reports.addVerifyResultRow(2, "\\d\\c.txt", "pass", "/s/c.txt");
+    reports.addVerifyResultRow(2, "\\d\\d.txt", "Backup failed", "/s/d.txt");
     EXPECT_EQ(hiddenRows(), (QList<bool>{true, false, true, false}));
     reports.showOnlyFailedFiles(false);
     EXPECT_EQ(hiddenRows(), (QList<bool>{false, false, false, false}));
-    reports.AddVerifyResultRow(2, "\\d\\e.txt", "PASS", "/s/e.txt");
+    reports.addVerifyResultRow(2, "\\d\\e.txt", "PASS", "/s/e.txt");
     EXPECT_EQ(hiddenRows(), (QList<bool>{false, false, false, false, false}));
     EXPECT_EQ(column(0), (QStringList{"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}));
 }
 
 TEST_F(VerifyReportsFixture, ASavedReportIsShownAgainForItsDisc) {
     addDisc(QStringLiteral("Backup #1"));
-    reports.AddVerifyResultRow(1, "\\a.txt", "PASS", "/s/a.txt");
-    reports.AddVerifyResultRow(1, "\\odd\tname\r\n.txt", "Source not found",
+    reports.addVerifyResultRow(1, "\\a.txt", "PASS", "/s/a.txt");
+    reports.addVerifyResultRow(1, "\\odd\tname\r\n.txt", "Source not found",
                                "/s/odd\tname\r\n\\.txt");
-    ASSERT_TRUE(reports.SaveVerifyReport(1));
+    ASSERT_TRUE(reports.saveVerifyReport(1));
     addDisc(QStringLiteral("Backup #2"));
     grids.verifyReport().clear();
-    reports.AddVerifyResultRow(2, "\\z.txt", "Backup failed", "/s/z.txt");
-    ASSERT_TRUE(reports.SaveVerifyReport(2));
+    reports.addVerifyResultRow(2, "\\z.txt", "Backup failed", "/s/z.txt");
+    ASSERT_TRUE(reports.saveVerifyReport(2));
 
     QSignalSpy captions(&reports, &core::VerifyReports::captionChanged);
     reports.showOnlyFailedFiles(true);
-    reports.ShowVerifyReport(1);
+    reports.showVerifyReport(1);
     EXPECT_EQ(reports.caption(), "&Verify Report - Backup #1");
     EXPECT_EQ(captions.size(), 1);
     EXPECT_EQ(column(0), (QStringList{"a.txt", "odd\tname\r\n.txt"}));
@@ -125,7 +125,7 @@ TEST_F(VerifyReportsFixture, ASavedReportIsShownAgainForItsDisc) {
     EXPECT_EQ(hiddenRows(), (QList<bool>{true, false}));
 
     QFile::remove(reports.reportPath(2));
-    reports.ShowVerifyReport(2);
+    reports.showVerifyReport(2);
     EXPECT_EQ(reports.caption(), "&Verify Report - Backup #2");
     EXPECT_EQ(grids.verifyReport().rows(), 1);
     reports.resetCaption();
@@ -146,8 +146,8 @@ TEST_F(VerifyReportsFixture, ReportFilesEscapeWhatWouldBreakALine) {
 
 TEST_F(VerifyReportsFixture, ADoubleClickShowsAnotherDiscsReportOnlyWhenNothingRuns) {
     addDisc(QStringLiteral("Backup #1"));
-    reports.AddVerifyResultRow(1, "\\a.txt", "PASS", "/s/a.txt");
-    reports.SaveVerifyReport(1);
+    reports.addVerifyResultRow(1, "\\a.txt", "PASS", "/s/a.txt");
+    reports.saveVerifyReport(1);
     reports.outputRowOpened(1); // one disc: its report is already on screen
     EXPECT_EQ(reports.caption(), "&Verify Report");
 
@@ -169,7 +169,7 @@ TEST_F(VerifyReportsFixture, ClearingRemovesEveryReportAcrossGaps) {
         QFile file(log.filePath(QString::fromUtf8(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    reports.ClearDiscLogs();
+    reports.clearDiscLogs();
     EXPECT_EQ(log.entryList(QDir::Files, QDir::Name),
               (QStringList{"$1.log.bak", "$x.log", "keep.log"}));
 }

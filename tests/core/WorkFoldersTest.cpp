@@ -24,9 +24,9 @@ class WorkFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("data")));
-        core::SetContextPath(main.context, &core::ProgramPaths::dataFolder,
+        core::setContextPath(main.context, &core::ProgramPaths::dataFolder,
                              home.filePath(QStringLiteral("data")));
-        core::SetContextPath(kit.context, &core::ProgramPaths::dataFolder,
+        core::setContextPath(kit.context, &core::ProgramPaths::dataFolder,
                              main.context.dataFolder());
     }
     void makeFile(const QString& path) {
@@ -44,15 +44,15 @@ protected:
 };
 
 TEST_F(WorkFoldersTest, TheWorkFolderIsPrivatePerProgram) {
-    EXPECT_EQ(core::GetTempFolder(Program::Main),
+    EXPECT_EQ(core::getTempFolder(Program::Main),
               home.filePath(QStringLiteral("cache/VORKAN2/work") + QLatin1Char('/')));
-    EXPECT_EQ(core::GetTempFolder(Program::RestoreKit),
+    EXPECT_EQ(core::getTempFolder(Program::RestoreKit),
               home.filePath(QStringLiteral("cache/Mendloft/work") + QLatin1Char('/')));
 
     // Loose permissions on our own folder are tightened.
     const QByteArray work = QFile::encodeName(home.filePath(QStringLiteral("cache/VORKAN2/work")));
     ASSERT_EQ(::chmod(work.constData(), 0777), 0);
-    EXPECT_FALSE(core::GetTempFolder(Program::Main).isEmpty());
+    EXPECT_FALSE(core::getTempFolder(Program::Main).isEmpty());
     struct stat st {};
     ASSERT_EQ(::stat(work.constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -66,14 +66,14 @@ TEST_F(WorkFoldersTest, ALinkInPlaceOfTheWorkFolderIsNotFollowed) {
             QFile::encodeName(home.filePath(QStringLiteral("elsewhere"))).constData(),
             QFile::encodeName(home.filePath(QStringLiteral("cache/VORKAN2/work"))).constData()),
         0);
-    EXPECT_EQ(core::GetTempFolder(Program::Main), QString());
-    core::SetWorkFolder(main.context);
+    EXPECT_EQ(core::getTempFolder(Program::Main), QString());
+    core::setWorkFolder(main.context);
     EXPECT_EQ(main.context.tempFolder(), main.context.dataFolder() + QStringLiteral("/TEMP/"));
 }
 
 TEST_F(WorkFoldersTest, WithoutAWorkFolderTheDataFoldersTempIsMadeAndUsed) {
     blockCache();
-    core::SetWorkFolder(main.context);
+    core::setWorkFolder(main.context);
     EXPECT_EQ(main.context.tempFolder(), main.context.dataFolder() + QStringLiteral("/TEMP/"));
     EXPECT_TRUE(QFileInfo(main.context.dataFolder() + QStringLiteral("/TEMP")).isDir());
 }
@@ -81,30 +81,30 @@ TEST_F(WorkFoldersTest, WithoutAWorkFolderTheDataFoldersTempIsMadeAndUsed) {
 TEST_F(WorkFoldersTest, WhenTempCannotBeMadeTheDataFolderIsTheWorkFolder) {
     blockCache();
     makeFile(main.context.dataFolder() + QStringLiteral("/TEMP"));
-    core::SetWorkFolder(main.context);
+    core::setWorkFolder(main.context);
     EXPECT_EQ(main.context.tempFolder(), main.context.dataFolder() + u'/');
 }
 
 TEST_F(WorkFoldersTest, TheRestoreKitOnlyTakesAnExistingTemp) {
     blockCache();
-    core::SetWorkFolder(kit.context);
+    core::setWorkFolder(kit.context);
     EXPECT_EQ(kit.context.tempFolder(), kit.context.dataFolder() + u'/');
     EXPECT_FALSE(QFileInfo::exists(kit.context.dataFolder() + QStringLiteral("/TEMP")));
 
     ASSERT_TRUE(QDir(kit.context.dataFolder()).mkdir(QStringLiteral("TEMP")));
-    core::SetWorkFolder(kit.context);
+    core::setWorkFolder(kit.context);
     EXPECT_EQ(kit.context.tempFolder(), kit.context.dataFolder() + QStringLiteral("/TEMP/"));
 }
 
 TEST_F(WorkFoldersTest, DummyFileIsMadeEmptyAndNeverThroughALink) {
-    const QString dummy = core::CreateDummyFile(main.context);
+    const QString dummy = core::createDummyFile(main.context);
     EXPECT_EQ(dummy, main.context.dataFolder() + QStringLiteral("/TMP/Dummy"));
     {
         QFile file(dummy);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("left over");
     }
-    core::CreateDummyFile(main.context);
+    core::createDummyFile(main.context);
     EXPECT_EQ(QFileInfo(dummy).size(), 0);
 
     QFile::remove(dummy);
@@ -116,7 +116,7 @@ TEST_F(WorkFoldersTest, DummyFileIsMadeEmptyAndNeverThroughALink) {
     }
     ASSERT_EQ(
         ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(dummy).constData()), 0);
-    core::CreateDummyFile(main.context);
+    core::createDummyFile(main.context);
     EXPECT_EQ(QFileInfo(target).size(), 7);
 }
 
@@ -124,7 +124,7 @@ TEST(ProgramPaths, DataFolderAndFilesPerProgram) {
     QTemporaryDir home;
     core::ScopedEnvironment data{"XDG_DATA_HOME", home.filePath(QStringLiteral("share")).toUtf8()};
     TestProgramState main(Program::Main);
-    core::SetProgramPaths(main.context, home.filePath(QStringLiteral("build/bin")));
+    core::setProgramPaths(main.context, home.filePath(QStringLiteral("build/bin")));
     EXPECT_EQ(main.context.appTitle(), QStringLiteral("Hoardwell to DVD 2.0"));
     EXPECT_EQ(main.context.dataFolder(), home.filePath(QStringLiteral("share/VORKAN2")));
     EXPECT_EQ(main.context.settingsFile(),
@@ -140,7 +140,7 @@ TEST(ProgramPaths, DataFolderAndFilesPerProgram) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     TestProgramState kit(Program::RestoreKit);
-    core::SetProgramPaths(kit.context, home.filePath(QStringLiteral("build/bin")));
+    core::setProgramPaths(kit.context, home.filePath(QStringLiteral("build/bin")));
     EXPECT_EQ(kit.context.appTitle(), QStringLiteral("Mendloft - Hoardwell to DVD"));
     EXPECT_EQ(kit.context.settingsFile(),
               home.filePath(QStringLiteral("share/Mendloft/Mendloft.dat")));
@@ -152,10 +152,10 @@ TEST(ProgramPaths, ResourcesComeFromTheInstallTreeElseBesideTheExecutable) {
     QTemporaryDir root;
     ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("usr/bin")));
     ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("build/bin")));
-    EXPECT_EQ(core::ResolveResourceFolder(root.filePath(QStringLiteral("build/bin"))),
+    EXPECT_EQ(core::resolveResourceFolder(root.filePath(QStringLiteral("build/bin"))),
               root.filePath(QStringLiteral("build/bin")));
     ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("usr/share/vorkan2")));
-    EXPECT_EQ(core::ResolveResourceFolder(root.filePath(QStringLiteral("usr/bin"))),
+    EXPECT_EQ(core::resolveResourceFolder(root.filePath(QStringLiteral("usr/bin"))),
               root.filePath(QStringLiteral("usr/share/vorkan2")));
 }
 

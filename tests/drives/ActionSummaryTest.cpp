@@ -31,23 +31,23 @@ using core::MainPage;
 
 class FakeRestorePage final : public drives::RestoreSummarySource {
 public:
-    int CheckedRowCount() const override { return checked; }
-    int SelectedFileCount() const override { return files; }
-    QString ShowRestoreSelectionSummary() override {
+    int checkedRowCount() const override { return checked; }
+    int selectedFileCount() const override { return files; }
+    QString showRestoreSelectionSummary() override {
         ++summaries;
         return QStringLiteral("Restore selected:  2 files, 3 KB");
     }
-    QString ReplaceModeCaption() const override { return replaceMode; }
-    bool SkipSystem() const override { return skipSystem; }
-    bool SkipOpen() const override { return skipOpen; }
-    bool OnlyRestoreFile() const override { return onlyFiles; }
-    QString RestoreTarget() const override { return target; }
+    QString replaceModeCaption() const override { return replaceMode; }
+    bool skipSystem() const override { return skipSystemFiles; }
+    bool skipOpen() const override { return skipOpenFiles; }
+    bool onlyRestoreFile() const override { return onlyFiles; }
+    QString restoreTarget() const override { return target; }
 
     int checked = 0;
     int files = 0;
     int summaries = 0;
     QString replaceMode = QStringLiteral("Ask before replacing existing file");
-    bool skipSystem = true, skipOpen = false, onlyFiles = false;
+    bool skipSystemFiles = true, skipOpenFiles = false, onlyFiles = false;
     QString target;
 };
 
@@ -64,7 +64,7 @@ protected:
         item.sourcePath = QStringLiteral("/home/u/Pictures");
         job.contents().append(item);
         // The program's resource folder with the restore kit's installer in it.
-        core::SetContextPath(state.context, &core::ProgramPaths::resourceFolder,
+        core::setContextPath(state.context, &core::ProgramPaths::resourceFolder,
                              QString::fromStdString(resources.path().string()));
         std::ofstream(resources / core::kRestoreKitInstallerName.toStdString()) << "installer";
     }
@@ -72,9 +72,9 @@ protected:
     // The summary of `page` while the window shows it; its lines as written, each with "|"
     // in front when highlighted.
     QStringList summary(ActionPage page) {
-        view.page = core::PageOf(page);
+        view.page = core::pageOf(page);
         eventLog = core::RecordingEventLog(&state.shell);
-        drives::ShowActionSummary({state.context, state.shell, state.recorders, view, grids,
+        drives::showActionSummary({state.context, state.shell, state.recorders, view, grids,
                                    verifyReports, eventLog, pump, withJob ? &job : nullptr,
                                    withRestore ? &restorePage : nullptr},
                                   page);
@@ -141,7 +141,7 @@ TEST_F(ActionSummaryTest, TheBackupSummaryListsTheJobAndTheModesOptions) {
                  << "Press [Backup] button to start action.";
         EXPECT_EQ(summary(ActionPage::Backup), expected);
     }
-    EXPECT_EQ(windowLog.count(QStringLiteral("FitBackupOutputPanel")), 3);
+    EXPECT_EQ(windowLog.count(QStringLiteral("fitBackupOutputPanel")), 3);
 }
 
 // The installer's line says whether disc 1 gets the restore kit: a ticked box whose installer
@@ -231,7 +231,7 @@ TEST_F(ActionSummaryTest, TheRestoreSummaryListsTheOptionsTheSelectionAndTheTarg
     restorePage.checked = 3;
     restorePage.files = 2;
     restorePage.target = QString::fromStdString(dir.path().string());
-    const QString freeSpace = core::FreeSpaceInDriveText(restorePage.target);
+    const QString freeSpace = core::freeSpaceInDriveText(restorePage.target);
     ASSERT_FALSE(freeSpace.isEmpty());
     EXPECT_EQ(
         summary(ActionPage::Restore),
@@ -242,7 +242,7 @@ TEST_F(ActionSummaryTest, TheRestoreSummaryListsTheOptionsTheSelectionAndTheTarg
                      "?Restore to:  \"" + restorePage.target + '"', '?' + freeSpace + '.',
                      "Press [Restore] button to start action."}));
     EXPECT_EQ(restorePage.summaries, 1);
-    EXPECT_EQ(windowLog.count(QStringLiteral("FitRestoreOutputPanel")), 1);
+    EXPECT_EQ(windowLog.count(QStringLiteral("fitRestoreOutputPanel")), 1);
 
     // Only empty folders ticked: no selection line. A target whose free space cannot be
     // read has no free-space line.
@@ -272,7 +272,7 @@ TEST_F(ActionSummaryTest, ASummaryStartsThePagesListsAfreshAndOnlyOnItsPage) {
     grids.events(ActionPage::Restore)
         .append(QTime(12, 0), u"old", core::EventStyle::Plain, core::EventBackground::None);
     view.page = MainPage::Backup;
-    drives::ShowActionSummary({state.context, state.shell, state.recorders, view, grids,
+    drives::showActionSummary({state.context, state.shell, state.recorders, view, grids,
                                verifyReports, eventLog, pump, &job, nullptr},
                               ActionPage::Restore);
     EXPECT_TRUE(eventLog.events().empty());

@@ -74,7 +74,7 @@ TEST_F(BackupDiscWriterTest, AnEraseTheEngineRefusesFailsTheDiscAtOnce) {
     usedCdRw();
     setOptions([](job::JobOptions& o) { o.autoErase = true; });
     engine.eraseStartResult = 0;
-    writer.BurnLoadedDiscs();
+    writer.burnLoadedDiscs();
     EXPECT_EQ(note(), QStringLiteral("Error: Disc erasing failed."));
     EXPECT_TRUE(engine.callsOf("Burn").empty());
     EXPECT_EQ(actionRun.failedDiscs(), 1);
@@ -88,7 +88,7 @@ TEST_F(BackupDiscWriterTest, ABurnTheEngineRefusesFailsTheDiscAtOnce) {
     e.totalBlocks = e.freeBlocks = 359'847;
     engine.imageSize = 100;
     engine.burnStartResult = 0;
-    writer.BurnLoadedDiscs();
+    writer.burnLoadedDiscs();
     EXPECT_EQ(note(), QStringLiteral("Error: Data buffer allocated failed."));
     EXPECT_EQ(run.lastDiscWritten, 0);
     EXPECT_EQ(run.nextDisc, 1); // the next drive writes disc 1 again
@@ -104,7 +104,7 @@ TEST_F(BackupDiscWriterTest, AfterAnEraseTheDriveWaitsUntilTheEngineIsIdle) {
         if (engine.operationRunning())
             engine.finishOperation();
     };
-    writer.BurnLoadedDiscs();
+    writer.burnLoadedDiscs();
     const auto& calls = engine.calls;
     const auto erase = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
         return call.rfind("EraseDisc", 0) == 0;

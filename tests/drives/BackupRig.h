@@ -98,7 +98,7 @@ public:
         view.page = core::MainPage::Backup;
         configure(0, {u'E'});
         state.shell.eventPage = core::ActionPage::Backup;
-        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile, path("VORKAN2.ini"));
+        core::setContextPath(state.context, &core::ProgramPaths::settingsFile, path("VORKAN2.ini"));
         std::ofstream(dir / "VORKAN2.ini") << "[Backup]\nNotice=1\n";
         planner.module = &module;
         // The engine works on its own threads: the waits let real time pass.
@@ -123,7 +123,7 @@ public:
 
     // The tree as the job's only item, with the options changed by `change`.
     void jobOf(const std::function<void(job::JobOptions&)>& change = {}) {
-        module.job.contents().append(job::FillNewItemRow(
+        module.job.contents().append(job::fillNewItemRow(
             job::ItemKind::Folder, QStringLiteral("Data"), QString::fromStdString(source)));
         job::JobOptions options = module.job.options();
         options.jobName = QStringLiteral("Nightly");
@@ -166,7 +166,7 @@ public:
     // The backup page's Backup button on the ready step, as the window presses it.
     void pressBackup() {
         core::FlagGuard modal(state.gate.modalDialogOpen);
-        backup.StartBackup();
+        backup.startBackup();
     }
 
     // The output rows of the backup page.
@@ -174,7 +174,7 @@ public:
 
     // The verify report saved for output row `row`: "name|result" per row.
     QStringList report(int row) {
-        verifyReports.ShowVerifyReport(row);
+        verifyReports.showVerifyReport(row);
         QStringList rows;
         const core::VerifyReportGrid& grid = grids.verifyReport();
         for (int r = 1; r <= grid.dataRows(); ++r)

@@ -43,7 +43,7 @@ protected:
                              : std::string();
               };
           }) {
-        core::SetContextPath(context, &core::ProgramPaths::settingsFile,
+        core::setContextPath(context, &core::ProgramPaths::settingsFile,
                              QString::fromStdString((dir / "VORKAN2.dat").string()));
         model.onFocus = [this](DriveListId list) {
             focused.push_back(list);
@@ -57,7 +57,7 @@ protected:
         file.write("[Devices]\n" + devices);
         file.close();
         drives::readDeviceSettings(context, recorderSets);
-        model.LoadSettingsIntoForm();
+        model.loadSettingsIntoForm();
     }
 
     // The dialog loaded and activated.
@@ -106,16 +106,16 @@ TEST_F(DeviceDialogModelTest, ShowsTheStoredSettingsAndListsNoDriveBeforeTheFirs
 }
 
 TEST_F(DeviceDialogModelTest, TheSpeedListsOfferTheRelativeChoicesThenEverySecondMultiple) {
-    const QStringList cd = drives::SpeedListEntries(drives::SpeedKind::Cd);
-    const QStringList dvd = drives::SpeedListEntries(drives::SpeedKind::Dvd);
+    const QStringList cd = drives::speedListEntries(drives::SpeedKind::Cd);
+    const QStringList dvd = drives::speedListEntries(drives::SpeedKind::Dvd);
     ASSERT_EQ(cd.size(), 30);
     ASSERT_EQ(dvd.size(), 14);
     EXPECT_EQ(cd.mid(0, 5), (QStringList{"Max.", "High", "Medium", "Low", "52x"}));
     EXPECT_EQ(cd[29], QStringLiteral("2x"));
     EXPECT_EQ(dvd[4], QStringLiteral("20x"));
     EXPECT_EQ(dvd[13], QStringLiteral("2x"));
-    EXPECT_EQ(drives::FixedSpeedMultiple(drives::SpeedKind::Cd, 29), 2);
-    EXPECT_EQ(drives::FixedSpeedMultiple(drives::SpeedKind::Dvd, 13), 2);
+    EXPECT_EQ(drives::fixedSpeedMultiple(drives::SpeedKind::Cd, 29), 2);
+    EXPECT_EQ(drives::fixedSpeedMultiple(drives::SpeedKind::Dvd, 13), 2);
 }
 
 TEST_F(DeviceDialogModelTest, WithoutARecorderEveryListShowsNilAndOkSavesNoDrive) {
@@ -126,7 +126,7 @@ TEST_F(DeviceDialogModelTest, WithoutARecorderEveryListShowsNilAndOkSavesNoDrive
     }
     EXPECT_EQ(model.form().trayButtons, (std::array<bool, 6>{}));
     EXPECT_EQ(engine.calls[0], "InitializeASPI 0 1");
-    EXPECT_TRUE(model.SaveDeviceSettings());
+    EXPECT_TRUE(model.saveDeviceSettings());
     EXPECT_EQ(stored(QStringLiteral("dvcS_Name")), QString());
     EXPECT_EQ(stored(QStringLiteral("dvcType")), QStringLiteral("0"));
     EXPECT_TRUE(recorderSets.inUse.isEmpty());
@@ -249,7 +249,7 @@ TEST_F(DeviceDialogModelTest, TrayButtonsFollowTheirListsAndOpenOrCloseThatTray)
     EXPECT_EQ(busy.open, 0);
 
     engine.calls.clear();
-    model.EjectOrCloseTray(QChar(u'Q'), false); // a letter the engine cannot select
+    model.ejectOrCloseTray(QChar(u'Q'), false); // a letter the engine cannot select
     EXPECT_EQ(engine.calls, std::vector<std::string>{"SelectDeviceByLetter Q"});
 }
 
@@ -281,7 +281,7 @@ TEST_F(DeviceDialogModelTest, SeveralDrivesModeWithOneDriveAsksToChangeToSingleD
     }();
 
     prompt.answerNext(core::MessageAnswer::No);
-    EXPECT_FALSE(model.SaveDeviceSettings());
+    EXPECT_FALSE(model.saveDeviceSettings());
     ASSERT_EQ(prompt.requests().size(), 1u);
     const core::MessageRequest& question = prompt.requests()[0];
     EXPECT_EQ(question.text,
@@ -297,10 +297,10 @@ TEST_F(DeviceDialogModelTest, SeveralDrivesModeWithOneDriveAsksToChangeToSingleD
     EXPECT_EQ(file.readAll(), before) << "nothing written";
 
     prompt.answerNext(core::MessageAnswer::Yes);
-    EXPECT_FALSE(model.SaveDeviceSettings());
+    EXPECT_FALSE(model.saveDeviceSettings());
     EXPECT_EQ(model.form().mode, 0);
     EXPECT_EQ(model.form().page, 0);
-    EXPECT_TRUE(model.SaveDeviceSettings()) << "the next save writes single-drive mode";
+    EXPECT_TRUE(model.saveDeviceSettings()) << "the next save writes single-drive mode";
     EXPECT_EQ(stored(QStringLiteral("dvcType")), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("dvcM_Name1")), QStringLiteral("E"));
     EXPECT_EQ(stored(QStringLiteral("dvcS_Name")), QStringLiteral("E"));
@@ -311,7 +311,7 @@ TEST_F(DeviceDialogModelTest, TheSameRecorderTwiceIsRefusedWithTheFocusOnTheLate
     engine.drives['E'];
     engine.drives['F'];
     open("dvcType=1\ndvcM_Name1=E\ndvcM_Name2=F\ndvcM_Name4=F\n");
-    EXPECT_FALSE(model.SaveDeviceSettings());
+    EXPECT_FALSE(model.saveDeviceSettings());
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].text, QStringLiteral("Drive name duplicated."));
     EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
@@ -320,7 +320,7 @@ TEST_F(DeviceDialogModelTest, TheSameRecorderTwiceIsRefusedWithTheFocusOnTheLate
     EXPECT_FALSE(stored(QStringLiteral("dvcM_Eject")).has_value()) << "nothing written";
 
     model.chooseDrive(DriveListId::Multi4, 0);
-    EXPECT_TRUE(model.SaveDeviceSettings());
+    EXPECT_TRUE(model.saveDeviceSettings());
     EXPECT_EQ(recorderSets.inUse.drives(), QStringLiteral("E:F:"));
 }
 
@@ -335,7 +335,7 @@ TEST_F(DeviceDialogModelTest, ASaveWritesThePagesOfEveryModeAsTheyAreShown) {
     model.chooseErrorMax(0, 4);
     model.setChecked(DeviceCheck::AutoloaderBadDisc, false);
     model.setCommand(4, QStringLiteral("rotate"));
-    EXPECT_TRUE(model.SaveDeviceSettings());
+    EXPECT_TRUE(model.saveDeviceSettings());
     const std::pair<const char*, const char*> keys[] = {
         {"dvcType", "0"},        {"dvcReadCD", "29"},          {"dvcReadDVD", "0"},
         {"dvcWriteCD", "0"},     {"dvcWriteDVD", "13"},        {"dvcS_Name", "F"},
@@ -359,14 +359,14 @@ TEST_F(DeviceDialogModelTest, NoSaveWritesTheDriveListsBeforeTheyAreFilled) {
     // Closed while the first activation lets events through: the dialog waits for its scan.
     std::optional<bool> savedMeanwhile;
     pump.onPass = [&](int) {
-        savedMeanwhile = model.SaveDeviceSettings();
+        savedMeanwhile = model.saveDeviceSettings();
     };
     model.windowActivated();
     pump.onPass = nullptr;
     EXPECT_EQ(savedMeanwhile, false);
     EXPECT_FALSE(stored(QStringLiteral("dvcType")).has_value()) << "nothing written";
     EXPECT_TRUE(prompt.requests().empty());
-    EXPECT_TRUE(model.SaveDeviceSettings());
+    EXPECT_TRUE(model.saveDeviceSettings());
     EXPECT_EQ(stored(QStringLiteral("dvcS_Name")), QStringLiteral("F"));
 }
 
@@ -398,9 +398,9 @@ TEST_F(DeviceDialogModelTest, ASettingsFileThatCannotBeReadOrWrittenKeepsTheDial
     };
     for (const auto& [file, text] : cases) {
         SCOPED_TRACE(file.toStdString());
-        core::SetContextPath(context, &core::ProgramPaths::settingsFile, file);
+        core::setContextPath(context, &core::ProgramPaths::settingsFile, file);
         const std::size_t before = prompt.requests().size();
-        EXPECT_FALSE(model.SaveDeviceSettings());
+        EXPECT_FALSE(model.saveDeviceSettings());
         ASSERT_EQ(prompt.requests().size(), before + 1);
         const core::MessageRequest& told = prompt.requests().back();
         EXPECT_TRUE(told.text.startsWith(text)) << told.text.toStdString();
@@ -415,8 +415,8 @@ TEST_F(DeviceDialogModelTest, ASettingsFileThatCannotBeReadOrWrittenKeepsTheDial
     }
 
     ASSERT_TRUE(QDir().rmdir(settings));
-    core::SetContextPath(context, &core::ProgramPaths::settingsFile, settings);
-    EXPECT_TRUE(model.SaveDeviceSettings());
+    core::setContextPath(context, &core::ProgramPaths::settingsFile, settings);
+    EXPECT_TRUE(model.saveDeviceSettings());
     EXPECT_EQ(stored(QStringLiteral("dvcS_Eject")), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("dvcS_Name")), QStringLiteral("E"));
     EXPECT_EQ(context.devices().singleEject, 0);
@@ -426,7 +426,7 @@ TEST_F(DeviceDialogModelTest, ASaveBeforeTheFirstActivationScansFirst) {
     engine.drives['E'];
     engine.drives['F'];
     load("dvcS_Name=F\n");
-    EXPECT_TRUE(model.SaveDeviceSettings());
+    EXPECT_TRUE(model.saveDeviceSettings());
     EXPECT_EQ(engine.callsOf("InitializeASPI").size(), 1u);
     EXPECT_EQ(stored(QStringLiteral("dvcS_Name")), QStringLiteral("F"));
 }

@@ -40,7 +40,7 @@ protected:
     DeviceDialogTest() {
         engine.drives['E'];
         engine.drives['F'];
-        core::SetContextPath(context, &core::ProgramPaths::settingsFile,
+        core::setContextPath(context, &core::ProgramPaths::settingsFile,
                              QString::fromStdString((dir / "VORKAN2.dat").string()));
     }
 
@@ -185,7 +185,7 @@ TEST_F(DeviceDialogTest, TheRescanButtonTellsTheRecordersAndF1OpensTheHelp) {
         QFile file(help + u'/' + QLatin1String(page));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    core::SetContextPath(context, &core::ProgramPaths::helpFile,
+    core::setContextPath(context, &core::ProgramPaths::helpFile,
                          help + QStringLiteral("/Contents.htm"));
     auto dialog = open("");
     EXPECT_EQ(dialog->rescanButton()->text(), QStringLiteral("Reset CD/DVD &Drive"));

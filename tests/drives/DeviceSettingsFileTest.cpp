@@ -26,7 +26,7 @@ protected:
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(text);
         out.close();
-        core::SetContextPath(context, &core::ProgramPaths::settingsFile, file());
+        core::setContextPath(context, &core::ProgramPaths::settingsFile, file());
         drives::readDeviceSettings(context, recorders);
     }
 
@@ -57,7 +57,7 @@ TEST_F(DeviceSettingsFileTest, AMissingFileOrSectionGivesTheDefaults) {
         EXPECT_EQ(d.autoloaderBadDisc, 1);
         EXPECT_TRUE(d.singleDrive.isEmpty());
         EXPECT_TRUE(recorders.inUse.isEmpty());
-        EXPECT_EQ(drives::DeviceCaptionOf(d.deviceMode, recorders.inUse),
+        EXPECT_EQ(drives::deviceCaptionOf(d.deviceMode, recorders.inUse),
                   QStringLiteral("Single-drive"));
     }
 }
@@ -122,7 +122,7 @@ TEST_F(DeviceSettingsFileTest, TheDrivesOfTheModeGiveTheLettersAndTheCaption) {
         SCOPED_TRACE(c.text);
         readFile(QByteArray("[Devices]\n") + c.text);
         EXPECT_EQ(recorders.inUse.drives(), QString::fromLatin1(c.letters));
-        EXPECT_EQ(drives::DeviceCaptionOf(context.devices().deviceMode, recorders.inUse),
+        EXPECT_EQ(drives::deviceCaptionOf(context.devices().deviceMode, recorders.inUse),
                   QString::fromLatin1(c.caption));
     }
 }
@@ -152,7 +152,7 @@ TEST_F(DeviceSettingsFileTest, ASaveWritesEveryKeyInItsOrderAndReadsBackTheSame)
     s.autoloaderCommands = {QStringLiteral("load %1"), QString(), QString(), QString(),
                             QStringLiteral(" spaced ")};
     core::IniFile ini = core::IniFile::load(file());
-    drives::WriteDeviceSettings(ini, s);
+    drives::writeDeviceSettingsFile(ini, s);
     ASSERT_TRUE(ini.save(file()));
 
     QFile in(file());
@@ -170,7 +170,7 @@ TEST_F(DeviceSettingsFileTest, ASaveWritesEveryKeyInItsOrderAndReadsBackTheSame)
                                  "dvcAL_BadDisc",  "dvcAL_Command0",      "dvcAL_Command1",
                                  "dvcAL_Command2", "dvcAL_Command3",      "dvcAL_Command4"}));
 
-    core::SetContextPath(context, &core::ProgramPaths::settingsFile, file());
+    core::setContextPath(context, &core::ProgramPaths::settingsFile, file());
     drives::readDeviceSettings(context, recorders);
     const DeviceSettings& r = context.devices();
     EXPECT_EQ(r.deviceMode, 1);
@@ -196,7 +196,7 @@ TEST_F(DeviceSettingsFileTest, ACommandLineTheFileCannotHoldLeavesItsKeyAsItWas)
     s.autoloaderCommands[1] = QStringLiteral("two\nlines");
     s.deviceMode = 2;
     core::IniFile ini = core::IniFile::load(file());
-    drives::WriteDeviceSettings(ini, s);
+    drives::writeDeviceSettingsFile(ini, s);
     ASSERT_TRUE(ini.save(file()));
     drives::readDeviceSettings(context, recorders);
     EXPECT_EQ(context.devices().autoloaderCommands[1], QStringLiteral("eject"));

@@ -102,7 +102,7 @@ protected:
 
     // The rows that did not pass.
     int verify(const drives::DiscToVerify& d) {
-        return drives::VerifyDiscRows(services, plan, d, written);
+        return drives::verifyDiscRows(services, plan, d, written);
     }
 
     // The verify report: name, result and source of each row, joined by "|".
@@ -148,7 +148,7 @@ TEST_F(DiscWalks, FoldersFilesAndPiecesBecomeTheLayoutOfTheirDisc) {
         piece("big.iso\\big.iso", big, 1234, 2049, 4096, 2),
         folder("Later\\", 3, RowFlag::TopLevel, PlanRowType::RepeatedFolder),
     };
-    EXPECT_EQ(drives::LayoutDiscRows(services, plan, 2), 7) << "the missing source counts";
+    EXPECT_EQ(drives::layoutDiscRows(services, plan, 2), 7) << "the missing source counts";
     const std::string src = dir.path().string() + "/";
     const std::vector<std::string> expected{
         R"(CreateDir "\" "Docs")",
@@ -166,7 +166,7 @@ TEST_F(DiscWalks, FoldersFilesAndPiecesBecomeTheLayoutOfTheirDisc) {
 
 TEST_F(DiscWalks, ADiscWithoutRowsAddsNothing) {
     plan.rows = {file("a.txt", source("a.txt"), 1, 1, RowFlag::TopLevel)};
-    EXPECT_EQ(drives::LayoutDiscRows(services, plan, 2), 0);
+    EXPECT_EQ(drives::layoutDiscRows(services, plan, 2), 0);
     EXPECT_TRUE(engine.calls.empty());
     EXPECT_EQ(pump.passes(), 0);
 }
@@ -183,7 +183,7 @@ TEST_F(DiscWalks, TheLayoutShowsItsPercentageEveryTenRowsAndLetsEventsThroughAft
                      QString::number(
                          view.bar.count(ActionPage::Backup) ? view.bar[ActionPage::Backup] : -1);
     };
-    EXPECT_EQ(drives::LayoutDiscRows(services, plan, 1), 25);
+    EXPECT_EQ(drives::layoutDiscRows(services, plan, 1), 25);
     ASSERT_EQ(shown.size(), 25);
     EXPECT_EQ(shown[8], QStringLiteral(" -1"));
     EXPECT_EQ(shown[9], QStringLiteral("40% 40"));
@@ -300,13 +300,13 @@ TEST_F(DiscWalks, ADifferentialBackupClearsTheArchiveStateOfSourcesThatPassedExa
     discs->addEntry(u'E', QStringLiteral("\\bad.txt"), {false, 1});
 
     verify(disc(1, 3, /*differential=*/false));
-    EXPECT_TRUE(archive.HasArchiveAttribute(QString::fromStdString(ok))) << "a full backup";
+    EXPECT_TRUE(archive.hasArchiveAttribute(QString::fromStdString(ok))) << "a full backup";
 
     verify(disc(1, 3, /*differential=*/true));
-    EXPECT_FALSE(archive.HasArchiveAttribute(QString::fromStdString(ok)));
-    EXPECT_FALSE(archive.HasArchiveAttribute(QString::fromStdString(blank)));
-    EXPECT_TRUE(archive.HasArchiveAttribute(QString::fromStdString(trimmed)));
-    EXPECT_TRUE(archive.HasArchiveAttribute(QString::fromStdString(bad)));
+    EXPECT_FALSE(archive.hasArchiveAttribute(QString::fromStdString(ok)));
+    EXPECT_FALSE(archive.hasArchiveAttribute(QString::fromStdString(blank)));
+    EXPECT_TRUE(archive.hasArchiveAttribute(QString::fromStdString(trimmed)));
+    EXPECT_TRUE(archive.hasArchiveAttribute(QString::fromStdString(bad)));
 }
 
 TEST_F(DiscWalks, ASplitFileKeepsItsArchiveStateUntilEveryPiecePassedInThisPlan) {
@@ -327,13 +327,13 @@ TEST_F(DiscWalks, ASplitFileKeepsItsArchiveStateUntilEveryPiecePassedInThisPlan)
 
     verify(disc(3, 1, true)); // disc 3 fails: its piece is missing
     verify(disc(1, 1, true));
-    EXPECT_TRUE(archive.HasArchiveAttribute(path));
+    EXPECT_TRUE(archive.hasArchiveAttribute(path));
     // A later run of the same plan writes disc 2, then disc 3 again.
     verify(disc(2, 1, true));
-    EXPECT_TRUE(archive.HasArchiveAttribute(path)) << "piece 3 never passed";
+    EXPECT_TRUE(archive.hasArchiveAttribute(path)) << "piece 3 never passed";
     discs->addEntry(u'E', QStringLiteral("\\big.iso\\big.iso.003"), {false, 2048});
     verify(disc(3, 1, true));
-    EXPECT_FALSE(archive.HasArchiveAttribute(path));
+    EXPECT_FALSE(archive.hasArchiveAttribute(path));
 }
 
 } // namespace

@@ -38,13 +38,13 @@ protected:
     FakeEngine engine;
 };
 
-TEST(DiscTypeName, NamesEveryMediaCode) {
+TEST(discTypeName, NamesEveryMediaCode) {
     const char* names[] = {"",         "CD-ROM", "CD-R",   "CD-RW",  "DVD-ROM", "DVD-R",
                            "DVD-RAM",  "DVD-RW", "DVD-RW", "DVD-RW", "DVD+RW",  "DVD+R",
                            "DVD+R DL", "CD-ROM", "CD-R",   "CD-RW",  ""};
     for (int code = 0; code <= 16; ++code)
-        EXPECT_EQ(drives::DiscTypeName(code), QString::fromLatin1(names[code])) << code;
-    EXPECT_EQ(drives::DiscTypeName(-1), QString());
+        EXPECT_EQ(drives::discTypeName(code), QString::fromLatin1(names[code])) << code;
+    EXPECT_EQ(drives::discTypeName(-1), QString());
 }
 
 using DiscCapacityLabel = SelectedDrive;
@@ -73,7 +73,7 @@ TEST_F(DiscCapacityLabel, FollowsTheTotalSizeAndLeavesPressedDiscsBare) {
         EXPECT_EQ(drives::DiscCapacityLabel(engine, c.code, true), QString::fromLatin1(c.label));
         EXPECT_EQ(drives::DiscCapacityLabel(engine, c.code, false),
                   QString::fromLatin1(c.label).trimmed());
-        if (drives::IsReadOnlyDisc(c.code)) {
+        if (drives::isReadOnlyDisc(c.code)) {
             EXPECT_TRUE(engine.calls.empty()) << "no engine call for a pressed disc";
         }
     }
@@ -209,7 +209,7 @@ TEST_F(ApplyDriveSpeed, SetsTheChosenShareOfTheMaximumAndTellsWhatTheDriveTook) 
     }
 }
 
-TEST(DriveErrorText, NamesThePendingErrorByItsNumber) {
+TEST(driveErrorText, NamesThePendingErrorByItsNumber) {
     const std::pair<int, const char*> cases[] = {
         {0, "Disc may be damaged/corrupted."},
         {1032, "Drive function failed."},
@@ -227,17 +227,17 @@ TEST(DriveErrorText, NamesThePendingErrorByItsNumber) {
         FakeEngine engine;
         if (number != 0)
             engine.pendingErrors = {number};
-        EXPECT_EQ(drives::DriveErrorText(engine), QString::fromLatin1(text)) << number;
+        EXPECT_EQ(drives::driveErrorText(engine), QString::fromLatin1(text)) << number;
         EXPECT_EQ(engine.calls, std::vector<std::string>{"GetErrorNumber"});
     }
 }
 
-TEST(DriveErrorText, TakesExactlyOnePendingError) {
+TEST(driveErrorText, TakesExactlyOnePendingError) {
     FakeEngine engine;
     engine.pendingErrors = {4, 14848}; // the engine's own, then the drive's
-    EXPECT_EQ(drives::DriveErrorText(engine), QStringLiteral("Aborted by user."));
-    EXPECT_EQ(drives::DriveErrorText(engine), QStringLiteral("Disc writing failed."));
-    EXPECT_EQ(drives::DriveErrorText(engine), QStringLiteral("Disc may be damaged/corrupted."));
+    EXPECT_EQ(drives::driveErrorText(engine), QStringLiteral("Aborted by user."));
+    EXPECT_EQ(drives::driveErrorText(engine), QStringLiteral("Disc writing failed."));
+    EXPECT_EQ(drives::driveErrorText(engine), QStringLiteral("Disc may be damaged/corrupted."));
     EXPECT_EQ(engine.calls.size(), 3u);
 }
 
@@ -259,7 +259,7 @@ protected:
 
     bool check(int discType) {
         engine.calls.clear();
-        return drives::CheckDrivesForDiscType(gate, recorderSets, *recorders, prompt, &busy,
+        return drives::checkDrivesForDiscType(gate, recorderSets, *recorders, prompt, &busy,
                                               discType);
     }
 

@@ -142,7 +142,7 @@ TEST_F(EmulatedBackup, AFileSplitOverThreeDiscsWrittenOutOfOrderReadsBackWhole) 
         options.backupType = job::BackupType::Differential;
     });
     const auto archived = [this](const std::string& file) {
-        return archive.HasArchiveAttribute(QString::fromStdString(file));
+        return archive.hasArchiveAttribute(QString::fromStdString(file));
     };
     const std::string a = (source / "a.txt").string();
 
@@ -199,9 +199,9 @@ TEST_F(EmulatedBackup, AFileSplitOverThreeDiscsWrittenOutOfOrderReadsBackWhole) 
     const auto image = [&](const std::filesystem::path& prefix) {
         return QString::fromStdString(prefix.string()) + QStringLiteral(".img");
     };
-    EXPECT_EQ(testsupport::IsoVolumeId(image(disc1)), QStringLiteral("BACKUP #1"));
-    EXPECT_EQ(testsupport::IsoVolumeId(image(disc2)), QStringLiteral("BACKUP #2"));
-    EXPECT_EQ(testsupport::IsoVolumeId(image(dir / "disc3")), QStringLiteral("BACKUP #3"));
+    EXPECT_EQ(testsupport::isoVolumeId(image(disc1)), QStringLiteral("BACKUP #1"));
+    EXPECT_EQ(testsupport::isoVolumeId(image(disc2)), QStringLiteral("BACKUP #2"));
+    EXPECT_EQ(testsupport::isoVolumeId(image(dir / "disc3")), QStringLiteral("BACKUP #3"));
     const QString piece = QStringLiteral("Data/big.bin/big.bin.00");
     const QString joined = QStringLiteral("{ bsdtar -xOf '%1' '%2' && bsdtar -xOf '%3' '%4' && "
                                           "bsdtar -xOf '%5' '%6'; }")
@@ -505,7 +505,7 @@ TEST_F(EmulatedBackup, AOneDiscJolietPlanIsAppendedToACdfsDiscAsANewSession) {
     insertSessionDisc('E', image);
     QString label;
     QString fileSystem;
-    ASSERT_TRUE(core::GetVolumeInfo(QStringLiteral("E:\\"), label, fileSystem));
+    ASSERT_TRUE(core::getVolumeInfo(QStringLiteral("E:\\"), label, fileSystem));
     EXPECT_EQ(fileSystem, QStringLiteral("CDFS"));
     dialog.script = {drives::ScriptedLoadDiscDialog::pressOk()};
     pressBackup();
@@ -521,9 +521,9 @@ TEST_F(EmulatedBackup, AOneDiscJolietPlanIsAppendedToACdfsDiscAsANewSession) {
         << report(1).join(u' ').toStdString();
     drive('E')->closeTray();
     EXPECT_EQ(drive('E')->snapshot().medium->sessions().size(), 2u);
-    core::ForgetDiscVolume(QStringLiteral("E:\\"));
-    EXPECT_TRUE(core::FileExists(QStringLiteral("E:\\old.txt")));
-    EXPECT_TRUE(core::FileExists(QStringLiteral("E:\\Data\\a.txt")));
+    core::forgetDiscVolume(QStringLiteral("E:\\"));
+    EXPECT_TRUE(core::fileExists(QStringLiteral("E:\\old.txt")));
+    EXPECT_TRUE(core::fileExists(QStringLiteral("E:\\Data\\a.txt")));
 }
 
 // The earlier session of the disc holds a file record that claims 671,088,740 bytes, past the
@@ -536,7 +536,7 @@ TEST_F(EmulatedBackup, AnEarlierRecordRunningPastTheDiscIsLeftOutAndTheDiscReads
     jobOf();
     const QString image = isoImage("earlier", false, {"bad.txt"});
     ASSERT_TRUE(
-        testsupport::SetJolietDataLength(image.toStdString(), 0, {u"bad.txt"}, 671'088'740));
+        testsupport::setJolietDataLength(image.toStdString(), 0, {u"bad.txt"}, 671'088'740));
     insertSessionDisc('E', image);
     dialog.script = {drives::ScriptedLoadDiscDialog::pressOk()};
     pressBackup();
@@ -553,13 +553,13 @@ TEST_F(EmulatedBackup, AnEarlierRecordRunningPastTheDiscIsLeftOutAndTheDiscReads
     drive('E')->closeTray();
     const std::vector<emu::SessionExtent> sessions = drive('E')->snapshot().medium->sessions();
     ASSERT_EQ(sessions.size(), 2u);
-    core::ForgetDiscVolume(QStringLiteral("E:\\"));
+    core::forgetDiscVolume(QStringLiteral("E:\\"));
     const QString index = QString::fromStdString(module.plan.rows[0].name);
     for (const QString& file : {QStringLiteral("old.txt"), QStringLiteral("Data\\a.txt"), index})
-        EXPECT_TRUE(core::FileExists(QStringLiteral("E:\\") + file)) << file.toStdString();
-    EXPECT_FALSE(core::FileExists(QStringLiteral("E:\\bad.txt")));
+        EXPECT_TRUE(core::fileExists(QStringLiteral("E:\\") + file)) << file.toStdString();
+    EXPECT_FALSE(core::fileExists(QStringLiteral("E:\\bad.txt")));
     const QString disc = QString::fromStdString(keepDisc('E', "appended").string()) + ".img";
-    QStringList listed = testsupport::IsoJolietPaths(disc, sessions.back().start);
+    QStringList listed = testsupport::isoJolietPaths(disc, sessions.back().start);
     QStringList wanted{"Data", "Data/a.txt", index, "old.txt"};
     listed.sort();
     wanted.sort();
@@ -573,7 +573,7 @@ TEST_F(EmulatedBackup, APlanWithoutTheTickedInstallerSaysSoAndBurnsWithoutIt) {
     jobOf([](job::JobOptions& options) { options.burnMendloft = true; });
     const auto resources = dir / "resources";
     std::filesystem::create_directories(resources);
-    core::SetContextPath(state.context, &core::ProgramPaths::resourceFolder,
+    core::setContextPath(state.context, &core::ProgramPaths::resourceFolder,
                          QString::fromStdString(resources.string()));
     dialog.script = {load({{'E', blank(MediumKind::CdR)}})};
     pressBackup();
@@ -611,8 +611,8 @@ TEST_F(EmulatedBackup, AnUnreadableSourceFailsItsRowAndKeepsItsArchiveState) {
     EXPECT_TRUE(rows.contains(QStringLiteral("c.txt|Backup failed")))
         << rows.join(u' ').toStdString();
     EXPECT_TRUE(rows.contains(QStringLiteral("a.txt|PASS")));
-    EXPECT_TRUE(archive.HasArchiveAttribute(QString::fromStdString(locked)));
-    EXPECT_FALSE(archive.HasArchiveAttribute(QString::fromStdString((source / "a.txt").string())));
+    EXPECT_TRUE(archive.hasArchiveAttribute(QString::fromStdString(locked)));
+    EXPECT_FALSE(archive.hasArchiveAttribute(QString::fromStdString((source / "a.txt").string())));
     // The disc counts as written: the backup is finished.
     EXPECT_EQ(recentBackups.row(1).note, QStringLiteral("Differential backup."));
 }
@@ -628,8 +628,8 @@ TEST_F(EmulatedBackup, ADifferentialRunAfterAChangeWritesOnlyTheChangedFile) {
     EXPECT_TRUE(events().contains(QStringLiteral("?Differential backup:  2 files")));
     EXPECT_TRUE(report(1).contains(QStringLiteral("b.txt |PASS")))
         << report(1).join(u',').toStdString();
-    EXPECT_FALSE(archive.HasArchiveAttribute(QString::fromStdString(a)));
-    EXPECT_FALSE(archive.HasArchiveAttribute(QString::fromStdString(blankEnd)));
+    EXPECT_FALSE(archive.hasArchiveAttribute(QString::fromStdString(a)));
+    EXPECT_FALSE(archive.hasArchiveAttribute(QString::fromStdString(blankEnd)));
 
     write("a.txt", "alpha, changed");
     std::filesystem::last_write_time(a, std::filesystem::last_write_time(a) +
@@ -640,7 +640,7 @@ TEST_F(EmulatedBackup, ADifferentialRunAfterAChangeWritesOnlyTheChangedFile) {
     EXPECT_TRUE(events().contains(QStringLiteral("?Differential backup:  1 file")));
     const QString index = QString::fromStdString(module.plan.rows[0].name);
     EXPECT_EQ(report(2), QStringList({index + "|PASS", "a.txt|PASS"}));
-    EXPECT_FALSE(archive.HasArchiveAttribute(QString::fromStdString(a)));
+    EXPECT_FALSE(archive.hasArchiveAttribute(QString::fromStdString(a)));
     EXPECT_EQ(recentBackups.dataRows(), 2);
 }
 

@@ -87,7 +87,7 @@ TEST_F(EmulatedErase, EveryRewritableKindIsErasedQuickAndFull) {
         SCOPED_TRACE(c.name);
         view.quickErase = c.quick;
         dialog.script = {load({{'E', withData(c.kind)}})};
-        erase.StartErase();
+        erase.startErase();
         ASSERT_EQ(outputRows().size(), ++rows);
         EXPECT_TRUE(outputRows().last().endsWith(QStringLiteral("|") +
                                                  (c.quick ? "Quick-erase" : "Full-erase") + "|||" +
@@ -107,7 +107,7 @@ TEST_F(EmulatedErase, EveryRewritableKindIsErasedQuickAndFull) {
 TEST_F(EmulatedErase, TwoRecordersAreErasedInOnePassThenTheNextPromptAsks) {
     configure(1, {u'E', u'F'});
     dialog.script = {load({{'E', withData(MediumKind::CdRw)}, {'F', withData(MediumKind::DvdRw)}})};
-    erase.StartErase();
+    erase.startErase();
     const QStringList rows = outputRows();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_TRUE(rows[0].startsWith(QStringLiteral("E:|")) && rows[0].endsWith("|Success."));
@@ -128,7 +128,7 @@ TEST_F(EmulatedErase, SkipBlankPassesOverABlankDiscOnlyWhenTicked) {
             prompt.skipBlankTicked(skip);
             prompt.confirm();
         }};
-        erase.RunErase();
+        erase.runErase();
         EXPECT_EQ(state.shell.skipBlankDiscs, skip);
         EXPECT_TRUE(outputRows().last().endsWith(skip ? QStringLiteral("|Skip blank disc.")
                                                       : QStringLiteral("|Success.")));
@@ -148,7 +148,7 @@ TEST_F(EmulatedErase, AStopAsTheEraseStartsLetsItRunToItsEnd) {
             core::RunningAction::requestStop(); // the Stop button
     };
     dialog.script = {load({{'E', withData(MediumKind::CdRw)}, {'F', withData(MediumKind::CdRw)}})};
-    erase.RunErase();
+    erase.runErase();
     ASSERT_EQ(outputRows().size(), 1);
     EXPECT_TRUE(outputRows()[0].endsWith(QStringLiteral("|Success.")));
     EXPECT_EQ(discRecords.dataRows(), 1);
@@ -162,7 +162,7 @@ TEST_F(EmulatedErase, AStopAsTheEraseStartsLetsItRunToItsEnd) {
 
 TEST_F(EmulatedErase, CancellingTheFirstPromptErasesNothing) {
     drive('E')->insert(withData(MediumKind::CdRw));
-    erase.StartErase();
+    erase.startErase();
     EXPECT_TRUE(outputRows().isEmpty());
     EXPECT_EQ(events(), (QStringList{"Ask for loading disc...", "Action stop by user."}));
     EXPECT_TRUE(view.nextVisible[core::ActionPage::Erase]);
@@ -174,7 +174,7 @@ TEST_F(EmulatedErase, ACdRInADvdRecorderIsNotErasable) {
     MediumState cdR = MediumState::blank(MediumKind::CdR);
     cdR.addClosedSession(1000);
     dialog.script = {load({{'E', cdR}})};
-    erase.RunErase();
+    erase.runErase();
     ASSERT_EQ(outputRows().size(), 1);
     EXPECT_TRUE(outputRows()[0].endsWith(QStringLiteral("|CD-R|Error: Disc is not erasable.")));
     EXPECT_EQ(events().mid(events().size() - 3, 1), QStringList{"*Error: Disc is not erasable."});
@@ -186,7 +186,7 @@ TEST_F(EmulatedErase, AFailedEraseNamesItsCause) {
     blank.opcode = 0xA1; // BLANK, answered with a write error (3/0C/00)
     drive('E')->addFault(blank);
     dialog.script = {load({{'E', withData(MediumKind::CdRw)}})};
-    erase.RunErase();
+    erase.runErase();
     ASSERT_EQ(outputRows().size(), 1);
     EXPECT_TRUE(
         outputRows()[0].endsWith(QStringLiteral("|CD-RW 700MB|Error: Hardware error 3072.")))
@@ -205,7 +205,7 @@ TEST_F(EmulatedErase, ACdOnlyRecorderRefusesADvdInThePromptAndEjectsIt) {
         drive('G')->insert(withData(MediumKind::CdRw));
         prompt.confirm();
     }};
-    erase.RunErase();
+    erase.runErase();
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].text,
               QStringLiteral("Drive (G:) can only support the erasing of CD-RW disc."));
@@ -225,7 +225,7 @@ TEST_F(EmulatedErase, AnEraseRefusedWhileAnotherRunsFailsAtOnce) {
         }
     };
     dialog.script = {load({{'E', withData(MediumKind::CdRw)}})};
-    erase.RunErase();
+    erase.runErase();
     ASSERT_EQ(outputRows().size(), 1);
     EXPECT_TRUE(outputRows()[0].endsWith(QStringLiteral("|Failed: Unable to erase disc.")));
     EXPECT_EQ(events().mid(events().size() - 3, 1), QStringList{"*Failed: Unable to erase disc."});

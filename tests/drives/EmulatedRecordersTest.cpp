@@ -93,7 +93,7 @@ protected:
 
     bool check(const core::RecorderSet& configured, int discType) {
         recorderSets.inUse = configured;
-        return drives::CheckDrivesForDiscType(gate, recorderSets, *recorders, prompt, &busy,
+        return drives::checkDrivesForDiscType(gate, recorderSets, *recorders, prompt, &busy,
                                               discType);
     }
 
@@ -114,8 +114,8 @@ protected:
 
 TEST_F(EmulatedRecorders, TheListNamesTheRecordersAndPassesOverTheReader) {
     load();
-    EXPECT_EQ(recorders->InitializeEngine(), 1);
-    EXPECT_EQ(recorders->EnumerateRecorders().entries(),
+    EXPECT_EQ(recorders->initializeEngine(), 1);
+    EXPECT_EQ(recorders->enumerateRecorders().entries(),
               (QStringList{"E: DWEMU DVD-RW DL RECORD", "F: DWEMU CD-RW RECORDER",
                            "H: DWEMU LEGACY CD-R", "I: DWEMU DVD-RW RECORDER"}));
 }
@@ -151,8 +151,8 @@ TEST_F(EmulatedRecorders, TheCheckFindsTheConfiguredRecordersAndWhatTheyWrite) {
 
 TEST_F(EmulatedRecorders, WithoutARecorderTheListIsEmptyAndTheCheckFails) {
     load("empty");
-    EXPECT_EQ(recorders->InitializeEngine(), 0);
-    EXPECT_TRUE(recorders->EnumerateRecorders().isEmpty());
+    EXPECT_EQ(recorders->initializeEngine(), 0);
+    EXPECT_TRUE(recorders->enumerateRecorders().isEmpty());
     EXPECT_FALSE(check({u'E'}, 0));
     EXPECT_TRUE(recorderSets.scanned.isEmpty());
     EXPECT_TRUE(prompt.requests().empty());
@@ -226,8 +226,8 @@ TEST_F(EmulatedRecorders, EveryKindOfDiscGetsItsNameLabelAndChecks) {
         ASSERT_EQ(engine->selectDeviceByLetter('E'), 1);
         const int code = engine->discIs();
         EXPECT_EQ(code, c.code);
-        EXPECT_EQ(drives::DiscTypeName(code), QString::fromLatin1(c.type));
-        EXPECT_EQ(drives::DiscTypeName(code) + drives::DiscCapacityLabel(*engine, code, true),
+        EXPECT_EQ(drives::discTypeName(code), QString::fromLatin1(c.type));
+        EXPECT_EQ(drives::discTypeName(code) + drives::DiscCapacityLabel(*engine, code, true),
                   QString::fromLatin1(c.type) + QString::fromLatin1(c.label));
         EXPECT_EQ(drives::IsDiscBlank(*engine, code), c.blank);
         EXPECT_EQ(drives::IsDiscWritable(*engine, code), c.writable);
@@ -270,9 +270,9 @@ TEST_F(EmulatedRecorders, TheErrorTextTakesTheEnginesOwnErrorBeforeTheDrives) {
     ASSERT_EQ(engine->selectDeviceByLetter('F'), 1);           // no disc
     EXPECT_EQ(binding->burn(nullptr, nullptr, 0, nullptr), 0); // nothing prepared: error 1
     EXPECT_EQ(engine->getTotalBlocksOnDisc(), 0);              // the drive: no medium
-    EXPECT_EQ(drives::DriveErrorText(*engine), QStringLiteral("Data not prepared ."));
-    EXPECT_EQ(drives::DriveErrorText(*engine), QStringLiteral("Disc writing failed.")); // 3Ah/00h
-    EXPECT_EQ(drives::DriveErrorText(*engine), QStringLiteral("Disc may be damaged/corrupted."));
+    EXPECT_EQ(drives::driveErrorText(*engine), QStringLiteral("Data not prepared ."));
+    EXPECT_EQ(drives::driveErrorText(*engine), QStringLiteral("Disc writing failed.")); // 3Ah/00h
+    EXPECT_EQ(drives::driveErrorText(*engine), QStringLiteral("Disc may be damaged/corrupted."));
 }
 
 TEST_F(EmulatedRecorders, TheSelectedBlankDiscHoldsNothingAndTheTrayIsUnlocked) {

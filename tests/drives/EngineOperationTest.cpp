@@ -36,7 +36,7 @@ TEST(EngineCallbacks, StoreTheResultFromAnotherThreadForTheWaiter) {
     core::RecordingEventLog log;
     core::ActionRun run(log);
     core::ScriptedEventPump pump;
-    drives::OnEngineDone(1, 0); // no action runs: nothing changes
+    drives::onEngineDone(1, 0); // no action runs: nothing changes
     EXPECT_FALSE(run.step().done);
     {
         const core::RunningAction running(run);
@@ -45,17 +45,17 @@ TEST(EngineCallbacks, StoreTheResultFromAnotherThreadForTheWaiter) {
         };
         std::thread engineThread([token = run.token()] {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            drives::OnEngineFileError(2, token);
-            drives::OnEngineFileError(5, 0);
-            drives::OnEngineDone(0x10001, token); // only the low 16 bits count
+            drives::onEngineFileError(2, token);
+            drives::onEngineFileError(5, 0);
+            drives::onEngineDone(0x10001, token); // only the low 16 bits count
         });
-        EXPECT_EQ(drives::WaitForOperationDone(run, pump), 1);
+        EXPECT_EQ(drives::waitForOperationDone(run, pump), 1);
         engineThread.join();
         EXPECT_EQ(run.fileErrors(), 2);
         EXPECT_GT(pump.passes(), 0);
     }
     run.startStep();
-    drives::OnEngineDone(0, 0);
+    drives::onEngineDone(0, 0);
     EXPECT_FALSE(run.step().done) << "the run has ended";
 }
 
@@ -65,20 +65,20 @@ TEST(EngineOperation, TheEraseStartPassesTheModeAndTheIdleWaitPolls) {
     core::ActionRun run(log);
     const core::RunningAction running(run);
     engine.completeAtOnce = false;
-    EXPECT_TRUE(drives::StartEraseDisc(engine, true));
-    EXPECT_FALSE(drives::StartEraseDisc(engine, false)) << "refused while one runs";
+    EXPECT_TRUE(drives::startEraseDisc(engine, true));
+    EXPECT_FALSE(drives::startEraseDisc(engine, false)) << "refused while one runs";
     engine.statePollsAfterErase = 3;
     engine.finishOperation();
     EXPECT_EQ(run.stepResult(), std::optional<std::int16_t>(1)) << "no drive selected";
     engine.eraseStartResult = 0;
-    EXPECT_FALSE(drives::StartEraseDisc(engine, false));
+    EXPECT_FALSE(drives::startEraseDisc(engine, false));
     EXPECT_EQ(engine.callsOf("EraseDisc"),
               (std::vector<std::string>{"EraseDisc -1", "EraseDisc 0", "EraseDisc 0"}));
 
     // The erase still shows its state for three looks after its callback.
     core::ScriptedEventPump pump;
     engine.calls.clear();
-    drives::WaitForEngineIdle(engine, pump);
+    drives::waitForEngineIdle(engine, pump);
     EXPECT_EQ(engine.callsOf("GetState").size(), 4u);
     EXPECT_EQ(pump.passes(), 4); // once before the first look, then before each further one
     EXPECT_EQ(pump.waited(), 3 * drives::kEngineWaitSlice);
@@ -87,12 +87,12 @@ TEST(EngineOperation, TheEraseStartPassesTheModeAndTheIdleWaitPolls) {
 class ErrorLogName : public ::testing::Test {
 protected:
     ErrorLogName() {
-        core::SetContextPath(context, &core::ProgramPaths::dataFolder, folder());
+        core::setContextPath(context, &core::ProgramPaths::dataFolder, folder());
         context.setTempFolder(folder() + QStringLiteral("/temp/"));
         QDir().mkpath(context.tempFolder());
     }
     QString folder() const { return QString::fromStdString(dir.path().string()); }
-    QString make() { return drives::MakeErrorLogName(context, QStringLiteral("VORK_Error"), day); }
+    QString make() { return drives::makeErrorLogName(context, QStringLiteral("VORK_Error"), day); }
     void occupy(const QString& name) { QDir().mkpath(context.tempFolder() + name); }
 
     testsupport::TempDir dir;
@@ -108,7 +108,7 @@ TEST_F(ErrorLogName, TheDaysLogIsEmptiedForEachBurn) {
     file.close();
     EXPECT_EQ(make(), log);
     EXPECT_FALSE(QFile::exists(log)) << "the earlier burn's lines are gone";
-    EXPECT_EQ(drives::MakeErrorLogName(context, QStringLiteral("VORK_Error"), QDate(2024, 12, 23)),
+    EXPECT_EQ(drives::makeErrorLogName(context, QStringLiteral("VORK_Error"), QDate(2024, 12, 23)),
               context.tempFolder() + QStringLiteral("VORK_ErrorLog20241223.txt"));
 }
 
@@ -157,7 +157,7 @@ protected:
             if (pass - before == donePass)
                 engine.finishOperation(failed);
         };
-        return progress.BurnAndWait(imageBlocks);
+        return progress.burnAndWait(imageBlocks);
     }
 
     // Passes per timer tick.
@@ -303,7 +303,7 @@ TEST_F(PacedBurn, TheCaptionCountsUpAsTheDriveWritesUntilAStopAbortsTheBurn) {
         if (pass - before == 17)
             core::RunningAction::requestStop(); // the Stop button, after the third tick
     };
-    ASSERT_TRUE(progress.BurnAndWait(size));
+    ASSERT_TRUE(progress.burnAndWait(size));
     QStringList lines = events();
     lines.removeAll(QStringLiteral("Setting up disc track...")); // only when a tick came early
     EXPECT_EQ(lines, (QStringList{"Start writing data to disc...", "Stop action..."}));
@@ -313,8 +313,8 @@ TEST_F(PacedBurn, TheCaptionCountsUpAsTheDriveWritesUntilAStopAbortsTheBurn) {
     EXPECT_LT(shown.back(), 100);
     EXPECT_EQ(view.progress.at(ActionPage::Backup), QStringLiteral("Stop action, please wait..."));
     EXPECT_EQ(actionRun.stepResult(), std::optional<std::int16_t>(1));
-    EXPECT_EQ(drives::DriveErrorText(EmulatedEngine::engine), QStringLiteral("Aborted by user."));
-    drives::WaitForEngineIdle(EmulatedEngine::engine, pump);
+    EXPECT_EQ(drives::driveErrorText(EmulatedEngine::engine), QStringLiteral("Aborted by user."));
+    drives::waitForEngineIdle(EmulatedEngine::engine, pump);
 }
 
 } // namespace

@@ -40,7 +40,7 @@ protected:
     // The user presses OK at the first prompt and Stop at the next one.
     void okThenStop() { dialog.script = {drives::ScriptedLoadDiscDialog::pressOk()}; }
 
-    QString time() const { return core::RecordTimeText(clock.now()); }
+    QString time() const { return core::recordTimeText(clock.now()); }
 
     core::ScopedMachineDiscs hosts;
     drives::EraseAction erase{actionServices(), actions};
@@ -52,7 +52,7 @@ TEST_F(EraseTest, EveryReadyDriveIsErasedInOnePassThenTheNextPromptAsks) {
     configure(1, {u'E', u'F'});
     view.quickErase = true;
     okThenStop();
-    erase.StartErase();
+    erase.startErase();
 
     const QString row = QStringLiteral("|") + time() + QStringLiteral("|Quick-erase|||");
     EXPECT_EQ(outputRows(), (QStringList{"E:|" + row + "CD-RW 700MB|Success.",
@@ -90,7 +90,7 @@ TEST_F(EraseTest, TheEngineIsCalledInOrderAndTouchedOnlyOnceIdle) {
     view.quickErase = false;
     engine.statePollsAfterErase = 2;
     okThenStop();
-    erase.RunErase();
+    erase.runErase();
     std::vector<std::string> pass;
     const auto first = std::find(engine.calls.begin(), engine.calls.end(), "ClearAll");
     ASSERT_NE(first, engine.calls.end());
@@ -161,7 +161,7 @@ TEST_F(EraseTest, EveryOutcomeHasItsNoteRowRecordAndLine) {
         rig.view.quickErase = true;
         c.setUp(rig);
         rig.dialog.script = {drives::ScriptedLoadDiscDialog::pressOk()};
-        action.RunErase();
+        action.runErase();
         ASSERT_EQ(rig.outputRows().size(), 1);
         EXPECT_TRUE(rig.outputRows()[0].endsWith(QStringLiteral("|") + c.discType +
                                                  QStringLiteral("|") + c.note));
@@ -182,16 +182,16 @@ TEST_F(EraseTest, AStopDuringAnEraseLetsItEndAndGivesTheDiscItsRowButNoLine) {
     configure(1, {u'E', u'F'});
     engine.completeAtOnce = false;
     pump.onPass = [this](int) {
-        if (state.shell.eraseInProgress && !core::CurrentRunStopped()) {
+        if (state.shell.eraseInProgress && !core::currentRunStopped()) {
             // The Stop button while the engine erases.
             core::RunningAction::requestStop();
             state.shell.driveInUse = false;
-        } else if (core::CurrentRunStopped() && engine.operationRunning()) {
+        } else if (core::currentRunStopped() && engine.operationRunning()) {
             engine.finishOperation();
         }
     };
     okThenStop();
-    erase.RunErase();
+    erase.runErase();
     EXPECT_EQ(outputRows().size(), 1);
     EXPECT_TRUE(outputRows()[0].endsWith(QStringLiteral("|Success.")));
     EXPECT_EQ(discRecords.dataRows(), 1);
@@ -211,7 +211,7 @@ TEST_F(EraseTest, AStopRightAfterTheCheckingLineEndsWithoutARow) {
             core::RunningAction::requestStop();
     };
     okThenStop();
-    erase.RunErase();
+    erase.runErase();
     EXPECT_TRUE(outputRows().isEmpty());
     EXPECT_FALSE(state.shell.driveInUse);
     EXPECT_TRUE(engine.callsOf("DiscIs").empty());
@@ -221,7 +221,7 @@ TEST_F(EraseTest, AStopRightAfterTheCheckingLineEndsWithoutARow) {
 TEST_F(EraseTest, CancellingTheFirstPromptErasesNothing) {
     withData(recorder('E'));
     configure(0, {u'E'});
-    erase.StartErase();
+    erase.startErase();
     EXPECT_TRUE(outputRows().isEmpty());
     EXPECT_EQ(events(), (QStringList{"Ask for loading disc...", "Action stop by user."}));
     EXPECT_TRUE(engine.callsOf("EraseDisc").empty());
@@ -237,7 +237,7 @@ TEST_F(EraseTest, FailedDiscsNeverEndTheErase) {
         recorder(letter, media::kCdR).sessions = 1;
     state.context.editDevices().severalErrorMax = 1;
     okThenStop();
-    erase.RunErase();
+    erase.runErase();
     EXPECT_EQ(outputRows().size(), 5);
     EXPECT_EQ(events().filter(QStringLiteral("*Error: Disc is not erasable.")).size(), 5);
     EXPECT_EQ(dialog.shown.size(), 2u) << "the next prompt asks for more";
@@ -246,7 +246,7 @@ TEST_F(EraseTest, FailedDiscsNeverEndTheErase) {
 class DriveReadyTest : public EraseTest {
 protected:
     bool ensure(ActionPage page) {
-        return drives::EnsureDriveReady({state.gate, state.recorders, drives, prompt, actions,
+        return drives::ensureDriveReady({state.gate, state.recorders, drives, prompt, actions,
                                          [this] { openDeviceSettingsDialog(); }, &job},
                                         page);
     }
@@ -305,7 +305,7 @@ TEST_F(DriveReadyTest, TheDeviceSettingsMendTheDrivesOrTheCheckRefuses) {
 
 TEST_F(DriveReadyTest, AnEraseWithoutAUsableDriveDoesNotStart) {
     configure(0, {});
-    erase.StartErase();
+    erase.startErase();
     EXPECT_EQ(deviceDialogs, 1);
     EXPECT_EQ(prompt.requests().size(), 1u);
     EXPECT_TRUE(dialog.shown.empty());

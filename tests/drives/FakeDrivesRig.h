@@ -50,17 +50,17 @@ public:
 // The action drivers as far as the drives' actions call back into them.
 class CountingSummaries final : public core::ActionDrivers {
 public:
-    void StartBackup() override {}
-    void StartErase() override {}
-    void ShowActionSummary(core::ActionPage page) override { pages.push_back(page); }
-    void ReportBackupPlan() override {}
+    void startBackup() override {}
+    void startErase() override {}
+    void showActionSummary(core::ActionPage page) override { pages.push_back(page); }
+    void reportBackupPlan() override {}
     std::vector<core::ActionPage> pages;
 };
 
 class DrivesRig {
 public:
     DrivesRig(drives::Engine& engine,
-              std::function<drives::MountIdLookup()> mountIds = drives::SystemMountIds,
+              std::function<drives::MountIdLookup()> mountIds = drives::systemMountIds,
               core::Program program = core::Program::Main)
         : state(program), recorders(engine, std::move(mountIds), program),
           discRecords(QString::fromStdString((dir / "DiscLog.dat").string()), QString()),
@@ -69,7 +69,7 @@ public:
           discPrompt(loadDiscServices(), state.gate, dialog) {
         state.context.editSettings().PlaySound = true;
         state.context.setTempFolder(QString::fromStdString(dir.path().string()) + u'/');
-        core::SetContextPath(state.context, &core::ProgramPaths::dataFolder,
+        core::setContextPath(state.context, &core::ProgramPaths::dataFolder,
                              QString::fromStdString(dir.path().string()));
     }
 

@@ -192,7 +192,7 @@ TEST_F(LoadDiscTest, ThePromptFollowsTheKindTheVariantAndTheDrives) {
         const drives::LoadDiscForm& form = open(c.request).form();
         EXPECT_EQ(form.prompt, c.prompt);
         EXPECT_EQ(form.rangeShown, c.range);
-        EXPECT_EQ(controller->EjectCount(), c.ejectCount);
+        EXPECT_EQ(controller->ejectCount(), c.ejectCount);
         EXPECT_EQ(form.stopCaption, QStringLiteral("&Stop"));
         EXPECT_EQ(form.skipBlankShown, c.request.kind == LoadKind::Erase);
         EXPECT_EQ(form.trayAllShown, c.mode == 1);
@@ -217,7 +217,7 @@ TEST_F(LoadDiscTest, TheReadIndexPromptIsTheSameForEveryVariantAndWritesNoEventL
                   QStringLiteral("Please load the first backup disc (Backup #1) into drive, "
                                  "then press [OK] button to read backup index."));
         EXPECT_EQ(form.stopCaption, QStringLiteral("&Cancel"));
-        EXPECT_EQ(controller->EjectCount(), 1);
+        EXPECT_EQ(controller->ejectCount(), 1);
     }
     EXPECT_TRUE(events().isEmpty());
     open(simple(LoadKind::Erase, PromptVariant::FirstDisc));
@@ -313,7 +313,7 @@ TEST_F(LoadDiscTest, TheGridListsTheConfiguredRecordersThatAreFound) {
     configure(1, {u'F', u'Z', u'E'});
     const drives::LoadDiscForm& form =
         open(simple(LoadKind::Erase, PromptVariant::FirstDisc)).form();
-    EXPECT_EQ(controller->ListedDrives(), 2);
+    EXPECT_EQ(controller->listedDrives(), 2);
     EXPECT_EQ(form.rows[0].drive, QStringLiteral("F:"));
     EXPECT_EQ(form.rows[1].drive, QStringLiteral("E:"));
     EXPECT_FALSE(form.rows[0].name.isEmpty());
@@ -327,7 +327,7 @@ TEST_F(LoadDiscTest, TheGridListsTheConfiguredRecordersThatAreFound) {
     configure(1, {u'Y', u'Z'});
     const drives::LoadDiscForm& empty =
         open(simple(LoadKind::Erase, PromptVariant::FirstDisc)).form();
-    EXPECT_EQ(controller->ListedDrives(), 0);
+    EXPECT_EQ(controller->listedDrives(), 0);
     EXPECT_FALSE(empty.okEnabled || empty.ejectAllEnabled || empty.closeAllEnabled);
 }
 
@@ -482,7 +482,7 @@ TEST_F(LoadDiscTest, TheDeviceButtonRebuildsThePromptAndTheGridWithoutEjecting) 
     engine.calls.clear();
     dialog.openDeviceSettings();
     EXPECT_EQ(deviceDialogs, 1);
-    EXPECT_EQ(dialog.ListedDrives(), 2);
+    EXPECT_EQ(dialog.listedDrives(), 2);
     EXPECT_TRUE(dialog.form().toShown);
     EXPECT_EQ(dialog.form().toDisc, 2);
     EXPECT_TRUE(engine.callsOf("EjectMedium").empty());
@@ -517,7 +517,7 @@ TEST_F(LoadDiscTest, ThePromptHoldsModalDialogOpenAndAScriptAnswersIt) {
         EXPECT_TRUE(state.gate.modalDialogOpen);
         shown.confirm();
     });
-    discPrompt.PromptLoadDisc(simple(LoadKind::Erase, PromptVariant::FirstDisc));
+    discPrompt.promptLoadDisc(simple(LoadKind::Erase, PromptVariant::FirstDisc));
     EXPECT_FALSE(state.gate.modalDialogOpen);
     EXPECT_FALSE(run.stopRequested());
 
@@ -527,7 +527,7 @@ TEST_F(LoadDiscTest, ThePromptHoldsModalDialogOpenAndAScriptAnswersIt) {
         EXPECT_EQ(deviceDialogs, 1);
         EXPECT_TRUE(state.gate.modalDialogOpen);
     });
-    discPrompt.PromptLoadDisc(simple(LoadKind::Erase, PromptVariant::NextDisc));
+    discPrompt.promptLoadDisc(simple(LoadKind::Erase, PromptVariant::NextDisc));
     EXPECT_TRUE(run.stopRequested()) << "a prompt left open is cancelled";
     EXPECT_FALSE(state.gate.modalDialogOpen);
     ASSERT_EQ(dialog.shown.size(), 2u);

@@ -42,7 +42,7 @@ protected:
         controller->loadWindow();
         auto dialog = std::make_unique<LoadDiscDialog>(*controller, QString());
         dialog->show();
-        for (int i = 0; i < 100 && controller->ListedDrives() == 0; ++i)
+        for (int i = 0; i < 100 && controller->listedDrives() == 0; ++i)
             QTest::qWait(5);
         return dialog;
     }
@@ -150,7 +150,7 @@ TEST_F(LoadDiscDialogTest, TheProgramsRunnerShowsTheDialogModallyUntilItCloses) 
             shown->okButton()->click();
     });
     user.start();
-    discPrompt.PromptLoadDisc(LoadDiscRequest{});
+    discPrompt.promptLoadDisc(LoadDiscRequest{});
     EXPECT_FALSE(run.stopRequested());
     EXPECT_FALSE(state.gate.modalDialogOpen);
     EXPECT_EQ(events(), QStringList{QStringLiteral("Ask for loading disc...")});

@@ -49,7 +49,7 @@ TEST(RecorderSet, KeepsItsOrderAndComparesDrivesByLetter) {
     EXPECT_TRUE(core::RecorderSet{}.drives().isEmpty());
 }
 
-TEST(DeviceNameFromMountId, TakesTheMiddlePartWithoutMarkersOrRevision) {
+TEST(deviceNameFromMountId, TakesTheMiddlePartWithoutMarkersOrRevision) {
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("\\??\\SCSI#CdRom&Ven_VNDR&Prod_DRIVE_X1&Rev_1.02#4&1a2b&0&000"),
          QStringLiteral("VNDR DRIVE X1")},
@@ -62,10 +62,10 @@ TEST(DeviceNameFromMountId, TakesTheMiddlePartWithoutMarkersOrRevision) {
         {QStringLiteral("X#CdRomA_________B#y"), QStringLiteral("A  B")}, // three passes only
     };
     for (const auto& [mountId, name] : cases)
-        EXPECT_EQ(drives::DeviceNameFromMountId(mountId), name) << mountId.toStdString();
+        EXPECT_EQ(drives::deviceNameFromMountId(mountId), name) << mountId.toStdString();
 }
 
-TEST(DeviceNameFromMountId, DropsTheWholeRevisionOfASynthesisedIdentifier) {
+TEST(deviceNameFromMountId, DropsTheWholeRevisionOfASynthesisedIdentifier) {
     struct Case {
         const char* vendor;
         const char* product;
@@ -82,13 +82,13 @@ TEST(DeviceNameFromMountId, DropsTheWholeRevisionOfASynthesisedIdentifier) {
     for (const Case& c : cases) {
         const std::string id =
             discfs::synthesizeMountId(c.vendor, c.product, c.revision, "0:0:0:0");
-        EXPECT_EQ(drives::DeviceNameFromMountId(QString::fromStdString(id)),
+        EXPECT_EQ(drives::deviceNameFromMountId(QString::fromStdString(id)),
                   QString::fromLatin1(c.name))
             << id;
     }
 }
 
-TEST(DropLastWord, CutsBeforeTheLastBlankFromTheSecondCharacterOn) {
+TEST(dropLastWord, CutsBeforeTheLastBlankFromTheSecondCharacterOn) {
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("A B C"), QStringLiteral("A B")},
         {QStringLiteral("ABC"), QStringLiteral("ABC")},
@@ -99,13 +99,13 @@ TEST(DropLastWord, CutsBeforeTheLastBlankFromTheSecondCharacterOn) {
         {QString::fromLatin1("  AB\0 CD", 8), QStringLiteral("AB")}, // cut, then trimmed
     };
     for (const auto& [text, expected] : cases)
-        EXPECT_EQ(drives::DropLastWord(text), expected) << text.toStdString();
+        EXPECT_EQ(drives::dropLastWord(text), expected) << text.toStdString();
 }
 
 class EnumerateRecordersTest : public ::testing::Test {
 protected:
     QStringList scan() {
-        return drives::EnumerateRecorders(engine,
+        return drives::enumerateRecorders(engine,
                                           [this](char letter) {
                                               const auto found = mountIds.find(letter);
                                               return found == mountIds.end() ? std::string()

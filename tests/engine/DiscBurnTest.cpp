@@ -137,7 +137,7 @@ TEST_F(DiscBurn, ASecondSessionHoldsBothSessionsFiles) {
         rig.addSmallTree("first");
         ASSERT_EQ(rig.burn(), 0);
         if (c.recordPastTheDisc) {
-            ASSERT_TRUE(testsupport::SetJolietDataLength(rig.mediumImage(), 0,
+            ASSERT_TRUE(testsupport::setJolietDataLength(rig.mediumImage(), 0,
                                                          {u"first", u"readme.txt"}, 671'088'740));
             rig.expected.erase("first/readme.txt");
         }

@@ -14,7 +14,7 @@ public:
             contentsCommands.appendCreatedItem(ItemKind::File, name, path(name));
         }
         job.setJobChangedFlag(false);
-        job.ShowEstimateIndicator(true);
+        job.showEstimateIndicator(true);
     }
 
     QStringList names() const {
@@ -62,7 +62,7 @@ TEST_F(ContentsCommandsTest, EditsMarkTheJobAsTheirTableSays) {
         job.contents().clear();
         addItems(3);
         c.edit(*this);
-        EXPECT_TRUE(job.JobChanged()) << c.what;
+        EXPECT_TRUE(job.jobChanged()) << c.what;
         EXPECT_EQ(job.estimateIndicatorShown(), !c.hidesEstimate) << c.what;
     }
 }
@@ -70,7 +70,7 @@ TEST_F(ContentsCommandsTest, EditsMarkTheJobAsTheirTableSays) {
 TEST_F(ContentsCommandsTest, ARenameToTheSameNameIsNoChange) {
     addItems(2);
     EXPECT_TRUE(contentsCommands.renameItem(0, QStringLiteral(" a ")));
-    EXPECT_FALSE(job.JobChanged());
+    EXPECT_FALSE(job.jobChanged());
 }
 
 TEST_F(ContentsCommandsTest, ADuplicateNameIsRefusedWithAMessageAndTheEditorOpensAgain) {
@@ -83,7 +83,7 @@ TEST_F(ContentsCommandsTest, ADuplicateNameIsRefusedWithAMessageAndTheEditorOpen
     EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
     ASSERT_FALSE(viewRequests.empty());
     EXPECT_EQ(viewRequests.back(), std::make_pair(JobViewRequest::EditName, 2));
-    EXPECT_FALSE(job.JobChanged());
+    EXPECT_FALSE(job.jobChanged());
 }
 
 TEST_F(ContentsCommandsTest, ABlankNameRestoresTheFormerOneWithoutAMessage) {
@@ -145,7 +145,7 @@ TEST_F(ContentsCommandsTest, ClearAllAsksWithNoAsTheDefault) {
     addItems(2);
     contentsCommands.clearAll(); // closing the box answers No
     EXPECT_EQ(job.contents().count(), 2);
-    EXPECT_FALSE(job.JobChanged());
+    EXPECT_FALSE(job.jobChanged());
     const core::MessageRequest& question = prompt.requests().at(0);
     EXPECT_EQ(
         question.text,

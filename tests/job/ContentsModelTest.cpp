@@ -109,20 +109,20 @@ TEST(JobButtonStates, FollowTheItemsAndTheCurrentRow) {
         {3, -1, {true, true, true, true, false, false, true, true}},
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(JobButtonStatesFor(c.items, c.current) == c.states)
+        EXPECT_TRUE(jobButtonStatesFor(c.items, c.current) == c.states)
             << c.items << " items, row " << c.current;
 }
 
 TEST(ContentsSort, SizeKeysAreKilobytesOfTheShownText) {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
-    EXPECT_DOUBLE_EQ(SizeSortKey(QStringLiteral("1.5 MB"), us), 1536);
-    EXPECT_DOUBLE_EQ(SizeSortKey(QStringLiteral("1,023 KB"), us), 1023);
-    EXPECT_DOUBLE_EQ(SizeSortKey(QStringLiteral("900 KB"), us), 900);
-    EXPECT_DOUBLE_EQ(SizeSortKey(QStringLiteral("4.4 GB"), us), 4.4 * 1048576);
-    EXPECT_DOUBLE_EQ(SizeSortKey(QString(), us), 0);
+    EXPECT_DOUBLE_EQ(sizeSortKey(QStringLiteral("1.5 MB"), us), 1536);
+    EXPECT_DOUBLE_EQ(sizeSortKey(QStringLiteral("1,023 KB"), us), 1023);
+    EXPECT_DOUBLE_EQ(sizeSortKey(QStringLiteral("900 KB"), us), 900);
+    EXPECT_DOUBLE_EQ(sizeSortKey(QStringLiteral("4.4 GB"), us), 4.4 * 1048576);
+    EXPECT_DOUBLE_EQ(sizeSortKey(QString(), us), 0);
     const QLocale german(QLocale::German, QLocale::Germany);
-    EXPECT_DOUBLE_EQ(SizeSortKey(QStringLiteral("1,5 MB"), german), 1536);
-    EXPECT_DOUBLE_EQ(SizeSortKey(QStringLiteral("1.023 KB"), german), 1023);
+    EXPECT_DOUBLE_EQ(sizeSortKey(QStringLiteral("1,5 MB"), german), 1536);
+    EXPECT_DOUBLE_EQ(sizeSortKey(QStringLiteral("1.023 KB"), german), 1023);
 }
 
 TEST(ContentsSort, TwoClicksOnSizeSortAscendingThenDescending) {

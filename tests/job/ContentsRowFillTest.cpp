@@ -17,19 +17,19 @@ void setModified(const QString& path, const QDateTime& moment) {
 const QDateTime kMoment(QDate(2024, 12, 23), QTime(13, 1, 5));
 
 TEST_F(ContentsRowFillTest, DateCellIsTheShortDateAndTimeWithoutSeconds) {
-    EXPECT_EQ(ModifiedDateText(kMoment), QStringLiteral("12/23/24 13:01"));
-    EXPECT_EQ(ModifiedDateText(QDateTime()), QString());
+    EXPECT_EQ(modifiedDateText(kMoment), QStringLiteral("12/23/24 13:01"));
+    EXPECT_EQ(modifiedDateText(QDateTime()), QString());
 }
 
 TEST_F(ContentsRowFillTest, AnExistingFileGetsItsSizeTypeAndDate) {
     const QString file = makeFile(QStringLiteral("music/song.mp3"), QByteArray(1500, 'x'));
     setModified(file, kMoment);
     // Given as a folder: the source decides.
-    const ContentsRow row = FillNewItemRow(ItemKind::Folder, QStringLiteral("song.mp3"), file);
+    const ContentsRow row = fillNewItemRow(ItemKind::Folder, QStringLiteral("song.mp3"), file);
     EXPECT_EQ(row.kind, ItemKind::File);
     EXPECT_FALSE(row.missing);
     EXPECT_EQ(row.sizeText, QStringLiteral("2 KB"));
-    EXPECT_EQ(row.typeName, core::GetFileTypeName(file));
+    EXPECT_EQ(row.typeName, core::getFileTypeName(file));
     EXPECT_EQ(row.modifiedText, QStringLiteral("12/23/24 13:01"));
     EXPECT_EQ(row.modified, kMoment);
     EXPECT_FALSE(row.hasIncludeBox());
@@ -38,7 +38,7 @@ TEST_F(ContentsRowFillTest, AnExistingFileGetsItsSizeTypeAndDate) {
 TEST_F(ContentsRowFillTest, AnExistingFolderGetsATickedBoxAndNoSize) {
     const QString folder = makeFolder(QStringLiteral("Photos"));
     makeFile(QStringLiteral("Photos/a.jpg"));
-    const ContentsRow row = FillNewItemRow(ItemKind::File, QStringLiteral("Photos"), folder);
+    const ContentsRow row = fillNewItemRow(ItemKind::File, QStringLiteral("Photos"), folder);
     EXPECT_EQ(row.kind, ItemKind::Folder);
     EXPECT_EQ(row.sizeText, QString());
     EXPECT_EQ(row.typeName, core::kFolderTypeName);
@@ -48,7 +48,7 @@ TEST_F(ContentsRowFillTest, AnExistingFolderGetsATickedBoxAndNoSize) {
 
 TEST_F(ContentsRowFillTest, AMissingSourceKeepsTheGivenKind) {
     const ContentsRow folder =
-        FillNewItemRow(ItemKind::Folder, QStringLiteral("Later"), path(QStringLiteral("none")));
+        fillNewItemRow(ItemKind::Folder, QStringLiteral("Later"), path(QStringLiteral("none")));
     EXPECT_EQ(folder.kind, ItemKind::Folder);
     EXPECT_TRUE(folder.missing);
     EXPECT_EQ(folder.sizeText, QString());
@@ -56,7 +56,7 @@ TEST_F(ContentsRowFillTest, AMissingSourceKeepsTheGivenKind) {
     EXPECT_EQ(folder.typeName, core::kFolderTypeName);
     EXPECT_EQ(folder.includeSubfolders, core::CellCheck::Checked);
 
-    const ContentsRow file = FillNewItemRow(ItemKind::File, QStringLiteral("report.zzqq"),
+    const ContentsRow file = fillNewItemRow(ItemKind::File, QStringLiteral("report.zzqq"),
                                             path(QStringLiteral("none.zzqq")));
     EXPECT_EQ(file.kind, ItemKind::File);
     EXPECT_TRUE(file.missing);
@@ -70,7 +70,7 @@ TEST_F(ContentsRowFillTest, RefreshingAStoredRowWithAMissingSourceKeepsKindAndBo
     row.nameOnDisc = QStringLiteral("Gone");
     row.sourcePath = path(QStringLiteral("gone"));
     row.includeSubfolders = core::CellCheck::Unchecked;
-    RefreshStoredRow(row);
+    refreshStoredRow(row);
     EXPECT_EQ(row.kind, ItemKind::Folder);
     EXPECT_EQ(row.includeSubfolders, core::CellCheck::Unchecked);
     EXPECT_TRUE(row.missing);
@@ -78,7 +78,7 @@ TEST_F(ContentsRowFillTest, RefreshingAStoredRowWithAMissingSourceKeepsKindAndBo
 
     ContentsRow boxless = row;
     boxless.includeSubfolders = core::CellCheck::None;
-    RefreshStoredRow(boxless);
+    refreshStoredRow(boxless);
     EXPECT_EQ(boxless.includeSubfolders, core::CellCheck::None);
 }
 
@@ -89,20 +89,20 @@ TEST_F(ContentsRowFillTest, RefreshingAStoredRowWithAnExistingSourceRecomputesIt
     ContentsRow storedFolder;
     storedFolder.kind = ItemKind::File; // wrong kind as stored
     storedFolder.sourcePath = folder;
-    RefreshStoredRow(storedFolder);
+    refreshStoredRow(storedFolder);
     EXPECT_EQ(storedFolder.kind, ItemKind::Folder);
     EXPECT_EQ(storedFolder.includeSubfolders, core::CellCheck::Checked);
 
     ContentsRow unticked = storedFolder;
     unticked.includeSubfolders = core::CellCheck::Unchecked;
-    RefreshStoredRow(unticked);
+    refreshStoredRow(unticked);
     EXPECT_EQ(unticked.includeSubfolders, core::CellCheck::Unchecked);
 
     ContentsRow storedFile;
     storedFile.kind = ItemKind::Folder;
     storedFile.sourcePath = file;
     storedFile.includeSubfolders = core::CellCheck::Checked;
-    RefreshStoredRow(storedFile);
+    refreshStoredRow(storedFile);
     EXPECT_EQ(storedFile.kind, ItemKind::File);
     EXPECT_EQ(storedFile.includeSubfolders, core::CellCheck::None);
     EXPECT_EQ(storedFile.sizeText, QStringLiteral("1 KB"));

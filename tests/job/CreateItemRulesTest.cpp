@@ -12,7 +12,7 @@ TEST(CreateItemRules, TrailingSeparatorsGoButTheRootStays) {
     const std::pair<const char*, const char*> cases[] = {
         {"/data///", "/data"}, {"/", "/"}, {"//", "/"}, {"/data", "/data"}, {"", ""}};
     for (const auto& [given, kept] : cases)
-        EXPECT_EQ(TrimSourcePath(QString::fromUtf8(given)), QString::fromUtf8(kept)) << given;
+        EXPECT_EQ(trimSourcePath(QString::fromUtf8(given)), QString::fromUtf8(kept)) << given;
 }
 
 TEST(CreateItemRules, OkNeedsANameAndAPathLongerThanTheRoot) {
@@ -27,7 +27,7 @@ TEST(CreateItemRules, OkNeedsANameAndAPathLongerThanTheRoot) {
         {"data", "ab", true}, // the path tests come with OK
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CanCreateItem(QString::fromUtf8(c.name), QString::fromUtf8(c.path)), c.enabled)
+        EXPECT_EQ(canCreateItem(QString::fromUtf8(c.name), QString::fromUtf8(c.path)), c.enabled)
             << c.name << " | " << c.path;
 }
 
@@ -64,7 +64,7 @@ TEST_F(CreateItemCheckTest, NamesAndPathsAreTestedInOrder) {
         {ItemKind::Folder, "data", "  /data  ", QString()},
     };
     for (const Case& c : cases) {
-        const std::optional<CreateItemError> error = CheckCreateItem(
+        const std::optional<CreateItemError> error = checkCreateItem(
             c.kind, QString::fromUtf8(c.name), QString::fromUtf8(c.path), job.contents());
         EXPECT_EQ(error ? error->text : QString(), c.message) << c.name << " | " << c.path;
         if (error) {

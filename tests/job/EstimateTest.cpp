@@ -163,7 +163,7 @@ TEST_F(EstimateTest, EachOfferComesOnceSoTheTwoCannotAlternate) {
 TEST_F(EstimateTest, AStoppedOrLimitedEstimateShowsNothing) {
     for (const PlannedResult result :
          {PlannedResult{kGiB, 1, true, false}, PlannedResult{kGiB, 1, false, true}}) {
-        module.job.ShowEstimateIndicator(true);
+        module.job.showEstimateIndicator(true);
         results = {result};
         estimate.estimateJob();
         EXPECT_FALSE(module.job.estimateIndicatorShown());
@@ -173,14 +173,14 @@ TEST_F(EstimateTest, AStoppedOrLimitedEstimateShowsNothing) {
 }
 
 TEST_F(EstimateTest, TheAnalysisOpensOnlyWhileItsSettingSaysSo) {
-    ASSERT_TRUE(core::WriteIniValue(QStringLiteral("Backup"), QStringLiteral("EstimateInfo"),
+    ASSERT_TRUE(core::writeIniValue(QStringLiteral("Backup"), QStringLiteral("EstimateInfo"),
                                     QStringLiteral("0"), context.settingsFile()));
     results = {{kGiB, 1}};
     estimate.estimateJob();
     EXPECT_EQ(analysis.opened, 0);
     EXPECT_TRUE(module.job.estimateIndicatorShown());
     // The page's button still opens it, as a modal dialog.
-    estimate.ShowEstimateInfo();
+    estimate.showEstimateInfo();
     EXPECT_EQ(analysis.opened, 1);
     EXPECT_TRUE(analysis.modal);
     EXPECT_FALSE(gate.modalDialogOpen);
@@ -210,17 +210,17 @@ TEST(EstimateSummary, CountsAndUnitsAsTheLineShowsThem) {
         plan.DiscNR = c.discs;
         plan.totalFileCount = c.files;
         plan.splitSources = c.split;
-        EXPECT_EQ(FormatEstimateSummary(c.type, plan), QString::fromUtf8(c.text));
+        EXPECT_EQ(formatEstimateSummary(c.type, plan), QString::fromUtf8(c.text));
     }
 }
 
-TEST(DiscLabel, BackupNumbersOrTheJobNamesFirstSixteenBytes) {
-    EXPECT_EQ(DiscLabel(12, true, QStringLiteral("Weekly")), QStringLiteral("Backup #12"));
-    EXPECT_EQ(DiscLabel(1, false, QStringLiteral("Weekly")), QStringLiteral("Weekly"));
+TEST(discLabel, BackupNumbersOrTheJobNamesFirstSixteenBytes) {
+    EXPECT_EQ(discLabel(12, true, QStringLiteral("Weekly")), QStringLiteral("Backup #12"));
+    EXPECT_EQ(discLabel(1, false, QStringLiteral("Weekly")), QStringLiteral("Weekly"));
     // Fifteen bytes and a two-byte character: the cut character is dropped.
-    EXPECT_EQ(DiscLabel(1, false, QStringLiteral("abcdefghijklmno\u00e9")),
+    EXPECT_EQ(discLabel(1, false, QStringLiteral("abcdefghijklmno\u00e9")),
               QStringLiteral("abcdefghijklmno"));
-    EXPECT_EQ(DiscLabel(1, false, QStringLiteral("abcdefghijklmnopqrst")),
+    EXPECT_EQ(discLabel(1, false, QStringLiteral("abcdefghijklmnopqrst")),
               QStringLiteral("abcdefghijklmnop"));
 }
 

@@ -20,7 +20,7 @@ namespace {
 class ItemAdderTest : public JobTest {
 public:
     ItemAdderTest() {
-        job.ShowEstimateIndicator(true);
+        job.showEstimateIndicator(true);
         QObject::connect(&job, &BackupJob::viewRequested, [this](JobViewRequest request, int) {
             if (request == JobViewRequest::ScrollToRow && stopOnSelect)
                 addRun.requestStop();
@@ -64,7 +64,7 @@ TEST_F(ItemAdderTest, NothingTickedStillMarksTheJobAndEndsTheStep) {
     FakeTickableList list({{path(QStringLiteral("a")), false, false}});
     adder.addTickedItems(addRun, list, progress);
     EXPECT_TRUE(job.contents().isEmpty());
-    EXPECT_TRUE(job.JobChanged());
+    EXPECT_TRUE(job.jobChanged());
     EXPECT_FALSE(job.estimateIndicatorShown());
     EXPECT_TRUE(addRun.step().done);
     EXPECT_TRUE(prompt.requests().empty());
@@ -235,7 +235,7 @@ TEST_F(ItemAdderTest, DroppedPathsTakeTheirKindFromTheFileSystem) {
     EXPECT_EQ(job.contents().row(2).kind, ItemKind::Folder);
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Unsupported Format"));
-    EXPECT_TRUE(job.JobChanged());
+    EXPECT_TRUE(job.jobChanged());
     EXPECT_TRUE(addRun.step().done);
 }
 

@@ -29,18 +29,18 @@ protected:
 
     QString saveAs(const QString& relative) {
         dialogs.answers << path(relative);
-        EXPECT_TRUE(commands.SaveJobCommand());
+        EXPECT_TRUE(commands.saveJobCommand());
         return path(relative);
     }
 
     QString readSetting(const QString& key) const {
-        return core::ReadIniValue(QStringLiteral("Backup"), key, QString(), context.settingsFile());
+        return core::readIniValue(QStringLiteral("Backup"), key, QString(), context.settingsFile());
     }
 };
 
 TEST_F(JobCommandsTest, SavingAnEmptyJobIsRefused) {
     host.wizardStep = 2;
-    EXPECT_FALSE(commands.SaveJobCommand());
+    EXPECT_FALSE(commands.saveJobCommand());
     EXPECT_TRUE(dialogs.requests.empty());
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].text,
@@ -59,7 +59,7 @@ TEST_F(JobCommandsTest, TheChosenPathMustNameAJobFile) {
     for (const auto& [name, accepted] : cases) {
         const std::size_t before = prompt.requests().size();
         dialogs.answers << path(QString::fromUtf8(name));
-        EXPECT_EQ(commands.SaveJobCommand(), accepted) << name;
+        EXPECT_EQ(commands.saveJobCommand(), accepted) << name;
         EXPECT_EQ(QFile::exists(path(QString::fromUtf8(name))), accepted) << name;
         if (!accepted) {
             ASSERT_EQ(prompt.requests().size(), before + 1) << name;
@@ -74,7 +74,7 @@ TEST_F(JobCommandsTest, SaveAsksWithTheJobNameAndRemembersTheFolder) {
     editor.setJobName(QStringLiteral("Music"));
     makeFolder(QStringLiteral("jobs"));
     makeFolder(QStringLiteral("other"));
-    core::WriteIniValue(QStringLiteral("Backup"), QStringLiteral("JobPath"), path("jobs"),
+    core::writeIniValue(QStringLiteral("Backup"), QStringLiteral("JobPath"), path("jobs"),
                         context.settingsFile());
     saveAs(QStringLiteral("other/Music.jbf"));
     ASSERT_EQ(dialogs.requests.size(), 1u);
@@ -87,18 +87,18 @@ TEST_F(JobCommandsTest, SaveAsksWithTheJobNameAndRemembersTheFolder) {
     EXPECT_EQ(readSetting(QStringLiteral("JobPath")), path("other"));
 
     dialogs.answers << QString(); // cancelled
-    EXPECT_FALSE(commands.SaveJobCommand());
+    EXPECT_FALSE(commands.saveJobCommand());
     EXPECT_EQ(dialogs.requests.back().startFolder, path("other"));
 }
 
 TEST_F(JobCommandsTest, TheDialogsStartInTheHomeFolderWithoutAStoredJobFolder) {
     buildJob();
     for (const QString& stored : {QString(), path("gone")}) { // none stored, or removed since
-        core::WriteIniValue(QStringLiteral("Backup"), QStringLiteral("JobPath"), stored,
+        core::writeIniValue(QStringLiteral("Backup"), QStringLiteral("JobPath"), stored,
                             context.settingsFile());
         JobCommands fresh{services, job, editor}; // the folder is read once per run
         dialogs.answers << QString();             // cancelled
-        fresh.SaveJobCommand();
+        fresh.saveJobCommand();
         ASSERT_FALSE(dialogs.requests.empty());
         EXPECT_EQ(dialogs.requests.back().startFolder, QDir::homePath()) << stored.toStdString();
     }
@@ -118,22 +118,22 @@ TEST_F(JobCommandsTest, ANewBackupTakesTheFileNameAndOtherNamesStay) {
 
 TEST_F(JobCommandsTest, ASuccessfulSaveClearsTheChangeAndNamesTheJobFile) {
     buildJob();
-    EXPECT_TRUE(job.JobChanged());
+    EXPECT_TRUE(job.jobChanged());
     const QString file = saveAs(QStringLiteral("Weekly.jbf"));
-    EXPECT_FALSE(job.JobChanged());
-    EXPECT_EQ(job.JobFilePath(), file);
+    EXPECT_FALSE(job.jobChanged());
+    EXPECT_EQ(job.jobFilePath(), file);
 }
 
 TEST_F(JobCommandsTest, ASaveThatCannotBeWrittenReportsIt) {
     buildJob();
     dialogs.answers << path(QStringLiteral("no/such/folder/Weekly.jbf"));
-    EXPECT_FALSE(commands.SaveJobCommand());
+    EXPECT_FALSE(commands.saveJobCommand());
     ASSERT_FALSE(prompt.requests().empty());
     EXPECT_EQ(prompt.requests().back().text, QStringLiteral("Backup job save error."));
     EXPECT_EQ(prompt.requests().back().title, QStringLiteral("Save Backup Job"));
     EXPECT_EQ(prompt.requests().back().icon, core::MessageIcon::Critical);
-    EXPECT_TRUE(job.JobChanged());
-    EXPECT_EQ(job.JobFilePath(), QString());
+    EXPECT_TRUE(job.jobChanged());
+    EXPECT_EQ(job.jobFilePath(), QString());
     EXPECT_TRUE(requested(JobViewRequest::FocusJobName));
 }
 
@@ -170,7 +170,7 @@ TEST_F(JobCommandsTest, ASaveThatFailsHalfwayLeavesTheOldJobFile) {
     bool saved = true;
     {
         FileSizeLimit limit(static_cast<rlim_t>(oldBytes.size() + 100));
-        saved = commands.SaveJobCommand();
+        saved = commands.saveJobCommand();
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(prompt.requests().back().text, QStringLiteral("Backup job save error."));
@@ -186,10 +186,10 @@ TEST_F(JobCommandsTest, SavingOnTheBurnStepWritesTheSummaryAgain) {
     dialogs.answers << path(QStringLiteral("a1.jbf")) << path(QStringLiteral("a2.jbf"));
     commands.saveJobButton();
     EXPECT_EQ(host.calls.filter(QStringLiteral("Summary")).size(), 1);
-    EXPECT_FALSE(host.calls.contains(QStringLiteral("ReportBackupPlan")));
+    EXPECT_FALSE(host.calls.contains(QStringLiteral("reportBackupPlan")));
     host.planCollected = true;
     commands.saveJobButton();
-    EXPECT_TRUE(host.calls.contains(QStringLiteral("ReportBackupPlan")));
+    EXPECT_TRUE(host.calls.contains(QStringLiteral("reportBackupPlan")));
 
     host.calls.clear();
     host.wizardStep = 0;
@@ -223,7 +223,7 @@ TEST_F(JobCommandsTest, TheSaveQuestionIsAskedOnlyForAChangedJobWithItemsOnTheBa
         const std::size_t before = prompt.requests().size();
         if (c.asks)
             prompt.answerNext(core::MessageAnswer::No);
-        EXPECT_TRUE(commands.ConfirmSaveJobChanges());
+        EXPECT_TRUE(commands.confirmSaveJobChanges());
         EXPECT_EQ(prompt.requests().size() - before, c.asks ? 1u : 0u);
         if (c.asks) {
             EXPECT_EQ(prompt.requests().back().text,
@@ -237,26 +237,26 @@ TEST_F(JobCommandsTest, TheSaveQuestionIsAskedOnlyForAChangedJobWithItemsOnTheBa
 TEST_F(JobCommandsTest, TheSaveQuestionsAnswers) {
     buildJob();
     prompt.answerNext(core::MessageAnswer::Cancel);
-    EXPECT_FALSE(commands.ConfirmSaveJobChanges());
+    EXPECT_FALSE(commands.confirmSaveJobChanges());
 
     prompt.answerNext(core::MessageAnswer::Yes);
     dialogs.answers << QString(); // the save dialog cancelled: the save did not happen
-    EXPECT_FALSE(commands.ConfirmSaveJobChanges());
+    EXPECT_FALSE(commands.confirmSaveJobChanges());
 
     prompt.answerNext(core::MessageAnswer::Yes);
     dialogs.answers << path(QStringLiteral("Saved.jbf"));
-    EXPECT_TRUE(commands.ConfirmSaveJobChanges());
+    EXPECT_TRUE(commands.confirmSaveJobChanges());
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Saved.jbf"))));
 }
 
 TEST_F(JobCommandsTest, ANewJobKeepsTheOldOneWhenTheQuestionIsCancelled) {
     buildJob();
     prompt.answerNext(core::MessageAnswer::Cancel);
-    commands.NewJobCommand();
+    commands.newJobCommand();
     EXPECT_EQ(job.contents().count(), 3);
 
     prompt.answerNext(core::MessageAnswer::No);
-    commands.NewJobCommand();
+    commands.newJobCommand();
     EXPECT_TRUE(job.contents().isEmpty());
     EXPECT_EQ(job.options().jobName, QStringLiteral("New Backup"));
     EXPECT_TRUE(requested(JobViewRequest::SelectAndFocusJobName));
@@ -314,9 +314,9 @@ TEST_F(JobCommandsTest, ResetTakesTheDefaultsOfTheSettings) {
     editor.setIncludeFilter(QStringLiteral("*.doc"));
     editor.setDateFilter(true);
     job.setJobFilePath(path(QStringLiteral("old.jbf")));
-    job.ShowEstimateIndicator(true);
+    job.showEstimateIndicator(true);
 
-    commands.ResetJobOptions();
+    commands.resetJobOptions();
     const JobOptions& o = job.options();
     EXPECT_EQ(o.backupType, BackupType::Full);
     EXPECT_FALSE(o.dateFilter);
@@ -335,20 +335,20 @@ TEST_F(JobCommandsTest, ResetTakesTheDefaultsOfTheSettings) {
     EXPECT_EQ(o.splitFileSizeMegabytes(), 200);
     EXPECT_EQ(o.splitDiscSpaceMegabytes(), 10);
     EXPECT_TRUE(job.contents().isEmpty());
-    EXPECT_EQ(job.JobFilePath(), QString());
+    EXPECT_EQ(job.jobFilePath(), QString());
     EXPECT_FALSE(job.estimateIndicatorShown());
     // The change handlers ran during the reset.
-    EXPECT_TRUE(job.JobChanged());
+    EXPECT_TRUE(job.jobChanged());
     EXPECT_FALSE(gate.modalDialogOpen);
     EXPECT_EQ(host.calls, (QStringList{QStringLiteral("clearBackupActionGrids"),
-                                       QStringLiteral("ClearDiscLogs"), QStringLiteral("step 0"),
+                                       QStringLiteral("clearDiscLogs"), QStringLiteral("step 0"),
                                        QStringLiteral("showBackupPage")}));
     EXPECT_TRUE(requested(JobViewRequest::ShowFirstOptionsTab));
 }
 
 TEST_F(JobCommandsTest, ResetWithRecordersThatCannotWriteDvdsChoosesCdSilently) {
     drives.canWriteDvd = false;
-    commands.ResetJobOptions();
+    commands.resetJobOptions();
     EXPECT_EQ(job.options().discType, DiscType::Cd700);
     ASSERT_EQ(drives.calls.size(), 1u);
     EXPECT_EQ(drives.calls[0].discType, 1);
@@ -379,9 +379,9 @@ TEST_F(JobCommandsTest, ASavedJobOpensAsItWasSaved) {
     commands.openBackupTask(true);
     EXPECT_TRUE(job.contents().isEmpty());
     drives.calls.clear();
-    job.ShowEstimateIndicator(true);
+    job.showEstimateIndicator(true);
     dialogs.answers << file;
-    commands.OpenJobFile(QString());
+    commands.openJobFile(QString());
 
     EXPECT_EQ(job.options(), wanted);
     const JobSnapshot opened = job.snapshot();
@@ -394,8 +394,8 @@ TEST_F(JobCommandsTest, ASavedJobOpensAsItWasSaved) {
     }
     EXPECT_EQ(job.contents().row(0).sizeText, QStringLiteral("3 KB"));
     EXPECT_EQ(job.contents().current(), 0);
-    EXPECT_FALSE(job.JobChanged());
-    EXPECT_EQ(job.JobFilePath(), file);
+    EXPECT_FALSE(job.jobChanged());
+    EXPECT_EQ(job.jobFilePath(), file);
     EXPECT_FALSE(job.estimateIndicatorShown());
     EXPECT_FALSE(gate.actionBusy);
     EXPECT_FALSE(gate.modalDialogOpen);
@@ -410,7 +410,7 @@ TEST_F(JobCommandsTest, ASavedJobOpensAsItWasSaved) {
 TEST_F(JobCommandsTest, AFolderItemWhoseFolderIsGoneKeepsItsBoxAndKind) {
     buildJob();
     const QString file = saveAs(QStringLiteral("Gone.jbf"));
-    commands.OpenJobFile(file);
+    commands.openJobFile(file);
     const ContentsRow& gone = job.contents().row(2);
     EXPECT_EQ(gone.kind, ItemKind::Folder);
     EXPECT_EQ(gone.includeSubfolders, core::CellCheck::Unchecked);
@@ -422,10 +422,10 @@ TEST_F(JobCommandsTest, OpeningThroughARecordedPathAsksNothing) {
     buildJob();
     const QString file = saveAs(QStringLiteral("Recorded.jbf"));
     contentsCommands.appendCreatedItem(ItemKind::File, QStringLiteral("x"), path("x"));
-    ASSERT_TRUE(job.JobChanged());
+    ASSERT_TRUE(job.jobChanged());
     const QString renamed = path(QStringLiteral("recorded.backup"));
     ASSERT_TRUE(QFile::rename(file, renamed));
-    commands.OpenJobFile(renamed);
+    commands.openJobFile(renamed);
     EXPECT_TRUE(prompt.requests().empty());
     EXPECT_EQ(job.contents().count(), 3);
     EXPECT_EQ(job.options().jobName, QStringLiteral("Recorded"));
@@ -434,19 +434,19 @@ TEST_F(JobCommandsTest, OpeningThroughARecordedPathAsksNothing) {
 TEST_F(JobCommandsTest, OpeningAsksTheSaveQuestionAndChecksTheFileType) {
     buildJob();
     prompt.answerNext(core::MessageAnswer::Cancel);
-    commands.OpenJobFile(QString());
+    commands.openJobFile(QString());
     EXPECT_TRUE(dialogs.requests.empty());
 
     prompt.answerNext(core::MessageAnswer::No);
     dialogs.answers << path(QStringLiteral("x.jb"));
-    commands.OpenJobFile(QString());
+    commands.openJobFile(QString());
     EXPECT_EQ(prompt.requests().back().text, QStringLiteral("Backup job file type error."));
     EXPECT_EQ(job.contents().count(), 3);
 }
 
 TEST_F(JobCommandsTest, AMissingJobFileLeavesAResetJobNamedAfterIt) {
     buildJob();
-    commands.OpenJobFile(path(QStringLiteral("Lost.jbf")));
+    commands.openJobFile(path(QStringLiteral("Lost.jbf")));
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].text, QStringLiteral("Backup job file open error!"));
     EXPECT_EQ(prompt.requests()[0].title, context.appTitle());
@@ -454,7 +454,7 @@ TEST_F(JobCommandsTest, AMissingJobFileLeavesAResetJobNamedAfterIt) {
     EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::None);
     EXPECT_TRUE(job.contents().isEmpty());
     EXPECT_EQ(job.options().jobName, QStringLiteral("Lost"));
-    EXPECT_FALSE(job.JobChanged());
+    EXPECT_FALSE(job.jobChanged());
 }
 
 TEST_F(JobCommandsTest, AJobFileBeyondAJobIsRefusedWithTheReason) {
@@ -472,7 +472,7 @@ TEST_F(JobCommandsTest, AJobFileBeyondAJobIsRefusedWithTheReason) {
     for (const auto& [file, text] : cases) {
         SCOPED_TRACE(file.toStdString());
         buildJob();
-        commands.OpenJobFile(file);
+        commands.openJobFile(file);
         ASSERT_FALSE(prompt.requests().empty());
         const core::MessageRequest& told = prompt.requests().back();
         EXPECT_EQ(told.text, text);
@@ -480,14 +480,14 @@ TEST_F(JobCommandsTest, AJobFileBeyondAJobIsRefusedWithTheReason) {
         EXPECT_EQ(told.buttons, core::MessageButtons::Ok);
         EXPECT_TRUE(job.contents().isEmpty());
         EXPECT_FALSE(gate.actionBusy);
-        EXPECT_FALSE(job.JobChanged());
+        EXPECT_FALSE(job.jobChanged());
     }
 }
 
 TEST_F(JobCommandsTest, AnInvalidJobFileLeavesAnEmptyJobThatIsNotBusy) {
     buildJob();
     const QString file = makeFile(QStringLiteral("Broken.jbf"), "{ not a job");
-    commands.OpenJobFile(file);
+    commands.openJobFile(file);
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].text, QStringLiteral("Invalid backup job file format!"));
     EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
@@ -509,7 +509,7 @@ TEST_F(JobCommandsTest, AJobOfAnotherProgramIsInvalid) {
     const QString file = path(QStringLiteral("Other.jbf"));
     ASSERT_TRUE(
         JobFile::write(file, QStringLiteral("Other 1.0"), job.options(), job.contents().rows()));
-    commands.OpenJobFile(file);
+    commands.openJobFile(file);
     EXPECT_EQ(prompt.requests().back().text, QStringLiteral("Invalid backup job file format!"));
     EXPECT_TRUE(job.contents().isEmpty());
 }
@@ -522,7 +522,7 @@ TEST_F(JobCommandsTest, WhileAJobLoadsTheProgramIsBusyAndTheOptionHandlersAreQui
     pump.onPass = [&](int) {
         seen.emplace_back(gate.actionBusy, gate.modalDialogOpen);
     };
-    commands.OpenJobFile(file);
+    commands.openJobFile(file);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], std::make_pair(false, false)); // after the reset
     EXPECT_EQ(seen[1], std::make_pair(true, true));   // after the options are applied
@@ -543,7 +543,7 @@ TEST_F(JobCommandsTest, TheSavedJobNameIsTheOneTheFileOpensWith) {
         editor.setJobName(name);
         const QString file = saveAs(fileName);
         EXPECT_EQ(job.options().jobName.trimmed(), saved) << fileName.toStdString();
-        commands.OpenJobFile(file);
+        commands.openJobFile(file);
         EXPECT_TRUE(prompt.requests().empty())
             << fileName.toStdString() << ": " << messageTexts().join(u'|').toStdString();
         EXPECT_EQ(job.options().jobName, saved) << fileName.toStdString();

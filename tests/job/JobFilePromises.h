@@ -37,24 +37,24 @@ inline QString brokenJobFilePromise(const QString& path, const QString& again) {
     if (stored.jobName.isEmpty())
         return QStringLiteral("an empty job name");
     for (const QChar c : stored.jobName)
-        if (job::IsRefusedNameCharacter(c, kRefusedNameChars))
+        if (job::isRefusedNameCharacter(c, kRefusedNameChars))
             return QStringLiteral("a refused character in the job name ") + stored.jobName;
     if (stored.optionString.size() < job::kJobOptionStringMinimum)
         return QStringLiteral("a short option string ") + stored.optionString;
-    if (stored.rows.size() > static_cast<std::size_t>(job::JobFileKind().maxRows - 1))
+    if (stored.rows.size() > static_cast<std::size_t>(job::jobFileKind().maxRows - 1))
         return QStringLiteral("more items than a job holds");
 
     job::JobOptions base;
     base.jobName = stored.jobName;
     base.includeFilter = stored.includeFilter;
     base.excludeFilter = stored.excludeFilter;
-    const job::JobOptions options = job::DecodeJobOptionString(stored.optionString, base);
-    const QString encoded = job::EncodeJobOptionString(options);
+    const job::JobOptions options = job::decodeJobOptionString(stored.optionString, base);
+    const QString encoded = job::encodeJobOptionString(options);
     if (encoded.size() != job::kJobOptionStringLength ||
         !std::all_of(encoded.begin(), encoded.end(), [](QChar c) { return c.isDigit(); }))
         return QStringLiteral("the options encode as ") + encoded;
-    if (!(job::DecodeJobOptionString(encoded, base) == options) ||
-        job::EncodeJobOptionString(job::DecodeJobOptionString(encoded, base)) != encoded)
+    if (!(job::decodeJobOptionString(encoded, base) == options) ||
+        job::encodeJobOptionString(job::decodeJobOptionString(encoded, base)) != encoded)
         return QStringLiteral("the option string ") + stored.optionString +
                QStringLiteral(" does not decode and encode to itself: ") + encoded;
 
@@ -63,7 +63,7 @@ inline QString brokenJobFilePromise(const QString& path, const QString& again) {
     const job::JobFileRead reread = job::JobFile::read(again, kJobSignature, kRefusedNameChars);
     if (reread.status != job::JobFileStatus::Loaded)
         return QStringLiteral("the job written again does not read");
-    if (reread.job.jobName != job::CleanJobName(stored.jobName.trimmed(), kRefusedNameChars) ||
+    if (reread.job.jobName != job::cleanJobName(stored.jobName.trimmed(), kRefusedNameChars) ||
         reread.job.includeFilter != stored.includeFilter.trimmed() ||
         reread.job.excludeFilter != stored.excludeFilter.trimmed() ||
         reread.job.optionString != encoded || !sameRows(reread.job.rows, stored.rows))

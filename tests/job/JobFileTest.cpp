@@ -67,7 +67,7 @@ TEST_F(JobFileTest, RoundTripKeepsEveryOptionAndEveryItem) {
     EXPECT_EQ(read.job.jobName, options.jobName);
     EXPECT_EQ(read.job.includeFilter, options.includeFilter);
     EXPECT_EQ(read.job.excludeFilter, options.excludeFilter);
-    EXPECT_EQ(DecodeJobOptionString(read.job.optionString, options), options);
+    EXPECT_EQ(decodeJobOptionString(read.job.optionString, options), options);
     ASSERT_EQ(read.job.rows.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(read.job.rows[i].kind, rows[i].kind) << i;
@@ -83,7 +83,7 @@ TEST_F(JobFileTest, RowZeroCarriesTheMetadataInItsCells) {
     options.jobName = QStringLiteral("  Spaced  ");
     options.includeFilter = QStringLiteral(" *.doc ");
     ASSERT_TRUE(JobFile::write(file, kTitle, options, sampleRows()));
-    const core::GridLoadResult grid = core::GridFile::load(file, JobFileKind());
+    const core::GridLoadResult grid = core::GridFile::load(file, jobFileKind());
     ASSERT_EQ(grid.status, core::GridLoadStatus::Loaded);
     EXPECT_EQ(grid.data.columns, 13);
     const core::GridRow& meta = grid.data.rows.at(0);
@@ -94,7 +94,7 @@ TEST_F(JobFileTest, RowZeroCarriesTheMetadataInItsCells) {
     EXPECT_EQ(meta.cell(8), QStringLiteral("Spaced"));
     EXPECT_EQ(meta.cell(9), QString());
     EXPECT_EQ(meta.cell(10), QStringLiteral("*.doc"));
-    EXPECT_EQ(meta.cell(12), EncodeJobOptionString(options));
+    EXPECT_EQ(meta.cell(12), encodeJobOptionString(options));
     const core::GridRow& folder = grid.data.rows.at(2);
     EXPECT_EQ(folder.cell(0), QStringLiteral("0"));
     EXPECT_EQ(folder.cell(2), QStringLiteral("Projects"));
@@ -108,7 +108,7 @@ QString gridWith(JobFileTest& t, const QString& name,
                  const std::function<void(core::GridData&)>& edit) {
     const QString file = t.path(name);
     EXPECT_TRUE(JobFile::write(file, kTitle, JobOptions(), sampleRows()));
-    core::GridLoadResult grid = core::GridFile::load(file, JobFileKind());
+    core::GridLoadResult grid = core::GridFile::load(file, jobFileKind());
     edit(grid.data);
     EXPECT_TRUE(core::GridFile::save(file, grid.data));
     return file;

@@ -17,21 +17,21 @@ TEST(JobOptionRules, DayBoxTakesTheLeadingNumberRoundedDown) {
         {".5", 0}, {"9999", 9999}, {" 12", 12}, {"1e3", 1},  {"7.", 7},
     };
     for (const auto& [text, value] : cases)
-        EXPECT_EQ(DayBoxValue(QString::fromUtf8(text)), value) << text;
+        EXPECT_EQ(dayBoxValue(QString::fromUtf8(text)), value) << text;
 }
 
 TEST(JobOptionRules, FilterTextsAreCutTo260BytesOnACharacterBoundary) {
     const QString ascii(300, u'a');
-    EXPECT_EQ(CutFilterText(ascii), QString(260, u'a'));
-    EXPECT_EQ(CutFilterText(QString(260, u'b')), QString(260, u'b'));
+    EXPECT_EQ(cutFilterText(ascii), QString(260, u'a'));
+    EXPECT_EQ(cutFilterText(QString(260, u'b')), QString(260, u'b'));
 
     const QString euros(100, QChar(0x20AC)); // 3 bytes each: 300 bytes
-    const QString cut = CutFilterText(euros);
+    const QString cut = cutFilterText(euros);
     EXPECT_EQ(cut, QString(86, QChar(0x20AC)));
-    EXPECT_LE(core::AnsiByteLength(cut), 260);
+    EXPECT_LE(core::ansiByteLength(cut), 260);
 
     const QString mixed = QString(259, u'x') + QChar(0x00E9) + QStringLiteral("tail");
-    EXPECT_EQ(CutFilterText(mixed), QString(259, u'x'));
+    EXPECT_EQ(cutFilterText(mixed), QString(259, u'x'));
 }
 
 TEST(JobOptionRules, JobNamesFromOutsideAreCleanedAndCut) {
@@ -46,32 +46,32 @@ TEST(JobOptionRules, JobNamesFromOutsideAreCleanedAndCut) {
         {QStringLiteral("..."), QString()},
     };
     for (const auto& [raw, clean] : cases)
-        EXPECT_EQ(CleanJobName(raw, kInvalidChars), clean) << raw.toStdString();
+        EXPECT_EQ(cleanJobName(raw, kInvalidChars), clean) << raw.toStdString();
 }
 
 TEST(JobOptionRules, NamesAreCutInCharactersNotInHalvesOfThem) {
     const QString clef = QString::fromUcs4(U"\U0001D11E"); // two UTF-16 units
     const QString name = QString(49, u'a') + clef + QStringLiteral("zz");
-    EXPECT_EQ(CleanJobName(name, kInvalidChars), QString(49, u'a') + clef);
-    EXPECT_EQ(LeftCharacters(clef + clef, 1), clef);
+    EXPECT_EQ(cleanJobName(name, kInvalidChars), QString(49, u'a') + clef);
+    EXPECT_EQ(leftCharacters(clef + clef, 1), clef);
 }
 
 TEST(JobOptionRules, NameKeysRefuseTheInvalidCharacters) {
     for (QChar c : kInvalidChars)
-        EXPECT_TRUE(IsRefusedNameCharacter(c, kInvalidChars)) << QString(c).toStdString();
-    EXPECT_FALSE(IsRefusedNameCharacter(u'a', kInvalidChars));
-    EXPECT_FALSE(IsRefusedNameCharacter(u' ', kInvalidChars));
+        EXPECT_TRUE(isRefusedNameCharacter(c, kInvalidChars)) << QString(c).toStdString();
+    EXPECT_FALSE(isRefusedNameCharacter(u'a', kInvalidChars));
+    EXPECT_FALSE(isRefusedNameCharacter(u' ', kInvalidChars));
 }
 
 TEST(JobOptionRules, EveryPresetPatternIsSeparatedBySemicolons) {
-    for (const QString& preset : IncludeFilterPresets() + ExcludeFilterPresets())
+    for (const QString& preset : includeFilterPresets() + excludeFilterPresets())
         EXPECT_FALSE(preset.contains(u',')) << preset.toStdString();
-    EXPECT_EQ(IncludeFilterPresets().last(), QStringLiteral("*"));
+    EXPECT_EQ(includeFilterPresets().last(), QStringLiteral("*"));
 }
 
-TEST(JobOptionRules, SplitAndSpanCaption) {
-    EXPECT_EQ(SplitAndSpanCaption(false), QStringLiteral("Split-and-Span = OFF"));
-    EXPECT_EQ(SplitAndSpanCaption(true), QStringLiteral("Split-and-Span = ON"));
+TEST(JobOptionRules, splitAndSpanCaption) {
+    EXPECT_EQ(splitAndSpanCaption(false), QStringLiteral("Split-and-Span = OFF"));
+    EXPECT_EQ(splitAndSpanCaption(true), QStringLiteral("Split-and-Span = ON"));
 }
 
 } // namespace

@@ -30,14 +30,14 @@ TEST(JobOptionString, EncodesEveryFieldInPlace) {
     options.burnBackupIndex = true;
     options.splitAndSpan = true;
     options.burnMendloft = false;
-    EXPECT_EQ(EncodeJobOptionString(options),
+    EXPECT_EQ(encodeJobOptionString(options),
               joined({"0000000001", "0000000030", "1001000000", "0000000001", "0000000001",
                       "0000000000", "0000000100", "0000000010", "0000000001", "0000000001",
                       "0000000001", "0000000001", "0000000000"}));
 }
 
 TEST(JobOptionString, DefaultJobEncodesAsAResetJobWithFreshSettings) {
-    EXPECT_EQ(EncodeJobOptionString(JobOptions()),
+    EXPECT_EQ(encodeJobOptionString(JobOptions()),
               joined({"0000000000", "0000000000", "1111000000", "0000000001", "0000000000",
                       "0000000000", "0000000020", "0000000010", "0000000001", "0000000000",
                       "0000000001", "0000000000", "0000000000"}));
@@ -47,15 +47,15 @@ TEST(JobOptionString, DayCountsWithoutATenDigitFormAreWrittenAsNoDateFilter) {
     JobOptions negative;
     negative.dateFilter = true;
     negative.dateFilterDays = -5;
-    EXPECT_EQ(EncodeJobOptionString(negative).mid(10, 10), QStringLiteral("0000000000"));
-    EXPECT_EQ(EncodeJobOptionString(negative).size(), kJobOptionStringLength);
+    EXPECT_EQ(encodeJobOptionString(negative).mid(10, 10), QStringLiteral("0000000000"));
+    EXPECT_EQ(encodeJobOptionString(negative).size(), kJobOptionStringLength);
 
     JobOptions unticked;
     unticked.dateFilter = false;
     unticked.dateFilterDays = 30;
-    EXPECT_EQ(EncodeJobOptionString(unticked).mid(10, 10), QStringLiteral("0000000000"));
+    EXPECT_EQ(encodeJobOptionString(unticked).mid(10, 10), QStringLiteral("0000000000"));
 
-    const JobOptions read = DecodeJobOptionString(EncodeJobOptionString(negative), JobOptions());
+    const JobOptions read = decodeJobOptionString(encodeJobOptionString(negative), JobOptions());
     EXPECT_FALSE(read.dateFilter);
     EXPECT_EQ(read.dateFilterDays, 0);
 }
@@ -79,7 +79,7 @@ TEST(JobOptionString, RoundTripsEveryChoice) {
             options.splitAndSpan = size % 6 == 1;
             options.burnMendloft = size % 7 == 1;
             options.jobName = QStringLiteral("kept");
-            EXPECT_EQ(DecodeJobOptionString(EncodeJobOptionString(options), options), options)
+            EXPECT_EQ(decodeJobOptionString(encodeJobOptionString(options), options), options)
                 << "disc " << disc << " size " << size;
         }
     }
@@ -168,18 +168,18 @@ TEST(JobOptionString, OutOfRangeFieldsTakeTheirReplacements) {
              return o.finalizeDisc;
          }},
     };
-    const QString base = EncodeJobOptionString(JobOptions());
+    const QString base = encodeJobOptionString(JobOptions());
     for (const DecodeCase& c : cases) {
         QString text = base;
         text.replace((c.field - 1) * 10, 10, QString::fromLatin1(c.value));
-        EXPECT_TRUE(c.check(DecodeJobOptionString(text, JobOptions()))) << c.what;
+        EXPECT_TRUE(c.check(decodeJobOptionString(text, JobOptions()))) << c.what;
     }
 }
 
 TEST(JobOptionString, AttributeDigitsAreReadOneByOne) {
-    QString text = EncodeJobOptionString(JobOptions());
+    QString text = encodeJobOptionString(JobOptions());
     text.replace(20, 10, QStringLiteral("0209000000"));
-    const JobOptions read = DecodeJobOptionString(text, JobOptions());
+    const JobOptions read = decodeJobOptionString(text, JobOptions());
     EXPECT_EQ(read.attributes, (std::array<bool, 4>{false, true, false, true}));
 }
 
@@ -189,8 +189,8 @@ TEST(JobOptionString, AStringOfNinetyCharactersReadsItsLastFourFieldsAsZero) {
     options.burnBackupIndex = true;
     options.splitAndSpan = true;
     options.burnMendloft = true;
-    const QString shortString = EncodeJobOptionString(options).left(90);
-    const JobOptions read = DecodeJobOptionString(shortString, options);
+    const QString shortString = encodeJobOptionString(options).left(90);
+    const JobOptions read = decodeJobOptionString(shortString, options);
     EXPECT_EQ(read.fileSystem, FileSystemChoice::Joliet);
     EXPECT_FALSE(read.burnBackupIndex);
     EXPECT_FALSE(read.splitAndSpan);
@@ -203,7 +203,7 @@ TEST(JobOptionString, LeavesTheNameAndFiltersOfTheBase) {
     base.jobName = QStringLiteral("Weekly");
     base.includeFilter = QStringLiteral("*.doc");
     base.excludeFilter = QStringLiteral("*.tmp");
-    const JobOptions read = DecodeJobOptionString(EncodeJobOptionString(JobOptions()), base);
+    const JobOptions read = decodeJobOptionString(encodeJobOptionString(JobOptions()), base);
     EXPECT_EQ(read.jobName, QStringLiteral("Weekly"));
     EXPECT_EQ(read.includeFilter, QStringLiteral("*.doc"));
     EXPECT_EQ(read.excludeFilter, QStringLiteral("*.tmp"));

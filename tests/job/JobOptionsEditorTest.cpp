@@ -115,21 +115,21 @@ TEST_F(JobOptionsEditorTest, EveryChangeMarksTheJobAndSomeHideTheEstimate) {
     for (const MarkCase& c : cases) {
         BackupJob fresh;
         JobOptionsEditor e(fresh, gate, drives);
-        fresh.ShowEstimateIndicator(true);
+        fresh.showEstimateIndicator(true);
         c.change(e);
-        EXPECT_TRUE(fresh.JobChanged()) << c.what;
+        EXPECT_TRUE(fresh.jobChanged()) << c.what;
         EXPECT_EQ(fresh.estimateIndicatorShown(), !c.hidesEstimate) << c.what;
     }
 }
 
 TEST_F(JobOptionsEditorTest, SettingAControlToItsOwnValueChangesNothing) {
-    job.ShowEstimateIndicator(true);
+    job.showEstimateIndicator(true);
     editor.setBackupType(BackupType::Full);
     editor.setIncludeFilter(QStringLiteral("*"));
     editor.setDayText(QStringLiteral("0"));
     editor.setAttribute(FileAttribute::ReadOnly, true);
     editor.setDiscType(DiscType::Dvd47);
-    EXPECT_FALSE(job.JobChanged());
+    EXPECT_FALSE(job.jobChanged());
     EXPECT_TRUE(job.estimateIndicatorShown());
     EXPECT_TRUE(drives.calls.empty());
 }
@@ -137,7 +137,7 @@ TEST_F(JobOptionsEditorTest, SettingAControlToItsOwnValueChangesNothing) {
 TEST_F(JobOptionsEditorTest, ClearingTheIncludeBoxIsAChangeEvenThoughItShowsStarAgain) {
     editor.setIncludeFilter(QString());
     EXPECT_EQ(job.options().includeFilter, QStringLiteral("*"));
-    EXPECT_TRUE(job.JobChanged());
+    EXPECT_TRUE(job.jobChanged());
 }
 
 TEST_F(JobOptionsEditorTest, OnlyDvdTypesHaveTheRecordersChecked) {
@@ -164,7 +164,7 @@ TEST_F(JobOptionsEditorTest, WhileAModalDialogIsOpenTheDiscTypeChangesQuietly) {
     editor.setDiscType(DiscType::DvdPlusRDl);
     EXPECT_EQ(job.options().discType, DiscType::DvdPlusRDl);
     EXPECT_TRUE(drives.calls.empty());
-    EXPECT_FALSE(job.JobChanged());
+    EXPECT_FALSE(job.jobChanged());
 }
 
 TEST_F(JobOptionsEditorTest, ApplyAllSetsEveryOption) {

@@ -33,7 +33,7 @@
 
 namespace job {
 
-inline void WriteTextFile(const QString& path, const QByteArray& bytes) {
+inline void writeTextFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
@@ -43,9 +43,9 @@ inline void WriteTextFile(const QString& path, const QByteArray& bytes) {
 class JobTest : public ::testing::Test {
 public:
     JobTest() {
-        core::SetContextPath(context, &core::ProgramPaths::appTitle,
-                             core::ProgramTitle(core::Program::Main));
-        core::SetContextPath(context, &core::ProgramPaths::settingsFile,
+        core::setContextPath(context, &core::ProgramPaths::appTitle,
+                             core::programTitle(core::Program::Main));
+        core::setContextPath(context, &core::ProgramPaths::settingsFile,
                              dir.filePath(QStringLiteral("VORKAN2.dat")));
         // The settings as a fresh settings file gives them.
         context.editSettings().SkipError = true;
@@ -60,7 +60,7 @@ public:
     QString path(const QString& relative) const { return dir.filePath(relative); }
 
     QString makeFile(const QString& relative, const QByteArray& bytes = "data") {
-        WriteTextFile(path(relative), bytes);
+        writeTextFile(path(relative), bytes);
         return path(relative);
     }
 

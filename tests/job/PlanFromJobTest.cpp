@@ -40,7 +40,7 @@ protected:
         makeFile(QStringLiteral("Photos/a.jpg"), QByteArray(5000, 'a'));
         makeFile(QStringLiteral("Photos/b.txt"), QByteArray(10, 'b'));
         makeFile(QStringLiteral("Photos/sub/c.jpg"), QByteArray(70, 'c'));
-        job.contents().append(FillNewItemRow(ItemKind::Folder, QStringLiteral("Photos"), source));
+        job.contents().append(fillNewItemRow(ItemKind::Folder, QStringLiteral("Photos"), source));
     }
 
     DiscPlan run(core::ArchiveState& store) {
@@ -56,7 +56,7 @@ protected:
         DiscPlan plan;
         outcome =
             BackupPlanner(lister, writer, host)
-                .run(ToPlanJob(job.snapshot()), ToPlanSettings(context), ScanMode::Backup, plan);
+                .run(toPlanJob(job.snapshot()), toPlanSettings(context), ScanMode::Backup, plan);
         return plan;
     }
 
@@ -104,8 +104,8 @@ TEST_F(PlanFromJobTest, ADifferentialBackupTakesOnlyFilesChangedSinceTheirLastBa
     job.setOptions(options);
 
     core::ArchiveState store(dir.filePath(QStringLiteral("archive.db")));
-    store.ClearArchiveAttribute(path(QStringLiteral("Photos/a.jpg")));
-    store.ClearArchiveAttribute(path(QStringLiteral("Photos/sub/c.jpg")));
+    store.clearArchiveAttribute(path(QStringLiteral("Photos/a.jpg")));
+    store.clearArchiveAttribute(path(QStringLiteral("Photos/sub/c.jpg")));
     ASSERT_TRUE(store.commit());
 
     const DiscPlan plan = run(store);
@@ -113,7 +113,7 @@ TEST_F(PlanFromJobTest, ADifferentialBackupTakesOnlyFilesChangedSinceTheirLastBa
 }
 
 TEST_F(PlanFromJobTest, AMissingItemIsReportedInTheEventLog) {
-    job.contents().append(FillNewItemRow(ItemKind::File, QStringLiteral("gone.txt"),
+    job.contents().append(fillNewItemRow(ItemKind::File, QStringLiteral("gone.txt"),
                                          path(QStringLiteral("gone/gone.txt"))));
     core::ArchiveState store(dir.filePath(QStringLiteral("archive.db")));
     run(store);

@@ -48,8 +48,8 @@ protected:
         for (int i = 0; i < rounds && !HasFailure(); ++i) {
             SCOPED_TRACE(i);
             const QByteArray bytes = QByteArray::fromStdString(mutator.mutate(base.toStdString()));
-            WriteTextFile(list, bytes);
-            const PlayListRead read = LoadListFile(list);
+            writeTextFile(list, bytes);
+            const PlayListRead read = loadListFile(list);
             EXPECT_TRUE(read.problem == PlayListProblem::None ||
                         read.problem == PlayListProblem::Format)
                 << "a regular file of a few bytes";
@@ -59,7 +59,7 @@ protected:
             const std::size_t asked = prompt.requests().size();
             BackupJob fresh;
             dialogs.answers << list;
-            PlayListImport(services, fresh).ImportM3UList();
+            PlayListImport(services, fresh).importM3UList();
             const std::vector<core::MessageRequest> questions(
                 prompt.requests().begin() + static_cast<std::ptrdiff_t>(asked),
                 prompt.requests().end());
@@ -91,7 +91,7 @@ protected:
         EXPECT_LE(job.contents().count(), lines.size());
         QSet<QString> names;
         for (const ContentsRow& row : job.contents().rows()) {
-            EXPECT_TRUE(core::FileExists(row.sourcePath) && core::IsNotFolder(row.sourcePath))
+            EXPECT_TRUE(core::fileExists(row.sourcePath) && core::isNotFolder(row.sourcePath))
                 << row.sourcePath.toStdString();
             EXPECT_TRUE(row.sourcePath.endsWith(u'/' + row.nameOnDisc))
                 << row.sourcePath.toStdString();

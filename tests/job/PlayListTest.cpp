@@ -27,9 +27,9 @@ TEST(PlayList, EntryLinesBecomePaths) {
         {"    ", ""},
     };
     for (const auto& [line, expected] : cases)
-        EXPECT_EQ(PlayListEntryPath(QString::fromUtf8(line), folder), QString::fromUtf8(expected))
+        EXPECT_EQ(playListEntryPath(QString::fromUtf8(line), folder), QString::fromUtf8(expected))
             << line;
-    EXPECT_EQ(PlayListEntryPath(QStringLiteral("a.mp3"), QStringLiteral("/")),
+    EXPECT_EQ(playListEntryPath(QStringLiteral("a.mp3"), QStringLiteral("/")),
               QStringLiteral("/a.mp3"));
 }
 
@@ -38,7 +38,7 @@ protected:
     // Imports the play list at `relative` (the dialog answers with it).
     void import(const QString& relative) {
         dialogs.answers << path(relative);
-        PlayListImport(services, job).ImportM3UList();
+        PlayListImport(services, job).importM3UList();
     }
 
     QStringList names() const {
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(PlayListTest, LoadingRefusesEmptyTabbedAndOverlongLists) {
     const auto problem = [](const QString& file) {
-        return LoadListFile(file).problem;
+        return loadListFile(file).problem;
     };
     EXPECT_EQ(problem(path(QStringLiteral("none.m3u"))), PlayListProblem::Format);
     EXPECT_EQ(problem(makeFile(QStringLiteral("empty.m3u"), "")), PlayListProblem::Format);
@@ -64,18 +64,18 @@ TEST_F(PlayListTest, LoadingRefusesEmptyTabbedAndOverlongLists) {
     EXPECT_EQ(problem(makeFile(QStringLiteral("longcr.m3u"), QByteArray(10001, '\r'))),
               PlayListProblem::Format);
     tooLong.chop(2);
-    const PlayListRead max = LoadListFile(makeFile(QStringLiteral("max.m3u"), tooLong));
+    const PlayListRead max = loadListFile(makeFile(QStringLiteral("max.m3u"), tooLong));
     ASSERT_EQ(max.problem, PlayListProblem::None);
     EXPECT_EQ(max.lines.size(), 10000);
 }
 
 TEST_F(PlayListTest, LoadingReadsEveryLineEnding) {
-    const PlayListRead read = LoadListFile(makeFile(QStringLiteral("ends.m3u"), "\xEF\xBB\xBF"
+    const PlayListRead read = loadListFile(makeFile(QStringLiteral("ends.m3u"), "\xEF\xBB\xBF"
                                                                                 "a\r\nb\nc\rd"));
     ASSERT_EQ(read.problem, PlayListProblem::None);
     EXPECT_EQ(read.lines, (QStringList{QStringLiteral("a"), QStringLiteral("b"),
                                        QStringLiteral("c"), QStringLiteral("d")}));
-    const PlayListRead latin = LoadListFile(makeFile(QStringLiteral("latin.m3u"), "caf\xE9.mp3\n"));
+    const PlayListRead latin = loadListFile(makeFile(QStringLiteral("latin.m3u"), "caf\xE9.mp3\n"));
     ASSERT_EQ(latin.problem, PlayListProblem::None);
     EXPECT_EQ(latin.lines.at(0), QStringLiteral("caf\u00E9.mp3"));
 }
@@ -102,7 +102,7 @@ TEST_F(PlayListTest, OnlyARegularFileOfBoundedSizeIsRead) {
     for (const auto& [list, text] : cases) {
         SCOPED_TRACE(list.toStdString());
         const testsupport::BoundedRun run =
-            testsupport::runBounded([&] { return static_cast<int>(LoadListFile(list).problem); },
+            testsupport::runBounded([&] { return static_cast<int>(loadListFile(list).problem); },
                                     std::size_t(256) << 20, std::chrono::seconds(20));
         EXPECT_FALSE(run.overMemory);
         EXPECT_FALSE(run.overTime);
@@ -111,7 +111,7 @@ TEST_F(PlayListTest, OnlyARegularFileOfBoundedSizeIsRead) {
 
         const std::size_t before = prompt.requests().size();
         dialogs.answers << list;
-        PlayListImport(services, job).ImportM3UList();
+        PlayListImport(services, job).importM3UList();
         ASSERT_EQ(prompt.requests().size(), before + 1);
         const core::MessageRequest& told = prompt.requests().back();
         EXPECT_EQ(told.text, text);
@@ -139,7 +139,7 @@ TEST_F(PlayListTest, TheImportStopsWhenTheJobHoldsItsItems) {
               QStringLiteral("Backup data contents has exceeded maximum 10,000 items limitation."));
     EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Stop Adding"));
     EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Exclamation);
-    EXPECT_TRUE(job.JobChanged());
+    EXPECT_TRUE(job.jobChanged());
 }
 
 TEST_F(PlayListTest, ImportsRelativeAndAbsoluteEntriesThatExist) {
@@ -158,7 +158,7 @@ TEST_F(PlayListTest, ImportsRelativeAndAbsoluteEntriesThatExist) {
                                                    "missing.mp3\n"
                                                    "AFolder\n"
                                                    "\\Other\\song.mp3\n");
-    job.ShowEstimateIndicator(true);
+    job.showEstimateIndicator(true);
     import(QStringLiteral("Music/list.m3u"));
 
     EXPECT_EQ(names(), (QStringList{QStringLiteral("song.mp3"), QStringLiteral("t\u00FCne 01.ogg"),
@@ -170,7 +170,7 @@ TEST_F(PlayListTest, ImportsRelativeAndAbsoluteEntriesThatExist) {
     EXPECT_FALSE(song.hasIncludeBox());
     EXPECT_EQ(job.contents().row(2).sourcePath, elsewhere);
     EXPECT_EQ(job.contents().current(), 2);
-    EXPECT_TRUE(job.JobChanged());
+    EXPECT_TRUE(job.jobChanged());
     EXPECT_FALSE(job.estimateIndicatorShown());
     EXPECT_FALSE(gate.modalDialogOpen);
     EXPECT_TRUE(prompt.requests().empty());
@@ -178,7 +178,7 @@ TEST_F(PlayListTest, ImportsRelativeAndAbsoluteEntriesThatExist) {
     const FileDialogRequest& request = dialogs.requests.at(0);
     EXPECT_EQ(request.title, QStringLiteral("Hoardwell to DVD - Import M3U File List"));
     EXPECT_EQ(request.filter, QStringLiteral("Multimedia Playlist File(*.m3u)"));
-    EXPECT_EQ(core::ReadIniValue(QStringLiteral("Backup"), QStringLiteral("M3UPath"), QString(),
+    EXPECT_EQ(core::readIniValue(QStringLiteral("Backup"), QStringLiteral("M3UPath"), QString(),
                                  context.settingsFile()),
               path(QStringLiteral("Music")));
 }
@@ -193,14 +193,14 @@ TEST_F(PlayListTest, ASecondImportAsksAboutEveryEntry) {
     dialogs.answers << path(QStringLiteral("Music/list.m3u"));
     prompt.answerNext(core::MessageAnswer::Ok);
     prompt.answerNext(core::MessageAnswer::Ok);
-    PlayListImport(services, job).ImportM3UList();
+    PlayListImport(services, job).importM3UList();
     EXPECT_EQ(names(), (QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.mp3")}));
     ASSERT_EQ(prompt.requests().size(), 2u);
     EXPECT_EQ(prompt.requests()[0].text,
               QStringLiteral("a.mp3\nItem name duplicated. It will be excluded."));
     EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Error"));
     EXPECT_EQ(prompt.requests()[0].buttons, core::MessageButtons::OkCancel);
-    EXPECT_FALSE(job.JobChanged());
+    EXPECT_FALSE(job.jobChanged());
 }
 
 TEST_F(PlayListTest, CancelAtADuplicateStopsAndKeepsWhatWasAdded) {
@@ -213,7 +213,7 @@ TEST_F(PlayListTest, CancelAtADuplicateStopsAndKeepsWhatWasAdded) {
     prompt.answerNext(core::MessageAnswer::Cancel);
     import(QStringLiteral("Music/list.m3u"));
     EXPECT_EQ(names(), (QStringList{QStringLiteral("old.mp3"), QStringLiteral("new.mp3")}));
-    EXPECT_TRUE(job.JobChanged());
+    EXPECT_TRUE(job.jobChanged());
 }
 
 TEST_F(PlayListTest, ANameDifferingOnlyInCaseIsAdded) {
@@ -232,14 +232,14 @@ TEST_F(PlayListTest, AListThatCannotBeUsedIsAFormatError) {
     EXPECT_EQ(prompt.requests()[0].text, QStringLiteral("M3U file format error!"));
     EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
     EXPECT_TRUE(job.contents().isEmpty());
-    EXPECT_FALSE(job.JobChanged());
+    EXPECT_FALSE(job.jobChanged());
     EXPECT_FALSE(gate.modalDialogOpen);
 }
 
 TEST_F(PlayListTest, ACancelledDialogDoesNothing) {
-    PlayListImport(services, job).ImportM3UList();
+    PlayListImport(services, job).importM3UList();
     EXPECT_TRUE(prompt.requests().empty());
-    EXPECT_EQ(core::ReadIniValue(QStringLiteral("Backup"), QStringLiteral("M3UPath"),
+    EXPECT_EQ(core::readIniValue(QStringLiteral("Backup"), QStringLiteral("M3UPath"),
                                  QStringLiteral("unset"), context.settingsFile()),
               QStringLiteral("unset"));
 }

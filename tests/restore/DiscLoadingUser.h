@@ -25,7 +25,7 @@ public:
     DiscLoadingUser(const core::RecorderSets& recorders, drivestest::EmulatedEngine& emulated)
         : recorders_(recorders), emulated_(emulated) {}
 
-    drives::LoadDiscAnswer PromptLoadDisc(const drives::LoadDiscRequest& request) override {
+    drives::LoadDiscAnswer promptLoadDisc(const drives::LoadDiscRequest& request) override {
         requests.push_back(request);
         const int number = static_cast<int>(requests.size());
         if (number > 12) { // a disc that fails again and again is asked for forever
@@ -50,7 +50,7 @@ public:
     }
 
     void load(char letter, const std::string& image) {
-        LoadDiscImage(*emulated_.drive(letter), image);
+        loadDiscImage(*emulated_.drive(letter), image);
     }
 
     const std::map<int, std::string>* images = nullptr;

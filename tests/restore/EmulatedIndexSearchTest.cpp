@@ -88,7 +88,7 @@ protected:
             std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
                 {temp.path() / "no-sys", temp.path() / "no-dev"}, temp.path() / "emu")));
         state.recorders.inUse = {u'D', u'E'};
-        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+        core::setContextPath(state.context, &core::ProgramPaths::settingsFile,
                              QString::fromStdString(temp / "VORKAN2.dat"));
     }
 
@@ -113,7 +113,7 @@ TEST_F(EmulatedIndexSearch, AnIndexOnTheSecondDriveOnlyIsOpenedDirectly) {
     insertDisc('E', {{name, bytes}, {"Photos/a.jpg", "abc"}});
     reading.readIndexFromDiscs();
     EXPECT_EQ(page.titleWhileLoading, QStringLiteral("Open backup index in (E:)..."));
-    EXPECT_EQ(reading.LastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(name));
+    EXPECT_EQ(reading.lastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(name));
     EXPECT_TRUE(log.contains(QStringLiteral("build tree of 3 lines")))
         << log.join(u'|').toStdString();
     EXPECT_TRUE(messages().contains(
@@ -135,7 +135,7 @@ TEST_F(EmulatedIndexSearch, SeveralIndexesAreChosenNewestFirstSelected) {
 
     chooser.pick = 2;
     reading.readIndexFromDiscs();
-    EXPECT_EQ(reading.LastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(dec));
+    EXPECT_EQ(reading.lastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(dec));
     EXPECT_TRUE(page.differential);
     EXPECT_EQ(page.headerLine.section(u'\t', 1, 1), QStringLiteral("A;B (x)"));
 
@@ -143,7 +143,7 @@ TEST_F(EmulatedIndexSearch, SeveralIndexesAreChosenNewestFirstSelected) {
     // keeps the writer's name, so the index is not usable under the other name.
     chooser.pick = 0;
     reading.readIndexFromDiscs();
-    EXPECT_EQ(reading.LastIndexPath(),
+    EXPECT_EQ(reading.lastIndexPath(),
               QStringLiteral("D:\\") + QString::fromStdString(nov.substr(1)));
     EXPECT_EQ(messages().back(), QStringLiteral("Error: Backup index file format error."));
 }
@@ -174,7 +174,7 @@ TEST_F(EmulatedIndexSearch, ADiscBurntThroughTheEngineIsReadBack) {
     state.recorders.inUse = {u'E'};
     prompt.answerNext(core::MessageAnswer::Yes);
     reading.readIndexFromDiscs();
-    EXPECT_EQ(reading.LastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(name));
+    EXPECT_EQ(reading.lastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(name));
     EXPECT_TRUE(log.contains(QStringLiteral("build tree of 3 lines")));
     EXPECT_TRUE(log.contains(QStringLiteral("select all")));
 }
@@ -188,7 +188,7 @@ class EmulatedLoadDisc : public ::testing::Test,
 protected:
     EmulatedLoadDisc() : DrivesRig(EmulatedEngine::engine) {
         configure(0, {u'E'});
-        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+        core::setContextPath(state.context, &core::ProgramPaths::settingsFile,
                              QString::fromStdString(temp / "VORKAN2.dat"));
         // The engine works on its own threads: the waits let real time pass.
         pump.onPass = [](int) {
@@ -229,7 +229,7 @@ TEST_F(EmulatedLoadDisc, TheDiscLoadedAtTheFirstDiscPromptIsRead) {
                              "press [OK] button to read backup index."));
     EXPECT_EQ(dialog.shown[0].stopCaption, QStringLiteral("&Cancel"));
     EXPECT_FALSE(drive('E')->snapshot().state.trayOpen);
-    EXPECT_EQ(reading.LastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(name));
+    EXPECT_EQ(reading.lastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(name));
     EXPECT_TRUE(log.contains(QStringLiteral("build tree of 3 lines")))
         << log.join(u'|').toStdString();
     EXPECT_FALSE(state.gate.actionBusy || state.gate.modalDialogOpen);

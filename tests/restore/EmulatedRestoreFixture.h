@@ -38,16 +38,16 @@ protected:
         user.load('E', set.images.at(1));
         page.indexReading().loadIndexText(QStringLiteral("E:\\") +
                                           QString::fromStdString(set.indexName));
-        page.BuildRestoreTree();
-        page.SelectAllRestoreItems();
-        page.RestoreTab_Switch(core::kReadyStep);
+        page.buildRestoreTree();
+        page.selectAllRestoreItems();
+        page.showRestoreStep(core::kReadyStep);
     }
 
     // What the set restores: its files and folders.
     std::map<std::string, std::string> expectedTree() const {
         std::map<std::string, std::string> tree{{"Empty/", ""}, {"Docs/", ""}};
         for (const auto& [path, bytes] : set.files)
-            tree[path] = Fingerprint(bytes);
+            tree[path] = fingerprint(bytes);
         return tree;
     }
 
@@ -64,7 +64,7 @@ protected:
     // The temporary files of the restore below the target folder.
     std::vector<std::string> temporaryFilesLeft() const {
         std::vector<std::string> left;
-        for (const auto& [path, fingerprint] : TreeBelow(targetFolder()))
+        for (const auto& [path, fingerprint] : treeBelow(targetFolder()))
             if (path.find(".restore-") != std::string::npos)
                 left.push_back(path);
         return left;

@@ -27,7 +27,7 @@ struct EmulatedRestorePage : PageFixture {
         : PageFixture(&emulated.engine), discHosts(discReaderOver(emulated)),
           user(state.recorders, emulated) {
         discPrompt.onRequest = [this](const drives::LoadDiscRequest& request) {
-            user.PromptLoadDisc(request);
+            user.promptLoadDisc(request);
         };
     }
 
@@ -92,9 +92,9 @@ struct DiscRestore : EmulatedRestorePage {
         user.load('E', images.at(1));
         page.indexReading().loadIndexText(QStringLiteral("E:\\") +
                                           QString::fromStdString(indexName));
-        page.BuildRestoreTree();
-        page.SelectAllRestoreItems();
-        page.RestoreTab_Switch(core::kReadyStep);
+        page.buildRestoreTree();
+        page.selectAllRestoreItems();
+        page.showRestoreStep(core::kReadyStep);
     }
 
     std::map<int, std::string> images;

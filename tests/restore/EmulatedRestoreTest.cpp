@@ -24,8 +24,8 @@ using namespace restoretest;
 
 TEST_F(EmulatedRestore, EveryByteAndFolderComesBack) {
     readIndex();
-    page.StartRestore();
-    EXPECT_EQ(TreeBelow(targetFolder()), expectedTree());
+    page.startRestore();
+    EXPECT_EQ(treeBelow(targetFolder()), expectedTree());
     EXPECT_EQ(outputNotes(),
               (QStringList{"Backup #1 Success. 2 files restored.", "Backup #2 Success.",
                            "Backup #3 Success. 2 files restored.",
@@ -45,7 +45,7 @@ TEST_F(EmulatedRestore, EveryByteAndFolderComesBack) {
 
     // Back to the first step: the piece rows go.
     const int withPieces = page.tree().rowCount();
-    page.RestoreTab_Switch(core::kEditStep);
+    page.showRestoreStep(core::kEditStep);
     EXPECT_EQ(page.tree().rowCount(), withPieces - 4);
 }
 
@@ -75,9 +75,9 @@ TEST_F(EmulatedRestore, StopAndResume) {
         if (c.stopPath)
             stopWhileRestoring(c.stopPath, c.nth);
         readIndex();
-        page.StartRestore();
+        page.startRestore();
         EXPECT_EQ(eventLog.texts().back(), "Action stop by user.");
-        EXPECT_NE(TreeBelow(targetFolder()), expectedTree());
+        EXPECT_NE(treeBelow(targetFolder()), expectedTree());
         EXPECT_EQ(temporaryFilesLeft(), std::vector<std::string>{});
         if (c.stopPath) {
             ASSERT_EQ(errorNotes().size(), 1);
@@ -89,13 +89,13 @@ TEST_F(EmulatedRestore, StopAndResume) {
         pump.onPass = nullptr;
         user.stopAt = 0;
         grids.output(core::ActionPage::Restore).clear();
-        page.StartRestore();
+        page.startRestore();
         EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
         ASSERT_FALSE(outputNotes().isEmpty());
         EXPECT_EQ(outputNotes().front(), c.resumedAt);
-        EXPECT_EQ(TreeBelow(targetFolder()), expectedTree())
+        EXPECT_EQ(treeBelow(targetFolder()), expectedTree())
             << "nothing left out, nothing left over";
-        page.RestoreTab_Switch(core::kEditStep);
+        page.showRestoreStep(core::kEditStep);
     }
 }
 
@@ -103,8 +103,8 @@ TEST_F(EmulatedRestore, StopAndResume) {
 // "&Replace All" holds until the discs of one pass are done.
 TEST_F(EmulatedRestore, ReplaceModes) {
     readIndex();
-    page.StartRestore();
-    ASSERT_EQ(TreeBelow(targetFolder()), expectedTree());
+    page.startRestore();
+    ASSERT_EQ(treeBelow(targetFolder()), expectedTree());
     {
         std::ofstream(target("z.txt")) << "newer";
         std::ofstream(target("a.txt")) << "changed, same date";
@@ -115,10 +115,10 @@ TEST_F(EmulatedRestore, ReplaceModes) {
     options.RestoreMode = restore::ReplaceMode::ReplaceIfOlder;
     page.setOptions(options);
     grids.output(core::ActionPage::Restore).clear();
-    page.StartRestore();
+    page.startRestore();
     std::map<std::string, std::string> expected = expectedTree();
-    expected["z.txt"] = Fingerprint("newer");
-    EXPECT_EQ(TreeBelow(targetFolder()), expected);
+    expected["z.txt"] = fingerprint("newer");
+    EXPECT_EQ(treeBelow(targetFolder()), expected);
     EXPECT_EQ(outputNotes().back(), "Backup #4 Success. 1 file restored. 1 file skipped.");
 
     options.RestoreMode = restore::ReplaceMode::Ask;
@@ -127,7 +127,7 @@ TEST_F(EmulatedRestore, ReplaceModes) {
     replacePrompt.answers = {A::Skip, A::ReplaceAll, A::Replace, A::Replace, A::Replace};
     std::ofstream(target("a.txt")) << "mine";
     grids.output(core::ActionPage::Restore).clear();
-    page.StartRestore();
+    page.startRestore();
     QStringList asked;
     const auto leaf = [](QString path) {
         return QFileInfo(path.replace(u'\\', u'/')).fileName();
@@ -140,8 +140,8 @@ TEST_F(EmulatedRestore, ReplaceModes) {
     EXPECT_EQ(asked, (QStringList{"a.txt a.txt", "big.bin big.bin", "Docs/one.txt one.txt",
                                   "Docs/two.txt two.txt", "z.txt z.txt"}));
     expected = expectedTree();
-    expected["a.txt"] = Fingerprint("mine");
-    EXPECT_EQ(TreeBelow(targetFolder()), expected);
+    expected["a.txt"] = fingerprint("mine");
+    EXPECT_EQ(treeBelow(targetFolder()), expected);
 }
 
 // A disc whose files all stand in the target already moves the caption and the bar as a
@@ -159,13 +159,13 @@ TEST_F(EmulatedRestore, TheProgressMovesThroughAReplacingDiscAsThroughAFreshOne)
             if (!caption.isEmpty() && (seen.isEmpty() || seen.back() != now))
                 seen << now;
         };
-        page.StartRestore();
+        page.startRestore();
         pump.onPass = nullptr;
         return seen;
     };
     readIndex();
     const QStringList fresh = progressOfARestore();
-    ASSERT_EQ(TreeBelow(targetFolder()), expectedTree());
+    ASSERT_EQ(treeBelow(targetFolder()), expectedTree());
     ASSERT_GE(fresh.filter(QStringLiteral("Restoring - ")).size(), 6)
         << fresh.join(u'\n').toStdString();
 
@@ -177,7 +177,7 @@ TEST_F(EmulatedRestore, TheProgressMovesThroughAReplacingDiscAsThroughAFreshOne)
         std::ofstream(target(path)) << "an older " << path;
     grids.output(core::ActionPage::Restore).clear();
     const QStringList replacing = progressOfARestore();
-    EXPECT_EQ(TreeBelow(targetFolder()), expectedTree());
+    EXPECT_EQ(treeBelow(targetFolder()), expectedTree());
     EXPECT_FALSE(replacePrompt.questions.empty());
     EXPECT_EQ(replacing, fresh);
 }
@@ -197,7 +197,7 @@ TEST_F(EmulatedRestore, DiskFullAtAPiece) {
         return ::write(fd, data, size);
     };
     readIndex();
-    page.StartRestore();
+    page.startRestore();
     std::ifstream in(target("big.bin"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "original");
     EXPECT_EQ(errorNotes(),
@@ -209,7 +209,7 @@ TEST_F(EmulatedRestore, DiskFullAtAPiece) {
     EXPECT_EQ(events.back(), "*Action stop: Insufficient HDD space.");
     EXPECT_EQ(page.restoreAction().lastActionRun()->aborted(), -1);
     EXPECT_FALSE(eventLog.texts().contains("Restore action finished."));
-    for (const auto& [path, bytes] : TreeBelow(targetFolder()))
+    for (const auto& [path, bytes] : treeBelow(targetFolder()))
         EXPECT_EQ(path.find(".restore-"), std::string::npos) << path;
 }
 
@@ -221,7 +221,7 @@ TEST_F(EmulatedRestore, ADiscOfAnotherBackupWithTheSameLabel) {
     mixed[3] = other.images.at(3);
     user.images = &mixed;
     readIndex();
-    page.StartRestore();
+    page.startRestore();
     EXPECT_EQ(errorNotes(),
               QStringList{"File restore failed.|" + QString::fromStdString(target("big.bin"))});
     EXPECT_FALSE(std::filesystem::exists(target("big.bin")));
@@ -231,19 +231,19 @@ TEST_F(EmulatedRestore, ADiscOfAnotherBackupWithTheSameLabel) {
 // Only a file on disc 4 is ticked: its folder, whose row lies on disc 3, is made for it.
 TEST_F(EmulatedRestore, AFileTickedOnlyOnALaterDisc) {
     readIndex();
-    page.RestoreTab_Switch(core::kEditStep);
+    page.showRestoreStep(core::kEditStep);
     page.invertSelection();
     int two = 0;
     for (int r = 1; r <= page.tree().rowCount(); ++r)
         if (page.tree().row(r).pathOnDisc == "Docs\\two.txt")
             two = r;
     ASSERT_GT(two, 0);
-    page.CheckBoxClicked(two, restore::RestoreCheckState::Checked);
-    page.RestoreTab_Switch(core::kReadyStep);
-    page.StartRestore();
-    EXPECT_EQ(TreeBelow(targetFolder()),
+    page.checkBoxClicked(two, restore::RestoreCheckState::Checked);
+    page.showRestoreStep(core::kReadyStep);
+    page.startRestore();
+    EXPECT_EQ(treeBelow(targetFolder()),
               (std::map<std::string, std::string>{
-                  {"Docs/", ""}, {"Docs/two.txt", Fingerprint(set.files.at("Docs/two.txt"))}}));
+                  {"Docs/", ""}, {"Docs/two.txt", fingerprint(set.files.at("Docs/two.txt"))}}));
     EXPECT_EQ(outputNotes(), QStringList{"Backup #4 Success. 1 file restored."});
     ASSERT_EQ(user.requests.size(), 1u) << "disc 1 in the drive is not the one needed";
     EXPECT_EQ(user.requests[0].restoreDiscs, std::vector<int>{4});
@@ -259,8 +259,8 @@ TEST_F(EmulatedRestore, TheSameLabelInTwoDrives) {
     readIndex();
     user.load('F', set.images.at(1));
     user.okOnlyAt = 1;
-    page.StartRestore();
-    EXPECT_EQ(TreeBelow(targetFolder()), expectedTree());
+    page.startRestore();
+    EXPECT_EQ(treeBelow(targetFolder()), expectedTree());
     QStringList labels;
     for (const QString& note : outputNotes())
         labels << note.left(9);
@@ -278,7 +278,7 @@ TEST_F(EmulatedRestore, AWholeFileMissingOnItsDisc) {
     user.images = &discs;
     prompt.answerNext(core::MessageAnswer::Yes);
     readIndex();
-    page.StartRestore();
+    page.startRestore();
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].title, "Backup disc #4");
     EXPECT_EQ(prompt.requests()[0].text,
@@ -291,7 +291,7 @@ TEST_F(EmulatedRestore, AWholeFileMissingOnItsDisc) {
     EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
     std::map<std::string, std::string> expected = expectedTree();
     expected.erase("z.txt");
-    EXPECT_EQ(TreeBelow(targetFolder()), expected);
+    EXPECT_EQ(treeBelow(targetFolder()), expected);
 }
 
 // Disc 2 has lost its piece: it fails each time it is loaded. With several drives the restore
@@ -324,7 +324,7 @@ TEST_F(EmulatedRestore, TheFailedDiscMaximum) {
         state.context.editDevices().severalErrorMax = 2;
         readIndex();
         const qsizetype eventsBefore = eventLog.texts().size();
-        page.StartRestore();
+        page.startRestore();
         const QStringList events = eventLog.texts().mid(eventsBefore);
         ASSERT_FALSE(events.isEmpty());
         EXPECT_EQ(events.back(), c.lastEvent);
@@ -335,7 +335,7 @@ TEST_F(EmulatedRestore, TheFailedDiscMaximum) {
         EXPECT_EQ(outputNotes(), expected);
         EXPECT_EQ(events.count("*Error: Nothing to be restored in the disc."), c.failures);
         EXPECT_FALSE(state.gate.actionBusy || state.gate.taskInProgress || state.shell.driveInUse);
-        page.RestoreTab_Switch(core::kEditStep);
+        page.showRestoreStep(core::kEditStep);
     }
 }
 
@@ -364,8 +364,8 @@ TEST_F(EmulatedRestore, TwoNeededDiscsInTwoDrivesAtOnce) {
         user.load('F', set.images.at(c.discInF));
         user.okOnlyAt = 1;
         const qsizetype eventsBefore = eventLog.texts().size();
-        page.StartRestore();
-        EXPECT_EQ(TreeBelow(targetFolder()), expectedTree());
+        page.startRestore();
+        EXPECT_EQ(treeBelow(targetFolder()), expectedTree());
         EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
         ASSERT_EQ(user.requests.size(), 2u);
         EXPECT_EQ(user.requests[1].restoreDone, 2) << "discs 1 and 2 in the first look";
@@ -378,7 +378,7 @@ TEST_F(EmulatedRestore, TwoNeededDiscsInTwoDrivesAtOnce) {
                 order << match.captured(1) + u':' + match.captured(2);
         }
         EXPECT_EQ(order, c.order);
-        page.RestoreTab_Switch(core::kEditStep);
+        page.showRestoreStep(core::kEditStep);
     }
 }
 

@@ -114,7 +114,7 @@ base::UniqueFd openFolder(const fs::path& path) {
 
 // The name a copy or join of `name` in "out" writes through.
 std::string temporaryNameOf(const char* name) {
-    return FileLibrary::TemporaryFileOf({0, name}).name.toStdString();
+    return FileLibrary::temporaryFileOf({0, name}).name.toStdString();
 }
 
 class FileLibraryTest : public ::testing::Test {
@@ -163,7 +163,7 @@ TEST_F(FileLibraryTest, CopiesCountBlocksAndReplaceTheTarget) {
             writeFile(target, "an older content");
         FileLibrary files(restoretest::installedDiscs());
         Progress progress;
-        EXPECT_EQ(files.CopyFileWithProgress(q(source), inOut("target file"), c.size,
+        EXPECT_EQ(files.copyFileWithProgress(q(source), inOut("target file"), c.size,
                                              progress.callback()),
                   0);
         EXPECT_EQ(progress.calls, c.blocks);
@@ -221,7 +221,7 @@ TEST_F(FileLibraryTest, NativeSourcesGiveTheSameBytesWhetherTheKernelCopiesThemO
         FileLibrary files(restoretest::installedDiscs(), calls);
         Progress progress;
         writeFile(dir / "out" / "target", "an older content");
-        ASSERT_EQ(files.CopyFileWithProgress(q(dir / "source"), inOut("target"), size,
+        ASSERT_EQ(files.copyFileWithProgress(q(dir / "source"), inOut("target"), size,
                                              progress.callback()),
                   0);
         EXPECT_EQ(contentOf(dir / "out" / "target"), pattern(size, 'k'));
@@ -229,7 +229,7 @@ TEST_F(FileLibraryTest, NativeSourcesGiveTheSameBytesWhetherTheKernelCopiesThemO
         EXPECT_GT(c.kernelCalls, 0);
 
         *copied = 0;
-        ASSERT_EQ(files.AppendFileWithProgress(q(dir / "piece"), inOut("target"), {}), 0);
+        ASSERT_EQ(files.appendFileWithProgress(q(dir / "piece"), inOut("target"), {}), 0);
         EXPECT_EQ(contentOf(dir / "out" / "target"),
                   pattern(size, 'k') + pattern(kCopyBlockSize + 5, 'p'));
     }
@@ -240,8 +240,8 @@ TEST_F(FileLibraryTest, NativeSourcesGiveTheSameBytesWhetherTheKernelCopiesThemO
         return -1;
     };
     FileLibrary files(restoretest::installedDiscs(), failing);
-    EXPECT_NE(files.CopyFileWithProgress(q(dir / "source"), inOut("target"), size, {}), 0);
-    EXPECT_EQ(files.LastFileError(), -EIO);
+    EXPECT_NE(files.copyFileWithProgress(q(dir / "source"), inOut("target"), size, {}), 0);
+    EXPECT_EQ(files.lastFileError(), -EIO);
     EXPECT_EQ(contentOf(dir / "out" / "target"),
               pattern(size, 'k') + pattern(kCopyBlockSize + 5, 'p'))
         << "the target as it was";
@@ -279,11 +279,11 @@ TEST_F(FileLibraryTest, AStoppedOrFailedCopyLeavesTheTargetAsItWas) {
                                              : diskWithRoom(c.diskRoom, c.writeError));
             Progress progress;
             progress.stopAt = c.stopAt;
-            EXPECT_NE(files.CopyFileWithProgress(q(source), inOut("target"), 4 * kCopyBlockSize,
+            EXPECT_NE(files.copyFileWithProgress(q(source), inOut("target"), 4 * kCopyBlockSize,
                                                  progress.callback()),
                       0);
-            EXPECT_EQ(files.LastFileError(), c.lastError);
-            EXPECT_EQ(files.FileErrorText(files.LastFileError()), QString::fromUtf8(c.text));
+            EXPECT_EQ(files.lastFileError(), c.lastError);
+            EXPECT_EQ(files.fileErrorText(files.lastFileError()), QString::fromUtf8(c.text));
             if (targetExists) {
                 EXPECT_EQ(contentOf(target), "the original");
                 EXPECT_EQ(namesIn(dir / "out"), std::set<std::string>{"target"});
@@ -302,10 +302,10 @@ TEST_F(FileLibraryTest, AppendsAddAtTheEndOrCutTheTargetBack) {
 
     FileLibrary files(restoretest::installedDiscs());
     Progress progress;
-    ASSERT_EQ(files.AppendFileWithProgress(q(piece), inOut("joined"), progress.callback()), 0)
+    ASSERT_EQ(files.appendFileWithProgress(q(piece), inOut("joined"), progress.callback()), 0)
         << "a missing target is created";
     EXPECT_EQ(progress.calls, (std::vector<std::int32_t>{1, 2, 3}));
-    ASSERT_EQ(files.AppendFileWithProgress(q(piece), inOut("joined"), {}), 0);
+    ASSERT_EQ(files.appendFileWithProgress(q(piece), inOut("joined"), {}), 0);
     const QByteArray twice = pattern(2 * kCopyBlockSize + 7, 'p').repeated(2);
     EXPECT_EQ(contentOf(target), twice);
 
@@ -327,12 +327,12 @@ TEST_F(FileLibraryTest, AppendsAddAtTheEndOrCutTheTargetBack) {
                                                                : diskWithRoom(c.diskRoom, ENOSPC));
         Progress stopping;
         stopping.stopAt = c.stopAt;
-        EXPECT_NE(failing.AppendFileWithProgress(q(piece), inOut("joined"), stopping.callback()),
+        EXPECT_NE(failing.appendFileWithProgress(q(piece), inOut("joined"), stopping.callback()),
                   0);
-        EXPECT_EQ(failing.LastFileError(), c.lastError);
+        EXPECT_EQ(failing.lastFileError(), c.lastError);
         EXPECT_EQ(contentOf(target), twice) << "cut back to its length before the call";
 
-        EXPECT_NE(failing.AppendFileWithProgress(q(piece), inOut("fresh"), stopping.callback()), 0);
+        EXPECT_NE(failing.appendFileWithProgress(q(piece), inOut("fresh"), stopping.callback()), 0);
         EXPECT_FALSE(fs::exists(dir / "out" / "fresh")) << "a target the call created is removed";
     }
 }
@@ -346,11 +346,11 @@ TEST_F(FileLibraryTest, TargetsAreNeverReachedThroughALink) {
     fs::create_symlink(outside, link);
 
     FileLibrary files(restoretest::installedDiscs());
-    EXPECT_NE(files.AppendFileWithProgress(q(source), inOut("link"), {}), 0);
+    EXPECT_NE(files.appendFileWithProgress(q(source), inOut("link"), {}), 0);
     EXPECT_EQ(contentOf(outside), "keep");
-    EXPECT_EQ(FileLibrary::TestFileInUse(inOut("link")), -1);
+    EXPECT_EQ(FileLibrary::testFileInUse(inOut("link")), -1);
     // A copy replaces the link itself.
-    EXPECT_EQ(files.CopyFileWithProgress(q(source), inOut("link"), 3, {}), 0);
+    EXPECT_EQ(files.copyFileWithProgress(q(source), inOut("link"), 3, {}), 0);
     EXPECT_FALSE(fs::is_symlink(link));
     EXPECT_EQ(contentOf(link), "new");
     EXPECT_EQ(contentOf(outside), "keep");
@@ -368,29 +368,29 @@ TEST_F(FileLibraryTest, SourcesOnADiscAreReadThroughTheDiscAccess) {
     FileLibrary files(*discs);
     const fs::path target = dir / "out" / "a.jpg";
     Progress progress;
-    ASSERT_EQ(files.CopyFileWithProgress(QStringLiteral("E:\\PHOTOS\\A.JPG"), inOut("a.jpg"),
+    ASSERT_EQ(files.copyFileWithProgress(QStringLiteral("E:\\PHOTOS\\A.JPG"), inOut("a.jpg"),
                                          content.size(), progress.callback()),
               0);
     EXPECT_EQ(progress.calls, (std::vector<std::int32_t>{1, 2}));
     EXPECT_EQ(contentOf(target), content);
     EXPECT_EQ(modifiedOf(target), 1'600'000'000);
 
-    EXPECT_NE(files.CopyFileWithProgress(QStringLiteral("E:\\Photos\\bad.jpg"), inOut("a.jpg"),
+    EXPECT_NE(files.copyFileWithProgress(QStringLiteral("E:\\Photos\\bad.jpg"), inOut("a.jpg"),
                                          content.size(), {}),
               0);
-    EXPECT_EQ(files.LastFileError(), -EIO);
+    EXPECT_EQ(files.lastFileError(), -EIO);
     EXPECT_EQ(contentOf(target), content);
     EXPECT_NE(
-        files.AppendFileWithProgress(QStringLiteral("E:\\Photos\\bad.jpg"), inOut("a.jpg"), {}), 0);
+        files.appendFileWithProgress(QStringLiteral("E:\\Photos\\bad.jpg"), inOut("a.jpg"), {}), 0);
     EXPECT_EQ(contentOf(target), content);
 
-    EXPECT_NE(files.CopyFileWithProgress(QStringLiteral("E:\\Photos\\none.jpg"), inOut("a.jpg"),
+    EXPECT_NE(files.copyFileWithProgress(QStringLiteral("E:\\Photos\\none.jpg"), inOut("a.jpg"),
                                          content.size(), {}),
               0);
-    EXPECT_EQ(files.LastFileError(), -ENOENT);
-    EXPECT_FALSE(files.OpenTargetFolder(QStringLiteral("E:\\")).valid())
+    EXPECT_EQ(files.lastFileError(), -ENOENT);
+    EXPECT_FALSE(files.openTargetFolder(QStringLiteral("E:\\")).valid())
         << "a disc is never written";
-    EXPECT_TRUE(FileLibrary::IsZipArchive(QStringLiteral("E:\\Photos\\a.jpg"), *discs) == false);
+    EXPECT_TRUE(FileLibrary::isZipArchive(QStringLiteral("E:\\Photos\\a.jpg"), *discs) == false);
 }
 
 TEST_F(FileLibraryTest, AFileIsInUseWhileAnotherDescriptorIsOpen) {
@@ -398,16 +398,16 @@ TEST_F(FileLibraryTest, AFileIsInUseWhileAnotherDescriptorIsOpen) {
     writeFile(file, "content");
     const base::UniqueFd folder = openFolder(dir.path());
     const TargetFile inDir{folder.get(), "file"};
-    EXPECT_EQ(FileLibrary::TestFileInUse(inDir), -1);
+    EXPECT_EQ(FileLibrary::testFileInUse(inDir), -1);
     {
         const int writer = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
         ASSERT_GE(writer, 0);
-        EXPECT_EQ(FileLibrary::TestFileInUse(inDir), 0);
+        EXPECT_EQ(FileLibrary::testFileInUse(inDir), 0);
         ::close(writer);
     }
-    EXPECT_EQ(FileLibrary::TestFileInUse(inDir), -1) << "closed again";
-    EXPECT_EQ(FileLibrary::TestFileInUse({folder.get(), "missing"}), -1);
-    EXPECT_EQ(FileLibrary::TestFileInUse({folder.get(), "out"}), -1) << "a folder";
+    EXPECT_EQ(FileLibrary::testFileInUse(inDir), -1) << "closed again";
+    EXPECT_EQ(FileLibrary::testFileInUse({folder.get(), "missing"}), -1);
+    EXPECT_EQ(FileLibrary::testFileInUse({folder.get(), "out"}), -1) << "a folder";
 }
 
 // Folders below the target are reached and made from its descriptor without following a
@@ -427,23 +427,23 @@ TEST_F(FileLibraryTest, FoldersAreReachedAndMadeWithoutFollowingALink) {
         calls.openBeneath = [&](int folder, const char* path, int flags) {
             ++openat2Calls;
             if (withOpenat2)
-                return restore::SystemOpenBeneath(folder, path, flags);
+                return restore::systemOpenBeneath(folder, path, flags);
             errno = ENOSYS;
             return -1;
         };
         FileLibrary files(restoretest::installedDiscs(), calls);
 
-        const base::UniqueFd made = files.CreateFolderPath(out.get(), u"a/b c/d");
+        const base::UniqueFd made = files.createFolderPath(out.get(), u"a/b c/d");
         ASSERT_TRUE(made.valid());
         EXPECT_TRUE(fs::is_directory(dir / "out/a/b c/d"));
         writeFile(dir / "source", "x");
-        ASSERT_EQ(files.CopyFileWithProgress(q(dir / "source"), {made.get(), "x"}, 1, {}), 0);
+        ASSERT_EQ(files.copyFileWithProgress(q(dir / "source"), {made.get(), "x"}, 1, {}), 0);
         EXPECT_EQ(contentOf(dir / "out/a/b c/d/x"), "x") << "the descriptor is the made folder";
-        EXPECT_TRUE(files.CreateFolderPath(out.get(), u"a").valid()) << "an existing folder";
-        EXPECT_TRUE(files.OpenFolder(out.get(), u"a/b c").valid());
-        EXPECT_TRUE(files.OpenFolder(out.get(), u"").valid()) << "the target folder itself";
-        EXPECT_FALSE(files.OpenFolder(out.get(), u"a/missing/x").valid());
-        EXPECT_EQ(files.LastFileError(), -ENOENT);
+        EXPECT_TRUE(files.createFolderPath(out.get(), u"a").valid()) << "an existing folder";
+        EXPECT_TRUE(files.openFolder(out.get(), u"a/b c").valid());
+        EXPECT_TRUE(files.openFolder(out.get(), u"").valid()) << "the target folder itself";
+        EXPECT_FALSE(files.openFolder(out.get(), u"a/missing/x").valid());
+        EXPECT_EQ(files.lastFileError(), -ENOENT);
         EXPECT_FALSE(fs::exists(dir / "out/a/missing")) << "opening makes nothing";
         EXPECT_GT(openat2Calls, 0);
 
@@ -469,12 +469,12 @@ TEST_F(FileLibraryTest, FoldersAreReachedAndMadeWithoutFollowingALink) {
             for (const bool create : {false, true}) {
                 SCOPED_TRACE(std::string(c.name) + (create ? ", made" : ", opened"));
                 const QStringView relative(c.relative);
-                EXPECT_FALSE(create ? files.CreateFolderPath(out.get(), relative).valid()
-                                    : files.OpenFolder(out.get(), relative).valid());
-                EXPECT_EQ(files.LastFileError(), c.error);
+                EXPECT_FALSE(create ? files.createFolderPath(out.get(), relative).valid()
+                                    : files.openFolder(out.get(), relative).valid());
+                EXPECT_EQ(files.lastFileError(), c.error);
             }
         }
-        EXPECT_EQ(files.FileErrorText(-ENOTDIR), QStringLiteral("Not a directory"));
+        EXPECT_EQ(files.fileErrorText(-ENOTDIR), QStringLiteral("Not a directory"));
         EXPECT_TRUE(fs::is_symlink(dir / "out/link"));
         EXPECT_TRUE(fs::is_symlink(dir / "out/a/dangling"));
         EXPECT_FALSE(fs::exists(dir / "nowhere"));
@@ -501,8 +501,8 @@ TEST_F(FileLibraryTest, ACopyOfAnotherSizeThanTheIndexsFails) {
         writeFile(dir / "source", pattern(c.onDisc, 's'));
         writeFile(dir / "out" / "target", "the original");
         FileLibrary files(restoretest::installedDiscs());
-        EXPECT_NE(files.CopyFileWithProgress(q(dir / "source"), inOut("target"), c.inIndex, {}), 0);
-        EXPECT_EQ(files.LastFileError(), kWrongSizeError);
+        EXPECT_NE(files.copyFileWithProgress(q(dir / "source"), inOut("target"), c.inIndex, {}), 0);
+        EXPECT_EQ(files.lastFileError(), kWrongSizeError);
         EXPECT_EQ(contentOf(dir / "out" / "target"), "the original");
         EXPECT_EQ(namesIn(dir / "out"), std::set<std::string>{"target"});
     }
@@ -524,7 +524,7 @@ TEST_F(FileLibraryTest, WhatAKilledCopyLeftIsRemovedByTheNextOneOfItsTarget) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             FileLibrary files(restoretest::installedDiscs());
-            files.CopyFileWithProgress(q(dir / "source"), inOut("target"), 3 * kCopyBlockSize,
+            files.copyFileWithProgress(q(dir / "source"), inOut("target"), 3 * kCopyBlockSize,
                                        [](std::int32_t blocks) {
                                            if (blocks == 2)
                                                ::raise(SIGKILL);
@@ -543,14 +543,14 @@ TEST_F(FileLibraryTest, WhatAKilledCopyLeftIsRemovedByTheNextOneOfItsTarget) {
     killedCopy();
     FileLibrary files(restoretest::installedDiscs());
     ASSERT_EQ(
-        files.CopyFileWithProgress(q(dir / "source"), inOut("target"), 3 * kCopyBlockSize, {}), 0);
+        files.copyFileWithProgress(q(dir / "source"), inOut("target"), 3 * kCopyBlockSize, {}), 0);
     EXPECT_EQ(namesIn(dir / "out"), std::set<std::string>{"target"});
     EXPECT_TRUE(contentOf(dir / "out" / "target") == pattern(3 * kCopyBlockSize, 'k'));
 
     killedCopy();
-    ASSERT_EQ(files.CreateJoinFile(inOut("target")), 0);
+    ASSERT_EQ(files.createJoinFile(inOut("target")), 0);
     EXPECT_EQ(fs::file_size(dir / "out" / leftOver), 0u) << "a new, empty join file";
-    FileLibrary::DeleteTemporaryFile(inOut("target"));
+    FileLibrary::deleteTemporaryFile(inOut("target"));
     EXPECT_EQ(namesIn(dir / "out"), std::set<std::string>{"target"});
 }
 
@@ -589,26 +589,26 @@ TEST_F(FileLibraryTest, AFileIsFlushedBeforeItTakesItsNameAndTheFolderAfter) {
     writeFile(dir / "source", pattern(2 * kCopyBlockSize, 'f'));
     writeFile(dir / "out" / "target", "the original");
     ASSERT_EQ(
-        files.CopyFileWithProgress(q(dir / "source"), inOut("target"), 2 * kCopyBlockSize, {}), 0);
+        files.copyFileWithProgress(q(dir / "source"), inOut("target"), 2 * kCopyBlockSize, {}), 0);
     EXPECT_EQ(log, QStringList{QStringLiteral("write ") + part} + flushedAndRenamed);
 
     log.clear();
-    ASSERT_EQ(files.CreateJoinFile(inOut("target")), 0);
-    ASSERT_EQ(files.AppendFileWithProgress(q(dir / "source"),
-                                           FileLibrary::TemporaryFileOf(inOut("target")), {}),
+    ASSERT_EQ(files.createJoinFile(inOut("target")), 0);
+    ASSERT_EQ(files.appendFileWithProgress(q(dir / "source"),
+                                           FileLibrary::temporaryFileOf(inOut("target")), {}),
               0);
-    ASSERT_EQ(files.FinishJoinFile(inOut("target"), 2 * kCopyBlockSize, 1'234'567'890), 0);
+    ASSERT_EQ(files.finishJoinFile(inOut("target"), 2 * kCopyBlockSize, 1'234'567'890), 0);
     EXPECT_EQ(log, QStringList{QStringLiteral("write ") + part} + flushedAndRenamed);
     EXPECT_EQ(modifiedOf(dir / "out" / "target"), 1'234'567'890);
     EXPECT_EQ(namesIn(dir / "out"), std::set<std::string>{"target"});
 
     // Left to the caller, the folder is flushed when the caller says so, after the rename.
     log.clear();
-    ASSERT_EQ(files.CopyFileWithProgress(q(dir / "source"), inOut("target"), 2 * kCopyBlockSize, {},
+    ASSERT_EQ(files.copyFileWithProgress(q(dir / "source"), inOut("target"), 2 * kCopyBlockSize, {},
                                          restore::FolderFlush::ByCaller),
               0);
     EXPECT_EQ(log, QStringList{QStringLiteral("write ") + part} + flushedAndRenamed.mid(0, 2));
-    ASSERT_EQ(files.SyncFolder(out.get()), 0);
+    ASSERT_EQ(files.syncFolder(out.get()), 0);
     EXPECT_EQ(log, QStringList{QStringLiteral("write ") + part} + flushedAndRenamed);
 }
 
@@ -618,14 +618,14 @@ TEST_F(FileLibraryTest, AJoinedFileOfAnotherSizeDoesNotReplaceTheTarget) {
     writeFile(dir / "piece", pattern(1000, 'j'));
     writeFile(dir / "out" / "target", "the original");
     FileLibrary files(restoretest::installedDiscs());
-    ASSERT_EQ(files.CreateJoinFile(inOut("target")), 0);
-    ASSERT_EQ(files.AppendFileWithProgress(q(dir / "piece"),
-                                           FileLibrary::TemporaryFileOf(inOut("target")), {}),
+    ASSERT_EQ(files.createJoinFile(inOut("target")), 0);
+    ASSERT_EQ(files.appendFileWithProgress(q(dir / "piece"),
+                                           FileLibrary::temporaryFileOf(inOut("target")), {}),
               0);
-    EXPECT_NE(files.FinishJoinFile(inOut("target"), 2000, 1'234'567'890), 0);
-    EXPECT_EQ(files.LastFileError(), kWrongSizeError);
+    EXPECT_NE(files.finishJoinFile(inOut("target"), 2000, 1'234'567'890), 0);
+    EXPECT_EQ(files.lastFileError(), kWrongSizeError);
     EXPECT_EQ(contentOf(dir / "out" / "target"), "the original");
-    FileLibrary::DeleteTemporaryFile(inOut("target"));
+    FileLibrary::deleteTemporaryFile(inOut("target"));
     EXPECT_EQ(namesIn(dir / "out"), std::set<std::string>{"target"});
 }
 
@@ -643,11 +643,11 @@ TEST_F(FileLibraryTest, ZipArchivesAreKnownByTheirFirstBytes) {
     };
     for (const auto& c : cases) {
         writeFile(dir / c.name, c.content);
-        EXPECT_EQ(FileLibrary::IsZipArchive(q(dir / c.name), restoretest::installedDiscs()), c.zip)
+        EXPECT_EQ(FileLibrary::isZipArchive(q(dir / c.name), restoretest::installedDiscs()), c.zip)
             << c.name;
     }
-    EXPECT_FALSE(FileLibrary::IsZipArchive(q(dir / "missing"), restoretest::installedDiscs()));
-    EXPECT_FALSE(FileLibrary::IsZipArchive(q(dir / "out"), restoretest::installedDiscs()));
+    EXPECT_FALSE(FileLibrary::isZipArchive(q(dir / "missing"), restoretest::installedDiscs()));
+    EXPECT_FALSE(FileLibrary::isZipArchive(q(dir / "out"), restoretest::installedDiscs()));
 }
 
 } // namespace

@@ -56,11 +56,11 @@ TEST_F(Find, OnlyTheNameIsSearched) {
 
 TEST_F(Find, FindNextGoesOnThenSaysSoOnceAndStartsAgain) {
     ASSERT_TRUE(page.findText(QStringLiteral("beach"), 0));
-    page.FindNextInRestoreTree();
-    page.FindNextInRestoreTree();
+    page.findNextInRestoreTree();
+    page.findNextInRestoreTree();
     EXPECT_EQ(page.findState().FindRow, 6);
     EXPECT_TRUE(prompt.requests().empty());
-    page.FindNextInRestoreTree();
+    page.findNextInRestoreTree();
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].text, "No more matching item found.");
     EXPECT_EQ(prompt.requests()[0].title, "Find Next");
@@ -68,14 +68,14 @@ TEST_F(Find, FindNextGoesOnThenSaysSoOnceAndStartsAgain) {
     EXPECT_EQ(page.findState().FindRow, 0);
     EXPECT_EQ(page.findState().FindString, "beach"); // Find Next stays enabled
     EXPECT_TRUE(page.buttons().findNext);
-    page.FindNextInRestoreTree();
+    page.findNextInRestoreTree();
     EXPECT_EQ(page.findState().FindRow, 3);
     EXPECT_EQ(revealed(), (std::vector<int>{3, 4, 6, 3}));
 }
 
 TEST_F(Find, TheDialogsSearchStartsAtTheTop) {
     ASSERT_TRUE(page.findText(QStringLiteral("beach"), 0));
-    page.FindNextInRestoreTree();
+    page.findNextInRestoreTree();
     ASSERT_EQ(page.findState().FindRow, 4);
     EXPECT_TRUE(page.findText(QStringLiteral("beach"), 0));
     EXPECT_EQ(page.findState().FindRow, 3);
@@ -83,11 +83,11 @@ TEST_F(Find, TheDialogsSearchStartsAtTheTop) {
 
 TEST_F(Find, FindNextBeyondTheLastRowStartsAtTheTop) {
     ASSERT_TRUE(page.findText(QStringLiteral("beach"), 0));
-    page.FindNextInRestoreTree();
-    page.FindNextInRestoreTree();
+    page.findNextInRestoreTree();
+    page.findNextInRestoreTree();
     ASSERT_EQ(page.findState().FindRow, 6);
     page.tree().removeRows(5, 2); // the tree now has fewer rows than the last match's number
-    page.FindNextInRestoreTree();
+    page.findNextInRestoreTree();
     EXPECT_EQ(page.findState().FindRow, 3);
     EXPECT_TRUE(prompt.requests().empty());
 }

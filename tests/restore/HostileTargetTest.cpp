@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using restore::ReplaceMode;
 
 std::string modeName(ReplaceMode mode) {
-    return restore::ReplaceModeCaption(mode).toStdString();
+    return restore::replaceModeCaption(mode).toStdString();
 }
 
 // The temporary file a copy or join of the target at `path` (below the target folder) writes
@@ -31,7 +31,7 @@ std::string temporaryPathOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + restore::FileLibrary::TemporaryFileOf({0, QByteArray::fromStdString(name)})
+    return folder + restore::FileLibrary::temporaryFileOf({0, QByteArray::fromStdString(name)})
                         .name.toStdString();
 }
 
@@ -51,7 +51,7 @@ protected:
 
     // An empty target, a fresh selection and no trace of the last run.
     void freshRun(ReplaceMode mode) {
-        page.RestoreTab_Switch(core::kEditStep);
+        page.showRestoreStep(core::kEditStep);
         startAfresh();
         replacePrompt.questions.clear();
         setMode(mode);
@@ -64,7 +64,7 @@ protected:
 // each item below it has an error row saying why, the link stays, and the folder it points at
 // is as it was. The rest of the set is restored.
 TEST_F(HostileTarget, ALinkWhereAFolderGoesIsNeverFollowed) {
-    const std::map<std::string, std::string> outsideBefore = TreeBelow(outside());
+    const std::map<std::string, std::string> outsideBefore = treeBelow(outside());
     for (const ReplaceMode mode :
          {ReplaceMode::ReplaceAll, ReplaceMode::Ask, ReplaceMode::SkipExisting}) {
         for (const bool openat2 : {true, false}) {
@@ -73,9 +73,9 @@ TEST_F(HostileTarget, ALinkWhereAFolderGoesIsNeverFollowed) {
             withoutOpenat2 = !openat2;
             fs::create_directory_symlink(outside(), target("Docs"));
             readIndex();
-            page.StartRestore();
+            page.startRestore();
 
-            EXPECT_EQ(TreeBelow(outside()), outsideBefore);
+            EXPECT_EQ(treeBelow(outside()), outsideBefore);
             EXPECT_TRUE(fs::is_symlink(target("Docs")));
             EXPECT_EQ(fs::read_symlink(target("Docs")), outside());
             const QString link = QStringLiteral("The path is a link.|");
@@ -92,12 +92,12 @@ TEST_F(HostileTarget, ALinkWhereAFolderGoesIsNeverFollowed) {
                                    "Backup #4 1 file restored. 1 file error."}));
             EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
             fs::remove(target("Docs"));
-            EXPECT_EQ(TreeBelow(targetFolder()),
+            EXPECT_EQ(treeBelow(targetFolder()),
                       (std::map<std::string, std::string>{
                           {"Empty/", ""},
-                          {"a.txt", Fingerprint(set.files.at("a.txt"))},
-                          {"c.txt", Fingerprint(set.files.at("c.txt"))},
-                          {"z.txt", Fingerprint(set.files.at("z.txt"))}}));
+                          {"a.txt", fingerprint(set.files.at("a.txt"))},
+                          {"c.txt", fingerprint(set.files.at("c.txt"))},
+                          {"z.txt", fingerprint(set.files.at("z.txt"))}}));
         }
     }
     withoutOpenat2 = false;
@@ -106,28 +106,28 @@ TEST_F(HostileTarget, ALinkWhereAFolderGoesIsNeverFollowed) {
 // Docs, made by the restore on disc 1, is swapped for a link while the user changes discs: the
 // files of the later discs below it are not written through the link.
 TEST_F(HostileTarget, AFolderSwappedForALinkBetweenDiscs) {
-    const std::map<std::string, std::string> outsideBefore = TreeBelow(outside());
+    const std::map<std::string, std::string> outsideBefore = treeBelow(outside());
     discPrompt.onRequest = [this](const drives::LoadDiscRequest& request) {
         if (request.restoreDone == 3) { // the prompt for disc 4
             fs::rename(target("Docs"), target("Docs.moved"));
             fs::create_directory_symlink(outside(), target("Docs"));
         }
-        user.PromptLoadDisc(request);
+        user.promptLoadDisc(request);
     };
     readIndex();
-    page.StartRestore();
-    EXPECT_EQ(TreeBelow(outside()), outsideBefore);
+    page.startRestore();
+    EXPECT_EQ(treeBelow(outside()), outsideBefore);
     EXPECT_EQ(errorNotes(), QStringList{"The path is a link.|" + inTarget("Docs/two.txt")});
-    EXPECT_EQ(FileFingerprint(target("Docs.moved/big.bin")), Fingerprint(set.files.at(set.big)));
-    EXPECT_EQ(FileFingerprint(target("Docs.moved/one.txt")),
-              Fingerprint(set.files.at("Docs/one.txt")));
+    EXPECT_EQ(fileFingerprint(target("Docs.moved/big.bin")), fingerprint(set.files.at(set.big)));
+    EXPECT_EQ(fileFingerprint(target("Docs.moved/one.txt")),
+              fingerprint(set.files.at("Docs/one.txt")));
     EXPECT_TRUE(fs::is_symlink(target("Docs")));
 }
 
 // A link where a file goes is replaced by the restored file and never followed; a dangling one
 // is an existing file too. Skipping keeps the links as they are.
 TEST_F(HostileTarget, ALinkWhereAFileGoesIsReplacedNeverFollowed) {
-    const std::map<std::string, std::string> outsideBefore = TreeBelow(outside());
+    const std::map<std::string, std::string> outsideBefore = treeBelow(outside());
     struct Case {
         ReplaceMode mode;
         bool replaced;
@@ -145,9 +145,9 @@ TEST_F(HostileTarget, ALinkWhereAFileGoesIsReplacedNeverFollowed) {
         using A = restore::ReplaceAnswer;
         replacePrompt.answers = {A::Replace, A::Replace, A::Replace};
         readIndex();
-        page.StartRestore();
+        page.startRestore();
 
-        EXPECT_EQ(TreeBelow(outside()), outsideBefore);
+        EXPECT_EQ(treeBelow(outside()), outsideBefore);
         EXPECT_FALSE(fs::exists(temp / "nowhere"));
         EXPECT_EQ(errorNotes(), QStringList{});
         QStringList asked;
@@ -161,7 +161,7 @@ TEST_F(HostileTarget, ALinkWhereAFileGoesIsReplacedNeverFollowed) {
             SCOPED_TRACE(path);
             if (c.replaced) {
                 EXPECT_FALSE(fs::is_symlink(target(path)));
-                EXPECT_EQ(FileFingerprint(target(path)), Fingerprint(set.files.at(path)));
+                EXPECT_EQ(fileFingerprint(target(path)), fingerprint(set.files.at(path)));
             } else {
                 ASSERT_TRUE(fs::is_symlink(target(path)));
                 EXPECT_EQ(fs::read_symlink(target(path)), pointsAt);
@@ -186,11 +186,11 @@ TEST_F(HostileTarget, WhatAKilledRestoreLeftIsRemoved) {
         }
         ASSERT_EQ(temporaryFilesLeft().size(), set.files.size());
         readIndex();
-        page.StartRestore();
+        page.startRestore();
         EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
         EXPECT_EQ(temporaryFilesLeft(), std::vector<std::string>{});
         for (const auto& [path, bytes] : set.files)
-            EXPECT_EQ(FileFingerprint(target(path)), Fingerprint(targetsExist ? "mine" : bytes))
+            EXPECT_EQ(fileFingerprint(target(path)), fingerprint(targetsExist ? "mine" : bytes))
                 << path;
     }
 }
@@ -215,7 +215,7 @@ TEST_F(TamperedDiscs, WholeFilesOfAnotherSizeAreNotRestored) {
             if (targetsExist)
                 std::ofstream(target(path)) << "mine";
         readIndex();
-        page.StartRestore();
+        page.startRestore();
         const QString failed = QStringLiteral("File restore failed.|");
         EXPECT_EQ(errorNotes(), (QStringList{failed + inTarget("a.txt"), failed + inTarget("c.txt"),
                                              failed + inTarget("z.txt")}));
@@ -225,11 +225,11 @@ TEST_F(TamperedDiscs, WholeFilesOfAnotherSizeAreNotRestored) {
         std::map<std::string, std::string> expected = expectedTree();
         for (const char* path : {"a.txt", "c.txt", "z.txt"}) {
             if (targetsExist)
-                expected[path] = Fingerprint("mine");
+                expected[path] = fingerprint("mine");
             else
                 expected.erase(path);
         }
-        EXPECT_EQ(TreeBelow(targetFolder()), expected);
+        EXPECT_EQ(treeBelow(targetFolder()), expected);
     }
 }
 
@@ -245,7 +245,7 @@ protected:
 TEST_F(ADiscLackingAFile, NoAtTheQuestionLeavesNoTemporaryFile) {
     prompt.answerNext(core::MessageAnswer::No);
     readIndex();
-    page.StartRestore();
+    page.startRestore();
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Backup disc #3"));
     EXPECT_EQ(eventLog.texts().back(), "Action stop by user.");
@@ -255,12 +255,12 @@ TEST_F(ADiscLackingAFile, NoAtTheQuestionLeavesNoTemporaryFile) {
 
     prompt.answerNext(core::MessageAnswer::Yes);
     grids.output(core::ActionPage::Restore).clear();
-    page.StartRestore();
+    page.startRestore();
     EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
     EXPECT_EQ(outputNotes().front(), "Backup #1 Success. 2 files restored.");
     std::map<std::string, std::string> expected = expectedTree();
     expected.erase("Docs/one.txt");
-    EXPECT_EQ(TreeBelow(targetFolder()), expected);
+    EXPECT_EQ(treeBelow(targetFolder()), expected);
     EXPECT_EQ(errorNotes(), QStringList{"Backup file not found.|E:\\Docs\\one.txt"});
 }
 

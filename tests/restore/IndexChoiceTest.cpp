@@ -60,7 +60,7 @@ TEST(IndexChoice, JobNamesAreTheIdLessItsStampPart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        const restore::IndexChoiceRow row = restore::MakeIndexChoiceRow(found("D:", c.id));
+        const restore::IndexChoiceRow row = restore::makeIndexChoiceRow(found("D:", c.id));
         EXPECT_EQ(row.jobName, QString::fromUtf8(c.jobName));
         EXPECT_EQ(row.timeKey, QString::fromUtf8(c.key));
         EXPECT_EQ(row.time, QString::fromUtf8(c.time));
@@ -79,12 +79,12 @@ TEST(IndexChoice, TheTimeFollowsTheLocaleWithoutSeconds) {
     };
     for (const auto& c : cases) {
         const core::ScopedMachineDiscs hosts(nullptr, c.locale);
-        EXPECT_EQ(plainBlanks(restore::FormatIndexTime(QStringLiteral("2009-11-09-20-40"))),
+        EXPECT_EQ(plainBlanks(restore::formatIndexTime(QStringLiteral("2009-11-09-20-40"))),
                   QString::fromUtf8(c.text));
     }
     const core::ScopedMachineDiscs hosts;
     for (const char* key : {"", "2009-11-09-20", "2009-11-31-20-40", "2009-11-09-25-40"})
-        EXPECT_EQ(restore::FormatIndexTime(QString::fromLatin1(key)), QString()) << key;
+        EXPECT_EQ(restore::formatIndexTime(QString::fromLatin1(key)), QString()) << key;
 }
 
 TEST(IndexChoice, OpeningARowReadsItsIndexFile) {
@@ -99,12 +99,12 @@ TEST(IndexChoice, OpeningARowReadsItsIndexFile) {
         [&](const QString& path) {
             read << path;
             EXPECT_TRUE(self->openingIndex());
-            self->OpenSelectedIndex(0); // no second read while one runs
+            self->openSelectedIndex(0); // no second read while one runs
         });
     self = &choice;
-    choice.OpenSelectedIndex(1);
-    choice.OpenSelectedIndex(2);
-    choice.OpenSelectedIndex(-1);
+    choice.openSelectedIndex(1);
+    choice.openSelectedIndex(2);
+    choice.openSelectedIndex(-1);
     EXPECT_FALSE(choice.openingIndex());
     EXPECT_EQ(read, QStringList{QStringLiteral("E:\\_VORKAN{Photos(2009-11-09-20-40-F)}.bdx")});
 }

@@ -42,7 +42,7 @@ struct Loaded {
 
 Loaded load(const fs::path& path, const std::string& password = kPassword) {
     Loaded loaded;
-    loaded.load = restore::LoadBackupIndexFile(
+    loaded.load = restore::loadBackupIndexFile(
         pathText(path), restoretest::installedDiscs(), QString::fromStdString(password),
         [&](QStringView line) { loaded.lines.append(line.toString()); });
     return loaded;
@@ -58,7 +58,7 @@ struct TableLoad {
 };
 
 void loadTable(const fs::path& path, TableLoad& loaded) {
-    loaded.load = restore::LoadBackupIndexFile(
+    loaded.load = restore::loadBackupIndexFile(
         q(path), restoretest::installedDiscs(), QString::fromStdString(kPassword),
         restore::IndexTextTarget{[&](std::int64_t bytes) { loaded.reserved = bytes; },
                                  [&](QByteArrayView line) {
@@ -74,7 +74,7 @@ std::int64_t textSize(const fs::path& path) {
     int error = 0;
     const auto file = restore::SourceFile::open(q(path), restoretest::installedDiscs(), error);
     std::int64_t inflated = 0;
-    EXPECT_TRUE(file && restore::ReadIndexEntry(
+    EXPECT_TRUE(file && restore::readIndexEntry(
                             *file, q(path.filename()), QString::fromStdString(kPassword),
                             [&](std::span<const char> read) {
                                 inflated += static_cast<std::int64_t>(read.size());
@@ -86,7 +86,7 @@ std::int64_t textSize(const fs::path& path) {
 void expectTableHoldsLines(const restore::IndexTable& table, const QStringList& lines) {
     ASSERT_EQ(table.rows(), lines.size());
     for (int r = 0; r < table.rows(); ++r) {
-        const restore::IndexLineFields fields = restore::SplitIndexLine(lines[r]);
+        const restore::IndexLineFields fields = restore::splitIndexLine(lines[r]);
         for (int f = 0; f < restore::kIndexColumns; ++f)
             EXPECT_EQ(table.cell(r, f), fields.fields[static_cast<std::size_t>(f)].toString())
                 << "line " << r << " field " << f;
@@ -555,9 +555,9 @@ TEST(IndexEntryNames, OnlyPathsThatStayBelowTheTargetPass) {
         {u"a\\.\\b", false}, {u"a/b", false},     {u"a\\b/", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(restore::IsRestorableIndexPath(QStringView(c.path)), c.restorable)
+        EXPECT_EQ(restore::isRestorableIndexPath(QStringView(c.path)), c.restorable)
             << QString::fromUtf16(c.path).toStdString();
-    EXPECT_FALSE(restore::IsRestorableIndexPath(QStringLiteral("a\\b") + QChar(u'\0')));
+    EXPECT_FALSE(restore::isRestorableIndexPath(QStringLiteral("a\\b") + QChar(u'\0')));
 }
 
 // The limits of the text stop the reading early: a hostile archive that inflates without end
@@ -605,7 +605,7 @@ TEST_F(IndexFileTest, InputBeyondTheLimitsIsRefusedEarly) {
     ASSERT_TRUE(file);
     std::int64_t inflated = 0;
     restore::IndexTextParser parser([](QStringView) {}, limits(1 << 20, 1 << 20, 100));
-    EXPECT_FALSE(restore::ReadIndexEntry(*file, pathText(bomb.filename()),
+    EXPECT_FALSE(restore::readIndexEntry(*file, pathText(bomb.filename()),
                                          QString::fromStdString(kPassword),
                                          [&](std::span<const char> bytes) {
                                              inflated += static_cast<std::int64_t>(bytes.size());

@@ -43,13 +43,13 @@ TEST(IndexLies, ASplitFileEndingOnDisc2147483647IsRefusedWithoutTakingMemory) {
     // ends as soon as its heap grows beyond the cap.
     EXPECT_EXIT(
         {
-            testsupport::CapMemory(kMemoryCap);
+            testsupport::capMemory(kMemoryCap);
             f.page.indexReading().loadIndexText(QString::fromStdString(index.string()));
             if (f.page.indexTable().rows() > 1) {
-                f.page.BuildRestoreTree();
-                f.page.SelectAllRestoreItems();
+                f.page.buildRestoreTree();
+                f.page.selectAllRestoreItems();
                 std::vector<int> discs;
-                restore::CollectRestoreDiscs(f.page.tree(), false, discs, [] { return false; });
+                restore::collectRestoreDiscs(f.page.tree(), false, discs, [] { return false; });
             }
             const bool refused =
                 f.prompt.requests().size() == 1 &&
@@ -81,14 +81,14 @@ TEST_F(IndexNamesRestore, NamesThatBeginOrEndWithABlankAreRestoredExactly) {
 
     DiscRestore restore(*this, discs);
     restore.readIndex(indexName);
-    restore.page.StartRestore();
+    restore.page.startRestore();
     EXPECT_EQ(restore.eventLog.texts().back(), "Restore action finished.")
         << restore.eventLog.texts().join(u'\n').toStdString();
     EXPECT_EQ(restore.errorNotes(), QStringList{});
     std::map<std::string, std::string> expected{{"Data/", ""}};
-    for (const auto& [path, fingerprint] : TreeBelow(source.string()))
+    for (const auto& [path, fingerprint] : treeBelow(source.string()))
         expected["Data/" + path] = fingerprint;
-    EXPECT_EQ(TreeBelow(restore.target()), expected);
+    EXPECT_EQ(treeBelow(restore.target()), expected);
 }
 
 } // namespace

@@ -48,7 +48,7 @@ int runMutations(const std::string& base, int iterations, std::uint32_t seed) {
         discs->addFile(u'E', kPath.mid(2), QByteArray::fromStdString(mutator.mutate(base)));
         QStringList lines;
         restore::IndexTable table;
-        const restore::IndexFileLoad load = restore::LoadBackupIndexFile(
+        const restore::IndexFileLoad load = restore::loadBackupIndexFile(
             kPath, *discs, QString::fromStdString(kPassword), [&](QStringView line) {
                 lines.append(line.toString());
                 table.appendLine(line);
@@ -58,7 +58,7 @@ int runMutations(const std::string& base, int iterations, std::uint32_t seed) {
             ++accepted;
             SCOPED_TRACE(i);
             EXPECT_EQ(brokenIndexPromise(lines), "");
-            EXPECT_EQ(brokenTreePromise(restore::BuildTreeRows(table, QString())), "");
+            EXPECT_EQ(brokenTreePromise(restore::buildTreeRows(table, QString())), "");
         }
     }
     return accepted;

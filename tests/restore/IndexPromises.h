@@ -26,7 +26,7 @@ inline const QString kPromiseTarget = QStringLiteral("/restore target/");
 inline QString brokenIndexPromise(const QStringList& lines) {
     if (lines.isEmpty() || !lines[0].startsWith(QStringLiteral("VORKAN")))
         return QStringLiteral("no header line");
-    const std::int64_t discs = restore::LeadingNumber64(lines[0].section(u'\t', 9, 9));
+    const std::int64_t discs = restore::leadingNumber64(lines[0].section(u'\t', 9, 9));
     if (discs < 1 || discs > 100)
         return QStringLiteral("a header of %1 discs").arg(discs);
     std::int64_t piecesToCome = 0;
@@ -38,11 +38,11 @@ inline QString brokenIndexPromise(const QStringList& lines) {
         if (i == 0)
             continue;
         const auto number = [&fields](int field) {
-            return restore::LeadingNumber64(fields.value(field));
+            return restore::leadingNumber64(fields.value(field));
         };
-        if (!restore::IsRestorableIndexPath(fields.value(restore::kFieldName)) ||
+        if (!restore::isRestorableIndexPath(fields.value(restore::kFieldName)) ||
             (!fields.value(restore::kFieldOrigin).isEmpty() &&
-             !restore::IsRestorableIndexPath(fields.value(restore::kFieldOrigin))))
+             !restore::isRestorableIndexPath(fields.value(restore::kFieldOrigin))))
             return QStringLiteral("a name that leaves the target") + where;
         if (number(restore::kFieldSize) < 0 ||
             number(restore::kFieldSize) > restore::kMaxIndexedSize)
@@ -80,9 +80,9 @@ inline QString brokenTreePromise(const restore::BuiltTree& built) {
         const int r = static_cast<int>(i) + 1;
         const QString where = QStringLiteral(" of row %1: %2").arg(r).arg(row.pathOnDisc);
         const QString path = row.originName().isEmpty() ? row.pathOnDisc : row.originName();
-        if (!isBelowTarget(restore::RestoreTargetPath(kPromiseTarget, path, false), kPromiseTarget))
+        if (!isBelowTarget(restore::restoreTargetPath(kPromiseTarget, path, false), kPromiseTarget))
             return QStringLiteral("a target outside the target folder") + where;
-        const QString onlyFile = restore::RestoreTargetPath(kPromiseTarget, path, true);
+        const QString onlyFile = restore::restoreTargetPath(kPromiseTarget, path, true);
         if (!isBelowTarget(onlyFile, kPromiseTarget) ||
             onlyFile.indexOf(u'/', kPromiseTarget.size()) >= 0)
             return QStringLiteral("a files-only target outside the target folder") + where;

@@ -40,15 +40,15 @@ public:
     void setIndexIsDifferential(bool value) override { differential = value; }
     QString titleText() const override { return title; }
     void setTitleText(const QString& text) override { title = text; }
-    void BuildRestoreTree() override {
+    void buildRestoreTree() override {
         log_ << QStringLiteral("build tree of %1 lines").arg(lines.size());
         treeRows = static_cast<int>(lines.size()) - 1;
         lines.clear();
     }
     int restoreTreeRows() const override { return treeRows; }
-    void SelectAllRestoreItems() override { log_ << QStringLiteral("select all"); }
+    void selectAllRestoreItems() override { log_ << QStringLiteral("select all"); }
     bool restoreTargetEmpty() const override { return target.isEmpty(); }
-    void ChooseRestoreFolder() override { log_ << QStringLiteral("choose folder"); }
+    void chooseRestoreFolder() override { log_ << QStringLiteral("choose folder"); }
     void focusRestoreTree() override { log_ << QStringLiteral("focus tree"); }
 
     QStringList lines;
@@ -70,8 +70,8 @@ public:
     explicit FakeDriveServices(QStringList& log) : log_(log) {}
 
     void readDeviceSettings() override {}
-    QString DeviceCaption() const override { return {}; }
-    bool CheckDrivesForDiscType(int discType) override {
+    QString deviceCaption() const override { return {}; }
+    bool checkDrivesForDiscType(int discType) override {
         log_ << QStringLiteral("check drives %1").arg(discType);
         return drivesFit;
     }
@@ -89,7 +89,7 @@ class ScriptedDiscPrompt final : public drives::DiscPrompt {
 public:
     explicit ScriptedDiscPrompt(QStringList& log) : log_(log) {}
 
-    drives::LoadDiscAnswer PromptLoadDisc(const drives::LoadDiscRequest& request) override {
+    drives::LoadDiscAnswer promptLoadDisc(const drives::LoadDiscRequest& request) override {
         log_ << QStringLiteral("prompt kind %1 variant %2%3, stop %4")
                     .arg(static_cast<int>(request.kind))
                     .arg(static_cast<int>(request.variant))
@@ -131,7 +131,7 @@ public:
         restore::IndexChoice choice(found, readIndex);
         rows = choice.rows();
         if (pick >= 0)
-            choice.OpenSelectedIndex(pick);
+            choice.openSelectedIndex(pick);
     }
 
     int pick = -1;

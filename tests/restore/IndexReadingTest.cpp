@@ -29,7 +29,7 @@ class IndexReadingTest : public ::testing::Test, protected IndexReadingRig {
 protected:
     IndexReadingTest() {
         state.recorders.inUse = {u'D', u'E'};
-        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+        core::setContextPath(state.context, &core::ProgramPaths::settingsFile,
                              QString::fromStdString((dir / "VORKAN2.dat").string()));
         hosts = std::make_unique<core::ScopedMachineDiscs>(discs);
     }
@@ -69,9 +69,9 @@ TEST_F(IndexReadingTest, OneIndexOnTheSecondDriveOpensWithoutTheChooser) {
     EXPECT_TRUE(page.busyWhileLoading);
     EXPECT_FALSE(state.gate.actionBusy);
     EXPECT_TRUE(page.differential);
-    EXPECT_EQ(reading.LastIndexPath(),
+    EXPECT_EQ(reading.lastIndexPath(),
               QStringLiteral("E:\\_VORKAN{") + kWeeklyDec + QStringLiteral("}.bdx"));
-    EXPECT_TRUE(reading.FoundIndexList().empty());
+    EXPECT_TRUE(reading.foundIndexList().empty());
 }
 
 TEST_F(IndexReadingTest, NoSelectionAndAKnownTargetAskNothingMore) {
@@ -97,7 +97,7 @@ TEST_F(IndexReadingTest, BothNamesOnOneDriveOpenTheChooser) {
         EXPECT_EQ(log.mid(0, 3), (QStringList{QStringLiteral("check drives 0"),
                                               QStringLiteral("chooser with 2 rows, modal 1"),
                                               QStringLiteral("build tree of 4 lines")}));
-        EXPECT_EQ(reading.LastIndexPath(),
+        EXPECT_EQ(reading.lastIndexPath(),
                   QStringLiteral("D:\\VORKAN{") + kWeeklyNov + QStringLiteral("}.bdx"));
         EXPECT_FALSE(state.gate.modalDialogOpen);
     }
@@ -113,7 +113,7 @@ TEST_F(IndexReadingTest, IndexesOnSeveralDrivesAreOfferedNewestLast) {
     EXPECT_EQ(chooser.rows[0].timeKey, QStringLiteral("2009-11-02-21-15"));
     EXPECT_EQ(chooser.rows[1].drive, QStringLiteral("D:"));
     EXPECT_EQ(chooser.rows[2].timeKey, QStringLiteral("2009-12-01-10-30"));
-    EXPECT_EQ(reading.LastIndexPath(),
+    EXPECT_EQ(reading.lastIndexPath(),
               QStringLiteral("E:\\_VORKAN{") + kWeeklyDec + QStringLiteral("}.bdx"));
     EXPECT_TRUE(page.differential);
 
@@ -136,7 +136,7 @@ TEST_F(IndexReadingTest, JobNamesWithSeparatorsAndBlanksOpenTheirFile) {
         insertDisc(u'D', {{id, QStringLiteral("_")}});
         log.clear();
         reading.readIndexFromDiscs();
-        EXPECT_EQ(reading.LastIndexPath(),
+        EXPECT_EQ(reading.lastIndexPath(),
                   QStringLiteral("D:\\_VORKAN{") + id + QStringLiteral("}.bdx"));
         EXPECT_TRUE(log.contains(QStringLiteral("build tree of 4 lines")));
     }
@@ -253,21 +253,21 @@ TEST_F(IndexReadingTest, AHeaderOnlyIndexLoadsOneLineAndNoTree) {
 TEST_F(IndexReadingTest, APathThatDoesNotExistIsReadSilently) {
     page.lines = QStringList{QStringLiteral("kept")};
     reading.loadIndexText(QStringLiteral("D:\\VORKAN{none(2009-11-09-20-40-F)}.bdx"));
-    EXPECT_EQ(reading.LastIndexPath(), QStringLiteral("D:\\VORKAN{none(2009-11-09-20-40-F)}.bdx"));
+    EXPECT_EQ(reading.lastIndexPath(), QStringLiteral("D:\\VORKAN{none(2009-11-09-20-40-F)}.bdx"));
     EXPECT_TRUE(prompt.requests().empty());
     EXPECT_EQ(page.lines, QStringList{QStringLiteral("kept")});
 }
 
-TEST(IndexFilePath, TheNameWithoutUnderscoreIsTriedFirst) {
+TEST(indexFilePath, TheNameWithoutUnderscoreIsTriedFirst) {
     auto discs = std::make_shared<core::FakeDiscAccess>();
     const core::ScopedMachineDiscs hosts(discs);
     discs->insertDisc(u'D', {});
     const job::FoundIndex found{"D:", "_VORKAN{ X (2009-11-09-20-40-F)}.bdx",
                                 " X (2009-11-09-20-40-F)"};
-    EXPECT_EQ(restore::IndexFilePath(found),
+    EXPECT_EQ(restore::indexFilePath(found),
               QStringLiteral("D:\\_VORKAN{ X (2009-11-09-20-40-F)}.bdx"));
     discs->addFile(u'D', QStringLiteral("\\vorkan{ x (2009-11-09-20-40-F)}.bdx"), "x");
-    EXPECT_EQ(restore::IndexFilePath(found),
+    EXPECT_EQ(restore::indexFilePath(found),
               QStringLiteral("D:\\VORKAN{ X (2009-11-09-20-40-F)}.bdx"));
 }
 

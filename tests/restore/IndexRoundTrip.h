@@ -107,14 +107,14 @@ inline QString brokenRoundTrip(const std::vector<IndexedName>& names) {
             return QStringLiteral("the name \"%1\" reads back as \"%2\"")
                 .arg(QString::fromStdString(names[i].path))
                 .arg(table.cell(static_cast<int>(i) + 1, restore::kFieldName));
-    const restore::BuiltTree built = restore::BuildTreeRows(table, QString());
+    const restore::BuiltTree built = restore::buildTreeRows(table, QString());
     if (built.rows.size() != names.size())
         return QStringLiteral("the tree holds %1 rows of %2 names")
             .arg(built.rows.size())
             .arg(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         const restore::RestoreTreeRow& row = built.rows[i];
-        const QString target = restore::RestoreTargetPath(kPromiseTarget, row.pathOnDisc, false);
+        const QString target = restore::restoreTargetPath(kPromiseTarget, row.pathOnDisc, false);
         if (row.pathOnDisc != QString::fromStdString(names[i].path) ||
             target != expectedTarget(names[i]))
             return QStringLiteral("the name \"%1\" gets the row \"%2\" and the target \"%3\"")

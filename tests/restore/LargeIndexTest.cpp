@@ -64,7 +64,7 @@ TEST(LargeIndex, AMillionEntriesBuildTheirTree) {
     }
     ASSERT_EQ(index.rows(), 1 + kFolders * (kFilesPerFolder + 1));
 
-    f.page.BuildRestoreTree();
+    f.page.buildRestoreTree();
     const restore::RestoreTree& tree = f.page.tree();
     ASSERT_EQ(tree.rowCount(), kFolders * (kFilesPerFolder + 1));
     EXPECT_EQ(tree.TreeRowCount, tree.rowCount());
@@ -77,13 +77,13 @@ TEST(LargeIndex, AMillionEntriesBuildTheirTree) {
     EXPECT_EQ(tree.row(tree.rowCount()).icon, restore::RowIcon::None);
     EXPECT_EQ(tree.text(tree.rowCount(), restore::TreeColumn::Disc), "10");
 
-    f.page.SelectAllRestoreItems();
-    EXPECT_EQ(tree.totals.CheckedRowCount, tree.rowCount());
-    EXPECT_EQ(tree.totals.SelectedFileCount, kFolders * kFilesPerFolder);
+    f.page.selectAllRestoreItems();
+    EXPECT_EQ(tree.totals.checkedRowCount, tree.rowCount());
+    EXPECT_EQ(tree.totals.selectedFileCount, kFolders * kFilesPerFolder);
     const std::int64_t perFolder = std::int64_t{kFilesPerFolder} * (kFilesPerFolder + 1) / 2;
     EXPECT_EQ(tree.totals.SelectedBytes, perFolder * kFolders);
-    f.page.CheckBoxClicked(lastFolder, restore::RestoreCheckState::Unchecked);
-    EXPECT_EQ(tree.totals.SelectedFileCount, (kFolders - 1) * kFilesPerFolder);
+    f.page.checkBoxClicked(lastFolder, restore::RestoreCheckState::Unchecked);
+    EXPECT_EQ(tree.totals.selectedFileCount, (kFolders - 1) * kFilesPerFolder);
     EXPECT_EQ(tree.row(lastFolder + 1).check, restore::RestoreCheckState::Unchecked);
 }
 

@@ -40,10 +40,10 @@ namespace restoretest {
 
 class RecordingActions final : public core::ActionDrivers {
 public:
-    void StartBackup() override {}
-    void StartErase() override {}
-    void ShowActionSummary(core::ActionPage page) override { summaries.push_back(page); }
-    void ReportBackupPlan() override {}
+    void startBackup() override {}
+    void startErase() override {}
+    void showActionSummary(core::ActionPage page) override { summaries.push_back(page); }
+    void reportBackupPlan() override {}
 
     std::vector<core::ActionPage> summaries;
 };
@@ -83,16 +83,16 @@ struct PageFixture {
     explicit PageFixture(drives::Engine* runEngine = nullptr,
                          core::Program program = core::Program::Main)
         : state(program), runEngine_(runEngine ? runEngine : &engine) {
-        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+        core::setContextPath(state.context, &core::ProgramPaths::settingsFile,
                              QString::fromStdString((dir / "VORKAN2.dat").string()));
-        core::SetContextPath(state.context, &core::ProgramPaths::appTitle,
+        core::setContextPath(state.context, &core::ProgramPaths::appTitle,
                              QStringLiteral("Hoardwell to DVD 2.0"));
     }
 
     // Loads the lines as the index search would and builds the tree.
     void load(const IndexLines& lines) {
         lines.fill(page.indexTable());
-        page.BuildRestoreTree();
+        page.buildRestoreTree();
     }
 
     // The test's own folder, or a path in it.
@@ -168,7 +168,7 @@ struct PageFixture {
                        errno = ENOSYS;
                        return -1;
                    }
-                   return restore::SystemOpenBeneath(folder, path, flags);
+                   return restore::systemOpenBeneath(folder, path, flags);
                }}}}};
 };
 

@@ -92,18 +92,18 @@ TEST_F(RestorePage, AnIndexWithoutEntriesLeavesThePageReset) {
 
 TEST_F(RestorePage, TheResetClearsTreeTextsTotalsAndSearch) {
     load(nested());
-    page.SelectAllRestoreItems();
+    page.selectAllRestoreItems();
     ASSERT_TRUE(page.findText(QStringLiteral("a"), 0));
     const int passes = pump.passes();
-    page.ResetRestorePage();
+    page.resetRestorePage();
     EXPECT_GT(pump.passes(), passes);
     EXPECT_EQ(page.title(), "Backup Index");
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(page.infoLine(row), "");
     EXPECT_FALSE(page.infoIconsShown());
     EXPECT_FALSE(page.tree().hasRows());
-    EXPECT_EQ(page.tree().totals.CheckedRowCount, 0);
-    EXPECT_EQ(page.tree().totals.SelectedFileCount, 0);
+    EXPECT_EQ(page.tree().totals.checkedRowCount, 0);
+    EXPECT_EQ(page.tree().totals.selectedFileCount, 0);
     EXPECT_EQ(page.tree().totals.SelectedBytes, 0);
     EXPECT_EQ(page.tree().TreeRowCount, 0);
     EXPECT_EQ(page.tree().MaxOutlineLevel, -1);
@@ -114,13 +114,13 @@ TEST_F(RestorePage, TheResetClearsTreeTextsTotalsAndSearch) {
 
 TEST_F(RestorePage, ButtonStates) {
     using B = restore::RestoreButtonStates;
-    page.UpdateRestoreButtons();
+    page.updateRestoreButtons();
     EXPECT_EQ(page.buttons(), B{});
     load(flat());
     EXPECT_EQ(page.buttons(), (B{true, false, false, false, true, false}));
     load(nested());
     EXPECT_EQ(page.buttons(), (B{true, false, true, true, true, false}));
-    page.SelectAllRestoreItems();
+    page.selectAllRestoreItems();
     EXPECT_EQ(page.buttons(), (B{false, true, true, true, true, false}));
     page.findText(QStringLiteral("b"), 0);
     EXPECT_EQ(page.buttons(), (B{false, true, true, true, true, true}));
@@ -138,10 +138,10 @@ TEST_F(RestorePage, TheMenuFollowsTheButtons) {
               (core::DisabledRestoreItems{Item::InvertSelect, Item::FindNext}));
     QSignalSpy focus(&page, &restore::RestorePageModel::treeFocusRequested);
     page.menuCommand(Item::SelectAll);
-    EXPECT_EQ(page.tree().totals.CheckedRowCount, 4);
+    EXPECT_EQ(page.tree().totals.checkedRowCount, 4);
     EXPECT_EQ(focus.count(), 1);
     page.menuCommand(Item::InvertSelect);
-    EXPECT_EQ(page.tree().totals.CheckedRowCount, 0);
+    EXPECT_EQ(page.tree().totals.checkedRowCount, 0);
     EXPECT_EQ(page.disabledMenuItems(),
               (core::DisabledRestoreItems{Item::InvertSelect, Item::FindNext}));
 }
@@ -164,8 +164,8 @@ TEST_F(RestorePage, TheMenuReadsTheIndexFromTheDrives) {
     page.menuCommand(Item::ReadIndex);
     EXPECT_TRUE(titles.contains(QStringLiteral("Open backup index in (E:)...")));
     EXPECT_EQ(page.tree().rowCount(), 4);
-    EXPECT_EQ(page.tree().totals.CheckedRowCount, 4);
-    EXPECT_EQ(page.indexReading().LastIndexPath(),
+    EXPECT_EQ(page.tree().totals.checkedRowCount, 4);
+    EXPECT_EQ(page.indexReading().lastIndexPath(),
               QStringLiteral("E:\\VORKAN{Photos(2007-03-15-14-05-D)}.bdx"));
     EXPECT_TRUE(page.IndexIsDifferential);
     EXPECT_TRUE(page.infoLine(1).startsWith(QStringLiteral("Differential backup:")));
@@ -187,26 +187,26 @@ TEST_F(RestorePage, TheMenuReadsTheIndexFromTheDrives) {
 }
 
 TEST_F(RestorePage, TheReadyStepShowsTheSummary) {
-    page.RestoreTab_Switch(core::kEditStep);
+    page.showRestoreStep(core::kEditStep);
     EXPECT_TRUE(actions.summaries.empty());
-    page.RestoreTab_Switch(core::kReadyStep);
+    page.showRestoreStep(core::kReadyStep);
     EXPECT_EQ(actions.summaries, std::vector<core::ActionPage>{core::ActionPage::Restore});
 }
 
 TEST_F(RestorePage, TheSelectionSummary) {
     load(nested());
-    page.CheckBoxClicked(2, restore::RestoreCheckState::Checked);
+    page.checkBoxClicked(2, restore::RestoreCheckState::Checked);
     EXPECT_EQ(page.infoLine(2), "Restore selected:  1 file, 1 KB.");
-    page.CheckBoxClicked(3, restore::RestoreCheckState::Checked);
+    page.checkBoxClicked(3, restore::RestoreCheckState::Checked);
     EXPECT_EQ(page.infoLine(2), "Restore selected:  2 files, 2 KB.");
 
     page.setRestoreTarget(folder());
-    page.ShowRestoreTargetFreeSpace();
+    page.showRestoreTargetFreeSpace();
     const QString freeSpace = page.target().toolTip();
-    ASSERT_TRUE(freeSpace.startsWith("Free space in drive " + core::MountPointOf(folder()) + "  "));
-    EXPECT_EQ(page.ShowRestoreSelectionSummary(false), "Restore selected:  2 files, 2 KB.");
+    ASSERT_TRUE(freeSpace.startsWith("Free space in drive " + core::mountPointOf(folder()) + "  "));
+    EXPECT_EQ(page.showRestoreSelectionSummary(false), "Restore selected:  2 files, 2 KB.");
     EXPECT_EQ(page.infoLine(2), "Restore selected:  2 files, 2 KB.");
-    EXPECT_EQ(page.ShowRestoreSelectionSummary(true),
+    EXPECT_EQ(page.showRestoreSelectionSummary(true),
               "Restore selected:  2 files, 2 KB.  " + freeSpace);
     EXPECT_EQ(page.infoLine(2), "Restore selected:  2 files, 2 KB.  " + freeSpace);
 }
@@ -214,27 +214,27 @@ TEST_F(RestorePage, TheSelectionSummary) {
 TEST_F(RestorePage, TheOptionsStartAsTheRestoreKitDefinesThemAndTakeTheDefaults) {
     EXPECT_EQ(page.options(), restore::RestoreOptions{});
     EXPECT_EQ(page.options().RestoreMode, restore::ReplaceMode::Ask);
-    EXPECT_TRUE(page.options().SkipSystem);
-    EXPECT_TRUE(page.options().SkipOpen);
-    EXPECT_FALSE(page.options().OnlyRestoreFile);
+    EXPECT_TRUE(page.options().skipSystem);
+    EXPECT_TRUE(page.options().skipOpen);
+    EXPECT_FALSE(page.options().onlyRestoreFile);
     restore::RestoreOptions only = page.options();
-    only.OnlyRestoreFile = true;
+    only.onlyRestoreFile = true;
     page.setOptions(only);
     page.applyRestoreDefaults(false, false, 3);
     EXPECT_EQ(page.options(),
               (restore::RestoreOptions{restore::ReplaceMode::SkipExisting, true, false, false}));
-    EXPECT_EQ(restore::ReplaceModeCaption(restore::ReplaceMode::ReplaceIfOlder),
+    EXPECT_EQ(restore::replaceModeCaption(restore::ReplaceMode::ReplaceIfOlder),
               "Replace existing file if date is older ");
 }
 
 TEST_F(RestorePage, TheStartPageCleanUpEmptiesIndexAndTree) {
     load(nested());
-    page.SelectAllRestoreItems();
+    page.selectAllRestoreItems();
     nested().fill(page.indexTable());
     page.clearIndexAndTree();
     EXPECT_EQ(page.indexTable().rows(), 0);
     EXPECT_FALSE(page.tree().hasRows());
-    EXPECT_EQ(page.tree().totals.CheckedRowCount, 0);
+    EXPECT_EQ(page.tree().totals.checkedRowCount, 0);
 }
 
 TEST_F(RestorePage, ExpandAndCollapseAreTheViewsToDo) {
@@ -242,7 +242,7 @@ TEST_F(RestorePage, ExpandAndCollapseAreTheViewsToDo) {
     QSignalSpy collapse(&page, &restore::RestorePageModel::collapseAllRequested);
     QSignalSpy loadDisc(&page, &restore::RestorePageModel::loadDiscFocusRequested);
     page.expandTree();
-    page.CollapseRestoreTree();
+    page.collapseRestoreTree();
     page.focusLoadDisc();
     EXPECT_EQ(expand.count(), 1);
     EXPECT_EQ(collapse.count(), 1);

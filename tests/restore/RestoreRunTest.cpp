@@ -80,7 +80,7 @@ TEST(RestoreRules, ReplaceDecision) {
         restore::ExistingTarget target{c.exists, c.inUse, c.system, c.targetDate, 5};
         bool asked = false;
         bool stop = false;
-        EXPECT_EQ(restore::DecideRestore(
+        EXPECT_EQ(restore::decideRestore(
                       {mode, c.skipOpen, c.skipSystem}, target, kBackup,
                       [&] {
                           asked = true;
@@ -108,25 +108,25 @@ TEST(RestoreRules, FirstPromptSkip) {
         {{}, 0, true, false},     {{1, 100}, 2, true, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(restore::SkipFirstPrompt(c.discs, c.deviceMode, c.indexFile), c.skip)
+        EXPECT_EQ(restore::skipFirstPrompt(c.discs, c.deviceMode, c.indexFile), c.skip)
             << c.discs.size() << " discs, mode " << c.deviceMode << ", index " << c.indexFile;
 }
 
 TEST(RestoreRules, TargetAndPiecePaths) {
-    using restore::RestoreTargetPath;
-    EXPECT_EQ(restore::TargetFolderOf("/home/u/out"), "/home/u/out/");
-    EXPECT_EQ(restore::TargetFolderOf("/"), "/");
-    EXPECT_EQ(RestoreTargetPath("/t/", u"Photos\\2007\\a.jpg", false), "/t/Photos/2007/a.jpg");
-    EXPECT_EQ(RestoreTargetPath("/t/", u"Photos\\2007\\", false), "/t/Photos/2007");
-    EXPECT_EQ(RestoreTargetPath("/t/", u"Photos\\big.iso\\", true), "/t/big.iso");
-    EXPECT_EQ(RestoreTargetPath("/t/", u"Photos\\..\\x", false), "");
-    EXPECT_EQ(restore::ParentFolderOf("/t/Photos/a.jpg"), "/t/Photos");
-    EXPECT_EQ(restore::PieceDiscPath("Photos\\big.iso\\"), "Photos\\big.iso\\big.iso");
-    EXPECT_EQ(restore::PieceDiscPath("big.iso"), "big.iso\\big.iso");
-    EXPECT_EQ(restore::PiecePathOnDisc("big.iso\\big.iso", 7), "big.iso\\big.iso.007");
-    EXPECT_EQ(restore::PiecePathOnDisc("big.iso\\big.iso", 1234), "big.iso\\big.iso.1234");
-    EXPECT_EQ(restore::DiscFilePath(u'E', "\\a\\b"), "E:\\a\\b");
-    EXPECT_EQ(restore::BackupDiscLabel(7), "Backup #7");
+    using restore::restoreTargetPath;
+    EXPECT_EQ(restore::targetFolderOf("/home/u/out"), "/home/u/out/");
+    EXPECT_EQ(restore::targetFolderOf("/"), "/");
+    EXPECT_EQ(restoreTargetPath("/t/", u"Photos\\2007\\a.jpg", false), "/t/Photos/2007/a.jpg");
+    EXPECT_EQ(restoreTargetPath("/t/", u"Photos\\2007\\", false), "/t/Photos/2007");
+    EXPECT_EQ(restoreTargetPath("/t/", u"Photos\\big.iso\\", true), "/t/big.iso");
+    EXPECT_EQ(restoreTargetPath("/t/", u"Photos\\..\\x", false), "");
+    EXPECT_EQ(restore::parentFolderOf("/t/Photos/a.jpg"), "/t/Photos");
+    EXPECT_EQ(restore::pieceDiscPath("Photos\\big.iso\\"), "Photos\\big.iso\\big.iso");
+    EXPECT_EQ(restore::pieceDiscPath("big.iso"), "big.iso\\big.iso");
+    EXPECT_EQ(restore::piecePathOnDisc("big.iso\\big.iso", 7), "big.iso\\big.iso.007");
+    EXPECT_EQ(restore::piecePathOnDisc("big.iso\\big.iso", 1234), "big.iso\\big.iso.1234");
+    EXPECT_EQ(restore::discFilePath(u'E', "\\a\\b"), "E:\\a\\b");
+    EXPECT_EQ(restore::backupDiscLabel(7), "Backup #7");
 }
 
 // The restore's progress over a recording window.
@@ -243,15 +243,15 @@ TEST_F(RestoreRun, TheNeededDiscsAndThePieceRows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         load(c.lines);
-        page.SelectAllRestoreItems();
-        page.RestoreTab_Switch(core::kReadyStep);
+        page.selectAllRestoreItems();
+        page.showRestoreStep(core::kReadyStep);
         page.restoreAction().neededRestoreDiscs(core::ActionRun(eventLog));
         EXPECT_EQ(page.restoreAction().runState().RestoreDisc, c.discs);
     }
     // The split file's four piece rows, directly below it, ticked.
     const restore::RestoreTree& tree = page.tree();
     load(IndexLines().file("a.txt", 1, 1).split("big.iso\\", 40, {2, 3, 3, 4}));
-    page.SelectAllRestoreItems();
+    page.selectAllRestoreItems();
     page.restoreAction().neededRestoreDiscs(core::ActionRun(eventLog));
     ASSERT_EQ(tree.rowCount(), 6);
     QStringList pieces;
@@ -264,16 +264,16 @@ TEST_F(RestoreRun, TheNeededDiscsAndThePieceRows) {
     }
     EXPECT_EQ(pieces, (QStringList{"2 big.iso\\big.iso.001", "3 big.iso\\big.iso.002",
                                    "3 big.iso\\big.iso.003", "4 big.iso\\big.iso.004"}));
-    page.restoreAction().RemovePieceRows();
+    page.restoreAction().removePieceRows();
     EXPECT_EQ(tree.rowCount(), 2);
 
     // A split file in the partly state does not count with only files restored.
     load(IndexLines().folder("F\\", 2).split("F\\big.iso\\", 40, {2, 3}).file("F\\x", 1, 3));
-    page.CheckBoxClicked(3, restore::RestoreCheckState::Checked);
+    page.checkBoxClicked(3, restore::RestoreCheckState::Checked);
     restore::RestoreOptions options = page.options();
-    options.OnlyRestoreFile = true;
+    options.onlyRestoreFile = true;
     page.setOptions(options);
-    page.RestoreTab_Switch(core::kReadyStep);
+    page.showRestoreStep(core::kReadyStep);
     page.restoreAction().neededRestoreDiscs(core::ActionRun(eventLog));
     EXPECT_EQ(page.restoreAction().runState().RestoreDisc, std::vector<int>{3});
 }
@@ -288,7 +288,7 @@ TEST_F(RestoreRun, ThePieceRowsOfManySplitFilesGoInAndOutInOnePass) {
         lines.split(QStringLiteral("F\\s%1.iso\\").arg(i), 20, {1, 2});
     lines.file("F\\z.txt", 1, 2);
     load(lines);
-    page.SelectAllRestoreItems();
+    page.selectAllRestoreItems();
     const restore::RestoreTree& tree = page.tree();
     int passes = 0;
     QObject::connect(&tree, &restore::RestoreTree::rowsAboutToMove, [&passes] { ++passes; });
@@ -304,7 +304,7 @@ TEST_F(RestoreRun, ThePieceRowsOfManySplitFilesGoInAndOutInOnePass) {
     }
     EXPECT_EQ(tree.row(tree.rowCount()).name, "z.txt");
 
-    page.restoreAction().RemovePieceRows();
+    page.restoreAction().removePieceRows();
     EXPECT_EQ(passes, 2);
     ASSERT_EQ(tree.rowCount(), 2 + kSplitFiles);
     EXPECT_EQ(tree.row(2).name, "s0.iso");
@@ -313,10 +313,10 @@ TEST_F(RestoreRun, ThePieceRowsOfManySplitFilesGoInAndOutInOnePass) {
 
 TEST_F(RestoreRun, RestoreRefusesWithoutSelectionOrTarget) {
     load(IndexLines().file("a.txt", 1, 1));
-    page.StartRestore();
-    page.SelectAllRestoreItems();
+    page.startRestore();
+    page.selectAllRestoreItems();
     page.setRestoreTarget(folder("missing"));
-    page.StartRestore();
+    page.startRestore();
     QStringList texts;
     for (const core::MessageRequest& request : prompt.requests())
         texts << request.title + u':' + request.text;
@@ -359,7 +359,7 @@ TEST_F(RestoreRun, TheNotesOfADisc) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         load(IndexLines().file("a.txt", 3, 1).file("b.txt", 3, 1).file("c.txt", 3, 1));
-        page.SelectAllRestoreItems();
+        page.selectAllRestoreItems();
         restore::RestoreOptions options = page.options();
         options.RestoreMode = c.mode;
         page.setOptions(options);
@@ -386,8 +386,8 @@ TEST_F(RestoreRun, TheNotesOfADisc) {
             discPrompt.cancel = ++prompts > 1;
         };
         grids.output(core::ActionPage::Restore).clear();
-        page.RestoreTab_Switch(core::kReadyStep);
-        page.StartRestore();
+        page.showRestoreStep(core::kReadyStep);
+        page.startRestore();
         const QStringList notes = outputNotes();
         EXPECT_EQ(notes, c.note.isEmpty() ? QStringList() : QStringList{c.note});
         EXPECT_EQ(eventLog.texts().back(), c.lastEvent)
@@ -414,15 +414,15 @@ protected:
 
 void RestoreRun::restoreOneFileDisc() {
     load(IndexLines().file("a.txt", 3, 1));
-    page.SelectAllRestoreItems();
+    page.selectAllRestoreItems();
     insertDisc(1, {{"a.txt", "aaa"}});
     engine.drives['E'].trayOpen = false;
     int prompts = 0;
     discPrompt.onPrompt = [&] {
         discPrompt.cancel = ++prompts > 1;
     };
-    page.RestoreTab_Switch(core::kReadyStep);
-    page.StartRestore();
+    page.showRestoreStep(core::kReadyStep);
+    page.startRestore();
     EXPECT_EQ(outputNotes(), QStringList{QStringLiteral("Success. 1 file restored.")});
 }
 
@@ -441,23 +441,23 @@ TEST_F(KitRestoreRun, TheRestoreKitRecordsNoDisc) {
 // with still no drive, ends with the drive message before anything is collected.
 TEST_F(KitRestoreRun, TheAutoloaderModeLeavesTheRestoreNoDrive) {
     load(IndexLines().file("a.txt", 3, 1));
-    page.SelectAllRestoreItems();
+    page.selectAllRestoreItems();
     state.context.editDevices().deviceMode = 2;
     state.context.editDevices().autoloaderDrive = QStringLiteral("E: Emulated DVD");
-    ASSERT_EQ(drives::ConfiguredRecordersOf(state.context.devices(), core::Program::Main).drives(),
+    ASSERT_EQ(drives::configuredRecordersOf(state.context.devices(), core::Program::Main).drives(),
               QStringLiteral("E:"));
     state.recorders.inUse =
-        drives::ConfiguredRecordersOf(state.context.devices(), state.context.program());
+        drives::configuredRecordersOf(state.context.devices(), state.context.program());
     EXPECT_TRUE(state.recorders.inUse.isEmpty());
     drives.drivesFit = false;
     int dialogs = 0;
     onDeviceDialog = [&] {
         ++dialogs;
         state.recorders.inUse =
-            drives::ConfiguredRecordersOf(state.context.devices(), state.context.program());
+            drives::configuredRecordersOf(state.context.devices(), state.context.program());
     };
-    page.RestoreTab_Switch(core::kReadyStep);
-    page.StartRestore();
+    page.showRestoreStep(core::kReadyStep);
+    page.startRestore();
     EXPECT_EQ(dialogs, 1);
     ASSERT_FALSE(prompt.requests().empty());
     EXPECT_EQ(prompt.requests().back().text,
@@ -470,12 +470,12 @@ TEST_F(KitRestoreRun, TheAutoloaderModeLeavesTheRestoreNoDrive) {
 // restore and the drive's lock and unlock.
 TEST_F(RestoreRun, ALabelInOtherLettersAndTheEngineCalls) {
     load(IndexLines().file("a.txt", 3, 1));
-    page.SelectAllRestoreItems();
+    page.selectAllRestoreItems();
     discs->insertDisc(u'E', {QStringLiteral("BACKUP #1"), QStringLiteral("CDFS")});
     discs->addFile(u'E', QStringLiteral("\\a.txt"), "aaa");
     state.context.editDevices().singleEject = 0;
-    page.RestoreTab_Switch(core::kReadyStep);
-    page.StartRestore();
+    page.showRestoreStep(core::kReadyStep);
+    page.startRestore();
     EXPECT_EQ(outputNotes(), QStringList{"Success. 1 file restored."});
     const auto called = [&](const std::string& call) {
         return std::find(engine.calls.begin(), engine.calls.end(), call) != engine.calls.end();

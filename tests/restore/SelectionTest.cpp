@@ -20,7 +20,7 @@ using restoretest::IndexLines;
 using State = RestoreCheckState;
 
 void rebuild(RestoreTree& tree, const IndexLines& lines) {
-    restore::BuiltTree built = restore::BuildTreeRows(lines.table(), QString());
+    restore::BuiltTree built = restore::buildTreeRows(lines.table(), QString());
     tree.clear();
     tree.TreeRowCount = static_cast<int>(built.rows.size());
     tree.MaxOutlineLevel = built.maxOutlineLevel;
@@ -38,19 +38,19 @@ void rebuild(RestoreTree& tree, const IndexLines& lines) {
             return ::testing::AssertionFailure() << "file row " << r << " is partly";
         if (row.check != State::Checked)
             continue;
-        ++recount.CheckedRowCount;
+        ++recount.checkedRowCount;
         if (row.hasSize()) {
-            ++recount.SelectedFileCount;
+            ++recount.selectedFileCount;
             recount.SelectedBytes += row.size;
         }
     }
-    if (recount.CheckedRowCount != tree.totals.CheckedRowCount ||
-        recount.SelectedFileCount != tree.totals.SelectedFileCount ||
+    if (recount.checkedRowCount != tree.totals.checkedRowCount ||
+        recount.selectedFileCount != tree.totals.selectedFileCount ||
         recount.SelectedBytes != tree.totals.SelectedBytes)
         return ::testing::AssertionFailure()
-               << "totals " << tree.totals.CheckedRowCount << "/" << tree.totals.SelectedFileCount
-               << "/" << tree.totals.SelectedBytes << ", recount " << recount.CheckedRowCount << "/"
-               << recount.SelectedFileCount << "/" << recount.SelectedBytes;
+               << "totals " << tree.totals.checkedRowCount << "/" << tree.totals.selectedFileCount
+               << "/" << tree.totals.SelectedBytes << ", recount " << recount.checkedRowCount << "/"
+               << recount.selectedFileCount << "/" << recount.SelectedBytes;
     for (int f = 1; f <= tree.rowCount(); ++f) {
         if (!tree.row(f).isFolder())
             continue;
@@ -125,9 +125,9 @@ TEST(Selection, RandomClicksKeepTheTotalsAndFolderStatesExact) {
         for (int step = 0; step < 40; ++step) {
             const int action = std::uniform_int_distribution<int>(0, 19)(random);
             if (action == 0) {
-                restore::SelectAllRestoreItems(tree);
+                restore::selectAllRestoreItems(tree);
             } else if (action == 1) {
-                restore::InvertRestoreSelection(tree);
+                restore::invertRestoreSelection(tree);
             } else {
                 const int r = std::uniform_int_distribution<int>(1, tree.rowCount())(random);
                 const State now = tree.row(r).check;
@@ -137,7 +137,7 @@ TEST(Selection, RandomClicksKeepTheTotalsAndFolderStatesExact) {
                                           State::Checked};
                     offered = grey[std::uniform_int_distribution<int>(0, 3)(random)];
                 }
-                restore::CheckBoxClicked(tree, r, offered);
+                restore::checkBoxClicked(tree, r, offered);
             }
             ASSERT_TRUE(consistent(tree)) << "round " << round << ", step " << step;
         }
@@ -241,10 +241,10 @@ TEST(Selection, ThePartsCases) {
         RestoreTree tree;
         rebuild(tree, sample());
         for (const Click& click : c.clicks)
-            restore::CheckBoxClicked(tree, click.row, click.offered);
+            restore::checkBoxClicked(tree, click.row, click.offered);
         EXPECT_EQ(states(tree), c.states) << c.what;
-        EXPECT_EQ(tree.totals.CheckedRowCount, c.totals.checkedRows) << c.what;
-        EXPECT_EQ(tree.totals.SelectedFileCount, c.totals.files) << c.what;
+        EXPECT_EQ(tree.totals.checkedRowCount, c.totals.checkedRows) << c.what;
+        EXPECT_EQ(tree.totals.selectedFileCount, c.totals.files) << c.what;
         EXPECT_EQ(tree.totals.SelectedBytes, c.totals.bytes) << c.what;
         EXPECT_TRUE(consistent(tree)) << c.what;
     }
@@ -253,35 +253,35 @@ TEST(Selection, ThePartsCases) {
 TEST(Selection, SelectAllAndInvert) {
     RestoreTree tree;
     rebuild(tree, sample());
-    restore::CheckBoxClicked(tree, 4, C); // Photos and Sub partly
-    restore::InvertRestoreSelection(tree);
+    restore::checkBoxClicked(tree, 4, C); // Photos and Sub partly
+    restore::invertRestoreSelection(tree);
     EXPECT_EQ(states(tree), (std::vector<State>{P, C, P, U, C, C, C, C, C, C}));
     EXPECT_TRUE(consistent(tree));
-    restore::SelectAllRestoreItems(tree);
+    restore::selectAllRestoreItems(tree);
     EXPECT_EQ(states(tree), std::vector<State>(10, C));
-    EXPECT_EQ(tree.totals.CheckedRowCount, 10);
-    EXPECT_EQ(tree.totals.SelectedFileCount, 7);
-    restore::InvertRestoreSelection(tree);
+    EXPECT_EQ(tree.totals.checkedRowCount, 10);
+    EXPECT_EQ(tree.totals.selectedFileCount, 7);
+    restore::invertRestoreSelection(tree);
     EXPECT_EQ(states(tree), std::vector<State>(10, U));
-    EXPECT_EQ(tree.totals.CheckedRowCount, 0);
+    EXPECT_EQ(tree.totals.checkedRowCount, 0);
     EXPECT_EQ(tree.totals.SelectedBytes, 0);
 
     RestoreTree empty;
-    restore::SelectAllRestoreItems(empty);
-    restore::InvertRestoreSelection(empty);
-    EXPECT_EQ(empty.totals.CheckedRowCount, 0);
+    restore::selectAllRestoreItems(empty);
+    restore::invertRestoreSelection(empty);
+    EXPECT_EQ(empty.totals.checkedRowCount, 0);
 }
 
 TEST(Selection, TheChangedRowsCoverTheRowsBelowAndTheFoldersAbove) {
     RestoreTree tree;
     rebuild(tree, sample());
-    const restore::ChangedRows folder = restore::CheckBoxClicked(tree, 3, C);
+    const restore::ChangedRows folder = restore::checkBoxClicked(tree, 3, C);
     EXPECT_EQ(folder.first, 1);
     EXPECT_EQ(folder.last, 5);
-    const restore::ChangedRows top = restore::CheckBoxClicked(tree, 10, C);
+    const restore::ChangedRows top = restore::checkBoxClicked(tree, 10, C);
     EXPECT_EQ(top.first, 10);
     EXPECT_EQ(top.last, 10);
-    EXPECT_EQ(restore::CheckBoxClicked(tree, 10, C).last, 0);
+    EXPECT_EQ(restore::checkBoxClicked(tree, 10, C).last, 0);
 }
 
 } // namespace

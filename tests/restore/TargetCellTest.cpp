@@ -25,7 +25,7 @@ protected:
 
     restore::RestoreTargetCell& cell() { return page.target(); }
     QString saved() const {
-        return core::ReadIniValue(QStringLiteral("Restore"), QStringLiteral("Target"),
+        return core::readIniValue(QStringLiteral("Restore"), QStringLiteral("Target"),
                                   QStringLiteral("<none>"), state.context.settingsFile());
     }
 };
@@ -58,9 +58,9 @@ TEST_F(Target, TypedFolders) {
     for (const Case& c : cases) {
         std::filesystem::remove(dir / "VORKAN2.dat");
         cell().setText(QStringLiteral("/old"));
-        ASSERT_TRUE(cell().BeginRestoreTargetEdit());
+        ASSERT_TRUE(cell().beginRestoreTargetEdit());
         const std::size_t messages = prompt.requests().size();
-        EXPECT_EQ(cell().AcceptRestoreTarget(c.typed), c.refused) << c.typed.toStdString();
+        EXPECT_EQ(cell().acceptRestoreTarget(c.typed), c.refused) << c.typed.toStdString();
         EXPECT_EQ(cell().text(), c.shown) << c.typed.toStdString();
         EXPECT_EQ(saved(), c.saved) << c.typed.toStdString();
         ASSERT_EQ(prompt.requests().size(), messages + (c.refused ? 1 : 0));
@@ -77,7 +77,7 @@ TEST_F(Target, TypedFolders) {
 // one): anything else is asked for again.
 TEST_F(Target, TheRestoreStartsOnlyWithAnAbsoluteFolder) {
     load(restoretest::IndexLines().file("a.txt", 1, 1));
-    page.SelectAllRestoreItems();
+    page.selectAllRestoreItems();
     discPrompt.cancel = true; // a restore that starts all the same stops at its first prompt
     const QString relative = QDir().relativeFilePath(folder("restore"));
     for (const QString& target :
@@ -86,7 +86,7 @@ TEST_F(Target, TheRestoreStartsOnlyWithAnAbsoluteFolder) {
         cell().setText(target);
         const std::size_t messages = prompt.requests().size();
         const qsizetype dialogs = folders.titles.size();
-        page.StartRestore();
+        page.startRestore();
         ASSERT_EQ(prompt.requests().size(), messages + 1);
         EXPECT_EQ(prompt.requests().back().text,
                   "Please select where you want the files to be restored.");
@@ -100,7 +100,7 @@ TEST_F(Target, TheRestoreStartsOnlyWithAnAbsoluteFolder) {
 
 TEST_F(Target, NoEditAndNoDialogWhileAnActionRuns) {
     state.gate.actionBusy = true;
-    EXPECT_FALSE(cell().BeginRestoreTargetEdit());
+    EXPECT_FALSE(cell().beginRestoreTargetEdit());
     folders.answers << folder("restore");
     cell().browseRestoreFolder();
     page.menuCommand(core::RestoreMenuItem::SelectFolder);
@@ -120,20 +120,20 @@ TEST_F(Target, TheFolderDialog) {
     page.menuCommand(core::RestoreMenuItem::SelectFolder);
     EXPECT_EQ(cell().text(), folder("restore") + "/");
     EXPECT_EQ(saved(), folder("restore") + "/");
-    EXPECT_EQ(cell().toolTip(), core::FreeSpaceInDriveText(folder("restore")));
+    EXPECT_EQ(cell().toolTip(), core::freeSpaceInDriveText(folder("restore")));
 }
 
 TEST_F(Target, TheFreeSpaceTooltip) {
-    cell().ShowRestoreTargetFreeSpace();
+    cell().showRestoreTargetFreeSpace();
     EXPECT_EQ(cell().toolTip(), "");
     cell().setText(folder("restore"));
-    cell().ShowRestoreTargetFreeSpace();
+    cell().showRestoreTargetFreeSpace();
     EXPECT_TRUE(cell().toolTip().startsWith("Free space in drive " +
-                                            core::MountPointOf(folder("restore")) + "  "))
+                                            core::mountPointOf(folder("restore")) + "  "))
         << cell().toolTip().toStdString();
     // A folder that cannot be measured shows none.
     cell().setText(QStringLiteral("relative"));
-    cell().ShowRestoreTargetFreeSpace();
+    cell().showRestoreTargetFreeSpace();
     EXPECT_EQ(cell().toolTip(), "");
 }
 

@@ -15,14 +15,14 @@
 
 namespace {
 
-using restore::BuildTreeRows;
+using restore::buildTreeRows;
 using restore::RestoreTree;
 using restoretest::IndexLines;
 
 const QString kInstaller = QStringLiteral("_Mendloft_Installer.exe");
 
 void build(RestoreTree& tree, const IndexLines& lines) {
-    restore::BuiltTree built = BuildTreeRows(lines.table(), kInstaller);
+    restore::BuiltTree built = buildTreeRows(lines.table(), kInstaller);
     tree.TreeRowCount = static_cast<int>(built.rows.size());
     tree.MaxOutlineLevel = built.maxOutlineLevel;
     tree.setRows(std::move(built.rows));
@@ -87,8 +87,8 @@ TEST(TreeBuild, EveryRowWithItsColumns) {
     EXPECT_TRUE(tree.row(3).originName().isEmpty());
     EXPECT_EQ(tree.row(9).pathOnDisc, "Docs\\LONGNA~1.DOC");
     EXPECT_EQ(tree.row(9).originName(), "Docs\\Long name document.doc");
-    EXPECT_EQ(tree.GetRestoreRowPath(9), "Docs\\Long name document.doc");
-    EXPECT_EQ(tree.GetRestoreRowPath(4), "Photos\\2001\\");
+    EXPECT_EQ(tree.getRestoreRowPath(9), "Docs\\Long name document.doc");
+    EXPECT_EQ(tree.getRestoreRowPath(4), "Photos\\2001\\");
 
     // Visible texts of sizes, types and dates; folders have no size.
     EXPECT_EQ(tree.text(3, restore::TreeColumn::Size), "2 KB");
@@ -97,7 +97,7 @@ TEST(TreeBuild, EveryRowWithItsColumns) {
     EXPECT_EQ(tree.text(2, restore::TreeColumn::Type), core::kFolderTypeName);
     EXPECT_EQ(tree.text(8, restore::TreeColumn::Type), "ZZQQ File");
     EXPECT_EQ(tree.text(6, restore::TreeColumn::Type),
-              core::GetExtensionDescription(QStringLiteral(".iso"), core::kFileWord));
+              core::getExtensionDescription(QStringLiteral(".iso"), core::kFileWord));
     EXPECT_EQ(tree.text(3, restore::TreeColumn::Modified), core::fileDateText(restoretest::kStamp));
     EXPECT_FALSE(tree.text(3, restore::TreeColumn::Modified).isEmpty());
     for (int r = 1; r <= tree.rowCount(); ++r)
@@ -150,28 +150,28 @@ TEST(TreeBuild, TheInstallerLineIsLeftOutOnlyWhenItIsTheFirstEntryExactly) {
     {
         const IndexLines lines =
             IndexLines(header).file(kInstaller, 2048).file(QStringLiteral("a.txt"), 2048);
-        const restore::BuiltTree built = BuildTreeRows(lines.table(), kInstaller);
+        const restore::BuiltTree built = buildTreeRows(lines.table(), kInstaller);
         ASSERT_EQ(built.rows.size(), 1u);
         EXPECT_EQ(built.rows[0].name, "a.txt");
         EXPECT_EQ(built.installerCount, 1);
-        EXPECT_EQ(restore::BackupSummaryLine(lines.table(), false, built.installerCount),
+        EXPECT_EQ(restore::backupSummaryLine(lines.table(), false, built.installerCount),
                   "Full backup:  1 disc, 1 file, 4 KB.");
     }
     for (const QString& other :
          {QStringLiteral("_mendloft_installer.exe"), QStringLiteral(" _Mendloft_Installer.exe")}) {
         const IndexLines lines = IndexLines(header).file(other, 2048).file(QStringLiteral("a"), 1);
-        EXPECT_EQ(BuildTreeRows(lines.table(), kInstaller).rows.size(), 2u) << other.toStdString();
+        EXPECT_EQ(buildTreeRows(lines.table(), kInstaller).rows.size(), 2u) << other.toStdString();
     }
     // As a later entry it is an ordinary file.
     const IndexLines later = IndexLines(header).file(QStringLiteral("a"), 1).file(kInstaller, 2048);
-    EXPECT_EQ(BuildTreeRows(later.table(), kInstaller).rows.size(), 2u);
+    EXPECT_EQ(buildTreeRows(later.table(), kInstaller).rows.size(), 2u);
 }
 
 TEST(TreeBuild, PicturesFollowTheSizeOfTheIndex) {
-    EXPECT_EQ(restore::IconModeFor(1023), restore::IconMode::ShellIcons);
-    EXPECT_EQ(restore::IconModeFor(1024), restore::IconMode::FixedIcons);
-    EXPECT_EQ(restore::IconModeFor(4096), restore::IconMode::FixedIcons);
-    EXPECT_EQ(restore::IconModeFor(4097), restore::IconMode::NoIcons);
+    EXPECT_EQ(restore::iconModeFor(1023), restore::IconMode::ShellIcons);
+    EXPECT_EQ(restore::iconModeFor(1024), restore::IconMode::FixedIcons);
+    EXPECT_EQ(restore::iconModeFor(4096), restore::IconMode::FixedIcons);
+    EXPECT_EQ(restore::iconModeFor(4097), restore::IconMode::NoIcons);
 
     // Lines counted with the header: 1 header, 1 folder, then files.
     const auto lastRows = [](int lines) {
@@ -181,7 +181,7 @@ TEST(TreeBuild, PicturesFollowTheSizeOfTheIndex) {
             index.file(QStringLiteral("X\\f%1.dat").arg(i), 1);
         index.file(QStringLiteral("X\\setup.exe"), 1);
         index.file(QStringLiteral("X\\readme.txt"), 1);
-        return BuildTreeRows(index.table(), kInstaller).rows;
+        return buildTreeRows(index.table(), kInstaller).rows;
     };
     using restore::RowIcon;
     const struct {
@@ -206,7 +206,7 @@ TEST(TreeBuild, ShellIconsAreTakenOncePerRunOfOneExtension) {
                                  .file(QStringLiteral("b.jpg"), 1)
                                  .file(QStringLiteral("c.txt"), 1)
                                  .file(QStringLiteral("d.jpg"), 1);
-    const std::vector<restore::RestoreTreeRow> rows = BuildTreeRows(lines.table(), kInstaller).rows;
+    const std::vector<restore::RestoreTreeRow> rows = buildTreeRows(lines.table(), kInstaller).rows;
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].iconName(), "a.jpg");
     EXPECT_EQ(rows[1].iconName(), "a.jpg");
@@ -284,7 +284,7 @@ TEST(TreeBuild, SummaryLines) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(
-            restore::BackupSummaryLine(IndexLines(c.header).table(), c.differential, c.installer),
+            restore::backupSummaryLine(IndexLines(c.header).table(), c.differential, c.installer),
             c.line);
 }
 

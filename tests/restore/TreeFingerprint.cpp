@@ -10,19 +10,19 @@ namespace restoretest {
 
 namespace {
 
-std::string Text(std::uintmax_t size, const QCryptographicHash& hash) {
+std::string fingerprintText(std::uintmax_t size, const QCryptographicHash& hash) {
     return std::to_string(size) + " bytes, sha1 " + hash.result().toHex().toStdString();
 }
 
 } // namespace
 
-std::string Fingerprint(const std::string& bytes) {
+std::string fingerprint(const std::string& bytes) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return Text(bytes.size(), hash);
+    return fingerprintText(bytes.size(), hash);
 }
 
-std::string FileFingerprint(const std::string& path) {
+std::string fileFingerprint(const std::string& path) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -37,17 +37,17 @@ std::string FileFingerprint(const std::string& path) {
         hash.addData(QByteArrayView(block.data(), static_cast<qsizetype>(got)));
         size += static_cast<std::uintmax_t>(got);
     }
-    return Text(size, hash);
+    return fingerprintText(size, hash);
 }
 
-std::map<std::string, std::string> TreeBelow(const std::string& folder) {
+std::map<std::string, std::string> treeBelow(const std::string& folder) {
     std::map<std::string, std::string> tree;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         const std::string path = std::filesystem::relative(entry.path(), folder).string();
         if (entry.is_directory())
             tree[path + "/"] = "";
         else
-            tree[path] = FileFingerprint(entry.path().string());
+            tree[path] = fileFingerprint(entry.path().string());
     }
     return tree;
 }

@@ -8,12 +8,12 @@
 namespace restoretest {
 
 // The size and a hash of `bytes`, which a failed comparison can show.
-std::string Fingerprint(const std::string& bytes);
-// The Fingerprint of the file's bytes.
-std::string FileFingerprint(const std::string& path);
+std::string fingerprint(const std::string& bytes);
+// The fingerprint of the file's bytes.
+std::string fileFingerprint(const std::string& path);
 
-// Every file and folder below `folder`, as "path" -> Fingerprint of its bytes ("path/" -> ""
+// Every file and folder below `folder`, as "path" -> fingerprint of its bytes ("path/" -> ""
 // for a folder); files the restore left behind (its temporary files) included.
-std::map<std::string, std::string> TreeBelow(const std::string& folder);
+std::map<std::string, std::string> treeBelow(const std::string& folder);
 
 } // namespace restoretest

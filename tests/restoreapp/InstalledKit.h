@@ -19,7 +19,7 @@
 namespace kittest {
 
 // Every file and folder below `folder`, relative to it, sorted.
-inline QStringList FolderTree(const QString& folder) {
+inline QStringList folderTree(const QString& folder) {
     QStringList entries;
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
@@ -32,7 +32,7 @@ inline QStringList FolderTree(const QString& folder) {
 // Runs the installer as a disc's file is run (files on a disc are not executable): through
 // sh, with the arguments; with fileSizeLimit, no file it writes may grow beyond that many
 // bytes (as on a disk that fills). Its exit code, -1 when it crashed.
-inline int RunInstaller(const QString& installer, const QStringList& arguments,
+inline int runInstaller(const QString& installer, const QStringList& arguments,
                         const QProcessEnvironment& environment, QString* errors = nullptr,
                         rlim_t fileSizeLimit = RLIM_INFINITY) {
     QProcess process;
@@ -53,12 +53,12 @@ inline int RunInstaller(const QString& installer, const QStringList& arguments,
 // it has set up its window (its work folders made in `dataFolder`) and, at the first
 // activation, listed the recorders through the engine library installed in `folder`/lib. True
 // when it got there and still ran.
-inline bool InstalledProgramStarts(const QString& folder, const QString& program,
+inline bool installedProgramStarts(const QString& folder, const QString& program,
                                    QProcessEnvironment environment, const QString& dataFolder) {
     environment.remove(QStringLiteral("DISCWRIGHT_LIBRARY"));
     QObject owner;
     QProcess* process =
-        apptest::StartProcess(folder + QStringLiteral("/bin/") + program, environment, &owner);
+        apptest::startProcess(folder + QStringLiteral("/bin/") + program, environment, &owner);
     if (!process->waitForStarted(10000)) {
         ADD_FAILURE() << program.toStdString() << " does not start";
         return false;
@@ -71,7 +71,7 @@ inline bool InstalledProgramStarts(const QString& folder, const QString& program
         return !library.isEmpty() && file.open(QIODevice::ReadOnly) &&
                QString::fromLocal8Bit(file.readAll()).contains(library);
     };
-    apptest::WaitUntil(
+    apptest::waitUntil(
         [&] {
             return process->state() != QProcess::Running ||
                    (QFileInfo(dataFolder + QStringLiteral("/TMP")).isDir() && engineLoaded());
@@ -88,9 +88,9 @@ inline bool InstalledProgramStarts(const QString& folder, const QString& program
     return ran;
 }
 
-inline bool InstalledKitStarts(const QString& folder, const QProcessEnvironment& environment,
+inline bool installedKitStarts(const QString& folder, const QProcessEnvironment& environment,
                                const QString& dataFolder) {
-    return InstalledProgramStarts(folder, QStringLiteral("mendloft"), environment, dataFolder);
+    return installedProgramStarts(folder, QStringLiteral("mendloft"), environment, dataFolder);
 }
 
 } // namespace kittest

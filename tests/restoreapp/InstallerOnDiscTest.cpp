@@ -21,7 +21,7 @@ using emu::MediumKind;
 class InstallerOnDiscTest : public drivestest::BackupRig {
 protected:
     InstallerOnDiscTest() {
-        core::SetContextPath(state.context, &core::ProgramPaths::resourceFolder,
+        core::setContextPath(state.context, &core::ProgramPaths::resourceFolder,
                              QStringLiteral(CORE_RESOURCE_DIR));
     }
 
@@ -30,7 +30,7 @@ protected:
     QProcessEnvironment programEnvironment() const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("DISCWRIGHT_COMMAND_LOG"));
-        for (const auto& [name, folder] : apptest::PrivateHomeFolders(path("home")))
+        for (const auto& [name, folder] : apptest::privateHomeFolders(path("home")))
             environment.insert(QString::fromLatin1(name), folder);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         return environment;
@@ -78,16 +78,16 @@ TEST_F(InstallerOnDiscTest, TheInstallerOnDiscOneIsTheBuildsAndInstallsAKitThatS
                                 {QStringLiteral("-xf"), image, QStringLiteral("-C"), mounted}),
               0);
     const QString onDisc = mounted + QStringLiteral("/_Mendloft_Installer.exe");
-    ASSERT_TRUE(QFileInfo(onDisc).isFile()) << FolderTree(mounted).join(u' ').toStdString();
+    ASSERT_TRUE(QFileInfo(onDisc).isFile()) << folderTree(mounted).join(u' ').toStdString();
     EXPECT_TRUE(contents(onDisc) == built) << "the installer on the disc differs from the build's";
     QFile::setPermissions(onDisc, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
 
     const QProcessEnvironment environment = programEnvironment();
     const QString folder = path("Mendloft");
     QString errors;
-    ASSERT_EQ(RunInstaller(onDisc, {folder}, environment, &errors), 0) << errors.toStdString();
-    EXPECT_TRUE(FolderTree(folder).contains(QStringLiteral("bin/mendloft")));
-    EXPECT_TRUE(InstalledKitStarts(folder, environment,
+    ASSERT_EQ(runInstaller(onDisc, {folder}, environment, &errors), 0) << errors.toStdString();
+    EXPECT_TRUE(folderTree(folder).contains(QStringLiteral("bin/mendloft")));
+    EXPECT_TRUE(installedKitStarts(folder, environment,
                                    environment.value(QStringLiteral("XDG_DATA_HOME")) +
                                        QStringLiteral("/Mendloft")));
 }
@@ -110,8 +110,8 @@ TEST_F(InstallerOnDiscTest, TheInstalledProgramsFindTheEngineInstalledBesideThem
     // One after the other: the kit does not run beside the main program.
     const QProcessEnvironment environment = programEnvironment();
     const QString data = environment.value(QStringLiteral("XDG_DATA_HOME"));
-    EXPECT_TRUE(InstalledKitStarts(prefix, environment, data + QStringLiteral("/Mendloft")));
-    EXPECT_TRUE(InstalledProgramStarts(prefix, QStringLiteral("vorkan2"), environment,
+    EXPECT_TRUE(installedKitStarts(prefix, environment, data + QStringLiteral("/Mendloft")));
+    EXPECT_TRUE(installedProgramStarts(prefix, QStringLiteral("vorkan2"), environment,
                                        data + QStringLiteral("/VORKAN2")));
 }
 

@@ -40,7 +40,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 class InstallerTest : public KitTest {
 protected:
     int install(const QStringList& arguments, QString* errors = nullptr) {
-        return RunInstaller(kInstaller, arguments, childEnvironment(), errors);
+        return runInstaller(kInstaller, arguments, childEnvironment(), errors);
     }
 
     QString base() const { return QString::fromStdString(dir.path().string()); }
@@ -50,12 +50,12 @@ TEST_F(InstallerTest, UnpacksTheKitIntoItsFolderOnlyAndTheKitStarts) {
     ASSERT_TRUE(QFileInfo(kInstaller).isFile());
     EXPECT_EQ(QFileInfo(kInstaller).fileName(), QStringLiteral("_Mendloft_Installer.exe"));
     const QString home = childEnvironment().value(QStringLiteral("HOME"));
-    const QStringList homeBefore = FolderTree(home);
-    const QStringList baseBefore = FolderTree(base());
+    const QStringList homeBefore = folderTree(home);
+    const QStringList baseBefore = folderTree(base());
 
     const QString folder = base() + QStringLiteral("/Restore Kit");
     ASSERT_EQ(install({folder}), 0);
-    const QStringList installed = FolderTree(folder);
+    const QStringList installed = folderTree(folder);
     EXPECT_TRUE(installed.contains(QStringLiteral("bin/mendloft")));
     EXPECT_TRUE(installed.contains(QStringLiteral("lib/libdiscwright.so")));
     EXPECT_TRUE(installed.contains(QStringLiteral("share/vorkan2/icons/restore.svg")));
@@ -67,8 +67,8 @@ TEST_F(InstallerTest, UnpacksTheKitIntoItsFolderOnlyAndTheKitStarts) {
             << entry.toStdString();
     // Nothing else was written: the home folder and the folder around the kit's are as they
     // were, but for the kit's folder.
-    EXPECT_EQ(FolderTree(home), homeBefore);
-    QStringList around = FolderTree(base());
+    EXPECT_EQ(folderTree(home), homeBefore);
+    QStringList around = folderTree(base());
     around.removeIf(
         [](const QString& entry) { return entry.startsWith(QStringLiteral("Restore Kit")); });
     EXPECT_EQ(around, baseBefore);
@@ -77,10 +77,10 @@ TEST_F(InstallerTest, UnpacksTheKitIntoItsFolderOnlyAndTheKitStarts) {
     QString errors;
     EXPECT_NE(install({folder}, &errors), 0);
     EXPECT_TRUE(errors.contains(QStringLiteral("is not empty"))) << errors.toStdString();
-    EXPECT_EQ(FolderTree(folder), installed);
+    EXPECT_EQ(folderTree(folder), installed);
 
     // The installed kit starts and loads the engine library beside it.
-    EXPECT_TRUE(InstalledKitStarts(folder, childEnvironment(), kitDataFolder()));
+    EXPECT_TRUE(installedKitStarts(folder, childEnvironment(), kitDataFolder()));
 }
 
 // An installer whose archive was tampered with to hold a name that climbs out of the folder
@@ -101,7 +101,7 @@ TEST_F(InstallerTest, AnArchiveNameOutsideTheFolderIsNotWritten) {
     writeFile(tampered, header + tar.readAllStandardOutput());
 
     const QString folder = base() + QStringLiteral("/kit/inner");
-    EXPECT_NE(RunInstaller(tampered, {folder}, childEnvironment()), 0)
+    EXPECT_NE(runInstaller(tampered, {folder}, childEnvironment()), 0)
         << "the refused name is reported";
     EXPECT_FALSE(QFileInfo::exists(base() + QStringLiteral("/kit/escaped.txt")));
     EXPECT_FALSE(QFileInfo::exists(base() + QStringLiteral("/escaped.txt")));
@@ -142,15 +142,15 @@ TEST_F(InstallerTest, AFailedInstallRemovesWhatItWroteAndSaysWhy) {
     const QString place = base() + QStringLiteral("/place");
     QDir().mkpath(place + QStringLiteral("/empty"));
     writeFile(place + QStringLiteral("/mine.txt"), "mine\n");
-    const QStringList before = FolderTree(place);
+    const QStringList before = folderTree(place);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString copy = base() + QStringLiteral("/_Mendloft_Installer.exe");
         writeFile(copy, c.installer);
         const QString folder = place + u'/' + c.folder;
         QString errors;
-        EXPECT_EQ(RunInstaller(copy, {folder}, childEnvironment(), &errors, c.fileSizeLimit), 1);
-        EXPECT_EQ(FolderTree(place), before);
+        EXPECT_EQ(runInstaller(copy, {folder}, childEnvironment(), &errors, c.fileSizeLimit), 1);
+        EXPECT_EQ(folderTree(place), before);
         EXPECT_TRUE(errors.contains(QStringLiteral("could not be unpacked into ") + folder))
             << errors.toStdString();
         EXPECT_TRUE(errors.contains(c.reason)) << errors.toStdString();

@@ -31,7 +31,7 @@ TEST_F(KitTest, RestoresAFourDiscBackupSetFromEmulatedDiscs) {
     const std::string target = temp / "target";
     std::filesystem::create_directories(target);
     const auto load = [&](int disc) {
-        restoretest::LoadDiscImage(*emu::Emulator(dir.path() / "emulator").open('E'),
+        restoretest::loadDiscImage(*emu::Emulator(dir.path() / "emulator").open('E'),
                                    set.images.at(disc));
     };
 
@@ -42,7 +42,7 @@ TEST_F(KitTest, RestoresAFourDiscBackupSetFromEmulatedDiscs) {
             settings.driveList(drives::DriveListId::Single)->setCurrentIndex(0);
             settings.okButton()->click();
         },
-        apptest::DriveListsFilled);
+        apptest::driveListsFilled);
 
     // The user of the load-disc dialog: the next disc of the set into E, then OK.
     int nextDisc = 2;
@@ -68,7 +68,7 @@ TEST_F(KitTest, RestoresAFourDiscBackupSetFromEmulatedDiscs) {
             ->button(restore::ui::RestoreIndexPanel::Button::ReadIndex)
             ->click();
         ASSERT_TRUE(waitUntil([&] { return page.tree().rowCount() > 0; }));
-        page.SelectAllRestoreItems();
+        page.selectAllRestoreItems();
 
         core::ActionPageView* view = run.window().page();
         view->nextButton()->click();
@@ -82,8 +82,8 @@ TEST_F(KitTest, RestoresAFourDiscBackupSetFromEmulatedDiscs) {
 
     std::map<std::string, std::string> expected{{"Empty/", ""}, {"Docs/", ""}};
     for (const auto& [path, bytes] : set.files)
-        expected[path] = restoretest::Fingerprint(bytes);
-    EXPECT_EQ(restoretest::TreeBelow(target), expected);
+        expected[path] = restoretest::fingerprint(bytes);
+    EXPECT_EQ(restoretest::treeBelow(target), expected);
     EXPECT_EQ(user.prompts.size(), 3) << user.prompts.join(u'|').toStdString();
     EXPECT_EQ(answers.texts,
               QStringList{QStringLiteral("Do you want to restore all backup items?")});

@@ -24,12 +24,12 @@ namespace {
 using restoreapp::KitStart;
 
 TEST_F(KitTest, BesideTheMainProgramTheKitSaysSoAndEndsBeforeReadingOrMakingAnything) {
-    apptest::ConfigureRecorder(settingsFile());
+    apptest::configureRecorder(settingsFile());
     QObject owner;
     QProcess* main =
-        apptest::StartProcess(QStringLiteral(VORKAN2_EXECUTABLE), childEnvironment(), &owner);
+        apptest::startProcess(QStringLiteral(VORKAN2_EXECUTABLE), childEnvironment(), &owner);
     ASSERT_TRUE(main->waitForStarted(10000));
-    ASSERT_TRUE(waitUntil([&] { return core::IsMainProgramRunning(200, runtimeFolder()); }));
+    ASSERT_TRUE(waitUntil([&] { return core::isMainProgramRunning(200, runtimeFolder()); }));
 
     const auto refusedWithTheMessage = [&](const KitStartRun& start) {
         EXPECT_EQ(start.result, KitStart::Refused);
@@ -59,7 +59,7 @@ TEST_F(KitTest, BesideTheMainProgramTheKitSaysSoAndEndsBeforeReadingOrMakingAnyt
     // Only a connection: the main program's lock and socket are its own still.
     EXPECT_TRUE(QFileInfo::exists(runtimeFolder() + QStringLiteral("/VORKAN2.lock")));
     EXPECT_TRUE(QFileInfo::exists(runtimeFolder() + QStringLiteral("/VORKAN2.socket")));
-    EXPECT_TRUE(core::IsMainProgramRunning(200, runtimeFolder()));
+    EXPECT_TRUE(core::isMainProgramRunning(200, runtimeFolder()));
     EXPECT_EQ(main->state(), QProcess::Running);
     ::kill(static_cast<pid_t>(main->processId()), SIGKILL);
     EXPECT_TRUE(main->waitForFinished(10000));
@@ -73,7 +73,7 @@ TEST_F(KitTest, AKitStartedBesideARunningKitEndsSilently) {
 
     QObject owner;
     QProcess* second =
-        apptest::StartProcess(QStringLiteral(MENDLOFT_EXECUTABLE), childEnvironment(), &owner);
+        apptest::startProcess(QStringLiteral(MENDLOFT_EXECUTABLE), childEnvironment(), &owner);
     ASSERT_TRUE(second->waitForStarted(10000));
     ASSERT_TRUE(waitUntil([&] { return second->state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
@@ -85,7 +85,7 @@ TEST_F(KitTest, AKitStartedBesideARunningKitEndsSilently) {
 TEST_F(KitTest, TheLockOfAKilledKitIsTakenOver) {
     QObject owner;
     QProcess* killed =
-        apptest::StartProcess(QStringLiteral(MENDLOFT_EXECUTABLE), childEnvironment(), &owner);
+        apptest::startProcess(QStringLiteral(MENDLOFT_EXECUTABLE), childEnvironment(), &owner);
     ASSERT_TRUE(killed->waitForStarted(10000));
     const QString lock = runtimeFolder() + QStringLiteral("/Mendloft.lock");
     // Killed once it holds the lock: the file exists a moment before its owner is written
@@ -120,7 +120,7 @@ TEST_F(KitTest, StartedWithoutTheEmulatorVariableTheKitUsesTheUsersEmulatedRecor
     const QString driveLock = QString::fromStdString((users / "drive-G" / "lock").string());
 
     QObject owner;
-    QProcess* kit = apptest::StartProcess(QStringLiteral(MENDLOFT_EXECUTABLE), environment, &owner);
+    QProcess* kit = apptest::startProcess(QStringLiteral(MENDLOFT_EXECUTABLE), environment, &owner);
     ASSERT_TRUE(kit->waitForStarted(10000));
     const QString fds = QStringLiteral("/proc/%1/fd").arg(kit->processId());
     const auto opensTheDrive = [&] {
@@ -140,7 +140,7 @@ TEST_F(KitTest, StartedWithoutTheEmulatorVariableTheKitUsesTheUsersEmulatedRecor
 TEST_F(KitTest, AMainProgramsSocketWithNoProgramBehindItDoesNotRefuseTheStart) {
     // The socket file of a main program that died: nothing accepts on it.
     const QByteArray path = QFile::encodeName(
-        core::SingleInstance::SocketPath(QStringLiteral("VORKAN2"), runtimeFolder()));
+        core::SingleInstance::socketPathFor(QStringLiteral("VORKAN2"), runtimeFolder()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_un address{};

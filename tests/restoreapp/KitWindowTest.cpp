@@ -42,7 +42,7 @@ QByteArray contents(const QString& file) {
 }
 
 // The device settings as the user leaves them: recorder E in single-drive mode.
-void ChooseDriveE(QDialog& dialog) {
+void pickDriveE(QDialog& dialog) {
     auto& settings = static_cast<drives::ui::DeviceDialog&>(dialog);
     settings.driveList(drives::DriveListId::Single)->setCurrentIndex(0);
     settings.okButton()->click();
@@ -51,7 +51,7 @@ void ChooseDriveE(QDialog& dialog) {
 // A right click on the restore tree, as the user makes it; `choose` is clicked in the menu
 // that pops up ("": the menu is closed). The menu's items, "-" for a separator and a
 // disabled item in brackets.
-QStringList RightClickTree(restore::ui::RestoreTreeView& tree, const QString& choose) {
+QStringList rightClickTree(restore::ui::RestoreTreeView& tree, const QString& choose) {
     QStringList items;
     QTimer menuUser;
     menuUser.setInterval(20);
@@ -99,7 +99,7 @@ TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Mendloft - Hoardwell to DVD"));
     EXPECT_EQ(window.titleLabel()->text(), QStringLiteral("Mendloft - Hoardwell to DVD"));
     EXPECT_EQ(window.aboutButton()->text(), QStringLiteral("&About"));
-    const double perPixel = core::WindowTwipsPerPixel(window);
+    const double perPixel = core::windowTwipsPerPixel(window);
     EXPECT_EQ(window.minimumSize(), QSize(qCeil(12000 / perPixel), qCeil(9000 / perPixel)));
     EXPECT_EQ(run.kit->restorePage().options(), restore::RestoreOptions{});
     EXPECT_TRUE(run.kit->restorePage().target().text().isEmpty());
@@ -115,9 +115,9 @@ TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns
             EXPECT_EQ(settings.pages()->tabText(2), QStringLiteral("Autoloader"));
             autoloaderControlsShown =
                 settings.driveList(drives::DriveListId::Autoloader)->isVisibleTo(&settings);
-            ChooseDriveE(dialog);
+            pickDriveE(dialog);
         },
-        apptest::DriveListsFilled);
+        apptest::driveListsFilled);
     QByteArray savedSettings;
     run.afterDeviceSettings(devices, [&] {
         EXPECT_FALSE(autoloaderControlsShown);
@@ -191,14 +191,14 @@ TEST_F(KitTest, TheRestoreTreeHasTheRestorePagesContextMenu) {
     int deviceDialogs = 0;
     const auto chooseDriveE = [&](QDialog& dialog) {
         ++deviceDialogs;
-        ChooseDriveE(dialog);
+        pickDriveE(dialog);
     };
-    NextDialog atStart(chooseDriveE, apptest::DriveListsFilled);
+    NextDialog atStart(chooseDriveE, apptest::driveListsFilled);
     run.afterDeviceSettings(atStart, [&] {
         restore::RestorePageModel& page = run.kit->restorePage();
         restore::ui::RestoreTreeView& tree = *run.kit->restoreSteps().panel()->treeView();
-        NextDialog fromTheMenu(chooseDriveE, apptest::DriveListsFilled);
-        EXPECT_EQ(RightClickTree(tree, QStringLiteral("Device Settings...")),
+        NextDialog fromTheMenu(chooseDriveE, apptest::driveListsFilled);
+        EXPECT_EQ(rightClickTree(tree, QStringLiteral("Device Settings...")),
                   (QStringList{"Restore", "Load Disc...", "Read Index", "-", "[Select All]",
                                "[Invert Select]", "[Find...]", "[Find Next]", "-",
                                "Select Restoration Folder...", "Open in File Manager", "-",
@@ -212,9 +212,9 @@ TEST_F(KitTest, TheRestoreTreeHasTheRestorePagesContextMenu) {
             .file(QStringLiteral("Photos\\a.jpg"), 1024)
             .file(QStringLiteral("Photos\\b.jpg"), 2048)
             .fill(page.indexTable());
-        page.BuildRestoreTree();
+        page.buildRestoreTree();
         ASSERT_EQ(page.tree().totals.SelectedBytes, 0);
-        const QStringList items = RightClickTree(tree, QStringLiteral("Select All"));
+        const QStringList items = rightClickTree(tree, QStringLiteral("Select All"));
         EXPECT_TRUE(items.contains(QStringLiteral("Select All")));
         EXPECT_TRUE(items.contains(QStringLiteral("Find...")));
         EXPECT_TRUE(items.contains(QStringLiteral("[Default Options...]")));
@@ -229,7 +229,7 @@ TEST_F(KitTest, TheRestoreTreeHasTheRestorePagesContextMenu) {
 // working folder is refused, though it exists there.
 TEST_F(KitTest, ATypedRelativeTargetIsRefused) {
     RunningKit run(runtimeFolder());
-    NextDialog atStart(ChooseDriveE, apptest::DriveListsFilled);
+    NextDialog atStart(pickDriveE, apptest::driveListsFilled);
     apptest::MessageBoxAnswers answers;
     run.afterDeviceSettings(atStart, [&] {
         const QString folder = QString::fromStdString(dir.path().string());
@@ -251,15 +251,15 @@ TEST_F(KitTest, ATypedRelativeTargetIsRefused) {
 // they leave, maximised and at the window's smallest size.
 TEST_F(KitTest, TheRestoreTreesColumnsFitMaximisedAndAtTheSmallestSize) {
     RunningKit run(runtimeFolder());
-    NextDialog atStart(ChooseDriveE, apptest::DriveListsFilled);
+    NextDialog atStart(pickDriveE, apptest::driveListsFilled);
     run.afterDeviceSettings(atStart, [&] {
         restoreapp::ui::KitWindow& window = run.window();
         restore::RestorePageModel& page = run.kit->restorePage();
         restore::ui::RestoreTreeView& tree = *run.kit->restoreSteps().panel()->treeView();
-        apptest::ShowWideRows(page);
+        apptest::showWideRows(page);
         const auto expectFit = [&](const char* size) {
             QCoreApplication::processEvents();
-            const QStringList faults = apptest::RestoreColumnFaults(tree, page);
+            const QStringList faults = apptest::restoreColumnFaults(tree, page);
             EXPECT_TRUE(faults.isEmpty()) << size << ":\n" << faults.join(u'\n').toStdString();
         };
         ASSERT_TRUE(window.windowState() & Qt::WindowMaximized);
@@ -282,7 +282,7 @@ TEST_F(KitTest, TheTargetsFolderChooserStartsInTheHomeFolder) {
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(startedIn));
     RunningKit run(runtimeFolder());
-    NextDialog atStart(ChooseDriveE, apptest::DriveListsFilled);
+    NextDialog atStart(pickDriveE, apptest::driveListsFilled);
     QString shown;
     run.afterDeviceSettings(atStart, [&] {
         NextDialog chooser([&](QDialog& dialog) {
@@ -319,12 +319,12 @@ TEST_F(KitTest, InTheAutoloaderModeReadIndexOpensTheDeviceSettingsAndReadsNothin
         EXPECT_EQ(settings.pages()->currentIndex(), 2);
         settings.okButton()->click();
     };
-    NextDialog atStart(keepTheMode, apptest::DriveListsFilled);
+    NextDialog atStart(keepTheMode, apptest::driveListsFilled);
     apptest::MessageBoxAnswers answers;
     run.afterDeviceSettings(atStart, [&] {
         EXPECT_EQ(run.context.devices().deviceMode, 2);
         EXPECT_TRUE(run.recorderSets().inUse.isEmpty());
-        NextDialog again(keepTheMode, apptest::DriveListsFilled);
+        NextDialog again(keepTheMode, apptest::driveListsFilled);
         run.kit->restoreSteps()
             .panel()
             ->button(restore::ui::RestoreIndexPanel::Button::ReadIndex)

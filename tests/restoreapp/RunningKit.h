@@ -32,8 +32,8 @@ protected:
 
 struct KitStartRun {
     explicit KitStartRun(const QString& runtimeFolder)
-        : instance(core::ProgramName(core::Program::RestoreKit), runtimeFolder),
-          result(restoreapp::StartRestoreProgram(
+        : instance(core::programName(core::Program::RestoreKit), runtimeFolder),
+          result(restoreapp::startRestoreProgram(
               context, prompt, instance, QStringLiteral(CORE_RESOURCE_DIR), runtimeFolder)) {}
 
     core::ProgramContext context{core::Program::RestoreKit};
@@ -58,7 +58,7 @@ public:
     core::RecorderSets& recorderSets() { return kit->recorderSets(); }
 
     QStringList events() {
-        return apptest::EventLines(window().actionLists()->eventView()->grid());
+        return apptest::eventLines(window().actionLists()->eventView()->grid());
     }
 
     // Runs `script` once, in the event loop, when the first activation's device settings

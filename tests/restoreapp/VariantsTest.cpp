@@ -34,14 +34,14 @@ const QByteArray kMainProgramDevices = "[Devices]\n"
                                        "dvcAL_BadDisc=0\n"
                                        "dvcAL_Command0=loader --next\n";
 
-QString programName(Program program) {
+QString variantName(Program program) {
     return program == Program::Main ? QStringLiteral("main") : QStringLiteral("kit");
 }
 
 class VariantsTest : public ::testing::TestWithParam<Program> {
 protected:
     VariantsTest() : rig(GetParam()) {
-        core::SetContextPath(rig.state.context, &core::ProgramPaths::settingsFile,
+        core::setContextPath(rig.state.context, &core::ProgramPaths::settingsFile,
                              QString::fromStdString((rig.dir / "settings.dat").string()));
     }
 
@@ -62,7 +62,7 @@ protected:
         model = std::make_unique<drives::DeviceDialogModel>(
             drives::DeviceDialogServices{rig.state.context, rig.state.gate, rig.state.recorders,
                                          rig.recorders, rig.prompt, rig.pump, &rig.busy, launcher});
-        model->LoadSettingsIntoForm();
+        model->loadSettingsIntoForm();
         model->windowActivated();
         return *model;
     }
@@ -91,7 +91,7 @@ TEST_P(VariantsTest, TheKitNeitherReadsNorWritesTheAutoloadersKeys) {
     // first one).
     drives::DeviceDialogModel& dialog = openDeviceDialog();
     dialog.chooseMode(0);
-    ASSERT_TRUE(dialog.SaveDeviceSettings());
+    ASSERT_TRUE(dialog.saveDeviceSettings());
     EXPECT_EQ(stored("dvcType"), QStringLiteral("0"));
     EXPECT_EQ(stored("dvcM_ErrorMax"), QStringLiteral("1"));
     EXPECT_EQ(stored("dvcAL_Name"), kit() ? QStringLiteral("G") : QStringLiteral("E"));
@@ -103,7 +103,7 @@ TEST_P(VariantsTest, TheKitNeitherReadsNorWritesTheAutoloadersKeys) {
 }
 
 TEST_P(VariantsTest, TheKitsDeviceDialogHasNoAutoloaderListAndNoHelp) {
-    core::SetContextPath(rig.state.context, &core::ProgramPaths::helpFile,
+    core::setContextPath(rig.state.context, &core::ProgramPaths::helpFile,
                          QString::fromStdString((rig.dir / "Contents.htm").string()));
     QFile(rig.state.context.helpFile()).open(QIODevice::WriteOnly);
     QFile(QString::fromStdString((rig.dir / "Device Mode.htm").string()))
@@ -123,7 +123,7 @@ TEST_P(VariantsTest, TheKitsDeviceDialogHasNoAutoloaderListAndNoHelp) {
 
 TEST_P(VariantsTest, TheKitNeverSetsTheEngineUpAgainButTheDriveCheckStillListsTheRecorders) {
     rig.recorder('E');
-    EXPECT_EQ(rig.recorders.InitializeEngine(), 1);
+    EXPECT_EQ(rig.recorders.initializeEngine(), 1);
     if (kit())
         EXPECT_TRUE(rig.engine.calls.empty());
     else
@@ -132,7 +132,7 @@ TEST_P(VariantsTest, TheKitNeverSetsTheEngineUpAgainButTheDriveCheckStillListsTh
 
     rig.engine.calls.clear();
     rig.configure(0, {u'E'});
-    EXPECT_TRUE(drives::CheckDrivesForDiscType(rig.state.gate, rig.state.recorders, rig.recorders,
+    EXPECT_TRUE(drives::checkDrivesForDiscType(rig.state.gate, rig.state.recorders, rig.recorders,
                                                rig.prompt, &rig.busy, 0));
     ASSERT_EQ(rig.state.recorders.scanned.size(), 1);
     EXPECT_EQ(rig.state.recorders.scanned.begin()->drive(), QStringLiteral("E:"));
@@ -164,7 +164,7 @@ TEST_P(VariantsTest, TheKitsRestoreSummaryNamesTheDeviceOnlyWhenThereIsNone) {
     rig.view.page = core::MainPage::Restore;
     const auto firstLines = [this] {
         rig.eventLog = core::RecordingEventLog(&rig.state.shell);
-        drives::ShowActionSummary({rig.state.context, rig.state.shell, rig.state.recorders,
+        drives::showActionSummary({rig.state.context, rig.state.shell, rig.state.recorders,
                                    rig.view, rig.grids, rig.verifyReports, rig.eventLog, rig.pump,
                                    nullptr, nullptr},
                                   core::ActionPage::Restore);
@@ -183,7 +183,7 @@ TEST_P(VariantsTest, TheKitsRestoreSummaryNamesTheDeviceOnlyWhenThereIsNone) {
 INSTANTIATE_TEST_SUITE_P(BothPrograms, VariantsTest,
                          ::testing::Values(Program::Main, Program::RestoreKit),
                          [](const ::testing::TestParamInfo<Program>& info) {
-                             return programName(info.param).toStdString();
+                             return variantName(info.param).toStdString();
                          });
 
 } // namespace

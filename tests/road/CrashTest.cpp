@@ -44,7 +44,7 @@ const QString kJobFileName = QStringLiteral("Nightly.jbf");
 const QString kAtPromptFileName = QStringLiteral("at-the-prompt-after-disc-1");
 
 // A blank CD-R put into the emulated recorder E (the disc in it taken out), then OK.
-void LoadBlankCdAndPressOk(drives::ui::LoadDiscDialog& dialog) {
+void loadBlankCdAndPressOk(drives::ui::LoadDiscDialog& dialog) {
     emu::Emulator(*emu::Emulator::folderFromEnvironment())
         .open('E')
         ->insert(emu::MediumSource::blank(emu::MediumKind::CdR));
@@ -52,9 +52,9 @@ void LoadBlankCdAndPressOk(drives::ui::LoadDiscDialog& dialog) {
 }
 
 // The saved job opened on the backup page and the wizard at its ready step.
-void OpenJobAtTheReadyStep(apptest::RunningProgram& run, const QString& jobFile) {
+void openJobAtTheReadyStep(apptest::RunningProgram& run, const QString& jobFile) {
     run.choose(CommandButton::Action, kTaskBackup);
-    run.shell().services.job.OpenJobFile(jobFile);
+    run.shell().services.job.openJobFile(jobFile);
     ASSERT_EQ(run.program->jobModule().job.contents().count(), 2);
     run.click(ActionPage::Backup, &ActionPageView::nextButton);
     ASSERT_EQ(run.window().wizardStep(Wizard::Backup), kReadyStep);
@@ -68,13 +68,13 @@ TEST(CrashChild, BacksUpUntilThePromptAfterTheFirstDisc) {
         GTEST_SKIP() << "the child of CrashTest: it runs only in the process that test starts";
     apptest::RunningProgram run(qEnvironmentVariable("XDG_RUNTIME_DIR"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.window().isVisible(); }, 60000));
-    OpenJobAtTheReadyStep(run, folder + u'/' + kJobFileName);
+    openJobAtTheReadyStep(run, folder + u'/' + kJobFileName);
     if (HasFatalFailure())
         return;
 
     apptest::LoadDiscPrompts user([&](int number, drives::ui::LoadDiscDialog& dialog) {
         if (number == 1) {
-            LoadBlankCdAndPressOk(dialog);
+            loadBlankCdAndPressOk(dialog);
             return;
         }
         QSaveFile said(folder + u'/' + kAtPromptFileName);
@@ -98,8 +98,8 @@ TEST(CrashChild, BacksUpUntilThePromptAfterTheFirstDisc) {
 struct StoredRecords {
     explicit StoredRecords(const ProgramContext& paths)
         : discLog(paths.discLogFile(), QString()), recentBackups(paths.recentBackupFile()) {
-        discLog.LoadDiscRecord(prompt);
-        recentBackups.LoadRecentBackups(prompt);
+        discLog.loadDiscRecord(prompt);
+        recentBackups.loadRecentBackups(prompt);
     }
 
     ScriptedMessagePrompt prompt;
@@ -107,14 +107,14 @@ struct StoredRecords {
     RecentBackups recentBackups;
 };
 
-QStringList LabelsAndNotes(const DiscRecords& records) {
+QStringList labelsAndNotes(const DiscRecords& records) {
     QStringList rows;
     for (int row = 1; row <= records.dataRows(); ++row)
         rows << records.row(row).labelId + u'|' + records.row(row).note;
     return rows;
 }
 
-QStringList NamesAndResults(const std::vector<VerifyReportRow>& report) {
+QStringList namesAndResults(const std::vector<VerifyReportRow>& report) {
     QStringList rows;
     for (const VerifyReportRow& row : report)
         rows << row.fileName + u'|' + row.result;
@@ -125,7 +125,7 @@ class CrashTest : public apptest::ProgramTest {
 protected:
     CrashTest() {
         QDir().mkpath(dataFolder());
-        apptest::ConfigureRecorder(settingsFile()); // single-drive mode with E
+        apptest::configureRecorder(settingsFile()); // single-drive mode with E
         IniFile settings = IniFile::load(settingsFile());
         settings.setValue(QStringLiteral("Backup"), QStringLiteral("Notice"), QStringLiteral("1"));
         EXPECT_TRUE(settings.save(settingsFile()));
@@ -149,16 +149,16 @@ protected:
     // them, alone on disc 2. The program writes it as its job-file save does.
     QString saveJobOfTwoCds() const {
         std::vector<job::ContentsRow> rows;
-        rows.push_back(job::FillNewItemRow(job::ItemKind::File, QStringLiteral("a.bin"),
+        rows.push_back(job::fillNewItemRow(job::ItemKind::File, QStringLiteral("a.bin"),
                                            sparseFile("a.bin", 50'000'000)));
-        rows.push_back(job::FillNewItemRow(job::ItemKind::File, QStringLiteral("b.bin"),
+        rows.push_back(job::fillNewItemRow(job::ItemKind::File, QStringLiteral("b.bin"),
                                            sparseFile("b.bin", 660'000'000)));
         job::JobOptions options;
         options.jobName = QStringLiteral("Nightly");
         options.discType = job::DiscType::Cd700;
         options.burnBackupIndex = true;
         const QString file = path(kJobFileName.toStdString());
-        EXPECT_TRUE(job::JobFile::write(file, ProgramTitle(Program::Main), options, rows));
+        EXPECT_TRUE(job::JobFile::write(file, programTitle(Program::Main), options, rows));
         return file;
     }
 
@@ -219,7 +219,7 @@ TEST_F(CrashTest, AProgramKilledBetweenDiscsLeavesWholeRecordsAndANewBackupStart
     // the disc records, the run's record uncompleted, disc 1's verify report, the job as it
     // was; every file whole for the program's readers.
     EXPECT_TRUE(QFileInfo::exists(lock));
-    EXPECT_FALSE(IsMainProgramRunning(200, runtimeFolder()));
+    EXPECT_FALSE(isMainProgramRunning(200, runtimeFolder()));
     {
         const auto drive = emu::Emulator(dir.path() / "emulator").open('E');
         EXPECT_TRUE(drive->snapshot().state.trayOpen);
@@ -227,12 +227,12 @@ TEST_F(CrashTest, AProgramKilledBetweenDiscsLeavesWholeRecordsAndANewBackupStart
         EXPECT_EQ(drive->snapshot().medium->sessions().size(), 1u);
     }
     ProgramContext paths(Program::Main);
-    SetProgramPaths(paths, QStringLiteral(CORE_RESOURCE_DIR));
+    setProgramPaths(paths, QStringLiteral(CORE_RESOURCE_DIR));
     {
         const StoredRecords left(paths);
         EXPECT_TRUE(left.prompt.requests().empty())
             << left.prompt.requests().front().text.toStdString();
-        EXPECT_EQ(LabelsAndNotes(left.discLog), QStringList{QStringLiteral("Backup #1|Success.")});
+        EXPECT_EQ(labelsAndNotes(left.discLog), QStringList{QStringLiteral("Backup #1|Success.")});
         ASSERT_EQ(left.recentBackups.dataRows(), 1);
         const RecentBackupRecord& record = left.recentBackups.row(1);
         EXPECT_EQ(QStringList({record.backupJob, record.files, record.discType, record.discs,
@@ -245,11 +245,11 @@ TEST_F(CrashTest, AProgramKilledBetweenDiscsLeavesWholeRecordsAndANewBackupStart
     const auto report = VerifyReportFile::read(reports.reportPath(1));
     ASSERT_TRUE(report.has_value());
     ASSERT_EQ(report->size(), 2u);
-    EXPECT_EQ(NamesAndResults(*report).mid(1), QStringList{QStringLiteral("a.bin|PASS")});
+    EXPECT_EQ(namesAndResults(*report).mid(1), QStringList{QStringLiteral("a.bin|PASS")});
     EXPECT_TRUE((*report)[0].fileName.startsWith(QStringLiteral("_VORKAN{Nightly(")));
     EXPECT_EQ(bytesOf(jobFile), jobBytes);
     EXPECT_EQ(
-        job::JobFile::read(jobFile, ProgramTitle(Program::Main), core::kInvalidNameChars).status,
+        job::JobFile::read(jobFile, programTitle(Program::Main), core::kInvalidNameChars).status,
         job::JobFileStatus::Loaded);
     EXPECT_TRUE(
         QDir(paths.dataFolder()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files).isEmpty());
@@ -260,7 +260,7 @@ TEST_F(CrashTest, AProgramKilledBetweenDiscsLeavesWholeRecordsAndANewBackupStart
     EXPECT_TRUE(run.instance.isHeld());
     EXPECT_TRUE(run.instance.isListening());
     ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
-    OpenJobAtTheReadyStep(run, jobFile);
+    openJobAtTheReadyStep(run, jobFile);
     if (HasFatalFailure())
         return;
 
@@ -270,7 +270,7 @@ TEST_F(CrashTest, AProgramKilledBetweenDiscsLeavesWholeRecordsAndANewBackupStart
     QStringList fromDiscs; // the disc each prompt offered to burn first
     apptest::LoadDiscPrompts user([&](int, drives::ui::LoadDiscDialog& dialog) {
         fromDiscs << dialog.fromList()->currentText();
-        LoadBlankCdAndPressOk(dialog);
+        loadBlankCdAndPressOk(dialog);
     });
     run.click(ActionPage::Backup, &ActionPageView::nextButton);
 
@@ -294,13 +294,13 @@ TEST_F(CrashTest, AProgramKilledBetweenDiscsLeavesWholeRecordsAndANewBackupStart
     }
     const auto newReport = VerifyReportFile::read(reports.reportPath(1));
     ASSERT_TRUE(newReport.has_value());
-    EXPECT_EQ(NamesAndResults(*newReport),
+    EXPECT_EQ(namesAndResults(*newReport),
               (QStringList{QString::fromStdString(plan.rows[0].name) + QStringLiteral("|PASS"),
                            QStringLiteral("a.bin|PASS")}));
 
     const StoredRecords after(paths);
     EXPECT_TRUE(after.prompt.requests().empty());
-    EXPECT_EQ(LabelsAndNotes(after.discLog), (QStringList{QStringLiteral("Backup #2|Success."),
+    EXPECT_EQ(labelsAndNotes(after.discLog), (QStringList{QStringLiteral("Backup #2|Success."),
                                                           QStringLiteral("Backup #1|Success."),
                                                           QStringLiteral("Backup #1|Success.")}));
     ASSERT_EQ(after.recentBackups.dataRows(), 2);

@@ -7,7 +7,7 @@
 
 namespace roadtest {
 
-QString RunEmulatorTool(const QStringList& arguments) {
+QString runEmulatorTool(const QStringList& arguments) {
     QProcess tool;
     tool.start(QStringLiteral(EMULATOR_TOOL), arguments);
     const bool finished = tool.waitForFinished(120'000);
@@ -18,12 +18,12 @@ QString RunEmulatorTool(const QStringList& arguments) {
     return out;
 }
 
-QString ShelvedBackupDisc(int disc) {
+QString shelvedBackupDisc(int disc) {
     const QRegularExpression line(
         QStringLiteral("^(Backup #%1 \\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d( \\(\\d+\\))?) - ")
             .arg(disc),
         QRegularExpression::MultilineOption);
-    const QString listed = RunEmulatorTool({QStringLiteral("discs")});
+    const QString listed = runEmulatorTool({QStringLiteral("discs")});
     QStringList names;
     for (const QRegularExpressionMatch& match : line.globalMatch(listed))
         names << match.captured(1);
@@ -31,7 +31,7 @@ QString ShelvedBackupDisc(int disc) {
     return names.size() == 1 ? names[0] : QString();
 }
 
-QStringList ShelvedNames(const QString& toolOutput) {
+QStringList shelvedNames(const QString& toolOutput) {
     static const QRegularExpression shelved(QStringLiteral("onto the shelf as \"([^\"]+)\""));
     QStringList names;
     for (const QRegularExpressionMatch& match : shelved.globalMatch(toolOutput))

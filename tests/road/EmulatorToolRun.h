@@ -9,13 +9,13 @@ namespace roadtest {
 
 // Runs `discwright-emulator ARGUMENTS` and returns what it printed; a test failure when it
 // fails.
-QString RunEmulatorTool(const QStringList& arguments);
+QString runEmulatorTool(const QStringList& arguments);
 
 // The name under which the shelf keeps the disc labelled "Backup #N", as `discs` lists it;
 // "" (and a test failure) unless there is exactly one.
-QString ShelvedBackupDisc(int disc);
+QString shelvedBackupDisc(int disc);
 
 // The names of the discs that the tool's output says it took out onto the shelf.
-QStringList ShelvedNames(const QString& toolOutput);
+QStringList shelvedNames(const QString& toolOutput);
 
 } // namespace roadtest

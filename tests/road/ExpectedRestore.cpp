@@ -63,7 +63,7 @@ private:
         }
         if (S_ISREG(st.st_mode)) {
             out_.bytes += st.st_size;
-            out_.tree[path] = restoretest::FileFingerprint(source.string());
+            out_.tree[path] = restoretest::fileFingerprint(source.string());
             return true;
         }
         const bool kept = folder(source, path + "/");
@@ -81,10 +81,10 @@ private:
 
 } // namespace
 
-ExpectedRestore ExpectedFrom(const fs::path& item, const ItemRules& rules) {
+ExpectedRestore expectedFrom(const fs::path& item, const ItemRules& rules) {
     ExpectedRestore out;
     if (!fs::is_directory(item)) {
-        out.tree[item.filename().string()] = restoretest::FileFingerprint(item.string());
+        out.tree[item.filename().string()] = restoretest::fileFingerprint(item.string());
         out.bytes = static_cast<long long>(fs::file_size(item));
         return out;
     }

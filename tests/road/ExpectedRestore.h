@@ -19,13 +19,13 @@ struct ItemRules {
 };
 
 struct ExpectedRestore {
-    std::map<std::string, std::string> tree; // as restoretest::TreeBelow gives it
+    std::map<std::string, std::string> tree; // as restoretest::treeBelow gives it
     std::vector<std::string> leftOut;        // "reason: path"
     std::vector<std::string> unindexable;    // source paths of the names the planner asks about
     long long entries = 0;                   // files and folders below the item
     long long bytes = 0;                     // of the files kept
 };
 
-ExpectedRestore ExpectedFrom(const std::filesystem::path& item, const ItemRules& rules);
+ExpectedRestore expectedFrom(const std::filesystem::path& item, const ItemRules& rules);
 
 } // namespace roadtest

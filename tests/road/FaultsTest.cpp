@@ -94,7 +94,7 @@ protected:
     // of the source tree.
     std::map<std::string, std::string> expectedTree() const {
         std::map<std::string, std::string> tree{{"Data/", ""}};
-        for (const auto& [path, fingerprint] : restoretest::TreeBelow(source.string()))
+        for (const auto& [path, fingerprint] : restoretest::treeBelow(source.string()))
             tree["Data/" + path] = fingerprint;
         return tree;
     }
@@ -103,10 +103,10 @@ protected:
     void restoreEverything(const std::set<std::string>& leftOut = {}) {
         DiscRestore restore(*this, discs);
         restore.readIndex(indexName());
-        restore.page.StartRestore();
+        restore.page.startRestore();
         EXPECT_EQ(restore.eventLog.texts().back(), "Restore action finished.")
             << restore.eventLog.texts().join(u'\n').toStdString();
-        std::map<std::string, std::string> restored = restoretest::TreeBelow(restore.target());
+        std::map<std::string, std::string> restored = restoretest::treeBelow(restore.target());
         std::map<std::string, std::string> expected = expectedTree();
         for (const std::string& path : leftOut) {
             EXPECT_EQ(restored.erase(path), 1u) << path;
@@ -276,7 +276,7 @@ TEST_P(RoadUnreadableSource, FailsItsRowWhenSkippedElseItsDisc) {
     pressBackup();
     ASSERT_EQ(notes().size(), 1) << events().join(u'\n').toStdString();
     ASSERT_EQ(recentBackups.dataRows(), 1);
-    EXPECT_TRUE(archive.HasArchiveAttribute(QString::fromStdString(locked)));
+    EXPECT_TRUE(archive.hasArchiveAttribute(QString::fromStdString(locked)));
     if (!skipping) {
         const QString note = notes()[0].section(u' ', 3);
         EXPECT_EQ(note, QStringLiteral("Error: Error opening file."));
@@ -290,7 +290,7 @@ TEST_P(RoadUnreadableSource, FailsItsRowWhenSkippedElseItsDisc) {
     EXPECT_EQ(events().filter(QStringLiteral("*")), QStringList{});
     EXPECT_TRUE(report(1).contains(QStringLiteral("c.txt|Backup failed")))
         << report(1).join(u' ').toStdString();
-    EXPECT_FALSE(archive.HasArchiveAttribute(QString::fromStdString((source / "a.txt").string())));
+    EXPECT_FALSE(archive.hasArchiveAttribute(QString::fromStdString((source / "a.txt").string())));
     EXPECT_EQ(recentBackups.row(1).note, QStringLiteral("Differential backup."));
     keep('E', 1);
     restoreEverything({"Data/sub/c.txt"});
@@ -367,7 +367,7 @@ TEST_F(RoadFaults, TheRestoreStopsAtTheMissingFilesQuestionAndTheReplacePrompt) 
     DiscRestore restore(*this, discs);
     restore.readIndex(indexName());
     restore.prompt.answerNext(core::MessageAnswer::No);
-    restore.page.StartRestore();
+    restore.page.startRestore();
     ASSERT_EQ(restore.prompt.requests().size(), 1u);
     EXPECT_EQ(restore.prompt.requests()[0].title, QStringLiteral("Backup disc #1"));
     EXPECT_EQ(restore.prompt.requests()[0].text,
@@ -375,26 +375,26 @@ TEST_F(RoadFaults, TheRestoreStopsAtTheMissingFilesQuestionAndTheReplacePrompt) 
                              "restore action?"));
     EXPECT_EQ(restore.eventLog.texts().back(), "Action stop by user.");
     EXPECT_TRUE(restore.outputNotes().isEmpty());
-    EXPECT_EQ(restoretest::TreeBelow(restore.target()), (std::map<std::string, std::string>{}))
+    EXPECT_EQ(restoretest::treeBelow(restore.target()), (std::map<std::string, std::string>{}))
         << "nothing restored";
 
     // Restore again, Yes: everything that is on the disc.
     restore.prompt.answerNext(core::MessageAnswer::Yes);
-    restore.page.StartRestore();
+    restore.page.startRestore();
     EXPECT_EQ(restore.eventLog.texts().back(), "Restore action finished.");
     EXPECT_EQ(restore.outputNotes().last(), "Backup #1 2 files restored. 1 file error.");
-    EXPECT_EQ(restoretest::TreeBelow(restore.target()), expectedTree());
+    EXPECT_EQ(restoretest::treeBelow(restore.target()), expectedTree());
 
     // Once more, asking before replacing: Stop Action at the first existing file.
     restore.setMode(restore::ReplaceMode::Ask);
     restore.replacePrompt.answers = {restore::ReplaceAnswer::Stop};
     restore.grids.output(core::ActionPage::Restore).clear();
     restore.prompt.answerNext(core::MessageAnswer::Yes);
-    restore.page.StartRestore();
+    restore.page.startRestore();
     EXPECT_EQ(restore.replacePrompt.questions.size(), 1u);
     EXPECT_EQ(restore.eventLog.texts().back(), "Action stop by user.");
     EXPECT_EQ(restore.outputNotes(), QStringList{"Backup #1 Action stop by user."});
-    EXPECT_EQ(restoretest::TreeBelow(restore.target()), expectedTree());
+    EXPECT_EQ(restoretest::treeBelow(restore.target()), expectedTree());
 }
 
 // --- a full disk at the restore ---
@@ -454,7 +454,7 @@ TEST_F(RoadFaults, AFullDiskEndsTheRestoreAndLeavesNoPartialOrReplacedFile) {
     std::filesystem::create_directories(restore.target() + "/Data/sub");
     std::ofstream(restore.target() + "/Data/sub/d.bin") << "original";
     restore.readIndex(indexName());
-    restore.page.StartRestore();
+    restore.page.startRestore();
     EXPECT_EQ(restore.outputNotes(), QStringList{"Backup #1 Failed: Insufficient HDD space."});
     const QStringList events = restore.eventLog.texts();
     ASSERT_GE(events.size(), 2);
@@ -463,8 +463,8 @@ TEST_F(RoadFaults, AFullDiskEndsTheRestoreAndLeavesNoPartialOrReplacedFile) {
         QStringList({"*Failed: Insufficient HDD space.", "*Action stop: Insufficient HDD space."}));
     EXPECT_FALSE(events.contains(QStringLiteral("Restore action finished.")));
     EXPECT_EQ(restore.page.restoreAction().lastActionRun()->aborted(), -1);
-    const std::map<std::string, std::string> left = restoretest::TreeBelow(restore.target());
-    EXPECT_EQ(left.at("Data/sub/d.bin"), restoretest::Fingerprint("original"));
+    const std::map<std::string, std::string> left = restoretest::treeBelow(restore.target());
+    EXPECT_EQ(left.at("Data/sub/d.bin"), restoretest::fingerprint("original"));
     const std::map<std::string, std::string> sources = expectedTree();
     for (const auto& [path, fingerprint] : left) {
         const auto backedUp = sources.find(path);

@@ -31,7 +31,7 @@ std::string textOf(const std::string& seed, std::size_t bytes) {
 
 } // namespace
 
-void WritePatternFile(const fs::path& file, std::int64_t bytes) {
+void writePatternFile(const fs::path& file, std::int64_t bytes) {
     fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     std::vector<std::uint64_t> block(512 * 1024); // 4 MiB
@@ -49,7 +49,7 @@ void WritePatternFile(const fs::path& file, std::int64_t bytes) {
         throw std::runtime_error("cannot write " + file.string());
 }
 
-GeneratedTree GenerateTree(const fs::path& folder) {
+GeneratedTree generateTree(const fs::path& folder) {
     GeneratedTree out;
     out.largeFile = folder / "large" / "Road movie.bin";
     out.tree = folder / "Road tree";
@@ -100,7 +100,7 @@ GeneratedTree GenerateTree(const fs::path& folder) {
         writeFile(t / "Bulk" / ("part " + std::to_string(i) + ".bin"),
                   textOf("bulk " + std::to_string(i), 50'000 + 37'000 * i));
 
-    WritePatternFile(out.largeFile, kLargeFileBytes);
+    writePatternFile(out.largeFile, kLargeFileBytes);
     return out;
 }
 

@@ -26,9 +26,9 @@ struct GeneratedTree {
 };
 
 // Writes the tree into `folder`.
-GeneratedTree GenerateTree(const std::filesystem::path& folder);
+GeneratedTree generateTree(const std::filesystem::path& folder);
 
 // A file of `bytes` bytes, every 8-byte word of which holds a mix of its own position.
-void WritePatternFile(const std::filesystem::path& file, std::int64_t bytes);
+void writePatternFile(const std::filesystem::path& file, std::int64_t bytes);
 
 } // namespace roadtest

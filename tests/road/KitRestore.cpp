@@ -29,7 +29,7 @@ constexpr int kRestoreTimeoutMs = 15 * 60 * 1000;
 
 } // namespace
 
-void WriteKitSettings(const QString& settingsFile) {
+void writeKitSettings(const QString& settingsFile) {
     QDir().mkpath(QFileInfo(settingsFile).absolutePath());
     QFile file(settingsFile);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -37,12 +37,12 @@ void WriteKitSettings(const QString& settingsFile) {
                "dvcM_Eject=1\ndvcM_SkipEjectFirst=0\n");
 }
 
-KitRestoreRun RestoreWithKit(const QString& runtimeFolder, const fs::path& emulatorFolder,
+KitRestoreRun restoreWithKit(const QString& runtimeFolder, const fs::path& emulatorFolder,
                              const BurntSet& set, const fs::path& target, DiscLoading load) {
     fs::create_directories(target);
     if (!load)
         load = [&](char letter, int disc) {
-            restoretest::LoadDiscImage(*emu::Emulator(emulatorFolder).open(letter),
+            restoretest::loadDiscImage(*emu::Emulator(emulatorFolder).open(letter),
                                        set.images.at(disc).string());
         };
 
@@ -51,7 +51,7 @@ KitRestoreRun RestoreWithKit(const QString& runtimeFolder, const fs::path& emula
     // The device settings as Mendloft.dat gives them: OK.
     apptest::NextDialog devices(
         [](QDialog& dialog) { static_cast<drives::ui::DeviceDialog&>(dialog).okButton()->click(); },
-        apptest::DriveListsFilled);
+        apptest::driveListsFilled);
 
     // The user of the load-disc dialog: the discs it names into E and F, in their order, then OK.
     apptest::LoadDiscPrompts user([&](int number, drives::ui::LoadDiscDialog& dialog) {
@@ -82,7 +82,7 @@ KitRestoreRun RestoreWithKit(const QString& runtimeFolder, const fs::path& emula
             .panel()
             ->button(restore::ui::RestoreIndexPanel::Button::ReadIndex)
             ->click();
-        if (!apptest::WaitUntil([&] { return page.tree().rowCount() > 0; })) {
+        if (!apptest::waitUntil([&] { return page.tree().rowCount() > 0; })) {
             ADD_FAILURE() << "the kit read no index";
             run.window().close();
             return;
@@ -91,7 +91,7 @@ KitRestoreRun RestoreWithKit(const QString& runtimeFolder, const fs::path& emula
         view->nextButton()->click();
         EXPECT_EQ(view->nextButton()->text(), QStringLiteral("Res&tore"));
         view->nextButton()->click();
-        out.finished = apptest::WaitUntil(
+        out.finished = apptest::waitUntil(
             [&] {
                 const QStringList events = run.events();
                 return !run.gate().actionBusy &&

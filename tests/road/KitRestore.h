@@ -21,7 +21,7 @@ struct KitRestoreRun {
 };
 
 // The kit's settings file, with the Devices section naming the emulated recorders.
-void WriteKitSettings(const QString& settingsFile);
+void writeKitSettings(const QString& settingsFile);
 
 // How the user puts disc `disc` of the set into drive `letter`.
 using DiscLoading = std::function<void(char letter, int disc)>;
@@ -29,7 +29,7 @@ using DiscLoading = std::function<void(char letter, int disc)>;
 // Restores everything of `set` into `target` with the kit; `emulatorFolder` is the emulator
 // the kit's engine finds, with recorders E and F. The discs go in as `load` puts them, by
 // default from the set's image files.
-KitRestoreRun RestoreWithKit(const QString& runtimeFolder,
+KitRestoreRun restoreWithKit(const QString& runtimeFolder,
                              const std::filesystem::path& emulatorFolder, const BurntSet& set,
                              const std::filesystem::path& target, DiscLoading load = {});
 

@@ -24,7 +24,7 @@ struct RestorePage : restoretest::EmulatedEngineHolder, restoretest::EmulatedRes
 
 } // namespace
 
-RestoreOutcome RestoreWithPage(const BurntSet& set, const fs::path& target) {
+RestoreOutcome restoreWithPage(const BurntSet& set, const fs::path& target) {
     fs::create_directories(target);
     std::map<int, std::string> images;
     for (const auto& [disc, image] : set.images)
@@ -37,8 +37,8 @@ RestoreOutcome RestoreWithPage(const BurntSet& set, const fs::path& target) {
     r.user.load('E', images.at(1));
     r.prompt.answerNext(core::MessageAnswer::Yes);
     r.page.indexReading().readIndexFromDiscs();
-    r.page.RestoreTab_Switch(core::kReadyStep);
-    r.page.StartRestore();
+    r.page.showRestoreStep(core::kReadyStep);
+    r.page.startRestore();
 
     RestoreOutcome outcome;
     for (const core::MessageRequest& message : r.prompt.requests())

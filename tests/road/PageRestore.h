@@ -19,6 +19,6 @@ struct RestoreOutcome {
 };
 
 // Restores everything of `set` into `target` (made when missing).
-RestoreOutcome RestoreWithPage(const BurntSet& set, const std::filesystem::path& target);
+RestoreOutcome restoreWithPage(const BurntSet& set, const std::filesystem::path& target);
 
 } // namespace roadtest

@@ -37,7 +37,7 @@ BurntSet RoadBackup::backUp(const JobSpec& spec, const fs::path& discFolder) {
     // A new job on the backup page, its options, its items. The last job counts as saved, so
     // the new one asks nothing.
     d.module.job.setJobChangedFlag(false);
-    d.module.commands.NewJobCommand();
+    d.module.commands.newJobCommand();
     d.module.editor.setJobName(spec.name);
     d.module.editor.setDiscType(spec.discType);
     d.module.editor.setBurnBackupIndex(true);
@@ -95,7 +95,7 @@ BurntSet RoadBackup::backUp(const JobSpec& spec, const fs::path& discFolder) {
 void RoadBackup::runToolOnBothDrives(BurntSet& set, const QString& command,
                                      const QStringList& arguments) {
     for (const QString& letter : {QStringLiteral("E"), QStringLiteral("F")})
-        set.shelved << ShelvedNames(RunEmulatorTool(QStringList{command, letter} + arguments));
+        set.shelved << shelvedNames(runEmulatorTool(QStringList{command, letter} + arguments));
 }
 
 void RoadBackup::takeOutWrittenDiscs(BurntSet& set, const fs::path& discFolder) {

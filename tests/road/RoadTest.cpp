@@ -43,7 +43,7 @@ constexpr long long kDvdBytes = 4'700'000'000;
 
 // What the job's settings leave of its one item: the top folder goes only when the job holds
 // that one folder alone.
-ItemRules RulesOf(const JobSpec& spec) {
+ItemRules rulesOf(const JobSpec& spec) {
     return {spec.excludeEmptyFolder, !(spec.excludeTopFolder && spec.items.size() == 1)};
 }
 
@@ -59,7 +59,7 @@ std::string Lines(const QStringList& lines) {
 }
 
 // The tree's differences, for a failed comparison: what is missing, extra or different.
-std::string Differences(const std::map<std::string, std::string>& expected,
+std::string differences(const std::map<std::string, std::string>& expected,
                         const std::map<std::string, std::string>& restored) {
     std::ostringstream out;
     for (const auto& [path, print] : expected) {
@@ -128,15 +128,15 @@ protected:
         for (const RoadJob& job : jobs) {
             SCOPED_TRACE(job.folder() + ", restored by VORKAN2");
             const fs::path target = folders.target(job.folder(), "VORKAN2");
-            const RestoreOutcome outcome = RestoreWithPage(job.set, target);
+            const RestoreOutcome outcome = restoreWithPage(job.set, target);
             expectRestored(job, outcome, target);
         }
-        WriteKitSettings(kitSettingsFile());
+        writeKitSettings(kitSettingsFile());
         for (const RoadJob& job : jobs) {
             SCOPED_TRACE(job.folder() + ", restored by Mendloft");
             const fs::path target = folders.target(job.folder(), "Mendloft");
             const KitRestoreRun run =
-                RestoreWithKit(runtimeFolder(), kitEmulator(), job.set, target);
+                restoreWithKit(runtimeFolder(), kitEmulator(), job.set, target);
             EXPECT_TRUE(run.finished);
             expectRestored(job, run.outcome, target);
         }
@@ -152,8 +152,8 @@ protected:
         ASSERT_FALSE(outcome.lastEvents.isEmpty());
         EXPECT_EQ(outcome.lastEvents.last(), QStringLiteral("Restore action finished."))
             << Lines(outcome.lastEvents);
-        const auto restored = restoretest::TreeBelow(target.string());
-        EXPECT_TRUE(restored == job.expected.tree) << Differences(job.expected.tree, restored);
+        const auto restored = restoretest::treeBelow(target.string());
+        EXPECT_TRUE(restored == job.expected.tree) << differences(job.expected.tree, restored);
         folders.doneWith(target);
     }
 
@@ -163,7 +163,7 @@ protected:
 TEST_F(Road, AGeneratedTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
     if (qEnvironmentVariableIsSet("SUITE_ROAD_TREE"))
         GTEST_SKIP() << "SUITE_ROAD_TREE names the tree: the road over it runs instead";
-    const GeneratedTree tree = GenerateTree(folders.work() / "source");
+    const GeneratedTree tree = generateTree(folders.work() / "source");
 
     std::vector<RoadJob> jobs(3);
     // The large file alone on CDs: split over three by answering "S&plit It".
@@ -186,7 +186,7 @@ TEST_F(Road, AGeneratedTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
                     true,
                     false};
     for (RoadJob& job : jobs)
-        job.expected = ExpectedFrom(fs::path(job.spec.items[0].toStdString()), RulesOf(job.spec));
+        job.expected = expectedFrom(fs::path(job.spec.items[0].toStdString()), rulesOf(job.spec));
     // The generator's own account agrees with the comparator's.
     for (const std::string& empty : tree.emptyFolders) {
         EXPECT_TRUE(jobs[1].expected.tree.count(empty + "/")) << empty;
@@ -219,9 +219,9 @@ TEST_F(Road, AGeneratedTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
     ASSERT_EQ(cd.images.size(), 3u);
     for (int disc = 1; disc <= 3; ++disc) {
         const QString image = QString::fromStdString(cd.images.at(disc));
-        const QStringList listing = testsupport::IsoJolietPaths(image);
+        const QStringList listing = testsupport::isoJolietPaths(image);
         EXPECT_TRUE(listing.contains(piece.arg(disc))) << Lines(listing);
-        EXPECT_EQ(testsupport::IsoVolumeId(image), QStringLiteral("BACKUP #%1").arg(disc));
+        EXPECT_EQ(testsupport::isoVolumeId(image), QStringLiteral("BACKUP #%1").arg(disc));
     }
     // The name with a backslash was asked about (answered OK) in both DVD jobs.
     for (int j = 1; j <= 2; ++j) {
@@ -238,7 +238,7 @@ TEST_F(Road, AGeneratedTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
         EXPECT_TRUE(dvd.splitQuestions.empty());
         ASSERT_EQ(dvd.images.size(), 1u);
         const QStringList listing =
-            testsupport::IsoJolietPaths(QString::fromStdString(dvd.images.begin()->second));
+            testsupport::isoJolietPaths(QString::fromStdString(dvd.images.begin()->second));
         static const QRegularExpression shortName(
             QStringLiteral("^A file at the bottom .*-\\d{6}-s back\\.txt$"));
         int shortened = 0;
@@ -286,7 +286,7 @@ TEST_F(Road, WithoutARecorderEveryDiscIsKeptOnTheShelfAndRestoredFromIt) {
                 job::DiscType::Cd700,
                 emu::MediumKind::CdR,
                 {QString::fromStdString(source.string())}};
-    job.expected = ExpectedFrom(source, RulesOf(job.spec));
+    job.expected = expectedFrom(source, rulesOf(job.spec));
     {
         RoadBackup backup(kitEmulator());
         job.set = backup.backUp(job.spec, folders.discs(job.folder()));
@@ -297,11 +297,11 @@ TEST_F(Road, WithoutARecorderEveryDiscIsKeptOnTheShelfAndRestoredFromIt) {
         return;
 
     // Each written disc went onto the shelf once, under its label; the blank left in F went.
-    const QString listed = RunEmulatorTool({QStringLiteral("discs")});
+    const QString listed = runEmulatorTool({QStringLiteral("discs")});
     EXPECT_EQ(listed.count(u'\n'), 3) << listed.toStdString();
     ASSERT_EQ(job.set.shelved.size(), 3) << Lines(job.set.shelved);
     for (int disc = 1; disc <= 3; ++disc) {
-        const QString name = ShelvedBackupDisc(disc);
+        const QString name = shelvedBackupDisc(disc);
         EXPECT_TRUE(job.set.shelved.contains(name)) << name.toStdString();
         EXPECT_TRUE(
             listed.contains(name + QStringLiteral(" - cd-r, appendable, 1 closed session(s)")))
@@ -316,16 +316,16 @@ TEST_F(Road, WithoutARecorderEveryDiscIsKeptOnTheShelfAndRestoredFromIt) {
             return;
         for (auto& [other, held] : inDrive)
             if (held == disc) {
-                RunEmulatorTool({QStringLiteral("eject"), QString(QChar(other))});
+                runEmulatorTool({QStringLiteral("eject"), QString(QChar(other))});
                 held = 0;
             }
-        RunEmulatorTool({QStringLiteral("load"), QString(QChar(letter)), ShelvedBackupDisc(disc)});
+        runEmulatorTool({QStringLiteral("load"), QString(QChar(letter)), shelvedBackupDisc(disc)});
         inDrive[letter] = disc;
     };
-    WriteKitSettings(kitSettingsFile());
+    writeKitSettings(kitSettingsFile());
     const fs::path target = folders.target(job.folder(), "Mendloft");
     const KitRestoreRun run =
-        RestoreWithKit(runtimeFolder(), kitEmulator(), job.set, target, loadFromShelf);
+        restoreWithKit(runtimeFolder(), kitEmulator(), job.set, target, loadFromShelf);
     EXPECT_TRUE(run.finished);
     expectRestored(job, run.outcome, target);
 }
@@ -344,7 +344,7 @@ TEST_F(Road, AGivenTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
                     {given},
                     true,
                     true};
-    jobs[0].expected = ExpectedFrom(given.toStdString(), RulesOf(jobs[0].spec));
+    jobs[0].expected = expectedFrom(given.toStdString(), rulesOf(jobs[0].spec));
 
     backUpAll(jobs);
     // The planner refuses a tree beyond its limits: the road says so and stops.

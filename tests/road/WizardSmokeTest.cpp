@@ -54,12 +54,12 @@ protected:
 
 // In the item selector: the folder above the tree shown, the tree's folder ticked and added,
 // and the selector finished.
-void TickAndAdd(QDialog& dialog, const QString& folder) {
+void tickAndAdd(QDialog& dialog, const QString& folder) {
     auto& selector = static_cast<job::ui::ItemSelector&>(dialog);
     selector.showFolder(QFileInfo(folder).absolutePath());
     job::ui::TickableFilesModel& files = selector.files();
     int item = -1;
-    ASSERT_TRUE(apptest::WaitUntil([&] {
+    ASSERT_TRUE(apptest::waitUntil([&] {
         for (int i = 0; i < files.itemCount(); ++i)
             if (files.itemPath(i) == folder)
                 item = i;
@@ -85,7 +85,7 @@ TEST_F(WizardSmokeTest, TheBackupWizardWalksToBackupAndWritesTheDisc) {
     EXPECT_EQ(run.window().wizardStep(Wizard::Backup), kEditStep);
     job::JobModule& module = run.program->jobModule();
     EXPECT_EQ(module.job.options().jobName, QStringLiteral("New Backup"));
-    apptest::NextDialog selector([&](QDialog& dialog) { TickAndAdd(dialog, tree); },
+    apptest::NextDialog selector([&](QDialog& dialog) { tickAndAdd(dialog, tree); },
                                  QStringLiteral("Hoardwell to DVD - Backup Item Selector"));
     run.shell().commands.backupMenuChosen(BackupMenuItem::SelectItem);
     ASSERT_TRUE(selector.done);

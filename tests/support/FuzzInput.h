@@ -19,7 +19,7 @@
 
 namespace fuzzsupport {
 
-inline void Require(bool promise, const char* what = "a promise") {
+inline void require(bool promise, const char* what = "a promise") {
     if (!promise) {
         std::fprintf(stderr, "broken promise: %s\n", what);
         std::abort();
@@ -30,7 +30,7 @@ inline void Require(bool promise, const char* what = "a promise") {
 class InputFile {
 public:
     InputFile() : fd_(memfd_create("fuzz-input", 0)) {
-        Require(fd_ >= 0, "a memory file for the input");
+        require(fd_ >= 0, "a memory file for the input");
         path_ = QStringLiteral("/proc/self/fd/%1").arg(fd_);
     }
     ~InputFile() { close(fd_); }
@@ -39,7 +39,7 @@ public:
 
     // The file now holds exactly `data`.
     const QString& hold(const std::uint8_t* data, std::size_t size) {
-        Require(ftruncate(fd_, 0) == 0 && pwrite(fd_, data, size, 0) == static_cast<ssize_t>(size),
+        require(ftruncate(fd_, 0) == 0 && pwrite(fd_, data, size, 0) == static_cast<ssize_t>(size),
                 "the input written to its memory file");
         return path_;
     }
@@ -50,7 +50,7 @@ private:
 };
 
 // A folder in memory (below /dev/shm where the system has it) for files a harness saves.
-inline const QTemporaryDir& MemoryFolder() {
+inline const QTemporaryDir& memoryFolder() {
     static const QTemporaryDir folder((QFileInfo(QStringLiteral("/dev/shm")).isWritable()
                                            ? QStringLiteral("/dev/shm")
                                            : QDir::tempPath()) +

@@ -10,7 +10,7 @@
 namespace testsupport {
 
 // The volume label of the image's primary descriptor (upper case there).
-inline QString IsoVolumeId(const QString& image) {
+inline QString isoVolumeId(const QString& image) {
     QProcess isoinfo;
     isoinfo.start(QStringLiteral("isoinfo"), {QStringLiteral("-d"), QStringLiteral("-i"), image});
     isoinfo.waitForFinished(30'000);
@@ -22,7 +22,7 @@ inline QString IsoVolumeId(const QString& image) {
 
 // Every path on the image under its Joliet names, without the leading "/"; isoinfo reads paths
 // of any length. `sessionStart`: the sector where the session to read begins.
-inline QStringList IsoJolietPaths(const QString& image, std::uint32_t sessionStart = 0) {
+inline QStringList isoJolietPaths(const QString& image, std::uint32_t sessionStart = 0) {
     QProcess isoinfo;
     QStringList arguments{QStringLiteral("-J"), QStringLiteral("-f"), QStringLiteral("-i"), image};
     if (sessionStart != 0)

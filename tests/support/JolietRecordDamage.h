@@ -14,7 +14,7 @@ namespace testsupport {
 // Sets the data length (both halves of the field) of the Joliet record that `path` names,
 // folders first, in the session that begins at sector `sessionStart` of the image file. A
 // name matches with or without its version suffix ";1". False when the record is not found.
-inline bool SetJolietDataLength(const std::string& image, std::uint32_t sessionStart,
+inline bool setJolietDataLength(const std::string& image, std::uint32_t sessionStart,
                                 const std::vector<std::u16string>& path, std::uint32_t length) {
     std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
     std::array<std::uint8_t, 2048> sector{};

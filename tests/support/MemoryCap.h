@@ -27,7 +27,7 @@ namespace memorycap {
 inline std::size_t heapLimit = 0;
 } // namespace memorycap
 
-inline void CapMemory(std::size_t bytes) {
+inline void capMemory(std::size_t bytes) {
 #if defined(__SANITIZE_ADDRESS__)
     memorycap::heapLimit = __sanitizer_get_current_allocated_bytes() + bytes;
     // Both hooks are needed for either to be taken.

@@ -47,7 +47,7 @@ KitWindow::KitWindow(const KitWindowParts& parts, QWidget* parent)
       steps_(new QStackedWidget),
       lists_(new core::ActionListsPanel(core::ActionPage::Restore, parts.grids, parts.gridCommands,
                                         parts.verifyReports, parts.busy)) {
-    const double perPixel = core::WindowTwipsPerPixel(*this);
+    const double perPixel = core::windowTwipsPerPixel(*this);
     setMinimumSize(qCeil(kMinimumWidthTwips / perPixel), qCeil(kMinimumHeightTwips / perPixel));
     const QString icons = context_.resourceFolder() + QStringLiteral("/icons/");
     setWindowIcon(QIcon(icons + QStringLiteral("restore.svg")));
@@ -59,7 +59,7 @@ KitWindow::KitWindow(const KitWindowParts& parts, QWidget* parent)
         QString(), parts.restoreSteps.stepWidget(core::kHiddenStep)));
     steps_->addWidget(core::ActionPageView::stepPage(QStringLiteral("Step &2. Restore"), lists_));
     page_->setContent(steps_);
-    core::BindRestoreMenu(parts.restoreSteps, *this, parts.restoreMenu);
+    core::bindRestoreMenu(parts.restoreSteps, *this, parts.restoreMenu);
     page_->startPageButton()->setText(QStringLiteral("&About"));
     page_->setNextIcons({{core::NextIcon::Next, QIcon(icons + QStringLiteral("next.svg"))},
                          {core::NextIcon::Restore, QIcon(icons + QStringLiteral("restore.svg"))}});
@@ -159,23 +159,23 @@ void KitWindow::endProgram() {
 }
 
 QSizeF KitWindow::screenSizeTwips() const {
-    return core::ScreenSizeTwips(*this);
+    return core::screenSizeTwipsOf(*this);
 }
 
 void KitWindow::placeWindow(const core::PlacementOnScreen& placement) {
-    core::PlaceWindowOnScreen(*this, placement);
+    core::placeWindowOnScreen(*this, placement);
 }
 
 core::WindowPlacement KitWindow::currentPlacement() const {
-    return core::WindowPlacementOnScreen(*this);
+    return core::windowPlacementOnScreen(*this);
 }
 
-void KitWindow::LayoutMainWindow() {
+void KitWindow::layoutMainWindow() {
     if (isVisible())
-        FitRestoreOutputPanel();
+        fitRestoreOutputPanel();
 }
 
-void KitWindow::FitRestoreOutputPanel() {
+void KitWindow::fitRestoreOutputPanel() {
     lists_->fitOutputPanel(shell_.restoreErrorsShown);
 }
 

@@ -88,9 +88,9 @@ public:
     QSizeF screenSizeTwips() const override;
     void placeWindow(const core::PlacementOnScreen& placement) override;
     core::WindowPlacement currentPlacement() const override;
-    void LayoutMainWindow() override;
-    void FitBackupOutputPanel() override {}
-    void FitRestoreOutputPanel() override;
+    void layoutMainWindow() override;
+    void fitBackupOutputPanel() override {}
+    void fitRestoreOutputPanel() override;
     void showOptionBoxes(bool, bool) override {}
     // The device caption is shown nowhere in the kit.
     void setDeviceCaption(const QString&) override {}

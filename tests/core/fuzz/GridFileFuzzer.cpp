@@ -16,7 +16,7 @@
 
 namespace {
 
-using fuzzsupport::Require;
+using fuzzsupport::require;
 
 bool sameGrid(const core::GridData& a, const core::GridData& b) {
     if (a.kind != b.kind || a.columns != b.columns || a.hiddenColumns != b.hiddenColumns ||
@@ -33,24 +33,24 @@ bool sameGrid(const core::GridData& a, const core::GridData& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzzsupport::InputFile input;
-    static const QString again = fuzzsupport::MemoryFolder().filePath(QStringLiteral("again"));
+    static const QString again = fuzzsupport::memoryFolder().filePath(QStringLiteral("again"));
     static const core::GridKind kind{QStringLiteral("job"), 3, 64, 16384, 256};
     const core::GridLoadResult result = core::GridFile::load(input.hold(data, size), kind);
     if (result.status != core::GridLoadStatus::Loaded) {
-        Require(result.status == core::GridLoadStatus::Damaged && !result.error.isEmpty() &&
+        require(result.status == core::GridLoadStatus::Damaged && !result.error.isEmpty() &&
                 result.fault != core::GridFault::None);
         return 0;
     }
     const core::GridData& grid = result.data;
-    Require(grid.columns == kind.columns && grid.rows.size() <= kind.maxRows);
+    require(grid.columns == kind.columns && grid.rows.size() <= kind.maxRows);
     for (const core::GridRow& row : grid.rows) {
-        Require(row.cells.size() == grid.columns &&
+        require(row.cells.size() == grid.columns &&
                 (row.checks.isEmpty() || row.checks.size() == grid.columns));
         for (const QString& cell : row.cells)
-            Require(cell.size() <= kind.maxCellLength);
+            require(cell.size() <= kind.maxCellLength);
     }
-    Require(core::GridFile::save(again, grid));
+    require(core::GridFile::save(again, grid));
     const core::GridLoadResult reread = core::GridFile::load(again, kind);
-    Require(reread.status == core::GridLoadStatus::Loaded && sameGrid(reread.data, grid));
+    require(reread.status == core::GridLoadStatus::Loaded && sameGrid(reread.data, grid));
     return 0;
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-using fuzzsupport::Require;
+using fuzzsupport::require;
 
 using core::IniFile;
 
@@ -41,12 +41,12 @@ std::array<std::optional<QString>, kKeys.size()> valuesOf(const IniFile& ini) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzzsupport::InputFile input;
-    static const QString saved = fuzzsupport::MemoryFolder().filePath(QStringLiteral("saved.dat"));
+    static const QString saved = fuzzsupport::memoryFolder().filePath(QStringLiteral("saved.dat"));
     IniFile ini = IniFile::load(input.hold(data, size));
-    Require(!ini.readFailed());
+    require(!ini.readFailed());
     for (const auto& [section, key] : kKeys) {
         const QString text = ini.readText(section, key, QStringLiteral("default"));
-        Require(!text.isEmpty() && text.size() <= IniFile::kMaxValueLength &&
+        require(!text.isEmpty() && text.size() <= IniFile::kMaxValueLength &&
                 !text.back().isHighSurrogate());
         (void)ini.readNumber(section, key, QStringLiteral("7"), 12);
         (void)ini.readYesNo(section, key, QStringLiteral("1"));
@@ -55,13 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t changed = size % kKeys.size();
     const QString value = QStringLiteral(" \"blanks and quotes\" ");
     auto expected = valuesOf(ini);
-    Require(ini.setValue(kKeys[changed].first, kKeys[changed].second, value));
+    require(ini.setValue(kKeys[changed].first, kKeys[changed].second, value));
     for (std::size_t i = 0; i < kKeys.size(); ++i)
         if (kKeys[i].first.compare(kKeys[changed].first, Qt::CaseInsensitive) == 0 &&
             kKeys[i].second.compare(kKeys[changed].second, Qt::CaseInsensitive) == 0)
             expected[i] = value;
-    Require(valuesOf(ini) == expected);
-    Require(ini.save(saved));
-    Require(valuesOf(IniFile::load(saved)) == expected);
+    require(valuesOf(ini) == expected);
+    require(ini.save(saved));
+    require(valuesOf(IniFile::load(saved)) == expected);
     return 0;
 }

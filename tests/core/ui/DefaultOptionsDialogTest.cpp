@@ -51,10 +51,10 @@ private:
 class DefaultOptionsDialogTest : public ::testing::Test {
 protected:
     DefaultOptionsDialogTest() {
-        core::SetContextPath(state.context, &core::ProgramPaths::dataFolder, home.path());
-        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+        core::setContextPath(state.context, &core::ProgramPaths::dataFolder, home.path());
+        core::setContextPath(state.context, &core::ProgramPaths::settingsFile,
                              home.filePath(QStringLiteral("VORKAN2.dat")));
-        core::SetContextPath(state.context, &core::ProgramPaths::helpFile,
+        core::setContextPath(state.context, &core::ProgramPaths::helpFile,
                              QStringLiteral(CORE_RESOURCE_DIR "/help/Contents.htm"));
     }
 
@@ -89,7 +89,7 @@ TEST_F(DefaultOptionsDialogTest, OpensOnTheStoredOptions) {
     auto dialog = open();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Default Options"));
     const DefaultOptionsForm form = dialog->form();
-    EXPECT_EQ(form, core::ShowOptionsOnForm(state.context.settings()));
+    EXPECT_EQ(form, core::showOptionsOnForm(state.context.settings()));
     EXPECT_TRUE(form.splitAndSpan);
     EXPECT_EQ(form.fileSystem, 1);
     EXPECT_EQ(form.restoreOption, 3);
@@ -127,11 +127,11 @@ TEST_F(DefaultOptionsDialogTest, ResetThenCancelLeavesEverySettingAsItWas) {
     file.close();
 
     dialog->resetButton()->click();
-    EXPECT_EQ(dialog->form(), core::ResetDefaultOptions());
+    EXPECT_EQ(dialog->form(), core::resetDefaultOptions());
     dialog->cancelButton()->click();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_TRUE(state.context.settings().Finalize);
-    EXPECT_EQ(core::ShowOptionsOnForm(state.context.settings()), core::ShowOptionsOnForm(before));
+    EXPECT_EQ(core::showOptionsOnForm(state.context.settings()), core::showOptionsOnForm(before));
     EXPECT_TRUE(fileStore.calls.isEmpty());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), storedBefore);
@@ -151,7 +151,7 @@ TEST_F(DefaultOptionsDialogTest, SaveWritesTheOptionsWithThePlacementAndReadsThe
     EXPECT_EQ(stored(QStringLiteral("Backup"), QStringLiteral("SplitFile")), QStringLiteral("1"));
     EXPECT_EQ(stored(QStringLiteral("Action"), QStringLiteral("SystemTray")), QStringLiteral("1"));
     EXPECT_EQ(stored(QStringLiteral("MainWin"), QStringLiteral("Top")), QStringLiteral("90"));
-    EXPECT_EQ(core::ShowOptionsOnForm(state.context.settings()), core::ResetDefaultOptions());
+    EXPECT_EQ(core::showOptionsOnForm(state.context.settings()), core::resetDefaultOptions());
 }
 
 TEST_F(DefaultOptionsDialogTest, HelpOpensTheTopicOfTheDialogOrOfItsQuestionMark) {

@@ -57,7 +57,7 @@ TEST(GridTableModel, RecordsInsertedOnTopCutAndDeletedStayInStep) {
     GridTableModel model(records);
     Tester tester(&model, Tester::FailureReportingMode::Fatal);
     for (int n = 1; n <= 205; ++n)
-        records.AppendDiscRecord(
+        records.appendDiscRecord(
             {"E:", "", "", "Backup", QStringLiteral("Job %1").arg(n), "", "", ""});
     model.catchUp();
     ASSERT_EQ(model.rowCount(), 200);
@@ -75,18 +75,18 @@ TEST(GridTableModel, HiddenRowsAreLeftOutOfTheModel) {
     QTemporaryDir dir;
     core::ProgramContext context;
     core::UiGate gate;
-    core::SetContextPath(context, &core::ProgramPaths::dataFolder, dir.path());
+    core::setContextPath(context, &core::ProgramPaths::dataFolder, dir.path());
     core::ActionGrids grids;
     core::VerifyReports reports(context, gate, grids);
     GridTableModel model(grids.verifyReport());
     Tester tester(&model, Tester::FailureReportingMode::Fatal);
 
     reports.showOnlyFailedFiles(true);
-    reports.AddVerifyResultRow(2, "\\a", "PASS", "/a");
+    reports.addVerifyResultRow(2, "\\a", "PASS", "/a");
     EXPECT_EQ(model.rowCount(), 0);
-    reports.AddVerifyResultRow(2, "\\b", "Size error", "/b");
-    reports.AddVerifyResultRow(2, "\\c", "PASS", "/c");
-    reports.AddVerifyResultRow(2, "\\d", "Backup failed", "/d");
+    reports.addVerifyResultRow(2, "\\b", "Size error", "/b");
+    reports.addVerifyResultRow(2, "\\c", "PASS", "/c");
+    reports.addVerifyResultRow(2, "\\d", "Backup failed", "/d");
     model.catchUp();
     EXPECT_EQ(modelColumn(model, 0), (QStringList{"b", "d"}));
     EXPECT_EQ(model.gridRow(1), 4);

@@ -58,7 +58,7 @@ TEST(GridView, TheCurrentCellFollowsTheGridAndTheGridFollowsAClick) {
 TEST(GridView, ColumnsStartAsTheGridSaysAndADoubleClickNamesTheRow) {
     core::DiscRecords records{QString(), QString()};
     for (int n = 1; n <= 3; ++n)
-        records.AppendDiscRecord(
+        records.appendDiscRecord(
             {"E:", "", "", "Backup", QStringLiteral("Job %1").arg(n), "", "", ""});
     core::GridView view(records);
     view.resize(900, 300);
@@ -110,7 +110,7 @@ TEST(GridView, TheBackgroundPictureIsDrawnBehindTheCells) {
 
 TEST(GridView, TheLastColumnTakesTheRoomLeftAndACutLineShowsItsTextAsATip) {
     core::DiscRecords records{QString(), QString()};
-    records.AppendDiscRecord({"E:", "", "", "Backup", QStringLiteral("Job"), "", "", ""});
+    records.appendDiscRecord({"E:", "", "", "Backup", QStringLiteral("Job"), "", "", ""});
     core::GridView view(records);
     view.resize(400, 200);
     view.show();

@@ -83,7 +83,7 @@ TEST_F(ListButtons, RecordButtonsFollowTheRecords) {
     recordCommands.setMainCommands();
     EXPECT_FALSE(recentButton.isItemEnabled(core::RecordCommands::kRecentClearAll));
     EXPECT_FALSE(discButton.isItemEnabled(core::RecordCommands::kDiscExport));
-    discs.AppendDiscRecord({"E:", "", "", "Erase", "", "", "", ""});
+    discs.appendDiscRecord({"E:", "", "", "Erase", "", "", "", ""});
     recordCommands.setMainCommands();
     EXPECT_TRUE(discButton.isItemEnabled(core::RecordCommands::kDiscExport));
 

@@ -64,7 +64,7 @@ TEST(QtGridPrinter, AnEmptyGridPrintsItsCaptions) {
 }
 
 TEST(QtCompletionSound, TheChimeShipsWithTheProgram) {
-    QFile chime(core::QtCompletionSound::ChimeFile(QStringLiteral(CORE_RESOURCE_DIR)));
+    QFile chime(core::QtCompletionSound::chimeFile(QStringLiteral(CORE_RESOURCE_DIR)));
     ASSERT_TRUE(chime.open(QIODevice::ReadOnly));
     const QByteArray header = chime.read(12);
     EXPECT_TRUE(header.startsWith("RIFF"));

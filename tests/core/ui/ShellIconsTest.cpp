@@ -18,22 +18,22 @@ TEST(ShellIcons, DrawsIconsOfWhatExists) {
     ASSERT_TRUE(created.open(QIODevice::WriteOnly));
     created.close();
 
-    const QPixmap small = core::ShowSmallFileIcon(file);
-    const QPixmap large = core::ShowLargeFileIcon(file);
+    const QPixmap small = core::showSmallFileIcon(file);
+    const QPixmap large = core::showLargeFileIcon(file);
     ASSERT_FALSE(small.isNull());
     ASSERT_FALSE(large.isNull());
     EXPECT_GT(large.width(), small.width());
-    EXPECT_FALSE(core::ShowSmallFileIcon(dir.path()).isNull());
+    EXPECT_FALSE(core::showSmallFileIcon(dir.path()).isNull());
 
-    const core::ShellFileLook look = core::ShowFileIconAndNames(file);
+    const core::ShellFileLook look = core::showFileIconAndNames(file);
     EXPECT_FALSE(look.picture.isNull());
     EXPECT_EQ(look.displayName, QStringLiteral("notes.txt"));
     EXPECT_FALSE(look.typeName.isEmpty());
-    EXPECT_EQ(core::ShowFileIconAndType(dir.path()).typeName, QStringLiteral("File Folder"));
+    EXPECT_EQ(core::showFileIconAndType(dir.path()).typeName, QStringLiteral("File Folder"));
 
     const QString missing = dir.filePath(QStringLiteral("missing.txt"));
-    EXPECT_TRUE(core::ShowSmallFileIcon(missing).isNull());
-    const core::ShellFileLook none = core::ShowFileIconAndNames(missing);
+    EXPECT_TRUE(core::showSmallFileIcon(missing).isNull());
+    const core::ShellFileLook none = core::showFileIconAndNames(missing);
     EXPECT_TRUE(none.picture.isNull() && none.displayName.isEmpty() && none.typeName.isEmpty());
 }
 
@@ -42,15 +42,15 @@ TEST(ShellIcons, ItemsThatDoNotExistLookLikeTheirKind) {
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
     const core::ShellFileLook song =
-        core::GetShellIconForName(QStringLiteral("Music\\song.mp3"), 1);
+        core::getShellIconForName(QStringLiteral("Music\\song.mp3"), 1);
     EXPECT_FALSE(song.picture.isNull());
     EXPECT_EQ(song.displayName, QStringLiteral("song.mp3"));
     EXPECT_FALSE(song.typeName.isEmpty());
-    EXPECT_EQ(core::GetShellIconForName(QStringLiteral("/x/data.qqzz"), 1).typeName,
+    EXPECT_EQ(core::getShellIconForName(QStringLiteral("/x/data.qqzz"), 1).typeName,
               QStringLiteral("QQZZ File"));
-    EXPECT_EQ(core::GetShellIconForName(QStringLiteral("Music"), 0).typeName,
+    EXPECT_EQ(core::getShellIconForName(QStringLiteral("Music"), 0).typeName,
               QStringLiteral("File Folder"));
-    EXPECT_EQ(core::GetShellIconForName(QStringLiteral(".."), 1).typeName, QStringLiteral(" File"));
+    EXPECT_EQ(core::getShellIconForName(QStringLiteral(".."), 1).typeName, QStringLiteral(" File"));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
         << "nothing is created to look a name up";
     QDir::setCurrent(before);
@@ -62,11 +62,11 @@ TEST(ShellIcons, EntriesOnADisc) {
     discs->addEntry(u'E', QStringLiteral("\\Docs\\old.qqzz"), {false, 10});
     core::ScopedMachineDiscs hosts(discs);
     const core::ShellFileLook look =
-        core::ShowFileIconAndNames(QStringLiteral("E:\\Docs\\old.qqzz"));
+        core::showFileIconAndNames(QStringLiteral("E:\\Docs\\old.qqzz"));
     EXPECT_FALSE(look.picture.isNull());
     EXPECT_EQ(look.displayName, QStringLiteral("old.qqzz"));
     EXPECT_EQ(look.typeName, QStringLiteral("QQZZ File"));
-    EXPECT_TRUE(core::ShowSmallFileIcon(QStringLiteral("F:\\x")).isNull());
+    EXPECT_TRUE(core::showSmallFileIcon(QStringLiteral("F:\\x")).isNull());
 }
 
 } // namespace

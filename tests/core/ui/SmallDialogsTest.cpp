@@ -26,7 +26,7 @@ const QString kLogo = QStringLiteral(CORE_RESOURCE_DIR "/icons/logo.svg");
 class SmallDialogsTest : public ::testing::Test {
 protected:
     SmallDialogsTest() {
-        core::SetContextPath(state.context, &core::ProgramPaths::settingsFile,
+        core::setContextPath(state.context, &core::ProgramPaths::settingsFile,
                              folder.filePath(QStringLiteral("VORKAN2.dat")));
     }
 

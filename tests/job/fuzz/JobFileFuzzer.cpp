@@ -13,8 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzzsupport::InputFile input;
-    static const QString again = fuzzsupport::MemoryFolder().filePath(QStringLiteral("again.jbf"));
+    static const QString again = fuzzsupport::memoryFolder().filePath(QStringLiteral("again.jbf"));
     const QString broken = jobtest::brokenJobFilePromise(input.hold(data, size), again);
-    fuzzsupport::Require(broken.isEmpty(), qPrintable(broken));
+    fuzzsupport::require(broken.isEmpty(), qPrintable(broken));
     return 0;
 }

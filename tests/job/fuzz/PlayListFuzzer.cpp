@@ -13,20 +13,20 @@
 
 #include <cstdint>
 
-using fuzzsupport::Require;
+using fuzzsupport::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzzsupport::InputFile input;
-    const job::PlayListRead read = job::LoadListFile(input.hold(data, size));
+    const job::PlayListRead read = job::loadListFile(input.hold(data, size));
     if (read.problem != job::PlayListProblem::None) {
-        Require(read.problem == job::PlayListProblem::Format);
+        require(read.problem == job::PlayListProblem::Format);
         return 0;
     }
-    Require(!read.lines.isEmpty() && read.lines.size() <= job::kPlayListMaxLines);
+    require(!read.lines.isEmpty() && read.lines.size() <= job::kPlayListMaxLines);
     for (const QString& line : read.lines) {
-        Require(!line.contains(u'\n') && !line.contains(u'\r') && !line.contains(u'\t'));
-        const QString entry = job::PlayListEntryPath(line, QStringLiteral("/music"));
-        Require(entry.isEmpty() || entry.startsWith(u'/'));
+        require(!line.contains(u'\n') && !line.contains(u'\r') && !line.contains(u'\t'));
+        const QString entry = job::playListEntryPath(line, QStringLiteral("/music"));
+        require(entry.isEmpty() || entry.startsWith(u'/'));
     }
     return 0;
 }

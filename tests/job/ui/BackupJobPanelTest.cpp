@@ -102,7 +102,7 @@ TEST_F(BackupJobPanelTest, RenamingInTheGridRefusesInvalidCharactersAndDuplicate
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents(); // the edit ends after the key
     EXPECT_EQ(module.job.contents().row(1).nameOnDisc, QStringLiteral("newname"));
-    EXPECT_TRUE(module.job.JobChanged());
+    EXPECT_TRUE(module.job.jobChanged());
 
     prompt.answerNext(core::MessageAnswer::Ok);
     view()->startRename();
@@ -137,7 +137,7 @@ TEST_F(BackupJobPanelTest, TheIncludeBoxMarksTheJobChanged) {
     const QModelIndex box = cell(0, ContentsColumn::IncludeSubfolders);
     EXPECT_TRUE(view()->model()->setData(box, Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_EQ(module.job.contents().row(0).includeSubfolders, core::CellCheck::Unchecked);
-    EXPECT_TRUE(module.job.JobChanged());
+    EXPECT_TRUE(module.job.jobChanged());
 }
 
 TEST_F(BackupJobPanelTest, HeaderClicksSortAndReverse) {
@@ -160,7 +160,7 @@ TEST_F(BackupJobPanelTest, TheJobNameBoxRefusesInvalidKeysAndMarksTheJob) {
     QTest::keyClicks(name, QStringLiteral("We.ek|ly"));
     EXPECT_EQ(name->text(), QStringLiteral("Weekly"));
     EXPECT_EQ(module.job.options().jobName, QStringLiteral("Weekly"));
-    EXPECT_TRUE(module.job.JobChanged());
+    EXPECT_TRUE(module.job.jobChanged());
 }
 
 TEST_F(BackupJobPanelTest, TheJobNameBoxDropsPastedInvalidCharacters) {
@@ -277,10 +277,10 @@ TEST_F(BackupJobPanelTest, AnOpenedJobShowsItsOptions) {
     module.editor.setSplitAndSpan(true);
     module.editor.setIncludeFilter(QStringLiteral("*.doc"));
     dialogs.answers << path(QStringLiteral("Shown.jbf"));
-    ASSERT_TRUE(module.commands.SaveJobCommand());
+    ASSERT_TRUE(module.commands.saveJobCommand());
     module.commands.openBackupTask(true);
     EXPECT_EQ(panel.jobNameBox()->text(), QStringLiteral("New Backup"));
-    module.commands.OpenJobFile(path(QStringLiteral("Shown.jbf")));
+    module.commands.openJobFile(path(QStringLiteral("Shown.jbf")));
     EXPECT_EQ(panel.jobNameBox()->text(), QStringLiteral("Shown"));
     EXPECT_EQ(panel.optionsTabs()->tabText(2), QStringLiteral("Split-and-Span = ON"));
     EXPECT_EQ(panel.optionsTabs()->widget(0)->findChildren<QComboBox*>().first()->currentText(),

@@ -28,7 +28,7 @@ public:
         for (const char* name : {"top/a.txt", "top/b.txt", "top/sub/c.txt"})
             makeFile(QString::fromUtf8(name));
         top = path(QStringLiteral("top"));
-        core::WriteIniValue(QStringLiteral("Browser"), QStringLiteral("Default"), top,
+        core::writeIniValue(QStringLiteral("Browser"), QStringLiteral("Default"), top,
                             context.settingsFile());
     }
 
@@ -105,10 +105,10 @@ TEST_F(ItemSelectorTest, PreviousFolderGoesBackWithoutRecordingAndUpEndsAtTheDes
     selector->goUp();
     EXPECT_EQ(selector->currentFolder(), top);
     EXPECT_EQ(selector->history().position(), 1);
-    selector->GoPreviousFolder();
+    selector->goPreviousFolder();
     EXPECT_EQ(selector->currentFolder(), top + QStringLiteral("/sub"));
     EXPECT_EQ(selector->history().position(), 0); // going back is not recorded
-    selector->GoPreviousFolder();
+    selector->goPreviousFolder();
     EXPECT_EQ(selector->currentFolder(), top);
     EXPECT_FALSE(selector->previousButton()->isEnabled());
 
@@ -123,7 +123,7 @@ TEST_F(ItemSelectorTest, PreviousFolderGoesBackWithoutRecordingAndUpEndsAtTheDes
     EXPECT_TRUE(selector->files().isFolderItem(0));
     // An empty history entry leads back to the desktop.
     selector->showFolder(top);
-    selector->GoPreviousFolder();
+    selector->goPreviousFolder();
     EXPECT_TRUE(selector->currentFolder().isEmpty());
 }
 
@@ -169,7 +169,7 @@ TEST_F(ItemSelectorTest, TicksDriveAddAndSelectAllAndAddLetsTheItemsGo) {
 
     // A folder change starts afresh: nothing ticked, everything tickable.
     selector->showFolder(top + QStringLiteral("/sub"));
-    selector->GoPreviousFolder();
+    selector->goPreviousFolder();
     ASSERT_TRUE(listed(*selector, 3));
     EXPECT_EQ(selector->ticks().tickedCount(), 0);
     EXPECT_TRUE(selector->files().canBeTicked(itemNamed(*selector, QStringLiteral("a.txt"))));
@@ -197,7 +197,7 @@ TEST_F(ItemSelectorTest, TheViewMenuMarksTheViewShownAndNewFolderNamesANewFolder
 }
 
 TEST_F(ItemSelectorTest, F1OpensTheSelectorsHelpPage) {
-    core::SetContextPath(context, &core::ProgramPaths::helpFile,
+    core::setContextPath(context, &core::ProgramPaths::helpFile,
                          makeFile(QStringLiteral("help/Contents.htm")));
     const QString page = makeFile(QStringLiteral("help/Backup Item Selector Window.htm"));
     auto selector = open();

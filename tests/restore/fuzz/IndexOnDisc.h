@@ -47,10 +47,10 @@ inline restore::IndexFileLoad loadIndexFile(const std::uint8_t* data, std::size_
     discInDriveE().addFile(
         u'E', path.mid(2),
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    return restore::LoadBackupIndexFile(path, discInDriveE(), QStringLiteral("QX5RTM"), sink);
+    return restore::loadBackupIndexFile(path, discInDriveE(), QStringLiteral("QX5RTM"), sink);
 }
 
-// Reads the input as the restore reads an index file: an archive (as FileLibrary::IsZipArchive
+// Reads the input as the restore reads an index file: an archive (as FileLibrary::isZipArchive
 // tells one) from the disc, a plain text by the parser. True when the index is accepted.
 inline bool readIndexInput(const std::uint8_t* data, std::size_t size,
                            const restore::IndexTextParser::LineSink& sink) {

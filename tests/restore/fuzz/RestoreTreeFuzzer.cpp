@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         table.rows() == 0)
         return 0;
     const restore::BuiltTree built =
-        restore::BuildTreeRows(table, QStringLiteral("_Mendloft_Installer.exe"));
+        restore::buildTreeRows(table, QStringLiteral("_Mendloft_Installer.exe"));
     indexfuzz::require(built.rows.size() < static_cast<std::size_t>(table.rows()),
                        QStringLiteral("the tree holds rows the index has not"));
     const QString broken = restoretest::brokenTreePromise(built);

@@ -73,11 +73,11 @@ TEST_F(IndexPanel, ShowsThePage) {
     EXPECT_EQ(view().treeModel().rowCount(), 3);
 
     panel().button(Button::SelectAll)->click();
-    EXPECT_EQ(page.tree().totals.CheckedRowCount, 6);
+    EXPECT_EQ(page.tree().totals.checkedRowCount, 6);
     EXPECT_EQ(panel().infoText(2)->text(), "Restore selected:  3 files, 1 KB.");
     EXPECT_EQ(view().treeModel().data(cell(1), Qt::CheckStateRole).toInt(), Qt::Checked);
     panel().button(Button::Invert)->click();
-    EXPECT_EQ(page.tree().totals.CheckedRowCount, 0);
+    EXPECT_EQ(page.tree().totals.checkedRowCount, 0);
 }
 
 TEST_F(IndexPanel, TheOptionsFollowThePageBothWays) {
@@ -93,7 +93,7 @@ TEST_F(IndexPanel, TheOptionsFollowThePageBothWays) {
         if (box->text().startsWith("Only restore file"))
             box->click();
     }
-    EXPECT_TRUE(page.options().OnlyRestoreFile);
+    EXPECT_TRUE(page.options().onlyRestoreFile);
     EXPECT_EQ(panel().findChild<QGroupBox*>()->title(), "Restore Options");
 }
 

@@ -79,7 +79,7 @@ TEST(ReplaceDialog, ShowsBothFiles) {
         EXPECT_EQ(label("LB1"), "with this one?");
         EXPECT_EQ(label("SZ0"), "2 KB");
         EXPECT_EQ(label("SZ1"), "2.8 GB");
-        EXPECT_EQ(label("DT1"), "Modified date:  " + core::GeneralDateText(QDateTime(
+        EXPECT_EQ(label("DT1"), "Modified date:  " + core::generalDateText(QDateTime(
                                                          QDate(2007, 3, 15), QTime(14, 5, 9))));
         EXPECT_EQ(d.button(ReplaceAnswer::Replace)->text(), "&Yes");
         EXPECT_EQ(d.button(ReplaceAnswer::Skip)->text(), "&No");
@@ -87,7 +87,7 @@ TEST(ReplaceDialog, ShowsBothFiles) {
         EXPECT_EQ(d.button(ReplaceAnswer::ReplaceAll)->text(), "&Replace All");
         d.button(ReplaceAnswer::Skip)->click();
     });
-    EXPECT_EQ(restore::ModifiedDateLine(20071315000000), "Modified date:  ");
+    EXPECT_EQ(restore::modifiedDateLine(20071315000000), "Modified date:  ");
 }
 
 } // namespace

@@ -75,11 +75,11 @@ TEST_F(TreeModel, CheckBoxesGoThroughThePage) {
     EXPECT_EQ(page.infoLine(2), "Restore selected:  1 file, 1 KB.");
     // A partly box offered "checked" by the view: every row below it is checked.
     ASSERT_TRUE(model.setData(model.indexOfRow(2), Qt::Checked, Qt::CheckStateRole));
-    EXPECT_EQ(page.tree().totals.CheckedRowCount, 5);
+    EXPECT_EQ(page.tree().totals.checkedRowCount, 5);
     EXPECT_EQ(page.tree().totals.SelectedBytes, 330);
     // The same state again is no click.
     model.setData(model.indexOfRow(2), Qt::Checked, Qt::CheckStateRole);
-    EXPECT_EQ(page.tree().totals.CheckedRowCount, 5);
+    EXPECT_EQ(page.tree().totals.checkedRowCount, 5);
     EXPECT_FALSE(model.setData(model.indexOfRow(2, 1), Qt::Unchecked, Qt::CheckStateRole));
 }
 
@@ -122,7 +122,7 @@ TEST_F(TreeModel, PieceRowsOfSeveralSplitFilesKeepTheViewsFoldersAndCurrentRow) 
     const RestoreTreeModel& viewModel = view.treeModel();
     view.expand(viewModel.indexOfRow(3));
     view.setCurrentIndex(viewModel.indexOfRow(5));
-    page.SelectAllRestoreItems();
+    page.selectAllRestoreItems();
 
     page.restoreAction().neededRestoreDiscs(core::ActionRun(eventLog));
     ASSERT_EQ(page.tree().rowCount(), 10);
@@ -131,7 +131,7 @@ TEST_F(TreeModel, PieceRowsOfSeveralSplitFilesKeepTheViewsFoldersAndCurrentRow) 
     EXPECT_TRUE(view.isExpanded(viewModel.indexOfRow(5))); // B, two piece rows further
     EXPECT_EQ(RestoreTreeModel::treeRow(view.currentIndex()), 10);
 
-    page.restoreAction().RemovePieceRows();
+    page.restoreAction().removePieceRows();
     ASSERT_EQ(page.tree().rowCount(), 5);
     EXPECT_EQ(rowsBelow(model.indexOfRow(3)), (std::vector<int>{4, 5}));
     EXPECT_TRUE(view.isExpanded(viewModel.indexOfRow(3)));
@@ -155,8 +155,8 @@ TEST_F(TreeModel, PieceRowsGoInAndOutAsOneInsertAndRemovalPerSplitFile) {
     restore::ui::RestoreTreeView view(page);
     view.show();
     view.expandAll();
-    page.SelectAllRestoreItems();
-    page.CheckBoxClicked(6, restore::RestoreCheckState::Unchecked); // A\b.txt
+    page.selectAllRestoreItems();
+    page.checkBoxClicked(6, restore::RestoreCheckState::Unchecked); // A\b.txt
     const RestoreTreeModel& viewModel = view.treeModel();
     view.setCurrentIndex(viewModel.indexOfRow(9));
     QSignalSpy inserts(&viewModel, &QAbstractItemModel::rowsInserted);
@@ -192,7 +192,7 @@ TEST_F(TreeModel, PieceRowsGoInAndOutAsOneInsertAndRemovalPerSplitFile) {
     EXPECT_EQ(viewModel.indexOfRow(13).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_EQ(viewModel.indexOfRow(4).data(Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
 
-    page.restoreAction().RemovePieceRows();
+    page.restoreAction().removePieceRows();
     ASSERT_EQ(page.tree().rowCount(), 9);
     EXPECT_EQ(layouts.count(), 0);
     EXPECT_EQ(removals.count(), 4);
@@ -311,7 +311,7 @@ TEST_F(TreeModel, ARebuildResetsTheModel) {
     load(IndexLines().file(QStringLiteral("one"), 1));
     EXPECT_GE(resets.count(), 1);
     EXPECT_EQ(rowsBelow(), std::vector<int>{1});
-    page.ResetRestorePage();
+    page.resetRestorePage();
     EXPECT_EQ(model.rowCount(), 0);
 }
 
