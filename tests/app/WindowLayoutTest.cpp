@@ -140,7 +140,7 @@ protected:
     }
 };
 
-TEST(layoutFaults, SeesWhatIsOutsideOnTopOfAnotherOrSqueezed) {
+TEST(LayoutFaults, SeesWhatIsOutsideOnTopOfAnotherOrSqueezed) {
     QWidget window;
     window.resize(200, 100);
     auto* squeezed = new QPushButton(QStringLiteral("A caption far too long"), &window);

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(getVolumeInfo, ReadsTheDiscInTheDrive) {
+TEST(GetVolumeInfo, ReadsTheDiscInTheDrive) {
     auto discs = std::make_shared<core::FakeDiscAccess>();
     discs->insertDisc(u'E', {QStringLiteral("Backup #2"), QStringLiteral("UDF")});
     core::ScopedMachineDiscs hosts(discs);
@@ -28,7 +28,7 @@ TEST(getVolumeInfo, ReadsTheDiscInTheDrive) {
     }
 }
 
-TEST(driveFreeSpace, OfTheFileSystemHoldingANativePath) {
+TEST(DriveFreeSpace, OfTheFileSystemHoldingANativePath) {
     QTemporaryDir dir;
     EXPECT_GT(core::driveFreeSpace(dir.path()), 0);
     EXPECT_GT(core::driveFreeSpace(dir.filePath(QStringLiteral("not/made/yet"))), 0);
@@ -39,7 +39,7 @@ TEST(driveFreeSpace, OfTheFileSystemHoldingANativePath) {
 
 } // namespace
 
-TEST(freeSpaceInDriveText, NamesTheMountPointInPlaceOfADriveLetter) {
+TEST(FreeSpaceInDriveText, NamesTheMountPointInPlaceOfADriveLetter) {
     core::ScopedMachineDiscs hosts;
     QTemporaryDir dir;
     const QString mount = core::mountPointOf(dir.path());

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(fileCountText, OneFileIsSingularAndEveryOtherCountPlural) {
+TEST(FileCountText, OneFileIsSingularAndEveryOtherCountPlural) {
     const std::pair<std::int64_t, const char*> cases[] = {
         {0, "0 files"}, {1, "1 file"}, {2, "2 files"}, {1520, "1520 files"}};
     for (const auto& [count, text] : cases)

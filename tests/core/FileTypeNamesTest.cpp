@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(getExtensionDescription, RegisteredTypesElseTheUpperCaseExtension) {
+TEST(GetExtensionDescription, RegisteredTypesElseTheUpperCaseExtension) {
     EXPECT_EQ(core::getExtensionDescription(QString(), QStringLiteral("File")),
               QStringLiteral("File"));
     EXPECT_EQ(core::getExtensionDescription(QStringLiteral(".zzqq"), QStringLiteral("File")),
@@ -25,7 +25,7 @@ TEST(getExtensionDescription, RegisteredTypesElseTheUpperCaseExtension) {
     EXPECT_NE(mp3, QStringLiteral("MP3 File"));
 }
 
-TEST(getFileTypeName, OfFilesFoldersAndNothing) {
+TEST(GetFileTypeName, OfFilesFoldersAndNothing) {
     QTemporaryDir dir;
     const QString dummy = dir.filePath(QStringLiteral("Dummy"));
     QFile(dummy).open(QIODevice::WriteOnly);
@@ -37,7 +37,7 @@ TEST(getFileTypeName, OfFilesFoldersAndNothing) {
     EXPECT_FALSE(core::typeNameForFileName(QStringLiteral("song.mp3")).isEmpty());
 }
 
-TEST(getFileTypeName, OfEntriesOnADisc) {
+TEST(GetFileTypeName, OfEntriesOnADisc) {
     auto discs = std::make_shared<core::FakeDiscAccess>();
     discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
     discs->addEntry(u'E', QStringLiteral("\\Docs"), {true, 0});

@@ -123,7 +123,7 @@ TEST_F(ShellRegistrationTest, EachFileIsWrittenOnItsOwn) {
     EXPECT_TRUE(QFileInfo::exists(mimeIcon()));
 }
 
-TEST(quoteExecArgument, NoCharacterOfThePathChangesWhatIsStarted) {
+TEST(QuoteExecArgument, NoCharacterOfThePathChangesWhatIsStarted) {
     const std::pair<const char*, const char*> cases[] = {
         {"/usr/bin/vorkan2", "\"/usr/bin/vorkan2\""},
         {"/home/u/My Apps/vorkan2", "\"/home/u/My Apps/vorkan2\""},

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(formatByteSize, KilobytesAndUnits) {
+TEST(FormatByteSize, KilobytesAndUnits) {
     core::ScopedMachineDiscs hosts;
     struct Case {
         std::int64_t bytes;
@@ -43,7 +43,7 @@ TEST(formatByteSize, KilobytesAndUnits) {
     }
 }
 
-TEST(formatByteSize, FollowsTheInstalledLocale) {
+TEST(FormatByteSize, FollowsTheInstalledLocale) {
     core::ScopedMachineDiscs hosts(nullptr, QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(core::formatByteSize(false, 1264640), QStringLiteral("1.235 KB"));
     EXPECT_EQ(core::formatByteSize(true, 4689297408), QStringLiteral("4,4 GB"));
@@ -54,14 +54,14 @@ TEST(formatByteSize, FollowsTheInstalledLocale) {
     EXPECT_EQ(core::formatByteSize(false, 1264640), QStringLiteral("1,235 KB"));
 }
 
-TEST(formatByteSize, ACountOfZeroOrLessIsZeroKilobytes) {
+TEST(FormatByteSize, ACountOfZeroOrLessIsZeroKilobytes) {
     core::ScopedMachineDiscs hosts;
     EXPECT_EQ(core::formatByteSize(true, 0), QStringLiteral("0 KB"));
     EXPECT_EQ(core::formatByteSize(false, -5), QStringLiteral("0 KB"));
     EXPECT_EQ(core::formatByteSize(false, 2048), QStringLiteral("2 KB"));
 }
 
-TEST(unsignedFrom32Pair, ReadsBothHalvesUnsigned) {
+TEST(UnsignedFrom32Pair, ReadsBothHalvesUnsigned) {
     EXPECT_EQ(core::unsignedFrom32Pair(1, -1), 2.0 * 4294967296.0 - 1.0);
     EXPECT_EQ(core::unsignedFrom32Pair(0, -2147483647 - 1), 2147483648.0);
     EXPECT_EQ(core::unsignedFrom32Pair(0, 5), 5.0);

@@ -33,7 +33,7 @@ public:
     QTemporaryDir dir;
 };
 
-TEST(stopConflictingService, StartsSystemctlWithAnArgumentList) {
+TEST(StopConflictingService, StartsSystemctlWithAnArgumentList) {
     ProgramFolder programs{"systemctl"};
     core::ScopedEnvironment path("PATH", programs.dir.path().toUtf8());
     RecordingLauncher launcher;
@@ -45,7 +45,7 @@ TEST(stopConflictingService, StartsSystemctlWithAnArgumentList) {
                            QStringLiteral("--"), QStringLiteral("ns-service@disc.service")}));
 }
 
-TEST(stopConflictingService, NothingStartsWithoutAValidUnitOrSystemctl) {
+TEST(StopConflictingService, NothingStartsWithoutAValidUnitOrSystemctl) {
     ProgramFolder programs{"systemctl"};
     RecordingLauncher launcher;
     {
@@ -107,7 +107,7 @@ TEST_F(HelpTest, NothingHappensWhenTheHelpOrThePageIsMissing) {
     EXPECT_TRUE(launcher.openedUrls.empty());
 }
 
-TEST(openExplorer, OpensTheFolderGivenElseTheHomeFolder) {
+TEST(OpenExplorer, OpensTheFolderGivenElseTheHomeFolder) {
     QTemporaryDir dir;
     RecordingLauncher launcher;
     core::ScriptedMessagePrompt prompt;
@@ -119,7 +119,7 @@ TEST(openExplorer, OpensTheFolderGivenElseTheHomeFolder) {
     EXPECT_TRUE(prompt.requests().empty());
 }
 
-TEST(openExplorer, TriesXdgOpenThenTellsTheUser) {
+TEST(OpenExplorer, TriesXdgOpenThenTellsTheUser) {
     QTemporaryDir dir;
     const QString root = dir.path();
     ProgramFolder programs{"xdg-open"};

@@ -38,7 +38,7 @@ protected:
     FakeEngine engine;
 };
 
-TEST(discTypeName, NamesEveryMediaCode) {
+TEST(DiscTypeName, NamesEveryMediaCode) {
     const char* names[] = {"",         "CD-ROM", "CD-R",   "CD-RW",  "DVD-ROM", "DVD-R",
                            "DVD-RAM",  "DVD-RW", "DVD-RW", "DVD-RW", "DVD+RW",  "DVD+R",
                            "DVD+R DL", "CD-ROM", "CD-R",   "CD-RW",  ""};
@@ -209,7 +209,7 @@ TEST_F(ApplyDriveSpeed, SetsTheChosenShareOfTheMaximumAndTellsWhatTheDriveTook) 
     }
 }
 
-TEST(driveErrorText, NamesThePendingErrorByItsNumber) {
+TEST(DriveErrorText, NamesThePendingErrorByItsNumber) {
     const std::pair<int, const char*> cases[] = {
         {0, "Disc may be damaged/corrupted."},
         {1032, "Drive function failed."},
@@ -232,7 +232,7 @@ TEST(driveErrorText, NamesThePendingErrorByItsNumber) {
     }
 }
 
-TEST(driveErrorText, TakesExactlyOnePendingError) {
+TEST(DriveErrorText, TakesExactlyOnePendingError) {
     FakeEngine engine;
     engine.pendingErrors = {4, 14848}; // the engine's own, then the drive's
     EXPECT_EQ(drives::driveErrorText(engine), QStringLiteral("Aborted by user."));

@@ -49,7 +49,7 @@ TEST(RecorderSet, KeepsItsOrderAndComparesDrivesByLetter) {
     EXPECT_TRUE(core::RecorderSet{}.drives().isEmpty());
 }
 
-TEST(deviceNameFromMountId, TakesTheMiddlePartWithoutMarkersOrRevision) {
+TEST(DeviceNameFromMountId, TakesTheMiddlePartWithoutMarkersOrRevision) {
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("\\??\\SCSI#CdRom&Ven_VNDR&Prod_DRIVE_X1&Rev_1.02#4&1a2b&0&000"),
          QStringLiteral("VNDR DRIVE X1")},
@@ -65,7 +65,7 @@ TEST(deviceNameFromMountId, TakesTheMiddlePartWithoutMarkersOrRevision) {
         EXPECT_EQ(drives::deviceNameFromMountId(mountId), name) << mountId.toStdString();
 }
 
-TEST(deviceNameFromMountId, DropsTheWholeRevisionOfASynthesisedIdentifier) {
+TEST(DeviceNameFromMountId, DropsTheWholeRevisionOfASynthesisedIdentifier) {
     struct Case {
         const char* vendor;
         const char* product;
@@ -88,7 +88,7 @@ TEST(deviceNameFromMountId, DropsTheWholeRevisionOfASynthesisedIdentifier) {
     }
 }
 
-TEST(dropLastWord, CutsBeforeTheLastBlankFromTheSecondCharacterOn) {
+TEST(DropLastWord, CutsBeforeTheLastBlankFromTheSecondCharacterOn) {
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("A B C"), QStringLiteral("A B")},
         {QStringLiteral("ABC"), QStringLiteral("ABC")},

@@ -214,7 +214,7 @@ TEST(EstimateSummary, CountsAndUnitsAsTheLineShowsThem) {
     }
 }
 
-TEST(discLabel, BackupNumbersOrTheJobNamesFirstSixteenBytes) {
+TEST(DiscLabel, BackupNumbersOrTheJobNamesFirstSixteenBytes) {
     EXPECT_EQ(discLabel(12, true, QStringLiteral("Weekly")), QStringLiteral("Backup #12"));
     EXPECT_EQ(discLabel(1, false, QStringLiteral("Weekly")), QStringLiteral("Weekly"));
     // Fifteen bytes and a two-byte character: the cut character is dropped.

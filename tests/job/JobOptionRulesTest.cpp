@@ -69,7 +69,7 @@ TEST(JobOptionRules, EveryPresetPatternIsSeparatedBySemicolons) {
     EXPECT_EQ(includeFilterPresets().last(), QStringLiteral("*"));
 }
 
-TEST(JobOptionRules, splitAndSpanCaption) {
+TEST(JobOptionRules, SplitAndSpanCaption) {
     EXPECT_EQ(splitAndSpanCaption(false), QStringLiteral("Split-and-Span = OFF"));
     EXPECT_EQ(splitAndSpanCaption(true), QStringLiteral("Split-and-Span = ON"));
 }

@@ -258,7 +258,7 @@ TEST_F(IndexReadingTest, APathThatDoesNotExistIsReadSilently) {
     EXPECT_EQ(page.lines, QStringList{QStringLiteral("kept")});
 }
 
-TEST(indexFilePath, TheNameWithoutUnderscoreIsTriedFirst) {
+TEST(IndexFilePath, TheNameWithoutUnderscoreIsTriedFirst) {
     auto discs = std::make_shared<core::FakeDiscAccess>();
     const core::ScopedMachineDiscs hosts(discs);
     discs->insertDisc(u'D', {});
