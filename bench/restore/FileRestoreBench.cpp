@@ -2,10 +2,11 @@
 //   file_restore_bench [files] [parent-folder]
 // 1. Per file: a tree of small native files (default 2,000 of 18,750 bytes, 100 to a folder,
 //    as a backup of documents) restored into an empty target folder, then again over the
-//    files the first run left ("Replace ALL"), each file as the restore of one file does it:
-//    its folder reached, the replace decision's look at the target, the copy through the
-//    temporary file, one flush of each folder. Prints the cost per file of each and their
-//    ratio against its ceiling: replacing costs at most 1.5 times a fresh restore.
+//    files the first run left ("Replace ALL"), the two alternating folder by folder, each file
+//    as the restore of one file does it: its folder reached, the replace decision (with its
+//    look at the target where the mode needs one), the copy through the temporary file, one
+//    flush of each folder. Prints the cost per file of each and their ratio against its
+//    ceiling: replacing costs at most 1.5 times a fresh restore.
 // 2. Joining split pieces: eight native pieces of 16 MiB joined as the restore joins them
 //    (the joined file made, each piece appended, the whole flushed and renamed into place)
 //    against cat(1) of the same pieces into one file: the appends against cat alone, and the
@@ -96,7 +97,7 @@ double restoreFiles(const std::vector<SmallFile>& files, const fs::path& target)
         else
             folder = library.createFolderPath(top.get(), file.folder);
         const restore::ExistingTarget existing =
-            restore::lookAtTarget({folder.get(), file.name}, rules.needsInUseTest());
+            restore::lookAtTarget({folder.get(), file.name}, rules);
         bool stop = false;
         if (!folder || !restore::decideRestore(
                            rules, existing, 0, [] { return restore::ReplaceAnswer::Skip; }, stop))
@@ -187,13 +188,31 @@ bool perFile(const fs::path& work, int count) {
         files.push_back({QString::fromStdString((sources / folder / name).string()),
                          QString::fromStdString(folder), QByteArray::fromStdString(name)});
     }
+    // Fresh and replacing alternate folder by folder, so that the load of a shared machine
+    // falls on both alike.
     std::vector<double> fresh;
     std::vector<double> replacing;
     for (int round = 0; round < kRounds; ++round) {
         const fs::path target = work / ("target" + std::to_string(round));
         fs::create_directories(target);
-        fresh.push_back(restoreFiles(files, target));
-        replacing.push_back(restoreFiles(files, target));
+        double freshSeconds = 0;
+        double replacingSeconds = 0;
+        for (std::size_t first = 0; first < files.size(); first += kFilesPerFolder) {
+            const std::vector<SmallFile> folder(
+                files.begin() + static_cast<std::ptrdiff_t>(first),
+                files.begin() + static_cast<std::ptrdiff_t>(
+                                    std::min(files.size(), first + kFilesPerFolder)));
+            const double freshFolder = restoreFiles(folder, target);
+            const double replacingFolder = restoreFiles(folder, target);
+            if (freshFolder < 0 || replacingFolder < 0) {
+                freshSeconds = replacingSeconds = -1;
+                break;
+            }
+            freshSeconds += freshFolder;
+            replacingSeconds += replacingFolder;
+        }
+        fresh.push_back(freshSeconds);
+        replacing.push_back(replacingSeconds);
         fs::remove_all(target);
     }
     const double freshSeconds = best(fresh);
