@@ -9,9 +9,11 @@
 //    ceiling: replacing costs at most 1.5 times a fresh restore.
 // 2. Joining split pieces: eight native pieces of 16 MiB joined as the restore joins them
 //    (the joined file made, each piece appended, the whole flushed and renamed into place)
-//    against cat(1) of the same pieces into one file: the appends against cat alone, and the
-//    whole join against cat followed by the same flush. Prints the throughput of each and
-//    both ratios against their floor of 0.9.
+//    against cat(1) of the same pieces into one file: the appends against cat alone, the
+//    whole join against cat alone (which leaves its file unflushed: the join's flush, which a
+//    restore needs before it reports the file, is all its own there), and the whole join
+//    against cat followed by the same flush (fdatasync of the file, fsync of its folder).
+//    Prints the throughput of each and the three ratios against their floor of 0.9.
 // Everything is written in a fresh private folder under parent-folder ($TMPDIR or /tmp by
 // default; give a folder on the file system restores go to) and removed at the end. Each
 // measurement runs three times, alternating; the best of each counts.
@@ -200,8 +202,8 @@ bool perFile(const fs::path& work, int count) {
         for (std::size_t first = 0; first < files.size(); first += kFilesPerFolder) {
             const std::vector<SmallFile> folder(
                 files.begin() + static_cast<std::ptrdiff_t>(first),
-                files.begin() + static_cast<std::ptrdiff_t>(
-                                    std::min(files.size(), first + kFilesPerFolder)));
+                files.begin() +
+                    static_cast<std::ptrdiff_t>(std::min(files.size(), first + kFilesPerFolder)));
             const double freshFolder = restoreFiles(folder, target);
             const double replacingFolder = restoreFiles(folder, target);
             if (freshFolder < 0 || replacingFolder < 0) {
@@ -263,15 +265,18 @@ bool join(const fs::path& work) {
     }
     const double mib = static_cast<double>(kPieces * kPieceSize) / (1024.0 * 1024.0);
     const double copyRatio = catAloneSeconds / appendSeconds;
+    const double plainRatio = catAloneSeconds / joinSeconds;
     const double flushedRatio = catSeconds / joinSeconds;
     std::printf("join (%d pieces of %lld MiB): appends %.0f MiB/s, cat %.0f MiB/s; flushed: "
                 "join %.0f MiB/s, cat and flush %.0f MiB/s\n",
                 kPieces, static_cast<long long>(kPieceSize / (1024 * 1024)), mib / appendSeconds,
                 mib / catAloneSeconds, mib / joinSeconds, mib / catSeconds);
-    std::printf("  appends / cat = %.2f (floor %.1f): %s\n", copyRatio, kJoinFloor,
-                copyRatio >= kJoinFloor ? "within" : "BELOW");
-    std::printf("  join / (cat and flush) = %.2f (floor %.1f): %s\n", flushedRatio, kJoinFloor,
-                flushedRatio >= kJoinFloor ? "within" : "BELOW");
+    std::printf("  appends / cat = %.2f (floor %.1f): %s [the copy alone, neither flushed]\n",
+                copyRatio, kJoinFloor, copyRatio >= kJoinFloor ? "within" : "BELOW");
+    std::printf("  join / cat = %.2f (floor %.1f): %s [the join flushed, cat not]\n", plainRatio,
+                kJoinFloor, plainRatio >= kJoinFloor ? "within" : "BELOW");
+    std::printf("  join / (cat and flush) = %.2f (floor %.1f): %s [both flushed]\n", flushedRatio,
+                kJoinFloor, flushedRatio >= kJoinFloor ? "within" : "BELOW");
     return true;
 }
 
