@@ -6,7 +6,10 @@
 //    as the restore of one file does it: its folder reached, the replace decision (with its
 //    look at the target where the mode needs one), the copy through the temporary file, one
 //    flush of each folder. Prints the cost per file of each and their ratio against its
-//    ceiling: replacing costs at most 1.5 times a fresh restore.
+//    ceiling: replacing costs at most 1.5 times a fresh restore. Beside it, the same files
+//    written with the bare system calls of a safe replace and nothing else: what the file
+//    system itself charges for a replace against a create (freeing the old file), which the
+//    restore's ratio cannot go below.
 // 2. Joining split pieces: eight native pieces of 16 MiB joined as the restore joins them
 //    (the joined file made, each piece appended, the whole flushed and renamed into place)
 //    against cat(1) of the same pieces into one file: the appends against cat alone, the
@@ -118,6 +121,49 @@ double restoreFiles(const std::vector<SmallFile>& files, const fs::path& target)
     return secondsSince(start);
 }
 
+// The same files written with the bare system calls of a safe replace and nothing else:
+// each copied in the kernel into a new temporary file, flushed and renamed over its name, one
+// flush of each folder. The file system's own cost of replacing against creating, which no
+// restore can go below.
+double writeFilesPlainly(const std::vector<SmallFile>& files, const fs::path& target) {
+    const Clock::time_point start = Clock::now();
+    int folder = -1;
+    QString folderPath;
+    bool ok = true;
+    const auto flushFolder = [&] {
+        if (folder >= 0) {
+            ok = ::fsync(folder) == 0 && ok;
+            ::close(folder);
+        }
+        folder = -1;
+    };
+    for (const SmallFile& file : files) {
+        if (folder < 0 || folderPath != file.folder) {
+            flushFolder();
+            const fs::path path = target / file.folder.toStdString();
+            fs::create_directories(path);
+            folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            folderPath = file.folder;
+        }
+        const int source = ::open(file.source.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+        const int out = ::openat(folder, ".part", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        off_t offset = 0;
+        while (source >= 0 && out >= 0 &&
+               ::copy_file_range(source, &offset, out, nullptr, kSmallFileSize, 0) > 0) {
+        }
+        ok = ok && source >= 0 && out >= 0 && offset == kSmallFileSize && ::fdatasync(out) == 0;
+        if (source >= 0)
+            ::close(source);
+        if (out >= 0)
+            ::close(out);
+        ok = ok && ::renameat(folder, ".part", folder, file.name.constData()) == 0;
+        if (!ok)
+            break;
+    }
+    flushFolder();
+    return ok ? secondsSince(start) : -1;
+}
+
 struct JoinSeconds {
     double appends = -1; // the pieces appended to the joined file
     double whole = -1;   // and the joined file flushed and renamed into place
@@ -191,45 +237,49 @@ bool perFile(const fs::path& work, int count) {
                          QString::fromStdString(folder), QByteArray::fromStdString(name)});
     }
     // Fresh and replacing alternate folder by folder, so that the load of a shared machine
-    // falls on both alike.
-    std::vector<double> fresh;
-    std::vector<double> replacing;
+    // falls on both alike; the plain writing of the same folder follows each time.
+    enum Road { Fresh, Replacing, PlainFresh, PlainReplacing, kRoads };
+    std::vector<double> seconds[kRoads];
     for (int round = 0; round < kRounds; ++round) {
         const fs::path target = work / ("target" + std::to_string(round));
+        const fs::path plainTarget = work / ("plain" + std::to_string(round));
         fs::create_directories(target);
-        double freshSeconds = 0;
-        double replacingSeconds = 0;
+        double sums[kRoads] = {};
         for (std::size_t first = 0; first < files.size(); first += kFilesPerFolder) {
             const std::vector<SmallFile> folder(
                 files.begin() + static_cast<std::ptrdiff_t>(first),
                 files.begin() +
                     static_cast<std::ptrdiff_t>(std::min(files.size(), first + kFilesPerFolder)));
-            const double freshFolder = restoreFiles(folder, target);
-            const double replacingFolder = restoreFiles(folder, target);
-            if (freshFolder < 0 || replacingFolder < 0) {
-                freshSeconds = replacingSeconds = -1;
-                break;
-            }
-            freshSeconds += freshFolder;
-            replacingSeconds += replacingFolder;
+            const double folderSeconds[kRoads] = {
+                restoreFiles(folder, target), restoreFiles(folder, target),
+                writeFilesPlainly(folder, plainTarget), writeFilesPlainly(folder, plainTarget)};
+            for (int road = 0; road < kRoads; ++road)
+                sums[road] = folderSeconds[road] < 0 || sums[road] < 0
+                                 ? -1
+                                 : sums[road] + folderSeconds[road];
         }
-        fresh.push_back(freshSeconds);
-        replacing.push_back(replacingSeconds);
+        for (int road = 0; road < kRoads; ++road)
+            seconds[road].push_back(sums[road]);
         fs::remove_all(target);
+        fs::remove_all(plainTarget);
     }
-    const double freshSeconds = best(fresh);
-    const double replacingSeconds = best(replacing);
-    if (freshSeconds <= 0 || replacingSeconds <= 0) {
-        std::printf("per file: a restore failed\n");
-        return false;
+    double each[kRoads] = {};
+    for (int road = 0; road < kRoads; ++road) {
+        each[road] = best(seconds[road]) / count * 1e6;
+        if (each[road] <= 0) {
+            std::printf("per file: a restore failed\n");
+            return false;
+        }
     }
-    const double freshEach = freshSeconds / count * 1e6;
-    const double replacingEach = replacingSeconds / count * 1e6;
-    const double ratio = replacingEach / freshEach;
+    const double ratio = each[Replacing] / each[Fresh];
+    const double plainRatio = each[PlainReplacing] / each[PlainFresh];
     std::printf("per file (%d files of %lld bytes): fresh %.0f us, replacing %.0f us\n", count,
-                static_cast<long long>(kSmallFileSize), freshEach, replacingEach);
+                static_cast<long long>(kSmallFileSize), each[Fresh], each[Replacing]);
     std::printf("  replacing / fresh = %.2f (ceiling %.1f): %s\n", ratio, kReplaceCeiling,
                 ratio <= kReplaceCeiling ? "within" : "ABOVE");
+    std::printf("  the file system's own (bare calls: a new file copied, fdatasync, rename): "
+                "fresh %.0f us, replacing %.0f us, replacing / fresh = %.2f\n",
+                each[PlainFresh], each[PlainReplacing], plainRatio);
     return true;
 }
 
