@@ -120,8 +120,8 @@ base::UniqueFd FileRestore::makeFolderOf(const Place& place) {
 }
 
 ExistingTarget FileRestore::lookAt(const base::UniqueFd& folder, const QByteArray& name) {
-    const ReplaceRules rules{settings_.mode, settings_.skipOpen, settings_.skipSystem};
-    return lookAtTarget({folder.get(), name}, rules.needsInUseTest());
+    return lookAtTarget({folder.get(), name},
+                        {settings_.mode, settings_.skipOpen, settings_.skipSystem});
 }
 
 void FileRestore::keepFolderUnsynced(base::UniqueFd folder, const QString& relative) {

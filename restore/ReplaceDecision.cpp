@@ -9,15 +9,15 @@
 
 namespace restore {
 
-ExistingTarget lookAtTarget(const TargetFile& file, bool testInUse) {
+ExistingTarget lookAtTarget(const TargetFile& file, const ReplaceRules& rules) {
     ExistingTarget target;
     struct stat st {};
     // The entry itself: a link there, dangling or not, is what would be replaced.
-    if (file.folder < 0 ||
+    if (!rules.looksAtTarget() || file.folder < 0 ||
         ::fstatat(file.folder, file.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return target;
     target.exists = true;
-    target.inUse = testInUse && FileLibrary::testFileInUse(file) != -1;
+    target.inUse = rules.needsInUseTest() && FileLibrary::testFileInUse(file) != -1;
     target.system = false; // Linux files have no system attribute
     target.modified =
         core::toCompactTimestamp(QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec)).toULongLong();

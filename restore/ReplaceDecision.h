@@ -22,22 +22,26 @@ struct ExistingTarget {
     std::int64_t size = 0;
 };
 
-// The target file as the decision sees it: a link there, dangling or not, is an existing
-// target of its own (never followed). A target whose folder is missing (no folder) does not
-// exist. Whether it is in use is tested only with `testInUse` (else inUse stays false): the
-// test takes a lease on the file, which only the skip-open rule needs.
-ExistingTarget lookAtTarget(const TargetFile& file, bool testInUse);
-
 struct ReplaceRules {
     ReplaceMode& mode; // "&Replace All" turns it to ReplaceAll for the rest of the call
     bool skipOpen = false;
     bool skipSystem = false;
 
+    // True when the decision looks at the target at all.
+    bool looksAtTarget() const { return mode != ReplaceMode::ReplaceAll; }
     // True when the decision looks at whether an existing target is in use.
     bool needsInUseTest() const {
         return skipOpen && mode != ReplaceMode::ReplaceAll && mode != ReplaceMode::SkipExisting;
     }
 };
+
+// The target file as the decision under `rules` sees it: a link there, dangling or not, is an
+// existing target of its own (never followed). A target whose folder is missing (no folder)
+// does not exist. Under "Replace All" the decision looks at nothing, and nothing is read: a
+// replacing restore pays no look per file. Whether it is in use is tested only when the rules
+// need it (else inUse stays false): the test takes a lease on the file, which only the
+// skip-open rule needs.
+ExistingTarget lookAtTarget(const TargetFile& file, const ReplaceRules& rules);
 
 // True: restore; false: skip. `ask` shows the replace prompt (mode Ask only); its "Stop
 // Action" sets `stop` and skips.

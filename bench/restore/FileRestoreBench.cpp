@@ -2,15 +2,21 @@
 //   file_restore_bench [files] [parent-folder]
 // 1. Per file: a tree of small native files (default 2,000 of 18,750 bytes, 100 to a folder,
 //    as a backup of documents) restored into an empty target folder, then again over the
-//    files the first run left ("Replace ALL"), each file as the restore of one file does it:
-//    its folder reached, the replace decision's look at the target, the copy through the
-//    temporary file, one flush of each folder. Prints the cost per file of each and their
-//    ratio against its ceiling: replacing costs at most 1.5 times a fresh restore.
+//    files the first run left ("Replace ALL"), the two alternating folder by folder, each file
+//    as the restore of one file does it: its folder reached, the replace decision (with its
+//    look at the target where the mode needs one), the copy through the temporary file, one
+//    flush of each folder. Prints the cost per file of each and their ratio against its
+//    ceiling: replacing costs at most 1.5 times a fresh restore. Beside it, the same files
+//    written with the bare system calls of a safe replace and nothing else: what the file
+//    system itself charges for a replace against a create (freeing the old file), which the
+//    restore's ratio cannot go below.
 // 2. Joining split pieces: eight native pieces of 16 MiB joined as the restore joins them
 //    (the joined file made, each piece appended, the whole flushed and renamed into place)
-//    against cat(1) of the same pieces into one file: the appends against cat alone, and the
-//    whole join against cat followed by the same flush. Prints the throughput of each and
-//    both ratios against their floor of 0.9.
+//    against cat(1) of the same pieces into one file: the appends against cat alone, the
+//    whole join against cat alone (which leaves its file unflushed: the join's flush, which a
+//    restore needs before it reports the file, is all its own there), and the whole join
+//    against cat followed by the same flush (fdatasync of the file, fsync of its folder).
+//    Prints the throughput of each and the three ratios against their floor of 0.9.
 // Everything is written in a fresh private folder under parent-folder ($TMPDIR or /tmp by
 // default; give a folder on the file system restores go to) and removed at the end. Each
 // measurement runs three times, alternating; the best of each counts.
@@ -96,7 +102,7 @@ double restoreFiles(const std::vector<SmallFile>& files, const fs::path& target)
         else
             folder = library.createFolderPath(top.get(), file.folder);
         const restore::ExistingTarget existing =
-            restore::lookAtTarget({folder.get(), file.name}, rules.needsInUseTest());
+            restore::lookAtTarget({folder.get(), file.name}, rules);
         bool stop = false;
         if (!folder || !restore::decideRestore(
                            rules, existing, 0, [] { return restore::ReplaceAnswer::Skip; }, stop))
@@ -113,6 +119,49 @@ double restoreFiles(const std::vector<SmallFile>& files, const fs::path& target)
     if (unsynced && library.syncFolder(unsynced.get()) != 0)
         return -1;
     return secondsSince(start);
+}
+
+// The same files written with the bare system calls of a safe replace and nothing else:
+// each copied in the kernel into a new temporary file, flushed and renamed over its name, one
+// flush of each folder. The file system's own cost of replacing against creating, which no
+// restore can go below.
+double writeFilesPlainly(const std::vector<SmallFile>& files, const fs::path& target) {
+    const Clock::time_point start = Clock::now();
+    int folder = -1;
+    QString folderPath;
+    bool ok = true;
+    const auto flushFolder = [&] {
+        if (folder >= 0) {
+            ok = ::fsync(folder) == 0 && ok;
+            ::close(folder);
+        }
+        folder = -1;
+    };
+    for (const SmallFile& file : files) {
+        if (folder < 0 || folderPath != file.folder) {
+            flushFolder();
+            const fs::path path = target / file.folder.toStdString();
+            fs::create_directories(path);
+            folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            folderPath = file.folder;
+        }
+        const int source = ::open(file.source.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+        const int out = ::openat(folder, ".part", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        off_t offset = 0;
+        while (source >= 0 && out >= 0 &&
+               ::copy_file_range(source, &offset, out, nullptr, kSmallFileSize, 0) > 0) {
+        }
+        ok = ok && source >= 0 && out >= 0 && offset == kSmallFileSize && ::fdatasync(out) == 0;
+        if (source >= 0)
+            ::close(source);
+        if (out >= 0)
+            ::close(out);
+        ok = ok && ::renameat(folder, ".part", folder, file.name.constData()) == 0;
+        if (!ok)
+            break;
+    }
+    flushFolder();
+    return ok ? secondsSince(start) : -1;
 }
 
 struct JoinSeconds {
@@ -187,28 +236,50 @@ bool perFile(const fs::path& work, int count) {
         files.push_back({QString::fromStdString((sources / folder / name).string()),
                          QString::fromStdString(folder), QByteArray::fromStdString(name)});
     }
-    std::vector<double> fresh;
-    std::vector<double> replacing;
+    // Fresh and replacing alternate folder by folder, so that the load of a shared machine
+    // falls on both alike; the plain writing of the same folder follows each time.
+    enum Road { Fresh, Replacing, PlainFresh, PlainReplacing, kRoads };
+    std::vector<double> seconds[kRoads];
     for (int round = 0; round < kRounds; ++round) {
         const fs::path target = work / ("target" + std::to_string(round));
+        const fs::path plainTarget = work / ("plain" + std::to_string(round));
         fs::create_directories(target);
-        fresh.push_back(restoreFiles(files, target));
-        replacing.push_back(restoreFiles(files, target));
+        double sums[kRoads] = {};
+        for (std::size_t first = 0; first < files.size(); first += kFilesPerFolder) {
+            const std::vector<SmallFile> folder(
+                files.begin() + static_cast<std::ptrdiff_t>(first),
+                files.begin() +
+                    static_cast<std::ptrdiff_t>(std::min(files.size(), first + kFilesPerFolder)));
+            const double folderSeconds[kRoads] = {
+                restoreFiles(folder, target), restoreFiles(folder, target),
+                writeFilesPlainly(folder, plainTarget), writeFilesPlainly(folder, plainTarget)};
+            for (int road = 0; road < kRoads; ++road)
+                sums[road] = folderSeconds[road] < 0 || sums[road] < 0
+                                 ? -1
+                                 : sums[road] + folderSeconds[road];
+        }
+        for (int road = 0; road < kRoads; ++road)
+            seconds[road].push_back(sums[road]);
         fs::remove_all(target);
+        fs::remove_all(plainTarget);
     }
-    const double freshSeconds = best(fresh);
-    const double replacingSeconds = best(replacing);
-    if (freshSeconds <= 0 || replacingSeconds <= 0) {
-        std::printf("per file: a restore failed\n");
-        return false;
+    double each[kRoads] = {};
+    for (int road = 0; road < kRoads; ++road) {
+        each[road] = best(seconds[road]) / count * 1e6;
+        if (each[road] <= 0) {
+            std::printf("per file: a restore failed\n");
+            return false;
+        }
     }
-    const double freshEach = freshSeconds / count * 1e6;
-    const double replacingEach = replacingSeconds / count * 1e6;
-    const double ratio = replacingEach / freshEach;
+    const double ratio = each[Replacing] / each[Fresh];
+    const double plainRatio = each[PlainReplacing] / each[PlainFresh];
     std::printf("per file (%d files of %lld bytes): fresh %.0f us, replacing %.0f us\n", count,
-                static_cast<long long>(kSmallFileSize), freshEach, replacingEach);
+                static_cast<long long>(kSmallFileSize), each[Fresh], each[Replacing]);
     std::printf("  replacing / fresh = %.2f (ceiling %.1f): %s\n", ratio, kReplaceCeiling,
                 ratio <= kReplaceCeiling ? "within" : "ABOVE");
+    std::printf("  the file system's own (bare calls: a new file copied, fdatasync, rename): "
+                "fresh %.0f us, replacing %.0f us, replacing / fresh = %.2f\n",
+                each[PlainFresh], each[PlainReplacing], plainRatio);
     return true;
 }
 
@@ -244,15 +315,18 @@ bool join(const fs::path& work) {
     }
     const double mib = static_cast<double>(kPieces * kPieceSize) / (1024.0 * 1024.0);
     const double copyRatio = catAloneSeconds / appendSeconds;
+    const double plainRatio = catAloneSeconds / joinSeconds;
     const double flushedRatio = catSeconds / joinSeconds;
     std::printf("join (%d pieces of %lld MiB): appends %.0f MiB/s, cat %.0f MiB/s; flushed: "
                 "join %.0f MiB/s, cat and flush %.0f MiB/s\n",
                 kPieces, static_cast<long long>(kPieceSize / (1024 * 1024)), mib / appendSeconds,
                 mib / catAloneSeconds, mib / joinSeconds, mib / catSeconds);
-    std::printf("  appends / cat = %.2f (floor %.1f): %s\n", copyRatio, kJoinFloor,
-                copyRatio >= kJoinFloor ? "within" : "BELOW");
-    std::printf("  join / (cat and flush) = %.2f (floor %.1f): %s\n", flushedRatio, kJoinFloor,
-                flushedRatio >= kJoinFloor ? "within" : "BELOW");
+    std::printf("  appends / cat = %.2f (floor %.1f): %s [the copy alone, neither flushed]\n",
+                copyRatio, kJoinFloor, copyRatio >= kJoinFloor ? "within" : "BELOW");
+    std::printf("  join / cat = %.2f (floor %.1f): %s [the join flushed, cat not]\n", plainRatio,
+                kJoinFloor, plainRatio >= kJoinFloor ? "within" : "BELOW");
+    std::printf("  join / (cat and flush) = %.2f (floor %.1f): %s [both flushed]\n", flushedRatio,
+                kJoinFloor, flushedRatio >= kJoinFloor ? "within" : "BELOW");
     return true;
 }
 
