@@ -5,36 +5,44 @@ namespace restore {
 namespace {
 
 // Every character the rule looks at is ASCII, so the text and its UTF-8 bytes pass alike.
-template <typename View, typename Char>
-bool isRestorable(View path, Char) {
+// The path's code units (UTF-16 or UTF-8) from `path` to `end`.
+template <typename Char>
+bool isRestorable(const Char* path, const Char* end) {
     const Char separator('\\');
-    if (path.endsWith(separator))
-        path.chop(1);
-    if (path.isEmpty())
+    if (end != path && end[-1] == separator)
+        --end; // a folder's or split file's trailing "\"
+    if (end == path)
         return false;
-    for (qsizetype start = 0; start <= path.size();) {
-        qsizetype end = path.indexOf(separator, start);
-        if (end < 0)
-            end = path.size();
-        const View component = path.sliced(start, end - start);
-        if (component.isEmpty() ||
-            (component.size() <= 2 && component.count(Char('.')) == component.size()))
+    // One pass: a path may be as long as an index line.
+    qsizetype length = 0; // of the component read so far
+    qsizetype dots = 0;
+    const auto componentFits = [&length, &dots] {
+        return length > 0 && !(length <= 2 && dots == length);
+    };
+    for (; path != end; ++path) {
+        const Char c = *path;
+        if (c == separator) {
+            if (!componentFits())
+                return false;
+            length = dots = 0;
+            continue;
+        }
+        if (c == Char('/') || c == Char('\0'))
             return false;
-        if (component.contains(Char('/')) || component.contains(Char('\0')))
-            return false;
-        start = end + 1;
+        ++length;
+        dots += c == Char('.') ? 1 : 0;
     }
-    return true;
+    return componentFits();
 }
 
 } // namespace
 
 bool isRestorableIndexPath(QStringView path) {
-    return isRestorable(path, u'\0');
+    return isRestorable(path.utf16(), path.utf16() + path.size());
 }
 
 bool isRestorableIndexPath(QByteArrayView path) {
-    return isRestorable(path, '\0');
+    return isRestorable(path.data(), path.data() + path.size());
 }
 
 } // namespace restore

@@ -63,7 +63,8 @@ void loadTable(const fs::path& path, TableLoad& loaded) {
         restore::IndexTextTarget{[&](std::int64_t bytes) { loaded.reserved = bytes; },
                                  [&](QByteArrayView line) {
                                      loaded.table.appendLine(line);
-                                 }});
+                                 },
+                                 {}});
 }
 
 // The bytes of the index text in the file: the inflated entry of an archive.
