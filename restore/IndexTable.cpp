@@ -6,7 +6,12 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace restore {
 
@@ -54,8 +59,36 @@ IndexLineFields splitIndexLine(QStringView line) {
     return splitAt<QStringView>(line.utf16(), line.utf16() + line.size());
 }
 
+// The bytes as read: the loaded index is split line by line as it comes, so this is done a
+// million times; sixteen bytes are looked at at once where the processor can.
 IndexLineBytes splitIndexLine(QByteArrayView line) {
-    return splitAt<QByteArrayView>(line.data(), line.data() + line.size());
+    IndexLineBytes split;
+    const char* const data = line.data();
+    const qsizetype size = line.size();
+    qsizetype start = 0;
+    const auto cutAt = [&split, &start, data](qsizetype tab) {
+        if (split.count < kIndexColumns)
+            split.fields[static_cast<std::size_t>(split.count)] =
+                QByteArrayView(data + start, tab - start);
+        ++split.count;
+        start = tab + 1;
+    };
+    qsizetype at = 0;
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (; size - at >= 16; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        for (auto tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, tab)));
+             tabs != 0; tabs &= tabs - 1)
+            cutAt(at + std::countr_zero(tabs));
+    }
+#endif
+    for (; at < size; ++at) {
+        if (data[at] == '\t')
+            cutAt(at);
+    }
+    cutAt(size);
+    return split;
 }
 
 IndexTable::IndexTable() = default;
