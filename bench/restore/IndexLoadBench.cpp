@@ -7,11 +7,16 @@
 //   load:  the index read and the restore tree built as the restore page does it (the load
 //          with its checks, then the build).
 // Prints both times, their ratio (goal: at most 4) and the peak memory of each (goal for the
-// load: at most 400 MiB).
+// load: at most 400 MiB). The floor keeps nothing, while the load must fill the memory of a
+// tree (its rows and their names, some 300 MiB here); on a virtual machine the first touch of
+// that much memory can cost more than the floor's whole work. So the floor process also times
+// writing that much memory once (the rows, and the names in UTF-16, in large pages as the
+// tree's), and the ratio to the floor with it is printed beside the first.
 //
 //   index_load_bench [entries]   (default 1000000)
 
 #include "bench/restore/QuietRestoreHosts.h"
+#include "core/files/MappedBytes.h"
 #include "core/grids/ActionGrids.h"
 #include "core/interfaces/ActionDrivers.h"
 #include "core/interfaces/DriveServices.h"
@@ -33,6 +38,7 @@
 #include "restore/JobNameBox.h"
 #include "restore/ReplacePrompt.h"
 #include "restore/RestorePageModel.h"
+#include "restore/RestoreTreeRow.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,10 +48,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
 #include <zip.h>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -204,7 +213,9 @@ int floorLoop(const QString& path) {
     std::int64_t lines = 0;
     std::int64_t fields = 0;
     std::int64_t fieldBytes = 0;
+    std::int64_t nameBytes = 0; // of the Name on Disc fields
     std::size_t fieldLength = 0;
+    int field = 0; // of its line
     while (true) {
         const zip_int64_t n = zip_fread(entry, buffer.data(), buffer.size());
         if (n <= 0)
@@ -214,7 +225,9 @@ int floorLoop(const QString& path) {
             if (c == '\t' || c == '\n') {
                 ++fields;
                 fieldBytes += static_cast<std::int64_t>(fieldLength);
+                nameBytes += field == 1 ? static_cast<std::int64_t>(fieldLength) : 0;
                 fieldLength = 0;
+                field = c == '\n' ? 0 : field + 1;
                 lines += c == '\n';
             } else {
                 ++fieldLength;
@@ -223,9 +236,31 @@ int floorLoop(const QString& path) {
     }
     zip_fclose(entry);
     zip_discard(archive);
-    std::printf("%.3f %.3f %ld %lld %lld %lld\n", seconds(timer),
-                processorSeconds() - processorStart, peakMiB(), static_cast<long long>(lines),
-                static_cast<long long>(fields), static_cast<long long>(fieldBytes));
+    const double floorSeconds = seconds(timer);
+    const double floorProcessor = processorSeconds() - processorStart;
+    const long floorPeak = peakMiB();
+
+    // The memory of the tree written once: a row per entry line, its name in UTF-16 with the
+    // NUL after it.
+    const auto treeBytes = static_cast<std::size_t>(
+        (lines - 1) * static_cast<std::int64_t>(sizeof(restore::RestoreTreeRow)) +
+        (nameBytes + lines - 1) * 2);
+    QElapsedTimer touchTimer;
+    touchTimer.start();
+    const double touchStart = processorSeconds();
+    void* tree =
+        ::mmap(nullptr, treeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (tree == MAP_FAILED)
+        return 1;
+    core::preferLargePages(tree, treeBytes);
+    std::memset(tree, 1, treeBytes);
+    const double touchSeconds = seconds(touchTimer);
+    const double touchProcessor = processorSeconds() - touchStart;
+    ::munmap(tree, treeBytes);
+    std::printf("%.3f %.3f %ld %lld %lld %lld %.3f %.3f %.1f\n", floorSeconds, floorProcessor,
+                floorPeak, static_cast<long long>(lines), static_cast<long long>(fields),
+                static_cast<long long>(fieldBytes), touchSeconds, touchProcessor,
+                static_cast<double>(treeBytes) / (1 << 20));
     return 0;
 }
 
@@ -303,5 +338,12 @@ int main(int argc, char** argv) {
     std::printf("ratio load / floor: %.2f, by processor time %.2f (goal <= 4); load peak %s MiB "
                 "(goal <= 400)\n",
                 loadSeconds / floorSeconds, loadProcessor / floorProcessor, qPrintable(load[2]));
+    const double touchSeconds = floor[6].toDouble();
+    const double touchProcessor = floor[7].toDouble();
+    std::printf("floor with the tree's memory written once (%s MiB: %.2f s, processor %.2f s): "
+                "ratio load / that floor %.2f, by processor time %.2f\n",
+                qPrintable(floor[8]), touchSeconds, touchProcessor,
+                loadSeconds / (floorSeconds + touchSeconds),
+                loadProcessor / (floorProcessor + touchProcessor));
     return 0;
 }
