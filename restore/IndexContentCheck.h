@@ -43,6 +43,8 @@ public:
     void takeEntry(const IndexLineBytes& line);
     // The lines have ended: true when every one held what it must.
     bool finish();
+    // A line held what the index may not: it is refused whatever follows.
+    bool refused() const { return !valid_; }
 
 private:
     void takePiece(std::int64_t number, std::int64_t disc);

@@ -28,7 +28,7 @@ bool IndexTextParser::feed(std::span<const char> bytes) {
             takeLine(partial_);
             partial_.resize(0);
         }
-        if (overLimit_)
+        if (overLimit_ || content_.refused())
             return false;
         start = lineEnd + 1;
     }

@@ -659,4 +659,30 @@ TEST_F(IndexFileTest, InputBeyondTheLimitsIsRefusedEarly) {
     EXPECT_FALSE(parser.finish());
 }
 
+// A line that fails the content check ends the reading: the lines after it, however many,
+// are neither read nor made into rows.
+TEST_F(IndexFileTest, TheReadingEndsAtTheFirstBadLine) {
+    IndexLines lines = indexOf("3", fileLine("..\\outside.txt", "1", "1"));
+    for (int i = 0; i < 50'000; ++i)
+        fileLine(QStringLiteral("Photos\\scan %1.tif").arg(i), "1", "1")(lines);
+    const std::string text = lines.text(); // some 3 MiB
+    const fs::path path = dir / kFullName;
+    writeArchive(path.string(), kFullName, text);
+    int error = 0;
+    const auto file = restore::SourceFile::open(pathText(path), restoretest::installedDiscs(), error);
+    ASSERT_TRUE(file);
+    std::int64_t inflated = 0;
+    int given = 0;
+    restore::IndexTextParser parser([&](QStringView) { ++given; });
+    EXPECT_FALSE(restore::readIndexEntry(*file, pathText(path.filename()),
+                                         QString::fromStdString(kPassword),
+                                         [&](std::span<const char> bytes) {
+                                             inflated += static_cast<std::int64_t>(bytes.size());
+                                             return parser.feed(bytes);
+                                         }));
+    EXPECT_LT(inflated, static_cast<std::int64_t>(text.size()) / 4);
+    EXPECT_LT(given, 10'000);
+    EXPECT_FALSE(parser.finish());
+}
+
 } // namespace
