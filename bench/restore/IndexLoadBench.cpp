@@ -9,9 +9,11 @@
 // Prints both times, their ratio (goal: at most 4) and the peak memory of each (goal for the
 // load: at most 400 MiB). The floor keeps nothing, while the load must fill the memory of a
 // tree (its rows and their names, some 300 MiB here); on a virtual machine the first touch of
-// that much memory can cost more than the floor's whole work. So the floor process also times
-// writing that much memory once (the rows, and the names in UTF-16, in large pages as the
-// tree's), and the ratio to the floor with it is printed beside the first.
+// that much memory can cost more than the floor's whole work. So the load's process, once its
+// figures are taken and with the tree still held, also times writing that much new memory once
+// (the rows, and the names in UTF-16, in large pages as the tree's; memory another process has
+// just given back would be quicker), and the ratio to the floor with it is printed beside the
+// first.
 //
 //   index_load_bench [entries]   (default 1000000)
 
@@ -236,36 +238,36 @@ int floorLoop(const QString& path) {
     }
     zip_fclose(entry);
     zip_discard(archive);
-    const double floorSeconds = seconds(timer);
-    const double floorProcessor = processorSeconds() - processorStart;
-    const long floorPeak = peakMiB();
-
-    // The memory of the tree written once: a row per entry line, its name in UTF-16 with the
-    // NUL after it.
-    const auto treeBytes = static_cast<std::size_t>(
+    // The memory of the tree: a row per entry line, its name in UTF-16 with the NUL after it.
+    const std::int64_t treeBytes =
         (lines - 1) * static_cast<std::int64_t>(sizeof(restore::RestoreTreeRow)) +
-        (nameBytes + lines - 1) * 2);
-    QElapsedTimer touchTimer;
-    touchTimer.start();
-    const double touchStart = processorSeconds();
-    void* tree =
-        ::mmap(nullptr, treeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (tree == MAP_FAILED)
-        return 1;
-    core::preferLargePages(tree, treeBytes);
-    std::memset(tree, 1, treeBytes);
-    const double touchSeconds = seconds(touchTimer);
-    const double touchProcessor = processorSeconds() - touchStart;
-    ::munmap(tree, treeBytes);
-    std::printf("%.3f %.3f %ld %lld %lld %lld %.3f %.3f %.1f\n", floorSeconds, floorProcessor,
-                floorPeak, static_cast<long long>(lines), static_cast<long long>(fields),
-                static_cast<long long>(fieldBytes), touchSeconds, touchProcessor,
-                static_cast<double>(treeBytes) / (1 << 20));
+        (nameBytes + lines - 1) * 2;
+    std::printf("%.3f %.3f %ld %lld %lld %lld %lld\n", seconds(timer),
+                processorSeconds() - processorStart, peakMiB(), static_cast<long long>(lines),
+                static_cast<long long>(fields), static_cast<long long>(fieldBytes),
+                static_cast<long long>(treeBytes));
     return 0;
 }
 
-// The load as the restore page runs it once the index file is found.
-int loadIntoTree(const QString& path) {
+// Writes `bytes` of new memory once, in large pages as the tree's; its time and processor time.
+std::pair<double, double> touchMemory(std::int64_t bytes) {
+    const auto size = static_cast<std::size_t>(bytes);
+    QElapsedTimer timer;
+    timer.start();
+    const double processorStart = processorSeconds();
+    void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        std::exit(1);
+    core::preferLargePages(memory, size);
+    std::memset(memory, 1, size);
+    const std::pair<double, double> times{seconds(timer), processorSeconds() - processorStart};
+    ::munmap(memory, size);
+    return times;
+}
+
+// The load as the restore page runs it once the index file is found; then, with the tree
+// still held (so that the memory is as new as the load's), `treeBytes` written once.
+int loadIntoTree(const QString& path, std::int64_t treeBytes) {
     CountingMessages prompt;
     TimedPump pump;
     QuietRestorePage quiet(prompt, pump);
@@ -281,8 +283,11 @@ int loadIntoTree(const QString& path) {
     const double processor = processorSeconds() - processorStart;
     if (prompt.questions != 0 || page.tree().rowCount() == 0)
         return 1;
-    std::printf("%.3f %.3f %ld %d %.1f %ld\n", loaded, processor, peakMiB(), page.tree().rowCount(),
-                static_cast<double>(pump.longestGap) / 1e6, readMiB);
+    const long peak = peakMiB();
+    const auto [touchSeconds, touchProcessor] = touchMemory(treeBytes);
+    std::printf("%.3f %.3f %ld %d %.1f %ld %.3f %.3f\n", loaded, processor, peak,
+                page.tree().rowCount(), static_cast<double>(pump.longestGap) / 1e6, readMiB,
+                touchSeconds, touchProcessor);
     return 0;
 }
 
@@ -307,8 +312,8 @@ int main(int argc, char** argv) {
         return makeIndex(arguments[1], arguments[2].toInt());
     if (arguments.size() == 2 && arguments[0] == u"floor")
         return floorLoop(arguments[1]);
-    if (arguments.size() == 2 && arguments[0] == u"load")
-        return loadIntoTree(arguments[1]);
+    if (arguments.size() == 3 && arguments[0] == u"load")
+        return loadIntoTree(arguments[1], arguments[2].toLongLong());
 
     const int entries = arguments.isEmpty() ? 1000000 : arguments[0].toInt();
     QTemporaryDir folder;
@@ -322,7 +327,7 @@ int main(int argc, char** argv) {
                 static_cast<double>(QFile(archive).size()) / (1 << 20), seconds(timer));
 
     const QStringList floor = runPhase({QStringLiteral("floor"), archive}).split(u' ');
-    const QStringList load = runPhase({QStringLiteral("load"), archive}).split(u' ');
+    const QStringList load = runPhase({QStringLiteral("load"), archive, floor[6]}).split(u' ');
     const double floorSeconds = floor[0].toDouble();
     const double floorProcessor = floor[1].toDouble();
     const double loadSeconds = load[0].toDouble();
@@ -338,11 +343,11 @@ int main(int argc, char** argv) {
     std::printf("ratio load / floor: %.2f, by processor time %.2f (goal <= 4); load peak %s MiB "
                 "(goal <= 400)\n",
                 loadSeconds / floorSeconds, loadProcessor / floorProcessor, qPrintable(load[2]));
-    const double touchSeconds = floor[6].toDouble();
-    const double touchProcessor = floor[7].toDouble();
-    std::printf("floor with the tree's memory written once (%s MiB: %.2f s, processor %.2f s): "
+    const double touchSeconds = load[6].toDouble();
+    const double touchProcessor = load[7].toDouble();
+    std::printf("floor with the tree's memory written once (%.1f MiB: %.2f s, processor %.2f s): "
                 "ratio load / that floor %.2f, by processor time %.2f\n",
-                qPrintable(floor[8]), touchSeconds, touchProcessor,
+                floor[6].toDouble() / (1 << 20), touchSeconds, touchProcessor,
                 loadSeconds / (floorSeconds + touchSeconds),
                 loadProcessor / (floorProcessor + touchProcessor));
     return 0;
