@@ -5,7 +5,8 @@
 // the entries' text as it goes. An index may hold a million lines, so the table keeps the
 // text as it was read, UTF-8, in one block (reserved once from the size the archive gives)
 // with where each line ends: it costs little more than the text, and a line is split into
-// its fields only when it is read.
+// its fields only when it is read. The restore page's table keeps none of the entries' text:
+// it makes each entry line into its tree row as it comes (makeTreeRowsAsRead).
 
 #include "core/files/MappedBytes.h"
 
