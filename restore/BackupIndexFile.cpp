@@ -11,13 +11,16 @@ namespace restore {
 
 namespace {
 
+// The text between two passes of the events: some hundred lines, a few milliseconds.
+constexpr std::size_t kPassBytes = std::size_t{64} << 10;
+
 // The file name at the end of a disc path or a native path.
 QString fileNameOf(const QString& path) {
     const qsizetype separator = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
     return path.mid(separator + 1);
 }
 
-bool readPlainText(const SourceFile& file, IndexTextParser& parser) {
+bool readPlainText(const SourceFile& file, const ArchiveBytesSink& sink) {
     std::vector<char> buffer(static_cast<std::size_t>(kCopyBlockSize));
     int error = 0;
     for (std::int64_t offset = 0;;) {
@@ -26,7 +29,7 @@ bool readPlainText(const SourceFile& file, IndexTextParser& parser) {
             return false;
         if (n == 0)
             return true;
-        if (!parser.feed({buffer.data(), static_cast<std::size_t>(n)}))
+        if (!sink({buffer.data(), static_cast<std::size_t>(n)}))
             return false;
         offset += n;
     }
@@ -42,22 +45,32 @@ namespace {
 
 IndexFileLoad loadWith(const QString& path, core::DiscAccess& discs, const QString& password,
                        IndexTextParser& parser,
-                       const std::function<void(std::int64_t bytes)>& reserve) {
+                       const std::function<void(std::int64_t bytes)>& reserve,
+                       const std::function<void()>& pass) {
     IndexFileLoad load;
     if (!core::fileExists(path))
         return load;
     load.exists = true;
     int error = 0;
     const std::optional<SourceFile> file = SourceFile::open(path, discs, error);
+    const auto feed = [&parser, &pass](std::span<const char> bytes) {
+        while (!bytes.empty()) {
+            const std::span<const char> piece = bytes.first(std::min(bytes.size(), kPassBytes));
+            if (!parser.feed(piece))
+                return false;
+            if (pass)
+                pass();
+            bytes = bytes.subspan(piece.size());
+        }
+        return true;
+    };
     bool read = false;
     if (file && FileLibrary::isZipArchive(path, discs)) {
-        read = readIndexEntry(
-            *file, fileNameOf(path), password,
-            [&](std::span<const char> bytes) { return parser.feed(bytes); }, reserve);
+        read = readIndexEntry(*file, fileNameOf(path), password, feed, reserve);
     } else if (file) {
         if (reserve)
             reserve(std::min(file->size(), kMaxIndexTextBytes));
-        read = readPlainText(*file, parser);
+        read = readPlainText(*file, feed);
     }
     if (!read) {
         load.formatError = true;
@@ -74,13 +87,13 @@ IndexFileLoad loadBackupIndexFile(const QString& path, core::DiscAccess& discs,
                                   const QString& password,
                                   const IndexTextParser::LineSink& appendLine) {
     IndexTextParser parser(appendLine);
-    return loadWith(path, discs, password, parser, {});
+    return loadWith(path, discs, password, parser, {}, {});
 }
 
 IndexFileLoad loadBackupIndexFile(const QString& path, core::DiscAccess& discs,
                                   const QString& password, const IndexTextTarget& target) {
     IndexTextParser parser(target.appendLine);
-    return loadWith(path, discs, password, parser, target.reserve);
+    return loadWith(path, discs, password, parser, target.reserve, target.pass);
 }
 
 } // namespace restore

@@ -26,10 +26,12 @@ struct IndexFileLoad {
 
 // Where a load puts the index text: first the size of the text as the file gives it (room
 // to reserve; the text may turn out shorter or longer, never above the parser's limit), then
-// each line as read (UTF-8).
+// each line as read (UTF-8). `pass` (may be empty) is called after each piece of the text
+// (64 KiB at most), so that a long load lets the program's events through.
 struct IndexTextTarget {
     std::function<void(std::int64_t bytes)> reserve;
     IndexTextParser::ByteLineSink appendLine;
+    std::function<void()> pass;
 };
 
 // Reads the index file at `path` (on a disc, "X:\...", read through `discs`, or native) and

@@ -14,17 +14,17 @@ bool within(std::int64_t value, std::int64_t low, std::int64_t high) {
 
 } // namespace
 
-void IndexContentCheck::takeHeader(QByteArrayView line) {
-    const auto fields = splitIndexLine(line).fields;
+void IndexContentCheck::takeHeader(const IndexLineBytes& line) {
+    const auto& fields = line.fields;
     discCount_ = leadingNumber64(fields[kFieldDisc]);
     if (!fields[kFieldTag].startsWith("VORKAN") || !within(discCount_, 1, job::kDiscLimit))
         valid_ = false;
 }
 
-void IndexContentCheck::takeEntry(QByteArrayView line) {
+void IndexContentCheck::takeEntry(const IndexLineBytes& line) {
     if (!valid_)
         return;
-    const auto fields = splitIndexLine(line).fields;
+    const auto& fields = line.fields;
     const QByteArrayView origin = fields[kFieldOrigin];
     const std::int64_t disc = leadingNumber64(fields[kFieldDisc]);
     if (!isRestorableIndexPath(fields[kFieldName]) ||

@@ -17,6 +17,7 @@
 // comes; only the split file being read is kept.
 
 #include "job/plan/PlanConstants.h"
+#include "restore/IndexTable.h"
 
 #include <QByteArrayView>
 
@@ -34,12 +35,16 @@ inline constexpr int kMaxIndexedPieces = 32'767;
 
 class IndexContentCheck {
 public:
-    // Line 1, its UTF-8 bytes as read.
-    void takeHeader(QByteArrayView line);
+    // Line 1, its UTF-8 bytes as read, or split into its fields.
+    void takeHeader(QByteArrayView line) { takeHeader(splitIndexLine(line)); }
+    void takeHeader(const IndexLineBytes& line);
     // Every later line, in order.
-    void takeEntry(QByteArrayView line);
+    void takeEntry(QByteArrayView line) { takeEntry(splitIndexLine(line)); }
+    void takeEntry(const IndexLineBytes& line);
     // The lines have ended: true when every one held what it must.
     bool finish();
+    // A line held what the index may not: it is refused whatever follows.
+    bool refused() const { return !valid_; }
 
 private:
     void takePiece(std::int64_t number, std::int64_t disc);

@@ -135,6 +135,8 @@ void IndexReading::loadIndexText(const QString& path) {
         target.appendLine = [this](QByteArrayView line) {
             s_.page.appendIndexLine(line);
         };
+        // The lines become the tree's rows as they are read: a large index takes a while.
+        target.pass = [this] { s_.pump.processEvents(); };
         const IndexFileLoad load = loadBackupIndexFile(
             path, s_.discs(), core::readArchivePassword(s_.context.settingsFile()), target);
         if (load.differential)

@@ -1,27 +1,37 @@
 #include "restore/IndexTable.h"
 
+#include "restore/IndexTextParser.h"
+#include "restore/RestoreTreeBuilder.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace restore {
 
 namespace {
 
+// One pass over the line's code units: fields are short, a search call per field would cost
+// more than the field.
 template <typename View, typename Char>
-IndexLineFieldsOf<View> splitAt(View line, Char tab) {
+IndexLineFieldsOf<View> splitAt(const Char* line, const Char* end) {
     IndexLineFieldsOf<View> split;
-    qsizetype start = 0;
-    while (true) {
-        const qsizetype next = line.indexOf(tab, start);
+    const Char* start = line;
+    for (const Char* at = line;; ++at) {
+        if (at != end && *at != Char('\t'))
+            continue;
         if (split.count < kIndexColumns)
-            split.fields[static_cast<std::size_t>(split.count)] =
-                line.sliced(start, (next < 0 ? line.size() : next) - start);
+            split.fields[static_cast<std::size_t>(split.count)] = View(start, at - start);
         ++split.count;
-        if (next < 0)
+        if (at == end)
             return split;
-        start = next + 1;
+        start = at + 1;
     }
 }
 
@@ -46,24 +56,98 @@ std::int64_t leadingNumber(qsizetype size, CodeAt codeAt) {
 } // namespace
 
 IndexLineFields splitIndexLine(QStringView line) {
-    return splitAt(line, u'\t');
+    return splitAt<QStringView>(line.utf16(), line.utf16() + line.size());
 }
 
+// The bytes as read: the loaded index is split line by line as it comes, so this is done a
+// million times; sixteen bytes are looked at at once where the processor can.
 IndexLineBytes splitIndexLine(QByteArrayView line) {
-    return splitAt(line, '\t');
+    IndexLineBytes split;
+    const char* const data = line.data();
+    const qsizetype size = line.size();
+    qsizetype start = 0;
+    const auto cutAt = [&split, &start, data](qsizetype tab) {
+        if (split.count < kIndexColumns)
+            split.fields[static_cast<std::size_t>(split.count)] =
+                QByteArrayView(data + start, tab - start);
+        ++split.count;
+        start = tab + 1;
+    };
+    qsizetype at = 0;
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (; size - at >= 16; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        for (auto tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, tab)));
+             tabs != 0; tabs &= tabs - 1)
+            cutAt(at + std::countr_zero(tabs));
+    }
+#endif
+    for (; at < size; ++at) {
+        if (data[at] == '\t')
+            cutAt(at);
+    }
+    cutAt(size);
+    return split;
+}
+
+IndexTable::IndexTable() = default;
+IndexTable::~IndexTable() = default;
+IndexTable::IndexTable(IndexTable&& other) noexcept = default;
+IndexTable& IndexTable::operator=(IndexTable&& other) noexcept = default;
+
+int IndexTable::rows() const {
+    const int entries = treeRows_ ? treeRows_->entries() : static_cast<int>(lineEnds_.size());
+    return entries + (header_.isNull() ? 0 : 1);
+}
+
+void IndexTable::makeTreeRowsAsRead(const QString& installerName) {
+    clear();
+    makesTreeRows_ = true;
+    installerName_ = installerName;
+}
+
+BuiltTree IndexTable::takeTreeRows() {
+    BuiltTree built = treeRows_ ? treeRows_->finish() : BuiltTree{};
+    treeRows_.reset();
+    return built;
 }
 
 void IndexTable::reserveText(std::int64_t bytes) {
-    if (bytes > 0)
+    if (bytes <= 0)
+        return;
+    if (makesTreeRows_)
+        reservedText_ = bytes;
+    else
         entries_.reserve(static_cast<std::size_t>(bytes));
 }
 
+void IndexTable::makeTreeRow(QByteArrayView line) {
+    const IndexLineBytes fields = splitIndexLine(line);
+    widest_ = std::max(widest_, fields.count);
+    if (!treeRows_) {
+        // An entry line of a backup's index takes some 100 bytes; fewer than 32 only when
+        // its names are a character or two.
+        constexpr std::int64_t kShortEntryLine = 32;
+        const std::int64_t expected = std::min<std::int64_t>(
+            reservedText_ / kShortEntryLine + 1, std::int64_t{kMaxIndexLines});
+        treeRows_ =
+            std::make_unique<TreeRowMaker>(installerName_, static_cast<std::size_t>(expected));
+    }
+    treeRows_->addEntry(fields);
+}
+
 void IndexTable::appendLine(QByteArrayView line) {
-    widest_ = std::max(widest_, static_cast<int>(line.count('\t')) + 1);
     if (header_.isNull()) {
+        widest_ = std::max(widest_, static_cast<int>(line.count('\t')) + 1);
         header_ = line.isEmpty() ? QByteArray("") : line.toByteArray();
         return;
     }
+    if (makesTreeRows_) {
+        makeTreeRow(line);
+        return;
+    }
+    widest_ = std::max(widest_, static_cast<int>(line.count('\t')) + 1);
     entries_.append(line.data(), static_cast<std::size_t>(line.size()));
     lineEnds_.push_back(entries_.size());
 }
@@ -77,6 +161,8 @@ IndexLineBytes IndexTable::lineBytes(int row) const {
         return {};
     if (row == 0)
         return splitIndexLine(QByteArrayView(header_));
+    if (makesTreeRows_)
+        return {};
     const auto entry = static_cast<std::size_t>(row - 1);
     if (row - 1 < released_)
         return {};
@@ -113,6 +199,8 @@ void IndexTable::clear() {
     std::vector<std::size_t>().swap(lineEnds_);
     released_ = 0;
     widest_ = 0;
+    reservedText_ = 0;
+    treeRows_.reset();
 }
 
 QString indexFieldText(QByteArrayView bytes) {

@@ -5,7 +5,8 @@
 // the entries' text as it goes. An index may hold a million lines, so the table keeps the
 // text as it was read, UTF-8, in one block (reserved once from the size the archive gives)
 // with where each line ends: it costs little more than the text, and a line is split into
-// its fields only when it is read.
+// its fields only when it is read. The restore page's table keeps none of the entries' text:
+// it makes each entry line into its tree row as it comes (makeTreeRowsAsRead).
 
 #include "core/files/MappedBytes.h"
 
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace restore {
@@ -49,16 +51,34 @@ using IndexLineBytes = IndexLineFieldsOf<QByteArrayView>;
 IndexLineFields splitIndexLine(QStringView line);
 IndexLineBytes splitIndexLine(QByteArrayView line);
 
+struct BuiltTree;
+class TreeRowMaker;
+
 class IndexTable {
 public:
     static constexpr int kColumns = kIndexColumns;
 
-    int rows() const { return static_cast<int>(lineEnds_.size()) + (header_.isNull() ? 0 : 1); }
+    IndexTable();
+    ~IndexTable();
+    IndexTable(IndexTable&& other) noexcept;
+    IndexTable& operator=(IndexTable&& other) noexcept;
+
+    int rows() const;
+
+    // From now on (a clear included) the entry lines appended become the restore tree's rows
+    // as they come (TreeRowMaker), the first left out when its Name on Disc is exactly
+    // `installerName`: their text is not kept, their cells read "". The header row stays as
+    // it is. The restore page's table: a loaded index costs the memory of its tree only.
+    void makeTreeRowsAsRead(const QString& installerName);
+    bool makesTreeRows() const { return makesTreeRows_; }
+    // The rows made of the entry lines since the last clear; the table keeps only its header.
+    BuiltTree takeTreeRows();
 
     // The field count of the widest line appended since the last clear.
     int widestLine() const { return widest_; }
 
-    // Room for `bytes` of entry text in all; only address space until it is filled.
+    // Room for `bytes` of entry text in all; only address space until it is filled. A table
+    // that makes tree rows reserves room for the rows such a text may hold.
     void reserveText(std::int64_t bytes);
 
     // Appends one line of the index text, split at every TAB: as read (UTF-8), or as text.
@@ -84,11 +104,17 @@ public:
     void clear();
 
 private:
+    void makeTreeRow(QByteArrayView line);
+
     QByteArray header_; // null until the first line
     core::MappedBytes entries_;
     std::vector<std::size_t> lineEnds_; // of each entry line in entries_
     int released_ = 0;                  // entry rows before this one have no text
     int widest_ = 0;
+    bool makesTreeRows_ = false;
+    QString installerName_;
+    std::int64_t reservedText_ = 0;
+    std::unique_ptr<TreeRowMaker> treeRows_; // once an entry line came
 };
 
 // The text of a field's UTF-8 bytes; a byte order mark in them is a character of the text

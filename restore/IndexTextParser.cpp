@@ -28,7 +28,7 @@ bool IndexTextParser::feed(std::span<const char> bytes) {
             takeLine(partial_);
             partial_.resize(0);
         }
-        if (overLimit_)
+        if (overLimit_ || content_.refused())
             return false;
         start = lineEnd + 1;
     }
@@ -48,7 +48,6 @@ void IndexTextParser::takeLine(QByteArrayView bytes) {
     // Each line was once decoded on its own, which drops a byte order mark before it.
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
-    widest_ = std::max(widest_, static_cast<int>(bytes.count('\t')) + 1);
     ++lines_;
     if (holding_)
         give(held_);
@@ -59,10 +58,13 @@ void IndexTextParser::takeLine(QByteArrayView bytes) {
 }
 
 void IndexTextParser::give(QByteArrayView line) {
+    // The line is split once for the widest line and the content check.
+    const IndexLineBytes fields = splitIndexLine(line);
+    widest_ = std::max(widest_, fields.count);
     if (given_ == 0)
-        content_.takeHeader(line);
+        content_.takeHeader(fields);
     else
-        content_.takeEntry(line);
+        content_.takeEntry(fields);
     if (byteSink_) {
         byteSink_(line);
     } else if (textSink_) {
@@ -80,6 +82,9 @@ bool IndexTextParser::finish() {
         takeLine(partial_);
         partial_.clear();
     }
+    // The last line counts for the widest line also when it is dropped.
+    if (holding_)
+        widest_ = std::max(widest_, static_cast<int>(held_.count('\t')) + 1);
     if (overLimit_ || lines_ < 2 || widest_ != kIndexFieldCount)
         return false;
     // The line break after the last entry leaves an empty last line (its first field empty).

@@ -47,11 +47,12 @@ public:
     explicit IndexTextParser(ByteLineSink sink, IndexTextLimits limits = {})
         : byteSink_(std::move(sink)), limits_(limits) {}
 
-    // Takes the next bytes of the text. False once the text is beyond a limit; what follows
-    // need not be fed.
+    // Takes the next bytes of the text. False once the text is beyond a limit or a line failed
+    // the content check (the text is refused either way); what follows need not be fed, so a
+    // hostile index costs no more than its lines up to the first bad one.
     bool feed(std::span<const char> bytes);
 
-    // The text has ended: true when it passes the format check. Every line but a dropped
+    // The text has ended: true when it passes the format check. Every line fed but a dropped
     // empty last one went to the sink (also when the check failed).
     bool finish();
 

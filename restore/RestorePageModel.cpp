@@ -37,6 +37,8 @@ RestorePageModel::RestorePageModel(const RestorePageServices& services, QObject*
                services.pump, services.busy, services.actions, services.drives, services.discs,
                services.openDeviceSettingsDialog, services.discPrompt, tree_, options_, target_,
                services.jobName, [this] { return reading_.lastIndexPath(); }, services.run}) {
+    // The index is read into the tree's rows as it comes: its text is never held whole.
+    index_.makeTreeRowsAsRead(core::kRestoreKitInstallerName);
     updateRestoreButtons();
 }
 

@@ -15,8 +15,10 @@ namespace {
 
 using core::DiscPath;
 
-// The names of a tree live and go together: blocks of 4 MiB, filled with fewer page faults.
-constexpr qsizetype kNameBlockChars = qsizetype{2} << 20;
+// The names of a tree live and go together: blocks of 32 MiB, nearly all of it in large pages
+// (a block is not aligned to them), filled with far fewer page faults. What a block leaves
+// unused is address space only.
+constexpr qsizetype kNameBlockChars = qsizetype{16} << 20;
 
 QString threeDigits(std::int64_t number) {
     const QString digits = QStringLiteral("%1").arg(
@@ -28,30 +30,32 @@ int toInt(std::int64_t number) {
     return static_cast<int>(std::clamp<std::int64_t>(number, INT32_MIN, INT32_MAX));
 }
 
-class Builder {
+} // namespace
+
+// The rows of the entry lines given one by one, without the pictures: those follow from the
+// number of lines, known once all are given.
+class TreeRowBuilder {
 public:
-    Builder(const IndexTable& index, int skipped, IconMode mode)
-        : index_(index), skipped_(skipped), mode_(mode),
-          // The type name of a file without extension, and of a folder.
-          plainTypeName_(core::typeNameForFileName(QStringLiteral("Dummy"))) {
-        rows_.reserve(static_cast<std::size_t>(std::max(lines() - 1, 0)));
+    explicit TreeRowBuilder(std::size_t expectedRows)
+        // The type name of a file without extension, and of a folder.
+        : plainTypeName_(core::typeNameForFileName(QStringLiteral("Dummy"))) {
+        rows_.reserve(expectedRows);
         core::preferLargePages(rows_.data(), rows_.capacity() * sizeof(RestoreTreeRow));
     }
 
-    // Entry i of the lines that remain once the installer line is left out.
-    void addEntry(int i);
+    void addEntry(const IndexLineBytes& fields);
 
-    BuiltTree take(int installerCount) {
+    BuiltTree take(int installerCount, IconMode mode) {
+        fillPieceDiscs();
+        if (mode != IconMode::NoIcons)
+            fillIcons(mode);
         return {std::move(rows_), installerCount, maxOutlineLevel_};
     }
 
 private:
-    int line(int i) const { return i + skipped_; }
-    std::int64_t number(int i, int f) const { return index_.number(line(i), f); }
-    int lines() const { return index_.rows() - skipped_; }
-
-    QString pieceDiscs(int i, std::int64_t pieces) const;
-    void fillFileLook(RestoreTreeRow& row);
+    void fillPieceDiscs();
+    void fillIcons(IconMode mode);
+    void fillTypeName(RestoreTreeRow& row);
     void widenFolders(RestoreTreeRow& row, int r);
     int folderAt(int level) const {
         return level >= 0 && level < static_cast<int>(folderRowByLevel_.size())
@@ -65,34 +69,37 @@ private:
     // `chopped`.
     QString nameOf(const QString& display, bool chopped);
 
-    const IndexTable& index_;
-    const int skipped_;
-    const IconMode mode_;
     const QString plainTypeName_;
     std::vector<RestoreTreeRow> rows_;
     std::vector<int> folderRowByLevel_; // grows with the depth: no level is out of reach
     std::int16_t maxOutlineLevel_ = -1;
     int runningDisc_ = 1;
+    int lines_ = 0; // entry lines given
     bool firstFile_ = true;
     QString previousExtension_;
     QString previousTypeName_;
-    QString iconName_;
     QHash<QString, QString> typeNames_; // by extension: one desktop lookup per extension
     QHash<QByteArray, QString> texts_;
     QByteArray lastSharedKey_;
     QString lastShared_;
     // The names of the rows: a million of them would cost a memory block each.
     core::SharedTextBlocks names_{kNameBlockChars};
+
+    // A split file's row takes the disc numbers of the lines that follow it, as many as it
+    // has pieces: the discs of the lines within reach of a split file are kept, in line
+    // order, until the rows are taken. From a split file's line to the end of its reach every
+    // line's disc is kept.
+    struct SplitRow {
+        std::size_t row;
+        std::size_t firstDisc; // in followingDiscs_: the disc of the line after the split file's
+        int pieces;            // as many lines as exist of these
+    };
+    std::vector<SplitRow> splitRows_;
+    std::vector<std::int64_t> followingDiscs_;
+    int reachEnd_ = 0; // lines before this one are within reach of a split file
 };
 
-QString Builder::pieceDiscs(int i, std::int64_t pieces) const {
-    QString discs;
-    for (std::int64_t k = 1; k <= pieces && i + k < lines(); ++k)
-        discs += threeDigits(number(toInt(i + k), kFieldDisc));
-    return discs;
-}
-
-QString Builder::nameOf(const QString& display, bool chopped) {
+QString TreeRowBuilder::nameOf(const QString& display, bool chopped) {
     QStringView name(display);
     if (chopped)
         name.chop(1);
@@ -104,13 +111,17 @@ QString Builder::nameOf(const QString& display, bool chopped) {
                    : core::SharedTextBlocks::tail(display, display.size() - name.size());
 }
 
+namespace {
+
 // The extension of a name as extensionPart gives it, without a copy.
 QStringView extensionOf(const QString& name) {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QStringView() : QStringView(name).mid(dot);
 }
 
-const QString& Builder::typeNameOf(QStringView extension) {
+} // namespace
+
+const QString& TreeRowBuilder::typeNameOf(QStringView extension) {
     // The key only borrows the name's characters for the lookup.
     const QString key = QString::fromRawData(extension.data(), extension.size());
     auto found = typeNames_.constFind(key);
@@ -121,7 +132,7 @@ const QString& Builder::typeNameOf(QStringView extension) {
     return *found;
 }
 
-const QString& Builder::shared(QByteArrayView bytes) {
+const QString& TreeRowBuilder::shared(QByteArrayView bytes) {
     // Rows follow each other on one disc: the text before is mostly the one asked for.
     if (!lastSharedKey_.isNull() && bytes == lastSharedKey_)
         return lastShared_;
@@ -134,29 +145,57 @@ const QString& Builder::shared(QByteArrayView bytes) {
     return lastShared_;
 }
 
-void Builder::fillFileLook(RestoreTreeRow& row) {
+void TreeRowBuilder::fillTypeName(RestoreTreeRow& row) {
     const QStringView extension = extensionOf(row.name);
-    const bool newExtension = firstFile_ || extension != previousExtension_;
-    if (mode_ == IconMode::ShellIcons) {
-        // One look per run of rows with the same extension: the first row's.
-        if (newExtension)
-            iconName_ = row.name;
-        row.icon = RowIcon::Shell;
-        row.setIconName(iconName_);
-    } else if (mode_ == IconMode::FixedIcons) {
-        row.icon =
-            extension.compare(u".EXE", Qt::CaseInsensitive) == 0 ? RowIcon::Program : RowIcon::File;
-    }
-    firstFile_ = false;
-    if (newExtension) {
+    if (firstFile_ || extension != previousExtension_) {
         previousExtension_.resize(0); // keeps its memory for the next extension
         previousExtension_.append(extension);
         previousTypeName_ = typeNameOf(extension);
     }
+    firstFile_ = false;
     row.typeName = previousTypeName_;
 }
 
-void Builder::widenFolders(RestoreTreeRow& row, int r) {
+void TreeRowBuilder::fillIcons(IconMode mode) {
+    bool firstFile = true;
+    QStringView previousExtension;
+    QString iconName;
+    for (RestoreTreeRow& row : rows_) {
+        if (row.isFolder()) {
+            row.icon = RowIcon::Folder;
+            continue;
+        }
+        const QStringView extension = extensionOf(row.name);
+        const bool newExtension = firstFile || extension != previousExtension;
+        firstFile = false;
+        previousExtension = extension;
+        if (mode == IconMode::ShellIcons) {
+            // One look per run of rows with the same extension: the first row's.
+            if (newExtension)
+                iconName = row.name;
+            row.icon = RowIcon::Shell;
+            row.setIconName(iconName);
+        } else {
+            row.icon = extension.compare(u".EXE", Qt::CaseInsensitive) == 0 ? RowIcon::Program
+                                                                             : RowIcon::File;
+        }
+    }
+}
+
+void TreeRowBuilder::fillPieceDiscs() {
+    for (const SplitRow& split : splitRows_) {
+        QString discs;
+        const std::size_t end = std::min(split.firstDisc + static_cast<std::size_t>(split.pieces),
+                                         followingDiscs_.size());
+        for (std::size_t k = split.firstDisc; k < end; ++k)
+            discs += threeDigits(followingDiscs_[k]);
+        rows_[split.row].setPieceDiscs(discs);
+    }
+    std::vector<SplitRow>().swap(splitRows_);
+    std::vector<std::int64_t>().swap(followingDiscs_);
+}
+
+void TreeRowBuilder::widenFolders(RestoreTreeRow& row, int r) {
     const bool split = row.kind == kKindSplitFile;
     if (row.level < 1) {
         row.parent = 0;
@@ -180,15 +219,18 @@ void Builder::widenFolders(RestoreTreeRow& row, int r) {
     }
 }
 
-void Builder::addEntry(int i) {
-    const IndexLineBytes fields = index_.lineBytes(line(i));
+void TreeRowBuilder::addEntry(const IndexLineBytes& fields) {
     const auto field = [&fields](int f) {
         return fields.fields[static_cast<std::size_t>(f)];
     };
+    const int line = lines_++;
+    if (line < reachEnd_)
+        followingDiscs_.push_back(leadingNumber64(field(kFieldDisc)));
     const std::int64_t type = leadingNumber64(field(kFieldType));
     if (type > kKindSplitFile)
         return; // a piece: its disc is gathered by its split file
-    RestoreTreeRow row;
+    const auto r = static_cast<int>(rows_.size()) + 1;
+    RestoreTreeRow& row = rows_.emplace_back();
     row.kind = toInt(type);
     // The names exactly as written, as the load checked them: a name may begin or end with a
     // blank.
@@ -204,7 +246,10 @@ void Builder::addEntry(int i) {
     if (split) {
         row.pieceCount =
             toInt(std::clamp<std::int64_t>(leadingNumber64(field(kFieldSplit)), 0, INT16_MAX));
-        row.setPieceDiscs(pieceDiscs(i, row.pieceCount));
+        if (row.pieceCount > 0) {
+            splitRows_.push_back({rows_.size() - 1, followingDiscs_.size(), row.pieceCount});
+            reachEnd_ = std::max(reachEnd_, line + 1 + row.pieceCount);
+        }
     }
     row.level = DiscPath.pathDepth(display);
     const bool chopped = display.endsWith(u'\\');
@@ -228,10 +273,7 @@ void Builder::addEntry(int i) {
         std::all_of(modified.begin(), modified.end(), [](char c) { return c >= '0' && c <= '9'; });
     row.size = leadingNumber64(field(kFieldSize));
 
-    const int r = static_cast<int>(rows_.size()) + 1;
     if (folder) {
-        if (mode_ != IconMode::NoIcons)
-            row.icon = RowIcon::Folder;
         row.typeName = core::kFolderTypeName;
         row.ownRow = r;
         const auto level = static_cast<std::size_t>(row.level);
@@ -239,15 +281,31 @@ void Builder::addEntry(int i) {
             folderRowByLevel_.resize(level + 1, 0);
         folderRowByLevel_[level] = r;
     } else {
-        fillFileLook(row);
+        fillTypeName(row);
     }
     widenFolders(row, r);
     maxOutlineLevel_ = static_cast<std::int16_t>(
         std::max<int>(maxOutlineLevel_, std::min<int>(row.level, INT16_MAX)));
-    rows_.push_back(std::move(row));
 }
 
-} // namespace
+TreeRowMaker::TreeRowMaker(const QString& installerName, std::size_t expectedRows)
+    : builder_(std::make_unique<TreeRowBuilder>(expectedRows)), installerName_(installerName) {}
+
+TreeRowMaker::~TreeRowMaker() = default;
+
+void TreeRowMaker::addEntry(const IndexLineBytes& line) {
+    if (entries_++ == 0 &&
+        indexFieldText(line.fields[static_cast<std::size_t>(kFieldName)]) == installerName_) {
+        installerCount_ = 1;
+        return;
+    }
+    builder_->addEntry(line);
+}
+
+BuiltTree TreeRowMaker::finish() {
+    // Lines without the installer's, header included.
+    return builder_->take(installerCount_, iconModeFor(entries_ + 1 - installerCount_));
+}
 
 IconMode iconModeFor(int lines) {
     if (lines < 1024)
@@ -263,10 +321,25 @@ int progressStepFor(int lines) {
 
 BuiltTree buildTreeRows(IndexTable& index, const QString& installerName,
                         const std::function<void(int percent)>& progress) {
+    if (index.makesTreeRows()) {
+        const int rows = index.rows();
+        BuiltTree built = index.takeTreeRows();
+        // The rows were made as the lines were read; the page still shows the steps of the
+        // build, at the lines a build from the text shows them.
+        const int lines = rows - built.installerCount;
+        const int step = progressStepFor(lines);
+        if (progress) {
+            for (int i = step; i < lines; i += step)
+                progress(static_cast<int>(static_cast<std::int64_t>(i) * 100 / (lines - 1)));
+        }
+        return built;
+    }
     const int installer = index.rows() > 1 && index.cell(1, kFieldName) == installerName ? 1 : 0;
     // Lines without the installer's, header included.
     const int lines = index.rows() - installer;
-    Builder builder(index, installer, iconModeFor(lines));
+    TreeRowMaker maker(installerName, static_cast<std::size_t>(std::max(lines - 1, 0)));
+    if (installer == 1)
+        maker.addEntry(index.lineBytes(1));
     const int step = progressStepFor(lines);
     int sinceUpdate = 0;
     for (int i = 1; i < lines; ++i) {
@@ -277,9 +350,9 @@ BuiltTree buildTreeRows(IndexTable& index, const QString& installerName,
             if (progress)
                 progress(static_cast<int>(static_cast<std::int64_t>(i) * 100 / (lines - 1)));
         }
-        builder.addEntry(i);
+        maker.addEntry(index.lineBytes(i + installer));
     }
-    return builder.take(installer);
+    return maker.finish();
 }
 
 } // namespace restore

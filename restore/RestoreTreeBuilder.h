@@ -9,8 +9,10 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace restore {
@@ -31,11 +33,42 @@ struct BuiltTree {
     std::int16_t maxOutlineLevel = -1;
 };
 
+class TreeRowBuilder;
+
+// The rows of entry lines made one line at a time, in the order the lines stand, so that a
+// loaded index need not keep its text until the tree is built: the lines are made into rows
+// as they are read. The rows are those buildTreeRows makes of the same lines.
+class TreeRowMaker {
+public:
+    // The first entry line is left out when its Name on Disc is exactly `installerName`.
+    // `expectedRows`: room for so many rows is reserved (a hint).
+    TreeRowMaker(const QString& installerName, std::size_t expectedRows);
+    ~TreeRowMaker();
+    TreeRowMaker(const TreeRowMaker&) = delete;
+    TreeRowMaker& operator=(const TreeRowMaker&) = delete;
+
+    // The next entry line (every line after the header, in order), split into its fields.
+    void addEntry(const IndexLineBytes& line);
+    // The entry lines given, the installer's included.
+    int entries() const { return entries_; }
+
+    // The rows, with the pictures the number of lines allows.
+    BuiltTree finish();
+
+private:
+    std::unique_ptr<TreeRowBuilder> builder_;
+    QString installerName_;
+    int entries_ = 0;
+    int installerCount_ = 0;
+};
+
 // The rows of every entry line of `index` (row 0 is its header line). An index whose
 // first entry's Name on Disc is exactly `installerName` leaves that line out. `progress`
 // receives the percent of the lines done at every progress step. The text of the entry
 // lines is given back as they are done with (IndexTable::releaseEntriesBefore); the header
-// stays.
+// stays. A table that makes its rows as its lines are read (IndexTable::makeTreeRowsAsRead)
+// gives the rows it made: it left out the installer named when it was set so, and there is
+// no progress to report.
 BuiltTree buildTreeRows(IndexTable& index, const QString& installerName,
                         const std::function<void(int percent)>& progress = {});
 inline BuiltTree buildTreeRows(IndexTable&& index, const QString& installerName,

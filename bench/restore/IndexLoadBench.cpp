@@ -7,11 +7,18 @@
 //   load:  the index read and the restore tree built as the restore page does it (the load
 //          with its checks, then the build).
 // Prints both times, their ratio (goal: at most 4) and the peak memory of each (goal for the
-// load: at most 400 MiB).
+// load: at most 400 MiB). The floor keeps nothing, while the load must fill the memory of a
+// tree (its rows and their names, some 300 MiB here); on a virtual machine the first touch of
+// that much memory can cost more than the floor's whole work. So the load's process, once its
+// figures are taken and with the tree still held, also times writing that much new memory once
+// (the rows, and the names in UTF-16, in large pages as the tree's; memory another process has
+// just given back would be quicker), and the ratio to the floor with it is printed beside the
+// first.
 //
 //   index_load_bench [entries]   (default 1000000)
 
 #include "bench/restore/QuietRestoreHosts.h"
+#include "core/files/MappedBytes.h"
 #include "core/grids/ActionGrids.h"
 #include "core/interfaces/ActionDrivers.h"
 #include "core/interfaces/DriveServices.h"
@@ -33,6 +40,7 @@
 #include "restore/JobNameBox.h"
 #include "restore/ReplacePrompt.h"
 #include "restore/RestorePageModel.h"
+#include "restore/RestoreTreeRow.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,10 +50,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
 #include <zip.h>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -204,7 +215,9 @@ int floorLoop(const QString& path) {
     std::int64_t lines = 0;
     std::int64_t fields = 0;
     std::int64_t fieldBytes = 0;
+    std::int64_t nameBytes = 0; // of the Name on Disc fields
     std::size_t fieldLength = 0;
+    int field = 0; // of its line
     while (true) {
         const zip_int64_t n = zip_fread(entry, buffer.data(), buffer.size());
         if (n <= 0)
@@ -214,7 +227,9 @@ int floorLoop(const QString& path) {
             if (c == '\t' || c == '\n') {
                 ++fields;
                 fieldBytes += static_cast<std::int64_t>(fieldLength);
+                nameBytes += field == 1 ? static_cast<std::int64_t>(fieldLength) : 0;
                 fieldLength = 0;
+                field = c == '\n' ? 0 : field + 1;
                 lines += c == '\n';
             } else {
                 ++fieldLength;
@@ -223,14 +238,36 @@ int floorLoop(const QString& path) {
     }
     zip_fclose(entry);
     zip_discard(archive);
-    std::printf("%.3f %.3f %ld %lld %lld %lld\n", seconds(timer),
+    // The memory of the tree: a row per entry line, its name in UTF-16 with the NUL after it.
+    const std::int64_t treeBytes =
+        (lines - 1) * static_cast<std::int64_t>(sizeof(restore::RestoreTreeRow)) +
+        (nameBytes + lines - 1) * 2;
+    std::printf("%.3f %.3f %ld %lld %lld %lld %lld\n", seconds(timer),
                 processorSeconds() - processorStart, peakMiB(), static_cast<long long>(lines),
-                static_cast<long long>(fields), static_cast<long long>(fieldBytes));
+                static_cast<long long>(fields), static_cast<long long>(fieldBytes),
+                static_cast<long long>(treeBytes));
     return 0;
 }
 
-// The load as the restore page runs it once the index file is found.
-int loadIntoTree(const QString& path) {
+// Writes `bytes` of new memory once, in large pages as the tree's; its time and processor time.
+std::pair<double, double> touchMemory(std::int64_t bytes) {
+    const auto size = static_cast<std::size_t>(bytes);
+    QElapsedTimer timer;
+    timer.start();
+    const double processorStart = processorSeconds();
+    void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        std::exit(1);
+    core::preferLargePages(memory, size);
+    std::memset(memory, 1, size);
+    const std::pair<double, double> times{seconds(timer), processorSeconds() - processorStart};
+    ::munmap(memory, size);
+    return times;
+}
+
+// The load as the restore page runs it once the index file is found; then, with the tree
+// still held (so that the memory is as new as the load's), `treeBytes` written once.
+int loadIntoTree(const QString& path, std::int64_t treeBytes) {
     CountingMessages prompt;
     TimedPump pump;
     QuietRestorePage quiet(prompt, pump);
@@ -246,8 +283,11 @@ int loadIntoTree(const QString& path) {
     const double processor = processorSeconds() - processorStart;
     if (prompt.questions != 0 || page.tree().rowCount() == 0)
         return 1;
-    std::printf("%.3f %.3f %ld %d %.1f %ld\n", loaded, processor, peakMiB(), page.tree().rowCount(),
-                static_cast<double>(pump.longestGap) / 1e6, readMiB);
+    const long peak = peakMiB();
+    const auto [touchSeconds, touchProcessor] = touchMemory(treeBytes);
+    std::printf("%.3f %.3f %ld %d %.1f %ld %.3f %.3f\n", loaded, processor, peak,
+                page.tree().rowCount(), static_cast<double>(pump.longestGap) / 1e6, readMiB,
+                touchSeconds, touchProcessor);
     return 0;
 }
 
@@ -272,8 +312,8 @@ int main(int argc, char** argv) {
         return makeIndex(arguments[1], arguments[2].toInt());
     if (arguments.size() == 2 && arguments[0] == u"floor")
         return floorLoop(arguments[1]);
-    if (arguments.size() == 2 && arguments[0] == u"load")
-        return loadIntoTree(arguments[1]);
+    if (arguments.size() == 3 && arguments[0] == u"load")
+        return loadIntoTree(arguments[1], arguments[2].toLongLong());
 
     const int entries = arguments.isEmpty() ? 1000000 : arguments[0].toInt();
     QTemporaryDir folder;
@@ -287,7 +327,7 @@ int main(int argc, char** argv) {
                 static_cast<double>(QFile(archive).size()) / (1 << 20), seconds(timer));
 
     const QStringList floor = runPhase({QStringLiteral("floor"), archive}).split(u' ');
-    const QStringList load = runPhase({QStringLiteral("load"), archive}).split(u' ');
+    const QStringList load = runPhase({QStringLiteral("load"), archive, floor[6]}).split(u' ');
     const double floorSeconds = floor[0].toDouble();
     const double floorProcessor = floor[1].toDouble();
     const double loadSeconds = load[0].toDouble();
@@ -303,5 +343,12 @@ int main(int argc, char** argv) {
     std::printf("ratio load / floor: %.2f, by processor time %.2f (goal <= 4); load peak %s MiB "
                 "(goal <= 400)\n",
                 loadSeconds / floorSeconds, loadProcessor / floorProcessor, qPrintable(load[2]));
+    const double touchSeconds = load[6].toDouble();
+    const double touchProcessor = load[7].toDouble();
+    std::printf("floor with the tree's memory written once (%.1f MiB: %.2f s, processor %.2f s): "
+                "ratio load / that floor %.2f, by processor time %.2f\n",
+                floor[6].toDouble() / (1 << 20), touchSeconds, touchProcessor,
+                loadSeconds / (floorSeconds + touchSeconds),
+                loadProcessor / (floorProcessor + touchProcessor));
     return 0;
 }

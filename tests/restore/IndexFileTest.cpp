@@ -63,7 +63,8 @@ void loadTable(const fs::path& path, TableLoad& loaded) {
         restore::IndexTextTarget{[&](std::int64_t bytes) { loaded.reserved = bytes; },
                                  [&](QByteArrayView line) {
                                      loaded.table.appendLine(line);
-                                 }});
+                                 },
+                                 {}});
 }
 
 // The bytes of the index text in the file: the inflated entry of an archive.
@@ -553,11 +554,54 @@ TEST(IndexEntryNames, OnlyPathsThatStayBelowTheTargetPass) {
         {u"/a", false},      {u"a\\\\", false},   {u"a\\\\b", false},
         {u".", false},       {u"..\\a", false},   {u"a\\..", false},
         {u"a\\.\\b", false}, {u"a/b", false},     {u"a\\b/", false},
+        // Longer than the sixteen bytes the bytes are looked at by: the fault in the block
+        // or in the tail after it.
+        {u"Photos\\2020 summer\\holiday\\a b.jpg\\", true},
+        {u"0123456789abcd\\..\\x", false},
+        {u"0123456789abcdefghij\\..", false},
+        {u"0123456789abcdef\\.", false},
+        {u"0123456789\\\\abcdefghij", false},
+        {u"0123456789abcdefghijklmnopqrs\\\\", false},
+        {u"012345678/9abcdefghij", false},
+        {u"0123456789abcdefghij/k", false},
+        {u"\\0123456789abcdefghij", false},
+        {u"0123456789abcdef\\...\\a..\\b", true},
+        {u"0123456789abcdef\u00e9\u00e9\\x", true},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(restore::isRestorableIndexPath(QStringView(c.path)), c.restorable)
-            << QString::fromUtf16(c.path).toStdString();
-    EXPECT_FALSE(restore::isRestorableIndexPath(QStringLiteral("a\\b") + QChar(u'\0')));
+    for (const auto& c : cases) {
+        const QString path = QString::fromUtf16(c.path);
+        EXPECT_EQ(restore::isRestorableIndexPath(QStringView(path)), c.restorable)
+            << path.toStdString();
+        EXPECT_EQ(restore::isRestorableIndexPath(QByteArrayView(path.toUtf8())), c.restorable)
+            << path.toStdString() << " as read";
+    }
+    for (const QString& withNul : {QStringLiteral("a\\b") + QChar(u'\0'),
+                                   QStringLiteral("0123456789a") + QChar(u'\0') +
+                                       QStringLiteral("bcdefghij")}) {
+        EXPECT_FALSE(restore::isRestorableIndexPath(withNul));
+        EXPECT_FALSE(restore::isRestorableIndexPath(QByteArrayView(withNul.toUtf8())));
+    }
+}
+
+// A line split as read (UTF-8 bytes) gives the fields the text gives, however long the line
+// and wherever its TABs stand.
+TEST(IndexLineSplit, TheBytesSplitAsTheText) {
+    const QStringList lines = {
+        QString(), QStringLiteral("a"), QStringLiteral("\t"), QStringLiteral("\t\t"),
+        QStringLiteral("0123456789abcdef"), QStringLiteral("0123456789abcde\t"),
+        QStringLiteral("0123456789abcdef\t"), QStringLiteral("\t0123456789abcdef\tx"),
+        QStringLiteral("2\tPhotos\\2020\\a b.jpg\t\t1024\t2\t20200101120000\t0\t0\t0\t3"),
+        QStringLiteral("1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\t17"),
+        QStringLiteral("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\t\u00e9\t\t")};
+    for (const QString& line : lines) {
+        const QByteArray bytes = line.toUtf8();
+        const restore::IndexLineFields text = restore::splitIndexLine(QStringView(line));
+        const restore::IndexLineBytes read = restore::splitIndexLine(QByteArrayView(bytes));
+        EXPECT_EQ(read.count, text.count) << line.toStdString();
+        for (std::size_t f = 0; f < read.fields.size(); ++f)
+            EXPECT_EQ(QString::fromUtf8(read.fields[f]), text.fields[f].toString())
+                << line.toStdString() << ", field " << f;
+    }
 }
 
 // The limits of the text stop the reading early: a hostile archive that inflates without end
@@ -612,6 +656,32 @@ TEST_F(IndexFileTest, InputBeyondTheLimitsIsRefusedEarly) {
                                              return parser.feed(bytes);
                                          }));
     EXPECT_LE(inflated, 2 << 20);
+    EXPECT_FALSE(parser.finish());
+}
+
+// A line that fails the content check ends the reading: the lines after it, however many,
+// are neither read nor made into rows.
+TEST_F(IndexFileTest, TheReadingEndsAtTheFirstBadLine) {
+    IndexLines lines = indexOf("3", fileLine("..\\outside.txt", "1", "1"));
+    for (int i = 0; i < 50'000; ++i)
+        fileLine(QStringLiteral("Photos\\scan %1.tif").arg(i), "1", "1")(lines);
+    const std::string text = lines.text(); // some 3 MiB
+    const fs::path path = dir / kFullName;
+    writeArchive(path.string(), kFullName, text);
+    int error = 0;
+    const auto file = restore::SourceFile::open(pathText(path), restoretest::installedDiscs(), error);
+    ASSERT_TRUE(file);
+    std::int64_t inflated = 0;
+    int given = 0;
+    restore::IndexTextParser parser([&](QStringView) { ++given; });
+    EXPECT_FALSE(restore::readIndexEntry(*file, pathText(path.filename()),
+                                         QString::fromStdString(kPassword),
+                                         [&](std::span<const char> bytes) {
+                                             inflated += static_cast<std::int64_t>(bytes.size());
+                                             return parser.feed(bytes);
+                                         }));
+    EXPECT_LT(inflated, static_cast<std::int64_t>(text.size()) / 4);
+    EXPECT_LT(given, 10'000);
     EXPECT_FALSE(parser.finish());
 }
 

@@ -21,8 +21,38 @@ using restoretest::IndexLines;
 
 const QString kInstaller = QStringLiteral("_Mendloft_Installer.exe");
 
+// Every field of a row, as text.
+QStringList rowFields(const restore::RestoreTreeRow& row) {
+    QStringList fields{row.name, row.pathOnDisc, row.discText, row.typeName, row.originName(),
+                       row.pieceDiscs(), row.iconName()};
+    for (const std::int64_t number :
+         {row.size, static_cast<std::int64_t>(row.modified),
+          std::int64_t{row.modifiedIsStamp}, std::int64_t{row.kind}, std::int64_t{row.parent},
+          std::int64_t{row.disc}, std::int64_t{row.firstDisc}, std::int64_t{row.lastDisc},
+          std::int64_t{row.ownRow}, std::int64_t{row.level}, std::int64_t{row.pieceCount},
+          static_cast<std::int64_t>(row.check), static_cast<std::int64_t>(row.icon)})
+        fields << QString::number(number);
+    return fields;
+}
+
+// The rows of `lines` built from the index text, checked against those of a table that makes
+// them as its lines are read (the restore page's): the same rows, field by field.
+restore::BuiltTree builtBothWays(const IndexLines& lines) {
+    restore::BuiltTree fromText = buildTreeRows(lines.table(), kInstaller);
+    restore::IndexTable asRead;
+    asRead.makeTreeRowsAsRead(kInstaller);
+    lines.fill(asRead);
+    const restore::BuiltTree fromRows = buildTreeRows(asRead, kInstaller);
+    EXPECT_EQ(fromRows.installerCount, fromText.installerCount);
+    EXPECT_EQ(fromRows.maxOutlineLevel, fromText.maxOutlineLevel);
+    EXPECT_EQ(fromRows.rows.size(), fromText.rows.size());
+    for (std::size_t i = 0; i < std::min(fromRows.rows.size(), fromText.rows.size()); ++i)
+        EXPECT_EQ(rowFields(fromRows.rows[i]), rowFields(fromText.rows[i])) << "row " << i + 1;
+    return fromText;
+}
+
 void build(RestoreTree& tree, const IndexLines& lines) {
-    restore::BuiltTree built = buildTreeRows(lines.table(), kInstaller);
+    restore::BuiltTree built = builtBothWays(lines);
     tree.TreeRowCount = static_cast<int>(built.rows.size());
     tree.MaxOutlineLevel = built.maxOutlineLevel;
     tree.setRows(std::move(built.rows));
@@ -150,7 +180,7 @@ TEST(TreeBuild, TheInstallerLineIsLeftOutOnlyWhenItIsTheFirstEntryExactly) {
     {
         const IndexLines lines =
             IndexLines(header).file(kInstaller, 2048).file(QStringLiteral("a.txt"), 2048);
-        const restore::BuiltTree built = buildTreeRows(lines.table(), kInstaller);
+        const restore::BuiltTree built = builtBothWays(lines);
         ASSERT_EQ(built.rows.size(), 1u);
         EXPECT_EQ(built.rows[0].name, "a.txt");
         EXPECT_EQ(built.installerCount, 1);
@@ -160,11 +190,11 @@ TEST(TreeBuild, TheInstallerLineIsLeftOutOnlyWhenItIsTheFirstEntryExactly) {
     for (const QString& other :
          {QStringLiteral("_mendloft_installer.exe"), QStringLiteral(" _Mendloft_Installer.exe")}) {
         const IndexLines lines = IndexLines(header).file(other, 2048).file(QStringLiteral("a"), 1);
-        EXPECT_EQ(buildTreeRows(lines.table(), kInstaller).rows.size(), 2u) << other.toStdString();
+        EXPECT_EQ(builtBothWays(lines).rows.size(), 2u) << other.toStdString();
     }
     // As a later entry it is an ordinary file.
     const IndexLines later = IndexLines(header).file(QStringLiteral("a"), 1).file(kInstaller, 2048);
-    EXPECT_EQ(buildTreeRows(later.table(), kInstaller).rows.size(), 2u);
+    EXPECT_EQ(builtBothWays(later).rows.size(), 2u);
 }
 
 TEST(TreeBuild, PicturesFollowTheSizeOfTheIndex) {
@@ -181,7 +211,7 @@ TEST(TreeBuild, PicturesFollowTheSizeOfTheIndex) {
             index.file(QStringLiteral("X\\f%1.dat").arg(i), 1);
         index.file(QStringLiteral("X\\setup.exe"), 1);
         index.file(QStringLiteral("X\\readme.txt"), 1);
-        return buildTreeRows(index.table(), kInstaller).rows;
+        return builtBothWays(index).rows;
     };
     using restore::RowIcon;
     const struct {
@@ -206,7 +236,7 @@ TEST(TreeBuild, ShellIconsAreTakenOncePerRunOfOneExtension) {
                                  .file(QStringLiteral("b.jpg"), 1)
                                  .file(QStringLiteral("c.txt"), 1)
                                  .file(QStringLiteral("d.jpg"), 1);
-    const std::vector<restore::RestoreTreeRow> rows = buildTreeRows(lines.table(), kInstaller).rows;
+    const std::vector<restore::RestoreTreeRow> rows = builtBothWays(lines).rows;
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].iconName(), "a.jpg");
     EXPECT_EQ(rows[1].iconName(), "a.jpg");
