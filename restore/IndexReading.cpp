@@ -136,7 +136,9 @@ void IndexReading::loadIndexText(const QString& path) {
             s_.page.appendIndexLine(line);
         };
         // The lines become the tree's rows as they are read: a large index takes a while.
-        target.pass = [this] { s_.pump.processEvents(); };
+        target.pass = [this] {
+            s_.pump.processEvents();
+        };
         const IndexFileLoad load = loadBackupIndexFile(
             path, s_.discs(), core::readArchivePassword(s_.context.settingsFile()), target);
         if (load.differential)

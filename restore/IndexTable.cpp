@@ -129,8 +129,8 @@ void IndexTable::makeTreeRow(QByteArrayView line) {
         // An entry line of a backup's index takes some 100 bytes; fewer than 32 only when
         // its names are a character or two.
         constexpr std::int64_t kShortEntryLine = 32;
-        const std::int64_t expected = std::min<std::int64_t>(
-            reservedText_ / kShortEntryLine + 1, std::int64_t{kMaxIndexLines});
+        const std::int64_t expected = std::min<std::int64_t>(reservedText_ / kShortEntryLine + 1,
+                                                             std::int64_t{kMaxIndexLines});
         treeRows_ =
             std::make_unique<TreeRowMaker>(installerName_, static_cast<std::size_t>(expected));
     }

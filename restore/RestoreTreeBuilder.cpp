@@ -177,7 +177,7 @@ void TreeRowBuilder::fillIcons(IconMode mode) {
             row.setIconName(iconName);
         } else {
             row.icon = extension.compare(u".EXE", Qt::CaseInsensitive) == 0 ? RowIcon::Program
-                                                                             : RowIcon::File;
+                                                                            : RowIcon::File;
         }
     }
 }

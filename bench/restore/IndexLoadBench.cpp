@@ -255,7 +255,8 @@ std::pair<double, double> touchMemory(std::int64_t bytes) {
     QElapsedTimer timer;
     timer.start();
     const double processorStart = processorSeconds();
-    void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* memory =
+        ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)
         std::exit(1);
     core::preferLargePages(memory, size);

@@ -61,9 +61,7 @@ void loadTable(const fs::path& path, TableLoad& loaded) {
     loaded.load = restore::loadBackupIndexFile(
         q(path), restoretest::installedDiscs(), QString::fromStdString(kPassword),
         restore::IndexTextTarget{[&](std::int64_t bytes) { loaded.reserved = bytes; },
-                                 [&](QByteArrayView line) {
-                                     loaded.table.appendLine(line);
-                                 },
+                                 [&](QByteArrayView line) { loaded.table.appendLine(line); },
                                  {}});
 }
 
@@ -548,12 +546,24 @@ TEST(IndexEntryNames, OnlyPathsThatStayBelowTheTargetPass) {
         const char16_t* path;
         bool restorable;
     } cases[] = {
-        {u"a.txt", true},    {u"Photos\\", true}, {u"Photos\\2020\\a b.jpg", true},
-        {u"c:\\x", true},    {u"...", true},      {u"a..b\\.c", true},
-        {u"", false},        {u"\\", false},      {u"\\a", false},
-        {u"/a", false},      {u"a\\\\", false},   {u"a\\\\b", false},
-        {u".", false},       {u"..\\a", false},   {u"a\\..", false},
-        {u"a\\.\\b", false}, {u"a/b", false},     {u"a\\b/", false},
+        {u"a.txt", true},
+        {u"Photos\\", true},
+        {u"Photos\\2020\\a b.jpg", true},
+        {u"c:\\x", true},
+        {u"...", true},
+        {u"a..b\\.c", true},
+        {u"", false},
+        {u"\\", false},
+        {u"\\a", false},
+        {u"/a", false},
+        {u"a\\\\", false},
+        {u"a\\\\b", false},
+        {u".", false},
+        {u"..\\a", false},
+        {u"a\\..", false},
+        {u"a\\.\\b", false},
+        {u"a/b", false},
+        {u"a\\b/", false},
         // Longer than the sixteen bytes the bytes are looked at by: the fault in the block
         // or in the tail after it.
         {u"Photos\\2020 summer\\holiday\\a b.jpg\\", true},
@@ -575,9 +585,9 @@ TEST(IndexEntryNames, OnlyPathsThatStayBelowTheTargetPass) {
         EXPECT_EQ(restore::isRestorableIndexPath(QByteArrayView(path.toUtf8())), c.restorable)
             << path.toStdString() << " as read";
     }
-    for (const QString& withNul : {QStringLiteral("a\\b") + QChar(u'\0'),
-                                   QStringLiteral("0123456789a") + QChar(u'\0') +
-                                       QStringLiteral("bcdefghij")}) {
+    for (const QString& withNul :
+         {QStringLiteral("a\\b") + QChar(u'\0'),
+          QStringLiteral("0123456789a") + QChar(u'\0') + QStringLiteral("bcdefghij")}) {
         EXPECT_FALSE(restore::isRestorableIndexPath(withNul));
         EXPECT_FALSE(restore::isRestorableIndexPath(QByteArrayView(withNul.toUtf8())));
     }
@@ -587,9 +597,14 @@ TEST(IndexEntryNames, OnlyPathsThatStayBelowTheTargetPass) {
 // and wherever its TABs stand.
 TEST(IndexLineSplit, TheBytesSplitAsTheText) {
     const QStringList lines = {
-        QString(), QStringLiteral("a"), QStringLiteral("\t"), QStringLiteral("\t\t"),
-        QStringLiteral("0123456789abcdef"), QStringLiteral("0123456789abcde\t"),
-        QStringLiteral("0123456789abcdef\t"), QStringLiteral("\t0123456789abcdef\tx"),
+        QString(),
+        QStringLiteral("a"),
+        QStringLiteral("\t"),
+        QStringLiteral("\t\t"),
+        QStringLiteral("0123456789abcdef"),
+        QStringLiteral("0123456789abcde\t"),
+        QStringLiteral("0123456789abcdef\t"),
+        QStringLiteral("\t0123456789abcdef\tx"),
         QStringLiteral("2\tPhotos\\2020\\a b.jpg\t\t1024\t2\t20200101120000\t0\t0\t0\t3"),
         QStringLiteral("1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\t17"),
         QStringLiteral("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\t\u00e9\t\t")};
@@ -669,7 +684,8 @@ TEST_F(IndexFileTest, TheReadingEndsAtTheFirstBadLine) {
     const fs::path path = dir / kFullName;
     writeArchive(path.string(), kFullName, text);
     int error = 0;
-    const auto file = restore::SourceFile::open(pathText(path), restoretest::installedDiscs(), error);
+    const auto file =
+        restore::SourceFile::open(pathText(path), restoretest::installedDiscs(), error);
     ASSERT_TRUE(file);
     std::int64_t inflated = 0;
     int given = 0;

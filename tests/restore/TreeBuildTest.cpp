@@ -23,13 +23,13 @@ const QString kInstaller = QStringLiteral("_Mendloft_Installer.exe");
 
 // Every field of a row, as text.
 QStringList rowFields(const restore::RestoreTreeRow& row) {
-    QStringList fields{row.name, row.pathOnDisc, row.discText, row.typeName, row.originName(),
-                       row.pieceDiscs(), row.iconName()};
+    QStringList fields{row.name,         row.pathOnDisc,   row.discText,  row.typeName,
+                       row.originName(), row.pieceDiscs(), row.iconName()};
     for (const std::int64_t number :
-         {row.size, static_cast<std::int64_t>(row.modified),
-          std::int64_t{row.modifiedIsStamp}, std::int64_t{row.kind}, std::int64_t{row.parent},
-          std::int64_t{row.disc}, std::int64_t{row.firstDisc}, std::int64_t{row.lastDisc},
-          std::int64_t{row.ownRow}, std::int64_t{row.level}, std::int64_t{row.pieceCount},
+         {row.size, static_cast<std::int64_t>(row.modified), std::int64_t{row.modifiedIsStamp},
+          std::int64_t{row.kind}, std::int64_t{row.parent}, std::int64_t{row.disc},
+          std::int64_t{row.firstDisc}, std::int64_t{row.lastDisc}, std::int64_t{row.ownRow},
+          std::int64_t{row.level}, std::int64_t{row.pieceCount},
           static_cast<std::int64_t>(row.check), static_cast<std::int64_t>(row.icon)})
         fields << QString::number(number);
     return fields;
