@@ -376,7 +376,8 @@ TEST(PlanEdgeCases, NamesEqualThroughTheDotRuleAreMadeUnique) {
         if (row.name == run.plan.names.indexName)
             continue;
         const bool folder = row.type == PlanRowType::Folder;
-        const std::string path = folder ? row.name.substr(0, row.name.size() - 1) : row.name;
+        const std::string name = row.name;
+        const std::string path = folder ? name.substr(0, name.size() - 1) : name;
         const std::size_t cut = path.rfind('\\');
         const std::u16string parent =
             base::utf8ToUtf16(cut == std::string::npos ? "" : path.substr(0, cut));
