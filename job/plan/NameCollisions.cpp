@@ -117,6 +117,13 @@ public:
         return true;
     }
 
+    // Starts loading the place of a name that is to be taken soon: the table is far larger
+    // than the caches, and each take would otherwise wait for its place.
+    void prefetch(std::uint32_t folder, std::string_view leaf) {
+        fold(leaf, prefetched_);
+        __builtin_prefetch(&slots_[hashOf(folder, prefetched_) % slots_.size()]);
+    }
+
     void reserve(std::string_view name) { reserved_.push_back(name); }
     static constexpr std::uint32_t kReserved = 0xF0000000;
 
@@ -193,6 +200,7 @@ private:
     std::string folded_;
     std::string dottedFolded_;
     std::string scratch_;
+    std::string prefetched_;
     std::size_t used_ = 0;
 };
 
@@ -226,8 +234,14 @@ void NameCollisions::resolve(std::vector<PlanRow>& rows,
         taken.take(0, {}, reservedRootNames[k], false, TakenNames::kReserved + k);
     }
 
+    constexpr std::size_t kPrefetchDistance = 8;
     FolderIds::Recent recent;
+    FolderIds::Recent recentAhead;
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i + kPrefetchDistance < rows.size()) {
+            const DiscName& ahead = rows[i + kPrefetchDistance].name;
+            taken.prefetch(folders.of(ahead, recentAhead), ahead.leaf());
+        }
         PlanRow& row = rows[i];
         const auto rowNumber = static_cast<std::uint32_t>(i);
         const std::string_view leaf = row.name.leaf();
