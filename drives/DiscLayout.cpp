@@ -33,41 +33,42 @@ std::string entryFolder(std::string_view name) {
 }
 
 void addFolder(Engine& engine, const PlanRow& row) {
+    const std::string name = row.name;
     if (row.flag == job::RowFlag::TopLevel) {
         engine.createDir(kRoot.c_str(),
-                         std::string(job::discpath::withoutTrailingSeparator(row.name)).c_str());
+                         std::string(job::discpath::withoutTrailingSeparator(name)).c_str());
         return;
     }
     // The parent keeps its "\" (Photos\ for Photos\2023\), which the engine ignores; ""
     // is the root.
-    const std::string parent(job::discpath::parentWithSeparator(row.name));
-    const std::string leaf(job::discpath::leaf(row.name));
+    const std::string parent(job::discpath::parentWithSeparator(name));
+    const std::string leaf(job::discpath::leaf(name));
     engine.createDir(parent.c_str(), leaf.c_str());
 }
 
 void addFile(Engine& engine, const PlanRow& row) {
     const std::string sourcePath = row.sourcePath.str();
     const char* source = sourcePath.c_str();
+    const std::string name = row.name;
     if (row.type == PlanRowType::File) {
         if (row.flag == job::RowFlag::TopLevel) {
-            engine.insertFileWithName(kRoot.c_str(), source, row.name.c_str(), "", 0, 0, 0, 0);
+            engine.insertFileWithName(kRoot.c_str(), source, name.c_str(), "", 0, 0, 0, 0);
             return;
         }
-        const std::string leaf(job::discpath::leaf(row.name));
-        engine.insertFileWithName(entryFolder(row.name).c_str(), source, leaf.c_str(), "", 0, 0, 0,
-                                  0);
+        const std::string leaf(job::discpath::leaf(name));
+        engine.insertFileWithName(entryFolder(name).c_str(), source, leaf.c_str(), "", 0, 0, 0, 0);
         return;
     }
     // A piece: the byte range StartPos..EndPos (from 1, inclusive) of its source, which
     // starts on a sector boundary, in whole GiB and the bytes beyond.
     const std::string entry =
-        job::discpath::withPieceNumber(job::discpath::leaf(row.name), row.splitNo);
+        job::discpath::withPieceNumber(job::discpath::leaf(name), row.splitNo);
     const std::int64_t size = row.endPos - row.startPos + 1;
     const auto startBlock = static_cast<std::int32_t>((row.startPos - 1) / kBlockBytes);
     const auto sizeGiB = static_cast<std::int32_t>(size / kGiB);
     const auto sizeBytes = static_cast<std::int32_t>(size - std::int64_t{sizeGiB} * kGiB);
-    engine.insertFileWithName(entryFolder(row.name).c_str(), source, entry.c_str(), "", -1,
-                              startBlock, sizeBytes, sizeGiB);
+    engine.insertFileWithName(entryFolder(name).c_str(), source, entry.c_str(), "", -1, startBlock,
+                              sizeBytes, sizeGiB);
 }
 
 } // namespace

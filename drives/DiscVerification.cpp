@@ -33,7 +33,7 @@ const QString kSourceNotFound = QStringLiteral("Source not found");
 // The name of a file or piece on the disc, as the layout gave it.
 std::string nameOnDisc(const PlanRow& row) {
     if (row.type == PlanRowType::Piece)
-        return job::discpath::withPieceNumber(row.name, row.splitNo);
+        return job::discpath::withPieceNumber(row.name.str(), row.splitNo);
     return row.name;
 }
 
@@ -140,7 +140,7 @@ std::optional<QString> Verification::result(const PlanRow& row, const QString& d
 }
 
 void Verification::passed(const PlanRow& row) {
-    const std::string splitFolder(job::discpath::parentWithSeparator(row.name));
+    const std::string splitFolder(row.name.parent());
     // Recorded in every backup: a later differential run of the same plan counts them.
     const bool wholeFile = row.type == PlanRowType::File ||
                            written_.piecePassed(splitFolder, row.splitNo, pieceCount(splitFolder));

@@ -82,17 +82,17 @@ bool readListing(std::istream& in, job::CollectedSources& out, std::string& erro
             return fail("name cannot stand in the index");
         job::PlanRow row;
         row.flag = f[0] == "1" ? job::RowFlag::TopLevel : job::RowFlag::Nested;
-        row.name = std::string(f[1]);
+        row.name = f[1];
         if (!number(f[2], row.size) || row.size < 0)
             return fail("size must be a byte count");
         if (!f[3].empty() && (f[3].size() != 14 || !number(f[3], row.modified)))
             return fail("modified date must be yyyymmddhhmmss");
-        if (row.name.ends_with(job::discpath::kSeparator)) {
+        if (f[1].ends_with(job::discpath::kSeparator)) {
             row.type = job::PlanRowType::Folder;
             row.size = 0;
         } else {
             row.type = job::PlanRowType::File;
-            row.sourcePath = nativeOf(row.name);
+            row.sourcePath = nativeOf(f[1]);
             out.totalBytes += row.size;
         }
         out.rows.push_back(std::move(row));

@@ -100,7 +100,8 @@ void DiscFiller::cut(PlanRow& row) {
 }
 
 void DiscFiller::repeatParents(const PlanRow& row) {
-    const std::string_view path = discpath::withoutTrailingSeparator(row.name);
+    const std::string name = row.name;
+    const std::string_view path = discpath::withoutTrailingSeparator(name);
     std::vector<PlanRow> chain;
     for (std::size_t at = path.find(discpath::kSeparator); at != std::string_view::npos;
          at = path.find(discpath::kSeparator, at + 1)) {

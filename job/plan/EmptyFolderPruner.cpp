@@ -6,7 +6,7 @@ namespace {
 
 // The repeated folder named `name` among the repeated folders that open the disc at `top`.
 PlanRow* repeatedFolderAt(std::vector<PlanRow>& rows, const std::vector<char>& kept,
-                          std::size_t top, const std::string& name) {
+                          std::size_t top, const DiscName& name) {
     const int disc = rows[top].disc;
     for (std::size_t j = top;
          j < rows.size() && rows[j].disc == disc && rows[j].type == PlanRowType::RepeatedFolder;
@@ -23,6 +23,8 @@ void EmptyFolderPruner::prune(std::vector<PlanRow>& rows) {
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::vector<char> kept(rows.size(), 1);
     std::size_t nextKept = kNone;
+    std::string keptName;   // rows[nextKept].name, written out
+    std::string folderName; // the folder row's name, written out
     for (std::size_t i = rows.size(); i-- > 0;) {
         PlanRow& row = rows[i];
         const bool folder =
@@ -32,8 +34,14 @@ void EmptyFolderPruner::prune(std::vector<PlanRow>& rows) {
             continue;
         }
         const bool laterDisc = nextKept != kNone && rows[nextKept].disc != row.disc;
-        const bool empty = nextKept == kNone || laterDisc ||
-                           rows[nextKept].name.find(row.name) == std::string::npos;
+        bool empty = nextKept == kNone || laterDisc;
+        if (!empty) {
+            keptName.clear();
+            rows[nextKept].name.appendTo(keptName);
+            folderName.clear();
+            row.name.appendTo(folderName);
+            empty = keptName.find(folderName) == std::string::npos;
+        }
         if (!empty) {
             nextKept = i;
             continue;

@@ -33,7 +33,7 @@ std::string_view trimmedBlanks(std::string_view text) {
 void appendRowLine(std::string& out, const PlanRow& row) {
     out += static_cast<char>('0' + static_cast<int>(row.flag));
     out += '\t';
-    out += row.name;
+    row.name.appendTo(out);
     out += '\t';
     out += row.originName;
     out += '\t';

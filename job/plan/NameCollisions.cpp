@@ -7,40 +7,47 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <unordered_map>
 
 namespace job {
 
 namespace {
 
-// Folder numbers by path. The keys view the folder rows' own names, which stay in place and
-// unchanged once the folder is numbered (renames only reach the rows after it); a folder
-// with no row of its own keeps a copy of its path.
+// Folder numbers by path, the number of the folder a row's name lies in. The keys view the
+// rows' shared folder strings, which the table holds on to: a rename gives a row a new folder
+// string and could free the old one. Rows listed one after another mostly share their
+// folder's string, which answers without a look-up.
 class FolderIds {
 public:
+    // The folder last asked for by one walk over the rows.
+    struct Recent {
+        SharedText folder;
+        std::uint32_t id = 0;
+    };
+
     FolderIds() { ids_.emplace(std::string_view(), 0); }
 
-    std::uint32_t of(std::string_view folder) {
+    std::uint32_t of(const DiscName& name, Recent& recent) {
+        const SharedText& shared = name.sharedParent();
+        if (shared.isSet() && shared.sameAs(recent.folder))
+            return recent.id;
+        const std::string_view folder = name.parent();
+        std::uint32_t id = 0;
         const auto found = ids_.find(folder);
-        if (found != ids_.end())
-            return found->second;
-        return add(copies_.emplace_back(folder));
-    }
-    void addRowFolder(const std::string& name) {
-        if (!ids_.contains(name))
-            add(name);
-    }
-
-private:
-    std::uint32_t add(std::string_view stableFolder) {
-        const auto id = static_cast<std::uint32_t>(ids_.size());
-        ids_.emplace(stableFolder, id);
+        if (found != ids_.end()) {
+            id = found->second;
+        } else {
+            id = static_cast<std::uint32_t>(ids_.size());
+            ids_.emplace(held_.emplace_back(shared.isSet() ? shared : SharedText(folder)).view(),
+                         id);
+        }
+        recent = {shared, id};
         return id;
     }
 
+private:
     std::unordered_map<std::string_view, std::uint32_t> ids_;
-    std::deque<std::string> copies_;
+    std::vector<SharedText> held_;
 };
 
 // `text` compared ignoring case, written into `out` (which is reused between calls).
@@ -110,6 +117,13 @@ public:
         return true;
     }
 
+    // Starts loading the place of a name that is to be taken soon: the table is far larger
+    // than the caches, and each take would otherwise wait for its place.
+    void prefetch(std::uint32_t folder, std::string_view leaf) {
+        fold(leaf, prefetched_);
+        __builtin_prefetch(&slots_[hashOf(folder, prefetched_) % slots_.size()]);
+    }
+
     void reserve(std::string_view name) { reserved_.push_back(name); }
     static constexpr std::uint32_t kReserved = 0xF0000000;
 
@@ -147,8 +161,7 @@ private:
     std::string_view parentOf(std::uint32_t place) const {
         if (place >= kReserved)
             return {};
-        const std::string& name = rows_[place & ~kDotted].name;
-        return discpath::parentWithSeparator(discpath::withoutTrailingSeparator(name));
+        return rows_[place & ~kDotted].name.parent();
     }
 
     std::size_t next(std::size_t i) const { return i + 1 == slots_.size() ? 0 : i + 1; }
@@ -161,7 +174,7 @@ private:
     const std::string& foldedNameOf(std::uint32_t place) {
         const std::uint32_t row = place >= kReserved ? place : place & ~kDotted;
         const std::string_view name =
-            row >= kReserved ? reserved_[row - kReserved] : discpath::leaf(rows_[row].name);
+            row >= kReserved ? reserved_[row - kReserved] : rows_[row].name.leaf();
         fold(name, scratch_);
         if (place < kReserved && (place & kDotted) != 0)
             scratch_ += '.';
@@ -187,6 +200,7 @@ private:
     std::string folded_;
     std::string dottedFolded_;
     std::string scratch_;
+    std::string prefetched_;
     std::size_t used_ = 0;
 };
 
@@ -220,13 +234,19 @@ void NameCollisions::resolve(std::vector<PlanRow>& rows,
         taken.take(0, {}, reservedRootNames[k], false, TakenNames::kReserved + k);
     }
 
+    constexpr std::size_t kPrefetchDistance = 8;
+    FolderIds::Recent recent;
+    FolderIds::Recent recentAhead;
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i + kPrefetchDistance < rows.size()) {
+            const DiscName& ahead = rows[i + kPrefetchDistance].name;
+            taken.prefetch(folders.of(ahead, recentAhead), ahead.leaf());
+        }
         PlanRow& row = rows[i];
         const auto rowNumber = static_cast<std::uint32_t>(i);
-        const std::string_view path = discpath::withoutTrailingSeparator(row.name);
-        const std::string_view leaf = discpath::leaf(path);
-        const std::string_view parent = discpath::parentWithSeparator(path);
-        const std::uint32_t folder = folders.of(parent);
+        const std::string_view leaf = row.name.leaf();
+        const std::string_view parent = row.name.parent();
+        const std::uint32_t folder = folders.of(row.name, recent);
         if (!taken.take(folder, parent, leaf, isFileRow(row), rowNumber)) {
             const bool isFile = row.type != PlanRowType::Folder;
             const std::string oldName = row.name;
@@ -245,15 +265,18 @@ void NameCollisions::resolve(std::vector<PlanRow>& rows,
                 row.name = oldName;
             }
             if (row.type == PlanRowType::Folder) {
+                const std::string newName = row.name;
+                ParentRewrite rewrite(oldName.size(), newName);
                 for (std::size_t j = i + 1; j < rows.size() && rows[j].name.starts_with(oldName);
                      ++j) {
                     keepOrigin(rows[j]);
-                    rows[j].name.replace(0, oldName.size(), row.name);
+                    if (oldName.size() <= rows[j].name.parent().size())
+                        rewrite.apply(rows[j].name, 0);
+                    else
+                        rows[j].name = newName + rows[j].name.str().substr(oldName.size());
                 }
             }
         }
-        if (row.type == PlanRowType::Folder)
-            folders.addRowFolder(row.name);
     }
 }
 

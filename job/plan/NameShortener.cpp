@@ -4,6 +4,7 @@
 #include "job/plan/DiscPath.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace job {
 
@@ -51,18 +52,16 @@ std::string NameShortener::shortLeaf(std::string_view leaf, int counter) {
 }
 
 std::string NameShortener::shortenIfLonger(PlanRow& row, std::size_t limit) {
-    const std::string_view path = discpath::withoutTrailingSeparator(row.name);
-    const std::string_view leaf = discpath::leaf(path);
+    const std::string_view leaf = row.name.leaf();
     if (leaf.size() <= limit)
         return {};
     ++context_.shortNameCounter;
     keepOrigin(row);
     std::string newLeaf = shortLeaf(leaf, context_.shortNameCounter);
-    std::string newName(discpath::parentWithSeparator(path));
-    newName += newLeaf;
+    std::string own = newLeaf;
     if (row.type == PlanRowType::Folder)
-        newName += discpath::kSeparator;
-    row.name = std::move(newName);
+        own += discpath::kSeparator;
+    row.name = DiscName(row.name.sharedParent(), own);
     return newLeaf;
 }
 
@@ -73,20 +72,30 @@ bool NameShortener::run(std::vector<PlanRow>& rows) {
         PlanRow& row = rows[i];
         const std::size_t limit =
             row.type == PlanRowType::Piece ? kPieceNameLengthLimit : kNameLengthLimit;
-        if (discpath::leaf(row.name).size() <= limit)
+        if (row.name.leaf().size() <= limit)
             continue;
-        const std::string oldLeaf(discpath::leaf(row.name));
+        const std::string oldLeaf(row.name.leaf());
         const std::string newLeaf = shortenIfLonger(row, limit);
         if (row.type != PlanRowType::Folder)
             continue;
         // The rows that follow take the new component while their names hold the old one.
+        std::optional<ParentRewrite> rewrite;
+        std::string name;
         for (std::size_t j = i + 1; j < rows.size(); ++j) {
             PlanRow& inner = rows[j];
-            const std::size_t pos = inner.name.find(oldLeaf);
+            name = inner.name;
+            const std::size_t pos = name.find(oldLeaf);
             if (pos == std::string::npos)
                 break;
             keepOrigin(inner);
-            inner.name.replace(pos, oldLeaf.size(), newLeaf);
+            if (pos + oldLeaf.size() <= inner.name.parent().size()) {
+                // Within the folder part: the rows of one folder keep sharing its string.
+                if (!rewrite)
+                    rewrite.emplace(oldLeaf.size(), newLeaf);
+                rewrite->apply(inner.name, pos);
+            } else {
+                inner.name = name.replace(pos, oldLeaf.size(), newLeaf);
+            }
         }
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // One row of the disc plan: a folder, file, split source, piece or repeated folder.
 
+#include "job/plan/DiscName.h"
 #include "job/plan/OriginName.h"
 #include "job/plan/SourcePath.h"
 
@@ -25,7 +26,7 @@ enum class RowFlag : std::uint8_t {
 
 // Empty numeric cells are held as 0: no piece number, position, disc or date is 0 when set.
 struct PlanRow {
-    std::string name;      // path on disc, "\" separators; folders end in "\"
+    DiscName name;         // path on disc, "\" separators; folders end in "\"
     OriginName originName; // name before shortening or renaming; empty when never changed
     SourcePath sourcePath; // native source path of a file, split source or piece
     std::int64_t size = 0;

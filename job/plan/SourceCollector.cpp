@@ -108,6 +108,7 @@ SourceCollector::Result SourceCollector::collect(const PlanJob& job, const PlanS
                                                  std::time_t backupTime, CollectedSources& out) {
     out = CollectedSources{};
     out_ = &out;
+    discFolders_.clear();
     differential_ = job.differential;
     out.omitTopFolder = job.items.size() == 1 && settings.excludeTopFolder;
     const ListRequest common = commonRequest(job, backupTime);
@@ -207,13 +208,7 @@ void SourceCollector::addEntry(const ListedEntry& entry) {
         host_.flags.setLimitExceeded();
     }
     row.flag = entryFlag_;
-    if (out_->omitTopFolder) {
-        row.name = entry.name;
-    } else {
-        row.name.reserve(topFolderPrefix_.size() + entry.name.size());
-        row.name = topFolderPrefix_;
-        row.name += entry.name;
-    }
+    row.name = sharedDiscName(entry.name);
     row.modified = timestamp::compact(entry.modified);
     if (file) {
         row.type = PlanRowType::File;
@@ -228,11 +223,38 @@ void SourceCollector::addEntry(const ListedEntry& entry) {
 SourcePath SourceCollector::sharedSourcePath(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string_view::npos)
-        return SourcePath(nullptr, path);
+        return SourcePath(SharedText(), path);
     const std::string_view folder = path.substr(0, slash);
-    if (!lastFolder_ || *lastFolder_ != folder)
-        lastFolder_ = std::make_shared<const std::string>(folder);
+    if (!lastFolder_.isSet() || lastFolder_.view() != folder)
+        lastFolder_ = SharedText(folder);
     return SourcePath(lastFolder_, path.substr(slash + 1));
+}
+
+DiscName SourceCollector::sharedDiscName(std::string_view name) {
+    const std::string_view prefix = out_->omitTopFolder ? std::string_view() : topFolderPrefix_;
+    std::string& folder = folderScratch_;
+    if (discpath::withoutTrailingSeparator(name).empty()) {
+        folder.assign(prefix);
+        folder += name;
+        DiscName whole;
+        whole = folder;
+        return whole;
+    }
+    const std::string_view parent = discpath::parentWithSeparator(name);
+    const std::string_view own = name.substr(parent.size());
+    if (prefix.empty() && parent.empty())
+        return DiscName(SharedText(), own);
+    folder.assign(prefix);
+    folder += parent;
+    while (!discFolders_.empty()) {
+        const std::string_view last = discFolders_.back().view();
+        if (last == folder)
+            return DiscName(discFolders_.back(), own);
+        if (folder.starts_with(last))
+            break;
+        discFolders_.pop_back();
+    }
+    return DiscName(discFolders_.emplace_back(folder), own);
 }
 
 void SourceCollector::onUnreadableFolder(std::string_view sourcePath, int error) {

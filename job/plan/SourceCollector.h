@@ -11,7 +11,6 @@
 #include "job/plan/SourceLister.h"
 
 #include <ctime>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +46,9 @@ private:
     void addEntry(const ListedEntry& entry);
     // The source path of a listed file, its folder shared with the files listed before it.
     SourcePath sharedSourcePath(std::string_view path);
+    // The disc name of a listed entry (`name` relative to the item's folder), its folder
+    // shared with the other entries listed in it.
+    DiscName sharedDiscName(std::string_view name);
     bool askAboutName(const std::string& path);
     // What follows an item: nothing (false) or the end of the collection (true).
     bool endsAfterItem(Result& result);
@@ -58,7 +60,11 @@ private:
     CollectedSources* out_ = nullptr;
     std::string topFolderPrefix_;
     RowFlag entryFlag_ = RowFlag::Nested;
-    std::shared_ptr<const std::string> lastFolder_; // of the last file listed
+    SharedText lastFolder_; // of the last file listed
+    // The disc folders of the last entry listed and of the folders above it, outermost
+    // first: a pre-order listing meets a folder's entries while it is on this chain.
+    std::vector<SharedText> discFolders_;
+    std::string folderScratch_;
 };
 
 } // namespace job

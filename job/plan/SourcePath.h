@@ -3,7 +3,9 @@
 // row listed from that folder) and its own leaf: a plan of a million rows would otherwise hold
 // a million copies of the folders above them.
 
-#include <memory>
+#include "job/plan/SharedText.h"
+#include "job/plan/ShortText.h"
+
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,37 +16,39 @@ class SourcePath {
 public:
     SourcePath() = default;
     // A path whose folder is shared: the path is `*folder` + "/" + `leaf`.
-    SourcePath(std::shared_ptr<const std::string> folder, std::string_view leaf)
+    SourcePath(SharedText folder, std::string_view leaf)
         : folder_(std::move(folder)), leaf_(leaf) {}
 
     SourcePath& operator=(std::string_view path) {
-        folder_.reset();
-        leaf_.assign(path);
+        ShortText whole(path);
+        folder_ = SharedText();
+        leaf_ = std::move(whole);
         return *this;
     }
     SourcePath& operator=(const std::string& path) { return *this = std::string_view(path); }
     SourcePath& operator=(const char* path) { return *this = std::string_view(path); }
 
     std::string str() const {
-        if (!folder_)
-            return leaf_;
+        if (!folder_.isSet())
+            return std::string(leaf_.view());
+        const std::string_view folder = folder_.view();
         std::string path;
-        path.reserve(folder_->size() + 1 + leaf_.size());
-        path += *folder_;
+        path.reserve(folder.size() + 1 + leaf_.size());
+        path += folder;
         path += '/';
-        path += leaf_;
+        path += leaf_.view();
         return path;
     }
     operator std::string() const { return str(); }
 
-    bool empty() const { return !folder_ && leaf_.empty(); }
+    bool empty() const { return !folder_.isSet() && leaf_.empty(); }
 
     friend bool operator==(const SourcePath& path, std::string_view text) {
-        if (!path.folder_)
-            return path.leaf_ == text;
-        const std::string& folder = *path.folder_;
+        if (!path.folder_.isSet())
+            return path.leaf_.view() == text;
+        const std::string_view folder = path.folder_.view();
         return text.size() == folder.size() + 1 + path.leaf_.size() && text.starts_with(folder) &&
-               text[folder.size()] == '/' && text.ends_with(path.leaf_);
+               text[folder.size()] == '/' && text.ends_with(path.leaf_.view());
     }
     friend bool operator==(const SourcePath& a, const SourcePath& b) { return a == b.str(); }
     friend std::ostream& operator<<(std::ostream& out, const SourcePath& path) {
@@ -52,8 +56,8 @@ public:
     }
 
 private:
-    std::shared_ptr<const std::string> folder_; // null: leaf_ holds the whole path
-    std::string leaf_;
+    SharedText folder_; // unset: leaf_ holds the whole path
+    ShortText leaf_;
 };
 
 } // namespace job

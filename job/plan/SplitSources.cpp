@@ -6,10 +6,10 @@ namespace job {
 
 std::string SplitSources::makeSplitSource(PlanRow& row) {
     shortener_.shortenIfLonger(row, kPieceNameLengthLimit);
-    const std::string leaf(discpath::leaf(row.name));
-    row.name += discpath::kSeparator;
+    const std::string leaf(row.name.leaf());
+    row.name.addTrailingSeparator();
     row.type = PlanRowType::SplitSource;
-    return row.name + leaf;
+    return row.name.str() + leaf;
 }
 
 PlanRow SplitSources::piece(const PlanRow& source, const std::string& pieceName, int number,

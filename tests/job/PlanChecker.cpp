@@ -35,7 +35,7 @@ public:
 private:
     void fail(const std::string& what) { failures_.push_back(what); }
     std::string at(std::size_t i) const {
-        return "row " + std::to_string(i) + " (" + rows_[i].name + ")";
+        return "row " + std::to_string(i) + " (" + rows_[i].name.str() + ")";
     }
     std::size_t firstRow() const { return c_.plan.IndexOnDisc ? 1 : 0; }
 
@@ -127,7 +127,7 @@ private:
         std::set<std::string> indexedFolders;          // index rows of types 1 and 3
         for (std::size_t i = 0; i < rows_.size(); ++i) {
             const PlanRow& row = rows_[i];
-            const std::string parent(job::discpath::parentWithSeparator(row.name));
+            const std::string parent(job::discpath::parentWithSeparator(row.name.str()));
             if (!parent.empty() && folders.count({row.disc, parent}) == 0)
                 fail(at(i) + ": its folder is not in front of it on its disc");
             if (!parent.empty() && row.type != PlanRowType::RepeatedFolder &&
@@ -164,11 +164,12 @@ private:
         std::set<std::pair<int, std::string>> names;
         for (std::size_t i = 0; i < rows_.size(); ++i) {
             const PlanRow& row = rows_[i];
-            const std::string_view leaf = job::discpath::leaf(row.name);
+            const std::string name = row.name;
+            const std::string_view leaf = job::discpath::leaf(name);
             const bool piece = row.type == PlanRowType::Piece;
             if (leaf.size() > (piece ? job::kPieceNameLengthLimit : job::kNameLengthLimit))
                 fail(at(i) + ": name too long for the disc");
-            std::string key = base::foldCase(job::discpath::withoutTrailingSeparator(row.name));
+            std::string key = base::foldCase(job::discpath::withoutTrailingSeparator(name));
             if (piece) {
                 key += '.';
                 key += std::to_string(row.splitNo);
@@ -192,7 +193,8 @@ private:
                 fail(at(i) + ": piece without its split source above it");
             if (row.type != PlanRowType::SplitSource)
                 continue;
-            const std::string pieceName = row.name + std::string(job::discpath::leaf(row.name));
+            const std::string pieceName =
+                row.name.str() + std::string(job::discpath::leaf(row.name.str()));
             std::int64_t next = 1;
             int number = 0;
             int lastDisc = row.disc;

@@ -281,6 +281,47 @@ TEST(PlanEdgeCases, LongNamesAreShortened) {
     EXPECT_EQ(item->originName, longFile);
 }
 
+// A shortened folder and a renamed one rename every row below them, at every depth and after
+// the rows of a subfolder, and the rows keep the names they were listed with.
+TEST(PlanEdgeCases, ShortenedAndRenamedFoldersRenameEveryRowBelowThem) {
+    const std::string longLeaf = "L" + std::string(120, 'l');
+    const std::string shortLeaf = "L" + std::string(49, 'l') + "-000001-" + std::string(10, 'l');
+    PlanRun run;
+    run.job.items = {{"/a/Docs", true}, {"/b/DOCS", true}};
+    run.lister.addFolder("/a/Docs", kTime, {{"x.txt", 1, kTime}});
+    run.lister.addFolder("/b/DOCS", kTime,
+                         {{longLeaf + "\\", 0, kTime},
+                          {longLeaf + "\\a.txt", 2, kTime},
+                          {longLeaf + "\\sub\\", 0, kTime},
+                          {longLeaf + "\\sub\\b.txt", 3, kTime},
+                          {longLeaf + "\\sub\\deep\\", 0, kTime},
+                          {longLeaf + "\\sub\\deep\\c.txt", 4, kTime},
+                          {longLeaf + "\\d.txt", 5, kTime},
+                          {"e.txt", 6, kTime}});
+    ASSERT_EQ(run.run(), PlanOutcome::Complete);
+
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const PlanRow& row : run.plan.rows)
+        names.emplace_back(row.name, row.originName);
+    const std::string renamed = "DOCS~2\\" + shortLeaf + "\\";
+    const std::string listed = "DOCS\\" + longLeaf + "\\";
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {run.plan.names.indexName, ""},
+        {"Docs\\", ""},
+        {"Docs\\x.txt", ""},
+        {"DOCS~2\\", "DOCS\\"},
+        {renamed, listed},
+        {renamed + "a.txt", listed + "a.txt"},
+        {renamed + "sub\\", listed + "sub\\"},
+        {renamed + "sub\\b.txt", listed + "sub\\b.txt"},
+        {renamed + "sub\\deep\\", listed + "sub\\deep\\"},
+        {renamed + "sub\\deep\\c.txt", listed + "sub\\deep\\c.txt"},
+        {renamed + "d.txt", listed + "d.txt"},
+        {"DOCS~2\\e.txt", "DOCS\\e.txt"},
+    };
+    EXPECT_EQ(names, expected);
+}
+
 // A leaf that fits a file but not a piece name (".001" added) is shortened when the file is
 // split; the split source and its pieces take the new leaf together.
 TEST(PlanEdgeCases, SplitFileLeafIsShortenedForItsPieces) {
@@ -376,7 +417,8 @@ TEST(PlanEdgeCases, NamesEqualThroughTheDotRuleAreMadeUnique) {
         if (row.name == run.plan.names.indexName)
             continue;
         const bool folder = row.type == PlanRowType::Folder;
-        const std::string path = folder ? row.name.substr(0, row.name.size() - 1) : row.name;
+        const std::string name = row.name;
+        const std::string path = folder ? name.substr(0, name.size() - 1) : name;
         const std::size_t cut = path.rfind('\\');
         const std::u16string parent =
             base::utf8ToUtf16(cut == std::string::npos ? "" : path.substr(0, cut));
