@@ -10,6 +10,8 @@ namespace dw {
 
 namespace {
 
+constexpr off_t kAdvisedFileBytes = 128 * 1024;
+
 class PosixSourceFile : public SourceFile {
 public:
     explicit PosixSourceFile(int fd) : fd_(fd) {}
@@ -53,7 +55,10 @@ std::unique_ptr<SourceFile> PosixSourceFiles::open(const std::string& path, int&
         ::close(fd);
         return nullptr;
     }
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    // A file the kernel's first read-ahead takes whole gains nothing from the advice, and small
+    // files are most of a tree: the call is saved there.
+    if (info.st_size > kAdvisedFileBytes)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return std::make_unique<PosixSourceFile>(fd);
 }
 

@@ -466,6 +466,42 @@ TEST_F(ImageBuild, ASourceThatEndsEarlyOrFailsToReadIsSkippedOrFails) {
     EXPECT_EQ(engine_.takeEngineError().path, shrunk);
 }
 
+// Small sources are read whole ahead of the reader, but their extents still span several chunks:
+// one that ends early or fails to read past its first chunk keeps its data up to that point,
+// zeros after it, and reports the error its read met, in entry order.
+TEST_F(ImageBuild, ASmallSourceThatFailsPastItsFirstChunkKeepsItsDataUpToThere) {
+    engine_.setCacheSize(kSmallCache);
+    const std::string content = pattern(200'000, 6);
+    const std::size_t extent = 98 * 2048;
+    const std::string whole = addFile(u"\\", u"whole.bin", content);
+    const std::string shrunk = addFile(u"\\", u"shrunk.bin", content);
+    const std::string faulty = addFile(u"\\", u"faulty.bin", content);
+    engine_.prepare();
+    std::filesystem::resize_file(shrunk, 150'000);
+    auto files = std::make_unique<ScriptedSourceFiles>();
+    files->path = faulty;
+    files->failAt = 100'000;
+    files->error = EIO;
+    engine_.setSourceFiles(std::move(files));
+    ASSERT_EQ(build(), 1);
+    EXPECT_EQ(completion_.waitFailed(), 0);
+    engine_.stopThreads();
+    ASSERT_EQ(fileErrors_.calls.size(), 2u);
+    EXPECT_EQ(fileErrors_.calls[0].systemError, ENODATA);
+    EXPECT_EQ(fileErrors_.calls[0].path, shrunk);
+    EXPECT_EQ(fileErrors_.calls[1].systemError, EIO);
+    EXPECT_EQ(fileErrors_.calls[1].path, faulty);
+    const struct {
+        const char16_t* name;
+        std::size_t good;
+    } expected[] = {{u"whole.bin", 200'000}, {u"shrunk.bin", 150'000}, {u"faulty.bin", 100'000}};
+    for (const auto& entry : expected) {
+        SCOPED_TRACE(entry.good);
+        EXPECT_EQ(extentBytes(entry.name, extent),
+                  content.substr(0, entry.good) + std::string(extent - entry.good, '\0'));
+    }
+}
+
 TEST_F(ImageBuild, AnUnreadableBootImageIsHandledAsASourceFile) {
     const std::string boot = temp_.writeFile("boot.img", std::string(2048, 'b'));
     ASSERT_EQ(engine_.setBootImage(boot.c_str()), 1);
