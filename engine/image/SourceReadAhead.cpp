@@ -11,15 +11,15 @@ namespace dw {
 
 namespace {
 
-// Entries read ahead at most, and their bytes at most (one entry always fits).
-constexpr std::size_t kSlots = 64;
-constexpr std::size_t kRefill = kSlots / 4;
-constexpr std::uint64_t kWindowBytes = 4 * 1024 * 1024;
+// Entries read ahead of the reader at most.
+constexpr std::uint32_t kSlots = 64;
+// Once stopping, the window is opened this far so that no thread waits for room any more.
+constexpr std::uint32_t kOpenWindow = UINT32_MAX - kSlots;
 
 } // namespace
 
 SourceReadAhead::SourceReadAhead(SourceFiles& files, const std::list<LayoutFile>& entries)
-    : files_(files), entries_(entries), nextEntry_(entries.begin()) {}
+    : files_(files), entries_(entries) {}
 
 SourceReadAhead::~SourceReadAhead() {
     stop();
@@ -33,7 +33,12 @@ bool SourceReadAhead::readsAhead(const LayoutFile& entry) {
 // Threads are started with the first file, on the reader's thread: they take its priority.
 void SourceReadAhead::start() {
     started_ = true;
-    slots_.resize(kSlots);
+    for (const LayoutFile& entry : entries_)
+        if (readsAhead(entry))
+            order_.push_back(&entry);
+    if (order_.size() < 2)
+        return; // nothing to overlap
+    slots_ = std::make_unique<Slot[]>(kSlots);
     const int count = helperThreadCount();
     try {
         for (int i = 0; i < count; ++i)
@@ -48,108 +53,61 @@ void SourceReadAhead::start() {
 const SourceReadAhead::Outcome* SourceReadAhead::take(const LayoutFile& entry) {
     if (!started_)
         start();
-    std::unique_lock lock(mutex_);
-    if (threads_.empty() || stopping_)
-        return nullptr;
-    if (taken_ == admitted_)
-        admitMore();
-    if (taken_ == admitted_)
-        return nullptr; // the list holds no such entry: nothing to wait for
-    Slot& slot = slots_[taken_ % kSlots];
-    if (slot.entry != &entry)
-        return nullptr; // out of step: never expected, and the caller can still read it
-    if (taken_ == claimed_) {
-        ++claimed_;
-        ++taken_;
-        freeHead();
-        fillWindow();
+    if (threads_.empty() || stopping_.load() || holding_ || taken_ >= order_.size() ||
+        order_[taken_] != &entry)
+        return nullptr; // out of step is never expected; the caller can still read the file
+    const std::uint32_t index = taken_++;
+    std::uint32_t unclaimed = index;
+    if (nextUnclaimed_.compare_exchange_strong(unclaimed, index + 1)) {
+        released_.store(index + 1, std::memory_order_release);
+        released_.notify_all();
         return nullptr;
     }
-    slotReady_.wait(lock, [&] { return slot.ready || stopping_; });
-    if (stopping_)
-        return nullptr;
-    ++taken_;
+    Slot& slot = slots_[index % kSlots];
+    while (slot.state.load(std::memory_order_acquire) != SlotState::Ready)
+        slot.state.wait(SlotState::Free, std::memory_order_acquire);
+    holding_ = true;
     return &slot.outcome;
 }
 
 void SourceReadAhead::release() {
-    std::lock_guard lock(mutex_);
-    if (released_ == taken_)
+    if (!holding_)
         return;
-    freeHead();
-    fillWindow();
-}
-
-void SourceReadAhead::freeHead() {
-    Slot& slot = slots_[released_ % kSlots];
-    windowBytes_ -= slot.entry->size;
-    slot.ready = false;
-    slot.entry = nullptr;
-    ++released_;
-}
-
-// Idle threads are woken once a good part of the window is free again, not for every file.
-void SourceReadAhead::fillWindow() {
-    if (idleThreads_ == 0 || admitted_ - released_ > kSlots - kRefill)
-        return;
-    while (admitMore()) {
-    }
-    if (claimed_ < admitted_)
-        workAvailable_.notify_one();
+    holding_ = false;
+    slots_[(taken_ - 1) % kSlots].state.store(SlotState::Free, std::memory_order_relaxed);
+    released_.store(taken_, std::memory_order_release);
+    released_.notify_all();
 }
 
 void SourceReadAhead::stop() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        started_ = true;
-    }
-    workAvailable_.notify_all();
-    slotReady_.notify_all();
+    stopping_ = true;
+    started_ = true;
+    released_.store(kOpenWindow, std::memory_order_release);
+    released_.notify_all();
     for (std::thread& thread : threads_)
         thread.join();
     threads_.clear();
 }
 
-bool SourceReadAhead::admitMore() {
-    while (nextEntry_ != entries_.end() && !readsAhead(*nextEntry_))
-        ++nextEntry_;
-    if (nextEntry_ == entries_.end() || admitted_ - released_ >= kSlots)
-        return false;
-    const LayoutFile& entry = *nextEntry_;
-    if (admitted_ != released_ && windowBytes_ + entry.size > kWindowBytes)
-        return false;
-    Slot& slot = slots_[admitted_ % kSlots];
-    slot.entry = &entry;
-    slot.ready = false;
-    windowBytes_ += entry.size;
-    ++admitted_;
-    ++nextEntry_;
-    return true;
-}
-
+// Each thread claims the next entry nobody has begun, as long as it lies in the window, and
+// ends when every entry is claimed or the reading stops.
 void SourceReadAhead::work() {
-    std::unique_lock lock(mutex_);
+    const auto total = static_cast<std::uint32_t>(order_.size());
     for (;;) {
-        if (stopping_)
+        std::uint32_t index = nextUnclaimed_.load();
+        if (index >= total || stopping_.load())
             return;
-        if (claimed_ == admitted_ && !admitMore()) {
-            ++idleThreads_;
-            workAvailable_.wait(lock);
-            --idleThreads_;
+        const std::uint32_t released = released_.load(std::memory_order_acquire);
+        if (index >= released + kSlots) {
+            released_.wait(released, std::memory_order_acquire);
             continue;
         }
-        Slot& slot = slots_[claimed_ % kSlots];
-        ++claimed_;
-        const LayoutFile& entry = *slot.entry;
-        // Another thread can take the next entry meanwhile.
-        if (claimed_ < admitted_ || admitMore())
-            workAvailable_.notify_one();
-        lock.unlock();
-        readInto(slot, entry);
-        lock.lock();
-        slot.ready = true;
-        slotReady_.notify_one();
+        if (!nextUnclaimed_.compare_exchange_weak(index, index + 1))
+            continue;
+        Slot& slot = slots_[index % kSlots];
+        readInto(slot, *order_[index]);
+        slot.state.store(SlotState::Ready, std::memory_order_release);
+        slot.state.notify_one();
     }
 }
 

@@ -4,15 +4,16 @@
 // They are read in entry-list order within a bounded window; what each read gave (its bytes, or
 // the error of its open or read) waits for the reader, which takes the results in the same order
 // and handles them exactly as if it had read the file itself. Large files stay with the reader.
+// The threads and the reader meet through atomic counters, not a lock: a lock taken for every
+// file would cost more than the file.
 
 #include "engine/image/SourceFiles.h"
 
-#include <condition_variable>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct LayoutFile;
 class SourceReadAhead {
 public:
     // Files up to this size are read ahead; larger ones are read chunk by chunk by the reader.
-    static constexpr std::uint64_t kLargestFile = 256 * 1024;
+    static constexpr std::uint64_t kLargestFile = 128 * 1024;
 
     // What reading one file whole gave.
     struct Outcome {
@@ -58,9 +59,10 @@ public:
     void stop();
 
 private:
+    enum class SlotState : int { Free, Ready };
+
     struct Slot {
-        const LayoutFile* entry = nullptr;
-        bool ready = false;
+        std::atomic<SlotState> state{SlotState::Free};
         Outcome outcome;
         std::unique_ptr<std::uint8_t[]> buffer;
         std::size_t capacity = 0;
@@ -68,32 +70,19 @@ private:
 
     void start();
     void work();
-    // Under the lock: queues the next entry if it fits in the window; false when it does not
-    // or none is left.
-    bool admitMore();
-    // Under the lock: the oldest entry handed out is done with.
-    void freeHead();
-    // Under the lock: admits entries and wakes an idle thread when enough room is free.
-    void fillWindow();
     void readInto(Slot& slot, const LayoutFile& entry);
 
     SourceFiles& files_;
     const std::list<LayoutFile>& entries_;
-    std::list<LayoutFile>::const_iterator nextEntry_;
-
-    std::mutex mutex_;
-    std::condition_variable workAvailable_; // the threads wait here
-    std::condition_variable slotReady_;     // the reader waits here
-    std::vector<Slot> slots_;
-    std::uint64_t admitted_ = 0; // entries given a slot, in list order
-    std::uint64_t claimed_ = 0;  // of those, taken up by a thread
-    std::uint64_t taken_ = 0;    // of those, handed to the reader
-    std::uint64_t released_ = 0; // of those, given back by the reader
-    std::uint64_t windowBytes_ = 0;
-    int idleThreads_ = 0;
+    std::vector<const LayoutFile*> order_; // the entries read ahead, in list order
+    std::unique_ptr<Slot[]> slots_;
+    // Places in order_ (32 bits, so that waiting on them is a plain futex).
+    std::atomic<std::uint32_t> nextUnclaimed_{0}; // claimed by a thread or by the reader
+    std::atomic<std::uint32_t> released_{0};      // the entries before it are done with
+    std::atomic<bool> stopping_{false};
+    std::uint32_t taken_ = 0; // the reader's place in order_
+    bool holding_ = false;  // the reader holds the outcome of order_[taken_ - 1]
     bool started_ = false;
-    bool stopping_ = false;
-    bool listEnded_ = false;
     std::vector<std::thread> threads_;
 };
 
