@@ -4,7 +4,9 @@
 // - the bench tree (about 700 MB: 20,000 small files and three large ones) against
 //   genisoimage -J, xorriso -as mkisofs -J and the read floor `tar cf - | cat`;
 // - the small-file tree (190,000 files of 0 to 12 KB in 2,000 folders, about 1.2 GB) against
-//   the read floor and genisoimage -J.
+//   the read floor, genisoimage -J and, beside the read floor, the read and write floor
+//   `tar cf - | cat > FILE`: the read floor writes nothing, while every image builder writes
+//   an image as large as what it reads into a file.
 // Every tool of a round runs right after the others, so a busy machine weighs on all of them
 // alike: the ratios are what counts, not the times.
 //
@@ -112,6 +114,11 @@ std::vector<std::string> readFloorLine(const std::string& source, const std::str
     return {"sh", "-c", "tar cf - -C \"$0\" . | cat", source};
 }
 
+// The same, with what is read written into a file as large as an image of it.
+std::vector<std::string> readWriteFloorLine(const std::string& source, const std::string& output) {
+    return {"sh", "-c", "tar cf - -C \"$0\" . | cat > \"$1\"", source, output};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -148,6 +155,7 @@ int main(int argc, char** argv) {
     Tool smallOnly{"do_BuildISOImage, small files only", engine};
     Tool oursSmallTree{"small-file tree: do_BuildISOImage", engine};
     Tool floorSmallTree{"small-file tree: tar cf - | cat", readFloorLine};
+    Tool writeFloorSmallTree{"small-file tree: tar cf - | cat > file", readWriteFloorLine};
     Tool genisoimageSmallTree{"small-file tree: genisoimage -J", genisoimageLine};
     const std::string output = work + "/out.iso";
 
@@ -162,6 +170,7 @@ int main(int argc, char** argv) {
                                  {smallOnly, tree + "/small"},
                                  {oursSmallTree, smallTree},
                                  {floorSmallTree, smallTree},
+                                 {writeFloorSmallTree, smallTree},
                                  {genisoimageSmallTree, smallTree}};
 
     std::printf("Warming the page cache ...\n");
@@ -178,11 +187,12 @@ int main(int argc, char** argv) {
                 return 1;
         }
         std::printf("round %d: bench tree: ours %.2f s, floor %.2f s, genisoimage %.2f s, xorriso "
-                    "%.2f s; small-file tree: ours %.2f s, floor %.2f s, genisoimage %.2f s\n",
+                    "%.2f s; small-file tree: ours %.2f s, floor %.2f s, read and write floor "
+                    "%.2f s, genisoimage %.2f s\n",
                     number, ours.seconds.back(), readFloor.seconds.back(),
                     genisoimage.seconds.back(), xorriso.seconds.back(),
                     oursSmallTree.seconds.back(), floorSmallTree.seconds.back(),
-                    genisoimageSmallTree.seconds.back());
+                    writeFloorSmallTree.seconds.back(), genisoimageSmallTree.seconds.back());
         std::fflush(stdout);
     }
 
@@ -199,6 +209,7 @@ int main(int argc, char** argv) {
         {"bench tree: ours / read floor", ours, readFloor, ""},
         {"bench tree: ours / xorriso", ours, xorriso, ""},
         {"small-file tree: ours / read floor", oursSmallTree, floorSmallTree, "  goal <= 0.8"},
+        {"small-file tree: ours / read and write floor", oursSmallTree, writeFloorSmallTree, ""},
         {"small-file tree: ours / genisoimage", oursSmallTree, genisoimageSmallTree, ""},
     };
     for (const Ratio& ratio : ratios)

@@ -30,6 +30,7 @@ bool BurnPipeline::start(Job job) {
     try {
         reader_.start([this] {
             ImageReader(*source_, *queue_, control_).run();
+            source_->endReading();
             queue_->readerEnded();
         });
         if (!queue_->waitPrimed()) {

@@ -26,6 +26,8 @@ bool CacheQueue::push(std::unique_ptr<Chunk> chunk, std::size_t room) {
         return false;
     waiting_.push_back(std::move(chunk));
     waitingCount_ = waiting_.size();
+    // Woken after the lock is left, the writer does not wait for it again at once.
+    lock.unlock();
     filled_.notify_one();
     return true;
 }
@@ -46,6 +48,7 @@ std::unique_ptr<Chunk> CacheQueue::take() {
     std::unique_ptr<Chunk> chunk = std::move(waiting_.front());
     waiting_.pop_front();
     waitingCount_ = waiting_.size();
+    lock.unlock();
     room_.notify_one();
     return chunk;
 }

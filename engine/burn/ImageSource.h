@@ -27,6 +27,9 @@ public:
     virtual bool complete() const = 0;
 
     virtual std::string failedPath() const = 0;
+
+    // The reader has left the source for good: whatever read for it stops before this returns.
+    virtual void endReading() {}
 };
 
 } // namespace dw

@@ -19,6 +19,7 @@ public:
     bool readsFiles() const override { return producer_->lastReadFiles(); }
     bool complete() const override { return producer_->complete(); }
     std::string failedPath() const override { return producer_->failedPath(); }
+    void endReading() override { producer_->endReading(); }
 
 private:
     std::unique_ptr<ImageProducer> producer_;

@@ -19,7 +19,7 @@ bool carriesData(const LayoutFile& entry) {
 EntryDataSection::EntryDataSection(const ImagePlan& plan, LayoutTree& tree, SourceFiles& files,
                                    SourceErrorHandler& errors)
     : ImageSection(plan.dataSectors), files_(tree.files()), next_(files_.begin()),
-      stream_(files, errors) {}
+      readAhead_(files, tree.files()), stream_(files, errors) {}
 
 bool EntryDataSection::write(std::span<std::uint8_t> out) {
     while (!out.empty()) {
@@ -42,6 +42,9 @@ bool EntryDataSection::write(std::span<std::uint8_t> out) {
             // verification compares the entry again.
             current_->skipped = stream_.skipped();
             current_ = nullptr;
+            if (readAheadTaken_)
+                readAhead_.release();
+            readAheadTaken_ = false;
         }
     }
     return true;
@@ -64,7 +67,10 @@ bool EntryDataSection::startNextEntry() {
     const std::uint64_t offset =
         current_->partial ? static_cast<std::uint64_t>(current_->startBlock) * bytes::kSectorBytes
                           : 0;
-    stream_.begin(current_->sourcePath, offset, current_->size);
+    const SourceReadAhead::Outcome* readAhead =
+        SourceReadAhead::readsAhead(*current_) ? readAhead_.take(*current_) : nullptr;
+    readAheadTaken_ = readAhead != nullptr;
+    stream_.begin(current_->sourcePath, offset, current_->size, readAhead);
     return true;
 }
 

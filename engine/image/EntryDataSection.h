@@ -4,6 +4,7 @@
 
 #include "engine/image/ImagePlan.h"
 #include "engine/image/ImageSection.h"
+#include "engine/image/SourceReadAhead.h"
 #include "engine/image/SourceStream.h"
 
 #include <cstdint>
@@ -25,6 +26,7 @@ public:
     bool readsFiles() const override { return true; }
 
     std::string failedPath() const override { return stream_.path(); }
+    void endReading() override { readAhead_.stop(); }
 
 private:
     // Moves to the next entry that carries data here; false when none is left.
@@ -33,6 +35,8 @@ private:
     std::list<LayoutFile>& files_;
     std::list<LayoutFile>::iterator next_;
     LayoutFile* current_ = nullptr;
+    SourceReadAhead readAhead_;
+    bool readAheadTaken_ = false; // the current entry's data was read ahead
     SourceStream stream_;
     std::uint64_t position_ = 0; // sectors of the data area written so far
     bool consistent_ = true;

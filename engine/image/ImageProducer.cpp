@@ -145,6 +145,11 @@ bool ImageProducer::produce(std::span<std::uint8_t> out) {
     return true;
 }
 
+void ImageProducer::endReading() {
+    for (const auto& section : sections_)
+        section->endReading();
+}
+
 bool ImageProducer::complete() const {
     if (!sectionsMatchPlan_ || produced_ != plan_->imageSize)
         return false;

@@ -54,6 +54,9 @@ public:
 
     const std::string& failedPath() const { return failedPath_; }
 
+    // Nothing is produced after this: what reads source files ahead stops.
+    void endReading();
+
 private:
     void addHeaderSections(LayoutTree& tree, VolumeLabel label, std::int64_t nowUtc);
     void addDataSections(LayoutTree& tree, SourceFiles& files, SourceErrorHandler& errors);

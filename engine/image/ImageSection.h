@@ -32,6 +32,10 @@ public:
     // The source file that made write() fail.
     virtual std::string failedPath() const { return {}; }
 
+    // The reader is done with the section for good (at its end, after a failure or a stop):
+    // whatever reads on its behalf stops before this returns.
+    virtual void endReading() {}
+
 private:
     std::uint64_t sectors_;
 };

@@ -22,6 +22,7 @@ public:
     virtual ReadResult read(std::uint8_t* out, std::size_t length, std::uint64_t offset) = 0;
 };
 
+// Open, and read on the files each open gave, may be called from several threads at once.
 class SourceFiles {
 public:
     virtual ~SourceFiles() = default;

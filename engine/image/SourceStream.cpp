@@ -8,9 +8,11 @@
 
 namespace dw {
 
-void SourceStream::begin(const std::string& path, std::uint64_t offset, std::uint64_t size) {
+void SourceStream::begin(const std::string& path, std::uint64_t offset, std::uint64_t size,
+                         const SourceReadAhead::Outcome* readAhead) {
     path_ = path;
     file_.reset();
+    readAhead_ = readAhead;
     opened_ = false;
     skipped_ = false;
     offset_ = offset;
@@ -28,12 +30,11 @@ bool SourceStream::write(std::uint8_t* out, std::size_t length) {
         if (!opened_) {
             opened_ = true;
             int error = 0;
-            file_ = files_.open(path_, error);
-            if (!file_ && !skipAfter(error))
+            if (!openSource(error) && !skipAfter(error))
                 return false;
         }
-        if (file_) {
-            const SourceFile::ReadResult result = file_->read(out, data, offset_ + done_);
+        if (!skipped_) {
+            const SourceFile::ReadResult result = readNext(out, data);
             read = result.bytes;
             // A read error, or an end before the planned size: the rest would not be the data
             // the directory records promise.
@@ -46,6 +47,30 @@ bool SourceStream::write(std::uint8_t* out, std::size_t length) {
     if (done_ >= total_)
         file_.reset();
     return true;
+}
+
+bool SourceStream::openSource(int& systemError) {
+    if (readAhead_ != nullptr) {
+        systemError = readAhead_->openError;
+        return readAhead_->opened;
+    }
+    file_ = files_.open(path_, systemError);
+    return file_ != nullptr;
+}
+
+// What was read ahead is the file from `offset_` on, read whole in one go: a piece of it ends
+// where that read ended, with the error that ended it.
+SourceFile::ReadResult SourceStream::readNext(std::uint8_t* out, std::size_t length) {
+    if (readAhead_ == nullptr)
+        return file_->read(out, length, offset_ + done_);
+    SourceFile::ReadResult result;
+    const std::size_t position = static_cast<std::size_t>(done_);
+    if (readAhead_->bytes > position)
+        result.bytes = std::min(length, readAhead_->bytes - position);
+    std::memcpy(out, readAhead_->data + position, result.bytes);
+    if (result.bytes < length)
+        result.error = readAhead_->readError;
+    return result;
 }
 
 bool SourceStream::skipAfter(int systemError) {

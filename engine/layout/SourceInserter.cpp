@@ -1,5 +1,6 @@
 #include "engine/layout/SourceInserter.h"
 
+#include "engine/layout/FolderListAhead.h"
 #include "engine/layout/SourceSearch.h"
 
 #include "base/MaskMatcher.h"
@@ -134,27 +135,37 @@ bool SourceInserter::insertFolderContents(LayoutDir& target, const SourceItem& t
     std::vector<FolderFrame> stack;
     std::vector<const LayoutFile*> placed; // each entry a file of this walk became
     // Storage that goes from folder to folder instead of being made anew for each.
-    SourceFolderReader reader;
+    FolderListAhead lister;
     std::vector<std::vector<SourceItem>> spareLists;
+    std::vector<std::string> subfolders;
     FileDescription description;
+    auto onCurrentPath = [&stack](const SourceItem& item) {
+        for (const auto& frame : stack)
+            if (frame.device == item.device && frame.inode == item.inode)
+                return true;
+        return false;
+    };
     auto enter = [&](LayoutDir& dir, std::string path, dev_t device, ino_t inode) {
         std::vector<SourceItem> children;
         if (!spareLists.empty()) {
             children = std::move(spareLists.back());
             spareLists.pop_back();
         }
-        if (!reader.list(path, children)) {
+        if (!lister.list(path, children)) {
             spareLists.push_back(std::move(children));
             return false;
         }
         stack.push_back({&dir, std::move(path), std::move(children), 0, device, inode});
+        if (recursive) {
+            // The subfolders the walk below enters next, as it will choose them.
+            const FolderFrame& frame = stack.back();
+            subfolders.clear();
+            for (const SourceItem& child : frame.children)
+                if (child.kind == SourceKind::Directory && !onCurrentPath(child))
+                    subfolders.push_back(childPath(frame.folder, child.name));
+            lister.expect(subfolders);
+        }
         return true;
-    };
-    auto onCurrentPath = [&stack](const SourceItem& item) {
-        for (const auto& frame : stack)
-            if (frame.device == item.device && frame.inode == item.inode)
-                return true;
-        return false;
     };
 
     if (!enter(target, folder, top.device, top.inode))

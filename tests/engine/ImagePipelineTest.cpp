@@ -272,6 +272,26 @@ protected:
     std::int32_t build(FileErrorCallback fileError = &onFileError, const char* log = nullptr) {
         return engine_.buildIsoImage(iso_.c_str(), &onCompletion, fileError, 42, log);
     }
+    // Builds with `shrunk` cut to `shrunkTo` bytes after the plan and the reads of `faulty`
+    // failing with EIO from byte `failAt` on; both are skipped, reported in entry order.
+    void buildWithShortSources(const std::string& shrunk, std::uintmax_t shrunkTo,
+                               const std::string& faulty, std::uint64_t failAt) {
+        engine_.prepare();
+        std::filesystem::resize_file(shrunk, shrunkTo);
+        auto files = std::make_unique<ScriptedSourceFiles>();
+        files->path = faulty;
+        files->failAt = failAt;
+        files->error = EIO;
+        engine_.setSourceFiles(std::move(files));
+        ASSERT_EQ(build(), 1);
+        EXPECT_EQ(completion_.waitFailed(), 0);
+        engine_.stopThreads();
+        ASSERT_EQ(fileErrors_.calls.size(), 2u);
+        EXPECT_EQ(fileErrors_.calls[0].systemError, ENODATA);
+        EXPECT_EQ(fileErrors_.calls[0].path, shrunk);
+        EXPECT_EQ(fileErrors_.calls[1].systemError, EIO);
+        EXPECT_EQ(fileErrors_.calls[1].path, faulty);
+    }
     // The bytes of an entry's extent in the built image.
     std::string extentBytes(const std::u16string& name, std::size_t length) {
         const auto& entry = *engine_.layout().findChild(engine_.layout().root(), name);
@@ -439,21 +459,7 @@ TEST_F(ImageBuild, ASourceThatEndsEarlyOrFailsToReadIsSkippedOrFails) {
     const std::string content = pattern(10'000, 3);
     const std::string shrunk = addFile(u"\\", u"shrunk.bin", content);
     const std::string faulty = addFile(u"\\", u"faulty.bin", content);
-    engine_.prepare();
-    std::filesystem::resize_file(shrunk, 3000);
-    auto files = std::make_unique<ScriptedSourceFiles>();
-    files->path = faulty;
-    files->failAt = 6144;
-    files->error = EIO;
-    engine_.setSourceFiles(std::move(files));
-    ASSERT_EQ(build(), 1);
-    EXPECT_EQ(completion_.waitFailed(), 0);
-    engine_.stopThreads();
-    ASSERT_EQ(fileErrors_.calls.size(), 2u);
-    EXPECT_EQ(fileErrors_.calls[0].systemError, ENODATA);
-    EXPECT_EQ(fileErrors_.calls[0].path, shrunk);
-    EXPECT_EQ(fileErrors_.calls[1].systemError, EIO);
-    EXPECT_EQ(fileErrors_.calls[1].path, faulty);
+    buildWithShortSources(shrunk, 3000, faulty, 6144);
     EXPECT_EQ(extentBytes(u"shrunk.bin", 10'240),
               content.substr(0, 3000) + std::string(7240, '\0'));
     EXPECT_EQ(extentBytes(u"faulty.bin", 10'240),
@@ -464,6 +470,28 @@ TEST_F(ImageBuild, ASourceThatEndsEarlyOrFailsToReadIsSkippedOrFails) {
     engine_.setSkipFileOnError(false);
     EXPECT_EQ(build(), 0);
     EXPECT_EQ(engine_.takeEngineError().path, shrunk);
+}
+
+// Small sources are read whole ahead of the reader, but their extents still span several chunks:
+// one that ends early or fails to read past its first chunk keeps its data up to that point,
+// zeros after it, and reports the error its read met, in entry order.
+TEST_F(ImageBuild, ASmallSourceThatFailsPastItsFirstChunkKeepsItsDataUpToThere) {
+    engine_.setCacheSize(kSmallCache);
+    const std::string content = pattern(200'000, 6);
+    const std::size_t extent = 98 * 2048;
+    addFile(u"\\", u"whole.bin", content);
+    const std::string shrunk = addFile(u"\\", u"shrunk.bin", content);
+    const std::string faulty = addFile(u"\\", u"faulty.bin", content);
+    buildWithShortSources(shrunk, 150'000, faulty, 100'000);
+    const struct {
+        const char16_t* name;
+        std::size_t good;
+    } expected[] = {{u"whole.bin", 200'000}, {u"shrunk.bin", 150'000}, {u"faulty.bin", 100'000}};
+    for (const auto& entry : expected) {
+        SCOPED_TRACE(entry.good);
+        EXPECT_EQ(extentBytes(entry.name, extent),
+                  content.substr(0, entry.good) + std::string(extent - entry.good, '\0'));
+    }
 }
 
 TEST_F(ImageBuild, AnUnreadableBootImageIsHandledAsASourceFile) {

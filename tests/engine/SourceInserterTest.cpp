@@ -161,6 +161,31 @@ TEST_F(SourceInserterTest, RecursiveFolderPutsSubfoldersFirstInSortedOrder) {
               temp / "src/beta/inner.txt");
 }
 
+// Folders are listed ahead of the walk on other threads, more of them than it keeps waiting at
+// once: the walk still adds every entry once, in the order of a walk that lists one folder at a
+// time.
+TEST_F(SourceInserterTest, AWideAndDeepTreeIsAddedInWalkOrder) {
+    std::vector<std::string> expected;
+    for (int top = 0; top < 3; ++top) {
+        const std::string topName = "t" + std::to_string(top);
+        expected.push_back(topName);
+        for (int sub = 0; sub < 40; ++sub) {
+            const std::string subName = topName + "\\s" + (sub < 10 ? "0" : "") + std::to_string(sub);
+            std::string folder = "src/" + subName.substr(0, 2) + "/" + subName.substr(3);
+            temp.writeFile(folder + "/deep/x.txt", subName);
+            temp.writeFile(folder + "/f.txt", subName);
+            expected.insert(expected.end(), {subName, subName + "\\deep",
+                                             subName + "\\deep\\x.txt", subName + "\\f.txt"});
+        }
+    }
+    LayoutDir* target = inserter.insertFolder(u"\\", narrow(temp / "src"), u"*", true, false);
+    EXPECT_EQ(target, &tree.root());
+    EXPECT_EQ(layoutListing(tree), expected);
+    const LayoutDir* deep = tree.findLayoutDir(u"t2\\s39\\deep");
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(tree.findChild(*deep, u"x.txt")->sourcePath, temp / "src/t2/s39/deep/x.txt");
+}
+
 // A name that begins with "." is the Linux form of the hidden attribute; the image marks such
 // files hidden. Made folders carry only the directory attribute, as every made directory does.
 TEST_F(SourceInserterTest, DotNamedSourcesCarryTheHiddenAttribute) {
