@@ -127,8 +127,7 @@ void SourceReadAhead::readInto(Slot& slot, const LayoutFile& entry) {
         outcome.openError = openError;
     } else {
         const std::uint64_t offset =
-            entry.partial ? static_cast<std::uint64_t>(entry.startBlock) * bytes::kSectorBytes
-                          : 0;
+            entry.partial ? static_cast<std::uint64_t>(entry.startBlock) * bytes::kSectorBytes : 0;
         const SourceFile::ReadResult result = file->read(slot.buffer.get(), size, offset);
         outcome.bytes = result.bytes;
         outcome.readError = result.error;

@@ -81,7 +81,7 @@ private:
     std::atomic<std::uint32_t> released_{0};      // the entries before it are done with
     std::atomic<bool> stopping_{false};
     std::uint32_t taken_ = 0; // the reader's place in order_
-    bool holding_ = false;  // the reader holds the outcome of order_[taken_ - 1]
+    bool holding_ = false;    // the reader holds the outcome of order_[taken_ - 1]
     bool started_ = false;
     std::vector<std::thread> threads_;
 };

@@ -42,9 +42,9 @@ private:
 
     SourceFolderReader ownReader_;
     std::mutex mutex_;
-    std::condition_variable workAvailable_; // the threads wait here
-    std::condition_variable listed_;        // the walk waits here
-    std::vector<std::string> pending_;      // announced, not begun; the next one last
+    std::condition_variable workAvailable_;             // the threads wait here
+    std::condition_variable listed_;                    // the walk waits here
+    std::vector<std::string> pending_;                  // announced, not begun; the next one last
     std::unordered_map<std::string, Listing> listings_; // begun by a thread, not yet taken
     bool started_ = false;
     bool stopping_ = false;

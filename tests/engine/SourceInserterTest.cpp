@@ -170,12 +170,13 @@ TEST_F(SourceInserterTest, AWideAndDeepTreeIsAddedInWalkOrder) {
         const std::string topName = "t" + std::to_string(top);
         expected.push_back(topName);
         for (int sub = 0; sub < 40; ++sub) {
-            const std::string subName = topName + "\\s" + (sub < 10 ? "0" : "") + std::to_string(sub);
+            const std::string subName =
+                topName + "\\s" + (sub < 10 ? "0" : "") + std::to_string(sub);
             std::string folder = "src/" + subName.substr(0, 2) + "/" + subName.substr(3);
             temp.writeFile(folder + "/deep/x.txt", subName);
             temp.writeFile(folder + "/f.txt", subName);
-            expected.insert(expected.end(), {subName, subName + "\\deep",
-                                             subName + "\\deep\\x.txt", subName + "\\f.txt"});
+            expected.insert(expected.end(), {subName, subName + "\\deep", subName + "\\deep\\x.txt",
+                                             subName + "\\f.txt"});
         }
     }
     LayoutDir* target = inserter.insertFolder(u"\\", narrow(temp / "src"), u"*", true, false);
