@@ -15,10 +15,20 @@ namespace {
 
 using core::DiscPath;
 
-// The names of a tree live and go together: blocks of 32 MiB, nearly all of it in large pages
-// (a block is not aligned to them), filled with far fewer page faults. What a block leaves
-// unused is address space only.
-constexpr qsizetype kNameBlockChars = qsizetype{16} << 20;
+// The names of a tree live and go together: blocks of up to 32 MiB, nearly all of it in large
+// pages (a block is not aligned to them), filled with far fewer page faults. What a block
+// leaves unused is address space only. A small index gets small blocks: each load would else
+// pay for a large block's first pages.
+constexpr qsizetype kLargestNameBlockChars = qsizetype{16} << 20;
+// Room for a name of some length per expected row.
+constexpr qsizetype kNameCharsPerRow = 64;
+
+qsizetype nameBlockCharsFor(std::size_t expectedRows) {
+    const auto wanted = static_cast<qsizetype>(
+        std::min<std::size_t>(expectedRows, kLargestNameBlockChars / kNameCharsPerRow) *
+        kNameCharsPerRow);
+    return std::clamp(wanted, core::SharedTextBlocks::kDefaultBlockChars, kLargestNameBlockChars);
+}
 
 QString threeDigits(std::int64_t number) {
     const QString digits = QStringLiteral("%1").arg(
@@ -38,7 +48,8 @@ class TreeRowBuilder {
 public:
     explicit TreeRowBuilder(std::size_t expectedRows)
         // The type name of a file without extension, and of a folder.
-        : plainTypeName_(core::typeNameForFileName(QStringLiteral("Dummy"))) {
+        : plainTypeName_(core::typeNameForFileName(QStringLiteral("Dummy"))),
+          names_(nameBlockCharsFor(expectedRows)) {
         rows_.reserve(expectedRows);
         core::preferLargePages(rows_.data(), rows_.capacity() * sizeof(RestoreTreeRow));
     }
@@ -83,7 +94,7 @@ private:
     QByteArray lastSharedKey_;
     QString lastShared_;
     // The names of the rows: a million of them would cost a memory block each.
-    core::SharedTextBlocks names_{kNameBlockChars};
+    core::SharedTextBlocks names_;
 
     // A split file's row takes the disc numbers of the lines that follow it, as many as it
     // has pieces: the discs of the lines within reach of a split file are kept, in line
