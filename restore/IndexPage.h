@@ -3,6 +3,8 @@
 // vsTXT) and the flag of a differential index, the title cell above the tree, the tree build
 // with its selection and the target folder.
 
+#include "restore/IndexTable.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -17,8 +19,8 @@ public:
     virtual void clearIndexText() = 0;
     // Room for the index text the file says it holds (it may hold less or more).
     virtual void reserveIndexText(std::int64_t bytes) = 0;
-    // A line of the index text as read (UTF-8).
-    virtual void appendIndexLine(QByteArrayView line) = 0;
+    // A line of the index text as read (UTF-8), with its fields.
+    virtual void appendIndexLine(QByteArrayView line, const IndexLineBytes& fields) = 0;
     virtual int indexTextRows() const = 0;
     virtual void setIndexIsDifferential(bool differential) = 0;
 

@@ -132,8 +132,8 @@ void IndexReading::loadIndexText(const QString& path) {
         target.reserve = [this](std::int64_t bytes) {
             s_.page.reserveIndexText(bytes);
         };
-        target.appendLine = [this](QByteArrayView line) {
-            s_.page.appendIndexLine(line);
+        target.appendLine = [this](QByteArrayView line, const IndexLineBytes& fields) {
+            s_.page.appendIndexLine(line, fields);
         };
         // The lines become the tree's rows as they are read: a large index takes a while.
         target.pass = [this] {

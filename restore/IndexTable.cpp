@@ -122,9 +122,7 @@ void IndexTable::reserveText(std::int64_t bytes) {
         entries_.reserve(static_cast<std::size_t>(bytes));
 }
 
-void IndexTable::makeTreeRow(QByteArrayView line) {
-    const IndexLineBytes fields = splitIndexLine(line);
-    widest_ = std::max(widest_, fields.count);
+void IndexTable::makeTreeRow(const IndexLineBytes& fields) {
     if (!treeRows_) {
         // An entry line of a backup's index takes some 100 bytes; fewer than 32 only when
         // its names are a character or two.
@@ -138,16 +136,19 @@ void IndexTable::makeTreeRow(QByteArrayView line) {
 }
 
 void IndexTable::appendLine(QByteArrayView line) {
+    appendLine(line, splitIndexLine(line));
+}
+
+void IndexTable::appendLine(QByteArrayView line, const IndexLineBytes& fields) {
+    widest_ = std::max(widest_, fields.count);
     if (header_.isNull()) {
-        widest_ = std::max(widest_, static_cast<int>(line.count('\t')) + 1);
         header_ = line.isEmpty() ? QByteArray("") : line.toByteArray();
         return;
     }
     if (makesTreeRows_) {
-        makeTreeRow(line);
+        makeTreeRow(fields);
         return;
     }
-    widest_ = std::max(widest_, static_cast<int>(line.count('\t')) + 1);
     entries_.append(line.data(), static_cast<std::size_t>(line.size()));
     lineEnds_.push_back(entries_.size());
 }

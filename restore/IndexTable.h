@@ -84,6 +84,8 @@ public:
     // Appends one line of the index text, split at every TAB: as read (UTF-8), or as text.
     void appendLine(QByteArrayView line);
     void appendLine(QStringView line);
+    // The same of a line already split (`fields` of `line`), which is not split again.
+    void appendLine(QByteArrayView line, const IndexLineBytes& fields);
 
     // The fields of a row as read; none outside the table.
     IndexLineBytes lineBytes(int row) const;
@@ -104,7 +106,7 @@ public:
     void clear();
 
 private:
-    void makeTreeRow(QByteArrayView line);
+    void makeTreeRow(const IndexLineBytes& fields);
 
     QByteArray header_; // null until the first line
     core::MappedBytes entries_;

@@ -66,7 +66,7 @@ void IndexTextParser::give(QByteArrayView line) {
     else
         content_.takeEntry(fields);
     if (byteSink_) {
-        byteSink_(line);
+        byteSink_(line, fields);
     } else if (textSink_) {
         // UTF-8 never takes fewer bytes than UTF-16 takes characters.
         line_.resize(line.size());

@@ -40,7 +40,8 @@ struct IndexTextLimits {
 class IndexTextParser {
 public:
     using LineSink = std::function<void(QStringView line)>;
-    using ByteLineSink = std::function<void(QByteArrayView line)>;
+    // A line as read (UTF-8) with its fields, split once for the check and the sink.
+    using ByteLineSink = std::function<void(QByteArrayView line, const IndexLineBytes& fields)>;
 
     explicit IndexTextParser(LineSink sink, IndexTextLimits limits = {})
         : textSink_(std::move(sink)), limits_(limits) {}

@@ -165,7 +165,9 @@ private:
     // IndexPage: what the index reading fills and asks of the page.
     void clearIndexText() override { index_.clear(); }
     void reserveIndexText(std::int64_t bytes) override { index_.reserveText(bytes); }
-    void appendIndexLine(QByteArrayView line) override { index_.appendLine(line); }
+    void appendIndexLine(QByteArrayView line, const IndexLineBytes& fields) override {
+        index_.appendLine(line, fields);
+    }
     int indexTextRows() const override { return index_.rows(); }
     void setIndexIsDifferential(bool differential) override { IndexIsDifferential = differential; }
     QString titleText() const override { return title_; }

@@ -61,7 +61,9 @@ void loadTable(const fs::path& path, TableLoad& loaded) {
     loaded.load = restore::loadBackupIndexFile(
         q(path), restoretest::installedDiscs(), QString::fromStdString(kPassword),
         restore::IndexTextTarget{[&](std::int64_t bytes) { loaded.reserved = bytes; },
-                                 [&](QByteArrayView line) { loaded.table.appendLine(line); },
+                                 [&](QByteArrayView line, const restore::IndexLineBytes& fields) {
+                                     loaded.table.appendLine(line, fields);
+                                 },
                                  {}});
 }
 

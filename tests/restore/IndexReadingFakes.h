@@ -28,7 +28,7 @@ public:
 
     void clearIndexText() override { lines.clear(); }
     void reserveIndexText(std::int64_t) override {}
-    void appendIndexLine(QByteArrayView line) override {
+    void appendIndexLine(QByteArrayView line, const restore::IndexLineBytes&) override {
         if (lines.isEmpty()) {
             titleWhileLoading = title;
             headerLine = QString::fromUtf8(line);
