@@ -35,11 +35,9 @@ inline constexpr int kMaxIndexedPieces = 32'767;
 
 class IndexContentCheck {
 public:
-    // Line 1, its UTF-8 bytes as read, or split into its fields.
-    void takeHeader(QByteArrayView line) { takeHeader(splitIndexLine(line)); }
+    // Line 1, split into its fields (UTF-8 bytes as read).
     void takeHeader(const IndexLineBytes& line);
     // Every later line, in order.
-    void takeEntry(QByteArrayView line) { takeEntry(splitIndexLine(line)); }
     void takeEntry(const IndexLineBytes& line);
     // The lines have ended: true when every one held what it must.
     bool finish();
