@@ -4,14 +4,15 @@
 // that is never reached costs nothing, and growing moves the pages instead of copying the
 // bytes. The bytes read can be given back from the front while the rest stays where it is.
 
+#include "base/LargePages.h"
+
 #include <cstddef>
 #include <utility>
 
 namespace core {
 
-// Asks the system for large pages behind the whole large pages within `bytes` at `data`: a
-// block of hundreds of MiB filled once takes far fewer page faults so. Only a hint.
-void preferLargePages(void* data, std::size_t bytes);
+// The large-page hint (see base/LargePages.h), where core's callers find it.
+using base::preferLargePages;
 
 class MappedBytes {
 public:

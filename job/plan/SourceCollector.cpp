@@ -1,5 +1,6 @@
 #include "job/plan/SourceCollector.h"
 
+#include "base/LargePages.h"
 #include "job/plan/DiscPath.h"
 #include "job/plan/NativePath.h"
 #include "job/plan/PlanConstants.h"
@@ -12,9 +13,12 @@ namespace {
 constexpr std::time_t kSecondsPerDay = 86'400;
 
 // A large collection reserves the most rows a plan can hold at once, instead of doubling its
-// storage again and again (each doubling moves every row into fresh memory). The headroom
-// covers the pieces, repeated folders, index and installer rows the disc plan adds.
-constexpr std::size_t kLargeCollection = 65'536;
+// storage again and again (each doubling moves every row into fresh memory), and asks for
+// large pages behind it: the rows of a million entries are over 100 MiB written for the first
+// time, and small pages make that first write cost about twice as much. Only the rows
+// written take memory. The headroom covers the pieces, repeated folders, index and installer
+// rows the disc plan adds.
+constexpr std::size_t kLargeCollection = 4'096;
 constexpr std::size_t kPlanHeadroom = 65'536;
 
 std::string_view trimmed(std::string_view text) {
@@ -200,8 +204,10 @@ void SourceCollector::addEntry(const ListedEntry& entry) {
     if (file && differential_ &&
         !host_.archive.hasArchiveAttribute(std::string(entry.sourcePath), entry.stamp))
         return;
-    if (out_->rows.size() == kLargeCollection)
+    if (out_->rows.size() == kLargeCollection) {
         out_->rows.reserve(kRowLimit + kPlanHeadroom);
+        base::preferLargePages(out_->rows.data(), out_->rows.capacity() * sizeof(PlanRow));
+    }
     PlanRow& row = out_->rows.emplace_back();
     if (out_->rows.size() >= kRowLimit) {
         host_.flags.requestStop();
