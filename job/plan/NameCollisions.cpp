@@ -1,11 +1,13 @@
 #include "job/plan/NameCollisions.h"
 
 #include "base/CaseFold.h"
+#include "base/LargePages.h"
 #include "base/Utf.h"
 #include "job/plan/DiscPath.h"
 #include "job/plan/PlanConstants.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 
@@ -85,44 +87,64 @@ public:
     TakenNames(const std::vector<PlanRow>& rows, std::size_t expected) : rows_(rows) {
         // Half again as many places as names expected; the table grows past three quarters
         // full (a dotless file's name takes two places).
-        slots_.assign(std::max<std::size_t>(16, expected + expected / 2), Slot{});
+        freshSlots(std::max<std::size_t>(16, expected + expected / 2));
+    }
+
+    // The hash of the bare place of a name (`leaf`) in `folder`, which take() asks for.
+    std::uint32_t placeHash(std::uint32_t folder, std::string_view leaf) {
+        fold(leaf, hashed_);
+        return hashOf(folder, hashed_);
     }
 
     // Takes the places of a name (`leaf`, a file's when `isFile`) in `folder`: its form on the
     // disc, and for a file without a dot its bare form too. False, taking nothing, when one of
     // them is taken already. `row` is a row number, or kReserved + k for the k-th reserved
     // name.
-    // `parent` is the folder's path, the one `folder` numbers.
+    // `parent` is the folder's path, the one `folder` numbers; `hash` is placeHash(folder,
+    // leaf).
     bool take(std::uint32_t folder, std::string_view parent, std::string_view leaf, bool isFile,
-              std::uint32_t row) {
-        fold(leaf, folded_);
+              std::uint32_t row, std::uint32_t hash) {
+        // The folded name is only needed to confirm a hash match, or for the dot rule.
+        bool folded = false;
+        const auto foldedLeaf = [&]() -> const std::string& {
+            if (!folded) {
+                fold(leaf, folded_);
+                folded = true;
+            }
+            return folded_;
+        };
         const bool dotted = takesDot(leaf, isFile);
+        std::uint32_t dottedHash = 0;
         if (dotted) {
-            dottedFolded_ = folded_;
+            dottedFolded_ = foldedLeaf();
             dottedFolded_ += '.';
-            if (find(parent, dottedFolded_, hashOf(folder, dottedFolded_)) == nullptr)
+            dottedHash = hashOf(folder, dottedFolded_);
+            if (find(
+                    parent, [this]() -> const std::string& { return dottedFolded_; }, dottedHash) ==
+                nullptr)
                 return false;
         }
-        const std::uint32_t hash = hashOf(folder, folded_);
-        Slot* bare = find(parent, folded_, hash);
+        Slot* bare = find(parent, foldedLeaf, hash);
         if (bare == nullptr)
             return false;
         *bare = {hash, row};
         added();
         if (dotted) {
-            const std::uint32_t dottedHash = hashOf(folder, dottedFolded_);
-            *find(parent, dottedFolded_, dottedHash) = {dottedHash, row | kDotted};
+            *find(
+                parent, [this]() -> const std::string& { return dottedFolded_; },
+                dottedHash) = {dottedHash, row | kDotted};
             added();
         }
         return true;
     }
+    bool take(std::uint32_t folder, std::string_view parent, std::string_view leaf, bool isFile,
+              std::uint32_t row) {
+        return take(folder, parent, leaf, isFile, row, placeHash(folder, leaf));
+    }
 
     // Starts loading the place of a name that is to be taken soon: the table is far larger
     // than the caches, and each take would otherwise wait for its place.
-    void prefetch(std::uint32_t folder, std::string_view leaf) {
-        fold(leaf, prefetched_);
-        __builtin_prefetch(&slots_[hashOf(folder, prefetched_) % slots_.size()]);
-    }
+    void prefetch(std::uint32_t hash) { __builtin_prefetch(&slots_[firstPlace(hash)]); }
 
     void reserve(std::string_view name) { reserved_.push_back(name); }
     static constexpr std::uint32_t kReserved = 0xF0000000;
@@ -144,17 +166,34 @@ private:
         return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
 
+    // Where the search for a place starts: the hash scaled to the table, a multiplication
+    // where a remainder would take a division.
+    std::size_t firstPlace(std::uint32_t hash) const {
+        return static_cast<std::size_t>((std::uint64_t{hash} * slots_.size()) >> 32);
+    }
+
     // The slot that holds the place, or the empty slot where it would go; null when it is
-    // held by the name of another row.
-    Slot* find(std::string_view parent, std::string_view folded, std::uint32_t hash) {
-        for (std::size_t i = hash % slots_.size();; i = next(i)) {
+    // held by the name of another row. `folded()` gives the folded name of the place.
+    template <typename Folded>
+    Slot* find(std::string_view parent, const Folded& folded, std::uint32_t hash) {
+        for (std::size_t i = firstPlace(hash);; i = next(i)) {
             Slot& slot = slots_[i];
             if (slot.row == kEmpty)
                 return &slot;
             if (slot.hash == hash && parentOf(slot.row) == parent &&
-                foldedNameOf(slot.row) == folded)
+                foldedNameOf(slot.row) == folded())
                 return nullptr;
         }
+    }
+
+    // An empty table of `count` places. A million rows take a table of over 10 MiB, written
+    // for the first time and at random.
+    void freshSlots(std::size_t count) {
+        std::vector<Slot> slots;
+        slots.reserve(count);
+        base::preferLargePages(slots.data(), count * sizeof(Slot));
+        slots.assign(count, Slot{});
+        slots_.swap(slots);
     }
 
     // The folder path of the name in a place; reserved names are in the root.
@@ -182,12 +221,12 @@ private:
     }
 
     void grow() {
-        std::vector<Slot> old(slots_.size() * 2);
-        old.swap(slots_);
+        std::vector<Slot> old = std::move(slots_);
+        freshSlots(old.size() * 2);
         for (const Slot& slot : old) {
             if (slot.row == kEmpty)
                 continue;
-            std::size_t i = slot.hash % slots_.size();
+            std::size_t i = firstPlace(slot.hash);
             while (slots_[i].row != kEmpty)
                 i = next(i);
             slots_[i] = slot;
@@ -200,7 +239,7 @@ private:
     std::string folded_;
     std::string dottedFolded_;
     std::string scratch_;
-    std::string prefetched_;
+    std::string hashed_;
     std::size_t used_ = 0;
 };
 
@@ -234,20 +273,48 @@ void NameCollisions::resolve(std::vector<PlanRow>& rows,
         taken.take(0, {}, reservedRootNames[k], false, TakenNames::kReserved + k);
     }
 
+    // The folder number and place hash of each row are worked out a few rows ahead, when its
+    // place is prefetched, and kept until the row is taken: a rename in between changes the
+    // names of the rows that follow, and drops what was worked out for them.
     constexpr std::size_t kPrefetchDistance = 8;
-    FolderIds::Recent recent;
+    struct Ahead {
+        std::uint32_t folder = 0;
+        std::uint32_t hash = 0;
+        bool known = false;
+    };
+    std::array<Ahead, 2 * kPrefetchDistance> ahead{};
+    const auto aheadOf = [&ahead](std::size_t i) -> Ahead& {
+        return ahead[i % ahead.size()];
+    };
     FolderIds::Recent recentAhead;
+    const auto prepare = [&](std::size_t i) {
+        const DiscName& name = rows[i].name;
+        const std::uint32_t folder = folders.of(name, recentAhead);
+        const std::uint32_t hash = taken.placeHash(folder, name.leaf());
+        taken.prefetch(hash);
+        aheadOf(i) = {folder, hash, true};
+    };
+    for (std::size_t i = 0; i < std::min(kPrefetchDistance, rows.size()); ++i)
+        prepare(i);
+    FolderIds::Recent recent;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i + kPrefetchDistance < rows.size()) {
-            const DiscName& ahead = rows[i + kPrefetchDistance].name;
-            taken.prefetch(folders.of(ahead, recentAhead), ahead.leaf());
-        }
+        if (i + kPrefetchDistance < rows.size())
+            prepare(i + kPrefetchDistance);
         PlanRow& row = rows[i];
         const auto rowNumber = static_cast<std::uint32_t>(i);
         const std::string_view leaf = row.name.leaf();
         const std::string_view parent = row.name.parent();
-        const std::uint32_t folder = folders.of(row.name, recent);
-        if (!taken.take(folder, parent, leaf, isFileRow(row), rowNumber)) {
+        Ahead& prepared = aheadOf(i);
+        if (!prepared.known) {
+            const std::uint32_t folder = folders.of(row.name, recent);
+            prepared = {folder, taken.placeHash(folder, leaf), true};
+        }
+        prepared.known = false;
+        const std::uint32_t folder = prepared.folder;
+        if (!taken.take(folder, parent, leaf, isFileRow(row), rowNumber, prepared.hash)) {
+            // The rows worked out ahead may lie inside this row, renamed below.
+            for (Ahead& later : ahead)
+                later.known = false;
             const bool isFile = row.type != PlanRowType::Folder;
             const std::string oldName = row.name;
             const std::string oldLeaf(leaf);
