@@ -54,13 +54,14 @@ private:
 
 // `text` compared ignoring case, written into `out` (which is reused between calls).
 void fold(std::string_view text, std::string& out) {
-    out.clear();
-    for (const char c : text) {
+    out.resize(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if ((static_cast<unsigned char>(c) & 0x80) != 0) {
             out = base::foldCase(text);
             return;
         }
-        out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        out[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
     }
 }
 

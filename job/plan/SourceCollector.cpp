@@ -250,16 +250,25 @@ DiscName SourceCollector::sharedDiscName(std::string_view name) {
     const std::string_view own = name.substr(parent.size());
     if (prefix.empty() && parent.empty())
         return DiscName(SharedText(), own);
-    folder.assign(prefix);
-    folder += parent;
+    // Most entries lie in the folder of the entry before them: that is checked in place,
+    // without writing out the folder's path.
+    const std::size_t length = prefix.size() + parent.size();
+    const auto folderStartsWith = [prefix, parent](std::string_view text) {
+        if (text.size() <= prefix.size())
+            return prefix.starts_with(text);
+        return text.starts_with(prefix) && parent.starts_with(text.substr(prefix.size()));
+    };
     while (!discFolders_.empty()) {
         const std::string_view last = discFolders_.back().view();
-        if (last == folder)
+        const bool inLast = last.size() <= length && folderStartsWith(last);
+        if (inLast && last.size() == length)
             return DiscName(discFolders_.back(), own);
-        if (folder.starts_with(last))
+        if (inLast)
             break;
         discFolders_.pop_back();
     }
+    folder.assign(prefix);
+    folder += parent;
     return DiscName(discFolders_.emplace_back(folder), own);
 }
 
