@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace job {
@@ -27,27 +28,33 @@ public:
         std::uint32_t id = 0;
     };
 
-    FolderIds() { ids_.emplace(std::string_view(), 0); }
+    // `rows`: the rows to be asked about, from which the table guesses its size.
+    explicit FolderIds(std::size_t rows) {
+        ids_.reserve(rows / kRowsPerFolder);
+        ids_.emplace(std::string_view(), 0);
+    }
 
     std::uint32_t of(const DiscName& name, Recent& recent) {
         const SharedText& shared = name.sharedParent();
         if (shared.isSet() && shared.sameAs(recent.folder))
             return recent.id;
+        // A name with a folder holds it in a shared string (see DiscName): the key can view
+        // that string, once the table holds on to it.
         const std::string_view folder = name.parent();
-        std::uint32_t id = 0;
-        const auto found = ids_.find(folder);
-        if (found != ids_.end()) {
-            id = found->second;
-        } else {
-            id = static_cast<std::uint32_t>(ids_.size());
-            ids_.emplace(held_.emplace_back(shared.isSet() ? shared : SharedText(folder)).view(),
-                         id);
-        }
+        const auto [place, added] =
+            ids_.try_emplace(folder, static_cast<std::uint32_t>(ids_.size()));
+        if (added)
+            held_.push_back(shared);
+        const std::uint32_t id = place->second;
         recent = {shared, id};
         return id;
     }
 
 private:
+    // Rows per folder the table is first sized for: fewer folders than that only cost a
+    // little room, more cost a few rehashes.
+    static constexpr std::size_t kRowsPerFolder = 16;
+
     std::unordered_map<std::string_view, std::uint32_t> ids_;
     std::vector<SharedText> held_;
 };
@@ -161,9 +168,28 @@ private:
     // Marks a place that holds a row's name with the dot rule's dot (row numbers stay below).
     static constexpr std::uint32_t kDotted = 0x08000000;
 
+    // A hash of a short name, eight bytes at a time, inline: it is worked out for every row.
     static std::uint32_t hashOf(std::uint32_t folder, std::string_view folded) {
-        const std::size_t h = std::hash<std::string_view>{}(folded) ^
-                              (static_cast<std::size_t>(folder) * 0x9E3779B97F4A7C15ULL);
+        constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+        std::uint64_t h = (std::uint64_t{folder} + 1) * kMultiplier ^ folded.size();
+        const auto mix = [&h](std::uint64_t word) {
+            h = (h ^ word) * kMultiplier;
+            h ^= h >> 29;
+        };
+        std::size_t at = 0;
+        for (; at + 8 <= folded.size(); at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, folded.data() + at, 8);
+            mix(word);
+        }
+        if (at < folded.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, folded.data() + at, folded.size() - at);
+            mix(word);
+        }
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 33;
         return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
 
@@ -266,7 +292,7 @@ std::string NameCollisions::suffixed(std::string_view leaf, int n, bool isFile) 
 
 void NameCollisions::resolve(std::vector<PlanRow>& rows,
                              const std::vector<std::string>& reservedRootNames) {
-    FolderIds folders;
+    FolderIds folders(rows.size());
     TakenNames taken(rows, rows.size() + reservedRootNames.size());
     // The reserved names are files with an extension: the dot rule leaves them as they are.
     for (std::uint32_t k = 0; k < reservedRootNames.size(); ++k) {
