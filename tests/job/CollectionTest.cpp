@@ -37,6 +37,24 @@ TEST(Collection, TopFolderOfASingleFolderJobIsLeftOut) {
     EXPECT_EQ(namesAndFlags(run.plan), expected);
 }
 
+// Each folder item's entries take its own folder, whether its name is as long as the item's
+// before it, a part of it, or longer (the collection matches an entry's folder against those
+// of the entries before it).
+TEST(Collection, EachItemsEntriesLieInItsOwnFolder) {
+    PlanRun run;
+    const std::vector<std::string> leaves{"Top", "Tip", "T", "Topper"};
+    std::vector<std::pair<std::string, int>> expected;
+    for (const std::string& leaf : leaves) {
+        run.job.items.push_back({"/s/" + leaf, true});
+        run.lister.addFolder("/s/" + leaf, kTime,
+                             {{"g.txt", 1, kTime}, {"a\\", 0, kTime}, {"a\\f.txt", 2, kTime}});
+        for (const std::string name : {"\\", "\\g.txt", "\\a\\", "\\a\\f.txt"})
+            expected.emplace_back(leaf + name, name == "\\" ? 1 : 2);
+    }
+    ASSERT_EQ(run.run(), PlanOutcome::Complete);
+    EXPECT_EQ(namesAndFlags(run.plan), expected);
+}
+
 TEST(Collection, TopFoldersStayWithTwoItemsOrWithoutTheSetting) {
     const std::vector<std::pair<std::string, int>> withFolder{
         {"Photos\\", 1}, {"Photos\\a.jpg", 2}, {"Photos\\sub\\", 2}, {"Photos\\sub\\b.jpg", 2}};

@@ -373,6 +373,29 @@ TEST(PlanEdgeCases, NamesEqualIgnoringCaseAreMadeUnique) {
     EXPECT_EQ(text.substr(second, 26), "1\t_Mendloft_Installer.exe\t");
 }
 
+// The rows in a renamed folder are compared under its new name, the first of them too (the
+// collision pass works its rows out a few rows ahead): here the second "x.txt" meets the first
+// as the tenth row after it.
+TEST(PlanEdgeCases, RowsOfARenamedFolderMeetEachOtherUnderItsNewName) {
+    PlanRun run;
+    run.job.items = {{"/a/Docs", true}, {"/b/DOCS", true}};
+    run.lister.addFolder("/a/Docs", kTime, {{"x.txt", 1, kTime}});
+    std::vector<MemoryEntry> entries{{"x.txt", 2, kTime}};
+    for (int i = 0; i < 9; ++i)
+        entries.push_back({"f" + std::to_string(i) + ".txt", 3, kTime});
+    entries.push_back({"X.TXT", 4, kTime});
+    run.lister.addFolder("/b/DOCS", kTime, entries);
+    ASSERT_EQ(run.run(), PlanOutcome::Complete);
+
+    std::vector<std::string> names;
+    for (const PlanRow& row : run.plan.rows) {
+        const std::string_view leaf = row.name.leaf();
+        if (leaf.starts_with('x') || leaf.starts_with('X'))
+            names.emplace_back(row.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Docs\\x.txt", "DOCS~2\\x.txt", "DOCS~2\\X~2.TXT"}));
+}
+
 // Names that the engine's dot rule makes one on the disc (a file name without a dot gets one:
 // "Makefile" is written "Makefile.", like "makefile."; a file "X" meets a folder "x.") are made
 // unique like names equal but for case. Both reach the disc, and the index keeps the names the
