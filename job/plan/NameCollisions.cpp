@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <unordered_map>
 
 namespace job {
@@ -213,15 +216,42 @@ private:
         }
     }
 
-    // An empty table of `count` places. A million rows take a table of over 10 MiB, written
-    // for the first time and at random.
-    void freshSlots(std::size_t count) {
-        std::vector<Slot> slots;
-        slots.reserve(count);
-        base::preferLargePages(slots.data(), count * sizeof(Slot));
-        slots.assign(count, Slot{});
-        slots_.swap(slots);
-    }
+    // The places, on whole large pages once the table takes a few MiB: a million rows take
+    // a table of over 10 MiB, written for the first time and at random, where the small pages
+    // at the ends of an unaligned block would each cost a fault of their own.
+    class Slots {
+    public:
+        Slots() = default;
+        explicit Slots(std::size_t count) : size_(count) {
+            std::size_t bytes = count * sizeof(Slot);
+            std::size_t alignment = alignof(Slot);
+            if (bytes >= kLargePage) {
+                bytes = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+                alignment = kLargePage;
+            }
+            data_.reset(static_cast<Slot*>(std::aligned_alloc(alignment, bytes)));
+            if (!data_)
+                throw std::bad_alloc();
+            if (alignment == kLargePage)
+                base::preferLargePages(data_.get(), bytes);
+            std::uninitialized_fill_n(data_.get(), count, Slot{});
+        }
+        Slot& operator[](std::size_t i) { return data_[i]; }
+        std::size_t size() const { return size_; }
+        Slot* begin() { return data_.get(); }
+        Slot* end() { return data_.get() + size_; }
+
+    private:
+        static constexpr std::size_t kLargePage = std::size_t{2} << 20;
+        struct Free {
+            void operator()(Slot* slots) const { std::free(slots); }
+        };
+        std::unique_ptr<Slot[], Free> data_;
+        std::size_t size_ = 0;
+    };
+
+    // An empty table of `count` places.
+    void freshSlots(std::size_t count) { slots_ = Slots(count); }
 
     // The folder path of the name in a place; reserved names are in the root.
     std::string_view parentOf(std::uint32_t place) const {
@@ -248,7 +278,7 @@ private:
     }
 
     void grow() {
-        std::vector<Slot> old = std::move(slots_);
+        Slots old = std::move(slots_);
         freshSlots(old.size() * 2);
         for (const Slot& slot : old) {
             if (slot.row == kEmpty)
@@ -261,7 +291,7 @@ private:
     }
 
     const std::vector<PlanRow>& rows_;
-    std::vector<Slot> slots_;
+    Slots slots_;
     std::vector<std::string_view> reserved_;
     std::string folded_;
     std::string dottedFolded_;
