@@ -30,6 +30,7 @@ void ImageWriter::run() {
     // After a stop the reader may still be inside a source file: once the completion is made
     // the caller may free the layout it reads, so the reader ends first (at its next piece).
     queue_.waitForReader();
+    queue_.releaseStorage();
     const bool failed = control_.finish();
     auto finished = [&] {
         if (completion_.finished != nullptr)
