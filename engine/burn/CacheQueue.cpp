@@ -84,16 +84,25 @@ void CacheQueue::finish() {
 }
 
 std::unique_ptr<Chunk> CacheQueue::take() {
+    std::vector<std::unique_ptr<Chunk>> chunks;
+    takeSome(chunks, 1);
+    return chunks.empty() ? nullptr : std::move(chunks.front());
+}
+
+void CacheQueue::takeSome(std::vector<std::unique_ptr<Chunk>>& chunks, std::size_t most) {
+    chunks.clear();
     std::unique_lock lock(mutex_);
     filled_.wait(lock, [&] { return stopped_ || finished_ || !waiting_.empty(); });
-    if (stopped_ || waiting_.empty())
-        return nullptr;
-    std::unique_ptr<Chunk> chunk = std::move(waiting_.front());
-    waiting_.pop_front();
+    if (stopped_)
+        return;
+    while (!waiting_.empty() && chunks.size() < most) {
+        chunks.push_back(std::move(waiting_.front()));
+        waiting_.pop_front();
+    }
     waitingCount_ = waiting_.size();
     lock.unlock();
-    room_.notify_one();
-    return chunk;
+    if (!chunks.empty())
+        room_.notify_one();
 }
 
 // Every chunk comes back: one that was written once is ready to be written again, where a new
@@ -101,6 +110,13 @@ std::unique_ptr<Chunk> CacheQueue::take() {
 void CacheQueue::recycle(std::unique_ptr<Chunk> chunk) {
     std::lock_guard lock(mutex_);
     spare_.push_back(std::move(chunk));
+}
+
+void CacheQueue::recycle(std::vector<std::unique_ptr<Chunk>>& chunks) {
+    std::lock_guard lock(mutex_);
+    for (std::unique_ptr<Chunk>& chunk : chunks)
+        spare_.push_back(std::move(chunk));
+    chunks.clear();
 }
 
 void CacheQueue::stop() {

@@ -39,8 +39,14 @@ public:
     // The next chunk; waits while none waits. Null at the end of the stream or after a stop.
     std::unique_ptr<Chunk> take();
 
+    // As take(), the next chunks up to `most` of those waiting into `chunks` (emptied first);
+    // none at the end of the stream or after a stop.
+    void takeSome(std::vector<std::unique_ptr<Chunk>>& chunks, std::size_t most);
+
     // Gives a written chunk back for reuse.
     void recycle(std::unique_ptr<Chunk> chunk);
+    // Gives written chunks back for reuse; `chunks` is left empty.
+    void recycle(std::vector<std::unique_ptr<Chunk>>& chunks);
 
     // The stream has ended and the reader with it: the chunks' storage goes back to the system.
     void releaseStorage();

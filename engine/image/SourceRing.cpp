@@ -57,7 +57,8 @@ bool supportsSteps(int fd) {
     return true;
 }
 
-template <typename T> T* at(void* base, unsigned offset) {
+template <typename T>
+T* at(void* base, unsigned offset) {
     return reinterpret_cast<T*>(static_cast<char*>(base) + offset);
 }
 
@@ -87,8 +88,7 @@ std::unique_ptr<SourceRing> SourceRing::open() {
         return nullptr;
     std::array<int, kSourcesPerCall> emptySlots;
     emptySlots.fill(-1);
-    if (registerWithRing(ring->fd_, IORING_REGISTER_FILES, emptySlots.data(), kSourcesPerCall) <
-        0)
+    if (registerWithRing(ring->fd_, IORING_REGISTER_FILES, emptySlots.data(), kSourcesPerCall) < 0)
         return nullptr;
 
     void* sq = ring->submissionRing_;
@@ -150,7 +150,8 @@ void SourceRing::queue(const WholeRead& read, unsigned slot, std::uint64_t tag) 
     close.user_data = tag << 2 | CloseStep;
 }
 
-template <typename Complete> bool SourceRing::submitAndWait(unsigned expected, Complete complete) {
+template <typename Complete>
+bool SourceRing::submitAndWait(unsigned expected, Complete complete) {
     __atomic_store_n(submissionTail_, *submissionTail_ + queued_, __ATOMIC_RELEASE);
     unsigned toSubmit = queued_;
     queued_ = 0;

@@ -36,7 +36,8 @@ private:
     io_uring_sqe& nextEntry();
     // Submits what is queued and waits for `expected` completions, handing each to `complete`;
     // false when the ring failed (it is then not used again).
-    template <typename Complete> bool submitAndWait(unsigned expected, Complete complete);
+    template <typename Complete>
+    bool submitAndWait(unsigned expected, Complete complete);
 
     int fd_ = -1;
     void* submissionRing_ = nullptr;

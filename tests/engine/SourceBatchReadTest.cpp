@@ -144,13 +144,11 @@ TEST(SourceBatchRead, TheRingGivesWhatOpenAndReadGave) {
         GTEST_SKIP() << "the kernel has no submission ring for this process";
     testing_support::TempFolder temp;
     const std::vector<Case> cases = trickySources(temp);
-    expectSameOutcomes(cases, readAll(cases, [&](std::span<dw::WholeRead> reads) {
-                           ring->readWhole(reads);
-                       }));
+    expectSameOutcomes(
+        cases, readAll(cases, [&](std::span<dw::WholeRead> reads) { ring->readWhole(reads); }));
     // The ring is used again after sources it could not read itself.
-    expectSameOutcomes(cases, readAll(cases, [&](std::span<dw::WholeRead> reads) {
-                           ring->readWhole(reads);
-                       }));
+    expectSameOutcomes(
+        cases, readAll(cases, [&](std::span<dw::WholeRead> reads) { ring->readWhole(reads); }));
 }
 
 } // namespace
