@@ -59,7 +59,7 @@ int notRegularError(int fd) {
     return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
 }
 
-class OneByOneReader : public SourceBatchReader {
+class OneSourceAfterAnother : public SourceBatchReader {
 public:
     void readWhole(std::span<WholeRead> reads) override {
         for (WholeRead& read : reads)
@@ -121,7 +121,7 @@ std::unique_ptr<SourceFile> PosixSourceFiles::open(const std::string& path, int&
 std::unique_ptr<SourceBatchReader> PosixSourceFiles::batchReader() {
     if (std::unique_ptr<SourceBatchReader> ring = SourceRing::open())
         return ring;
-    return std::make_unique<OneByOneReader>();
+    return std::make_unique<OneSourceAfterAnother>();
 }
 
 } // namespace dw

@@ -4,9 +4,9 @@ namespace dw {
 
 namespace {
 
-class OneByOneReader : public SourceBatchReader {
+class ThroughOpenAndRead : public SourceBatchReader {
 public:
-    explicit OneByOneReader(SourceFiles& files) : files_(files) {}
+    explicit ThroughOpenAndRead(SourceFiles& files) : files_(files) {}
 
     void readWhole(std::span<WholeRead> reads) override {
         for (WholeRead& read : reads) {
@@ -27,7 +27,7 @@ private:
 } // namespace
 
 std::unique_ptr<SourceBatchReader> SourceFiles::batchReader() {
-    return std::make_unique<OneByOneReader>(*this);
+    return std::make_unique<ThroughOpenAndRead>(*this);
 }
 
 } // namespace dw

@@ -25,7 +25,7 @@ static_assert(SourceRing::kSourcesPerCall * 3 <= kRingEntries);
 
 // O_CLOEXEC is refused for descriptors that live in the ring's own table: they never reach a
 // child process anyway.
-constexpr int kOpenFlags = O_RDONLY | O_NOCTTY | O_NONBLOCK;
+constexpr int kRingOpenFlags = O_RDONLY | O_NOCTTY | O_NONBLOCK;
 
 enum Step : std::uint64_t { OpenStep = 0, ReadStep = 1, CloseStep = 2 };
 constexpr int kNotCompleted = INT_MIN;
@@ -58,7 +58,7 @@ bool supportsSteps(int fd) {
 }
 
 template <typename T>
-T* at(void* base, unsigned offset) {
+T* fieldAt(void* base, unsigned offset) {
     return reinterpret_cast<T*>(static_cast<char*>(base) + offset);
 }
 
@@ -92,15 +92,15 @@ std::unique_ptr<SourceRing> SourceRing::open() {
         return nullptr;
 
     void* sq = ring->submissionRing_;
-    ring->submissionHead_ = at<unsigned>(sq, params.sq_off.head);
-    ring->submissionTail_ = at<unsigned>(sq, params.sq_off.tail);
-    ring->submissionMask_ = *at<unsigned>(sq, params.sq_off.ring_mask);
-    ring->submissionArray_ = at<unsigned>(sq, params.sq_off.array);
+    ring->submissionHead_ = fieldAt<unsigned>(sq, params.sq_off.head);
+    ring->submissionTail_ = fieldAt<unsigned>(sq, params.sq_off.tail);
+    ring->submissionMask_ = *fieldAt<unsigned>(sq, params.sq_off.ring_mask);
+    ring->submissionArray_ = fieldAt<unsigned>(sq, params.sq_off.array);
     void* cq = ring->completionRing_;
-    ring->completionHead_ = at<unsigned>(cq, params.cq_off.head);
-    ring->completionTail_ = at<unsigned>(cq, params.cq_off.tail);
-    ring->completionMask_ = *at<unsigned>(cq, params.cq_off.ring_mask);
-    ring->completions_ = at<io_uring_cqe>(cq, params.cq_off.cqes);
+    ring->completionHead_ = fieldAt<unsigned>(cq, params.cq_off.head);
+    ring->completionTail_ = fieldAt<unsigned>(cq, params.cq_off.tail);
+    ring->completionMask_ = *fieldAt<unsigned>(cq, params.cq_off.ring_mask);
+    ring->completions_ = fieldAt<io_uring_cqe>(cq, params.cq_off.cqes);
     return ring;
 }
 
@@ -129,7 +129,7 @@ void SourceRing::queue(const WholeRead& read, unsigned slot, std::uint64_t tag) 
     open.opcode = IORING_OP_OPENAT;
     open.fd = AT_FDCWD;
     open.addr = reinterpret_cast<std::uintptr_t>(read.path->c_str());
-    open.open_flags = kOpenFlags;
+    open.open_flags = kRingOpenFlags;
     open.file_index = slot + 1;
     open.flags = IOSQE_IO_LINK;
     open.user_data = tag << 2 | OpenStep;
