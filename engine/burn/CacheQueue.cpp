@@ -1,18 +1,61 @@
 #include "engine/burn/CacheQueue.h"
 
+#include <sys/mman.h>
+
 namespace dw {
 
+namespace {
+
+constexpr std::size_t kLargePageBytes = 2 * 1024 * 1024;
+
+} // namespace
+
+CacheQueue::~CacheQueue() {
+    releaseStorage();
+}
+
 std::unique_ptr<Chunk> CacheQueue::emptyChunk() {
-    {
-        std::lock_guard lock(mutex_);
-        if (!spare_.empty()) {
-            std::unique_ptr<Chunk> chunk = std::move(spare_.back());
-            spare_.pop_back();
-            chunk->bytes = 0;
-            return chunk;
+    std::lock_guard lock(mutex_);
+    if (spare_.empty())
+        return newChunk();
+    std::unique_ptr<Chunk> chunk = std::move(spare_.back());
+    spare_.pop_back();
+    chunk->bytes = 0;
+    return chunk;
+}
+
+// Room for the chunks the queue holds, the one the reader fills and the one the writer writes.
+std::unique_ptr<Chunk> CacheQueue::newChunk() {
+    if (storage_ == nullptr && storageBytes_ == 0) {
+        const std::size_t bytes = (limit_ + 2) * Chunk::kBytes;
+        storageBytes_ = (bytes + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+        void* mapped = ::mmap(nullptr, storageBytes_, PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (mapped == MAP_FAILED) {
+            storageBytes_ = 1; // not tried again
+        } else {
+            storage_ = static_cast<std::uint8_t*>(mapped);
+            ::madvise(storage_, storageBytes_, MADV_HUGEPAGE);
         }
     }
+    if (storage_ != nullptr && storageUsed_ + Chunk::kBytes <= storageBytes_) {
+        auto chunk = std::make_unique<Chunk>(storage_ + storageUsed_);
+        storageUsed_ += Chunk::kBytes;
+        return chunk;
+    }
     return std::make_unique<Chunk>();
+}
+
+void CacheQueue::releaseStorage() {
+    std::lock_guard lock(mutex_);
+    waiting_.clear();
+    waitingCount_ = 0;
+    spare_.clear();
+    if (storage_ != nullptr)
+        ::munmap(storage_, storageBytes_);
+    storage_ = nullptr;
+    storageBytes_ = 0;
+    storageUsed_ = 0;
 }
 
 bool CacheQueue::push(std::unique_ptr<Chunk> chunk, std::size_t room) {
@@ -41,24 +84,39 @@ void CacheQueue::finish() {
 }
 
 std::unique_ptr<Chunk> CacheQueue::take() {
-    std::unique_lock lock(mutex_);
-    filled_.wait(lock, [&] { return stopped_ || finished_ || !waiting_.empty(); });
-    if (stopped_ || waiting_.empty())
-        return nullptr;
-    std::unique_ptr<Chunk> chunk = std::move(waiting_.front());
-    waiting_.pop_front();
-    waitingCount_ = waiting_.size();
-    lock.unlock();
-    room_.notify_one();
-    return chunk;
+    std::vector<std::unique_ptr<Chunk>> chunks;
+    takeSome(chunks, 1);
+    return chunks.empty() ? nullptr : std::move(chunks.front());
 }
 
-// The reader holds at most one chunk, the writer one, the queue `limit`: more spares are never
-// needed.
+void CacheQueue::takeSome(std::vector<std::unique_ptr<Chunk>>& chunks, std::size_t most) {
+    chunks.clear();
+    std::unique_lock lock(mutex_);
+    filled_.wait(lock, [&] { return stopped_ || finished_ || !waiting_.empty(); });
+    if (stopped_)
+        return;
+    while (!waiting_.empty() && chunks.size() < most) {
+        chunks.push_back(std::move(waiting_.front()));
+        waiting_.pop_front();
+    }
+    waitingCount_ = waiting_.size();
+    lock.unlock();
+    if (!chunks.empty())
+        room_.notify_one();
+}
+
+// Every chunk comes back: one that was written once is ready to be written again, where a new
+// one costs the system's first write of its memory.
 void CacheQueue::recycle(std::unique_ptr<Chunk> chunk) {
     std::lock_guard lock(mutex_);
-    if (spare_.size() < 2)
+    spare_.push_back(std::move(chunk));
+}
+
+void CacheQueue::recycle(std::vector<std::unique_ptr<Chunk>>& chunks) {
+    std::lock_guard lock(mutex_);
+    for (std::unique_ptr<Chunk>& chunk : chunks)
         spare_.push_back(std::move(chunk));
+    chunks.clear();
 }
 
 void CacheQueue::stop() {

@@ -20,6 +20,9 @@ class CacheQueue {
 public:
     // `limit`: the chunks the cache holds (cache size div 64 KiB).
     explicit CacheQueue(std::size_t limit) : limit_(limit) {}
+    ~CacheQueue();
+    CacheQueue(const CacheQueue&) = delete;
+    CacheQueue& operator=(const CacheQueue&) = delete;
 
     std::size_t limit() const { return limit_; }
 
@@ -36,8 +39,17 @@ public:
     // The next chunk; waits while none waits. Null at the end of the stream or after a stop.
     std::unique_ptr<Chunk> take();
 
+    // As take(), the next chunks up to `most` of those waiting into `chunks` (emptied first);
+    // none at the end of the stream or after a stop.
+    void takeSome(std::vector<std::unique_ptr<Chunk>>& chunks, std::size_t most);
+
     // Gives a written chunk back for reuse.
     void recycle(std::unique_ptr<Chunk> chunk);
+    // Gives written chunks back for reuse; `chunks` is left empty.
+    void recycle(std::vector<std::unique_ptr<Chunk>>& chunks);
+
+    // The stream has ended and the reader with it: the chunks' storage goes back to the system.
+    void releaseStorage();
 
     // Stops the burn: drops the waiting chunks and wakes every waiting thread.
     void stop();
@@ -56,7 +68,16 @@ public:
     std::size_t waiting() const { return waitingCount_.load(); }
 
 private:
+    // A chunk over the next unused part of the storage, or over bytes of its own when that is
+    // used up; called with the lock held.
+    std::unique_ptr<Chunk> newChunk();
+
     const std::size_t limit_;
+    // The chunks' bytes, mapped when the first chunk is needed: one region with large pages,
+    // which the system makes ready at half the cost of small ones.
+    std::uint8_t* storage_ = nullptr;
+    std::size_t storageBytes_ = 0;
+    std::size_t storageUsed_ = 0;
     std::mutex mutex_;
     std::condition_variable room_;   // the reader waits here
     std::condition_variable filled_; // the writer waits here

@@ -13,7 +13,20 @@ namespace dw {
 struct Chunk {
     static constexpr std::size_t kBytes = 65'536;
 
-    std::unique_ptr<std::uint8_t[]> data{new std::uint8_t[kBytes]};
+    // Frees the chunk's bytes unless they belong to storage that outlives it.
+    struct Bytes {
+        bool owned = true;
+        void operator()(std::uint8_t* bytes) const {
+            if (owned)
+                delete[] bytes;
+        }
+    };
+
+    Chunk() = default;
+    // Over kBytes bytes of `storage`, which outlives the chunk.
+    explicit Chunk(std::uint8_t* storage) : data(storage, Bytes{false}) {}
+
+    std::unique_ptr<std::uint8_t[], Bytes> data{new std::uint8_t[kBytes], Bytes{}};
     std::size_t bytes = 0; // a multiple of 2048
 
     std::span<std::uint8_t> space() { return {data.get(), kBytes}; }

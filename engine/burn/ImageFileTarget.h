@@ -17,6 +17,9 @@ public:
 
     bool begin() override { return true; }
     bool write(Chunk& chunk) override;
+    // Up to a megabyte in one system call.
+    std::size_t chunksAtOnce() const override { return 16; }
+    std::size_t writeInOrder(std::span<Chunk* const> chunks) override;
     bool close() override;
     // A file that cannot be written to the end is reported as one that could not be created.
     PendingEngineError failure() const override { return {EngineError::CannotCreateFile, path_}; }

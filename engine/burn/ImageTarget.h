@@ -4,6 +4,9 @@
 #include "engine/burn/Chunk.h"
 #include "engine/burn/EngineErrors.h"
 
+#include <cstddef>
+#include <span>
+
 namespace dw {
 
 class ImageTarget {
@@ -15,6 +18,18 @@ public:
 
     // Writes the next chunk. False when it failed for good.
     virtual bool write(Chunk& chunk) = 0;
+
+    // How many chunks writeInOrder() takes at once. One: each written chunk counts at once in
+    // the progress (a drive may hold a write back for long).
+    virtual std::size_t chunksAtOnce() const { return 1; }
+
+    // Writes the next chunks in order; returns how many were written whole before one failed.
+    virtual std::size_t writeInOrder(std::span<Chunk* const> chunks) {
+        std::size_t written = 0;
+        while (written < chunks.size() && write(*chunks[written]))
+            ++written;
+        return written;
+    }
 
     // The stream stopped before its end (an abort, an unreadable source): the burn has failed,
     // and the target is closed next.

@@ -5,6 +5,9 @@
 #include "engine/burn/ImageTarget.h"
 #include "engine/burn/ThreadPriority.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace dw {
 
 void ImageWriter::run() {
@@ -30,6 +33,7 @@ void ImageWriter::run() {
     // After a stop the reader may still be inside a source file: once the completion is made
     // the caller may free the layout it reads, so the reader ends first (at its next piece).
     queue_.waitForReader();
+    queue_.releaseStorage();
     const bool failed = control_.finish();
     auto finished = [&] {
         if (completion_.finished != nullptr)
@@ -45,16 +49,29 @@ void ImageWriter::run() {
     }
 }
 
+// What waits in the queue is written together, as many chunks as the target takes at once.
 bool ImageWriter::writeChunks() {
     if (!target_.begin())
         return false;
-    while (std::unique_ptr<Chunk> chunk = queue_.take()) {
-        if (!target_.write(*chunk))
+    const std::size_t most = std::max<std::size_t>(1, target_.chunksAtOnce());
+    std::vector<std::unique_ptr<Chunk>> chunks;
+    std::vector<Chunk*> order;
+    for (;;) {
+        queue_.takeSome(chunks, most);
+        if (chunks.empty())
+            return true;
+        order.clear();
+        for (const std::unique_ptr<Chunk>& chunk : chunks)
+            order.push_back(chunk.get());
+        const std::size_t written = target_.writeInOrder(order);
+        std::uint32_t blocks = 0;
+        for (std::size_t i = 0; i < written; ++i)
+            blocks += static_cast<std::uint32_t>(chunks[i]->bytes / 2048);
+        blocksWritten_ += blocks;
+        if (written < chunks.size())
             return false;
-        blocksWritten_ += static_cast<std::uint32_t>(chunk->bytes / 2048);
-        queue_.recycle(std::move(chunk));
+        queue_.recycle(chunks);
     }
-    return true;
 }
 
 } // namespace dw

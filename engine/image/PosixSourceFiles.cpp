@@ -1,9 +1,12 @@
 #include "engine/image/PosixSourceFiles.h"
 
+#include "engine/image/SourceRing.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace dw {
@@ -21,9 +24,15 @@ public:
     PosixSourceFile& operator=(const PosixSourceFile&) = delete;
 
     ReadResult read(std::uint8_t* out, std::size_t length, std::uint64_t offset) override {
-        ReadResult result;
+        return readFrom(fd_, out, length, offset, {});
+    }
+
+    // Reads until `length` bytes, the end or an error; `done` were read already.
+    static ReadResult readFrom(int fd, std::uint8_t* out, std::size_t length, std::uint64_t offset,
+                               ReadResult done) {
+        ReadResult result = done;
         while (result.bytes < length) {
-            const ssize_t n = ::pread(fd_, out + result.bytes, length - result.bytes,
+            const ssize_t n = ::pread(fd, out + result.bytes, length - result.bytes,
                                       static_cast<off_t>(offset + result.bytes));
             if (n < 0 && errno == EINTR)
                 continue;
@@ -42,7 +51,53 @@ private:
     int fd_;
 };
 
+// What open() refuses a source that is no regular file with.
+int notRegularError(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        return 0;
+    return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+}
+
+class OneSourceAfterAnother : public SourceBatchReader {
+public:
+    void readWhole(std::span<WholeRead> reads) override {
+        for (WholeRead& read : reads)
+            readWholeSource(read);
+    }
+};
+
 } // namespace
+
+void readWholeSource(WholeRead& read) {
+    const int fd = ::open(read.path->c_str(), kOpenFlags);
+    if (fd < 0) {
+        read.opened = false;
+        read.openError = errno;
+        return;
+    }
+    ssize_t n = 0;
+    do {
+        n = ::pread(fd, read.out, read.size + 1, static_cast<off_t>(read.offset));
+    } while (n < 0 && errno == EINTR);
+    const int readError = n < 0 ? errno : 0;
+    if (n >= 0 && static_cast<std::size_t>(n) == read.size) {
+        read.bytes = read.size;
+    } else if (const int refused = notRegularError(fd); refused != 0) {
+        read.opened = false;
+        read.openError = refused;
+    } else {
+        // Grown, shrunk or failed: what the read loop of an opened file gives.
+        SourceFile::ReadResult done;
+        done.bytes = n > 0 ? std::min(static_cast<std::size_t>(n), read.size) : 0;
+        done.error = readError;
+        if (readError == 0)
+            done = PosixSourceFile::readFrom(fd, read.out, read.size, read.offset, done);
+        read.bytes = done.bytes;
+        read.readError = done.error;
+    }
+    ::close(fd);
+}
 
 std::unique_ptr<SourceFile> PosixSourceFiles::open(const std::string& path, int& systemError) {
     const int fd = ::open(path.c_str(), kOpenFlags);
@@ -61,6 +116,12 @@ std::unique_ptr<SourceFile> PosixSourceFiles::open(const std::string& path, int&
     if (info.st_size > kAdvisedFileBytes)
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return std::make_unique<PosixSourceFile>(fd);
+}
+
+std::unique_ptr<SourceBatchReader> PosixSourceFiles::batchReader() {
+    if (std::unique_ptr<SourceBatchReader> ring = SourceRing::open())
+        return ring;
+    return std::make_unique<OneSourceAfterAnother>();
 }
 
 } // namespace dw

@@ -10,6 +10,14 @@ namespace dw {
 class PosixSourceFiles : public SourceFiles {
 public:
     std::unique_ptr<SourceFile> open(const std::string& path, int& systemError) override;
+
+    // Through the kernel's submission ring where it has one, else one source after another.
+    std::unique_ptr<SourceBatchReader> batchReader() override;
 };
+
+// Reads one source whole as open() and a read of its size would, with fewer system calls: one
+// read of a byte more than its size tells that the source is still a file of that size, and
+// only a read that gives anything else asks what kind of file it is.
+void readWholeSource(WholeRead& read);
 
 } // namespace dw

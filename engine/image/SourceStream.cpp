@@ -67,7 +67,7 @@ SourceFile::ReadResult SourceStream::readNext(std::uint8_t* out, std::size_t len
     const std::size_t position = static_cast<std::size_t>(done_);
     if (readAhead_->bytes > position)
         result.bytes = std::min(length, readAhead_->bytes - position);
-    std::memcpy(out, readAhead_->data + position, result.bytes);
+    std::memcpy(out, readAhead_->out + position, result.bytes);
     if (result.bytes < length)
         result.error = readAhead_->readError;
     return result;

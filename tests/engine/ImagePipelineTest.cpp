@@ -8,6 +8,7 @@
 
 #include "engine/burn/BurnPipeline.h"
 #include "engine/burn/CacheQueue.h"
+#include "engine/burn/ImageFileTarget.h"
 #include "engine/burn/ImageWriter.h"
 #include "engine/layout/LayoutDir.h"
 #include "engine/object/EngineErrorText.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -65,6 +67,41 @@ TEST(CacheQueue, HandsChunksOverInOrderAndPrimesWhenFull) {
     EXPECT_EQ(queue.take()->bytes, 6144u);
     EXPECT_NE(queue.take(), nullptr);
     EXPECT_EQ(queue.take(), nullptr) << "the end of the stream";
+}
+
+// Chunks written together reach the image file whole and in order, the last one padded, and
+// however many are handed over at once.
+TEST(ImageFileTarget, WritesChunksHandedOverTogetherInOrder) {
+    TempFolder temp;
+    const std::string path = temp / "image.iso";
+    int error = 0;
+    const auto target = dw::ImageFileTarget::create(path, error);
+    ASSERT_NE(target, nullptr);
+    dw::CacheQueue queue(80);
+    std::vector<std::unique_ptr<dw::Chunk>> chunks;
+    std::string expected;
+    for (int i = 0; i < 70; ++i) {
+        auto chunk = queue.emptyChunk();
+        chunk->bytes = i == 69 ? 3 * 2048 : dw::Chunk::kBytes;
+        const std::string content = pattern(chunk->bytes, i);
+        std::memcpy(chunk->data.get(), content.data(), content.size());
+        expected += content;
+        chunks.push_back(std::move(chunk));
+    }
+    expected.resize(70 * dw::Chunk::kBytes, '\0');
+    std::vector<dw::Chunk*> order;
+    for (const auto& chunk : chunks)
+        order.push_back(chunk.get());
+    EXPECT_EQ(target->writeInOrder(std::span(order).first(1)), 1u);
+    EXPECT_EQ(target->writeInOrder(std::span(order).subspan(1)), 69u);
+    EXPECT_TRUE(target->close());
+    const auto written = readWholeFile(path);
+    EXPECT_TRUE(std::string(written.begin(), written.end()) == expected);
+
+    const auto full = dw::ImageFileTarget::create("/dev/full", error);
+    if (full) {
+        EXPECT_EQ(full->writeInOrder(order), 0u) << "nothing counts as written";
+    }
 }
 
 TEST(CacheQueue, StopWakesEveryWaiterAndDropsWhatWaits) {

@@ -1,0 +1,61 @@
+#pragma once
+// Sources read whole in batches through the kernel's submission ring (io_uring): for each source
+// a linked open, read and close, and for a whole batch one system call. The outcomes are those
+// of readWholeSource(): a read that does not give exactly the source's size is done again that
+// way, which also tells what kind of file it met. Where the kernel has no such ring, or refuses
+// it, open() gives null and the caller reads one source after another.
+
+#include "engine/image/SourceFiles.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+struct io_uring_sqe;
+struct io_uring_cqe;
+
+namespace dw {
+
+class SourceRing : public SourceBatchReader {
+public:
+    // Sources one system call takes at most.
+    static constexpr unsigned kSourcesPerCall = 16;
+
+    static std::unique_ptr<SourceRing> open();
+    ~SourceRing() override;
+    SourceRing(const SourceRing&) = delete;
+    SourceRing& operator=(const SourceRing&) = delete;
+
+    void readWhole(std::span<WholeRead> reads) override;
+
+private:
+    SourceRing() = default;
+    bool map();
+    // Queues the open, read and close of `read` through descriptor slot `slot`.
+    void queue(const WholeRead& read, unsigned slot, std::uint64_t tag);
+    io_uring_sqe& nextEntry();
+    // Submits what is queued and waits for `expected` completions, handing each to `complete`;
+    // false when the ring failed (it is then not used again).
+    template <typename Complete>
+    bool submitAndWait(unsigned expected, Complete complete);
+
+    int fd_ = -1;
+    void* submissionRing_ = nullptr;
+    std::size_t submissionRingBytes_ = 0;
+    void* completionRing_ = nullptr;
+    std::size_t completionRingBytes_ = 0;
+    io_uring_sqe* entries_ = nullptr;
+    std::size_t entriesBytes_ = 0;
+    unsigned* submissionHead_ = nullptr;
+    unsigned* submissionTail_ = nullptr;
+    unsigned submissionMask_ = 0;
+    unsigned* submissionArray_ = nullptr;
+    unsigned* completionHead_ = nullptr;
+    unsigned* completionTail_ = nullptr;
+    unsigned completionMask_ = 0;
+    io_uring_cqe* completions_ = nullptr;
+    unsigned queued_ = 0; // entries written since the last submission
+    bool broken_ = false;
+};
+
+} // namespace dw
