@@ -18,10 +18,10 @@ bool isRowTicked(const RestoreTreeRow& row, bool onlyFiles) {
 RestoreTreeRow pieceRow(const RestoreTreeRow& split, int m) {
     RestoreTreeRow piece = split;
     piece.kind = kKindPiece;
-    piece.pathOnDisc = piecePathOnDisc(pieceDiscPath(split.pathOnDisc), m);
+    piece.setPathOnDisc(piecePathOnDisc(pieceDiscPath(split.pathOnDisc()), m));
     piece.setOriginName(QString());
     piece.disc = split.pieceDiscs().mid((m - 1) * 3, 3).toInt();
-    piece.discText = QString::number(piece.disc);
+    piece.setDiscText(QString::number(piece.disc));
     piece.check = RestoreCheckState::Checked;
     return piece;
 }

@@ -260,7 +260,7 @@ TEST_F(RestoreRun, TheNeededDiscsAndThePieceRows) {
         EXPECT_EQ(row.kind, restore::kKindPiece);
         EXPECT_EQ(row.check, restore::RestoreCheckState::Checked);
         EXPECT_EQ(row.name, "big.iso");
-        pieces << row.discText + u' ' + row.pathOnDisc;
+        pieces << row.discText() + u' ' + row.pathOnDisc();
     }
     EXPECT_EQ(pieces, (QStringList{"2 big.iso\\big.iso.001", "3 big.iso\\big.iso.002",
                                    "3 big.iso\\big.iso.003", "4 big.iso\\big.iso.004"}));
@@ -299,7 +299,8 @@ TEST_F(RestoreRun, ThePieceRowsOfManySplitFilesGoInAndOutInOnePass) {
     for (int i = 0; i < kSplitFiles; ++i) {
         const int split = 2 + 3 * i;
         EXPECT_EQ(tree.row(split).kind, restore::kKindSplitFile);
-        EXPECT_EQ(tree.row(split + 1).pathOnDisc, QStringLiteral("F\\s%1.iso\\s%1.iso.001").arg(i));
+        EXPECT_EQ(tree.row(split + 1).pathOnDisc(),
+                  QStringLiteral("F\\s%1.iso\\s%1.iso.001").arg(i));
         EXPECT_EQ(tree.row(split + 2).disc, 2);
     }
     EXPECT_EQ(tree.row(tree.rowCount()).name, "z.txt");

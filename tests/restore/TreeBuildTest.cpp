@@ -25,7 +25,7 @@ const QString kInstaller = QStringLiteral("_Mendloft_Installer.exe");
 
 // Every field of a row, as text.
 QStringList rowFields(const restore::RestoreTreeRow& row) {
-    QStringList fields{row.name,         row.pathOnDisc,   row.discText,  row.typeName,
+    QStringList fields{row.name,         row.pathOnDisc(), row.discText(), row.typeName(),
                        row.originName(), row.pieceDiscs(), row.iconName()};
     for (const std::int64_t number :
          {row.size, static_cast<std::int64_t>(row.modified), std::int64_t{row.modifiedIsStamp},
@@ -109,15 +109,15 @@ TEST(TreeBuild, EveryRowWithItsColumns) {
         EXPECT_EQ(tree.row(r).level, levels[static_cast<std::size_t>(r - 1)]) << "row " << r;
 
     // Cell data: the paths as the index holds them, sizes, stamps, pieces.
-    EXPECT_EQ(tree.row(2).pathOnDisc, "Photos\\");
-    EXPECT_EQ(tree.row(6).pathOnDisc, "Photos\\big.iso\\");
+    EXPECT_EQ(tree.row(2).pathOnDisc(), "Photos\\");
+    EXPECT_EQ(tree.row(6).pathOnDisc(), "Photos\\big.iso\\");
     EXPECT_EQ(tree.row(6).pieceCount, 3);
     EXPECT_EQ(tree.row(6).pieceDiscs(), "002002003");
     EXPECT_EQ(tree.row(10).pieceDiscs(), "003003");
     EXPECT_EQ(tree.row(6).size, 3'000'000'000);
     EXPECT_EQ(tree.row(3).modified, 20070315140509u);
     EXPECT_TRUE(tree.row(3).originName().isEmpty());
-    EXPECT_EQ(tree.row(9).pathOnDisc, "Docs\\LONGNA~1.DOC");
+    EXPECT_EQ(tree.row(9).pathOnDisc(), "Docs\\LONGNA~1.DOC");
     EXPECT_EQ(tree.row(9).originName(), "Docs\\Long name document.doc");
     EXPECT_EQ(tree.getRestoreRowPath(9), "Docs\\Long name document.doc");
     EXPECT_EQ(tree.getRestoreRowPath(4), "Photos\\2001\\");
@@ -263,7 +263,7 @@ TEST(TreeBuild, OddLines) {
     build(tree, lines);
     ASSERT_EQ(tree.rowCount(), 4);
     EXPECT_EQ(tree.row(1).name, "  x.txt  ");
-    EXPECT_EQ(tree.row(1).pathOnDisc, "  x.txt  ");
+    EXPECT_EQ(tree.row(1).pathOnDisc(), "  x.txt  ");
     EXPECT_EQ(tree.row(1).size, 12);
     EXPECT_EQ(tree.row(1).modified, 2007u);
     EXPECT_EQ(tree.text(1, restore::TreeColumn::Modified), "");
@@ -289,8 +289,8 @@ TEST(TreeBuild, FoldersDeeperThanLevel255AreHeldLikeTheOthers) {
     EXPECT_EQ(tree.row(301).level, 300);
     EXPECT_EQ(tree.row(301).parent, 300);
     EXPECT_EQ(tree.row(300).parent, 299);
-    EXPECT_EQ(tree.row(1).discText, "1-2");
-    EXPECT_EQ(tree.row(300).discText, "2");
+    EXPECT_EQ(tree.row(1).discText(), "1-2");
+    EXPECT_EQ(tree.row(300).discText(), "2");
 }
 
 // The texts a row takes from its names: leaf name, Name on Disc, Origin Name, the path the
@@ -298,7 +298,7 @@ TEST(TreeBuild, FoldersDeeperThanLevel255AreHeldLikeTheOthers) {
 QStringList nameTexts(const RestoreTree& tree, int r) {
     const restore::RestoreTreeRow& row = tree.row(r);
     return {row.name,
-            row.pathOnDisc,
+            row.pathOnDisc(),
             row.originName(),
             tree.getRestoreRowPath(r),
             QString::number(row.level),
@@ -465,7 +465,7 @@ TEST(TreeBuild, NamesOfAnyBytesAreTheirTextAsWritten) {
         const QString inner = path.endsWith(u'\\') ? path.chopped(1) : path;
         const QString after = inner.mid(inner.lastIndexOf(u'\\') + 1);
         const restore::RestoreTreeRow& row = built.rows[i];
-        EXPECT_EQ(row.pathOnDisc, path) << names[i].toHex().toStdString();
+        EXPECT_EQ(row.pathOnDisc(), path) << names[i].toHex().toStdString();
         EXPECT_EQ(row.name, after.isEmpty() ? inner : after) << names[i].toHex().toStdString();
         EXPECT_EQ(row.level, core::DiscPath.pathDepth(path)) << names[i].toHex().toStdString();
     }
