@@ -47,7 +47,7 @@ bool collectRestoreDiscs(RestoreTree& tree, bool onlyFiles, std::vector<int>& di
             continue;
         RestoreTree::RowBlock& block = pieces.emplace_back();
         block.before = r + 1;
-        block.rows.reserve(static_cast<std::size_t>(std::max(row.pieceCount, 0)));
+        block.rows.reserve(static_cast<std::size_t>(std::max<int>(row.pieceCount, 0)));
         for (int m = 1; m <= row.pieceCount; ++m)
             block.rows.push_back(pieceRow(row, m));
     }

@@ -12,9 +12,13 @@ QString searchText(const QString& text, int matchCase) {
 }
 
 int firstMatchFrom(const RestoreTree& tree, int first, const QString& search, int matchCase) {
+    // One text for every row's name, and its upper case made in its place.
+    QString name;
     for (int r = first; r <= tree.rowCount(); ++r) {
-        const QString& name = tree.row(r).name;
-        if ((matchCase == 0 ? name.toUpper() : name).contains(search))
+        tree.row(r).readName(name);
+        if (matchCase == 0)
+            name = std::move(name).toUpper();
+        if (name.contains(search))
             return r;
     }
     return 0;

@@ -33,7 +33,7 @@ QString RestoreTree::text(int r, int column) const {
     const RestoreTreeRow& item = row(r);
     switch (static_cast<TreeColumn>(column)) {
     case TreeColumn::Name:
-        return item.name;
+        return item.name();
     case TreeColumn::Disc:
         return item.discText();
     case TreeColumn::Size:

@@ -2,7 +2,6 @@
 
 #include "core/files/FileTypeNames.h"
 #include "core/files/MappedBytes.h"
-#include "core/grids/SharedTextBlocks.h"
 
 #include <QHash>
 
@@ -17,15 +16,15 @@ namespace {
 // pages (a block is not aligned to them), filled with far fewer page faults. What a block
 // leaves unused is address space only. A small index gets small blocks: each load would else
 // pay for a large block's first pages.
-constexpr qsizetype kLargestNameBlockChars = qsizetype{16} << 20;
+constexpr std::size_t kSmallestNameBlock = std::size_t{64} << 10;
+constexpr std::size_t kLargestNameBlock = std::size_t{32} << 20;
 // Room for a name of some length per expected row.
-constexpr qsizetype kNameCharsPerRow = 64;
+constexpr std::size_t kNameBytesPerRow = 64;
 
-qsizetype nameBlockCharsFor(std::size_t expectedRows) {
-    const auto wanted = static_cast<qsizetype>(
-        std::min<std::size_t>(expectedRows, kLargestNameBlockChars / kNameCharsPerRow) *
-        kNameCharsPerRow);
-    return std::clamp(wanted, core::SharedTextBlocks::kDefaultBlockChars, kLargestNameBlockChars);
+std::size_t nameBlockBytesFor(std::size_t expectedRows) {
+    return std::clamp(std::min(expectedRows, kLargestNameBlock / kNameBytesPerRow) *
+                          kNameBytesPerRow,
+                      kSmallestNameBlock, kLargestNameBlock);
 }
 
 QString threeDigits(std::int64_t number) {
@@ -47,11 +46,10 @@ public:
     explicit TreeRowBuilder(std::size_t expectedRows)
         // The type name of a file without extension, and of a folder.
         : plainTypeName_(core::typeNameForFileName(QStringLiteral("Dummy"))),
-          tables_(new RestoreRowTables), names_(nameBlockCharsFor(expectedRows)) {
+          tables_(new RestoreRowTables), nameBlockBytes_(nameBlockBytesFor(expectedRows)) {
         rows_.reserve(expectedRows);
         core::preferLargePages(rows_.data(), rows_.capacity() * sizeof(RestoreTreeRow));
-        folderType_ = tables_->typeNames.size();
-        tables_->typeNames.push_back(core::kFolderTypeName);
+        folderType_ = placeOf(tables_->typeNames, typeNamePlaces_, core::kFolderTypeName);
     }
 
     void addEntry(const IndexLineBytes& fields);
@@ -86,7 +84,9 @@ private:
     // The row's names: the leaf it shows, its folder and its level, from the path it shows
     // (`display`, which is its Name on Disc when `ownName`).
     void fillNames(RestoreTreeRow& row, QByteArrayView display, bool ownName);
-    std::size_t typeNameOf(QStringView extension);
+    // Keeps a leaf name's bytes for the row.
+    void keepName(RestoreTreeRow& row, QByteArrayView leaf);
+    std::size_t typeNameOf(QByteArrayView extension);
     // The place of a text in one of the tables, added when it is new.
     static std::size_t placeOf(std::vector<QString>& table, QHash<QString, std::size_t>& places,
                                const QString& text);
@@ -107,9 +107,11 @@ private:
     int runningDisc_ = 1;
     int lines_ = 0; // entry lines given
     bool firstFile_ = true;
-    QString previousExtension_;
+    QByteArray previousExtension_;
     std::size_t previousTypeName_ = 0;
-    QHash<QString, std::size_t> typeNames_; // by extension: one desktop lookup per extension
+    // By the extension's bytes: one desktop lookup per extension.
+    QHash<QByteArray, std::size_t> typeNames_;
+    QHash<QString, std::size_t> typeNamePlaces_;
     QHash<QString, std::size_t> discTextPlaces_;
     QHash<QByteArray, std::size_t> discFieldTexts_;
     QByteArray lastDiscField_;
@@ -119,8 +121,11 @@ private:
     // the index comes back to a folder after the folders in it.
     std::vector<KnownFolder> knownFolders_;
     std::size_t lastFolder_ = 0;
-    // The names of the rows: a million of them would cost a memory block each.
-    core::SharedTextBlocks names_;
+    // The names of the rows, in the tables' blocks: a million of them would cost a memory
+    // block each. The room left in the last block.
+    std::size_t nameBlockBytes_;
+    char* nameRoom_ = nullptr;
+    std::size_t nameRoomLeft_ = 0;
 
     // A split file's row takes the disc numbers of the lines that follow it, as many as it
     // has pieces: the discs of the lines within reach of a split file are kept, in line
@@ -145,6 +150,13 @@ constexpr std::size_t kKnownFolderDepths = 64;
 QStringView extensionOf(const QString& name) {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QStringView() : QStringView(name).mid(dot);
+}
+
+// The same of the name's bytes: "." stands for itself in UTF-8, and the bytes from it on
+// decode as they do in the whole name.
+QByteArrayView extensionOf(QByteArrayView name) {
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot < 0 ? QByteArrayView() : name.sliced(dot);
 }
 
 // The outline level of a path as PathParts::pathDepth gives it, of its bytes.
@@ -192,7 +204,7 @@ void TreeRowBuilder::fillNames(RestoreTreeRow& row, QByteArrayView display, bool
     const qsizetype after = separator == nullptr ? 0 : separator - inner.data() + 1;
     const QByteArrayView leaf = after < inner.size() ? inner.sliced(after) : inner;
     const QByteArrayView prefix = inner.first(inner.size() - leaf.size());
-    row.name = names_.addUtf8(leaf);
+    keepName(row, leaf);
     const KnownFolder& folder = folderOf(prefix);
     row.folder_ = folder.folder;
     // A path below a folder is as deep as the "\" in the folder's path.
@@ -200,6 +212,33 @@ void TreeRowBuilder::fillNames(RestoreTreeRow& row, QByteArrayView display, bool
     if (ownName)
         row.pathForm_ = chopped ? RestoreTreeRow::PathForm::FolderNameAndSeparator
                                 : RestoreTreeRow::PathForm::FolderAndName;
+}
+
+void TreeRowBuilder::keepName(RestoreTreeRow& row, QByteArrayView leaf) {
+    const auto length = static_cast<std::size_t>(leaf.size());
+    const bool longName = length >= RestoreTreeRow::kLongName;
+    const std::size_t room = length + (longName ? sizeof(std::uint32_t) : 0);
+    if (room > nameRoomLeft_) {
+        // A name longer than a quarter block gets a block of its own.
+        const std::size_t block = room > nameBlockBytes_ / 4 ? room : nameBlockBytes_;
+        auto& blocks = tables_->nameBlocks;
+        blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
+        if (block > kSmallestNameBlock)
+            core::preferLargePages(blocks.back().get(), block);
+        nameRoom_ = blocks.back().get();
+        nameRoomLeft_ = block;
+    }
+    if (longName) {
+        const auto bytes = static_cast<std::uint32_t>(length);
+        std::memcpy(nameRoom_, &bytes, sizeof bytes);
+        nameRoom_ += sizeof bytes;
+    }
+    if (length > 0)
+        std::memcpy(nameRoom_, leaf.data(), length);
+    row.name_ = nameRoom_;
+    row.nameLength_ = longName ? RestoreTreeRow::kLongName : static_cast<std::uint16_t>(length);
+    nameRoom_ += length;
+    nameRoomLeft_ -= room;
 }
 
 std::size_t TreeRowBuilder::placeOf(std::vector<QString>& table,
@@ -228,14 +267,16 @@ void TreeRowBuilder::setDiscText(RestoreTreeRow& row, std::size_t place) {
         row.setDiscText(tables_->discTexts[place]);
 }
 
-std::size_t TreeRowBuilder::typeNameOf(QStringView extension) {
-    // The key only borrows the name's characters for the lookup.
-    const QString key = QString::fromRawData(extension.data(), extension.size());
+std::size_t TreeRowBuilder::typeNameOf(QByteArrayView extension) {
+    // The key only borrows the name's bytes for the lookup.
+    const QByteArray key = QByteArray::fromRawData(extension.data(), extension.size());
     auto found = typeNames_.constFind(key);
     if (found == typeNames_.constEnd()) {
-        const QString owned = extension.toString();
-        found = typeNames_.insert(owned, tables_->typeNames.size());
-        tables_->typeNames.push_back(core::getExtensionDescription(owned, plainTypeName_));
+        // Bytes that differ may make one text: the lookup is by text.
+        found = typeNames_.insert(
+            extension.toByteArray(),
+            placeOf(tables_->typeNames, typeNamePlaces_,
+                    core::getExtensionDescription(indexFieldText(extension), plainTypeName_)));
     }
     return *found;
 }
@@ -256,8 +297,8 @@ std::size_t TreeRowBuilder::discTextOf(QByteArrayView bytes) {
 }
 
 void TreeRowBuilder::fillTypeName(RestoreTreeRow& row) {
-    const QStringView extension = extensionOf(row.name);
-    if (firstFile_ || extension != previousExtension_) {
+    const QByteArrayView extension = extensionOf(row.nameBytes());
+    if (firstFile_ || extension != QByteArrayView(previousExtension_)) {
         previousExtension_.resize(0); // keeps its memory for the next extension
         previousExtension_.append(extension);
         previousTypeName_ = typeNameOf(extension);
@@ -268,21 +309,23 @@ void TreeRowBuilder::fillTypeName(RestoreTreeRow& row) {
 
 void TreeRowBuilder::fillIcons(IconMode mode) {
     bool firstFile = true;
-    QStringView previousExtension;
+    QString previousExtension;
     QString iconName;
     for (RestoreTreeRow& row : rows_) {
         if (row.isFolder()) {
             row.icon = RowIcon::Folder;
             continue;
         }
-        const QStringView extension = extensionOf(row.name);
+        // Pictures go with at most 4096 lines: the names are made here.
+        const QString name = row.name();
+        const QStringView extension = extensionOf(name);
         const bool newExtension = firstFile || extension != previousExtension;
         firstFile = false;
-        previousExtension = extension;
+        previousExtension = extension.toString();
         if (mode == IconMode::ShellIcons) {
             // One look per run of rows with the same extension: the first row's.
             if (newExtension)
-                iconName = row.name;
+                iconName = name;
             row.icon = RowIcon::Shell;
             row.setIconName(iconName);
         } else {
@@ -359,8 +402,8 @@ void TreeRowBuilder::addEntry(const IndexLineBytes& fields) {
     }
     const bool split = row.kind == kKindSplitFile;
     if (split) {
-        row.pieceCount =
-            toInt(std::clamp<std::int64_t>(leadingNumber64(field(kFieldSplit)), 0, INT16_MAX));
+        row.pieceCount = static_cast<std::int16_t>(
+            std::clamp<std::int64_t>(leadingNumber64(field(kFieldSplit)), 0, INT16_MAX));
         if (row.pieceCount > 0) {
             splitRows_.push_back({rows_.size() - 1, followingDiscs_.size(), row.pieceCount});
             reachEnd_ = std::max(reachEnd_, line + 1 + row.pieceCount);

@@ -1,13 +1,41 @@
 #include "restore/RestoreTreeRow.h"
 
+#include "restore/IndexTable.h"
+
+#include <QStringDecoder>
+
+#include <cstring>
+
 namespace restore {
+
+QByteArrayView RestoreTreeRow::nameBytes() const {
+    if (nameLength_ != kLongName)
+        return {name_, nameLength_};
+    std::uint32_t length = 0;
+    std::memcpy(&length, name_ - sizeof length, sizeof length);
+    return {name_, static_cast<qsizetype>(length)};
+}
+
+QString RestoreTreeRow::name() const {
+    return indexFieldText(nameBytes());
+}
+
+void RestoreTreeRow::readName(QString& text) const {
+    const QByteArrayView bytes = nameBytes();
+    // As indexFieldText decodes: UTF-8 never takes fewer bytes than UTF-16 takes characters.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    text.resize(bytes.size());
+    const QChar* const end = decoder.appendToBuffer(text.data(), bytes);
+    text.resize(end - text.constData());
+}
 
 QString RestoreTreeRow::pathOnDisc() const {
     switch (pathForm_) {
     case PathForm::FolderAndName:
-        return folder_->path.isEmpty() ? name : folder_->path + name;
+        return folder_->path + name();
     case PathForm::FolderNameAndSeparator:
-        return folder_->path + name + u'\\';
+        return folder_->path + name() + u'\\';
     case PathForm::Extras:
         break;
     }

@@ -3,12 +3,14 @@
 // with every column the restore reads. Texts that follow from a value (the size text, the
 // date text, the row numbers) are not kept twice: RestoreTree::text makes them.
 
+#include <QByteArrayView>
 #include <QExplicitlySharedDataPointer>
 #include <QSharedData>
 #include <QSharedDataPointer>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace restore {
@@ -56,11 +58,12 @@ enum class RowIcon : std::uint8_t {
     Shell, // the desktop's icon of a file named iconName
 };
 
-// The texts the rows of one build share, each kept once: the type names and the disc texts,
-// which a row names by its place in the table.
+// What the rows of one build share: the type names and the disc texts, each kept once, which a
+// row names by its place in the table, and the blocks that hold the rows' leaf names.
 struct RestoreRowTables : QSharedData {
     std::vector<QString> typeNames;
     std::vector<QString> discTexts;
+    std::vector<std::unique_ptr<char[]>> nameBlocks;
 };
 
 // The folder a row lies in, shared by every row in it: the folder's Name on Disc with its "\"
@@ -83,11 +86,14 @@ struct RestoreTreeRowExtras : QSharedData {
 
 class TreeRowBuilder;
 
-// A million rows of a large index live at once: a row keeps its own name and numbers and
-// shares the rest (its folder's path, the type and disc texts), so that it takes 96 bytes.
+// A million rows of a large index live at once: a row keeps its numbers and its leaf name as
+// the index writes it (UTF-8, in its build's blocks) and shares the rest (its folder's path,
+// the type and disc texts), so that it takes 80 bytes.
 struct RestoreTreeRow {
-    QString name; // column 0 text: the leaf name
-
+    // Column 0 text: the leaf name.
+    QString name() const;
+    // The same into `text`, which keeps its memory: a pass over many rows makes no text per row.
+    void readName(QString& text) const;
     // Column 0 data: the Name on Disc as written, folders keep their "\". Made when asked
     // for: nearly every row's is its folder's path followed by its name.
     QString pathOnDisc() const;
@@ -116,9 +122,9 @@ struct RestoreTreeRow {
     int disc = 0;
     int firstDisc = 0;
     int lastDisc = 0;
-    int ownRow = 0;     // column 7: a folder's own row number; 0 for the others
-    int level = -1;     // outline level: -1 a top-level file, 0 a top-level folder
-    int pieceCount = 0; // column 5 data of a split file
+    int ownRow = 0;              // column 7: a folder's own row number; 0 for the others
+    int level = -1;              // outline level: -1 a top-level file, 0 a top-level folder
+    std::int16_t pieceCount = 0; // column 5 data of a split file
     RestoreCheckState check = RestoreCheckState::Unchecked;
     RowIcon icon = RowIcon::None;
     bool modifiedIsStamp = false;
@@ -134,6 +140,8 @@ private:
     enum class PathForm : std::uint8_t { Extras, FolderAndName, FolderNameAndSeparator };
     // A table place meaning the text is in the extras.
     static constexpr std::uint16_t kInExtras = 0xFFFF;
+    // The length of a leaf name this long or longer stands in the 4 bytes before its bytes.
+    static constexpr std::uint16_t kLongName = 0xFFFF;
 
     static const QString& noText() {
         static const QString empty;
@@ -149,16 +157,19 @@ private:
     }
     const QString& tableText(std::vector<QString> RestoreRowTables::*table, std::uint16_t place,
                              QString RestoreTreeRowExtras::*extra) const;
+    QByteArrayView nameBytes() const;
 
-    // The small fields first: the row's size is the sum of its fields.
+    // The small fields together: the row's size is the sum of its fields.
     PathForm pathForm_ = PathForm::Extras;
+    std::uint16_t nameLength_ = 0;
     std::uint16_t typeName_ = kInExtras;
     std::uint16_t discText_ = kInExtras;
+    const char* name_ = nullptr; // in the blocks of the tables of the row's folder
     QExplicitlySharedDataPointer<const RestoreRowFolder> folder_;
     QSharedDataPointer<RestoreTreeRowExtras> extras_;
 };
 
-static_assert(sizeof(void*) != 8 || sizeof(RestoreTreeRow) == 96,
+static_assert(sizeof(void*) != 8 || sizeof(RestoreTreeRow) == 80,
               "a million rows of a large index live at once");
 
 } // namespace restore

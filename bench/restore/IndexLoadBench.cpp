@@ -269,14 +269,15 @@ std::int64_t textBytes(const QString& text) {
     return (text.size() + 1) * 2;
 }
 
-// The memory the tree's content takes: its rows, each row's leaf name, each folder's path once
-// (the rows in a folder share it), and the texts only some rows have.
+// The memory the tree's content takes: its rows, each row's leaf name (as the index writes it,
+// UTF-8), each folder's path once (the rows in a folder share it), and the texts only some rows
+// have.
 std::int64_t treeBytesOf(const restore::RestoreTree& tree) {
     std::int64_t bytes =
         static_cast<std::int64_t>(tree.rowCount()) * std::int64_t{sizeof(restore::RestoreTreeRow)};
     for (int r = 1; r <= tree.rowCount(); ++r) {
         const restore::RestoreTreeRow& row = tree.row(r);
-        bytes += textBytes(row.name);
+        bytes += row.name().toUtf8().size();
         if (row.isFolder())
             bytes += textBytes(row.pathOnDisc());
         if (!row.originName().isEmpty() || !row.pieceDiscs().isEmpty() || !row.iconName().isEmpty())

@@ -86,7 +86,7 @@ inline QString brokenTreePromise(const restore::BuiltTree& built) {
         if (!isBelowTarget(onlyFile, kPromiseTarget) ||
             onlyFile.indexOf(u'/', kPromiseTarget.size()) >= 0)
             return QStringLiteral("a files-only target outside the target folder") + where;
-        if (row.name.isEmpty())
+        if (row.name().isEmpty())
             return QStringLiteral("an empty name") + where;
         if (row.parent < 0 || row.parent >= r)
             return QStringLiteral("a parent that does not stand before its row") + where;

@@ -25,7 +25,7 @@ const QString kInstaller = QStringLiteral("_Mendloft_Installer.exe");
 
 // Every field of a row, as text.
 QStringList rowFields(const restore::RestoreTreeRow& row) {
-    QStringList fields{row.name,         row.pathOnDisc(), row.discText(), row.typeName(),
+    QStringList fields{row.name(),       row.pathOnDisc(), row.discText(), row.typeName(),
                        row.originName(), row.pieceDiscs(), row.iconName()};
     for (const std::int64_t number :
          {row.size, static_cast<std::int64_t>(row.modified), std::int64_t{row.modifiedIsStamp},
@@ -184,7 +184,7 @@ TEST(TreeBuild, TheInstallerLineIsLeftOutOnlyWhenItIsTheFirstEntryExactly) {
             IndexLines(header).file(kInstaller, 2048).file(QStringLiteral("a.txt"), 2048);
         const restore::BuiltTree built = builtBothWays(lines);
         ASSERT_EQ(built.rows.size(), 1u);
-        EXPECT_EQ(built.rows[0].name, "a.txt");
+        EXPECT_EQ(built.rows[0].name(), "a.txt");
         EXPECT_EQ(built.installerCount, 1);
         EXPECT_EQ(restore::backupSummaryLine(lines.table(), false, built.installerCount),
                   "Full backup:  1 disc, 1 file, 4 KB.");
@@ -262,7 +262,7 @@ TEST(TreeBuild, OddLines) {
     RestoreTree tree;
     build(tree, lines);
     ASSERT_EQ(tree.rowCount(), 4);
-    EXPECT_EQ(tree.row(1).name, "  x.txt  ");
+    EXPECT_EQ(tree.row(1).name(), "  x.txt  ");
     EXPECT_EQ(tree.row(1).pathOnDisc(), "  x.txt  ");
     EXPECT_EQ(tree.row(1).size, 12);
     EXPECT_EQ(tree.row(1).modified, 2007u);
@@ -297,7 +297,7 @@ TEST(TreeBuild, FoldersDeeperThanLevel255AreHeldLikeTheOthers) {
 // restore goes by, level, parent, disc text and type.
 QStringList nameTexts(const RestoreTree& tree, int r) {
     const restore::RestoreTreeRow& row = tree.row(r);
-    return {row.name,
+    return {row.name(),
             row.pathOnDisc(),
             row.originName(),
             tree.getRestoreRowPath(r),
@@ -466,7 +466,7 @@ TEST(TreeBuild, NamesOfAnyBytesAreTheirTextAsWritten) {
         const QString after = inner.mid(inner.lastIndexOf(u'\\') + 1);
         const restore::RestoreTreeRow& row = built.rows[i];
         EXPECT_EQ(row.pathOnDisc(), path) << names[i].toHex().toStdString();
-        EXPECT_EQ(row.name, after.isEmpty() ? inner : after) << names[i].toHex().toStdString();
+        EXPECT_EQ(row.name(), after.isEmpty() ? inner : after) << names[i].toHex().toStdString();
         EXPECT_EQ(row.level, core::DiscPath.pathDepth(path)) << names[i].toHex().toStdString();
     }
 }
