@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace restore {
@@ -106,9 +107,14 @@ private:
     std::int16_t maxOutlineLevel_ = -1;
     int runningDisc_ = 1;
     int lines_ = 0; // entry lines given
-    bool firstFile_ = true;
-    QByteArray previousExtension_;
-    std::size_t previousTypeName_ = 0;
+    // The type names of the extensions met last, the newest first: the rows of a folder
+    // mostly come in a few extensions.
+    struct RecentType {
+        QByteArray extension;
+        std::size_t typeName = 0;
+    };
+    std::array<RecentType, 4> recentTypes_;
+    std::size_t recentTypeCount_ = 0;
     // By the extension's bytes: one desktop lookup per extension.
     QHash<QByteArray, std::size_t> typeNames_;
     QHash<QString, std::size_t> typeNamePlaces_;
@@ -298,13 +304,23 @@ std::size_t TreeRowBuilder::discTextOf(QByteArrayView bytes) {
 
 void TreeRowBuilder::fillTypeName(RestoreTreeRow& row) {
     const QByteArrayView extension = extensionOf(row.nameBytes());
-    if (firstFile_ || extension != QByteArrayView(previousExtension_)) {
-        previousExtension_.resize(0); // keeps its memory for the next extension
-        previousExtension_.append(extension);
-        previousTypeName_ = typeNameOf(extension);
+    const auto recent = recentTypes_.begin();
+    const auto end = recent + static_cast<std::ptrdiff_t>(recentTypeCount_);
+    const auto known = std::find_if(recent, end, [extension](const RecentType& type) {
+        return extension == QByteArrayView(type.extension);
+    });
+    if (known != end) {
+        setTypeName(row, known->typeName);
+        return;
     }
-    firstFile_ = false;
-    setTypeName(row, previousTypeName_);
+    // The oldest makes room; its text keeps its memory for the new extension.
+    recentTypeCount_ = std::min(recentTypeCount_ + 1, recentTypes_.size());
+    const auto last = recent + static_cast<std::ptrdiff_t>(recentTypeCount_) - 1;
+    std::rotate(recent, last, last + 1);
+    recent->extension.resize(0);
+    recent->extension.append(extension);
+    recent->typeName = typeNameOf(extension);
+    setTypeName(row, recent->typeName);
 }
 
 void TreeRowBuilder::fillIcons(IconMode mode) {
