@@ -80,7 +80,9 @@ struct RestoreTreeRowExtras : QSharedData {
     QString pieceDiscs;
     QString iconName;
     QString pathOnDisc; // a Name on Disc that is not the row's folder and name
-    QString discText;   // a disc text or type name the tables do not hold
+    // A disc text or type name the tables do not hold (a piece row's disc, a place past the
+    // 16 bits of a row's).
+    QString discText;
     QString typeName;
 };
 
