@@ -96,6 +96,8 @@ struct RestoreTreeRow {
     QString name() const;
     // The same into `text`, which keeps its memory: a pass over many rows makes no text per row.
     void readName(QString& text) const;
+    // Its bytes as the index writes it (UTF-8).
+    QByteArrayView nameBytes() const;
     // Column 0 data: the Name on Disc as written, folders keep their "\". Made when asked
     // for: nearly every row's is its folder's path followed by its name.
     QString pathOnDisc() const;
@@ -159,7 +161,6 @@ private:
     }
     const QString& tableText(std::vector<QString> RestoreRowTables::*table, std::uint16_t place,
                              QString RestoreTreeRowExtras::*extra) const;
-    QByteArrayView nameBytes() const;
 
     // The small fields together: the row's size is the sum of its fields.
     PathForm pathForm_ = PathForm::Extras;
