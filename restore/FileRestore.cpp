@@ -283,7 +283,7 @@ void FileRestore::restoreFile(int r) {
     const Place place = placeOf(r);
     int folderError = 0;
     base::UniqueFd folder = openFolderOf(place, folderError);
-    const QString source = discFilePath(letter_, row.pathOnDisc);
+    const QString source = discFilePath(letter_, row.pathOnDisc());
     int openError = 0;
     const std::optional<SourceFile> file = SourceFile::open(source, s_.files.discs(), openError);
     if (!file) {
@@ -354,7 +354,7 @@ void FileRestore::restoreSplitFile(int r) {
             return;
     }
     pending.TargetPath = place.path;
-    pending.DiscPath = pieceDiscPath(row.pathOnDisc);
+    pending.DiscPath = pieceDiscPath(row.pathOnDisc());
     pending.LastPiece = row.pieceCount;
     pending.LastDisc = row.lastDisc;
     // A split file that cannot be restored has had its error row: its pieces are passed over

@@ -215,8 +215,26 @@ std::int64_t leadingNumber64(QStringView text) {
 }
 
 std::int64_t leadingNumber64(QByteArrayView text) {
-    return leadingNumber(
-        text.size(), [text](qsizetype i) { return char32_t{static_cast<unsigned char>(text[i])}; });
+    // The load reads several numbers of each of a million lines: up to 18 digits, which
+    // cannot overflow, are read without the saturating steps.
+    constexpr qsizetype kSafeDigits = 18;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool negative = at != end && *at == '-';
+    if (at != end && (*at == '-' || *at == '+'))
+        ++at;
+    if (end - at > kSafeDigits)
+        return leadingNumber(text.size(), [text](qsizetype i) {
+            return char32_t{static_cast<unsigned char>(text[i])};
+        });
+    std::int64_t number = 0;
+    for (; at != end; ++at) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*at)) - '0';
+        if (digit > 9)
+            break;
+        number = number * 10 + digit;
+    }
+    return negative ? -number : number;
 }
 
 } // namespace restore

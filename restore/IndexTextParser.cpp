@@ -1,11 +1,34 @@
 #include "restore/IndexTextParser.h"
 
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace restore {
 
+namespace {
+
+// True when `view` lies in the memory of `array`.
+bool liesIn(QByteArrayView view, const QByteArray& array) {
+    const std::less_equal<const char*> notAfter;
+    return notAfter(array.constData(), view.data()) &&
+           notAfter(view.data() + view.size(), array.constData() + array.size());
+}
+
+} // namespace
+
 bool IndexTextParser::feed(std::span<const char> bytes) {
+    const bool fed = takeLines(bytes);
+    // The last line may lie in the bytes given, which are not kept.
+    if (holding_ && !liesIn(held_, heldCopy_)) {
+        heldCopy_.resize(0);
+        heldCopy_.append(held_);
+        held_ = heldCopy_;
+    }
+    return fed;
+}
+
+bool IndexTextParser::takeLines(std::span<const char> bytes) {
     if (overLimit_)
         return false;
     bytes_ += static_cast<std::int64_t>(bytes.size());
@@ -26,7 +49,7 @@ bool IndexTextParser::feed(std::span<const char> bytes) {
         } else {
             partial_.append(start, lineEnd - start);
             takeLine(partial_);
-            partial_.resize(0);
+            holdPartial();
         }
         if (overLimit_ || content_.refused())
             return false;
@@ -51,10 +74,16 @@ void IndexTextParser::takeLine(QByteArrayView bytes) {
     ++lines_;
     if (holding_)
         give(held_);
-    // The buffer keeps its memory from line to line.
-    held_.resize(0);
-    held_.append(bytes);
+    held_ = bytes;
     holding_ = true;
+}
+
+void IndexTextParser::holdPartial() {
+    // The line held may be the one gathered: it stays where it is, the gathering goes on in
+    // the memory of the line held before.
+    if (holding_ && liesIn(held_, partial_))
+        std::swap(partial_, heldCopy_);
+    partial_.resize(0);
 }
 
 void IndexTextParser::give(QByteArrayView line) {
@@ -80,7 +109,7 @@ void IndexTextParser::give(QByteArrayView line) {
 bool IndexTextParser::finish() {
     if (!overLimit_) {
         takeLine(partial_);
-        partial_.clear();
+        holdPartial();
     }
     // The last line counts for the widest line also when it is dropped.
     if (holding_)
@@ -91,7 +120,9 @@ bool IndexTextParser::finish() {
     if (holding_ && !held_.isEmpty() && !held_.startsWith('\t'))
         give(held_);
     holding_ = false;
-    held_.clear();
+    held_ = {};
+    heldCopy_.clear();
+    partial_.clear();
     return content_.finish();
 }
 

@@ -60,7 +60,9 @@ public:
     int linesGiven() const { return given_; }
 
 private:
+    bool takeLines(std::span<const char> bytes);
     void takeLine(QByteArrayView bytes);
+    void holdPartial();
     void give(QByteArrayView line);
 
     LineSink textSink_;
@@ -70,7 +72,10 @@ private:
     // The lines a text sink gets, decoded into a buffer kept from line to line.
     QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
     QString line_;
-    QByteArray held_; // the last complete line: it may yet be dropped
+    // The last complete line: it may yet be dropped. It lies in the bytes being fed, or in
+    // heldCopy_ once they are done with.
+    QByteArrayView held_;
+    QByteArray heldCopy_;
     bool holding_ = false;
     std::int64_t bytes_ = 0;
     int lines_ = 0;

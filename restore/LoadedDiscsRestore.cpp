@@ -130,7 +130,7 @@ void LoadedDiscsRestore::countFiles(QChar letter, int n, int& wanted, int& found
             (row.kind != kKindFile && row.kind != kKindPiece))
             continue;
         ++wanted;
-        const QString path = discFilePath(letter, row.pathOnDisc);
+        const QString path = discFilePath(letter, row.pathOnDisc());
         if (!core::fileExists(path))
             continue;
         ++found;

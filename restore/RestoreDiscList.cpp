@@ -18,10 +18,10 @@ bool isRowTicked(const RestoreTreeRow& row, bool onlyFiles) {
 RestoreTreeRow pieceRow(const RestoreTreeRow& split, int m) {
     RestoreTreeRow piece = split;
     piece.kind = kKindPiece;
-    piece.pathOnDisc = piecePathOnDisc(pieceDiscPath(split.pathOnDisc), m);
+    piece.setPathOnDisc(piecePathOnDisc(pieceDiscPath(split.pathOnDisc()), m));
     piece.setOriginName(QString());
     piece.disc = split.pieceDiscs().mid((m - 1) * 3, 3).toInt();
-    piece.discText = QString::number(piece.disc);
+    piece.setDiscText(QString::number(piece.disc));
     piece.check = RestoreCheckState::Checked;
     return piece;
 }
@@ -47,7 +47,7 @@ bool collectRestoreDiscs(RestoreTree& tree, bool onlyFiles, std::vector<int>& di
             continue;
         RestoreTree::RowBlock& block = pieces.emplace_back();
         block.before = r + 1;
-        block.rows.reserve(static_cast<std::size_t>(std::max(row.pieceCount, 0)));
+        block.rows.reserve(static_cast<std::size_t>(std::max<int>(row.pieceCount, 0)));
         for (int m = 1; m <= row.pieceCount; ++m)
             block.rows.push_back(pieceRow(row, m));
     }

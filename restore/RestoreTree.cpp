@@ -33,13 +33,13 @@ QString RestoreTree::text(int r, int column) const {
     const RestoreTreeRow& item = row(r);
     switch (static_cast<TreeColumn>(column)) {
     case TreeColumn::Name:
-        return item.name;
+        return item.name();
     case TreeColumn::Disc:
-        return item.discText;
+        return item.discText();
     case TreeColumn::Size:
         return item.hasSize() ? core::formatByteSize(true, item.size) : QString();
     case TreeColumn::Type:
-        return item.typeName;
+        return item.typeName();
     case TreeColumn::Modified:
         // Made when it is shown: a million date texts would cost as much as the tree.
         return item.modifiedIsStamp ? core::fileDateText(QStringLiteral("%1").arg(
@@ -65,7 +65,7 @@ QString RestoreTree::getRestoreRowPath(int r) const {
     if (r < 1 || r > rowCount())
         return {};
     const RestoreTreeRow& item = row(r);
-    return item.originName().isEmpty() ? item.pathOnDisc : item.originName();
+    return item.originName().isEmpty() ? item.pathOnDisc() : item.originName();
 }
 
 void RestoreTree::clear() {

@@ -2,32 +2,30 @@
 
 #include "core/files/FileTypeNames.h"
 #include "core/files/MappedBytes.h"
-#include "core/grids/SharedTextBlocks.h"
-#include "core/texts/PathParts.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace restore {
 
 namespace {
 
-using core::DiscPath;
-
 // The names of a tree live and go together: blocks of up to 32 MiB, nearly all of it in large
 // pages (a block is not aligned to them), filled with far fewer page faults. What a block
 // leaves unused is address space only. A small index gets small blocks: each load would else
 // pay for a large block's first pages.
-constexpr qsizetype kLargestNameBlockChars = qsizetype{16} << 20;
+constexpr std::size_t kSmallestNameBlock = std::size_t{64} << 10;
+constexpr std::size_t kLargestNameBlock = std::size_t{32} << 20;
 // Room for a name of some length per expected row.
-constexpr qsizetype kNameCharsPerRow = 64;
+constexpr std::size_t kNameBytesPerRow = 64;
 
-qsizetype nameBlockCharsFor(std::size_t expectedRows) {
-    const auto wanted = static_cast<qsizetype>(
-        std::min<std::size_t>(expectedRows, kLargestNameBlockChars / kNameCharsPerRow) *
-        kNameCharsPerRow);
-    return std::clamp(wanted, core::SharedTextBlocks::kDefaultBlockChars, kLargestNameBlockChars);
+std::size_t nameBlockBytesFor(std::size_t expectedRows) {
+    return std::clamp(std::min(expectedRows, kLargestNameBlock / kNameBytesPerRow) *
+                          kNameBytesPerRow,
+                      kSmallestNameBlock, kLargestNameBlock);
 }
 
 QString threeDigits(std::int64_t number) {
@@ -49,9 +47,10 @@ public:
     explicit TreeRowBuilder(std::size_t expectedRows)
         // The type name of a file without extension, and of a folder.
         : plainTypeName_(core::typeNameForFileName(QStringLiteral("Dummy"))),
-          names_(nameBlockCharsFor(expectedRows)) {
+          tables_(new RestoreRowTables), nameBlockBytes_(nameBlockBytesFor(expectedRows)) {
         rows_.reserve(expectedRows);
         core::preferLargePages(rows_.data(), rows_.capacity() * sizeof(RestoreTreeRow));
+        folderType_ = placeOf(tables_->typeNames, typeNamePlaces_, core::kFolderTypeName);
     }
 
     void addEntry(const IndexLineBytes& fields);
@@ -64,6 +63,14 @@ public:
     }
 
 private:
+    // A folder's path as a prefix of the rows' paths: its bytes as written, the folder the rows
+    // share, and the number of "\" in it.
+    struct KnownFolder {
+        QByteArray bytes;
+        QExplicitlySharedDataPointer<const RestoreRowFolder> folder;
+        int separators = 0;
+    };
+
     void fillPieceDiscs();
     void fillIcons(IconMode mode);
     void fillTypeName(RestoreTreeRow& row);
@@ -73,28 +80,58 @@ private:
                    ? folderRowByLevel_[static_cast<std::size_t>(level)]
                    : 0;
     }
-    const QString& typeNameOf(QStringView extension);
-    // One text shared by every row that shows it (disc numbers).
-    const QString& shared(QByteArrayView bytes);
-    // The leaf name of a row shown by `display`, whose trailing "\" is left out when
-    // `chopped`.
-    QString nameOf(const QString& display, bool chopped);
+    // The folder whose path is `prefix` (with its "\" at the end, or "").
+    const KnownFolder& folderOf(QByteArrayView prefix);
+    // The row's names: the leaf it shows, its folder and its level, from the path it shows
+    // (`display`, which is its Name on Disc when `ownName`).
+    void fillNames(RestoreTreeRow& row, QByteArrayView display, bool ownName);
+    // Keeps a leaf name's bytes for the row.
+    void keepName(RestoreTreeRow& row, QByteArrayView leaf);
+    std::size_t typeNameOf(QByteArrayView extension);
+    // The place of a text in one of the tables, added when it is new.
+    static std::size_t placeOf(std::vector<QString>& table, QHash<QString, std::size_t>& places,
+                               const QString& text);
+    void setTypeName(RestoreTreeRow& row, std::size_t place);
+    void setDiscText(RestoreTreeRow& row, std::size_t place);
+    void setDiscText(RestoreTreeRow& row, const QString& text) {
+        setDiscText(row, placeOf(tables_->discTexts, discTextPlaces_, text));
+    }
+    // The disc text of a disc field as written.
+    std::size_t discTextOf(QByteArrayView bytes);
 
     const QString plainTypeName_;
+    QExplicitlySharedDataPointer<RestoreRowTables> tables_;
+    std::size_t folderType_ = 0;
     std::vector<RestoreTreeRow> rows_;
     std::vector<int> folderRowByLevel_; // grows with the depth: no level is out of reach
     std::int16_t maxOutlineLevel_ = -1;
     int runningDisc_ = 1;
     int lines_ = 0; // entry lines given
-    bool firstFile_ = true;
-    QString previousExtension_;
-    QString previousTypeName_;
-    QHash<QString, QString> typeNames_; // by extension: one desktop lookup per extension
-    QHash<QByteArray, QString> texts_;
-    QByteArray lastSharedKey_;
-    QString lastShared_;
-    // The names of the rows: a million of them would cost a memory block each.
-    core::SharedTextBlocks names_;
+    // The type names of the extensions met last, the newest first: the rows of a folder
+    // mostly come in a few extensions.
+    struct RecentType {
+        QByteArray extension;
+        std::size_t typeName = 0;
+    };
+    std::array<RecentType, 4> recentTypes_;
+    std::size_t recentTypeCount_ = 0;
+    // By the extension's bytes: one desktop lookup per extension.
+    QHash<QByteArray, std::size_t> typeNames_;
+    QHash<QString, std::size_t> typeNamePlaces_;
+    QHash<QString, std::size_t> discTextPlaces_;
+    QHash<QByteArray, std::size_t> discFieldTexts_;
+    QByteArray lastDiscField_;
+    std::size_t lastDiscText_ = 0;
+    // The folders whose paths came last, one per number of "\" (the deepest share the last
+    // one), and the one the row before lay in: the rows of a folder follow each other, and
+    // the index comes back to a folder after the folders in it.
+    std::vector<KnownFolder> knownFolders_;
+    std::size_t lastFolder_ = 0;
+    // The names of the rows, in the tables' blocks: a million of them would cost a memory
+    // block each. The room left in the last block.
+    std::size_t nameBlockBytes_;
+    char* nameRoom_ = nullptr;
+    std::size_t nameRoomLeft_ = 0;
 
     // A split file's row takes the disc numbers of the lines that follow it, as many as it
     // has pieces: the discs of the lines within reach of a split file are kept, in line
@@ -110,19 +147,10 @@ private:
     int reachEnd_ = 0; // lines before this one are within reach of a split file
 };
 
-QString TreeRowBuilder::nameOf(const QString& display, bool chopped) {
-    QStringView name(display);
-    if (chopped)
-        name.chop(1);
-    // As fileNamePart: the text after the last "\", the whole path when that is empty.
-    const qsizetype after = name.lastIndexOf(u'\\') + 1;
-    if (after < name.size())
-        name = name.mid(after);
-    return chopped ? names_.add(name)
-                   : core::SharedTextBlocks::tail(display, display.size() - name.size());
-}
-
 namespace {
+
+// Folders of deeper paths share the last place.
+constexpr std::size_t kKnownFolderDepths = 64;
 
 // The extension of a name as extensionPart gives it, without a copy.
 QStringView extensionOf(const QString& name) {
@@ -130,60 +158,190 @@ QStringView extensionOf(const QString& name) {
     return dot < 0 ? QStringView() : QStringView(name).mid(dot);
 }
 
+// The same of the name's bytes: "." stands for itself in UTF-8, and the bytes from it on
+// decode as they do in the whole name.
+QByteArrayView extensionOf(QByteArrayView name) {
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot < 0 ? QByteArrayView() : name.sliced(dot);
+}
+
+// The outline level of a path as PathParts::pathDepth gives it, of its bytes.
+int pathDepthOf(QByteArrayView path) {
+    const auto separators = static_cast<int>(std::count(path.begin(), path.end(), '\\'));
+    if (separators == 0)
+        return -1;
+    return path.endsWith('\\') ? separators - 1 : separators;
+}
+
 } // namespace
 
-const QString& TreeRowBuilder::typeNameOf(QStringView extension) {
-    // The key only borrows the name's characters for the lookup.
-    const QString key = QString::fromRawData(extension.data(), extension.size());
-    auto found = typeNames_.constFind(key);
-    if (found == typeNames_.constEnd()) {
-        const QString owned = extension.toString();
-        found = typeNames_.insert(owned, core::getExtensionDescription(owned, plainTypeName_));
+const TreeRowBuilder::KnownFolder& TreeRowBuilder::folderOf(QByteArrayView prefix) {
+    if (lastFolder_ < knownFolders_.size()) {
+        const KnownFolder& last = knownFolders_[lastFolder_];
+        if (last.folder && prefix == QByteArrayView(last.bytes))
+            return last;
+    }
+    const auto separators = static_cast<int>(std::count(prefix.begin(), prefix.end(), '\\'));
+    const std::size_t place = std::min(static_cast<std::size_t>(separators), kKnownFolderDepths);
+    if (knownFolders_.size() <= place)
+        knownFolders_.resize(place + 1);
+    lastFolder_ = place;
+    KnownFolder& known = knownFolders_[place];
+    if (known.folder && prefix == QByteArrayView(known.bytes))
+        return known;
+    auto* folder = new RestoreRowFolder;
+    // Split at a "\", the bytes of the path and of the leaf each decode as they do together.
+    folder->path = indexFieldText(prefix);
+    folder->tables = tables_;
+    known.folder = folder;
+    known.bytes = prefix.toByteArray();
+    known.separators = separators;
+    return known;
+}
+
+void TreeRowBuilder::fillNames(RestoreTreeRow& row, QByteArrayView display, bool ownName) {
+    // As fileNamePart of the path without its trailing "\": the text after the last "\", the
+    // whole of it when that is empty.
+    const bool chopped = display.endsWith('\\');
+    const QByteArrayView inner = chopped ? display.chopped(1) : display;
+    const auto* separator = static_cast<const char*>(
+        inner.isEmpty() ? nullptr
+                        : ::memrchr(inner.data(), '\\', static_cast<std::size_t>(inner.size())));
+    const qsizetype after = separator == nullptr ? 0 : separator - inner.data() + 1;
+    const QByteArrayView leaf = after < inner.size() ? inner.sliced(after) : inner;
+    const QByteArrayView prefix = inner.first(inner.size() - leaf.size());
+    keepName(row, leaf);
+    const KnownFolder& folder = folderOf(prefix);
+    row.folder_ = folder.folder;
+    // A path below a folder is as deep as the "\" in the folder's path.
+    row.level = prefix.isEmpty() ? pathDepthOf(display) : folder.separators;
+    if (ownName)
+        row.pathForm_ = chopped ? RestoreTreeRow::PathForm::FolderNameAndSeparator
+                                : RestoreTreeRow::PathForm::FolderAndName;
+}
+
+void TreeRowBuilder::keepName(RestoreTreeRow& row, QByteArrayView leaf) {
+    const auto length = static_cast<std::size_t>(leaf.size());
+    const bool longName = length >= RestoreTreeRow::kLongName;
+    const std::size_t room = length + (longName ? sizeof(std::uint32_t) : 0);
+    if (room > nameRoomLeft_) {
+        // A name longer than a quarter block gets a block of its own.
+        const std::size_t block = room > nameBlockBytes_ / 4 ? room : nameBlockBytes_;
+        auto& blocks = tables_->nameBlocks;
+        blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
+        if (block > kSmallestNameBlock)
+            core::preferLargePages(blocks.back().get(), block);
+        nameRoom_ = blocks.back().get();
+        nameRoomLeft_ = block;
+    }
+    if (longName) {
+        const auto bytes = static_cast<std::uint32_t>(length);
+        std::memcpy(nameRoom_, &bytes, sizeof bytes);
+        nameRoom_ += sizeof bytes;
+    }
+    if (length > 0)
+        std::memcpy(nameRoom_, leaf.data(), length);
+    row.name_ = nameRoom_;
+    row.nameLength_ = longName ? RestoreTreeRow::kLongName : static_cast<std::uint16_t>(length);
+    nameRoom_ += length;
+    nameRoomLeft_ -= room;
+}
+
+std::size_t TreeRowBuilder::placeOf(std::vector<QString>& table,
+                                    QHash<QString, std::size_t>& places, const QString& text) {
+    auto found = places.constFind(text);
+    if (found == places.constEnd()) {
+        found = places.insert(text, table.size());
+        table.push_back(text);
     }
     return *found;
 }
 
-const QString& TreeRowBuilder::shared(QByteArrayView bytes) {
-    // Rows follow each other on one disc: the text before is mostly the one asked for.
-    if (!lastSharedKey_.isNull() && bytes == lastSharedKey_)
-        return lastShared_;
+void TreeRowBuilder::setTypeName(RestoreTreeRow& row, std::size_t place) {
+    if (place < RestoreTreeRow::kInExtras) {
+        row.typeName_ = static_cast<std::uint16_t>(place);
+    } else {
+        row.typeName_ = RestoreTreeRow::kInExtras;
+        row.setExtra(&RestoreTreeRowExtras::typeName, tables_->typeNames[place]);
+    }
+}
+
+void TreeRowBuilder::setDiscText(RestoreTreeRow& row, std::size_t place) {
+    if (place < RestoreTreeRow::kInExtras)
+        row.discText_ = static_cast<std::uint16_t>(place);
+    else
+        row.setDiscText(tables_->discTexts[place]);
+}
+
+std::size_t TreeRowBuilder::typeNameOf(QByteArrayView extension) {
+    // The key only borrows the name's bytes for the lookup.
+    const QByteArray key = QByteArray::fromRawData(extension.data(), extension.size());
+    auto found = typeNames_.constFind(key);
+    if (found == typeNames_.constEnd()) {
+        // Bytes that differ may make one text: the lookup is by text.
+        found = typeNames_.insert(
+            extension.toByteArray(),
+            placeOf(tables_->typeNames, typeNamePlaces_,
+                    core::getExtensionDescription(indexFieldText(extension), plainTypeName_)));
+    }
+    return *found;
+}
+
+std::size_t TreeRowBuilder::discTextOf(QByteArrayView bytes) {
+    // Rows follow each other on one disc: the field before is mostly the one asked for.
+    if (!lastDiscField_.isNull() && bytes == QByteArrayView(lastDiscField_))
+        return lastDiscText_;
     const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
-    auto found = texts_.constFind(key);
-    if (found == texts_.constEnd())
-        found = texts_.insert(bytes.toByteArray(), indexFieldText(bytes));
-    lastSharedKey_ = found.key();
-    lastShared_ = *found;
-    return lastShared_;
+    auto found = discFieldTexts_.constFind(key);
+    if (found == discFieldTexts_.constEnd())
+        found =
+            discFieldTexts_.insert(bytes.toByteArray(), placeOf(tables_->discTexts, discTextPlaces_,
+                                                                indexFieldText(bytes)));
+    lastDiscField_ = found.key();
+    lastDiscText_ = *found;
+    return lastDiscText_;
 }
 
 void TreeRowBuilder::fillTypeName(RestoreTreeRow& row) {
-    const QStringView extension = extensionOf(row.name);
-    if (firstFile_ || extension != previousExtension_) {
-        previousExtension_.resize(0); // keeps its memory for the next extension
-        previousExtension_.append(extension);
-        previousTypeName_ = typeNameOf(extension);
+    const QByteArrayView extension = extensionOf(row.nameBytes());
+    const auto recent = recentTypes_.begin();
+    const auto end = recent + static_cast<std::ptrdiff_t>(recentTypeCount_);
+    const auto known = std::find_if(recent, end, [extension](const RecentType& type) {
+        return extension == QByteArrayView(type.extension);
+    });
+    if (known != end) {
+        setTypeName(row, known->typeName);
+        return;
     }
-    firstFile_ = false;
-    row.typeName = previousTypeName_;
+    // The oldest makes room; its text keeps its memory for the new extension.
+    recentTypeCount_ = std::min(recentTypeCount_ + 1, recentTypes_.size());
+    const auto last = recent + static_cast<std::ptrdiff_t>(recentTypeCount_) - 1;
+    std::rotate(recent, last, last + 1);
+    recent->extension.resize(0);
+    recent->extension.append(extension);
+    recent->typeName = typeNameOf(extension);
+    setTypeName(row, recent->typeName);
 }
 
 void TreeRowBuilder::fillIcons(IconMode mode) {
     bool firstFile = true;
-    QStringView previousExtension;
+    QString previousExtension;
     QString iconName;
     for (RestoreTreeRow& row : rows_) {
         if (row.isFolder()) {
             row.icon = RowIcon::Folder;
             continue;
         }
-        const QStringView extension = extensionOf(row.name);
+        // Pictures go with at most 4096 lines: the names are made here.
+        const QString name = row.name();
+        const QStringView extension = extensionOf(name);
         const bool newExtension = firstFile || extension != previousExtension;
         firstFile = false;
-        previousExtension = extension;
+        previousExtension = extension.toString();
         if (mode == IconMode::ShellIcons) {
             // One look per run of rows with the same extension: the first row's.
             if (newExtension)
-                iconName = row.name;
+                iconName = name;
             row.icon = RowIcon::Shell;
             row.setIconName(iconName);
         } else {
@@ -223,10 +381,8 @@ void TreeRowBuilder::widenFolders(RestoreTreeRow& row, int r) {
         if (p == 0)
             continue; // no folder seen at that level: nothing to widen
         RestoreTreeRow& folder = rows_[static_cast<std::size_t>(p - 1)];
-        if (r != p + 1 || split)
-            folder.discText = QString::number(folder.disc) + u'-' + last;
-        else
-            folder.discText = last;
+        setDiscText(folder,
+                    r != p + 1 || split ? QString::number(folder.disc) + u'-' + last : last);
     }
 }
 
@@ -245,38 +401,42 @@ void TreeRowBuilder::addEntry(const IndexLineBytes& fields) {
     row.kind = toInt(type);
     // The names exactly as written, as the load checked them: a name may begin or end with a
     // blank.
+    const QByteArrayView name = field(kFieldName);
     const QByteArrayView origin = field(kFieldOrigin);
-    row.pathOnDisc = names_.addUtf8(field(kFieldName));
-    if (origin != field(kFieldName)) {
-        const QString originName = names_.addUtf8(origin);
-        if (originName != row.pathOnDisc)
-            row.setOriginName(originName);
+    QString originName; // when the row shows it
+    if (!origin.isEmpty() && origin != name) {
+        originName = indexFieldText(origin);
+        if (originName == indexFieldText(name))
+            originName.clear();
     }
-    const QString& display = row.originName().isEmpty() ? row.pathOnDisc : row.originName();
+    if (originName.isEmpty()) {
+        fillNames(row, name, true);
+    } else {
+        fillNames(row, origin, false);
+        row.setPathOnDisc(indexFieldText(name));
+        row.setOriginName(originName);
+    }
     const bool split = row.kind == kKindSplitFile;
     if (split) {
-        row.pieceCount =
-            toInt(std::clamp<std::int64_t>(leadingNumber64(field(kFieldSplit)), 0, INT16_MAX));
+        row.pieceCount = static_cast<std::int16_t>(
+            std::clamp<std::int64_t>(leadingNumber64(field(kFieldSplit)), 0, INT16_MAX));
         if (row.pieceCount > 0) {
             splitRows_.push_back({rows_.size() - 1, followingDiscs_.size(), row.pieceCount});
             reachEnd_ = std::max(reachEnd_, line + 1 + row.pieceCount);
         }
     }
-    row.level = DiscPath.pathDepth(display);
-    const bool chopped = display.endsWith(u'\\');
-    const bool folder = chopped && !split;
+    const bool folder = (originName.isEmpty() ? name : origin).endsWith('\\') && !split;
     row.disc = toInt(leadingNumber64(field(kFieldDisc)));
     if (split) {
         const QString start = indexFieldText(field(kFieldStart));
         const QString end = indexFieldText(field(kFieldEnd));
-        row.discText = start == end ? start : start + u'-' + end;
+        setDiscText(row, start == end ? start : start + u'-' + end);
         row.firstDisc = toInt(leadingNumber64(field(kFieldStart)));
         row.lastDisc = toInt(leadingNumber64(field(kFieldEnd)));
     } else {
-        row.discText = shared(field(kFieldDisc));
+        setDiscText(row, discTextOf(field(kFieldDisc)));
         row.firstDisc = row.lastDisc = row.disc;
     }
-    row.name = nameOf(display, chopped);
     const QByteArrayView modified = field(kFieldModified);
     row.modified = static_cast<std::uint64_t>(std::max<std::int64_t>(leadingNumber64(modified), 0));
     row.modifiedIsStamp =
@@ -285,7 +445,7 @@ void TreeRowBuilder::addEntry(const IndexLineBytes& fields) {
     row.size = leadingNumber64(field(kFieldSize));
 
     if (folder) {
-        row.typeName = core::kFolderTypeName;
+        setTypeName(row, folderType_);
         row.ownRow = r;
         const auto level = static_cast<std::size_t>(row.level);
         if (folderRowByLevel_.size() <= level)

@@ -46,14 +46,14 @@ TreeColumnTexts widestColumnTexts(const RestoreTree& tree) {
     const QString* lastType = nullptr;
     for (int r = 1; r <= tree.rowCount(); ++r) {
         const RestoreTreeRow& row = tree.row(r);
-        if (row.discText.size() > longestDisc.size())
-            longestDisc = row.discText;
+        if (row.discText().size() > longestDisc.size())
+            longestDisc = row.discText();
         if (row.hasSize())
             largest = std::max(largest, row.size);
         // Rows of one extension follow each other with one type name.
-        if (!lastType || *lastType != row.typeName)
-            types.insert(row.typeName);
-        lastType = &row.typeName;
+        if (!lastType || *lastType != row.typeName())
+            types.insert(row.typeName());
+        lastType = &row.typeName();
     }
     for (int column = 1; column < static_cast<int>(texts.size()); ++column)
         texts[static_cast<std::size_t>(column)] << treeColumnCaption(column);

@@ -8,12 +8,13 @@
 //          with its checks, then the build).
 // Prints both times, their ratio (goal: at most 4) and the peak memory of each (goal for the
 // load: at most 400 MiB). The floor keeps nothing, while the load must fill the memory of a
-// tree (its rows and their names, some 300 MiB here); on a virtual machine the first touch of
-// that much memory can cost more than the floor's whole work. So the load's process, once its
-// figures are taken and with the tree still held, also times writing that much new memory once
-// (the rows, and the names in UTF-16, in large pages as the tree's; memory another process has
-// just given back would be quicker), and the ratio to the floor with it is printed beside the
-// first.
+// tree (its rows and their names, some 170 MiB here); on a virtual machine the first touch of
+// that much memory can cost a good part of the floor's whole work. So the load's process, once
+// its figures are taken and with the tree still held, measures the tree's memory (its rows,
+// each row's leaf name and each folder's path in UTF-16, the texts only some rows have) and
+// times writing that much new memory once (in large pages as the tree's; memory another process
+// has just given back would be quicker), and the ratio to the floor with it is printed beside
+// the first.
 //
 //   index_load_bench [entries]   (default 1000000)
 
@@ -40,6 +41,7 @@
 #include "restore/JobNameBox.h"
 #include "restore/ReplacePrompt.h"
 #include "restore/RestorePageModel.h"
+#include "restore/RestoreTree.h"
 #include "restore/RestoreTreeRow.h"
 
 #include <QCoreApplication>
@@ -238,14 +240,10 @@ int floorLoop(const QString& path) {
     }
     zip_fclose(entry);
     zip_discard(archive);
-    // The memory of the tree: a row per entry line, its name in UTF-16 with the NUL after it.
-    const std::int64_t treeBytes =
-        (lines - 1) * static_cast<std::int64_t>(sizeof(restore::RestoreTreeRow)) +
-        (nameBytes + lines - 1) * 2;
     std::printf("%.3f %.3f %ld %lld %lld %lld %lld\n", seconds(timer),
                 processorSeconds() - processorStart, peakMiB(), static_cast<long long>(lines),
                 static_cast<long long>(fields), static_cast<long long>(fieldBytes),
-                static_cast<long long>(treeBytes));
+                static_cast<long long>(nameBytes));
     return 0;
 }
 
@@ -266,9 +264,34 @@ std::pair<double, double> touchMemory(std::int64_t bytes) {
     return times;
 }
 
+// The bytes of a text in UTF-16 with the NUL after it.
+std::int64_t textBytes(const QString& text) {
+    return (text.size() + 1) * 2;
+}
+
+// The memory the tree's content takes: its rows, each row's leaf name (as the index writes it,
+// UTF-8), each folder's path once (the rows in a folder share it), and the texts only some rows
+// have.
+std::int64_t treeBytesOf(const restore::RestoreTree& tree) {
+    std::int64_t bytes =
+        static_cast<std::int64_t>(tree.rowCount()) * std::int64_t{sizeof(restore::RestoreTreeRow)};
+    for (int r = 1; r <= tree.rowCount(); ++r) {
+        const restore::RestoreTreeRow& row = tree.row(r);
+        bytes += row.name().toUtf8().size();
+        if (row.isFolder())
+            bytes += textBytes(row.pathOnDisc());
+        if (!row.originName().isEmpty() || !row.pieceDiscs().isEmpty() || !row.iconName().isEmpty())
+            bytes += std::int64_t{sizeof(restore::RestoreTreeRowExtras)} +
+                     textBytes(row.originName()) + textBytes(row.pieceDiscs()) +
+                     textBytes(row.iconName()) + textBytes(row.pathOnDisc());
+    }
+    return bytes;
+}
+
 // The load as the restore page runs it once the index file is found; then, with the tree
-// still held (so that the memory is as new as the load's), `treeBytes` written once.
-int loadIntoTree(const QString& path, std::int64_t treeBytes) {
+// still held (so that the memory is as new as the load's), as many bytes as the tree's content
+// takes written once.
+int loadIntoTree(const QString& path) {
     CountingMessages prompt;
     TimedPump pump;
     QuietRestorePage quiet(prompt, pump);
@@ -285,10 +308,11 @@ int loadIntoTree(const QString& path, std::int64_t treeBytes) {
     if (prompt.questions != 0 || page.tree().rowCount() == 0)
         return 1;
     const long peak = peakMiB();
+    const std::int64_t treeBytes = treeBytesOf(page.tree());
     const auto [touchSeconds, touchProcessor] = touchMemory(treeBytes);
-    std::printf("%.3f %.3f %ld %d %.1f %ld %.3f %.3f\n", loaded, processor, peak,
+    std::printf("%.3f %.3f %ld %d %.1f %ld %.3f %.3f %lld\n", loaded, processor, peak,
                 page.tree().rowCount(), static_cast<double>(pump.longestGap) / 1e6, readMiB,
-                touchSeconds, touchProcessor);
+                touchSeconds, touchProcessor, static_cast<long long>(treeBytes));
     return 0;
 }
 
@@ -313,8 +337,8 @@ int main(int argc, char** argv) {
         return makeIndex(arguments[1], arguments[2].toInt());
     if (arguments.size() == 2 && arguments[0] == u"floor")
         return floorLoop(arguments[1]);
-    if (arguments.size() == 3 && arguments[0] == u"load")
-        return loadIntoTree(arguments[1], arguments[2].toLongLong());
+    if (arguments.size() == 2 && arguments[0] == u"load")
+        return loadIntoTree(arguments[1]);
 
     const int entries = arguments.isEmpty() ? 1000000 : arguments[0].toInt();
     QTemporaryDir folder;
@@ -328,15 +352,16 @@ int main(int argc, char** argv) {
                 static_cast<double>(QFile(archive).size()) / (1 << 20), seconds(timer));
 
     const QStringList floor = runPhase({QStringLiteral("floor"), archive}).split(u' ');
-    const QStringList load = runPhase({QStringLiteral("load"), archive, floor[6]}).split(u' ');
+    const QStringList load = runPhase({QStringLiteral("load"), archive}).split(u' ');
     const double floorSeconds = floor[0].toDouble();
     const double floorProcessor = floor[1].toDouble();
     const double loadSeconds = load[0].toDouble();
     const double loadProcessor = load[1].toDouble();
-    std::printf("floor (decrypt, inflate, split %s lines, %.0f MiB of text): %.2f s (processor "
-                "%.2f s), peak %s MiB\n",
+    std::printf("floor (decrypt, inflate, split %s lines, %.0f MiB of text, %.0f MiB of it Names "
+                "on Disc): %.2f s (processor %.2f s), peak %s MiB\n",
                 qPrintable(floor[3]), (floor[4].toDouble() + floor[5].toDouble()) / (1 << 20),
-                floorSeconds, floorProcessor, qPrintable(floor[2]));
+                floor[6].toDouble() / (1 << 20), floorSeconds, floorProcessor,
+                qPrintable(floor[2]));
     std::printf("load into the restore tree (%s rows): %.2f s (processor %.2f s), peak %s MiB "
                 "(%s MiB once the text is read), longest time between two event passes %s ms\n",
                 qPrintable(load[3]), loadSeconds, loadProcessor, qPrintable(load[2]),
@@ -346,9 +371,10 @@ int main(int argc, char** argv) {
                 loadSeconds / floorSeconds, loadProcessor / floorProcessor, qPrintable(load[2]));
     const double touchSeconds = load[6].toDouble();
     const double touchProcessor = load[7].toDouble();
-    std::printf("floor with the tree's memory written once (%.1f MiB: %.2f s, processor %.2f s): "
-                "ratio load / that floor %.2f, by processor time %.2f\n",
-                floor[6].toDouble() / (1 << 20), touchSeconds, touchProcessor,
+    std::printf("floor with the tree's memory written once (%.1f MiB, measured on the tree: rows, "
+                "leaf names, folder paths; %.2f s, processor %.2f s): ratio load / that floor "
+                "%.2f, by processor time %.2f\n",
+                load[8].toDouble() / (1 << 20), touchSeconds, touchProcessor,
                 loadSeconds / (floorSeconds + touchSeconds),
                 loadProcessor / (floorProcessor + touchProcessor));
     return 0;

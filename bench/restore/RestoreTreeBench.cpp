@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     const double ticking = seconds(timer);
 
     timer.restart();
-    const bool found = page.findText(page.tree().row(page.tree().rowCount()).name, 1);
+    const bool found = page.findText(page.tree().row(page.tree().rowCount()).name(), 1);
     QCoreApplication::processEvents();
     const double finding = seconds(timer);
 

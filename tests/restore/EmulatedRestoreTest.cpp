@@ -235,7 +235,7 @@ TEST_F(EmulatedRestore, AFileTickedOnlyOnALaterDisc) {
     page.invertSelection();
     int two = 0;
     for (int r = 1; r <= page.tree().rowCount(); ++r)
-        if (page.tree().row(r).pathOnDisc == "Docs\\two.txt")
+        if (page.tree().row(r).pathOnDisc() == "Docs\\two.txt")
             two = r;
     ASSERT_GT(two, 0);
     page.checkBoxClicked(two, restore::RestoreCheckState::Checked);

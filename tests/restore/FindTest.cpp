@@ -3,6 +3,9 @@
 
 #include "PageFixture.h"
 
+#include "restore/RestoreFind.h"
+#include "restore/RestoreTreeBuilder.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -45,6 +48,37 @@ TEST_F(Find, CaseIsIgnoredUnlessAsked) {
     EXPECT_EQ(page.findState().FindString, "");
     EXPECT_EQ(page.findState().FindRow, 0);
     EXPECT_EQ(revealed(), (std::vector<int>{3, 4}));
+}
+
+// Every search finds the first row whose name (upper-cased unless the case is asked) holds
+// the text (upper-cased alike), ASCII names or not.
+TEST(FindNames, AsTheNamesTextsHoldTheSearch) {
+    IndexLines lines;
+    const QStringList names{QStringLiteral("ass.txt"),    QStringLiteral("Stra\u00dfe.txt"),
+                            QStringLiteral("\u00c4rger"), QStringLiteral("\u00e4rger"),
+                            QStringLiteral("MiXed 1"),    QStringLiteral("tab\x01ctl"),
+                            QStringLiteral("\u00ff.jpg"), QStringLiteral("i\u0130")};
+    for (const QString& name : names)
+        lines.file(name, 1);
+    restore::RestoreTree tree;
+    tree.setRows(restore::buildTreeRows(lines.table(), QString()).rows);
+    for (const QString& text :
+         {QStringLiteral("ss"), QStringLiteral("SS"), QStringLiteral("\u00df"),
+          QStringLiteral("\u00e4r"), QStringLiteral("\u00c4R"), QStringLiteral("xed"),
+          QStringLiteral("XED"), QStringLiteral("\x01"), QStringLiteral("\u0178"),
+          QStringLiteral("I"), QStringLiteral("i\u0130"), QStringLiteral(".JPG"), QString()})
+        for (const int matchCase : {0, 1}) {
+            const QString search = matchCase == 0 ? text.toUpper() : text;
+            int expected = 0;
+            for (int r = tree.rowCount(); r >= 1; --r) {
+                const QString name = tree.row(r).name();
+                if ((matchCase == 0 ? name.toUpper() : name).contains(search))
+                    expected = r;
+            }
+            restore::FindState state;
+            EXPECT_EQ(restore::firstTreeMatch(tree, state, text, matchCase), expected)
+                << text.toStdString() << ", case " << matchCase;
+        }
 }
 
 TEST_F(Find, OnlyTheNameIsSearched) {

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -618,6 +619,43 @@ TEST(IndexLineSplit, TheBytesSplitAsTheText) {
         for (std::size_t f = 0; f < read.fields.size(); ++f)
             EXPECT_EQ(QString::fromUtf8(read.fields[f]), text.fields[f].toString())
                 << line.toStdString() << ", field " << f;
+    }
+}
+
+// A cell's leading number, of the bytes as read and of the text alike: a sign, then digits up
+// to the first other character; past the largest number it stays there.
+TEST(IndexLineSplit, LeadingNumbers) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    const struct {
+        const char* text;
+        std::int64_t number;
+    } cases[] = {
+        {"", 0},
+        {"-", 0},
+        {"+", 0},
+        {"x1", 0},
+        {" 5", 0},
+        {"7", 7},
+        {"+7", 7},
+        {"-7", -7},
+        {"007", 7},
+        {"12abc", 12},
+        {"3-4", 3},
+        {"--1", 0},
+        {"20070315140509", 20070315140509},
+        {"999999999999999999", 999999999999999999},
+        {"-999999999999999999x", -999999999999999999},
+        {"1234567890123456789", 1234567890123456789},
+        {"9223372036854775807", kMax},
+        {"9223372036854775808", kMax},
+        {"-9223372036854775808", -kMax},
+        {"99999999999999999999999", kMax},
+        {"000000000000000000000000000042", 42},
+        {"12345678901234567890x", kMax},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(restore::leadingNumber64(QByteArrayView(c.text)), c.number) << c.text;
+        EXPECT_EQ(restore::leadingNumber64(QString::fromLatin1(c.text)), c.number) << c.text;
     }
 }
 

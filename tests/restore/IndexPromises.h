@@ -78,15 +78,15 @@ inline QString brokenTreePromise(const restore::BuiltTree& built) {
     for (std::size_t i = 0; i < built.rows.size(); ++i) {
         const restore::RestoreTreeRow& row = built.rows[i];
         const int r = static_cast<int>(i) + 1;
-        const QString where = QStringLiteral(" of row %1: %2").arg(r).arg(row.pathOnDisc);
-        const QString path = row.originName().isEmpty() ? row.pathOnDisc : row.originName();
+        const QString where = QStringLiteral(" of row %1: %2").arg(r).arg(row.pathOnDisc());
+        const QString path = row.originName().isEmpty() ? row.pathOnDisc() : row.originName();
         if (!isBelowTarget(restore::restoreTargetPath(kPromiseTarget, path, false), kPromiseTarget))
             return QStringLiteral("a target outside the target folder") + where;
         const QString onlyFile = restore::restoreTargetPath(kPromiseTarget, path, true);
         if (!isBelowTarget(onlyFile, kPromiseTarget) ||
             onlyFile.indexOf(u'/', kPromiseTarget.size()) >= 0)
             return QStringLiteral("a files-only target outside the target folder") + where;
-        if (row.name.isEmpty())
+        if (row.name().isEmpty())
             return QStringLiteral("an empty name") + where;
         if (row.parent < 0 || row.parent >= r)
             return QStringLiteral("a parent that does not stand before its row") + where;

@@ -114,11 +114,11 @@ inline QString brokenRoundTrip(const std::vector<IndexedName>& names) {
             .arg(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         const restore::RestoreTreeRow& row = built.rows[i];
-        const QString target = restore::restoreTargetPath(kPromiseTarget, row.pathOnDisc, false);
-        if (row.pathOnDisc != QString::fromStdString(names[i].path) ||
+        const QString target = restore::restoreTargetPath(kPromiseTarget, row.pathOnDisc(), false);
+        if (row.pathOnDisc() != QString::fromStdString(names[i].path) ||
             target != expectedTarget(names[i]))
             return QStringLiteral("the name \"%1\" gets the row \"%2\" and the target \"%3\"")
-                .arg(QString::fromStdString(names[i].path), row.pathOnDisc, target);
+                .arg(QString::fromStdString(names[i].path), row.pathOnDisc(), target);
     }
     return brokenTreePromise(built);
 }

@@ -71,7 +71,7 @@ TEST(LargeIndex, AMillionEntriesBuildTheirTree) {
     EXPECT_EQ(tree.MaxOutlineLevel, 2);
     EXPECT_EQ(f.page.indexTable().rows(), 0);
     const int lastFolder = tree.rowCount() - kFilesPerFolder;
-    EXPECT_EQ(tree.row(lastFolder).name, "d999");
+    EXPECT_EQ(tree.row(lastFolder).name(), "d999");
     EXPECT_EQ(tree.row(lastFolder).ownRow, lastFolder);
     EXPECT_EQ(tree.row(tree.rowCount()).parent, lastFolder);
     EXPECT_EQ(tree.row(tree.rowCount()).icon, restore::RowIcon::None);

@@ -259,8 +259,8 @@ TEST_F(RestoreRun, TheNeededDiscsAndThePieceRows) {
         const restore::RestoreTreeRow& row = tree.row(r);
         EXPECT_EQ(row.kind, restore::kKindPiece);
         EXPECT_EQ(row.check, restore::RestoreCheckState::Checked);
-        EXPECT_EQ(row.name, "big.iso");
-        pieces << row.discText + u' ' + row.pathOnDisc;
+        EXPECT_EQ(row.name(), "big.iso");
+        pieces << row.discText() + u' ' + row.pathOnDisc();
     }
     EXPECT_EQ(pieces, (QStringList{"2 big.iso\\big.iso.001", "3 big.iso\\big.iso.002",
                                    "3 big.iso\\big.iso.003", "4 big.iso\\big.iso.004"}));
@@ -299,16 +299,17 @@ TEST_F(RestoreRun, ThePieceRowsOfManySplitFilesGoInAndOutInOnePass) {
     for (int i = 0; i < kSplitFiles; ++i) {
         const int split = 2 + 3 * i;
         EXPECT_EQ(tree.row(split).kind, restore::kKindSplitFile);
-        EXPECT_EQ(tree.row(split + 1).pathOnDisc, QStringLiteral("F\\s%1.iso\\s%1.iso.001").arg(i));
+        EXPECT_EQ(tree.row(split + 1).pathOnDisc(),
+                  QStringLiteral("F\\s%1.iso\\s%1.iso.001").arg(i));
         EXPECT_EQ(tree.row(split + 2).disc, 2);
     }
-    EXPECT_EQ(tree.row(tree.rowCount()).name, "z.txt");
+    EXPECT_EQ(tree.row(tree.rowCount()).name(), "z.txt");
 
     page.restoreAction().removePieceRows();
     EXPECT_EQ(passes, 2);
     ASSERT_EQ(tree.rowCount(), 2 + kSplitFiles);
-    EXPECT_EQ(tree.row(2).name, "s0.iso");
-    EXPECT_EQ(tree.row(tree.rowCount()).name, "z.txt");
+    EXPECT_EQ(tree.row(2).name(), "s0.iso");
+    EXPECT_EQ(tree.row(tree.rowCount()).name(), "z.txt");
 }
 
 TEST_F(RestoreRun, RestoreRefusesWithoutSelectionOrTarget) {

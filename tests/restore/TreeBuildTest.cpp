@@ -7,6 +7,8 @@
 #include "core/files/FileTypeNames.h"
 #include "core/testing/ScopedMachineDiscs.h"
 #include "core/texts/DateTexts.h"
+#include "core/texts/PathParts.h"
+#include "restore/RestoreDiscList.h"
 #include "restore/RestoreTexts.h"
 #include "restore/RestoreTree.h"
 #include "restore/RestoreTreeBuilder.h"
@@ -23,7 +25,7 @@ const QString kInstaller = QStringLiteral("_Mendloft_Installer.exe");
 
 // Every field of a row, as text.
 QStringList rowFields(const restore::RestoreTreeRow& row) {
-    QStringList fields{row.name,         row.pathOnDisc,   row.discText,  row.typeName,
+    QStringList fields{row.name(),       row.pathOnDisc(), row.discText(), row.typeName(),
                        row.originName(), row.pieceDiscs(), row.iconName()};
     for (const std::int64_t number :
          {row.size, static_cast<std::int64_t>(row.modified), std::int64_t{row.modifiedIsStamp},
@@ -107,15 +109,15 @@ TEST(TreeBuild, EveryRowWithItsColumns) {
         EXPECT_EQ(tree.row(r).level, levels[static_cast<std::size_t>(r - 1)]) << "row " << r;
 
     // Cell data: the paths as the index holds them, sizes, stamps, pieces.
-    EXPECT_EQ(tree.row(2).pathOnDisc, "Photos\\");
-    EXPECT_EQ(tree.row(6).pathOnDisc, "Photos\\big.iso\\");
+    EXPECT_EQ(tree.row(2).pathOnDisc(), "Photos\\");
+    EXPECT_EQ(tree.row(6).pathOnDisc(), "Photos\\big.iso\\");
     EXPECT_EQ(tree.row(6).pieceCount, 3);
     EXPECT_EQ(tree.row(6).pieceDiscs(), "002002003");
     EXPECT_EQ(tree.row(10).pieceDiscs(), "003003");
     EXPECT_EQ(tree.row(6).size, 3'000'000'000);
     EXPECT_EQ(tree.row(3).modified, 20070315140509u);
     EXPECT_TRUE(tree.row(3).originName().isEmpty());
-    EXPECT_EQ(tree.row(9).pathOnDisc, "Docs\\LONGNA~1.DOC");
+    EXPECT_EQ(tree.row(9).pathOnDisc(), "Docs\\LONGNA~1.DOC");
     EXPECT_EQ(tree.row(9).originName(), "Docs\\Long name document.doc");
     EXPECT_EQ(tree.getRestoreRowPath(9), "Docs\\Long name document.doc");
     EXPECT_EQ(tree.getRestoreRowPath(4), "Photos\\2001\\");
@@ -182,7 +184,7 @@ TEST(TreeBuild, TheInstallerLineIsLeftOutOnlyWhenItIsTheFirstEntryExactly) {
             IndexLines(header).file(kInstaller, 2048).file(QStringLiteral("a.txt"), 2048);
         const restore::BuiltTree built = builtBothWays(lines);
         ASSERT_EQ(built.rows.size(), 1u);
-        EXPECT_EQ(built.rows[0].name, "a.txt");
+        EXPECT_EQ(built.rows[0].name(), "a.txt");
         EXPECT_EQ(built.installerCount, 1);
         EXPECT_EQ(restore::backupSummaryLine(lines.table(), false, built.installerCount),
                   "Full backup:  1 disc, 1 file, 4 KB.");
@@ -260,8 +262,8 @@ TEST(TreeBuild, OddLines) {
     RestoreTree tree;
     build(tree, lines);
     ASSERT_EQ(tree.rowCount(), 4);
-    EXPECT_EQ(tree.row(1).name, "  x.txt  ");
-    EXPECT_EQ(tree.row(1).pathOnDisc, "  x.txt  ");
+    EXPECT_EQ(tree.row(1).name(), "  x.txt  ");
+    EXPECT_EQ(tree.row(1).pathOnDisc(), "  x.txt  ");
     EXPECT_EQ(tree.row(1).size, 12);
     EXPECT_EQ(tree.row(1).modified, 2007u);
     EXPECT_EQ(tree.text(1, restore::TreeColumn::Modified), "");
@@ -287,8 +289,186 @@ TEST(TreeBuild, FoldersDeeperThanLevel255AreHeldLikeTheOthers) {
     EXPECT_EQ(tree.row(301).level, 300);
     EXPECT_EQ(tree.row(301).parent, 300);
     EXPECT_EQ(tree.row(300).parent, 299);
-    EXPECT_EQ(tree.row(1).discText, "1-2");
-    EXPECT_EQ(tree.row(300).discText, "2");
+    EXPECT_EQ(tree.row(1).discText(), "1-2");
+    EXPECT_EQ(tree.row(300).discText(), "2");
+}
+
+// The texts a row takes from its names: leaf name, Name on Disc, Origin Name, the path the
+// restore goes by, level, parent, disc text and type.
+QStringList nameTexts(const RestoreTree& tree, int r) {
+    const restore::RestoreTreeRow& row = tree.row(r);
+    return {row.name(),
+            row.pathOnDisc(),
+            row.originName(),
+            tree.getRestoreRowPath(r),
+            QString::number(row.level),
+            tree.text(r, restore::TreeColumn::Parent),
+            tree.text(r, restore::TreeColumn::Disc),
+            tree.text(r, restore::TreeColumn::Type)};
+}
+
+TEST(TreeBuild, NamesStayExactlyAsWrittenWhateverTheirFolders) {
+    const QString stamp = restoretest::kStamp;
+    const auto entry = [&stamp](const QString& name, const QString& origin, const char* type,
+                                const char* disc) {
+        return QStringList{QStringLiteral("1"),
+                           name,
+                           origin,
+                           QStringLiteral("1"),
+                           QString::fromLatin1(type),
+                           stamp,
+                           QStringLiteral("0"),
+                           QStringLiteral("0"),
+                           QStringLiteral("0"),
+                           QString::fromLatin1(disc)};
+    };
+    restoretest::Header header;
+    header.discs = QStringLiteral("3");
+    IndexLines lines(header);
+    lines.folder(QStringLiteral("Photos\\"))
+        .file(QStringLiteral("Photos\\a.zzqq"), 1)
+        // Origin Names: shortened on the disc, the same as the Name on Disc, in another folder.
+        .file(QStringLiteral("Photos\\LONGNA~1.ZZQ"), 1, 1,
+              QStringLiteral("Photos\\Long name.zzqq"))
+        .file(QStringLiteral("Photos\\same.zzqq"), 1, 1, QStringLiteral("Photos\\same.zzqq"))
+        .file(QStringLiteral("Photos\\moved.zzqq"), 1, 2, QStringLiteral("Other\\Deep\\moved.zzqq"))
+        // A folder shortened on the disc, and its files.
+        .line(entry(QStringLiteral("Photos\\LONGFO~1\\"), QStringLiteral("Photos\\Long folder\\"),
+                    "1", "2"))
+        .file(QStringLiteral("Photos\\LONGFO~1\\in.zzqq"), 1, 2,
+              QStringLiteral("Photos\\Long folder\\in.zzqq"))
+        .file(QStringLiteral("Photos\\LONGFO~1\\plain.zzqq"), 1, 2)
+        // Blanks at either end of a folder's and a file's name, a folder named by a blank.
+        .folder(QStringLiteral(" Photos \\"), 2)
+        .file(QStringLiteral(" Photos \\  both ends  "), 1, 2)
+        .folder(QStringLiteral(" Photos \\ \\"), 2)
+        .file(QStringLiteral(" Photos \\ \\.zzqq"), 1, 2)
+        // A row whose path does not begin with its folder's, folders out of order.
+        .file(QStringLiteral("Other\\z.zzqq"), 1, 2)
+        .folder(QStringLiteral("B\\"), 2)
+        .folder(QStringLiteral("A\\"), 2)
+        .file(QStringLiteral("B\\b.zzqq"), 1, 2)
+        .file(QStringLiteral("A\\a.zzqq"), 1, 3)
+        // Split files in a folder and at the top, and a split file with an Origin Name.
+        .split(QStringLiteral("A\\big.zzqq\\"), 30, {3, 3})
+        .split(QStringLiteral("top.zzqq\\"), 30, {3})
+        .line(entry(QStringLiteral("A\\SPLIT~1.ZZQ\\"), QStringLiteral("A\\split one.zzqq\\"), "3",
+                    "3"))
+        // Odd paths: an empty component, a separator alone, no name, non-ASCII and a byte
+        // order mark inside a name.
+        .file(QStringLiteral("A\\\\x.zzqq"), 1, 3)
+        .folder(QStringLiteral("A\\\\"), 3)
+        .line(entry(QStringLiteral("\\"), QString(), "1", "3"))
+        .line(entry(QString(), QString(), "2", "3"))
+        .file(QStringLiteral("A\\Ärger \u00e9t\u00e9.zzqq"), 1, 3)
+        .file(QStringLiteral("A\\\uFEFFmarked.zzqq"), 1, 3)
+        .file(QStringLiteral("readme.zzqq"), 1, 3);
+    RestoreTree tree;
+    build(tree, lines);
+
+    // Leaf name, Name on Disc, Origin Name, restore path, level, parent, disc text, type.
+    const std::vector<QStringList> expected{
+        {"Photos", "Photos\\", "", "Photos\\", "0", "0", "1-2", "File Folder"},
+        {"a.zzqq", "Photos\\a.zzqq", "", "Photos\\a.zzqq", "1", "1", "1", "ZZQQ File"},
+        {"Long name.zzqq", "Photos\\LONGNA~1.ZZQ", "Photos\\Long name.zzqq",
+         "Photos\\Long name.zzqq", "1", "1", "1", "ZZQQ File"},
+        {"same.zzqq", "Photos\\same.zzqq", "", "Photos\\same.zzqq", "1", "1", "1", "ZZQQ File"},
+        {"moved.zzqq", "Photos\\moved.zzqq", "Other\\Deep\\moved.zzqq", "Other\\Deep\\moved.zzqq",
+         "2", "0", "2", "ZZQQ File"},
+        {"Long folder", "Photos\\LONGFO~1\\", "Photos\\Long folder\\", "Photos\\Long folder\\", "1",
+         "1", "2", "File Folder"},
+        {"in.zzqq", "Photos\\LONGFO~1\\in.zzqq", "Photos\\Long folder\\in.zzqq",
+         "Photos\\Long folder\\in.zzqq", "2", "6", "2", "ZZQQ File"},
+        {"plain.zzqq", "Photos\\LONGFO~1\\plain.zzqq", "", "Photos\\LONGFO~1\\plain.zzqq", "2", "6",
+         "2", "ZZQQ File"},
+        {" Photos ", " Photos \\", "", " Photos \\", "0", "0", "2", "File Folder"},
+        {"  both ends  ", " Photos \\  both ends  ", "", " Photos \\  both ends  ", "1", "9", "2",
+         "File"},
+        {" ", " Photos \\ \\", "", " Photos \\ \\", "1", "9", "2", "File Folder"},
+        {".zzqq", " Photos \\ \\.zzqq", "", " Photos \\ \\.zzqq", "2", "11", "2", "ZZQQ File"},
+        {"z.zzqq", "Other\\z.zzqq", "", "Other\\z.zzqq", "1", "9", "2", "ZZQQ File"},
+        {"B", "B\\", "", "B\\", "0", "0", "2", "File Folder"},
+        {"A", "A\\", "", "A\\", "0", "0", "2-0", "File Folder"},
+        {"b.zzqq", "B\\b.zzqq", "", "B\\b.zzqq", "1", "15", "2", "ZZQQ File"},
+        {"a.zzqq", "A\\a.zzqq", "", "A\\a.zzqq", "1", "15", "3", "ZZQQ File"},
+        {"big.zzqq", "A\\big.zzqq\\", "", "A\\big.zzqq\\", "1", "15", "3", "ZZQQ File"},
+        {"top.zzqq", "top.zzqq\\", "", "top.zzqq\\", "0", "0", "3", "ZZQQ File"},
+        {"split one.zzqq", "A\\SPLIT~1.ZZQ\\", "A\\split one.zzqq\\", "A\\split one.zzqq\\", "1",
+         "15", "0", "ZZQQ File"},
+        {"x.zzqq", "A\\\\x.zzqq", "", "A\\\\x.zzqq", "2", "11", "3", "ZZQQ File"},
+        {"A\\", "A\\\\", "", "A\\\\", "1", "15", "3", "File Folder"},
+        {"", "\\", "", "\\", "0", "0", "3", "File Folder"},
+        {"", "", "", "", "-1", "0", "3", "File"},
+        {"Ärger été.zzqq", "A\\Ärger été.zzqq", "", "A\\Ärger été.zzqq", "1", "23", "3",
+         "ZZQQ File"},
+        // (a text made of UTF-8 would drop the mark at its start)
+        {QStringLiteral("\uFEFFmarked.zzqq"), "A\\\uFEFFmarked.zzqq", "", "A\\\uFEFFmarked.zzqq",
+         "1", "23", "3", "ZZQQ File"},
+        {"readme.zzqq", "readme.zzqq", "", "readme.zzqq", "-1", "0", "3", "ZZQQ File"},
+    };
+    const auto expectRows = [&tree, &expected](const char* when) {
+        ASSERT_EQ(tree.rowCount(), static_cast<int>(expected.size())) << when;
+        for (int r = 1; r <= tree.rowCount(); ++r)
+            EXPECT_EQ(nameTexts(tree, r), expected[static_cast<std::size_t>(r - 1)])
+                << when << ", row " << r;
+    };
+    expectRows("built");
+
+    // The piece rows a restore puts below its split files, then the rows once they are gone.
+    for (int r = 1; r <= tree.rowCount(); ++r)
+        tree.row(r).check = restore::RestoreCheckState::Checked;
+    std::vector<int> discs;
+    restore::collectRestoreDiscs(tree, false, discs, [] { return false; });
+    const std::vector<std::pair<int, QStringList>> pieces{
+        {19,
+         {"big.zzqq", "A\\big.zzqq\\big.zzqq.001", "", "A\\big.zzqq\\big.zzqq.001", "1", "15", "3",
+          "ZZQQ File"}},
+        {20,
+         {"big.zzqq", "A\\big.zzqq\\big.zzqq.002", "", "A\\big.zzqq\\big.zzqq.002", "1", "15", "3",
+          "ZZQQ File"}},
+        {22,
+         {"top.zzqq", "top.zzqq\\top.zzqq.001", "", "top.zzqq\\top.zzqq.001", "0", "0", "3",
+          "ZZQQ File"}},
+    };
+    ASSERT_EQ(tree.rowCount(), static_cast<int>(expected.size() + pieces.size()));
+    for (const auto& [r, texts] : pieces) {
+        EXPECT_EQ(tree.row(r).kind, restore::kKindPiece) << "row " << r;
+        EXPECT_EQ(nameTexts(tree, r), texts) << "row " << r;
+    }
+    restore::removePieceRows(tree);
+    expectRows("with the piece rows removed");
+}
+
+// The Name on Disc and the leaf name of rows whose names are not valid UTF-8 around their
+// separators: each is the text of the bytes as written, whatever bytes stand beside a "\".
+TEST(TreeBuild, NamesOfAnyBytesAreTheirTextAsWritten) {
+    const std::vector<QByteArray> parts{
+        "a",         "\xE2", "\xE2\x82", "\xF0\x9F\x98", "\x82", "\xEF\xBB\xBF", "\xFF", " ",
+        "\xC3\xA4 ", ".",    ""};
+    std::vector<QByteArray> names;
+    for (const QByteArray& first : parts)
+        for (const QByteArray& second : parts)
+            for (const char* end : {"", "\\"}) {
+                names.push_back(first + '\\' + second + end);
+                names.push_back(first + second + '\\' + first + end);
+            }
+    restore::IndexTable table;
+    table.appendLine(QByteArrayView(IndexLines().lines().front().toUtf8()));
+    for (const QByteArray& name : names)
+        table.appendLine(QByteArrayView("2\t" + name + "\t\t1\t2\t20070315140509\t0\t0\t0\t1"));
+    const restore::BuiltTree built = buildTreeRows(table, kInstaller);
+    ASSERT_EQ(built.rows.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const QString path = restore::indexFieldText(names[i]);
+        // The leaf as the tree shows it: after the last "\" (a trailing one left out), the
+        // whole path when nothing follows that.
+        const QString inner = path.endsWith(u'\\') ? path.chopped(1) : path;
+        const QString after = inner.mid(inner.lastIndexOf(u'\\') + 1);
+        const restore::RestoreTreeRow& row = built.rows[i];
+        EXPECT_EQ(row.pathOnDisc(), path) << names[i].toHex().toStdString();
+        EXPECT_EQ(row.name(), after.isEmpty() ? inner : after) << names[i].toHex().toStdString();
+        EXPECT_EQ(row.level, core::DiscPath.pathDepth(path)) << names[i].toHex().toStdString();
+    }
 }
 
 TEST(TreeBuild, SummaryLines) {

@@ -184,7 +184,7 @@ TEST_F(TreeModel, PieceRowsGoInAndOutAsOneInsertAndRemovalPerSplitFile) {
     for (int r = 1; r <= page.tree().rowCount(); ++r) {
         const QModelIndex cell = viewModel.indexOfRow(r);
         ASSERT_EQ(RestoreTreeModel::treeRow(cell), r);
-        EXPECT_EQ(cell.data().toString(), page.tree().row(r).name) << r;
+        EXPECT_EQ(cell.data().toString(), page.tree().row(r).name()) << r;
     }
     for (const int folder : {4, 9, 17})
         EXPECT_TRUE(view.isExpanded(viewModel.indexOfRow(folder))) << folder;
