@@ -3,7 +3,9 @@
 // Plans 999,999 synthetic entries (in-memory lister, index writer stubbed) alone, as
 // plan_bench does, and through the window in collect mode on the offscreen platform (unless
 // QT_QPA_PLATFORM names another), alternating, each in a fresh process. It prints the best
-// time of each and their ratio; the window lets events through at most every 30 ms.
+// time of each and their ratio; the window lets events through at most every 30 ms. It also
+// prints the longest time between two event passes while the planner ran (its start and end
+// count as passes) and the planner functions that made the passes on either side of it.
 
 #include "Measure.h"
 #include "QuietHost.h"
@@ -21,10 +23,17 @@
 
 #include <QApplication>
 
+#include <cxxabi.h>
+#include <execinfo.h>
+
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -46,22 +55,97 @@ public:
     }
 };
 
-// The program's pump, timed: how often and how long the window let events through.
+// Where an event pass was asked for: the return addresses of its call.
+struct PassSite {
+    std::array<void*, 24> frames{};
+    int depth = 0;
+
+    void take() { depth = backtrace(frames.data(), static_cast<int>(frames.size())); }
+
+    // The innermost planner function on the stack (the window and the pump left out).
+    std::string plannerFunction() const {
+        if (depth == 0)
+            return "(planner start or end)";
+        const std::unique_ptr<char*, decltype(&std::free)> symbols(
+            backtrace_symbols(frames.data(), depth), &std::free);
+        for (int i = 0; i < depth; ++i) {
+            const std::string_view line = symbols.get()[i];
+            const std::size_t open = line.find('(');
+            const std::size_t plus = line.find('+', open);
+            if (open == std::string_view::npos || plus == std::string_view::npos)
+                continue;
+            const std::string mangled(line.substr(open + 1, plus - open - 1));
+            int status = 0;
+            const std::unique_ptr<char, decltype(&std::free)> name(
+                abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), &std::free);
+            if (status != 0)
+                continue;
+            const std::string_view function = name.get();
+            if (function.starts_with("job::") && !function.starts_with("job::ui::") &&
+                !function.starts_with("job::PlannerHost::"))
+                return std::string(function.substr(0, function.find('(')));
+        }
+        return "(not found)";
+    }
+};
+
+// The program's pump, timed: how often and how long the window let events through, and the
+// longest time between two passes while the planner runs.
 class TimedPump final : public core::EventPump {
 public:
     void processEvents() override {
         const auto start = Clock::now();
+        if (planning_) {
+            PassSite site;
+            site.take();
+            noteGap(start, site);
+        }
         pump_.processEvents();
-        spent += since(start);
+        lastPassEnd_ = Clock::now();
+        const double seconds = std::chrono::duration<double>(lastPassEnd_ - start).count();
+        spent += seconds;
+        longestPass = std::max(longestPass, seconds);
         ++passes;
     }
     void waitFor(std::chrono::milliseconds slice) override { pump_.waitFor(slice); }
 
+    void planStarts() {
+        planning_ = true;
+        lastPass_ = lastPassEnd_ = Clock::now();
+        lastSite_ = PassSite{};
+    }
+    void planEnds() {
+        noteGap(Clock::now(), PassSite{});
+        planning_ = false;
+    }
+
     double spent = 0;
     long passes = 0;
+    double longestPass = 0;
+    double longestGap = 0;      // from the start of a pass to the start of the next
+    double longestQuietGap = 0; // from the end of a pass to the start of the next
+    PassSite gapStart;
+    PassSite gapEnd;
 
 private:
+    void noteGap(Clock::time_point now, const PassSite& site) {
+        const double gap = std::chrono::duration<double>(now - lastPass_).count();
+        longestQuietGap =
+            std::max(longestQuietGap, std::chrono::duration<double>(now - lastPassEnd_).count());
+        if (gap > longestGap) {
+            longestGap = gap;
+            gapStart = lastSite_;
+            gapEnd = site;
+        }
+        lastPass_ = now;
+        lastSite_ = site;
+    }
+
     core::QtEventPump pump_;
+    bool planning_ = false;
+    Clock::time_point lastPass_;
+    Clock::time_point lastPassEnd_;
+    PassSite lastSite_;
 };
 
 std::string describe(job::PlanOutcome outcome, const job::DiscPlan& plan) {
@@ -114,17 +198,23 @@ double planInWindow(std::string& note) {
         [&](job::PlanProgress& progress) {
             const job::PlannerHost host{progress, flags, quiet, quiet, quiet, quiet};
             const auto start = Clock::now();
+            pump.planStarts();
             outcome = job::BackupPlanner(lister, writer, host)
                           .run(bench::syntheticJob(), bench::benchSettings("/nonexistent"),
                                job::ScanMode::Backup, plan);
+            pump.planEnds();
             planning = since(start);
         });
     const auto start = Clock::now();
     window.exec();
     const double seconds = since(start);
-    char text[120];
-    std::snprintf(text, sizeof text, ", of which planning %.3f s, events %.3f s in %ld passes",
-                  planning, pump.spent, pump.passes);
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  ", of which planning %.3f s, events %.3f s in %ld passes (longest %.1f ms)\n"
+                  "%.1f ms, from %s to %s; after a pass ended at most %.1f ms (goal: at most 30)",
+                  planning, pump.spent, pump.passes, pump.longestPass * 1e3, pump.longestGap * 1e3,
+                  pump.gapStart.plannerFunction().c_str(), pump.gapEnd.plannerFunction().c_str(),
+                  pump.longestQuietGap * 1e3);
     note = describe(outcome, plan) + text;
     return seconds;
 }
@@ -143,9 +233,13 @@ int main(int argc, char** argv) {
     bench::Measurement alone;
     bench::Measurement windowed;
     alone.seconds = windowed.seconds = 1e9;
+    std::vector<std::string> gaps; // the window's longest gap of each round
     for (int round = 0; round < rounds; ++round) {
         const bench::Measurement a = bench::measureInChild(planAlone);
-        const bench::Measurement w = bench::measureInChild(planInWindow);
+        bench::Measurement w = bench::measureInChild(planInWindow);
+        const std::size_t split = w.note.find('\n');
+        gaps.push_back(split == std::string::npos ? "-" : w.note.substr(split + 1));
+        w.note.resize(std::min(split, w.note.size()));
         if (a.ok && a.seconds < alone.seconds)
             alone = a;
         if (w.ok && w.seconds < windowed.seconds)
@@ -155,5 +249,8 @@ int main(int argc, char** argv) {
     print("plan 999,999 entries in the window", windowed);
     std::printf("%-34s %8.2f (goal: at most 1.20)\n", "ratio window / alone",
                 windowed.seconds / alone.seconds);
+    for (std::size_t round = 0; round < gaps.size(); ++round)
+        std::printf("longest time between two event passes while planning, round %zu: %s\n",
+                    round + 1, gaps[round].c_str());
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,7 +64,12 @@ bool BackupIndexWriter::writeText(const IndexWriteRequest& request, std::string&
     bool ok = true;
     if (request.header != nullptr)
         indextext::appendHeaderLine(buffer, *request.header);
+    std::optional<EventPassPacer> pacer;
+    if (request.progress != nullptr)
+        pacer.emplace(*request.progress);
     for (const PlanRow& row : request.rows) {
+        if (pacer)
+            pacer->countRows();
         if (!indextext::isIndexed(row))
             continue;
         indextext::appendRowLine(buffer, row);
@@ -107,7 +113,7 @@ bool BackupIndexWriter::compress(const IndexWriteRequest& request) {
             0)
         return false;
     if (request.progress != nullptr)
-        zip_register_progress_callback_with_state(archive.get(), 0.01, pumpEvents, nullptr,
+        zip_register_progress_callback_with_state(archive.get(), 0.001, pumpEvents, nullptr,
                                                   request.progress);
     if (zip_close(archive.get()) != 0)
         return false;

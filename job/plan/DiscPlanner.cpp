@@ -79,7 +79,7 @@ bool DiscPlanner::arrangeNames(std::vector<PlanRow>& rows, DiscPlan& plan) {
     std::vector<std::string> reserved{plan.names.indexName};
     if (installerRow_)
         reserved.emplace_back(kInstallerName);
-    NameCollisions::resolve(rows, reserved);
+    NameCollisions::resolve(rows, reserved, host.progress);
     return true;
 }
 
@@ -114,7 +114,7 @@ void DiscPlanner::addIndexAndInstallerRows(std::vector<PlanRow>& rows, DiscPlan&
                 std::make_move_iterator(head.end()));
 }
 
-void DiscPlanner::dropEmptyDiscs(DiscPlan& plan) {
+void DiscPlanner::dropEmptyDiscs(DiscPlan& plan, PlanProgress& progress) {
     // New number of each old disc; 0 for a disc that no row is left on.
     std::array<int, kDiscLimit + 1> renumbered{};
     for (const PlanRow& row : plan.rows) {
@@ -139,7 +139,9 @@ void DiscPlanner::dropEmptyDiscs(DiscPlan& plan) {
                 plan.DiscPlanSizes[static_cast<std::size_t>(d - 1)];
     }
     plan.DiscPlanSizes = sizes;
+    EventPassPacer pacer(progress);
     for (PlanRow& row : plan.rows) {
+        pacer.countRows();
         row.disc = newNumber(row.disc);
         if (row.type == PlanRowType::SplitSource) {
             row.startPos = newNumber(row.startPos);
@@ -153,12 +155,12 @@ PlanOutcome DiscPlanner::finish(DiscPlan& plan) {
     const PlannerHost& host = context_.host;
     PlanCounting::count(plan);
     if (context_.job.differential || context_.settings.excludeEmptyFolder)
-        EmptyFolderPruner::prune(plan.rows);
+        EmptyFolderPruner::prune(plan.rows, host.progress);
 
     plan.IndexOnDisc = plan.splitSources > 0 || context_.job.burnBackupIndex;
     if (!plan.IndexOnDisc)
         plan.rows.erase(plan.rows.begin());
-    dropEmptyDiscs(plan);
+    dropEmptyDiscs(plan, host.progress);
     if (plan.IndexOnDisc) {
         IndexWriteResult kept = firstWrite_;
         if (context_.mode == ScanMode::Backup && firstWrite_.complete) {

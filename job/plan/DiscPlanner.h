@@ -32,7 +32,7 @@ private:
     PlanOutcome finish(DiscPlan& plan);
     // Pruning can leave a disc without a row (a stretch of folders that held nothing to back
     // up): such a disc is not burned, and the discs after it move up.
-    static void dropEmptyDiscs(DiscPlan& plan);
+    static void dropEmptyDiscs(DiscPlan& plan, PlanProgress& progress);
     IndexWriteResult writeIndex(const DiscPlan& plan, std::span<const PlanRow> rows,
                                 const IndexHeaderRow* header);
 

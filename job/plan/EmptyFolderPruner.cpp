@@ -19,13 +19,15 @@ PlanRow* repeatedFolderAt(std::vector<PlanRow>& rows, const std::vector<char>& k
 
 } // namespace
 
-void EmptyFolderPruner::prune(std::vector<PlanRow>& rows) {
+void EmptyFolderPruner::prune(std::vector<PlanRow>& rows, PlanProgress& progress) {
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    EventPassPacer pacer(progress);
     std::vector<char> kept(rows.size(), 1);
     std::size_t nextKept = kNone;
     std::string keptName;   // rows[nextKept].name, written out
     std::string folderName; // the folder row's name, written out
     for (std::size_t i = rows.size(); i-- > 0;) {
+        pacer.countRows();
         PlanRow& row = rows[i];
         const bool folder =
             row.type == PlanRowType::Folder || row.type == PlanRowType::RepeatedFolder;
@@ -58,6 +60,7 @@ void EmptyFolderPruner::prune(std::vector<PlanRow>& rows) {
     }
     std::size_t out = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        pacer.countRows();
         if (kept[i] == 0)
             continue;
         if (out != i)

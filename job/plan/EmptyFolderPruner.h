@@ -3,6 +3,7 @@
 // folders go in one pass. A folder whose contents all start on the next disc is listed there:
 // the repeated folder of the same name at the top of that disc takes its place.
 
+#include "job/plan/PlanProgress.h"
 #include "job/plan/PlanRow.h"
 
 #include <vector>
@@ -11,7 +12,8 @@ namespace job {
 
 class EmptyFolderPruner {
 public:
-    static void prune(std::vector<PlanRow>& rows);
+    // Window events are let through every few thousand rows.
+    static void prune(std::vector<PlanRow>& rows, PlanProgress& progress);
 };
 
 } // namespace job

@@ -95,7 +95,9 @@ void keepOrigin(PlanRow& row) {
 // confirmed against the row's own name (with the dot rule's dot when the place is marked so).
 class TakenNames {
 public:
-    TakenNames(const std::vector<PlanRow>& rows, std::size_t expected) : rows_(rows) {
+    // `pacer` lets window events through while a large table is filled.
+    TakenNames(const std::vector<PlanRow>& rows, std::size_t expected, EventPassPacer& pacer)
+        : rows_(rows), pacer_(pacer) {
         // Half again as many places as names expected; the table grows past three quarters
         // full (a dotless file's name takes two places).
         freshSlots(std::max<std::size_t>(16, expected + expected / 2));
@@ -222,7 +224,7 @@ private:
     class Slots {
     public:
         Slots() = default;
-        explicit Slots(std::size_t count) : size_(count) {
+        Slots(std::size_t count, EventPassPacer& pacer) : size_(count) {
             std::size_t bytes = count * sizeof(Slot);
             std::size_t alignment = alignof(Slot);
             if (bytes >= kLargePage) {
@@ -234,7 +236,13 @@ private:
                 throw std::bad_alloc();
             if (alignment == kLargePage)
                 base::preferLargePages(data_.get(), bytes);
-            std::uninitialized_fill_n(data_.get(), count, Slot{});
+            // A part at a time: the first writes of a large table take long.
+            constexpr std::size_t kPart = EventPassPacer::kRowsPerPass;
+            for (std::size_t at = 0; at < count; at += kPart) {
+                const std::size_t part = std::min(kPart, count - at);
+                std::uninitialized_fill_n(data_.get() + at, part, Slot{});
+                pacer.countRows(part);
+            }
         }
         Slot& operator[](std::size_t i) { return data_[i]; }
         std::size_t size() const { return size_; }
@@ -251,7 +259,7 @@ private:
     };
 
     // An empty table of `count` places.
-    void freshSlots(std::size_t count) { slots_ = Slots(count); }
+    void freshSlots(std::size_t count) { slots_ = Slots(count, pacer_); }
 
     // The folder path of the name in a place; reserved names are in the root.
     std::string_view parentOf(std::uint32_t place) const {
@@ -281,6 +289,7 @@ private:
         Slots old = std::move(slots_);
         freshSlots(old.size() * 2);
         for (const Slot& slot : old) {
+            pacer_.countRows();
             if (slot.row == kEmpty)
                 continue;
             std::size_t i = firstPlace(slot.hash);
@@ -291,6 +300,7 @@ private:
     }
 
     const std::vector<PlanRow>& rows_;
+    EventPassPacer& pacer_;
     Slots slots_;
     std::vector<std::string_view> reserved_;
     std::string folded_;
@@ -321,9 +331,11 @@ std::string NameCollisions::suffixed(std::string_view leaf, int n, bool isFile) 
 }
 
 void NameCollisions::resolve(std::vector<PlanRow>& rows,
-                             const std::vector<std::string>& reservedRootNames) {
+                             const std::vector<std::string>& reservedRootNames,
+                             PlanProgress& progress) {
     FolderIds folders(rows.size());
-    TakenNames taken(rows, rows.size() + reservedRootNames.size());
+    EventPassPacer pacer(progress);
+    TakenNames taken(rows, rows.size() + reservedRootNames.size(), pacer);
     // The reserved names are files with an extension: the dot rule leaves them as they are.
     for (std::uint32_t k = 0; k < reservedRootNames.size(); ++k) {
         taken.reserve(reservedRootNames[k]);
@@ -355,6 +367,7 @@ void NameCollisions::resolve(std::vector<PlanRow>& rows,
         prepare(i);
     FolderIds::Recent recent;
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        pacer.countRows();
         if (i + kPrefetchDistance < rows.size())
             prepare(i + kPrefetchDistance);
         PlanRow& row = rows[i];

@@ -1,6 +1,7 @@
 #pragma once
 // The add-data progress window as the planner sees it.
 
+#include <cstddef>
 #include <string>
 
 namespace job {
@@ -16,6 +17,27 @@ public:
     // Asks whether to go on without an entry whose name cannot be backed up ("Item name
     // contains unsupported unicode character..."): true for OK, false for Cancel.
     virtual bool ignoreUnsupportedName(const std::string& displayPath) = 0;
+};
+
+// Lets events through once per few thousand rows (a few milliseconds of work at the most) of a
+// long loop that has no call of its own per row: a short loop makes no call at all.
+class EventPassPacer {
+public:
+    static constexpr std::size_t kRowsPerPass = 4096;
+
+    explicit EventPassPacer(PlanProgress& progress) : progress_(progress) {}
+
+    void countRows(std::size_t rows = 1) {
+        rows_ += rows;
+        if (rows_ >= kRowsPerPass) {
+            rows_ = 0;
+            progress_.letEventsThrough();
+        }
+    }
+
+private:
+    PlanProgress& progress_;
+    std::size_t rows_ = 0;
 };
 
 } // namespace job

@@ -64,7 +64,9 @@ bool SplitSources::applySizeRule(std::vector<PlanRow>& rows) {
     const std::size_t oldSize = rows.size();
     rows.resize(oldSize + pieces);
     std::size_t write = rows.size();
+    EventPassPacer pacer(context_.host.progress);
     for (std::size_t r = oldSize; splits > 0 && r-- > 0;) {
+        pacer.countRows();
         if (!needsSplit(rows[r])) {
             rows[--write] = std::move(rows[r]);
             continue;

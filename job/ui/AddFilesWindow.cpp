@@ -20,22 +20,24 @@ namespace job::ui {
 
 namespace {
 
-// The planner asks once per entry, millions of times: a coarse clock (a few milliseconds'
-// resolution) costs a sixth of a precise one there.
-std::int64_t coarseMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+std::int64_t nanosecondsOf(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
-// The coarse clock's step in whole milliseconds, rounded up, so that a slice measured with it
-// is never shorter than it should be.
+// The planner asks once per entry, millions of times: the coarse monotonic clock (a few
+// milliseconds' resolution, behind the precise one by less than its step) costs a sixth of the
+// precise one there.
+std::int64_t monotonicNanoseconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return nanosecondsOf(now);
+}
+
 std::int64_t coarseStep() {
     static const std::int64_t step = [] {
         timespec resolution{};
         clock_getres(CLOCK_MONOTONIC_COARSE, &resolution);
-        return static_cast<std::int64_t>(resolution.tv_sec) * 1000 +
-               (resolution.tv_nsec + 999'999) / 1'000'000;
+        return nanosecondsOf(resolution);
     }();
     return step;
 }
@@ -112,11 +114,17 @@ void AddFilesWindow::setItem(const std::string& text) {
 }
 
 void AddFilesWindow::letEventsThrough() {
-    if (coarseMilliseconds() < nextPass_)
+    // Until the slice's end is less than the coarse clock's step away, that clock alone tells
+    // that it is not over; then the precise clock decides, so that the next pass comes a full
+    // slice after the end of this one and no later.
+    if (monotonicNanoseconds(CLOCK_MONOTONIC_COARSE) + coarseStep() < nextPass_)
+        return;
+    if (monotonicNanoseconds(CLOCK_MONOTONIC) < nextPass_)
         return;
     showLines();
     pump_.processEvents();
-    nextPass_ = coarseMilliseconds() + kEventSlice.count() + coarseStep();
+    nextPass_ =
+        monotonicNanoseconds(CLOCK_MONOTONIC) + std::chrono::nanoseconds(kEventSlice).count();
 }
 
 bool AddFilesWindow::ignoreUnsupportedName(const std::string& displayPath) {

@@ -77,7 +77,7 @@ private:
     bool linesChanged_ = true;
     bool started_ = false;
     bool finished_ = false;
-    std::int64_t nextPass_ = 0; // milliseconds of the coarse monotonic clock
+    std::int64_t nextPass_ = 0; // nanoseconds of the monotonic clock
 };
 
 } // namespace job::ui
