@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <ctime>
+#include <mutex>
 
 namespace dw {
 
@@ -167,10 +168,11 @@ bool DiscTarget::moveAnchorToStart() {
         return true;
     std::copy(startAnchor_.begin(), startAnchor_.end(), block.begin());
     for (int attempts = 1;; ++attempts) {
-        if (commands.write10(UdfPlan::kAnchor, sectors, block))
+        const WriteAttempt attempt = writeOnce(UdfPlan::kAnchor, block);
+        if (attempt == WriteAttempt::Written)
             return true;
-        const bool retry = device_.targetBusy() || device_.lastSense().asc() == kNotReady;
-        if (!retry || attempts >= kChunkAttempts || !DriveWaits(device_).pause(100ms))
+        if (attempt == WriteAttempt::Failed || attempts >= kChunkAttempts ||
+            !DriveWaits(device_).pause(100ms))
             return false;
     }
 }
@@ -182,12 +184,18 @@ bool DiscTarget::writeAtSectorZero(Chunk& chunk) {
     bool formatted = false;
     for (int attempts = 0;;) {
         commands.synchronizeCache(false);
-        if (commands.write10(0, sectors, chunk.space().first(chunk.bytes))) {
-            commands.synchronizeCache(false);
-            return true;
+        SenseData sense;
+        bool busy = false;
+        {
+            // The sense must be this write's (see writeOnce).
+            const std::lock_guard guard(commands.mutex());
+            if (commands.write10(0, sectors, chunk.space().first(chunk.bytes))) {
+                commands.synchronizeCache(false);
+                return true;
+            }
+            sense = device_.lastSense();
+            busy = device_.targetBusy();
         }
-        const SenseData sense = device_.lastSense();
-        const bool busy = device_.targetBusy();
         if (!formatted && plan_.kind == media::kDvdPlusRw && sense.asc() == kIncompatibleFormat &&
             sense.ascq() == kCannotWriteIncompatible) {
             // An unformatted DVD+RW: formatted once, then the write is tried again at once.
@@ -211,14 +219,24 @@ bool DiscTarget::writeAtSectorZero(Chunk& chunk) {
     }
 }
 
-bool DiscTarget::writeWithRetries(Chunk& chunk) {
+DiscTarget::WriteAttempt DiscTarget::writeOnce(std::uint32_t sector, std::span<std::uint8_t> data) {
     DriveCommands& commands = device_.commands();
-    const auto sectors = static_cast<std::uint16_t>(chunk.bytes / 2048);
+    // The sense read must be this write's: a program's call on another thread (a speed asked
+    // while the burn waits for the drive) may else send a command of its own in between.
+    const std::lock_guard guard(commands.mutex());
+    if (commands.write10(sector, static_cast<std::uint16_t>(data.size() / kSectorBytes), data))
+        return WriteAttempt::Written;
+    return device_.targetBusy() || device_.lastSense().asc() == kNotReady ? WriteAttempt::TryAgain
+                                                                          : WriteAttempt::Failed;
+}
+
+bool DiscTarget::writeWithRetries(Chunk& chunk) {
     for (int attempts = 1;; ++attempts) {
-        if (commands.write10(next_, sectors, chunk.space().first(chunk.bytes)))
+        const WriteAttempt attempt = writeOnce(next_, chunk.space().first(chunk.bytes));
+        if (attempt == WriteAttempt::Written)
             return true;
-        const bool retry = device_.targetBusy() || device_.lastSense().asc() == kNotReady;
-        if (!retry || attempts >= kChunkAttempts || !DriveWaits(device_).pause(100ms))
+        if (attempt == WriteAttempt::Failed || attempts >= kChunkAttempts ||
+            !DriveWaits(device_).pause(100ms))
             return false;
     }
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace dw {
@@ -50,6 +51,10 @@ private:
     // Writes the first chunk at sector 0 before its place, retrying (and formatting an
     // unformatted DVD+RW) as long as the drive lets it; false when it failed for good.
     bool writeAtSectorZero(Chunk& chunk);
+    enum class WriteAttempt { Written, TryAgain, Failed };
+    // One WRITE(10) of `data` at `sector`; when it fails, whether the drive asks for it again
+    // (BUSY or becoming ready).
+    WriteAttempt writeOnce(std::uint32_t sector, std::span<std::uint8_t> data);
     bool writeWithRetries(Chunk& chunk);
     bool fail();
     bool growsInPlace() const;
