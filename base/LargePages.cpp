@@ -7,7 +7,7 @@
 namespace base {
 
 void preferLargePages(void* data, std::size_t bytes) {
-    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    constexpr std::uintptr_t kLargePage = kLargePageBytes;
     const auto start = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
     const std::uintptr_t end = (start + bytes) & ~(kLargePage - 1);

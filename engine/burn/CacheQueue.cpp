@@ -1,14 +1,10 @@
 #include "engine/burn/CacheQueue.h"
 
+#include "base/LargePages.h"
+
 #include <sys/mman.h>
 
 namespace dw {
-
-namespace {
-
-constexpr std::size_t kLargePageBytes = 2 * 1024 * 1024;
-
-} // namespace
 
 CacheQueue::~CacheQueue() {
     releaseStorage();
@@ -28,14 +24,14 @@ std::unique_ptr<Chunk> CacheQueue::emptyChunk() {
 std::unique_ptr<Chunk> CacheQueue::newChunk() {
     if (storage_ == nullptr && storageBytes_ == 0) {
         const std::size_t bytes = (limit_ + 2) * Chunk::kBytes;
-        storageBytes_ = (bytes + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+        storageBytes_ = base::roundUpToLargePages(bytes);
         void* mapped = ::mmap(nullptr, storageBytes_, PROT_READ | PROT_WRITE,
                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (mapped == MAP_FAILED) {
             storageBytes_ = 1; // not tried again
         } else {
             storage_ = static_cast<std::uint8_t*>(mapped);
-            ::madvise(storage_, storageBytes_, MADV_HUGEPAGE);
+            base::preferLargePages(storage_, storageBytes_);
         }
     }
     if (storage_ != nullptr && storageUsed_ + Chunk::kBytes <= storageBytes_) {

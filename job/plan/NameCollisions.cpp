@@ -227,14 +227,14 @@ private:
         Slots(std::size_t count, EventPassPacer& pacer) : size_(count) {
             std::size_t bytes = count * sizeof(Slot);
             std::size_t alignment = alignof(Slot);
-            if (bytes >= kLargePage) {
-                bytes = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-                alignment = kLargePage;
+            if (bytes >= base::kLargePageBytes) {
+                bytes = base::roundUpToLargePages(bytes);
+                alignment = base::kLargePageBytes;
             }
             data_.reset(static_cast<Slot*>(std::aligned_alloc(alignment, bytes)));
             if (!data_)
                 throw std::bad_alloc();
-            if (alignment == kLargePage)
+            if (alignment == base::kLargePageBytes)
                 base::preferLargePages(data_.get(), bytes);
             // A part at a time: the first writes of a large table take long.
             constexpr std::size_t kPart = EventPassPacer::kRowsPerPass;
@@ -250,7 +250,6 @@ private:
         Slot* end() { return data_.get() + size_; }
 
     private:
-        static constexpr std::size_t kLargePage = std::size_t{2} << 20;
         struct Free {
             void operator()(Slot* slots) const { std::free(slots); }
         };
