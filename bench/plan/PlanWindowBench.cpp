@@ -3,7 +3,7 @@
 // Plans 999,999 synthetic entries (in-memory lister, index writer stubbed) alone, as
 // plan_bench does, and through the window in collect mode on the offscreen platform (unless
 // QT_QPA_PLATFORM names another), alternating, each in a fresh process. It prints the best
-// time of each and their ratio; the window lets events through at most every 30 ms. It also
+// time of each and their ratio; the window lets events through every 20 to 30 ms. It also
 // prints the longest time between two event passes while the planner ran (its start and end
 // count as passes) and the planner functions that made the passes on either side of it.
 
@@ -211,7 +211,7 @@ double planInWindow(std::string& note) {
     char text[400];
     std::snprintf(text, sizeof text,
                   ", of which planning %.3f s, events %.3f s in %ld passes (longest %.1f ms)\n"
-                  "%.1f ms, from %s to %s; after a pass ended at most %.1f ms (goal: at most 30)",
+                  "%.1f ms (goal: at most 30), from %s to %s; after a pass ended at most %.1f ms",
                   planning, pump.spent, pump.passes, pump.longestPass * 1e3, pump.longestGap * 1e3,
                   pump.gapStart.plannerFunction().c_str(), pump.gapEnd.plannerFunction().c_str(),
                   pump.longestQuietGap * 1e3);

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <time.h>
 
 namespace job::ui {
@@ -114,17 +115,18 @@ void AddFilesWindow::setItem(const std::string& text) {
 }
 
 void AddFilesWindow::letEventsThrough() {
-    // Until the slice's end is less than the coarse clock's step away, that clock alone tells
-    // that it is not over; then the precise clock decides, so that the next pass comes a full
-    // slice after the end of this one and no later.
+    // Until the pass is due in less than the coarse clock's step, that clock alone tells that it
+    // is not; then the precise clock decides.
     if (monotonicNanoseconds(CLOCK_MONOTONIC_COARSE) + coarseStep() < nextPass_)
         return;
-    if (monotonicNanoseconds(CLOCK_MONOTONIC) < nextPass_)
+    const std::int64_t start = monotonicNanoseconds(CLOCK_MONOTONIC);
+    if (start < nextPass_)
         return;
     showLines();
     pump_.processEvents();
-    nextPass_ =
-        monotonicNanoseconds(CLOCK_MONOTONIC) + std::chrono::nanoseconds(kEventSlice).count();
+    const std::int64_t end = monotonicNanoseconds(CLOCK_MONOTONIC);
+    nextPass_ = std::max(start + std::chrono::nanoseconds(kPassSpacing).count(),
+                         end + std::chrono::nanoseconds(kLeastWorkBetweenPasses).count());
 }
 
 bool AddFilesWindow::ignoreUnsupportedName(const std::string& displayPath) {

@@ -3,7 +3,7 @@
 // planner runs, a view of the procedure that drives it. It runs its procedure once, when it is
 // first shown, and closes itself when the procedure is done or Stop was pressed; its title bar
 // cannot close it. As the planner's progress it shows the phase and the item at hand, lets window
-// events through at most every 30 ms (the planner calls it for every entry) and asks about names
+// events through every 20 to 30 ms (the planner calls it for every entry) and asks about names
 // the backup cannot take.
 
 #include "job/plan/PlanProgress.h"
@@ -55,6 +55,12 @@ public:
 
     // The longest the window keeps window events waiting while its procedure runs.
     static constexpr std::chrono::milliseconds kEventSlice{30};
+    // A pass falls due this long after the last one began: the rest of the slice is left for the
+    // planner's step that is under way when it falls due.
+    static constexpr std::chrono::milliseconds kPassSpacing{20};
+    // The least time the planner gets between the end of one pass and the next, whatever a pass
+    // cost.
+    static constexpr std::chrono::milliseconds kLeastWorkBetweenPasses{10};
 
 protected:
     void showEvent(QShowEvent* event) override;

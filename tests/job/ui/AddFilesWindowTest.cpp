@@ -1,5 +1,5 @@
 // The add-data window offscreen: its title and stacking by purpose, one run of its procedure,
-// Stop as the only way out early, and progress lines let through at most every 30 ms.
+// Stop as the only way out early, and progress lines let through every 20 to 30 ms.
 
 #include "job/ui/AddFilesWindow.h"
 #include "core/program/ActionRun.h"
@@ -91,7 +91,7 @@ TEST_F(AddFilesWindowTest, AProcedureThatNeverSaysDoneWaitsForStop) {
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(40));
 }
 
-TEST_F(AddFilesWindowTest, EventsPassAtMostEveryThirtyMilliseconds) {
+TEST_F(AddFilesWindowTest, EventsPassNoMoreOftenThanEveryTwentyMilliseconds) {
     core::ScriptedEventPump counting;
     long calls = 0;
     Clock::duration spent{};
@@ -113,8 +113,8 @@ TEST_F(AddFilesWindowTest, EventsPassAtMostEveryThirtyMilliseconds) {
             actionRun.finishStep(0);
         },
         &counting);
-    // The first call passes at once; after that one pass per full 30 ms at the most.
-    const long slices = std::chrono::duration_cast<std::chrono::milliseconds>(spent).count() / 30;
+    // The first call passes at once; after that one pass per full 20 ms at the most.
+    const long slices = std::chrono::duration_cast<std::chrono::milliseconds>(spent).count() / 20;
     EXPECT_GT(calls, 1000);
     EXPECT_GE(counting.passes(), 2);
     EXPECT_LE(counting.passes(), slices + 1);
