@@ -4,6 +4,8 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+
 namespace dw {
 
 CacheQueue::~CacheQueue() {
@@ -65,9 +67,11 @@ bool CacheQueue::push(std::unique_ptr<Chunk> chunk, std::size_t room) {
         return false;
     waiting_.push_back(std::move(chunk));
     waitingCount_ = waiting_.size();
+    const bool wakeTaker = takerWaitsFor_ != 0 && waiting_.size() >= takerWaitsFor_;
     // Woken after the lock is left, the writer does not wait for it again at once.
     lock.unlock();
-    filled_.notify_one();
+    if (wakeTaker)
+        filled_.notify_one();
     return true;
 }
 
@@ -87,8 +91,15 @@ std::unique_ptr<Chunk> CacheQueue::take() {
 
 void CacheQueue::takeSome(std::vector<std::unique_ptr<Chunk>>& chunks, std::size_t most) {
     chunks.clear();
+    // The reader queues at least limit - 1 chunks before it waits for room.
+    const std::size_t enough =
+        std::clamp<std::size_t>(most, 1, std::max<std::size_t>(1, limit_ - 1));
     std::unique_lock lock(mutex_);
-    filled_.wait(lock, [&] { return stopped_ || finished_ || !waiting_.empty(); });
+    if (!(stopped_ || finished_ || waiting_.size() >= enough)) {
+        takerWaitsFor_ = enough;
+        filled_.wait(lock, [&] { return stopped_ || finished_ || waiting_.size() >= enough; });
+        takerWaitsFor_ = 0;
+    }
     if (stopped_)
         return;
     while (!waiting_.empty() && chunks.size() < most) {

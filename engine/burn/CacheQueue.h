@@ -40,7 +40,9 @@ public:
     std::unique_ptr<Chunk> take();
 
     // As take(), the next chunks up to `most` of those waiting into `chunks` (emptied first);
-    // none at the end of the stream or after a stop.
+    // none at the end of the stream or after a stop. It waits until `most` chunks wait, or as
+    // many as the reader queues before it waits for room, or the stream has ended: a writer
+    // that takes several at once is woken once for them, not once for every chunk.
     void takeSome(std::vector<std::unique_ptr<Chunk>>& chunks, std::size_t most);
 
     // Gives a written chunk back for reuse.
@@ -88,6 +90,8 @@ private:
     bool finished_ = false;
     bool primedMark_ = false;
     bool readerEnded_ = false;
+    // The chunks the waiting writer waits for; 0 while it does not wait.
+    std::size_t takerWaitsFor_ = 0;
     std::atomic<bool> stopped_{false};
     std::atomic<std::size_t> waitingCount_{0};
 };

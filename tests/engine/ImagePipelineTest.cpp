@@ -104,6 +104,43 @@ TEST(ImageFileTarget, WritesChunksHandedOverTogetherInOrder) {
     }
 }
 
+// A writer that takes several chunks at once waits for as many as it takes (or all the reader
+// queues before it waits for room, or the end), so chunks queued one by one come to it together.
+TEST(CacheQueue, ATakerOfSeveralGetsThemTogether) {
+    struct Case {
+        std::size_t limit;
+        std::size_t most;
+        std::size_t room;
+        std::size_t pushed;
+        bool finish;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {40, 16, 39, 16, false, 16}, // as many as it takes
+        {4, 16, 3, 3, false, 3},     // a small cache: as many as the reader queues before it waits
+        {40, 16, 39, 5, true, 5},    // the end of the stream with fewer waiting
+        {40, 1, 39, 1, false, 1},    // one at a time, as a disc takes them
+    };
+    for (const Case& c : cases) {
+        dw::CacheQueue queue(c.limit);
+        std::vector<std::unique_ptr<dw::Chunk>> taken;
+        std::thread writer([&] { queue.takeSome(taken, c.most); });
+        for (std::size_t i = 0; i < c.pushed; ++i) {
+            auto chunk = queue.emptyChunk();
+            chunk->bytes = 2048 * (i + 1);
+            ASSERT_TRUE(queue.push(std::move(chunk), c.room));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (c.finish)
+            queue.finish();
+        writer.join();
+        ASSERT_EQ(taken.size(), c.expected) << "limit " << c.limit << ", pushed " << c.pushed;
+        for (std::size_t i = 0; i < taken.size(); ++i)
+            EXPECT_EQ(taken[i]->bytes, 2048 * (i + 1));
+        queue.stop();
+    }
+}
+
 TEST(CacheQueue, StopWakesEveryWaiterAndDropsWhatWaits) {
     dw::CacheQueue queue(2);
     ASSERT_TRUE(queue.push(queue.emptyChunk(), 1));
