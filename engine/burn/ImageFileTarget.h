@@ -17,8 +17,9 @@ public:
 
     bool begin() override { return true; }
     bool write(Chunk& chunk) override;
-    // Up to a megabyte in one system call.
-    std::size_t chunksAtOnce() const override { return 16; }
+    // Half a megabyte in one system call, the writer woken once for it: with more, the chunks'
+    // bytes have left the processor's cache by the time they are written.
+    std::size_t chunksAtOnce() const override { return 8; }
     std::size_t writeInOrder(std::span<Chunk* const> chunks) override;
     bool close() override;
     // A file that cannot be written to the end is reported as one that could not be created.
