@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dw {
@@ -124,11 +126,30 @@ io_uring_sqe& SourceRing::nextEntry() {
     return entry;
 }
 
-void SourceRing::queue(const WholeRead& read, unsigned slot, std::uint64_t tag) {
+std::pair<int, const char*> SourceRing::openingOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 == path.size())
+        return {AT_FDCWD, path.c_str()};
+    const std::string_view folderPath(path.data(), slash == 0 ? 1 : slash);
+    auto folder = std::find_if(folders_.begin(), folders_.end(),
+                               [&](const OpenFolder& open) { return open.path == folderPath; });
+    if (folder == folders_.end()) {
+        OpenFolder open{std::string(folderPath), {}};
+        open.fd.reset(::open(open.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        folders_.push_back(std::move(open));
+        folder = folders_.end() - 1;
+    }
+    if (!folder->fd)
+        return {AT_FDCWD, path.c_str()};
+    return {folder->fd.get(), path.c_str() + slash + 1};
+}
+
+void SourceRing::queue(const WholeRead& read, int folder, const char* name, unsigned slot,
+                       std::uint64_t tag) {
     io_uring_sqe& open = nextEntry();
     open.opcode = IORING_OP_OPENAT;
-    open.fd = AT_FDCWD;
-    open.addr = reinterpret_cast<std::uintptr_t>(read.path->c_str());
+    open.fd = folder;
+    open.addr = reinterpret_cast<std::uintptr_t>(name);
     open.open_flags = kRingOpenFlags;
     open.file_index = slot + 1;
     open.flags = IOSQE_IO_LINK;
@@ -191,8 +212,10 @@ void SourceRing::readWhole(std::span<WholeRead> reads) {
         opened.fill(kNotCompleted);
         read.fill(kNotCompleted);
         if (!broken_) {
-            for (unsigned i = 0; i < batch.size(); ++i)
-                queue(batch[i], i, i);
+            for (unsigned i = 0; i < batch.size(); ++i) {
+                const auto [folder, name] = openingOf(*batch[i].path);
+                queue(batch[i], folder, name, i, i);
+            }
             submitAndWait(static_cast<unsigned>(batch.size() * 3),
                           [&](std::uint64_t tag, int result) {
                               const auto source = static_cast<std::size_t>(tag >> 2);
@@ -203,6 +226,11 @@ void SourceRing::readWhole(std::span<WholeRead> reads) {
                               else if ((tag & 3) == ReadStep)
                                   read[source] = result;
                           });
+            // Each call opens its folders anew: one replaced since is then found as a path
+            // would find it. A ring that failed may still hold opens in a folder: those
+            // descriptors stay open until the ring is gone.
+            if (!broken_)
+                folders_.clear();
         }
         for (std::size_t i = 0; i < batch.size(); ++i) {
             WholeRead& source = batch[i];

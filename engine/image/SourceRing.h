@@ -5,11 +5,14 @@
 // way, which also tells what kind of file it met. Where the kernel has no such ring, or refuses
 // it, open() gives null and the caller reads one source after another.
 
+#include "base/UniqueFd.h"
 #include "engine/image/SourceFiles.h"
 
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 struct io_uring_sqe;
 struct io_uring_cqe;
@@ -31,8 +34,20 @@ public:
 private:
     SourceRing() = default;
     bool map();
-    // Queues the open, read and close of `read` through descriptor slot `slot`.
-    void queue(const WholeRead& read, unsigned slot, std::uint64_t tag);
+    // A source's folder, opened once for the sources in it: each is then opened by its name in
+    // the folder, and the kernel does not walk the folder's whole path again for every file.
+    struct OpenFolder {
+        std::string path;
+        base::UniqueFd fd; // not valid when the folder could not be opened
+    };
+
+    // The folder and the name to open `path` by: the descriptor of its folder, or AT_FDCWD with
+    // the whole path where that folder cannot be opened by itself.
+    std::pair<int, const char*> openingOf(const std::string& path);
+    // Queues the open, read and close of `read` through descriptor slot `slot`, the open of the
+    // file `name` in `folder`.
+    void queue(const WholeRead& read, int folder, const char* name, unsigned slot,
+               std::uint64_t tag);
     io_uring_sqe& nextEntry();
     // Submits what is queued and waits for `expected` completions, handing each to `complete`;
     // false when the ring failed (it is then not used again).
@@ -55,6 +70,8 @@ private:
     unsigned completionMask_ = 0;
     io_uring_cqe* completions_ = nullptr;
     unsigned queued_ = 0; // entries written since the last submission
+    // The folders of the sources of the call at hand.
+    std::vector<OpenFolder> folders_;
     bool broken_ = false;
 };
 

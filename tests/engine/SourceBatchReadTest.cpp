@@ -47,6 +47,12 @@ std::vector<Case> trickySources(testing_support::TempFolder& temp) {
         {"below a file", file + "/below", 0, 10},
         {"a zero device", "/dev/zero", 0, 100},
         {"an empty device", "/dev/null", 0, 100},
+        {"through a linked folder", temp.makeSymlink("linked", temp.path().string()) + "/file.txt",
+         0, 10000},
+        {"through a parent step", temp.makeFolder("step") + "/../file.txt", 0, 10000},
+        {"in a missing folder", temp / "gone/file.txt", 0, 10},
+        {"in a folder that is a link to nowhere", temp / "dangling/file.txt", 0, 10},
+        {"named by its folder alone", temp.makeFolder("trailing") + "/", 0, 10},
     };
     // More than one system call of the ring takes, in between the others.
     for (int i = 0; i < 40; ++i) {
