@@ -1,6 +1,7 @@
 // Builds images of two generated trees with do_BuildISOImage (UDF bridge off, as the programs
 // use it) side by side with their floors, several rounds, and prints the median wall times, the
-// ratios of each round (median and range) and the peak resident memory of each:
+// ratios of each round (median and range), the processor time and the peak resident memory of
+// each:
 // - the bench tree (about 700 MB: 20,000 small files and three large ones) against
 //   genisoimage -J, xorriso -as mkisofs -J and the read floor `tar cf - | cat`;
 // - the small-file tree (190,000 files of 0 to 12 KB in 2,000 folders, about 1.2 GB) against
@@ -55,6 +56,7 @@ struct Tool {
     std::function<std::vector<std::string>(const std::string& source, const std::string& output)>
         command;
     std::vector<double> seconds;
+    std::vector<double> processorSeconds;
     std::vector<double> rssMiB;
     std::uintmax_t imageBytes = 0;
 
@@ -72,12 +74,14 @@ struct Tool {
             return false;
         }
         seconds.push_back(measured.seconds);
+        processorSeconds.push_back(measured.processorSeconds);
         rssMiB.push_back(measured.peakRssMiB);
         return true;
     }
 
     void forgetRuns() {
         seconds.clear();
+        processorSeconds.clear();
         rssMiB.clear();
     }
 };
@@ -88,11 +92,14 @@ struct Ratio {
     const Tool& tool;
     const Tool& floor;
     std::string goal;
+    std::vector<double> Tool::*times = &Tool::seconds;
 
     void print() const {
+        const std::vector<double>& toolTimes = tool.*times;
+        const std::vector<double>& floorTimes = floor.*times;
         std::vector<double> perRound;
-        for (std::size_t i = 0; i < tool.seconds.size() && i < floor.seconds.size(); ++i)
-            perRound.push_back(tool.seconds[i] / floor.seconds[i]);
+        for (std::size_t i = 0; i < toolTimes.size() && i < floorTimes.size(); ++i)
+            perRound.push_back(toolTimes[i] / floorTimes[i]);
         if (perRound.empty())
             return;
         const auto [low, high] = std::minmax_element(perRound.begin(), perRound.end());
@@ -196,12 +203,14 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
 
-    std::printf("\n%-38s %10s %12s %16s\n", "build", "median s", "peak RSS MiB", "image bytes");
+    std::printf("\n%-38s %10s %12s %12s %16s\n", "build", "median s", "processor s", "peak RSS MiB",
+                "image bytes");
     for (const Run& run : round) {
         const std::string bytes =
             run.tool.imageBytes > 0 ? std::to_string(run.tool.imageBytes) : "-";
-        std::printf("%-38s %10.2f %12.1f %16s\n", run.tool.name.c_str(),
-                    bench::median(run.tool.seconds), bench::median(run.tool.rssMiB), bytes.c_str());
+        std::printf("%-38s %10.2f %12.2f %12.1f %16s\n", run.tool.name.c_str(),
+                    bench::median(run.tool.seconds), bench::median(run.tool.processorSeconds),
+                    bench::median(run.tool.rssMiB), bytes.c_str());
     }
     std::printf("\ntime ratios (lower is faster), median and range of the rounds:\n");
     const Ratio ratios[] = {
@@ -213,6 +222,16 @@ int main(int argc, char** argv) {
         {"small-file tree: ours / genisoimage", oursSmallTree, genisoimageSmallTree, ""},
     };
     for (const Ratio& ratio : ratios)
+        ratio.print();
+    // Where every processor is busy, a build gets little more than its share of one, and the
+    // time ratio comes near the ratio of the processor time spent.
+    std::printf("\nprocessor time ratios (user and system, every thread), median and range:\n");
+    const Ratio processorRatios[] = {
+        {"bench tree: ours / genisoimage", ours, genisoimage, "", &Tool::processorSeconds},
+        {"small-file tree: ours / read floor", oursSmallTree, floorSmallTree, "",
+         &Tool::processorSeconds},
+    };
+    for (const Ratio& ratio : processorRatios)
         ratio.print();
     std::printf("peak RSS ours: %.1f MiB with the large files, %.1f MiB without them; "
                 "limit cache 32 MiB + 32 MiB = 64 MiB\n",

@@ -35,6 +35,10 @@ Measurement runMeasured(const std::vector<std::string>& argv) {
         return result;
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const auto secondsOf = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+    };
+    result.processorSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
     result.peakRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return result;

@@ -1,5 +1,6 @@
 #pragma once
-// A child process measured from the outside: wall time and peak resident memory.
+// A child process measured from the outside: wall time, processor time and peak resident
+// memory.
 
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@ namespace bench {
 struct Measurement {
     bool ok = false;
     double seconds = 0;
+    double processorSeconds = 0; // user and system, its threads and the children it waited for
     double peakRssMiB = 0;
 };
 
