@@ -128,7 +128,9 @@ io_uring_sqe& SourceRing::nextEntry() {
 
 std::pair<int, const char*> SourceRing::openingOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash + 1 == path.size())
+    // A path longer than the system takes is opened whole, so that it is refused as open()
+    // refuses it, even where its folder alone could be opened.
+    if (slash == std::string::npos || slash + 1 == path.size() || path.size() >= PATH_MAX)
         return {AT_FDCWD, path.c_str()};
     const std::string_view folderPath(path.data(), slash == 0 ? 1 : slash);
     auto folder = std::find_if(folders_.begin(), folders_.end(),

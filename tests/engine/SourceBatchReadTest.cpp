@@ -5,12 +5,18 @@
 
 #include "TempFolder.h"
 
+#include "base/UniqueFd.h"
 #include "engine/image/PosixSourceFiles.h"
 #include "engine/image/SourceRing.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -24,6 +30,23 @@ struct Case {
     std::uint64_t offset = 0;
     std::size_t size = 0; // as listed
 };
+
+// A file whose whole path is longer than the system takes, though its folder's path is not.
+std::string fileBeyondPathLimit(testing_support::TempFolder& temp, const std::string& content) {
+    const std::string name(200, 'n');
+    std::string path = temp.makeFolder("deep");
+    base::UniqueFd folder(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    while (path.size() + 1 + name.size() < PATH_MAX) {
+        ::mkdirat(folder.get(), name.c_str(), 0700);
+        folder.reset(::openat(folder.get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        path += "/" + name;
+    }
+    const base::UniqueFd file(
+        ::openat(folder.get(), name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    EXPECT_EQ(::write(file.get(), content.data(), content.size()),
+              static_cast<ssize_t>(content.size()));
+    return path + "/" + name;
+}
 
 std::vector<Case> trickySources(testing_support::TempFolder& temp) {
     std::string text;
@@ -53,6 +76,7 @@ std::vector<Case> trickySources(testing_support::TempFolder& temp) {
         {"in a missing folder", temp / "gone/file.txt", 0, 10},
         {"in a folder that is a link to nowhere", temp / "dangling/file.txt", 0, 10},
         {"named by its folder alone", temp.makeFolder("trailing") + "/", 0, 10},
+        {"a path longer than the system takes", fileBeyondPathLimit(temp, "0123456789"), 0, 10},
     };
     // More than one system call of the ring takes, in between the others.
     for (int i = 0; i < 40; ++i) {
@@ -130,6 +154,7 @@ TEST(SourceBatchRead, TheReferenceRefusesWhatIsNoLongerAFile) {
     EXPECT_EQ(outcome("a FIFO now").openError, EINVAL);
     EXPECT_EQ(outcome("a zero device").openError, EINVAL);
     EXPECT_EQ(outcome("missing").openError, ENOENT);
+    EXPECT_EQ(outcome("a path longer than the system takes").openError, ENAMETOOLONG);
     EXPECT_EQ(outcome("grown since").data.size(), 6000u);
     EXPECT_EQ(outcome("shrunk since").data.size(), 10000u);
     EXPECT_EQ(outcome("a range past the end").data.size(), 10000u - 8192u);
