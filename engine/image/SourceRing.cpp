@@ -21,15 +21,16 @@ namespace dw {
 
 namespace {
 
-// Three entries a source, and room to spare.
+// Four entries a source.
+constexpr unsigned kStepsPerSource = 4;
 constexpr unsigned kRingEntries = 64;
-static_assert(SourceRing::kSourcesPerCall * 3 <= kRingEntries);
+static_assert(SourceRing::kSourcesPerCall * kStepsPerSource <= kRingEntries);
 
 // O_CLOEXEC is refused for descriptors that live in the ring's own table: they never reach a
 // child process anyway.
 constexpr int kRingOpenFlags = O_RDONLY | O_NOCTTY | O_NONBLOCK;
 
-enum Step : std::uint64_t { OpenStep = 0, ReadStep = 1, CloseStep = 2 };
+enum Step : std::uint64_t { OpenStep = 0, CheckStep = 1, ReadStep = 2, CloseStep = 3 };
 constexpr int kNotCompleted = INT_MIN;
 
 int setupRing(io_uring_params& params) {
@@ -53,7 +54,7 @@ bool supportsSteps(int fd) {
     auto* probe = reinterpret_cast<io_uring_probe*>(storage.data());
     if (registerWithRing(fd, IORING_REGISTER_PROBE, probe, kOps) < 0)
         return false;
-    for (const unsigned op : {IORING_OP_OPENAT, IORING_OP_READ, IORING_OP_CLOSE})
+    for (const unsigned op : {IORING_OP_OPENAT, IORING_OP_FADVISE, IORING_OP_READ, IORING_OP_CLOSE})
         if (op > probe->last_op || (probe->ops[op].flags & IO_URING_OP_SUPPORTED) == 0)
             return false;
     return true;
@@ -157,6 +158,16 @@ void SourceRing::queue(const WholeRead& read, int folder, const char* name, unsi
     open.flags = IOSQE_IO_LINK;
     open.user_data = tag << 2 | OpenStep;
 
+    // A FIFO put in the source's place would keep the ring's read waiting for a writer's data,
+    // or give what a writer put there: the advice, a no-op on a file, fails on a FIFO and
+    // cancels the read, which the plain way then refuses as open() did.
+    io_uring_sqe& check = nextEntry();
+    check.opcode = IORING_OP_FADVISE;
+    check.fd = static_cast<int>(slot);
+    check.flags = IOSQE_FIXED_FILE | IOSQE_IO_LINK;
+    check.fadvise_advice = POSIX_FADV_NORMAL;
+    check.user_data = tag << 2 | CheckStep;
+
     // Hard-linked: the close follows a read that gave less than it asked for as well.
     io_uring_sqe& read_ = nextEntry();
     read_.opcode = IORING_OP_READ;
@@ -218,7 +229,7 @@ void SourceRing::readWhole(std::span<WholeRead> reads) {
                 const auto [folder, name] = openingOf(*batch[i].path);
                 queue(batch[i], folder, name, i, i);
             }
-            submitAndWait(static_cast<unsigned>(batch.size() * 3),
+            submitAndWait(static_cast<unsigned>(batch.size() * kStepsPerSource),
                           [&](std::uint64_t tag, int result) {
                               const auto source = static_cast<std::size_t>(tag >> 2);
                               if (source >= batch.size())

@@ -1,8 +1,9 @@
 #pragma once
 // Sources read whole in batches through the kernel's submission ring (io_uring): for each source
-// a linked open, read and close, and for a whole batch one system call. The outcomes are those
-// of readWholeSource(): a read that does not give exactly the source's size is done again that
-// way, which also tells what kind of file it met. Where the kernel has no such ring, or refuses
+// a linked open, a check that it is no FIFO, a read and a close, and for a whole batch one
+// system call. The outcomes are those of readWholeSource(): a read that does not give exactly
+// the source's size, or is not made, is done again that way, which also tells what kind of
+// file it met. Where the kernel has no such ring, or refuses
 // it, open() gives null and the caller reads one source after another.
 
 #include "base/UniqueFd.h"
@@ -44,8 +45,9 @@ private:
     // The folder and the name to open `path` by: the descriptor of its folder, or AT_FDCWD with
     // the whole path where that folder cannot be opened by itself.
     std::pair<int, const char*> openingOf(const std::string& path);
-    // Queues the open, read and close of `read` through descriptor slot `slot`, the open of the
-    // file `name` in `folder`.
+    // Queues the open, check, read and close of `read` through descriptor slot `slot`, the open
+    // of the file `name` in `folder`. A file the check refuses stays in its slot until the slot
+    // is opened again or the ring is gone.
     void queue(const WholeRead& read, int folder, const char* name, unsigned slot,
                std::uint64_t tag);
     io_uring_sqe& nextEntry();

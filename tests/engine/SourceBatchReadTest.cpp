@@ -16,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,19 @@ std::string fileBeyondPathLimit(testing_support::TempFolder& temp, const std::st
     return path + "/" + name;
 }
 
-std::vector<Case> trickySources(testing_support::TempFolder& temp) {
+// Writers held open on FIFOs among the sources: a read of such a FIFO would wait for its data.
+using Writers = std::vector<base::UniqueFd>;
+
+std::string fifoWithWriter(testing_support::TempFolder& temp, const std::string& name,
+                           const std::string& written, Writers& writers) {
+    const std::string path = temp.makeFifo(name);
+    writers.emplace_back(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    EXPECT_EQ(::write(writers.back().get(), written.data(), written.size()),
+              static_cast<ssize_t>(written.size()));
+    return path;
+}
+
+std::vector<Case> trickySources(testing_support::TempFolder& temp, Writers& writers) {
     std::string text;
     for (int i = 0; text.size() < 10000; ++i)
         text += std::to_string(i) + ",";
@@ -65,6 +79,9 @@ std::vector<Case> trickySources(testing_support::TempFolder& temp) {
         {"missing", temp / "missing.txt", 0, 10},
         {"a folder now", temp.makeFolder("folder"), 0, 10},
         {"a FIFO now", temp.makeFifo("fifo"), 0, 10},
+        {"a FIFO with a writer", fifoWithWriter(temp, "written fifo", "", writers), 0, 10},
+        {"a FIFO holding the listed size", fifoWithWriter(temp, "full fifo", "0123456789", writers),
+         0, 10},
         {"a link to the file", temp.makeSymlink("link", file), 0, 10000},
         {"a dangling link", temp.makeSymlink("dangling", temp / "nowhere"), 0, 10},
         {"below a file", file + "/below", 0, 10},
@@ -142,7 +159,8 @@ void expectSameOutcomes(const std::vector<Case>& cases, const std::vector<Outcom
 
 TEST(SourceBatchRead, TheReferenceRefusesWhatIsNoLongerAFile) {
     testing_support::TempFolder temp;
-    const std::vector<Case> cases = trickySources(temp);
+    Writers writers;
+    const std::vector<Case> cases = trickySources(temp, writers);
     const std::vector<Outcome> outcomes = referenceOutcomes(cases);
     auto outcome = [&](const std::string& name) {
         return outcomes[static_cast<std::size_t>(
@@ -152,6 +170,7 @@ TEST(SourceBatchRead, TheReferenceRefusesWhatIsNoLongerAFile) {
     };
     EXPECT_EQ(outcome("a folder now").openError, EISDIR);
     EXPECT_EQ(outcome("a FIFO now").openError, EINVAL);
+    EXPECT_EQ(outcome("a FIFO holding the listed size").openError, EINVAL);
     EXPECT_EQ(outcome("a zero device").openError, EINVAL);
     EXPECT_EQ(outcome("missing").openError, ENOENT);
     EXPECT_EQ(outcome("a path longer than the system takes").openError, ENAMETOOLONG);
@@ -162,7 +181,8 @@ TEST(SourceBatchRead, TheReferenceRefusesWhatIsNoLongerAFile) {
 
 TEST(SourceBatchRead, OneAfterAnotherGivesWhatOpenAndReadGave) {
     testing_support::TempFolder temp;
-    const std::vector<Case> cases = trickySources(temp);
+    Writers writers;
+    const std::vector<Case> cases = trickySources(temp, writers);
     expectSameOutcomes(cases, readAll(cases, [](std::span<dw::WholeRead> reads) {
                            for (dw::WholeRead& read : reads)
                                dw::readWholeSource(read);
@@ -174,12 +194,23 @@ TEST(SourceBatchRead, TheRingGivesWhatOpenAndReadGave) {
     if (!ring)
         GTEST_SKIP() << "the kernel has no submission ring for this process";
     testing_support::TempFolder temp;
-    const std::vector<Case> cases = trickySources(temp);
-    expectSameOutcomes(
-        cases, readAll(cases, [&](std::span<dw::WholeRead> reads) { ring->readWhole(reads); }));
+    Writers writers;
+    const std::vector<Case> cases = trickySources(temp, writers);
+    // A read that waits for a FIFO's writer would hold the image build for good: the writers
+    // are closed after a while so that the test ends.
+    auto readThroughRing = [&] {
+        std::future<std::vector<Outcome>> reading = std::async(std::launch::async, [&] {
+            return readAll(cases, [&](std::span<dw::WholeRead> reads) { ring->readWhole(reads); });
+        });
+        if (reading.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            ADD_FAILURE() << "the ring waited for a FIFO's writer";
+            writers.clear();
+        }
+        return reading.get();
+    };
+    expectSameOutcomes(cases, readThroughRing());
     // The ring is used again after sources it could not read itself.
-    expectSameOutcomes(
-        cases, readAll(cases, [&](std::span<dw::WholeRead> reads) { ring->readWhole(reads); }));
+    expectSameOutcomes(cases, readThroughRing());
 }
 
 } // namespace
