@@ -123,10 +123,13 @@ void SourceReadAhead::work() {
     const std::unique_ptr<SourceBatchReader> reader = files_.batchReader();
     const auto total = static_cast<std::uint32_t>(batchStarts_.size() - 1);
     for (;;) {
+        // The window is read before the stop: a window that stop() opened is then never taken
+        // for room, where a batch claimed beyond the real window would share its slot with one
+        // another thread may still be reading.
+        const std::uint32_t released = released_.load(std::memory_order_acquire);
         std::uint32_t batch = nextUnclaimed_.load();
         if (batch >= total || stopping_.load())
             return;
-        const std::uint32_t released = released_.load(std::memory_order_acquire);
         if (batch >= released + kSlots) {
             released_.wait(released, std::memory_order_acquire);
             continue;
