@@ -3,8 +3,8 @@
 // a linked open, a check that it is no FIFO, a read and a close, and for a whole batch one
 // system call. The outcomes are those of readWholeSource(): a read that does not give exactly
 // the source's size, or is not made, is done again that way, which also tells what kind of
-// file it met. Where the kernel has no such ring, or refuses
-// it, open() gives null and the caller reads one source after another.
+// file it met. Where the kernel has no such ring, or refuses it, open() gives null and the
+// caller reads one source after another.
 
 #include "base/UniqueFd.h"
 #include "engine/image/SourceFiles.h"
