@@ -24,25 +24,12 @@ ImageFileTarget::~ImageFileTarget() {
     close();
 }
 
-// The last chunk is written whole as well: the image then ends on its planned 64 KiB boundary.
 bool ImageFileTarget::write(Chunk& chunk) {
-    if (fd_ < 0)
-        return false;
-    chunk.padToFull();
-    const std::uint8_t* data = chunk.data.get();
-    std::size_t left = chunk.bytes;
-    while (left > 0) {
-        const ssize_t n = ::write(fd_, data, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
+    Chunk* const one[] = {&chunk};
+    return writeInOrder(one) == 1;
 }
 
+// The last chunk is written whole as well: the image then ends on its planned 64 KiB boundary.
 std::size_t ImageFileTarget::writeInOrder(std::span<Chunk* const> chunks) {
     constexpr std::size_t kMostAtOnce = 64;
     std::size_t written = 0;

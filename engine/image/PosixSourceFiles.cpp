@@ -51,9 +51,9 @@ private:
     int fd_;
 };
 
-// What open() refuses a source that is no regular file with.
-int notRegularError(int fd) {
-    struct stat info {};
+// What open() refuses a source that is no regular file with (0 for a file); `info` is what
+// the file system tells of it.
+int notRegularError(int fd, struct stat& info) {
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
         return 0;
     return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
@@ -83,7 +83,7 @@ void readWholeSource(WholeRead& read) {
     const int readError = n < 0 ? errno : 0;
     if (n >= 0 && static_cast<std::size_t>(n) == read.size) {
         read.bytes = read.size;
-    } else if (const int refused = notRegularError(fd); refused != 0) {
+    } else if (struct stat info{}; const int refused = notRegularError(fd, info)) {
         read.opened = false;
         read.openError = refused;
     } else {
@@ -106,8 +106,8 @@ std::unique_ptr<SourceFile> PosixSourceFiles::open(const std::string& path, int&
         return nullptr;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        systemError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    if (const int refused = notRegularError(fd, info)) {
+        systemError = refused;
         ::close(fd);
         return nullptr;
     }

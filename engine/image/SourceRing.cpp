@@ -118,12 +118,16 @@ SourceRing::~SourceRing() {
         ::close(fd_);
 }
 
-io_uring_sqe& SourceRing::nextEntry() {
+io_uring_sqe& SourceRing::nextEntry(std::uint8_t opcode, std::uint8_t flags,
+                                    std::uint64_t userData) {
     const unsigned tail = *submissionTail_ + queued_++;
     const unsigned index = tail & submissionMask_;
     submissionArray_[index] = index;
     io_uring_sqe& entry = entries_[index];
     std::memset(&entry, 0, sizeof entry);
+    entry.opcode = opcode;
+    entry.flags = flags;
+    entry.user_data = userData;
     return entry;
 }
 
@@ -149,39 +153,33 @@ std::pair<int, const char*> SourceRing::openingOf(const std::string& path) {
 
 void SourceRing::queue(const WholeRead& read, int folder, const char* name, unsigned slot,
                        std::uint64_t tag) {
-    io_uring_sqe& open = nextEntry();
-    open.opcode = IORING_OP_OPENAT;
+    const auto step = [tag](Step which) {
+        return tag << 2 | which;
+    };
+    io_uring_sqe& open = nextEntry(IORING_OP_OPENAT, IOSQE_IO_LINK, step(OpenStep));
     open.fd = folder;
     open.addr = reinterpret_cast<std::uintptr_t>(name);
     open.open_flags = kRingOpenFlags;
     open.file_index = slot + 1;
-    open.flags = IOSQE_IO_LINK;
-    open.user_data = tag << 2 | OpenStep;
 
     // A FIFO put in the source's place would keep the ring's read waiting for a writer's data,
     // or give what a writer put there: the advice, a no-op on a file, fails on a FIFO and
     // cancels the read, which the plain way then refuses as open() did.
-    io_uring_sqe& check = nextEntry();
-    check.opcode = IORING_OP_FADVISE;
+    io_uring_sqe& check =
+        nextEntry(IORING_OP_FADVISE, IOSQE_FIXED_FILE | IOSQE_IO_LINK, step(CheckStep));
     check.fd = static_cast<int>(slot);
-    check.flags = IOSQE_FIXED_FILE | IOSQE_IO_LINK;
     check.fadvise_advice = POSIX_FADV_NORMAL;
-    check.user_data = tag << 2 | CheckStep;
 
     // Hard-linked: the close follows a read that gave less than it asked for as well.
-    io_uring_sqe& read_ = nextEntry();
-    read_.opcode = IORING_OP_READ;
+    io_uring_sqe& read_ =
+        nextEntry(IORING_OP_READ, IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK, step(ReadStep));
     read_.fd = static_cast<int>(slot);
-    read_.flags = IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK;
     read_.addr = reinterpret_cast<std::uintptr_t>(read.out);
     read_.len = static_cast<unsigned>(read.size + 1);
     read_.off = read.offset;
-    read_.user_data = tag << 2 | ReadStep;
 
-    io_uring_sqe& close = nextEntry();
-    close.opcode = IORING_OP_CLOSE;
+    io_uring_sqe& close = nextEntry(IORING_OP_CLOSE, 0, step(CloseStep));
     close.file_index = slot + 1;
-    close.user_data = tag << 2 | CloseStep;
 }
 
 template <typename Complete>

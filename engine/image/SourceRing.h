@@ -50,7 +50,8 @@ private:
     // is opened again or the ring is gone.
     void queue(const WholeRead& read, int folder, const char* name, unsigned slot,
                std::uint64_t tag);
-    io_uring_sqe& nextEntry();
+    // The next free entry, cleared, for `opcode` with `flags`, its completion tagged `userData`.
+    io_uring_sqe& nextEntry(std::uint8_t opcode, std::uint8_t flags, std::uint64_t userData);
     // Submits what is queued and waits for `expected` completions, handing each to `complete`;
     // false when the ring failed (it is then not used again).
     template <typename Complete>
