@@ -204,10 +204,24 @@ void IndexTable::clear() {
     treeRows_.reset();
 }
 
+namespace {
+
+QStringDecoder indexFieldDecoder() {
+    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                    QStringDecoder::Flag::ConvertInitialBom);
+}
+
+} // namespace
+
 QString indexFieldText(QByteArrayView bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
+    return indexFieldDecoder().decode(bytes);
+}
+
+void readIndexFieldText(QByteArrayView bytes, QString& text) {
+    // UTF-8 never takes fewer bytes than UTF-16 takes characters.
+    text.resize(bytes.size());
+    const QChar* const end = indexFieldDecoder().appendToBuffer(text.data(), bytes);
+    text.resize(end - text.constData());
 }
 
 std::int64_t leadingNumber64(QStringView text) {

@@ -122,6 +122,8 @@ private:
 // The text of a field's UTF-8 bytes; a byte order mark in them is a character of the text
 // (the parser drops one only before a whole line).
 QString indexFieldText(QByteArrayView bytes);
+// The same into `text`, which keeps its memory: a pass over many fields makes no text each.
+void readIndexFieldText(QByteArrayView bytes, QString& text);
 
 // The leading decimal number of a text, as IndexTable::number reads a cell; saturates
 // instead of overflowing.

@@ -1,7 +1,7 @@
 #include "restore/RestoreTreeBuilder.h"
 
+#include "base/LargePages.h"
 #include "core/files/FileTypeNames.h"
-#include "core/files/MappedBytes.h"
 
 #include <QHash>
 
@@ -49,7 +49,7 @@ public:
         : plainTypeName_(core::typeNameForFileName(QStringLiteral("Dummy"))),
           tables_(new RestoreRowTables), nameBlockBytes_(nameBlockBytesFor(expectedRows)) {
         rows_.reserve(expectedRows);
-        core::preferLargePages(rows_.data(), rows_.capacity() * sizeof(RestoreTreeRow));
+        base::preferLargePages(rows_.data(), rows_.capacity() * sizeof(RestoreTreeRow));
         folderType_ = placeOf(tables_->typeNames, typeNamePlaces_, core::kFolderTypeName);
     }
 
@@ -91,6 +91,13 @@ private:
     // The place of a text in one of the tables, added when it is new.
     static std::size_t placeOf(std::vector<QString>& table, QHash<QString, std::size_t>& places,
                                const QString& text);
+    // The same of a field's bytes, found by the bytes first: the text (`makeText()`) is made
+    // once for each new bytes.
+    template <typename MakeText>
+    static QHash<QByteArray, std::size_t>::const_iterator
+    placeOfBytes(QHash<QByteArray, std::size_t>& byBytes, QByteArrayView bytes,
+                 std::vector<QString>& table, QHash<QString, std::size_t>& places,
+                 const MakeText& makeText);
     void setTypeName(RestoreTreeRow& row, std::size_t place);
     void setDiscText(RestoreTreeRow& row, std::size_t place);
     void setDiscText(RestoreTreeRow& row, const QString& text) {
@@ -230,7 +237,7 @@ void TreeRowBuilder::keepName(RestoreTreeRow& row, QByteArrayView leaf) {
         auto& blocks = tables_->nameBlocks;
         blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
         if (block > kSmallestNameBlock)
-            core::preferLargePages(blocks.back().get(), block);
+            base::preferLargePages(blocks.back().get(), block);
         nameRoom_ = blocks.back().get();
         nameRoomLeft_ = block;
     }
@@ -273,30 +280,32 @@ void TreeRowBuilder::setDiscText(RestoreTreeRow& row, std::size_t place) {
         row.setDiscText(tables_->discTexts[place]);
 }
 
+template <typename MakeText>
+QHash<QByteArray, std::size_t>::const_iterator
+TreeRowBuilder::placeOfBytes(QHash<QByteArray, std::size_t>& byBytes, QByteArrayView bytes,
+                             std::vector<QString>& table, QHash<QString, std::size_t>& places,
+                             const MakeText& makeText) {
+    // The key only borrows the bytes for the lookup.
+    const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
+    auto found = byBytes.constFind(key);
+    if (found == byBytes.constEnd())
+        found = byBytes.insert(bytes.toByteArray(), placeOf(table, places, makeText()));
+    return found;
+}
+
 std::size_t TreeRowBuilder::typeNameOf(QByteArrayView extension) {
-    // The key only borrows the name's bytes for the lookup.
-    const QByteArray key = QByteArray::fromRawData(extension.data(), extension.size());
-    auto found = typeNames_.constFind(key);
-    if (found == typeNames_.constEnd()) {
-        // Bytes that differ may make one text: the lookup is by text.
-        found = typeNames_.insert(
-            extension.toByteArray(),
-            placeOf(tables_->typeNames, typeNamePlaces_,
-                    core::getExtensionDescription(indexFieldText(extension), plainTypeName_)));
-    }
-    return *found;
+    // Bytes that differ may make one text: the lookup is by text.
+    return *placeOfBytes(typeNames_, extension, tables_->typeNames, typeNamePlaces_, [&] {
+        return core::getExtensionDescription(indexFieldText(extension), plainTypeName_);
+    });
 }
 
 std::size_t TreeRowBuilder::discTextOf(QByteArrayView bytes) {
     // Rows follow each other on one disc: the field before is mostly the one asked for.
     if (!lastDiscField_.isNull() && bytes == QByteArrayView(lastDiscField_))
         return lastDiscText_;
-    const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
-    auto found = discFieldTexts_.constFind(key);
-    if (found == discFieldTexts_.constEnd())
-        found =
-            discFieldTexts_.insert(bytes.toByteArray(), placeOf(tables_->discTexts, discTextPlaces_,
-                                                                indexFieldText(bytes)));
+    const auto found = placeOfBytes(discFieldTexts_, bytes, tables_->discTexts, discTextPlaces_,
+                                    [&] { return indexFieldText(bytes); });
     lastDiscField_ = found.key();
     lastDiscText_ = *found;
     return lastDiscText_;

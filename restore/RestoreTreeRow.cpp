@@ -2,8 +2,6 @@
 
 #include "restore/IndexTable.h"
 
-#include <QStringDecoder>
-
 #include <cstring>
 
 namespace restore {
@@ -21,13 +19,7 @@ QString RestoreTreeRow::name() const {
 }
 
 void RestoreTreeRow::readName(QString& text) const {
-    const QByteArrayView bytes = nameBytes();
-    // As indexFieldText decodes: UTF-8 never takes fewer bytes than UTF-16 takes characters.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-    text.resize(bytes.size());
-    const QChar* const end = decoder.appendToBuffer(text.data(), bytes);
-    text.resize(end - text.constData());
+    readIndexFieldText(nameBytes(), text);
 }
 
 QString RestoreTreeRow::pathOnDisc() const {

@@ -18,8 +18,8 @@
 //
 //   index_load_bench [entries]   (default 1000000)
 
+#include "base/LargePages.h"
 #include "bench/restore/QuietRestoreHosts.h"
-#include "core/files/MappedBytes.h"
 #include "core/grids/ActionGrids.h"
 #include "core/interfaces/ActionDrivers.h"
 #include "core/interfaces/DriveServices.h"
@@ -257,7 +257,7 @@ std::pair<double, double> touchMemory(std::int64_t bytes) {
         ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)
         std::exit(1);
-    core::preferLargePages(memory, size);
+    base::preferLargePages(memory, size);
     std::memset(memory, 1, size);
     const std::pair<double, double> times{seconds(timer), processorSeconds() - processorStart};
     ::munmap(memory, size);

@@ -1,5 +1,7 @@
 #include "core/files/MappedBytes.h"
 
+#include "base/LargePages.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -57,7 +59,7 @@ void MappedBytes::reserve(std::size_t bytes) {
         throw std::bad_alloc();
     data_ = static_cast<char*>(mapped);
     capacity_ = capacity;
-    preferLargePages(data_, capacity_);
+    base::preferLargePages(data_, capacity_);
 }
 
 void MappedBytes::append(const char* bytes, std::size_t count) {

@@ -4,15 +4,10 @@
 // that is never reached costs nothing, and growing moves the pages instead of copying the
 // bytes. The bytes read can be given back from the front while the rest stays where it is.
 
-#include "base/LargePages.h"
-
 #include <cstddef>
 #include <utility>
 
 namespace core {
-
-// The large-page hint (see base/LargePages.h), where core's callers find it.
-using base::preferLargePages;
 
 class MappedBytes {
 public:

@@ -126,15 +126,16 @@ public:
             }
             return folded_;
         };
+        const auto dottedLeaf = [this]() -> const std::string& {
+            return dottedFolded_;
+        };
         const bool dotted = takesDot(leaf, isFile);
         std::uint32_t dottedHash = 0;
         if (dotted) {
             dottedFolded_ = foldedLeaf();
             dottedFolded_ += '.';
             dottedHash = hashOf(folder, dottedFolded_);
-            if (find(
-                    parent, [this]() -> const std::string& { return dottedFolded_; }, dottedHash) ==
-                nullptr)
+            if (find(parent, dottedLeaf, dottedHash) == nullptr)
                 return false;
         }
         Slot* bare = find(parent, foldedLeaf, hash);
@@ -143,9 +144,7 @@ public:
         *bare = {hash, row};
         added();
         if (dotted) {
-            *find(
-                parent, [this]() -> const std::string& { return dottedFolded_; },
-                dottedHash) = {dottedHash, row | kDotted};
+            *find(parent, dottedLeaf, dottedHash) = {dottedHash, row | kDotted};
             added();
         }
         return true;
