@@ -2,9 +2,10 @@
 // spread through it, every row ticked, the piece rows collected below each split file and
 // removed again, as a restore does at its start and at its end. Timed with the tree shown in
 // its view and fully expanded, and with no view at all (the floor), side by side; prints both
-// and their ratio.
+// and their ratio. As in the program, a window is shown before the index is loaded.
 //
-//   restore_piece_rows_bench [rows] [split files]   (default 400000 400; QT_QPA_PLATFORM=offscreen)
+//   restore_piece_rows_bench [rows] [split files]   (default 400000 400; on a display, or
+//                                                    with QT_QPA_PLATFORM=offscreen)
 
 #include "PageFixture.h"
 
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -108,6 +111,18 @@ int main(int argc, char** argv) {
     const int rows = argc > 1 ? std::atoi(argv[1]) : 400000;
     const int splitFiles = argc > 2 ? std::atoi(argv[2]) : 400;
     QApplication app(argc, argv);
+    // The program's window is up before any index is loaded, and so is one here: what the
+    // platform does once, when a process shows its first window, is not timed with the tree.
+    // (On a display without a session bus, D-Bus is started then by a fork of the process,
+    // after which each page the process writes faults once more.)
+    QWidget firstWindow;
+    firstWindow.resize(200, 100);
+    firstWindow.show();
+    QElapsedTimer exposing;
+    exposing.start();
+    while (!firstWindow.windowHandle()->isExposed() && exposing.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();
     const restoretest::IndexLines lines = photoLibrary(rows, splitFiles);
 
     const Timing floor = measure(lines, splitFiles, false);
