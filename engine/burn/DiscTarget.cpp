@@ -168,10 +168,10 @@ bool DiscTarget::moveAnchorToStart() {
         return true;
     std::copy(startAnchor_.begin(), startAnchor_.end(), block.begin());
     for (int attempts = 1;; ++attempts) {
-        const WriteAttempt attempt = writeOnce(UdfPlan::kAnchor, block);
-        if (attempt == WriteAttempt::Written)
+        const WriteOutcome outcome = writeOnce(UdfPlan::kAnchor, block);
+        if (outcome.written)
             return true;
-        if (attempt == WriteAttempt::Failed || attempts >= kChunkAttempts ||
+        if (!outcome.askedAgain() || attempts >= kChunkAttempts ||
             !DriveWaits(device_).pause(100ms))
             return false;
     }
@@ -180,22 +180,15 @@ bool DiscTarget::moveAnchorToStart() {
 bool DiscTarget::writeAtSectorZero(Chunk& chunk) {
     DriveCommands& commands = device_.commands();
     DriveWaits waits(device_);
-    const auto sectors = static_cast<std::uint16_t>(chunk.bytes / 2048);
     bool formatted = false;
     for (int attempts = 0;;) {
         commands.synchronizeCache(false);
-        SenseData sense;
-        bool busy = false;
-        {
-            // The sense must be this write's (see writeOnce).
-            const std::lock_guard guard(commands.mutex());
-            if (commands.write10(0, sectors, chunk.space().first(chunk.bytes))) {
-                commands.synchronizeCache(false);
-                return true;
-            }
-            sense = device_.lastSense();
-            busy = device_.targetBusy();
+        const WriteOutcome outcome = writeOnce(0, chunk.space().first(chunk.bytes));
+        if (outcome.written) {
+            commands.synchronizeCache(false);
+            return true;
         }
+        const SenseData& sense = outcome.sense;
         if (!formatted && plan_.kind == media::kDvdPlusRw && sense.asc() == kIncompatibleFormat &&
             sense.ascq() == kCannotWriteIncompatible) {
             // An unformatted DVD+RW: formatted once, then the write is tried again at once.
@@ -207,7 +200,7 @@ bool DiscTarget::writeAtSectorZero(Chunk& chunk) {
                 continue;
             }
         }
-        if (busy || sense.asc() == kNotReady) {
+        if (outcome.askedAgain()) {
             if (waits.pause(200ms) && ++attempts < kNotReadyAttempts)
                 continue;
         } else if (sense.asc() == 0 || sense.asc() == kReset) {
@@ -219,23 +212,31 @@ bool DiscTarget::writeAtSectorZero(Chunk& chunk) {
     }
 }
 
-DiscTarget::WriteAttempt DiscTarget::writeOnce(std::uint32_t sector, std::span<std::uint8_t> data) {
+bool DiscTarget::WriteOutcome::askedAgain() const {
+    return busy || sense.asc() == kNotReady;
+}
+
+DiscTarget::WriteOutcome DiscTarget::writeOnce(std::uint32_t sector, std::span<std::uint8_t> data) {
     DriveCommands& commands = device_.commands();
     // The sense read must be this write's: a program's call on another thread (a speed asked
     // while the burn waits for the drive) may else send a command of its own in between.
     const std::lock_guard guard(commands.mutex());
-    if (commands.write10(sector, static_cast<std::uint16_t>(data.size() / kSectorBytes), data))
-        return WriteAttempt::Written;
-    return device_.targetBusy() || device_.lastSense().asc() == kNotReady ? WriteAttempt::TryAgain
-                                                                          : WriteAttempt::Failed;
+    WriteOutcome outcome;
+    outcome.written =
+        commands.write10(sector, static_cast<std::uint16_t>(data.size() / kSectorBytes), data);
+    if (!outcome.written) {
+        outcome.busy = device_.targetBusy();
+        outcome.sense = device_.lastSense();
+    }
+    return outcome;
 }
 
 bool DiscTarget::writeWithRetries(Chunk& chunk) {
     for (int attempts = 1;; ++attempts) {
-        const WriteAttempt attempt = writeOnce(next_, chunk.space().first(chunk.bytes));
-        if (attempt == WriteAttempt::Written)
+        const WriteOutcome outcome = writeOnce(next_, chunk.space().first(chunk.bytes));
+        if (outcome.written)
             return true;
-        if (attempt == WriteAttempt::Failed || attempts >= kChunkAttempts ||
+        if (!outcome.askedAgain() || attempts >= kChunkAttempts ||
             !DriveWaits(device_).pause(100ms))
             return false;
     }

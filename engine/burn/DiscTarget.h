@@ -9,6 +9,7 @@
 
 #include "engine/burn/Chunk.h"
 #include "engine/burn/ImageTarget.h"
+#include "engine/device/SenseData.h"
 
 #include <cstdint>
 #include <memory>
@@ -51,10 +52,15 @@ private:
     // Writes the first chunk at sector 0 before its place, retrying (and formatting an
     // unformatted DVD+RW) as long as the drive lets it; false when it failed for good.
     bool writeAtSectorZero(Chunk& chunk);
-    enum class WriteAttempt { Written, TryAgain, Failed };
-    // One WRITE(10) of `data` at `sector`; when it fails, whether the drive asks for it again
-    // (BUSY or becoming ready).
-    WriteAttempt writeOnce(std::uint32_t sector, std::span<std::uint8_t> data);
+    // What one WRITE(10) met: its sense and BUSY status are this write's own.
+    struct WriteOutcome {
+        bool written = false;
+        bool busy = false;
+        SenseData sense;
+        // The drive asks for the write again: BUSY, or becoming ready.
+        bool askedAgain() const;
+    };
+    WriteOutcome writeOnce(std::uint32_t sector, std::span<std::uint8_t> data);
     bool writeWithRetries(Chunk& chunk);
     bool fail();
     bool growsInPlace() const;
