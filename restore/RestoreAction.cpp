@@ -145,10 +145,11 @@ void RestoreAction::removePieceRows() {
 
 void RestoreAction::runRestore(core::ActionRun& run) {
     core::MainView& view = s_.run.view;
-    view.setStartPageEnabled(kPage, false);
-    view.setBackEnabled(kPage, false);
-    view.setNextVisible(kPage, false);
+    // The page's way out and on is hidden while the run goes on; Stop takes Next's place and
+    // the progress panel shows the disc being read, copied and joined.
+    view.setWizardButtonsVisible(kPage, false);
     progress_.clearBar();
+    view.setProgressVisible(kPage, true);
     view.setStopEnabled(kPage, false);
     view.setStopVisible(kPage, true);
 
@@ -159,10 +160,9 @@ void RestoreAction::runRestore(core::ActionRun& run) {
     if (run.stopRequested())
         run.report.logEvent(QStringLiteral("Action stop by user."));
 
+    view.setProgressVisible(kPage, false);
     view.setStopVisible(kPage, false);
-    view.setStartPageEnabled(kPage, true);
-    view.setBackEnabled(kPage, true);
-    view.setNextVisible(kPage, true);
+    view.setWizardButtonsVisible(kPage, true);
 }
 
 void RestoreAction::endRun() {

@@ -83,13 +83,15 @@ AboutDialog::AboutDialog(Program program, const QString& settingsFile, const QSt
     okColumn->addWidget(ok_);
     okColumn->addStretch(1);
     middle->addLayout(okColumn);
-    ok_->setDefault(true);
 
     const AboutAddresses addresses = readAboutAddresses(settingsFile);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(middle);
     layout->addWidget(buildLinkLine(addresses.webSite, addresses.supportMail));
+    // Made default once inside the dialog, which takes no earlier word for it.
+    ok_->setDefault(true);
+    ok_->setFocus();
 
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     placeDialogOnScreen(*this, program == Program::Main ? kLeftTwips : 0, kRaisedTwips);

@@ -97,6 +97,9 @@ DefaultOptionsDialog::DefaultOptionsDialog(ProgramContext& context, InitDataStor
     layout->addWidget(buildBackupGroup());
     layout->addWidget(buildRestoreGroup());
     layout->addWidget(buildButtons());
+    // Made default once inside the dialog, which takes no earlier word for it.
+    save_->setDefault(true);
+    save_->setFocus();
 
     connect(fileSystem_, &QButtonGroup::idToggled, this,
             [this](int, bool) { showFileSystemDescriptions(); });
@@ -190,7 +193,6 @@ QWidget* DefaultOptionsDialog::buildButtons() {
     save_ = new QPushButton(QStringLiteral("&Save"));
     reset_ = new QPushButton(QStringLiteral("Reset &Default"));
     cancel_ = new QPushButton(QStringLiteral("&Cancel"));
-    save_->setDefault(true);
     layout->addStretch(1);
     layout->addWidget(save_);
     layout->addWidget(reset_);

@@ -46,7 +46,6 @@ NoticeDialog::NoticeDialog(const ProgramContext& context, const QString& logoPic
     buttons->addStretch(1);
     buttons->addWidget(ok_);
     buttons->addWidget(stop_);
-    ok_->setDefault(true);
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(heading);
@@ -63,6 +62,9 @@ NoticeDialog::NoticeDialog(const ProgramContext& context, const QString& logoPic
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
+    // Made default once inside the dialog, which takes no earlier word for it.
+    ok_->setDefault(true);
+    ok_->setFocus();
 
     connect(ok_, &QPushButton::clicked, this, [this] {
         how_ = NoticeClose::Ok;

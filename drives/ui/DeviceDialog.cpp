@@ -89,6 +89,10 @@ DeviceDialog::DeviceDialog(DeviceDialogModel& model, const QString& resourceFold
     layout->addWidget(pages_);
     layout->addWidget(buildSpeeds());
     layout->addWidget(buildButtons());
+    // Enter presses OK: a button becomes the dialog's default only once it is inside the dialog,
+    // else the dialog takes the first push button in the tab order (an Eject) when shown.
+    ok_->setDefault(true);
+    ok_->setFocus();
 
     connectChoices();
     model_.onChanged = [this] {
@@ -269,7 +273,6 @@ QWidget* DeviceDialog::buildButtons() {
     layout->setContentsMargins(0, 0, 0, 0);
     rescan_ = new QPushButton(QStringLiteral("Reset CD/DVD &Drive"));
     ok_ = new QPushButton(QStringLiteral("&OK"));
-    ok_->setDefault(true);
     layout->addWidget(rescan_);
     layout->addStretch(1);
     layout->addWidget(ok_);

@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -90,6 +91,9 @@ LoadDiscDialog::LoadDiscDialog(LoadDiscController& controller, const QString& re
     controller_.onClose = [this] {
         done(controller_.accepted() ? QDialog::Accepted : QDialog::Rejected);
     };
+    // Enter presses OK: a button becomes the dialog's default only once it is inside the dialog,
+    // else the dialog takes the first push button in the tab order (row 1's Eject) when shown.
+    ok_->setDefault(true);
     showController();
     ok_->setFocus();
     core::placeDialogOnScreen(*this, kLeftTwips, kUpTwips);
@@ -131,6 +135,8 @@ QWidget* LoadDiscDialog::buildGrid() {
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setFocusPolicy(Qt::NoFocus);
+    // Tab goes from the rows' buttons on to the dialog's, not round the grid's cells.
+    grid_->setTabKeyNavigation(false);
     QHeaderView* header = grid_->horizontalHeader();
     header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -174,7 +180,6 @@ QWidget* LoadDiscDialog::buildCommands() {
     ejectAll_ = new QPushButton(QStringLiteral("&Eject All Tray"));
     closeAll_ = new QPushButton(QStringLiteral("&Close All Tray"));
     ok_ = new QPushButton(QStringLiteral("&OK"));
-    ok_->setDefault(true);
     commands->addWidget(setDevice_);
     commands->addStretch(1);
     commands->addWidget(ejectAll_);
@@ -236,9 +241,18 @@ void LoadDiscDialog::showController() {
         eject_[static_cast<std::size_t>(row)]->setVisible(drive.hasDrive());
         close_[static_cast<std::size_t>(row)]->setVisible(drive.hasDrive());
     }
+    // While the drives work the focus leaves the disabled buttons for the next control that
+    // takes it (Stop, where Enter would stop the action); it goes back where it was, or to OK.
+    if (!form.commandsEnabled && commands_->isEnabled())
+        focusBeforeWork_ = focusWidget();
+    const bool commandsBack = form.commandsEnabled && !commands_->isEnabled();
     grid_->setEnabled(form.commandsEnabled);
     commands_->setEnabled(form.commandsEnabled);
     ok_->setEnabled(form.okEnabled);
+    if (commandsBack) {
+        QWidget* before = focusBeforeWork_;
+        (before && before->isEnabled() && before->isVisible() ? before : ok_)->setFocus();
+    }
     ejectAll_->setEnabled(form.ejectAllEnabled);
     closeAll_->setEnabled(form.closeAllEnabled);
     ejectAll_->setVisible(form.trayAllShown);

@@ -8,6 +8,7 @@
 #include "drives/LoadDiscController.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 
@@ -81,6 +82,7 @@ private:
     QPushButton* closeAll_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* stop_ = nullptr;
+    QPointer<QWidget> focusBeforeWork_; // the focus when the drives began to work
     int shownDeviceMode_ = -1;
     bool activationQueued_ = false;
 };

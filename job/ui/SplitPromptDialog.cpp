@@ -71,13 +71,14 @@ SplitPromptDialog::SplitPromptDialog(const SplitQuestion& question, const QStrin
                                           QStringLiteral("Stop"), QStringLiteral("Split &All")};
     for (std::size_t i = 0; i < captions.size(); ++i) {
         auto* b = new QPushButton(captions[i], this);
-        b->setAutoDefault(false);
         const auto answer = static_cast<SplitAnswer>(i);
         connect(b, &QPushButton::clicked, this, [this, answer] { choose(answer); });
         row->addWidget(b);
         buttons_[i] = b;
     }
+    // Enter splits, unless the user moved to another answer.
     buttons_[0]->setDefault(true);
+    buttons_[0]->setFocus();
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);

@@ -46,11 +46,14 @@ FindDialog::FindDialog(FindNameForm& form, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(find_);
     buttons->addWidget(cancel_);
-    find_->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
+    // Made default once inside the dialog, which takes no earlier word for it; the name is
+    // typed first.
+    find_->setDefault(true);
+    name_->setFocus();
 
     const auto updateFindButton = [this] {
         find_->setEnabled(FindNameForm::canFind(name_->text()));

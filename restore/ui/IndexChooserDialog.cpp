@@ -100,7 +100,6 @@ IndexChooserDialog::IndexChooserDialog(IndexChoice& choice, const QString& iconF
     grid_->setWordWrap(false);
 
     loading_->hide();
-    ok_->setDefault(true);
     auto* buttons = new QDialogButtonBox;
     buttons->addButton(ok_, QDialogButtonBox::AcceptRole);
     buttons->addButton(cancel_, QDialogButtonBox::RejectRole);
@@ -110,6 +109,8 @@ IndexChooserDialog::IndexChooserDialog(IndexChoice& choice, const QString& iconF
     layout->addWidget(grid_, 1);
     layout->addWidget(loading_);
     layout->addWidget(buttons);
+    // Made default once inside the dialog, which takes no earlier word for it.
+    ok_->setDefault(true);
     resize(560, 300);
 
     connect(ok_, &QPushButton::clicked, this, [this] { openSelected(); });

@@ -61,16 +61,18 @@ ReplaceDialog::ReplaceDialog(const ReplaceQuestion& question, QWidget* parent) :
                                  ReplaceAnswer::ReplaceAll}) {
         const auto i = static_cast<std::size_t>(answer);
         auto* b = new QPushButton(captions[i]);
-        b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, answer] { choose(answer); });
         row->addWidget(b);
         buttons_[i] = b;
     }
-    button(ReplaceAnswer::Replace)->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(row);
+    // Enter answers Yes, unless the user moved to another answer; made default once inside the
+    // dialog, which takes no earlier word for it.
+    button(ReplaceAnswer::Replace)->setDefault(true);
+    button(ReplaceAnswer::Replace)->setFocus();
     core::placeDialogOnScreen(*this, -kRightTwips, kUpTwips);
 }
 

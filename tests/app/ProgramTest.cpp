@@ -2,6 +2,7 @@
 // pages, closed without a tray, and started as a process beside another copy.
 
 #include "ProgramFixture.h"
+#include "ProgressSightings.h"
 #include "RunningProgram.h"
 
 #include "core/settings/IniFile.h"
@@ -251,13 +252,14 @@ TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
     QDir().mkpath(discFolder);
     QFile index(discFolder + QStringLiteral("/_VORKAN{Holiday(2007-03-15-14-05-F)}.bdx"));
     ASSERT_TRUE(index.open(QIODevice::WriteOnly));
-    index.write("VORKAN2.0\tHoliday\t2\t3072\t0\t20070315140509\t0\t0\t3\t1\r\n"
+    // Some blocks of copying each, so that the restore's bar moves in steps.
+    index.write("VORKAN2.0\tHoliday\t2\t3145728\t0\t20070315140509\t0\t0\t3\t1\r\n"
                 "1\tPhotos\\\t\t0\t1\t20070315140509\t\t\t\t1\r\n"
-                "2\tPhotos\\a.jpg\t\t1024\t2\t20070315140509\t\t\t\t1\r\n"
-                "2\tPhotos\\b.jpg\t\t2048\t2\t20070315140509\t\t\t\t1\r\n");
+                "2\tPhotos\\a.jpg\t\t1048576\t2\t20070315140509\t\t\t\t1\r\n"
+                "2\tPhotos\\b.jpg\t\t2097152\t2\t20070315140509\t\t\t\t1\r\n");
     index.close();
     QDir().mkpath(discFolder + QStringLiteral("/Photos"));
-    for (const auto& [name, size] : {std::pair{"a.jpg", 1024}, std::pair{"b.jpg", 2048}}) {
+    for (const auto& [name, size] : {std::pair{"a.jpg", 1048576}, std::pair{"b.jpg", 2097152}}) {
         QFile photo(discFolder + QStringLiteral("/Photos/") + QLatin1String(name));
         ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
         photo.write(QByteArray(size, name[0]));
@@ -283,10 +285,11 @@ TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
     EXPECT_EQ(page.indexReading().lastIndexPath(),
               QStringLiteral("E:\\_VORKAN{Holiday(2007-03-15-14-05-F)}.bdx"));
     EXPECT_EQ(page.tree().rowCount(), 3);
-    EXPECT_EQ(page.tree().totals.SelectedBytes, 3072);
+    EXPECT_EQ(page.tree().totals.SelectedBytes, 3145728);
     EXPECT_EQ(page.title(), QStringLiteral("Backup index of \"Holiday\""));
 
-    LoadDiscUser user(run.gate(), 1);
+    // OK at the first disc prompt of Load Disc and of the second restore below.
+    LoadDiscUser user(run.gate(), 2);
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::LoadDisc);
     EXPECT_EQ(user.prompts, QStringList{kFirstDiscPrompt});
     EXPECT_EQ(page.tree().rowCount(), 3) << "built again";
@@ -299,11 +302,16 @@ TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
     QDir().mkpath(restored);
     page.setRestoreTarget(restored);
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::SelectAll);
+    ActionPageView& restorePage = *run.window().actionPage(ActionPage::Restore);
     run.click(ActionPage::Restore, &ActionPageView::nextButton);
+    // The user watches the page while the files are copied.
+    ProgressSightings fresh(restorePage);
     run.click(ActionPage::Restore, &ActionPageView::nextButton);
     EXPECT_EQ(user.prompts.size(), 1);
     EXPECT_EQ(run.lastEvent(ActionPage::Restore), QStringLiteral("Restore action finished."));
-    for (const auto& [name, size] : {std::pair{"a.jpg", 1024}, std::pair{"b.jpg", 2048}}) {
+    fresh.expectRunShown();
+    fresh.expectRunEnded();
+    for (const auto& [name, size] : {std::pair{"a.jpg", 1048576}, std::pair{"b.jpg", 2097152}}) {
         QFile photo(restored + QStringLiteral("/Photos/") + QLatin1String(name));
         ASSERT_TRUE(photo.open(QIODevice::ReadOnly)) << name;
         EXPECT_EQ(photo.readAll(), QByteArray(size, name[0]));
@@ -313,6 +321,21 @@ TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
     ASSERT_EQ(output.rows(), 2);
     EXPECT_EQ(output.text(1, 5), QStringLiteral("Backup #1"));
     EXPECT_EQ(output.text(1, 7), QStringLiteral("Success. 2 files restored."));
+
+    // Restore once more over the restored files, replacing them: shown alike. The disc left
+    // the drive after the first: it is asked for.
+    page.applyRestoreDefaults(false, false, 0);
+    for (const char* name : {"a.jpg", "b.jpg"})
+        QFile::resize(restored + QStringLiteral("/Photos/") + QLatin1String(name), 1);
+    ProgressSightings replacing(restorePage);
+    run.click(ActionPage::Restore, &ActionPageView::nextButton);
+    EXPECT_EQ(run.lastEvent(ActionPage::Restore), QStringLiteral("Restore action finished."));
+    replacing.expectRunShown();
+    replacing.expectRunEnded();
+    EXPECT_EQ(user.prompts.size(), 2);
+    EXPECT_EQ(QFileInfo(restored + QStringLiteral("/Photos/b.jpg")).size(), 2097152);
+    ASSERT_EQ(output.rows(), 3);
+    EXPECT_EQ(output.text(2, 7), QStringLiteral("Success. 2 files restored."));
 }
 
 TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndAsksForItsDisc) {

@@ -15,6 +15,7 @@
 #include "drives/DeviceSettingsFile.h"
 #include "drives/Recorders.h"
 #include "drives/testing/FakeEngine.h"
+#include "tests/support/DialogKeys.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -134,6 +137,31 @@ TEST_F(DeviceDialogTest, ShowsTheSettingsAndTheRecordersFoundAtTheFirstShowing) 
     EXPECT_EQ(stored("dvcReadDVD"), QStringLiteral("13"));
     EXPECT_EQ(stored("dvcAL_ErrorMax"), QStringLiteral("3"));
     EXPECT_EQ(recorderSets.inUse.drives(), QStringLiteral("F:E:"));
+}
+
+// Enter presses OK on every page, wherever the focus is but on a button the user moved to:
+// a drive list, a check box, a command line, a speed list; never an Eject.
+TEST_F(DeviceDialogTest, EnterPressesOkOnEveryPage) {
+    for (const QByteArray& devices : {QByteArray("dvcType=0\ndvcS_Name=E\n"),
+                                      QByteArray("dvcType=1\ndvcM_Name1=F\ndvcM_Name2=E\n"),
+                                      QByteArray("dvcType=2\ndvcAL_Name=E\n")}) {
+        SCOPED_TRACE(devices.toStdString());
+        int saves = 0;
+        testsupport::DialogKeys keys([&]() -> std::unique_ptr<QDialog> {
+            auto dialog = open(devices);
+            QObject::connect(dialog.get(), &QDialog::accepted, [&saves] { ++saves; });
+            return dialog;
+        });
+        const std::vector<testsupport::DialogKeys::Stop> stops = keys.enterAtEveryStop();
+        ASSERT_FALSE(stops.empty());
+        EXPECT_EQ(stops.front().control, QStringLiteral("QPushButton \"&OK\""));
+        testsupport::expectEnterPressesTheDefault(stops, QStringLiteral("&OK"));
+        // OK saved and closed the dialog each time, and only then.
+        const auto okPresses = std::count_if(stops.begin(), stops.end(), [](const auto& stop) {
+            return stop.pressed == QStringList{QStringLiteral("&OK")};
+        });
+        EXPECT_EQ(saves, okPresses);
+    }
 }
 
 TEST_F(DeviceDialogTest, TheCloseBoxAndEscSaveLikeOk) {

@@ -8,6 +8,7 @@
 #include "drives/EngineCodes.h"
 #include "drives/ui/LoadDiscDialog.h"
 #include "drives/ui/QtLoadDiscDialogRunner.h"
+#include "tests/support/DialogKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,61 @@ TEST_F(LoadDiscDialogTest, TheProgramsRunnerShowsTheDialogModallyUntilItCloses) 
     EXPECT_FALSE(run.stopRequested());
     EXPECT_FALSE(state.gate.modalDialogOpen);
     EXPECT_EQ(events(), QStringList{QStringLiteral("Ask for loading disc...")});
+}
+
+// Enter presses OK in every kind of prompt, wherever the focus is but on a button the user
+// moved to: never a row's Eject, nor Stop.
+TEST_F(LoadDiscDialogTest, EnterPressesOkInEveryPrompt) {
+    configure(1, {u'E', u'F'});
+    std::vector<std::pair<const char*, LoadDiscRequest>> requests(4);
+    requests[0] = {"burn", {}};
+    requests[0].second.kind = LoadKind::Burn;
+    requests[0].second.discCount = 3;
+    requests[1] = {"erase", {}};
+    requests[1].second.kind = LoadKind::Erase;
+    requests[2] = {"restore", {}};
+    requests[2].second.kind = LoadKind::Restore;
+    requests[2].second.restoreDiscs = {1, 2};
+    requests[3] = {"read index", {}};
+    requests[3].second.kind = LoadKind::ReadIndex;
+    for (const auto& [name, request] : requests) {
+        SCOPED_TRACE(name);
+        testsupport::DialogKeys keys([&, request = request]() -> std::unique_ptr<QDialog> {
+            // The user has loaded the discs: every OK finds them ready.
+            run.clearStop();
+            return show(request);
+        });
+        const std::vector<testsupport::DialogKeys::Stop> stops = keys.enterAtEveryStop();
+        ASSERT_FALSE(stops.empty());
+        EXPECT_EQ(stops.front().control, QStringLiteral("QPushButton \"&OK\""));
+        testsupport::expectEnterPressesTheDefault(stops, QStringLiteral("&OK"));
+        // Escape is the close box: it stops the action.
+        run.clearStop();
+        EXPECT_FALSE(keys.openAfterEscape());
+        EXPECT_TRUE(run.stopRequested());
+    }
+}
+
+// While the drives are checked the buttons but Stop are disabled and the focus leaves them;
+// once the check has found no disc it is back on OK, so that Enter after loading one checks
+// again rather than stopping the action.
+TEST_F(LoadDiscDialogTest, AfterAFailedCheckEnterPressesOkAgain) {
+    configure(0, {u'E'});
+    engine.drives['E'].media = 0; // no disc
+    const auto dialog = show(LoadDiscRequest{});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.requests().empty(); }));
+    EXPECT_EQ(prompt.requests().front().title, QStringLiteral("Disc not Found"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->okButton()->isEnabled(); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->focusWidget(), dialog->okButton());
+
+    engine.drives['E'].media = media::kDvdPlusR;
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }));
+    EXPECT_TRUE(controller->accepted());
+    EXPECT_FALSE(run.stopRequested());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "job/ui/DialogSplitPrompt.h"
 
 #include "core/program/UiGate.h"
+#include "tests/support/DialogKeys.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -39,6 +40,22 @@ job::SplitAnswer askAndThen(const std::function<void(job::SplitPromptDialog&)>& 
         act(*dialog);
     });
     return prompt.ask(question());
+}
+
+// Enter splits as the dialog opens; an answer the user moved to with Tab is the one Enter
+// gives.
+TEST(SplitPromptDialog, EnterGivesTheFocusedAnswerSplitAtFirst) {
+    testsupport::DialogKeys keys([] {
+        auto dialog = std::make_unique<job::SplitPromptDialog>(question(), QStringLiteral("3 GB"),
+                                                               QStringLiteral("today"), QPixmap());
+        dialog->show();
+        return dialog;
+    });
+    const std::vector<testsupport::DialogKeys::Stop> stops = keys.enterAtEveryStop();
+    ASSERT_EQ(stops.size(), 4u);
+    EXPECT_EQ(stops.front().control, QStringLiteral("QPushButton \"S&plit It\""));
+    testsupport::expectEnterPressesTheDefault(stops, QStringLiteral("S&plit It"));
+    EXPECT_EQ(stops[1].pressed, QStringList{QStringLiteral("S&kip It")});
 }
 
 TEST(SplitPromptDialog, EachButtonGivesItsAnswer) {

@@ -6,6 +6,7 @@
 
 #include "RunningKit.h"
 
+#include "tests/app/ProgressSightings.h"
 #include "tests/restore/BackupSetOnDiscs.h"
 #include "tests/restore/DiscImageLoading.h"
 
@@ -73,9 +74,14 @@ TEST_F(KitTest, RestoresAFourDiscBackupSetFromEmulatedDiscs) {
         core::ActionPageView* view = run.window().page();
         view->nextButton()->click();
         ASSERT_EQ(view->nextButton()->text(), QStringLiteral("Res&tore"));
+        // The user watches the page while the discs are read, copied and joined.
+        apptest::ProgressSightings sightings(*view);
         view->nextButton()->click();
         EXPECT_TRUE(waitUntil([&] { return run.events().contains("Restore action finished."); }));
         EXPECT_TRUE(waitUntil([&] { return !run.gate().actionBusy; }));
+        sightings.expectRunShown();
+        sightings.expectRunEnded();
+        EXPECT_EQ(view->startPageButton()->text(), QStringLiteral("&About"));
         run.window().close();
     });
     EXPECT_EQ(apptest::runEventLoop(), 0);

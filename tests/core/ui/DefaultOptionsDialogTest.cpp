@@ -11,6 +11,7 @@
 #include "core/testing/RecordingLauncher.h"
 #include "core/testing/ScopedEnvironment.h"
 #include "core/testing/TestProgramState.h"
+#include "tests/support/DialogKeys.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -22,6 +23,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -170,6 +173,23 @@ TEST_F(DefaultOptionsDialogTest, HelpOpensTheTopicOfTheDialogOrOfItsQuestionMark
     dialog->helpButton(1)->click();
     EXPECT_EQ(opened(), QStringLiteral("Folder options"));
     EXPECT_EQ(launcher.openedUrls.size(), 3u);
+}
+
+// Enter saves wherever the focus is but on another button: in a list, on an option or a
+// check box, on a question mark.
+TEST_F(DefaultOptionsDialogTest, EnterPressesSave) {
+    testsupport::DialogKeys keys([&] {
+        std::unique_ptr<QDialog> dialog = open();
+        dialog->show();
+        return dialog;
+    });
+    const std::vector<testsupport::DialogKeys::Stop> stops = keys.enterAtEveryStop();
+    ASSERT_FALSE(stops.empty());
+    EXPECT_EQ(stops.front().control, QStringLiteral("QPushButton \"&Save\""));
+    testsupport::expectEnterPressesTheDefault(stops, QStringLiteral("&Save"));
+    EXPECT_TRUE(std::any_of(stops.begin(), stops.end(),
+                            [](const auto& stop) { return stop.control.startsWith("QComboBox"); }));
+    EXPECT_FALSE(keys.openAfterEscape());
 }
 
 } // namespace

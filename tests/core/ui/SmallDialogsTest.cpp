@@ -8,6 +8,7 @@
 #include "core/testing/TestProgramState.h"
 #include "core/ui/AboutDialog.h"
 #include "core/ui/NoticeDialog.h"
+#include "tests/support/DialogKeys.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -104,6 +105,40 @@ TEST_F(SmallDialogsTest, TheAboutBoxOpensOnlyWebAndPlainMailAddresses) {
     refused.show();
     refused.okButton()->click();
     EXPECT_FALSE(refused.isVisible());
+}
+
+// Enter closes either box as OK does, wherever the focus is but on another button; Escape
+// closes them too.
+TEST_F(SmallDialogsTest, EnterPressesOkInTheNoticeAndTheAboutBox) {
+    core::RecordingEventLog log;
+    core::ActionRun backup(log);
+    const core::RunningAction running(backup);
+    const std::pair<const char*, testsupport::DialogKeys::Open> boxes[] = {
+        {"notice",
+         [&] {
+             auto notice = std::make_unique<core::NoticeDialog>(state.context, kLogo);
+             notice->show();
+             return notice;
+         }},
+        {"about",
+         [&] {
+             auto about = std::make_unique<core::AboutDialog>(
+                 core::Program::Main, state.context.settingsFile(), kLogo, launcher, nullptr);
+             about->show();
+             return about;
+         }},
+    };
+    for (const auto& [name, open] : boxes) {
+        SCOPED_TRACE(name);
+        testsupport::DialogKeys keys(open);
+        const std::vector<testsupport::DialogKeys::Stop> stops = keys.enterAtEveryStop();
+        ASSERT_FALSE(stops.empty());
+        EXPECT_EQ(stops.front().control, QStringLiteral("QPushButton \"&OK\""));
+        testsupport::expectEnterPressesTheDefault(stops, QStringLiteral("&OK"));
+        EXPECT_FALSE(keys.openAfterEscape());
+    }
+    // Only the notice's own Stop Action button stopped the backup, when Tab reached it.
+    EXPECT_TRUE(backup.stopRequested());
 }
 
 TEST_F(SmallDialogsTest, TheBoxesOpenRaisedAndShiftedFromTheScreenCentre) {

@@ -4,6 +4,7 @@
 #include "PageFixture.h"
 
 #include "restore/ui/FindDialog.h"
+#include "tests/support/DialogKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +13,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -83,6 +86,26 @@ TEST_F(FindDialogTest, CancelSearchesNothingAndTheNextDialogStartsWithTheLastTex
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(page.findState().FindRow, 1);
+}
+
+// Enter finds, from the name box the dialog opens in and from the case box; Escape searches
+// nothing.
+TEST_F(FindDialogTest, EnterFindsFromTheNameAndTheCaseBox) {
+    std::unique_ptr<restore::FindNameForm> form;
+    testsupport::DialogKeys keys([&] {
+        form = std::make_unique<restore::FindNameForm>(page, prompt);
+        auto dialog = std::make_unique<FindDialog>(*form);
+        dialog->nameBox()->setText(QStringLiteral("beta"));
+        dialog->show();
+        return dialog;
+    });
+    const std::vector<testsupport::DialogKeys::Stop> stops = keys.enterAtEveryStop();
+    ASSERT_FALSE(stops.empty());
+    EXPECT_EQ(stops.front().control, QStringLiteral("QLineEdit"));
+    testsupport::expectEnterPressesTheDefault(stops, QStringLiteral("&Find"));
+    EXPECT_TRUE(std::any_of(stops.begin(), stops.end(),
+                            [](const auto& stop) { return stop.control.startsWith("QCheckBox"); }));
+    EXPECT_FALSE(keys.openAfterEscape());
 }
 
 } // namespace

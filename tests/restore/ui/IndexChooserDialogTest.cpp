@@ -7,6 +7,7 @@
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedMachineDiscs.h"
 #include "restore/ui/QtIndexChooserPrompt.h"
+#include "tests/support/DialogKeys.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -18,6 +19,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -129,6 +132,30 @@ TEST_F(IndexChooserDialogTest, ADoubleClickOpensADataRowButNotTheHeader) {
 TEST_F(IndexChooserDialogTest, TheCloseBoxClosesWhenNothingIsOpened) {
     chooseAndThen([](IndexChooserDialog& dialog) { dialog.close(); });
     EXPECT_TRUE(read.isEmpty());
+}
+
+// Enter opens the selected index from the list the dialog opens in; a button the user moved to
+// is pressed itself; Escape opens nothing.
+TEST_F(IndexChooserDialogTest, EnterOpensTheSelectedIndex) {
+    std::unique_ptr<restore::IndexChoice> choice;
+    testsupport::DialogKeys keys([&] {
+        choice = std::make_unique<restore::IndexChoice>(
+            threeIndexes(), [this](const QString& path) { read << path; });
+        auto dialog = std::make_unique<IndexChooserDialog>(
+            *choice, QStringLiteral(CORE_RESOURCE_DIR "/icons"));
+        dialog->show();
+        return dialog;
+    });
+    const std::vector<testsupport::DialogKeys::Stop> stops = keys.enterAtEveryStop();
+    ASSERT_FALSE(stops.empty());
+    EXPECT_EQ(stops.front().control, QStringLiteral("QTableView"));
+    testsupport::expectEnterPressesTheDefault(stops, QStringLiteral("&OK"));
+    const auto okPresses = std::count_if(stops.begin(), stops.end(), [](const auto& stop) {
+        return stop.pressed == QStringList{QStringLiteral("&OK")};
+    });
+    EXPECT_EQ(read.size(), okPresses);
+    EXPECT_FALSE(keys.openAfterEscape());
+    EXPECT_EQ(read.size(), okPresses);
 }
 
 } // namespace

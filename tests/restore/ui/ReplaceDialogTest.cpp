@@ -6,6 +6,7 @@
 #include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/TestProgramState.h"
 #include "core/texts/DateTexts.h"
+#include "tests/support/DialogKeys.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -46,6 +47,22 @@ TEST(ReplaceDialog, EachButtonGivesItsAnswer) {
     for (const ReplaceAnswer answer : {ReplaceAnswer::Skip, ReplaceAnswer::Replace,
                                        ReplaceAnswer::Stop, ReplaceAnswer::ReplaceAll})
         EXPECT_EQ(askAndThen([answer](ReplaceDialog& d) { d.button(answer)->click(); }), answer);
+}
+
+// Enter answers Yes as the dialog opens; an answer the user moved to with Tab ("&No" first)
+// is the one Enter gives, never Yes in its place.
+TEST(ReplaceDialog, EnterGivesTheFocusedAnswerYesAtFirst) {
+    testsupport::DialogKeys keys([] {
+        auto dialog = std::make_unique<ReplaceDialog>(question());
+        dialog->show();
+        return dialog;
+    });
+    const std::vector<testsupport::DialogKeys::Stop> stops = keys.enterAtEveryStop();
+    ASSERT_EQ(stops.size(), 4u);
+    EXPECT_EQ(stops.front().control, QStringLiteral("QPushButton \"&Yes\""));
+    testsupport::expectEnterPressesTheDefault(stops, QStringLiteral("&Yes"));
+    EXPECT_EQ(stops[1].pressed, QStringList{QStringLiteral("&No")});
+    EXPECT_FALSE(keys.openAfterEscape());
 }
 
 TEST(ReplaceDialog, ClosingTheWindowSkipsTheFile) {
