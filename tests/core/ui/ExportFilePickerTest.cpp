@@ -3,8 +3,8 @@
 // lists the file; a name with an extension is taken as typed; replacing an existing file is
 // asked about under the name the export writes.
 
-#include "core/ui/QtExportFilePicker.h"
 #include "core/testing/QtPrinters.h"
+#include "core/ui/QtExportFilePicker.h"
 
 #include <QApplication>
 #include <QFile>
