@@ -1,11 +1,13 @@
 #pragma once
 // What one stat of a file tells about whether it changed: its device, inode, size and
 // modification and status-change times. The collection of a differential backup takes it
-// from the stat it lists the file with, so the archive store needs no stat of its own.
+// from the stat it lists the file with, so the archive store needs no stat of its own, and
+// the plan keeps its digest, so that the file's mark is cleared only while it is as collected.
 
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace base {
 
@@ -24,7 +26,23 @@ struct FileStamp {
 
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 
+    // The stamp folded into 64 bits, never 0, for a plan that holds one per file of a million:
+    // two different stamps give the same digest with a chance of 2^-64.
+    std::uint64_t digest() const {
+        std::uint64_t folded = 0x9E3779B97F4A7C15u;
+        for (const std::int64_t field : {device, inode, size, modified, changed})
+            folded = mixed(folded ^ static_cast<std::uint64_t>(field));
+        return folded == 0 ? 1 : folded;
+    }
+
 private:
+    // The finaliser of splitmix64: a bijection in which every input bit moves about half of
+    // the output bits.
+    static std::uint64_t mixed(std::uint64_t value) {
+        value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9u;
+        value = (value ^ (value >> 27)) * 0x94D049BB133111EBu;
+        return value ^ (value >> 31);
+    }
     static std::int64_t nanoseconds(const timespec& t) {
         return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
     }

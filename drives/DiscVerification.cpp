@@ -144,8 +144,12 @@ void Verification::passed(const PlanRow& row) {
     // Recorded in every backup: a later differential run of the same plan counts them.
     const bool wholeFile = row.type == PlanRowType::File ||
                            written_.piecePassed(splitFolder, row.splitNo, pieceCount(splitFolder));
+    // Cleared only while the source is as the plan collected it: what changed since, during
+    // the burn too, may not be on the disc. Every piece carries the stamp of the collection,
+    // and a change moves the file's status-change time on for good, so the check at the last
+    // piece also catches a change made while an earlier piece was written.
     if (wholeFile && disc_.differential && s_.archive)
-        s_.archive->clearArchiveAttribute(QString::fromStdString(row.sourcePath));
+        s_.archive->clearArchiveAttribute(QString::fromStdString(row.sourcePath), row.sourceStamp);
 }
 
 int Verification::pieceCount(const std::string& splitFolder) {

@@ -3,8 +3,8 @@
 // the rows become the engine's layout (folders, whole files, byte ranges of split files);
 // after a successful burn, every file and piece is looked for on the written disc with its
 // planned size, each gets its row in the verify report, and in a differential backup a
-// source that passed loses its archive state. Both show their progress on the backup
-// page's progress panel.
+// source that passed and did not change since it was collected loses its archive state.
+// Both show their progress on the backup page's progress panel.
 
 #include <QChar>
 #include <QString>
@@ -52,7 +52,8 @@ struct DiscToVerify {
     // sessions, or the disc is of the DVD+ family.
     bool resetFirst = false;
     int fileRows = 0; // layoutDiscRows' count
-    // The job is a differential backup: sources that passed lose their archive state.
+    // The job is a differential backup: sources that passed, and are still as the plan
+    // collected them, lose their archive state.
     bool differential = false;
     // Sources the engine logged as unreadable during this disc's burn: it wrote zeros for
     // them, so their rows fail whatever the disc shows.
@@ -64,7 +65,8 @@ struct DiscToVerify {
 // size) or "Size error", one verify-report row each; returns how many did not pass. A drive
 // not ready after the reload skips the reading; the rows of unreadable sources are still
 // reported. A split file loses its archive state once every one of its pieces has passed in
-// this plan (`written` keeps the pieces across runs).
+// this plan (`written` keeps the pieces across runs). A source changed since the plan
+// collected it keeps its archive state.
 int verifyDiscRows(const DiscWalkServices& services, const job::DiscPlan& plan,
                    const DiscToVerify& disc, WrittenPlan& written);
 

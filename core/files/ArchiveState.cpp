@@ -153,25 +153,38 @@ void ArchiveState::clearArchiveAttribute(const QString& path) {
     if (!db_)
         return;
     const QByteArray key = QFile::encodeName(path);
+    if (const auto now = currentState(key))
+        recordState(key, *now);
+}
+
+void ArchiveState::clearArchiveAttribute(const QString& path, std::uint64_t collected) {
+    if (!db_)
+        return;
+    const QByteArray key = QFile::encodeName(path);
     const auto now = currentState(key);
-    if (!now || !changedSinceCleared(key, *now))
+    if (now && now->digest() == collected)
+        recordState(key, *now);
+}
+
+void ArchiveState::recordState(const QByteArray& key, const base::FileStamp& now) {
+    if (!changedSinceCleared(key, now))
         return;
     if (!inTransaction_) {
         if (!execute("BEGIN IMMEDIATE"))
             return;
         inTransaction_ = true;
     }
-    sqlite3_stmt* record = record_.get();
-    sqlite3_reset(record);
-    sqlite3_bind_blob(record, 1, key.constData(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(record, 2, now->device);
-    sqlite3_bind_int64(record, 3, now->inode);
-    sqlite3_bind_int64(record, 4, now->size);
-    sqlite3_bind_int64(record, 5, now->modified);
-    sqlite3_bind_int64(record, 6, now->changed);
-    sqlite3_step(record);
-    sqlite3_reset(record);
-    sqlite3_clear_bindings(record);
+    sqlite3_stmt* insert = record_.get();
+    sqlite3_reset(insert);
+    sqlite3_bind_blob(insert, 1, key.constData(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(insert, 2, now.device);
+    sqlite3_bind_int64(insert, 3, now.inode);
+    sqlite3_bind_int64(insert, 4, now.size);
+    sqlite3_bind_int64(insert, 5, now.modified);
+    sqlite3_bind_int64(insert, 6, now.changed);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+    sqlite3_clear_bindings(insert);
     if (++pendingClears_ >= kClearsPerCommit)
         commit();
 }

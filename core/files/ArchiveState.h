@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -47,6 +48,11 @@ public:
 
     // When the file exists and its archive attribute is set, records its current state.
     void clearArchiveAttribute(const QString& path);
+    // The same for a file a backup took, only while it is still in the state the backup
+    // collected it in (`collected`: base::FileStamp::digest() of that state). A file changed
+    // since may not be on the disc as it is now: it keeps its attribute, so the next
+    // differential backup takes it again.
+    void clearArchiveAttribute(const QString& path, std::uint64_t collected);
 
     // Makes every clear so far durable; false when the store could not commit.
     bool commit();
@@ -61,6 +67,7 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
     static std::optional<base::FileStamp> currentState(const QByteArray& path);
     bool changedSinceCleared(const QByteArray& key, const base::FileStamp& now);
+    void recordState(const QByteArray& key, const base::FileStamp& now);
 
     enum class Opening { Opened, Damaged, Unavailable };
     Opening open(const QString& file);

@@ -10,7 +10,8 @@ public:
     virtual ~ExportFilePicker() = default;
 
     // The chosen path (an existing file was confirmed for overwriting), or "" when the
-    // user cancelled. Title "Export to Text File", one filter "Text File(*.txt)".
+    // user cancelled. Title "Export to Text File", one filter "Text File(*.txt)"; a name
+    // without an extension gets ".txt".
     virtual QString askExportFileName() = 0;
 };
 

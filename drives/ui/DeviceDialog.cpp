@@ -207,6 +207,9 @@ QWidget* DeviceDialog::buildAutoloaderPage(const QString& resourceFolder) {
         connect(command, &QLineEdit::textEdited, this,
                 [this, line](const QString& text) { model_.setCommand(line, text); });
     }
+    controls->addWidget(
+        new QLabel(QStringLiteral("The command lines are kept and shown only: the program never "
+                                  "runs them.")));
     auto* errors = new QHBoxLayout;
     errors->addWidget(
         new QLabel(QStringLiteral("Stop automatic action on disc burning error counted:")));

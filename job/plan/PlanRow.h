@@ -34,6 +34,9 @@ struct PlanRow {
     std::int64_t endPos = 0;    // piece: last byte (inclusive); split source: last disc
     std::int64_t discUsed = 0;  // bytes of the disc used up to and including this row
     std::uint64_t modified = 0; // yyyymmddhhmmss as a number
+    // File, split source, piece: base::FileStamp::digest() of the source as the collection
+    // listed it; 0 when it was not listed (the index and installer rows).
+    std::uint64_t sourceStamp = 0;
     // Narrow, as a million rows are held at once: at most 100 discs, and pieces are numbered
     // as they are placed, a few per disc.
     std::int16_t splitNo = 0; // piece: its number; split source: number of pieces

@@ -220,6 +220,7 @@ void SourceCollector::addEntry(const ListedEntry& entry) {
         row.type = PlanRowType::File;
         row.size = entry.size;
         row.sourcePath = sharedSourcePath(entry.sourcePath);
+        row.sourceStamp = entry.stamp.digest();
         out_->totalBytes += entry.size;
     } else {
         row.type = PlanRowType::Folder;

@@ -19,6 +19,7 @@ PlanRow SplitSources::piece(const PlanRow& source, const std::string& pieceName,
     piece.name = pieceName;
     piece.type = PlanRowType::Piece;
     piece.sourcePath = source.sourcePath;
+    piece.sourceStamp = source.sourceStamp;
     piece.splitNo = number;
     piece.startPos = start;
     piece.size = size;

@@ -46,8 +46,8 @@ TEST_F(DialogEnterTest, EnterPressesTheButtonEachDialogIsFor) {
          QStringLiteral("&Save"), nullptr},
         {"about", [&] { run.choose(CommandButton::Help, kHelpAbout); }, QStringLiteral("&OK"),
          nullptr},
-        {"notice", [&] { run.shell().services.dialogs.runNoticeDialog(); },
-         QStringLiteral("&OK"), nullptr},
+        {"notice", [&] { run.shell().services.dialogs.runNoticeDialog(); }, QStringLiteral("&OK"),
+         nullptr},
         {"device settings", [&] { run.choose(CommandButton::Options, kOptionsDevice); },
          QStringLiteral("&OK"), driveListsFilled},
     };

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -162,6 +163,20 @@ TEST_F(DeviceDialogTest, EnterPressesOkOnEveryPage) {
         });
         EXPECT_EQ(saves, okPresses);
     }
+}
+
+// Beside the autoloader's command lines the page says that they are never run.
+TEST_F(DeviceDialogTest, TheAutoloaderPageSaysItsCommandLinesAreOnlyKept) {
+    auto dialog = open("dvcType=2\ndvcAL_Command0=load\n");
+    ASSERT_EQ(dialog->pages()->currentIndex(), 2);
+    QLabel* note = nullptr;
+    for (QLabel* label : dialog->pages()->currentWidget()->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("The command lines are kept and shown only: the "
+                                            "program never runs them."))
+            note = label;
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(dialog->commandLine(0)->isVisible());
 }
 
 TEST_F(DeviceDialogTest, TheCloseBoxAndEscSaveLikeOk) {

@@ -19,7 +19,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,11 +64,15 @@ protected:
         row.disc = disc;
         return row;
     }
+    // A file row with the stamp of its source as it is now, as the collection gives it.
     static PlanRow file(const std::string& name, const std::string& source, std::int64_t size,
                         int disc, RowFlag flag = RowFlag::Nested) {
         PlanRow row;
         row.name = name;
         row.sourcePath = source;
+        struct stat st {};
+        if (::stat(source.c_str(), &st) == 0)
+            row.sourceStamp = base::FileStamp::of(st).digest();
         row.size = size;
         row.disc = disc;
         row.flag = flag;
@@ -104,6 +116,10 @@ protected:
     int verify(const drives::DiscToVerify& d) {
         return drives::verifyDiscRows(services, plan, d, written);
     }
+
+    // A change of the file's content or times that its stamp shows: the file system's clock
+    // moves in ticks of up to 10 ms, so the test first lets one go by.
+    static void letTheClockTick() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
 
     // The verify report: name, result and source of each row, joined by "|".
     QStringList report() const {
@@ -334,6 +350,72 @@ TEST_F(DiscWalks, ASplitFileKeepsItsArchiveStateUntilEveryPiecePassedInThisPlan)
     discs->addEntry(u'E', QStringLiteral("\\big.iso\\big.iso.003"), {false, 2048});
     verify(disc(3, 1, true));
     EXPECT_FALSE(archive.hasArchiveAttribute(path));
+}
+
+// A source that changed after the plan collected it may not be on the disc as it is now: it
+// passes (the sizes match) but keeps its archive state; an unchanged one loses it.
+TEST_F(DiscWalks, ASourceChangedSinceThePlanCollectedItKeepsItsArchiveState) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> change;
+        bool archivedAfter;
+    };
+    const auto overwriteOneByte = [](const std::string& path) {
+        std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
+        out.seekp(2);
+        out.put('X');
+    };
+    const auto replaceBySameSize = [](const std::string& path) {
+        std::ofstream(path + ".new", std::ios::binary) << "54321";
+        std::filesystem::rename(path + ".new", path);
+    };
+    const auto setTimeBack = [overwriteOneByte](const std::string& path) {
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        overwriteOneByte(path);
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    const Case cases[] = {
+        {"unchanged.txt", [](const std::string&) {}, false},
+        {"one-byte.txt", overwriteOneByte, true},
+        {"replaced.txt", replaceBySameSize, true},
+        {"time-set-back.txt", setTimeBack, true},
+    };
+    discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+    for (const Case& c : cases) {
+        plan.rows.push_back(file(c.name, source(c.name, 5), 5, 1, RowFlag::TopLevel));
+        discs->addEntry(u'E', QStringLiteral("\\") + QString::fromLatin1(c.name), {false, 5});
+    }
+    letTheClockTick();
+    for (const Case& c : cases)
+        c.change((dir / c.name).string());
+
+    EXPECT_EQ(verify(disc(1, 4, /*differential=*/true)), 0);
+    for (const Case& c : cases)
+        EXPECT_EQ(archive.hasArchiveAttribute(QString::fromStdString((dir / c.name).string())),
+                  c.archivedAfter)
+            << c.name;
+}
+
+// The pieces of a split file carry the stamp of the collection: a change while an earlier
+// piece was written keeps the file's archive state when the last piece passes.
+TEST_F(DiscWalks, ASplitFileChangedBetweenItsPiecesKeepsItsArchiveState) {
+    const std::string big = source("big.iso", 2 * 2048);
+    PlanRow split = folder("big.iso\\", 1, RowFlag::TopLevel, PlanRowType::SplitSource);
+    split.sourcePath = big;
+    split.splitNo = 2;
+    plan.rows = {split, piece("big.iso\\big.iso", big, 1, 1, 2048, 1),
+                 piece("big.iso\\big.iso", big, 2, 2049, 4096, 2)};
+    discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+    for (const char* name : {"\\big.iso\\big.iso.001", "\\big.iso\\big.iso.002"})
+        discs->addEntry(u'E', QString::fromLatin1(name), {false, 2048});
+
+    verify(disc(1, 1, true));
+    letTheClockTick();
+    std::fstream(big, std::ios::in | std::ios::out | std::ios::binary).put('X');
+    verify(disc(2, 1, true));
+    EXPECT_TRUE(archive.hasArchiveAttribute(QString::fromStdString(big)));
 }
 
 } // namespace

@@ -644,6 +644,65 @@ TEST_F(EmulatedBackup, ADifferentialRunAfterAChangeWritesOnlyTheChangedFile) {
     EXPECT_EQ(recentBackups.dataRows(), 2);
 }
 
+// A source changed in place after the burn read it and before its disc is verified passes (its
+// size is the planned one) but keeps its archive state: the disc holds it as it was, and the
+// next differential takes it again, and only it.
+TEST_F(EmulatedBackup, ASourceChangedDuringItsBurnIsTakenAgainByTheNextDifferential) {
+    if (!haveTools())
+        GTEST_SKIP() << "bsdtar, isoinfo or sha256sum is not installed";
+    const std::string a = write("a.txt", "alpha");
+    const std::string before(3000, 'n');
+    const std::string note = write("docs/note_90.txt", before);
+    std::ofstream(dir / "note-before.txt", std::ios::binary) << before;
+    jobOf([](job::JobOptions& o) { o.backupType = job::BackupType::Differential; });
+
+    // The change comes on the first pass after the engine reported the burn's end.
+    int burnPass = 0;
+    bool changedBeforeVerifying = false;
+    pump.onPass = [&](int pass) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (burnPass == 0 && events().endsWith(QStringLiteral("Allocating data buffer..."))) {
+            burnPass = pass;
+            return;
+        }
+        const core::ActionRun* run = core::RunningAction::current();
+        if (burnPass == 0 || changedBeforeVerifying || run == nullptr || !run->step().done)
+            return;
+        // Past a tick of the file system's clock, so that the change shows in the file's times.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        std::fstream(note, std::ios::in | std::ios::out | std::ios::binary).seekp(1000).put('X');
+        changedBeforeVerifying = !events().contains(QStringLiteral("Verifying backup files..."));
+    };
+    dialog.script = {load({{'E', blank(MediumKind::CdR)}})};
+    pressBackup();
+    pump.onPass = [](int) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    ASSERT_TRUE(changedBeforeVerifying) << events().join(u'\n').toStdString();
+    const QString firstIndex = QString::fromStdString(module.plan.rows[0].name);
+    EXPECT_EQ(report(1), QStringList({firstIndex + "|PASS", "a.txt|PASS", "note_90.txt|PASS"}));
+    EXPECT_FALSE(archive.hasArchiveAttribute(QString::fromStdString(a)));
+    EXPECT_TRUE(archive.hasArchiveAttribute(QString::fromStdString(note)));
+    const auto disc1 = keepDisc('E', "disc1");
+    const QString onDisc1 = QStringLiteral("bsdtar -xOf '%1.img' Data/docs/note_90.txt")
+                                .arg(QString::fromStdString(disc1.string()));
+    EXPECT_EQ(sha256Of(onDisc1), sha256Of(QStringLiteral("cat '%1'").arg(path("note-before.txt"))));
+
+    backup.forgetCollection(); // the wizard stepped back and forth
+    dialog.script = {load({{'E', blank(MediumKind::CdR)}})};
+    pressBackup();
+    EXPECT_TRUE(events().contains(QStringLiteral("?Differential backup:  1 file")));
+    const QString secondIndex = QString::fromStdString(module.plan.rows[0].name);
+    EXPECT_EQ(report(2), QStringList({secondIndex + "|PASS", "note_90.txt|PASS"}));
+    EXPECT_FALSE(archive.hasArchiveAttribute(QString::fromStdString(note)));
+    const auto disc2 = keepDisc('E', "disc2");
+    const QString onDisc2 = QStringLiteral("bsdtar -xOf '%1.img' Data/docs/note_90.txt")
+                                .arg(QString::fromStdString(disc2.string()));
+    EXPECT_EQ(sha256Of(onDisc2),
+              sha256Of(QStringLiteral("cat '%1'").arg(QString::fromStdString(note))));
+    EXPECT_NE(sha256Of(onDisc2), sha256Of(onDisc1));
+}
+
 // A collection past the limits refuses the start with its message until the burn step is
 // entered again; nothing is burnt and no disc is asked for.
 TEST_F(EmulatedBackup, TheStartRefusesAJobPastTheLimitsUntilTheStepIsEnteredAgain) {

@@ -133,9 +133,9 @@ inline void expectEnterPressesTheDefault(const std::vector<DialogKeys::Stop>& st
     ASSERT_FALSE(stops.empty());
     for (std::size_t i = 0; i < stops.size(); ++i) {
         const DialogKeys::Stop& stop = stops[i];
-        const QStringList expected =
-            stop.onPushButton ? QStringList{stop.control.section(u'"', 1, 1)}
-                              : QStringList{defaultCaption};
+        const QStringList expected = stop.onPushButton
+                                         ? QStringList{stop.control.section(u'"', 1, 1)}
+                                         : QStringList{defaultCaption};
         EXPECT_EQ(stop.pressed, expected)
             << "Enter after " << i << " Tab presses, on " << stop.control.toStdString();
     }
