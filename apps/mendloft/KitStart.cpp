@@ -8,13 +8,13 @@
 namespace restoreapp {
 
 KitStart startRestoreProgram(core::ProgramContext& context, core::MessagePrompt& prompt,
-                             core::SingleInstance& instance, const QString& executableFolder,
+                             shell::SingleInstance& instance, const QString& executableFolder,
                              const QString& runtimeFolder) {
     core::ProgramPaths title;
     title.appTitle = core::programTitle(context.program());
     context.setPaths(title);
     // Only a connection to the main program's socket: its lock and socket stay its own.
-    if (core::isMainProgramRunning(300, runtimeFolder)) {
+    if (shell::isMainProgramRunning(300, runtimeFolder)) {
         prompt.ask({kCloseMainProgramText, context.appTitle(), core::MessageButtons::Ok,
                     core::MessageIcon::Critical});
         return KitStart::Refused;

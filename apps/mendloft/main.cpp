@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
 
     core::ProgramContext context(core::Program::RestoreKit);
     core::QtMessagePrompt prompt;
-    core::SingleInstance instance(core::programName(context.program()));
+    shell::SingleInstance instance(core::programName(context.program()));
     if (restoreapp::startRestoreProgram(context, prompt, instance,
                                         QCoreApplication::applicationDirPath()) !=
         restoreapp::KitStart::Run)

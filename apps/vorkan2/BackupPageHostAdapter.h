@@ -6,18 +6,21 @@
 
 #include "job/BackupPageHost.h"
 
+namespace shell {
+struct MainShell;
+} // namespace shell
+
 namespace core {
 
 class ActionGrids;
 class VerifyReports;
-struct MainShell;
 
 class BackupPageHostAdapter final : public job::BackupPageHost {
 public:
     BackupPageHostAdapter(ActionGrids& grids, VerifyReports& verifyReports)
         : grids_(grids), verifyReports_(verifyReports) {}
 
-    void attach(MainShell& shell) { shell_ = &shell; }
+    void attach(shell::MainShell& shell) { shell_ = &shell; }
 
     bool isBackupPageShown() override;
     void showBackupPage() override;
@@ -32,7 +35,7 @@ public:
 private:
     ActionGrids& grids_;
     VerifyReports& verifyReports_;
-    MainShell* shell_ = nullptr;
+    shell::MainShell* shell_ = nullptr;
 };
 
 } // namespace core

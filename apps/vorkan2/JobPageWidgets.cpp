@@ -18,7 +18,8 @@ namespace core {
 
 JobPageWidgets::JobPageWidgets(job::JobModule& module, const QString& invalidNameChars,
                                job::EstimateController& estimate, QObject* parent)
-    : WizardPageWidgets(parent), panel_(new job::ui::BackupJobPanel(module, invalidNameChars)),
+    : shell::ui::WizardPageWidgets(parent),
+      panel_(new job::ui::BackupJobPanel(module, invalidNameChars)),
       options_(new job::ui::BackupOptionsStep(module.job, module.editor)),
       estimate_(new QPushButton(QStringLiteral("E&stimate Disc Required..."))),
       estimateSummary_(new QLabel), estimateInfo_(new QPushButton) {
@@ -51,9 +52,9 @@ JobPageWidgets::JobPageWidgets(job::JobModule& module, const QString& invalidNam
     connect(estimateInfo_, &QPushButton::clicked, this,
             [&estimate] { estimate.showEstimateInfo(); });
     connect(panel_, &job::ui::BackupJobPanel::contentsContextMenuRequested, this,
-            &WizardPageWidgets::contextMenuRequested);
+            &shell::ui::WizardPageWidgets::contextMenuRequested);
     connect(panel_, &job::ui::BackupJobPanel::helpRequested, this,
-            &WizardPageWidgets::helpRequested);
+            &shell::ui::WizardPageWidgets::helpRequested);
 }
 
 JobPageWidgets::~JobPageWidgets() {
@@ -80,7 +81,7 @@ void JobPageWidgets::placeDeviceButton(QWidget* button) {
         options_->setDeviceButton(button);
 }
 
-WizardPageWidgets::FittedGrid JobPageWidgets::fittedGrid() {
+shell::ui::WizardPageWidgets::FittedGrid JobPageWidgets::fittedGrid() {
     if (!panel_)
         return {};
     return {panel_->contentsView()->horizontalHeader(),

@@ -19,7 +19,7 @@ class QPushButton;
 
 namespace core {
 
-class JobPageWidgets final : public WizardPageWidgets {
+class JobPageWidgets final : public shell::ui::WizardPageWidgets {
     Q_OBJECT
 
 public:

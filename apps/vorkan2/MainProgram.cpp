@@ -30,7 +30,7 @@ job::JobServices jobServices(const ProgramContext& context, UiGate& gate, Messag
 
 } // namespace
 
-MainProgram::MainProgram(ProgramContext& context, SingleInstance& instance, QObject* parent)
+MainProgram::MainProgram(ProgramContext& context, shell::SingleInstance& instance, QObject* parent)
     : QObject(parent), context_(context), instance_(instance), launcher_(prompt_),
       eventLog_(shellState_, grids_, clock_, pump_),
       discRecords_(context.discLogFile(),
@@ -77,9 +77,9 @@ MainProgram::MainProgram(ProgramContext& context, SingleInstance& instance, QObj
                                                 shell_->pages.setWizardStep(Wizard::Restore, step);
                                             }}}),
       restoreSteps_(restorePage_), restoreSummary_(restorePage_),
-      window_(MainWindowParts{context, gate_, shellState_, grids_, gridCommands_, verifyReports_,
-                              recentBackups_, discRecords_, recordCommands_, scheduleList_, busy_,
-                              backupSteps_, restoreSteps_}),
+      window_(shell::ui::MainWindowParts{
+          context, gate_, shellState_, grids_, gridCommands_, verifyReports_, recentBackups_,
+          discRecords_, recordCommands_, scheduleList_, busy_, backupSteps_, restoreSteps_}),
       replacePrompt_(gate_, &window_),
       trayHost_(QIcon(context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg"))),
       loadDiscDialog_(window_, context.resourceFolder()),
@@ -101,10 +101,10 @@ MainProgram::MainProgram(ProgramContext& context, SingleInstance& instance, QObj
     // Every window of the program, its message boxes too, carries the program's icon.
     QGuiApplication::setWindowIcon(
         QIcon(context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg")));
-    shell_ = std::make_unique<MainShell>(
-        ShellServices{context, gate_, shellState_, recorderSets_, window_, pump_, &busy_, eventLog_,
-                      prompt_, launcher_, jobPage_, restorePage_, actions_, drives_, dialogs_,
-                      trayHost_, verifyReports_, scheduleList_, sound_});
+    shell_ = std::make_unique<shell::MainShell>(
+        shell::ShellServices{context, gate_, shellState_, recorderSets_, window_, pump_, &busy_,
+                             eventLog_, prompt_, launcher_, jobPage_, restorePage_, actions_,
+                             drives_, dialogs_, trayHost_, verifyReports_, scheduleList_, sound_});
     backupHost_.attach(*shell_);
     jobWindows_.attach(job_);
     dialogs_.attach(shell_->main);
@@ -121,22 +121,23 @@ void MainProgram::connectSignals() {
                 window_.saveJobButton()->setEnabled(states.saveJob);
             });
     window_.saveJobButton()->setEnabled(job_.job.jobButtons().saveJob);
-    connect(&instance_, &SingleInstance::showRequested, this,
+    connect(&instance_, &shell::SingleInstance::showRequested, this,
             [this] { shell_->main.showMainWindow(); });
 
     // The session ending and the termination signals: the program ends without the save
     // question, unless an action holds the window.
-    termination_ = std::make_unique<TerminationSignals>();
-    connect(termination_.get(), &TerminationSignals::terminationRequested, this,
-            [this] { shell_->main.requestClose(CloseKind::SessionEnding); });
+    termination_ = std::make_unique<shell::TerminationSignals>();
+    connect(termination_.get(), &shell::TerminationSignals::terminationRequested, this,
+            [this] { shell_->main.requestClose(shell::CloseKind::SessionEnding); });
     // The session manager asks its clients to save at a checkpoint as well as before the
     // session ends, so the request only refuses the end while an action holds the window;
     // the end itself comes as the application's quit request (see eventFilter).
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-            const CloseContext context{CloseKind::SessionEnding, false, gate_.exitRequested,
-                                       gate_.actionBusy || gate_.taskInProgress};
-            if (decideMainWindowClose(context).verdict == CloseVerdict::Refuse)
+            const shell::CloseContext context{shell::CloseKind::SessionEnding, false,
+                                              gate_.exitRequested,
+                                              gate_.actionBusy || gate_.taskInProgress};
+            if (shell::decideMainWindowClose(context).verdict == shell::CloseVerdict::Refuse)
                 manager.cancel();
         });
     }
@@ -146,7 +147,7 @@ void MainProgram::connectSignals() {
 bool MainProgram::eventFilter(QObject* watched, QEvent* event) {
     if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
         // Not the windows' close by the user: the session ends.
-        event->setAccepted(shell_->main.requestClose(CloseKind::SessionEnding));
+        event->setAccepted(shell_->main.requestClose(shell::CloseKind::SessionEnding));
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -59,19 +59,23 @@
 
 #include <memory>
 
-namespace core {
-
-class ArchiveState;
+namespace shell {
 class SingleInstance;
 class TerminationSignals;
 struct MainShell;
+} // namespace shell
+
+namespace core {
+
+class ArchiveState;
 
 class MainProgram final : public QObject {
     Q_OBJECT
 
 public:
     // instance: the held lock, whose socket starts with the tray host.
-    MainProgram(ProgramContext& context, SingleInstance& instance, QObject* parent = nullptr);
+    MainProgram(ProgramContext& context, shell::SingleInstance& instance,
+                QObject* parent = nullptr);
     ~MainProgram() override;
 
     // The main window's load: it stays hidden.
@@ -80,13 +84,13 @@ public:
     // shows the main window.
     void start();
 
-    MainWindow& window() { return window_; }
+    shell::ui::MainWindow& window() { return window_; }
     JobPageWidgets& backupSteps() { return backupSteps_; }
     restore::RestorePageModel& restorePage() { return restorePage_; }
     restore::ui::RestorePageWidgets& restoreSteps() { return restoreSteps_; }
     CompletionSound& completionSound() { return sound_; }
-    MainShell& shell() { return *shell_; }
-    TrayHost& trayHost() { return trayHost_; }
+    shell::MainShell& shell() { return *shell_; }
+    shell::ui::TrayHost& trayHost() { return trayHost_; }
     job::JobModule& jobModule() { return job_; }
     ArchiveState* archiveState() const { return archive_.get(); }
     // What the program's parts share while it runs: the flags that gate clicks, the shell's
@@ -107,7 +111,7 @@ private:
     UiGate gate_;
     ShellState shellState_;
     RecorderSets recorderSets_;
-    SingleInstance& instance_;
+    shell::SingleInstance& instance_;
 
     // The core's services and lists; the lists outlive their views.
     WindowMinimumSize minimumSize_;
@@ -125,7 +129,7 @@ private:
     QtExportFilePicker picker_;
     GridPrintExport printExport_;
     ActionGridCommands gridCommands_;
-    ScheduleList scheduleList_;
+    shell::ScheduleList scheduleList_;
     QtCompletionSound sound_;
     std::unique_ptr<ArchiveState> archive_;
 
@@ -159,17 +163,17 @@ private:
     RestoreSummary restoreSummary_;
 
     // The windows and the rules.
-    MainWindow window_;
+    shell::ui::MainWindow window_;
     // The restore's question about an existing file, over the main window.
     restore::ui::DialogReplacePrompt replacePrompt_;
-    TrayHost trayHost_;
+    shell::ui::TrayHost trayHost_;
     // The load-disc dialog and the action drivers.
     drives::ui::QtLoadDiscDialogRunner loadDiscDialog_;
     drives::LoadDiscPrompt discPrompt_;
     drives::DriveActions actions_;
-    QtCoreDialogs dialogs_;
-    std::unique_ptr<MainShell> shell_;
-    std::unique_ptr<TerminationSignals> termination_;
+    shell::ui::QtCoreDialogs dialogs_;
+    std::unique_ptr<shell::MainShell> shell_;
+    std::unique_ptr<shell::TerminationSignals> termination_;
 };
 
 } // namespace core

@@ -11,6 +11,8 @@ namespace apptest {
 namespace {
 
 using namespace core;
+using namespace shell;
+using namespace shell::ui;
 
 class DialogEnterTest : public ProgramTest {};
 

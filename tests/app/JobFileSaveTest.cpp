@@ -13,6 +13,7 @@ namespace apptest {
 namespace {
 
 using namespace core;
+using namespace shell;
 
 // Answers the dialogs that come up, in turn: a save dialog by choosing `file` (or cancelling
 // once nothing is left to choose), a message box with the next answer; keeps the texts.

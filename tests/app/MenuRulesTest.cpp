@@ -7,7 +7,7 @@
 
 #include <set>
 
-namespace core {
+namespace shell {
 namespace {
 
 struct Flags {
@@ -18,7 +18,7 @@ struct Flags {
 // The identifiers of a list's enabled items.
 std::set<int> enabledItems(CommandButton button, const CommandContext& context) {
     std::set<int> enabled;
-    for (const MenuItem& item : commandButtonItems(button))
+    for (const core::MenuItem& item : commandButtonItems(button))
         if (!item.isSeparator() && commandItemState(button, item.id, context).enabled)
             enabled.insert(item.id);
     return enabled;
@@ -40,7 +40,7 @@ TEST(CommandMenus, TheFlagsDisableTheTopStripAsTheRulesSay) {
         CommandContext context;
         context.actionBusy = c.flags.actionBusy;
         context.taskInProgress = c.flags.taskInProgress;
-        context.page = MainPage::Backup;
+        context.page = core::MainPage::Backup;
         SCOPED_TRACE(testing::Message() << c.flags.actionBusy << c.flags.taskInProgress);
         EXPECT_EQ(enabledItems(CommandButton::File, context), c.file);
         EXPECT_EQ(enabledItems(CommandButton::Action, context), c.action);
@@ -51,14 +51,16 @@ TEST(CommandMenus, TheFlagsDisableTheTopStripAsTheRulesSay) {
 
 TEST(CommandMenus, TheActionItemOfTheShownPageAndSaveOffTheBackupPageAreDisabled) {
     struct Case {
-        MainPage page;
+        core::MainPage page;
         std::set<int> action;
         bool save;
     };
     const Case cases[] = {
-        {MainPage::Start, {2, 3, 4, 5}, false},    {MainPage::Backup, {1, 3, 4, 5}, true},
-        {MainPage::Restore, {1, 2, 4, 5}, false},  {MainPage::Erase, {1, 2, 3, 4}, false},
-        {MainPage::Schedule, {1, 2, 3, 5}, false},
+        {core::MainPage::Start, {2, 3, 4, 5}, false},
+        {core::MainPage::Backup, {1, 3, 4, 5}, true},
+        {core::MainPage::Restore, {1, 2, 4, 5}, false},
+        {core::MainPage::Erase, {1, 2, 3, 4}, false},
+        {core::MainPage::Schedule, {1, 2, 3, 5}, false},
     };
     for (const Case& c : cases) {
         CommandContext context;
@@ -71,7 +73,7 @@ TEST(CommandMenus, TheActionItemOfTheShownPageAndSaveOffTheBackupPageAreDisabled
 
 TEST(CommandMenus, SaveIsDisabledWheneverThePagesSaveJobButtonIs) {
     CommandContext context;
-    context.page = MainPage::Backup;
+    context.page = core::MainPage::Backup;
     context.saveJobEnabled = false; // an empty job
     EXPECT_FALSE(commandItemState(CommandButton::File, kFileSaveJob, context).enabled);
     context.saveJobEnabled = true;
@@ -81,11 +83,11 @@ TEST(CommandMenus, SaveIsDisabledWheneverThePagesSaveJobButtonIs) {
 TEST(CommandMenus, MinimizeToTrayIsOfferedOnlyWithTheTrayIcon) {
     CommandContext context;
     EXPECT_EQ(commandItemState(CommandButton::File, kFileMinimizeToTray, context),
-              (ItemState{false, false}));
+              (core::ItemState{false, false}));
     context.trayOffered = true;
     context.actionBusy = true; // not tested for this item
     EXPECT_EQ(commandItemState(CommandButton::File, kFileMinimizeToTray, context),
-              (ItemState{true, true}));
+              (core::ItemState{true, true}));
 }
 
 TEST(CommandMenus, ScheduleItemsNeedARecordAndSeparatorsStayInert) {
@@ -93,7 +95,7 @@ TEST(CommandMenus, ScheduleItemsNeedARecordAndSeparatorsStayInert) {
     EXPECT_EQ(enabledItems(CommandButton::Schedule, context), (std::set<int>{1}));
     context.scheduleRows = 2;
     EXPECT_EQ(enabledItems(CommandButton::Schedule, context), (std::set<int>{1, 2, 3}));
-    for (const MenuItem& item : commandButtonItems(CommandButton::File)) {
+    for (const core::MenuItem& item : commandButtonItems(CommandButton::File)) {
         if (item.isSeparator()) {
             EXPECT_EQ(item.id, 45);
         }
@@ -101,7 +103,7 @@ TEST(CommandMenus, ScheduleItemsNeedARecordAndSeparatorsStayInert) {
 }
 
 TEST(CommandMenus, CaptionsAndShortcutsAreTheProgramsOwn) {
-    const MenuItems& file = commandButtonItems(CommandButton::File);
+    const core::MenuItems& file = commandButtonItems(CommandButton::File);
     ASSERT_EQ(file.size(), 6u);
     EXPECT_EQ(file[0].caption, QStringLiteral("&New Backup Job"));
     EXPECT_EQ(file[0].shortcut, QStringLiteral("Ctrl+N"));
@@ -112,7 +114,7 @@ TEST(CommandMenus, CaptionsAndShortcutsAreTheProgramsOwn) {
     EXPECT_EQ(commandButtonCaption(CommandButton::Options), QStringLiteral("&Options"));
 }
 
-TrayMenuContext trayContext(bool hidden, MainPage page, bool task = false, bool tray = true) {
+TrayMenuContext trayContext(bool hidden, core::MainPage page, bool task = false, bool tray = true) {
     TrayMenuContext context;
     context.mainWindowHidden = hidden;
     context.page = page;
@@ -129,19 +131,19 @@ TEST(TrayMenu, ItemsFollowTheWindowThePageAndTheFlags) {
     using I = TrayItem;
     const Case cases[] = {
         // Hidden on the backup page: "&Backup to Disc" stays enabled.
-        {trayContext(true, MainPage::Backup),
+        {trayContext(true, core::MainPage::Backup),
          {I::Open, I::Backup, I::Restore, I::Schedule, I::Settings, I::Device, I::Default,
           I::Exit}},
         // Shown on the backup page: it is disabled.
-        {trayContext(false, MainPage::Backup),
+        {trayContext(false, core::MainPage::Backup),
          {I::Hide, I::Restore, I::Schedule, I::Settings, I::Device, I::Default, I::Exit}},
         // An action runs: only open or minimise.
-        {trayContext(false, MainPage::Backup, true), {I::Hide, I::Device, I::Default}},
-        {trayContext(true, MainPage::Start, true), {I::Open, I::Device, I::Default}},
+        {trayContext(false, core::MainPage::Backup, true), {I::Hide, I::Device, I::Default}},
+        {trayContext(true, core::MainPage::Start, true), {I::Open, I::Device, I::Default}},
     };
     for (const Case& c : cases) {
         std::set<TrayItem> enabled;
-        for (const MenuItem& item : trayMenuItems())
+        for (const core::MenuItem& item : trayMenuItems())
             if (!item.isSeparator() &&
                 trayItemState(static_cast<TrayItem>(item.id), c.context).enabled)
                 enabled.insert(static_cast<TrayItem>(item.id));
@@ -150,18 +152,19 @@ TEST(TrayMenu, ItemsFollowTheWindowThePageAndTheFlags) {
 }
 
 TEST(TrayMenu, QuietMenuOffersNothingAndHideNeedsTheTrayOption) {
-    TrayMenuContext context = trayContext(true, MainPage::Start);
+    TrayMenuContext context = trayContext(true, core::MainPage::Start);
     context.quiet = true;
-    for (const MenuItem& item : trayMenuItems()) {
+    for (const core::MenuItem& item : trayMenuItems()) {
         if (!item.isSeparator()) {
             EXPECT_FALSE(trayItemState(static_cast<TrayItem>(item.id), context).enabled);
         }
     }
     EXPECT_FALSE(
-        trayItemState(TrayItem::Hide, trayContext(false, MainPage::Start, false, false)).visible);
-    EXPECT_TRUE(trayItemState(TrayItem::Hide, trayContext(false, MainPage::Start)).visible);
+        trayItemState(TrayItem::Hide, trayContext(false, core::MainPage::Start, false, false))
+            .visible);
+    EXPECT_TRUE(trayItemState(TrayItem::Hide, trayContext(false, core::MainPage::Start)).visible);
     EXPECT_EQ(trayTip(), QStringLiteral("Hoardwell to DVD 2.0"));
 }
 
 } // namespace
-} // namespace core
+} // namespace shell

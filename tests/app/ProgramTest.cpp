@@ -32,6 +32,8 @@ namespace apptest {
 namespace {
 
 using namespace core;
+using namespace shell;
+using namespace shell::ui;
 
 TEST_F(ProgramTest, StartsHiddenShowsItselfWalksThePagesAndExitsCleanly) {
     RunningProgram run(runtimeFolder());

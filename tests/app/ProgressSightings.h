@@ -27,7 +27,7 @@ public:
         bool wizardButtonShown = false;
     };
 
-    explicit ProgressSightings(core::ActionPageView& page) : page_(page) {
+    explicit ProgressSightings(shell::ui::ActionPageView& page) : page_(page) {
         QObject::connect(page.progressBar(), &QProgressBar::valueChanged, [this](int value) {
             // The bar set back to 0 before a run starts is not a sight of the run.
             if (value > 0)
@@ -74,7 +74,7 @@ public:
     std::vector<Sight> sights;
 
 private:
-    core::ActionPageView& page_;
+    shell::ui::ActionPageView& page_;
 };
 
 } // namespace apptest

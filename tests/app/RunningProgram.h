@@ -73,13 +73,13 @@ public:
         program->start();
     }
 
-    core::MainWindow& window() { return program->window(); }
-    core::MainShell& shell() { return program->shell(); }
+    shell::ui::MainWindow& window() { return program->window(); }
+    shell::MainShell& shell() { return program->shell(); }
     core::UiGate& gate() { return program->gate(); }
     core::ShellState& shellState() { return program->shellState(); }
     core::RecorderSets& recorderSets() { return program->recorderSets(); }
 
-    void choose(core::CommandButton button, int id) {
+    void choose(shell::CommandButton button, int id) {
         core::DropDownButton* dropDown = window().commandButton(button);
         emit dropDown->list().aboutToShow(); // the list opens: its items are set
         QAction* item = dropDown->item(id);
@@ -88,7 +88,7 @@ public:
         item->trigger();
     }
 
-    void click(core::ActionPage page, QPushButton* (core::ActionPageView::*button)() const) {
+    void click(core::ActionPage page, QPushButton* (shell::ui::ActionPageView::*button)() const) {
         (window().actionPage(page)->*button)()->click();
     }
 
@@ -102,7 +102,7 @@ public:
     }
 
     core::ProgramContext context{core::Program::Main};
-    core::SingleInstance instance;
+    shell::SingleInstance instance;
     std::unique_ptr<core::MainProgram> program;
 };
 

@@ -23,6 +23,8 @@
 
 namespace apptest {
 
+using namespace shell;
+
 class ShellTest : public ::testing::Test {
 protected:
     ShellTest()

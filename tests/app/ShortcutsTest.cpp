@@ -21,6 +21,8 @@ namespace apptest {
 namespace {
 
 using namespace core;
+using namespace shell;
+using namespace shell::ui;
 
 class ShortcutsTest : public ProgramTest {
 protected:

@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace core {
+namespace shell {
 namespace {
 
 class SingleInstanceTest : public ::testing::Test {
@@ -90,4 +90,4 @@ TEST_F(SingleInstanceTest, TheSocketAnswersTheProbeAndAShowRequest) {
 }
 
 } // namespace
-} // namespace core
+} // namespace shell

@@ -24,6 +24,8 @@ namespace apptest {
 namespace {
 
 using namespace core;
+using namespace shell;
+using namespace shell::ui;
 
 QRect placeIn(const QWidget& window, const QWidget* widget) {
     return {widget->mapTo(&window, QPoint(0, 0)), widget->size()};

@@ -16,6 +16,8 @@ namespace apptest {
 namespace {
 
 using namespace core;
+using namespace shell;
+using namespace shell::ui;
 
 class WindowPlacementTest : public ProgramTest {
 protected:

@@ -10,7 +10,7 @@
 
 #include <QFile>
 
-namespace core {
+namespace shell {
 namespace {
 
 TEST(CloseRules, TheFirstRuleThatAppliesDecides) {
@@ -53,20 +53,20 @@ TEST(CloseRules, TheFirstRuleThatAppliesDecides) {
 
 constexpr QSizeF kScreen{19200, 14400};
 
-PlacementOnScreen placementFrom(const QByteArray& mainWin) {
+core::PlacementOnScreen placementFrom(const QByteArray& mainWin) {
     testsupport::TempDir dir;
     const QString file = QString::fromStdString((dir / "VORKAN2.dat").string());
     QFile out(file);
     EXPECT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(mainWin);
     out.close();
-    return placeMainWindow(readWindowPlacement(IniFile::load(file)), kScreen);
+    return core::placeMainWindow(core::readWindowPlacement(core::IniFile::load(file)), kScreen);
 }
 
 TEST(MainWindowPlacement, StoredBoundsAreClampedToTheScreen) {
     struct Case {
         const char* file;
-        PlacementOnScreen expected;
+        core::PlacementOnScreen expected;
     };
     const Case cases[] = {
         {"", {QRectF(0, 0, 19150, 13900), true}},
@@ -91,23 +91,23 @@ TEST(MainWindowPlacement, StoredBoundsAreClampedToTheScreen) {
 }
 
 TEST(MainWindowPlacement, TwipsFollowTheLogicalResolution) {
-    EXPECT_DOUBLE_EQ(twipsPerPixelAt(96), 15);
-    EXPECT_DOUBLE_EQ(twipsPerPixelAt(144), 10);
+    EXPECT_DOUBLE_EQ(core::twipsPerPixelAt(96), 15);
+    EXPECT_DOUBLE_EQ(core::twipsPerPixelAt(144), 10);
 }
 
 TEST(WizardLook, TheLastStepEmphasisesTheActionButton) {
-    EXPECT_EQ(nextLookOnStep(Wizard::Backup, kEditStep),
-              (NextButtonLook{QStringLiteral("&Next"), false, NextIcon::Next}));
-    EXPECT_EQ(nextLookOnStep(Wizard::Backup, kHiddenStep),
-              (NextButtonLook{QStringLiteral("&Next"), false, NextIcon::Next}));
-    EXPECT_EQ(nextLookOnStep(Wizard::Backup, kReadyStep),
-              (NextButtonLook{QStringLiteral("Bac&kup"), true, NextIcon::Backup}));
-    EXPECT_EQ(nextLookOnStep(Wizard::Restore, kReadyStep),
-              (NextButtonLook{QStringLiteral("Res&tore"), true, NextIcon::Restore}));
-    EXPECT_EQ(eraseButtonLook().caption, QStringLiteral("&Erase "));
-    EXPECT_FALSE(backEnabledOnStep(kEditStep));
-    EXPECT_TRUE(backEnabledOnStep(kReadyStep));
+    EXPECT_EQ(core::nextLookOnStep(core::Wizard::Backup, core::kEditStep),
+              (core::NextButtonLook{QStringLiteral("&Next"), false, core::NextIcon::Next}));
+    EXPECT_EQ(core::nextLookOnStep(core::Wizard::Backup, core::kHiddenStep),
+              (core::NextButtonLook{QStringLiteral("&Next"), false, core::NextIcon::Next}));
+    EXPECT_EQ(core::nextLookOnStep(core::Wizard::Backup, core::kReadyStep),
+              (core::NextButtonLook{QStringLiteral("Bac&kup"), true, core::NextIcon::Backup}));
+    EXPECT_EQ(core::nextLookOnStep(core::Wizard::Restore, core::kReadyStep),
+              (core::NextButtonLook{QStringLiteral("Res&tore"), true, core::NextIcon::Restore}));
+    EXPECT_EQ(core::eraseButtonLook().caption, QStringLiteral("&Erase "));
+    EXPECT_FALSE(core::backEnabledOnStep(core::kEditStep));
+    EXPECT_TRUE(core::backEnabledOnStep(core::kReadyStep));
 }
 
 } // namespace
-} // namespace core
+} // namespace shell

@@ -71,7 +71,7 @@ TEST_F(KitTest, RestoresAFourDiscBackupSetFromEmulatedDiscs) {
         ASSERT_TRUE(waitUntil([&] { return page.tree().rowCount() > 0; }));
         page.selectAllRestoreItems();
 
-        core::ActionPageView* view = run.window().page();
+        shell::ui::ActionPageView* view = run.window().page();
         view->nextButton()->click();
         ASSERT_EQ(view->nextButton()->text(), QStringLiteral("Res&tore"));
         // The user watches the page while the discs are read, copied and joined.

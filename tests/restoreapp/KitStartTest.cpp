@@ -29,7 +29,7 @@ TEST_F(KitTest, BesideTheMainProgramTheKitSaysSoAndEndsBeforeReadingOrMakingAnyt
     QProcess* main =
         apptest::startProcess(QStringLiteral(VORKAN2_EXECUTABLE), childEnvironment(), &owner);
     ASSERT_TRUE(main->waitForStarted(10000));
-    ASSERT_TRUE(waitUntil([&] { return core::isMainProgramRunning(200, runtimeFolder()); }));
+    ASSERT_TRUE(waitUntil([&] { return shell::isMainProgramRunning(200, runtimeFolder()); }));
 
     const auto refusedWithTheMessage = [&](const KitStartRun& start) {
         EXPECT_EQ(start.result, KitStart::Refused);
@@ -48,7 +48,7 @@ TEST_F(KitTest, BesideTheMainProgramTheKitSaysSoAndEndsBeforeReadingOrMakingAnyt
         refusedWithTheMessage(start);
     }
     // A kit already running (its lock held): the main program is asked about first.
-    core::SingleInstance runningKit(QStringLiteral("Mendloft"), runtimeFolder());
+    shell::SingleInstance runningKit(QStringLiteral("Mendloft"), runtimeFolder());
     ASSERT_TRUE(runningKit.acquire());
     {
         const KitStartRun second(runtimeFolder());
@@ -59,7 +59,7 @@ TEST_F(KitTest, BesideTheMainProgramTheKitSaysSoAndEndsBeforeReadingOrMakingAnyt
     // Only a connection: the main program's lock and socket are its own still.
     EXPECT_TRUE(QFileInfo::exists(runtimeFolder() + QStringLiteral("/VORKAN2.lock")));
     EXPECT_TRUE(QFileInfo::exists(runtimeFolder() + QStringLiteral("/VORKAN2.socket")));
-    EXPECT_TRUE(core::isMainProgramRunning(200, runtimeFolder()));
+    EXPECT_TRUE(shell::isMainProgramRunning(200, runtimeFolder()));
     EXPECT_EQ(main->state(), QProcess::Running);
     ::kill(static_cast<pid_t>(main->processId()), SIGKILL);
     EXPECT_TRUE(main->waitForFinished(10000));
@@ -140,7 +140,7 @@ TEST_F(KitTest, StartedWithoutTheEmulatorVariableTheKitUsesTheUsersEmulatedRecor
 TEST_F(KitTest, AMainProgramsSocketWithNoProgramBehindItDoesNotRefuseTheStart) {
     // The socket file of a main program that died: nothing accepts on it.
     const QByteArray path = QFile::encodeName(
-        core::SingleInstance::socketPathFor(QStringLiteral("VORKAN2"), runtimeFolder()));
+        shell::SingleInstance::socketPathFor(QStringLiteral("VORKAN2"), runtimeFolder()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_un address{};

@@ -99,7 +99,7 @@ TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Mendloft - Hoardwell to DVD"));
     EXPECT_EQ(window.titleLabel()->text(), QStringLiteral("Mendloft - Hoardwell to DVD"));
     EXPECT_EQ(window.aboutButton()->text(), QStringLiteral("&About"));
-    const double perPixel = core::windowTwipsPerPixel(window);
+    const double perPixel = shell::ui::windowTwipsPerPixel(window);
     EXPECT_EQ(window.minimumSize(), QSize(qCeil(12000 / perPixel), qCeil(9000 / perPixel)));
     EXPECT_EQ(run.kit->restorePage().options(), restore::RestoreOptions{});
     EXPECT_TRUE(run.kit->restorePage().target().text().isEmpty());
@@ -130,7 +130,7 @@ TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns
         EXPECT_EQ(dialogs, 1);
 
         // The wizard: the summary on the last step names no device, the kit's options.
-        core::ActionPageView* page = window.page();
+        shell::ui::ActionPageView* page = window.page();
         page->nextButton()->click();
         EXPECT_EQ(window.wizardStep(core::Wizard::Restore), core::kReadyStep);
         EXPECT_EQ(page->nextButton()->text(), QStringLiteral("Res&tore"));

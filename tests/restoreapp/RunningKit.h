@@ -38,7 +38,7 @@ struct KitStartRun {
 
     core::ProgramContext context{core::Program::RestoreKit};
     core::ScriptedMessagePrompt prompt;
-    core::SingleInstance instance;
+    shell::SingleInstance instance;
     restoreapp::KitStart result;
 };
 

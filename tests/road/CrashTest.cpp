@@ -35,6 +35,8 @@ namespace roadtest {
 namespace {
 
 using namespace core;
+using namespace shell;
+using namespace shell::ui;
 
 // Names the folder of the crash test to its child process; the child case runs only then.
 constexpr const char* kChildFolderVariable = "SUITE_CRASH_CHILD_FOLDER";

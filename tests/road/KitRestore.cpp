@@ -87,7 +87,7 @@ KitRestoreRun restoreWithKit(const QString& runtimeFolder, const fs::path& emula
             run.window().close();
             return;
         }
-        core::ActionPageView* view = run.window().page();
+        shell::ui::ActionPageView* view = run.window().page();
         view->nextButton()->click();
         EXPECT_EQ(view->nextButton()->text(), QStringLiteral("Res&tore"));
         view->nextButton()->click();

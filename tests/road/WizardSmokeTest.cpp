@@ -21,6 +21,8 @@ namespace roadtest {
 namespace {
 
 using namespace core;
+using namespace shell;
+using namespace shell::ui;
 
 class WizardSmokeTest : public apptest::ProgramTest {
 protected:
