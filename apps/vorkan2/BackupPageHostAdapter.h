@@ -11,13 +11,15 @@ struct MainShell;
 } // namespace shell
 
 namespace core {
-
 class ActionGrids;
 class VerifyReports;
+} // namespace core
+
+namespace vorkan2 {
 
 class BackupPageHostAdapter final : public job::BackupPageHost {
 public:
-    BackupPageHostAdapter(ActionGrids& grids, VerifyReports& verifyReports)
+    BackupPageHostAdapter(core::ActionGrids& grids, core::VerifyReports& verifyReports)
         : grids_(grids), verifyReports_(verifyReports) {}
 
     void attach(shell::MainShell& shell) { shell_ = &shell; }
@@ -33,9 +35,9 @@ public:
     bool backupPlanCollected() override;
 
 private:
-    ActionGrids& grids_;
-    VerifyReports& verifyReports_;
+    core::ActionGrids& grids_;
+    core::VerifyReports& verifyReports_;
     shell::MainShell* shell_ = nullptr;
 };
 
-} // namespace core
+} // namespace vorkan2

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-namespace core {
+namespace vorkan2 {
 
 JobPageWidgets::JobPageWidgets(job::JobModule& module, const QString& invalidNameChars,
                                job::EstimateController& estimate, QObject* parent)
@@ -65,11 +65,11 @@ JobPageWidgets::~JobPageWidgets() {
 }
 
 QWidget* JobPageWidgets::stepWidget(int step) {
-    if (step == kEditStep) {
+    if (step == core::kEditStep) {
         panelTaken_ = true;
         return panel_;
     }
-    if (step == kHiddenStep) {
+    if (step == core::kHiddenStep) {
         optionsTaken_ = true;
         return options_;
     }
@@ -88,4 +88,4 @@ shell::ui::WizardPageWidgets::FittedGrid JobPageWidgets::fittedGrid() {
             static_cast<int>(job::ContentsColumn::Name)};
 }
 
-} // namespace core
+} // namespace vorkan2

@@ -18,27 +18,29 @@
 #include <QSessionManager>
 #include <QTimer>
 
-namespace core {
+namespace vorkan2 {
 
 namespace {
 
-job::JobServices jobServices(const ProgramContext& context, UiGate& gate, MessagePrompt& prompt,
-                             EventPump& pump, job::BackupPageHost& host, job::DriveCheck& drives,
+job::JobServices jobServices(const core::ProgramContext& context, core::UiGate& gate,
+                             core::MessagePrompt& prompt, core::EventPump& pump,
+                             job::BackupPageHost& host, job::DriveCheck& drives,
                              job::FileDialogs& dialogs, job::ItemAdding& adding) {
     return {context, gate, prompt, pump, host, drives, dialogs, adding};
 }
 
 } // namespace
 
-MainProgram::MainProgram(ProgramContext& context, shell::SingleInstance& instance, QObject* parent)
+MainProgram::MainProgram(core::ProgramContext& context, shell::SingleInstance& instance,
+                         QObject* parent)
     : QObject(parent), context_(context), instance_(instance), launcher_(prompt_),
       eventLog_(shellState_, grids_, clock_, pump_),
       discRecords_(context.discLogFile(),
-                   DiscRecords::backgroundPictureFile(context.resourceFolder())),
+                   core::DiscRecords::backgroundPictureFile(context.resourceFolder())),
       recentBackups_(context.recentBackupFile()), verifyReports_(context, gate_, grids_),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(gate_, grids_, verifyReports_, printExport_),
-      sound_(QtCompletionSound::chimeFile(context.resourceFolder())), engine_(engineBinding_),
+      sound_(core::QtCompletionSound::chimeFile(context.resourceFolder())), engine_(engineBinding_),
       recorders_(engine_),
       deviceDialog_({context, gate_, recorderSets_, recorders_, prompt_, pump_, &busy_, launcher_},
                     window_, context.resourceFolder()),
@@ -55,27 +57,28 @@ MainProgram::MainProgram(ProgramContext& context, shell::SingleInstance& instanc
       recordCommands_(recentBackups_, discRecords_, printExport_, prompt_, jobOpener_),
       backupSteps_(job_, core::kInvalidNameChars, estimate_),
       indexChooser_(nullptr, context.resourceFolder() + QStringLiteral("/icons")),
-      restoreJobName_(job_), restorePage_({context,
-                                           gate_,
-                                           shellState_,
-                                           recorderSets_,
-                                           actions_,
-                                           prompt_,
-                                           pump_,
-                                           &busy_,
-                                           folderPicker_,
-                                           restoreJobName_,
-                                           findPrompt_,
-                                           drives_,
-                                           [this] { shell_->pages.openDeviceSettingsDialog(); },
-                                           discPrompt_,
-                                           indexChooser_,
-                                           []() -> DiscAccess& { return machineDiscs(); },
-                                           {engine_, window_, eventLog_, grids_, discRecords_,
-                                            sound_, clock_, replacePrompt_,
-                                            [this](int step) {
-                                                shell_->pages.setWizardStep(Wizard::Restore, step);
-                                            }}}),
+      restoreJobName_(job_),
+      restorePage_(
+          {context,
+           gate_,
+           shellState_,
+           recorderSets_,
+           actions_,
+           prompt_,
+           pump_,
+           &busy_,
+           folderPicker_,
+           restoreJobName_,
+           findPrompt_,
+           drives_,
+           [this] { shell_->pages.openDeviceSettingsDialog(); },
+           discPrompt_,
+           indexChooser_,
+           []() -> core::DiscAccess& { return core::machineDiscs(); },
+           {engine_, window_, eventLog_, grids_, discRecords_, sound_, clock_, replacePrompt_,
+            [this](int step) {
+                shell_->pages.setWizardStep(core::Wizard::Restore, step);
+            }}}),
       restoreSteps_(restorePage_), restoreSummary_(restorePage_),
       window_(shell::ui::MainWindowParts{
           context, gate_, shellState_, grids_, gridCommands_, verifyReports_, recentBackups_,
@@ -94,7 +97,7 @@ MainProgram::MainProgram(ProgramContext& context, shell::SingleInstance& instanc
                 [this] { shell_->pages.openDeviceSettingsDialog(); }, &job_.job, &restoreSummary_},
                {job_, dialogs_, launcher_, recentBackups_, [this] { return archive_.get(); },
                 [this] {
-                    shell_->pages.setWizardStep(Wizard::Backup, kEditStep);
+                    shell_->pages.setWizardStep(core::Wizard::Backup, core::kEditStep);
                 }}),
       dialogs_(context, launcher_, busy_, window_,
                context.resourceFolder() + QStringLiteral("/icons")) {
@@ -159,8 +162,8 @@ void MainProgram::load() {
 
 void MainProgram::loadSteps() {
     // Drive paths "X:\..." read the discs in this machine's (and the emulated) drives.
-    installDiscAccess();
-    registerShellEntries(context_, QCoreApplication::applicationFilePath(), launcher_);
+    core::installDiscAccess();
+    core::registerShellEntries(context_, QCoreApplication::applicationFilePath(), launcher_);
     recentBackups_.loadRecentBackups(prompt_);
     discRecords_.loadDiscRecord(prompt_);
     discRecords_.loadDiscRecordBackground();
@@ -168,7 +171,7 @@ void MainProgram::loadSteps() {
     shell_->main.readInitData();
     drives_.readDeviceSettings();
     window_.setDeviceCaption(drives_.deviceCaption());
-    archive_ = std::make_unique<ArchiveState>(archiveStateFile(context_));
+    archive_ = std::make_unique<core::ArchiveState>(core::archiveStateFile(context_));
 }
 
 void MainProgram::start() {
@@ -176,4 +179,4 @@ void MainProgram::start() {
     QTimer::singleShot(0, this, [this] { shell_->tray.windowActivated(); });
 }
 
-} // namespace core
+} // namespace vorkan2

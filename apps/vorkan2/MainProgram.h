@@ -66,15 +66,17 @@ struct MainShell;
 } // namespace shell
 
 namespace core {
-
 class ArchiveState;
+} // namespace core
+
+namespace vorkan2 {
 
 class MainProgram final : public QObject {
     Q_OBJECT
 
 public:
     // instance: the held lock, whose socket starts with the tray host.
-    MainProgram(ProgramContext& context, shell::SingleInstance& instance,
+    MainProgram(core::ProgramContext& context, shell::SingleInstance& instance,
                 QObject* parent = nullptr);
     ~MainProgram() override;
 
@@ -88,16 +90,16 @@ public:
     JobPageWidgets& backupSteps() { return backupSteps_; }
     restore::RestorePageModel& restorePage() { return restorePage_; }
     restore::ui::RestorePageWidgets& restoreSteps() { return restoreSteps_; }
-    CompletionSound& completionSound() { return sound_; }
+    core::CompletionSound& completionSound() { return sound_; }
     shell::MainShell& shell() { return *shell_; }
     shell::ui::TrayHost& trayHost() { return trayHost_; }
     job::JobModule& jobModule() { return job_; }
-    ArchiveState* archiveState() const { return archive_.get(); }
+    core::ArchiveState* archiveState() const { return archive_.get(); }
     // What the program's parts share while it runs: the flags that gate clicks, the shell's
     // state and the recorders.
-    UiGate& gate() { return gate_; }
-    ShellState& shellState() { return shellState_; }
-    RecorderSets& recorderSets() { return recorderSets_; }
+    core::UiGate& gate() { return gate_; }
+    core::ShellState& shellState() { return shellState_; }
+    core::RecorderSets& recorderSets() { return recorderSets_; }
 
 protected:
     // The application's quit request: the end of the desktop session.
@@ -107,31 +109,31 @@ private:
     void loadSteps();
     void connectSignals();
 
-    ProgramContext& context_;
-    UiGate gate_;
-    ShellState shellState_;
-    RecorderSets recorderSets_;
+    core::ProgramContext& context_;
+    core::UiGate gate_;
+    core::ShellState shellState_;
+    core::RecorderSets recorderSets_;
     shell::SingleInstance& instance_;
 
     // The core's services and lists; the lists outlive their views.
-    WindowMinimumSize minimumSize_;
-    SystemClock clock_;
-    QtEventPump pump_;
-    QtMessagePrompt prompt_;
-    QtBusyPointer busy_;
-    DesktopLauncher launcher_;
-    ActionGrids grids_;
-    ActionEventLog eventLog_;
-    DiscRecords discRecords_;
-    RecentBackups recentBackups_;
-    VerifyReports verifyReports_;
-    QtGridPrinter printer_;
-    QtExportFilePicker picker_;
-    GridPrintExport printExport_;
-    ActionGridCommands gridCommands_;
+    core::WindowMinimumSize minimumSize_;
+    core::SystemClock clock_;
+    core::QtEventPump pump_;
+    core::QtMessagePrompt prompt_;
+    core::QtBusyPointer busy_;
+    core::DesktopLauncher launcher_;
+    core::ActionGrids grids_;
+    core::ActionEventLog eventLog_;
+    core::DiscRecords discRecords_;
+    core::RecentBackups recentBackups_;
+    core::VerifyReports verifyReports_;
+    core::QtGridPrinter printer_;
+    core::QtExportFilePicker picker_;
+    core::GridPrintExport printExport_;
+    core::ActionGridCommands gridCommands_;
     shell::ScheduleList scheduleList_;
-    QtCompletionSound sound_;
-    std::unique_ptr<ArchiveState> archive_;
+    core::QtCompletionSound sound_;
+    std::unique_ptr<core::ArchiveState> archive_;
 
     // The engine library, loaded at the first call into it, and the device settings and
     // recorders over it.
@@ -150,17 +152,17 @@ private:
     job::EstimateController estimate_;
     JobPageAdapter jobPage_;
     RecentJobOpener jobOpener_;
-    RecordCommands recordCommands_;
+    core::RecordCommands recordCommands_;
     JobPageWidgets backupSteps_;
 
     // The restore page.
-    QtFolderPicker folderPicker_;
+    core::QtFolderPicker folderPicker_;
     restore::ui::DialogFindPrompt findPrompt_;
     restore::ui::QtIndexChooserPrompt indexChooser_;
     RestoreJobName restoreJobName_;
     restore::RestorePageModel restorePage_;
     restore::ui::RestorePageWidgets restoreSteps_;
-    RestoreSummary restoreSummary_;
+    core::RestoreSummary restoreSummary_;
 
     // The windows and the rules.
     shell::ui::MainWindow window_;
@@ -176,4 +178,4 @@ private:
     std::unique_ptr<shell::TerminationSignals> termination_;
 };
 
-} // namespace core
+} // namespace vorkan2

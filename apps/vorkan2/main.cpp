@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         return 0;
     core::setProgramPaths(context, QCoreApplication::applicationDirPath());
 
-    core::MainProgram program(context, instance);
+    vorkan2::MainProgram program(context, instance);
     program.load();
     program.start();
     return QApplication::exec();

@@ -68,7 +68,7 @@ public:
         core::setProgramPaths(context, QStringLiteral(CORE_RESOURCE_DIR));
         if (withRecorder)
             configureRecorder(context.settingsFile());
-        program = std::make_unique<core::MainProgram>(context, instance);
+        program = std::make_unique<vorkan2::MainProgram>(context, instance);
         program->load();
         program->start();
     }
@@ -103,7 +103,7 @@ public:
 
     core::ProgramContext context{core::Program::Main};
     shell::SingleInstance instance;
-    std::unique_ptr<core::MainProgram> program;
+    std::unique_ptr<vorkan2::MainProgram> program;
 };
 
 // Runs the program's event loop until the program ends it (1 when it does not within
