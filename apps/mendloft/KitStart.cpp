@@ -5,7 +5,7 @@
 #include "core/system/MessagePrompt.h"
 #include "shell/SingleInstance.h"
 
-namespace restoreapp {
+namespace mendloft {
 
 KitStart startRestoreProgram(core::ProgramContext& context, core::MessagePrompt& prompt,
                              shell::SingleInstance& instance, const QString& executableFolder,
@@ -25,4 +25,4 @@ KitStart startRestoreProgram(core::ProgramContext& context, core::MessagePrompt&
     return KitStart::Run;
 }
 
-} // namespace restoreapp
+} // namespace mendloft

@@ -16,7 +16,7 @@ namespace shell {
 class SingleInstance;
 } // namespace shell
 
-namespace restoreapp {
+namespace mendloft {
 
 enum class KitStart { Refused, Duplicate, Run };
 
@@ -30,4 +30,4 @@ KitStart startRestoreProgram(core::ProgramContext& context, core::MessagePrompt&
                              shell::SingleInstance& instance, const QString& executableFolder,
                              const QString& runtimeFolder = QString());
 
-} // namespace restoreapp
+} // namespace mendloft

@@ -6,7 +6,7 @@
 #include "shell/TerminationSignals.h"
 #include "shell/ui/StartPage.h"
 
-namespace restoreapp {
+namespace mendloft {
 
 RestoreKit::RestoreKit(core::ProgramContext& context, QObject* parent)
     : QObject(parent), context_(context), launcher_(prompt_),
@@ -93,4 +93,4 @@ void RestoreKit::start() {
     window_.showWindow();
 }
 
-} // namespace restoreapp
+} // namespace mendloft

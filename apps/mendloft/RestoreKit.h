@@ -51,7 +51,7 @@ namespace shell {
 class TerminationSignals;
 }
 
-namespace restoreapp {
+namespace mendloft {
 
 class RestoreKit final : public QObject {
     Q_OBJECT
@@ -134,4 +134,4 @@ private:
     std::unique_ptr<shell::TerminationSignals> termination_;
 };
 
-} // namespace restoreapp
+} // namespace mendloft

@@ -18,12 +18,12 @@ int main(int argc, char** argv) {
     core::ProgramContext context(core::Program::RestoreKit);
     core::QtMessagePrompt prompt;
     shell::SingleInstance instance(core::programName(context.program()));
-    if (restoreapp::startRestoreProgram(context, prompt, instance,
-                                        QCoreApplication::applicationDirPath()) !=
-        restoreapp::KitStart::Run)
+    if (mendloft::startRestoreProgram(context, prompt, instance,
+                                      QCoreApplication::applicationDirPath()) !=
+        mendloft::KitStart::Run)
         return 0;
 
-    restoreapp::RestoreKit kit(context);
+    mendloft::RestoreKit kit(context);
     kit.load();
     kit.start();
     return QApplication::exec();

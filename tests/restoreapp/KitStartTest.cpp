@@ -21,7 +21,7 @@
 namespace kittest {
 namespace {
 
-using restoreapp::KitStart;
+using mendloft::KitStart;
 
 TEST_F(KitTest, BesideTheMainProgramTheKitSaysSoAndEndsBeforeReadingOrMakingAnything) {
     apptest::configureRecorder(settingsFile());

@@ -95,7 +95,7 @@ TEST_F(KitTest, TheWindowOpensTheDeviceSettingsOnceAndClosesOnlyWhenNoActionRuns
     ASSERT_TRUE(ini.save(kitSettingsFile()));
 
     RunningKit run(runtimeFolder());
-    restoreapp::ui::KitWindow& window = run.window();
+    mendloft::ui::KitWindow& window = run.window();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Mendloft - Hoardwell to DVD"));
     EXPECT_EQ(window.titleLabel()->text(), QStringLiteral("Mendloft - Hoardwell to DVD"));
     EXPECT_EQ(window.aboutButton()->text(), QStringLiteral("&About"));
@@ -253,7 +253,7 @@ TEST_F(KitTest, TheRestoreTreesColumnsFitMaximisedAndAtTheSmallestSize) {
     RunningKit run(runtimeFolder());
     NextDialog atStart(pickDriveE, apptest::driveListsFilled);
     run.afterDeviceSettings(atStart, [&] {
-        restoreapp::ui::KitWindow& window = run.window();
+        mendloft::ui::KitWindow& window = run.window();
         restore::RestorePageModel& page = run.kit->restorePage();
         restore::ui::RestoreTreeView& tree = *run.kit->restoreSteps().panel()->treeView();
         apptest::showWideRows(page);

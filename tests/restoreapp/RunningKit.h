@@ -33,26 +33,26 @@ protected:
 struct KitStartRun {
     explicit KitStartRun(const QString& runtimeFolder)
         : instance(core::programName(core::Program::RestoreKit), runtimeFolder),
-          result(restoreapp::startRestoreProgram(
-              context, prompt, instance, QStringLiteral(CORE_RESOURCE_DIR), runtimeFolder)) {}
+          result(mendloft::startRestoreProgram(context, prompt, instance,
+                                               QStringLiteral(CORE_RESOURCE_DIR), runtimeFolder)) {}
 
     core::ProgramContext context{core::Program::RestoreKit};
     core::ScriptedMessagePrompt prompt;
     shell::SingleInstance instance;
-    restoreapp::KitStart result;
+    mendloft::KitStart result;
 };
 
 // The kit's start; when it may run, its window loaded and shown.
 class RunningKit : public KitStartRun {
 public:
     explicit RunningKit(const QString& runtimeFolder) : KitStartRun(runtimeFolder) {
-        EXPECT_EQ(result, restoreapp::KitStart::Run);
-        kit = std::make_unique<restoreapp::RestoreKit>(context);
+        EXPECT_EQ(result, mendloft::KitStart::Run);
+        kit = std::make_unique<mendloft::RestoreKit>(context);
         kit->load();
         kit->start();
     }
 
-    restoreapp::ui::KitWindow& window() { return kit->window(); }
+    mendloft::ui::KitWindow& window() { return kit->window(); }
     core::UiGate& gate() { return kit->gate(); }
     core::ShellState& shellState() { return kit->shellState(); }
     core::RecorderSets& recorderSets() { return kit->recorderSets(); }
@@ -75,7 +75,7 @@ public:
         timer_.start();
     }
 
-    std::unique_ptr<restoreapp::RestoreKit> kit;
+    std::unique_ptr<mendloft::RestoreKit> kit;
 
 private:
     QTimer timer_;

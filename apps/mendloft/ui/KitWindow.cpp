@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
-namespace restoreapp::ui {
+namespace mendloft::ui {
 
 namespace {
 
@@ -198,4 +198,4 @@ void KitWindow::closeEvent(QCloseEvent* event) {
     endProgram();
 }
 
-} // namespace restoreapp::ui
+} // namespace mendloft::ui

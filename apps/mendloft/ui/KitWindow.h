@@ -34,7 +34,7 @@ class ActionPageView;
 class WizardPageWidgets;
 } // namespace shell::ui
 
-namespace restoreapp {
+namespace mendloft {
 
 class KitWindowRules;
 
@@ -116,4 +116,4 @@ private:
 };
 
 } // namespace ui
-} // namespace restoreapp
+} // namespace mendloft
