@@ -125,7 +125,7 @@ private:
     restore::ui::RestorePageWidgets restoreSteps_;
     // The restore tree's context menu, as VORKAN2 has it; the kit has no default options.
     shell::RestoreMenuCommands restoreMenu_;
-    core::RestoreSummary restoreSummary_;
+    restore::RestoreSummary restoreSummary_;
     KitActions actions_;
 
     // The window and its rules.

@@ -162,7 +162,7 @@ private:
     RestoreJobName restoreJobName_;
     restore::RestorePageModel restorePage_;
     restore::ui::RestorePageWidgets restoreSteps_;
-    core::RestoreSummary restoreSummary_;
+    restore::RestoreSummary restoreSummary_;
 
     // The windows and the rules.
     shell::ui::MainWindow window_;
