@@ -24,18 +24,18 @@ job::SplitQuestion question() {
 }
 
 // Asks through the modal dialog and acts on it once it is up.
-job::SplitAnswer askAndThen(const std::function<void(job::SplitPromptDialog&)>& act,
+job::SplitAnswer askAndThen(const std::function<void(job::ui::SplitPromptDialog&)>& act,
                             core::UiGate* given = nullptr) {
     core::UiGate own;
     core::UiGate& gate = given ? *given : own;
-    job::DialogSplitPrompt prompt(
+    job::ui::DialogSplitPrompt prompt(
         gate, nullptr,
         {[](std::int64_t bytes) { return QString::number(bytes) + " bytes"; },
          [](std::uint64_t stamp) {
              return QString::number(stamp);
          }});
     QTimer::singleShot(0, [&] {
-        auto* dialog = dynamic_cast<job::SplitPromptDialog*>(QApplication::activeModalWidget());
+        auto* dialog = dynamic_cast<job::ui::SplitPromptDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         act(*dialog);
     });
@@ -46,8 +46,8 @@ job::SplitAnswer askAndThen(const std::function<void(job::SplitPromptDialog&)>& 
 // gives.
 TEST(SplitPromptDialog, EnterGivesTheFocusedAnswerSplitAtFirst) {
     testsupport::DialogKeys keys([] {
-        auto dialog = std::make_unique<job::SplitPromptDialog>(question(), QStringLiteral("3 GB"),
-                                                               QStringLiteral("today"), QPixmap());
+        auto dialog = std::make_unique<job::ui::SplitPromptDialog>(
+            question(), QStringLiteral("3 GB"), QStringLiteral("today"), QPixmap());
         dialog->show();
         return dialog;
     });
@@ -61,8 +61,9 @@ TEST(SplitPromptDialog, EnterGivesTheFocusedAnswerSplitAtFirst) {
 TEST(SplitPromptDialog, EachButtonGivesItsAnswer) {
     for (const job::SplitAnswer answer : {job::SplitAnswer::SplitIt, job::SplitAnswer::SkipIt,
                                           job::SplitAnswer::Stop, job::SplitAnswer::SplitAll}) {
-        EXPECT_EQ(askAndThen([answer](job::SplitPromptDialog& d) { d.button(answer)->click(); }),
-                  answer);
+        EXPECT_EQ(
+            askAndThen([answer](job::ui::SplitPromptDialog& d) { d.button(answer)->click(); }),
+            answer);
     }
 }
 
@@ -71,7 +72,7 @@ TEST(SplitPromptDialog, HoldsTheModalFlagWhileUp) {
     core::UiGate gate;
     bool modalWhileUp = false;
     const job::SplitAnswer answer = askAndThen(
-        [&](job::SplitPromptDialog& d) {
+        [&](job::ui::SplitPromptDialog& d) {
             modalWhileUp = gate.modalDialogOpen;
             d.button(job::SplitAnswer::Stop)->click();
         },
@@ -82,12 +83,14 @@ TEST(SplitPromptDialog, HoldsTheModalFlagWhileUp) {
 }
 
 TEST(SplitPromptDialog, ClosingTheWindowSplitsTheFile) {
-    EXPECT_EQ(askAndThen([](job::SplitPromptDialog& d) { d.close(); }), job::SplitAnswer::SplitIt);
-    EXPECT_EQ(askAndThen([](job::SplitPromptDialog& d) { d.reject(); }), job::SplitAnswer::SplitIt);
+    EXPECT_EQ(askAndThen([](job::ui::SplitPromptDialog& d) { d.close(); }),
+              job::SplitAnswer::SplitIt);
+    EXPECT_EQ(askAndThen([](job::ui::SplitPromptDialog& d) { d.reject(); }),
+              job::SplitAnswer::SplitIt);
 }
 
 TEST(SplitPromptDialog, ShowsTheQuestionSizeAndDate) {
-    askAndThen([](job::SplitPromptDialog& d) {
+    askAndThen([](job::ui::SplitPromptDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Split or Skip?");
         EXPECT_EQ(d.findChild<QLabel*>("CPT")->text().toStdString(), question().question);
         EXPECT_EQ(d.findChild<QLabel*>("SZ")->text(), "3000000000 bytes");
