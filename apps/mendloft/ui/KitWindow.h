@@ -35,8 +35,10 @@ class WizardPageWidgets;
 } // namespace shell::ui
 
 namespace mendloft {
-
 class KitWindowRules;
+} // namespace mendloft
+
+namespace mendloft::ui {
 
 struct KitWindowParts {
     const core::ProgramContext& context;
@@ -48,8 +50,6 @@ struct KitWindowParts {
     shell::ui::WizardPageWidgets& restoreSteps;
     shell::RestoreMenuCommands& restoreMenu;
 };
-
-namespace ui {
 
 class KitWindow final : public QMainWindow, public core::MainView {
     Q_OBJECT
@@ -115,5 +115,4 @@ private:
     shell::ui::ActionListsPanel* lists_;
 };
 
-} // namespace ui
-} // namespace mendloft
+} // namespace mendloft::ui
