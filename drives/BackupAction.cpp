@@ -149,7 +149,7 @@ void BackupAction::runBackup() {
 
     core::ActionRun& run = actionRun_.emplace(s_.eventLog);
     const core::RunningAction running(run);
-    core::showNoticeBeforeBurning(s_.context, s_.gate, b_.dialogs, s_.pump);
+    shell::showNoticeBeforeBurning(s_.context, s_.gate, b_.dialogs, s_.pump);
     if (!run.stopRequested()) {
         if (!ServiceStopped) {
             core::stopConflictingService(s_.context.settings().ConflictingServiceUnit, b_.launcher);

@@ -4,7 +4,7 @@
 #include "drives/RestoreSummarySource.h"
 #include "restore/RestorePageModel.h"
 
-namespace core {
+namespace restore {
 
 class RestoreSummary final : public drives::RestoreSummarySource {
 public:
@@ -27,4 +27,4 @@ private:
     restore::RestorePageModel& page_;
 };
 
-} // namespace core
+} // namespace restore

@@ -1,6 +1,6 @@
 #include "shell/CloseRules.h"
 
-namespace core {
+namespace shell {
 
 namespace {
 
@@ -27,4 +27,4 @@ CloseDecision decideMainWindowClose(const CloseContext& context) {
     return endProgram(context, true);
 }
 
-} // namespace core
+} // namespace shell

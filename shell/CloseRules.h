@@ -10,7 +10,7 @@
 // a close that would hide is handled like a user close of rule 1, so the program never
 // disappears without a way back.
 
-namespace core {
+namespace shell {
 
 enum class CloseKind {
     User,          // the window's close box or its system menu
@@ -38,4 +38,4 @@ struct CloseDecision {
 
 CloseDecision decideMainWindowClose(const CloseContext& context);
 
-} // namespace core
+} // namespace shell

@@ -1,6 +1,6 @@
 #include "shell/ColumnFitRules.h"
 
-namespace core {
+namespace shell {
 
 namespace {
 
@@ -20,4 +20,4 @@ bool fitContentsColumns(ContentsColumnWidths& columns, double gridWidth) {
     return true;
 }
 
-} // namespace core
+} // namespace shell

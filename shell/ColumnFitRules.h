@@ -3,7 +3,7 @@
 // Widths are in twips (1440 per inch), as the rule was made for; the window converts its
 // pixels. (The restore tree fits its columns to their content itself.)
 
-namespace core {
+namespace shell {
 
 // The contents grid's Name on Disc column and the two columns after it (size, type).
 struct ContentsColumnWidths {
@@ -20,4 +20,4 @@ struct ContentsColumnWidths {
 // user narrows the column again.
 bool fitContentsColumns(ContentsColumnWidths& columns, double gridWidth);
 
-} // namespace core
+} // namespace shell

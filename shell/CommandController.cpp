@@ -11,7 +11,7 @@
 #include "shell/PageController.h"
 #include "shell/TrayController.h"
 
-namespace core {
+namespace shell {
 
 CommandController::CommandController(const ShellServices& services, PageController& pages,
                                      MainWindowLifecycle& main, TrayController& tray)
@@ -33,7 +33,7 @@ CommandContext CommandController::context() const {
     return context;
 }
 
-ItemState CommandController::itemState(CommandButton button, int id) const {
+core::ItemState CommandController::itemState(CommandButton button, int id) const {
     return commandItemState(button, id, context());
 }
 
@@ -88,26 +88,26 @@ void CommandController::fileChosen(int id) {
 
 void CommandController::helpChosen(int id) {
     if (id == kHelpContentsItem) {
-        showHelpTopic(s_.context, kHelpContents, s_.launcher);
+        core::showHelpTopic(s_.context, core::kHelpContents, s_.launcher);
     } else if (id == kHelpAbout) {
-        FlagGuard modal(s_.gate.modalDialogOpen);
+        core::FlagGuard modal(s_.gate.modalDialogOpen);
         s_.dialogs.runAboutDialog();
     }
 }
 
-DisabledBackupItems CommandController::backupMenuOpening() const {
+core::DisabledBackupItems CommandController::backupMenuOpening() const {
     return s_.job.disabledMenuItems();
 }
 
-void CommandController::backupMenuChosen(BackupMenuItem item) {
+void CommandController::backupMenuChosen(core::BackupMenuItem item) {
     switch (item) {
-    case BackupMenuItem::LaunchExplorer:
-        openExplorer(s_.job.selectedItemFolder(), s_.launcher, s_.prompt);
+    case core::BackupMenuItem::LaunchExplorer:
+        core::openExplorer(s_.job.selectedItemFolder(), s_.launcher, s_.prompt);
         break;
-    case BackupMenuItem::DeviceSettings:
+    case core::BackupMenuItem::DeviceSettings:
         pages_.openDeviceSettingsDialog();
         break;
-    case BackupMenuItem::DefaultOptions:
+    case core::BackupMenuItem::DefaultOptions:
         pages_.openDefaultOptions();
         break;
     default:
@@ -116,4 +116,4 @@ void CommandController::backupMenuChosen(BackupMenuItem item) {
     }
 }
 
-} // namespace core
+} // namespace shell

@@ -8,7 +8,7 @@
 #include "shell/RestoreMenuCommands.h"
 #include "shell/ShellServices.h"
 
-namespace core {
+namespace shell {
 
 class MainWindowLifecycle;
 class PageController;
@@ -20,15 +20,15 @@ public:
                       MainWindowLifecycle& main, TrayController& tray);
 
     CommandContext context() const;
-    ItemState itemState(CommandButton button, int id) const;
+    core::ItemState itemState(CommandButton button, int id) const;
     void itemChosen(CommandButton button, int id);
 
     // The context menus: which items the page disables as it pops its menu up, and a
     // chosen item (no flag test of its own).
-    DisabledBackupItems backupMenuOpening() const;
-    void backupMenuChosen(BackupMenuItem item);
-    DisabledRestoreItems restoreMenuOpening() const { return restoreMenu_.opening(); }
-    void restoreMenuChosen(RestoreMenuItem item) { restoreMenu_.chosen(item); }
+    core::DisabledBackupItems backupMenuOpening() const;
+    void backupMenuChosen(core::BackupMenuItem item);
+    core::DisabledRestoreItems restoreMenuOpening() const { return restoreMenu_.opening(); }
+    void restoreMenuChosen(core::RestoreMenuItem item) { restoreMenu_.chosen(item); }
     RestoreMenuCommands& restoreMenu() { return restoreMenu_; }
 
 private:
@@ -42,4 +42,4 @@ private:
     RestoreMenuCommands restoreMenu_;
 };
 
-} // namespace core
+} // namespace shell

@@ -1,6 +1,6 @@
 #include "shell/CommandMenus.h"
 
-namespace core {
+namespace shell {
 
 QString commandButtonCaption(CommandButton button) {
     switch (button) {
@@ -18,38 +18,38 @@ QString commandButtonCaption(CommandButton button) {
     return QString();
 }
 
-const MenuItems& commandButtonItems(CommandButton button) {
-    static const MenuItems file{
+const core::MenuItems& commandButtonItems(CommandButton button) {
+    static const core::MenuItems file{
         {kFileNewJob, QStringLiteral("&New Backup Job"), QStringLiteral("Ctrl+N")},
         {kFileOpenJob, QStringLiteral("&Open Backup Job"), QStringLiteral("Ctrl+O")},
         {kFileSaveJob, QStringLiteral("&Save Backup Job"), QString()},
-        menuSeparator(45),
+        core::menuSeparator(45),
         {kFileMinimizeToTray, QStringLiteral("&Minimize to system tray"), QString()},
         {kFileExit, QStringLiteral("&Exit"), QStringLiteral("Ctrl+X")},
     };
-    static const MenuItems action{
-        {kTaskStartPage, QStringLiteral("St&art Page"), QString()},
-        menuSeparator(32),
-        {kTaskBackup, QStringLiteral("&Backup to Disc"), QString()},
-        {kTaskRestore, QStringLiteral("&Restore from Disc"), QString()},
-        menuSeparator(28),
-        {kTaskSchedule, QStringLiteral("Backup &Scheduler"), QString()},
-        menuSeparator(26),
-        {kTaskErase, QStringLiteral("&Erase Rewritable Disc"), QString()},
+    static const core::MenuItems action{
+        {core::kTaskStartPage, QStringLiteral("St&art Page"), QString()},
+        core::menuSeparator(32),
+        {core::kTaskBackup, QStringLiteral("&Backup to Disc"), QString()},
+        {core::kTaskRestore, QStringLiteral("&Restore from Disc"), QString()},
+        core::menuSeparator(28),
+        {core::kTaskSchedule, QStringLiteral("Backup &Scheduler"), QString()},
+        core::menuSeparator(26),
+        {core::kTaskErase, QStringLiteral("&Erase Rewritable Disc"), QString()},
     };
-    static const MenuItems options{
+    static const core::MenuItems options{
         {kOptionsDevice, QStringLiteral("Device Se&ttings"), QStringLiteral("Ctrl+T")},
-        menuSeparator(10),
+        core::menuSeparator(10),
         {kOptionsDefault, QStringLiteral("&Default Options"), QStringLiteral("Ctrl+D")},
     };
-    static const MenuItems help{
+    static const core::MenuItems help{
         {kHelpContentsItem, QStringLiteral("Help &Contents"), QString()},
-        menuSeparator(50),
+        core::menuSeparator(50),
         {kHelpAbout, QStringLiteral("&About..."), QString()},
     };
-    static const MenuItems schedule{
+    static const core::MenuItems schedule{
         {kScheduleOpen, QStringLiteral("&Backup Scheduler"), QString()},
-        menuSeparator(10),
+        core::menuSeparator(10),
         {kScheduleDelete, QStringLiteral("&Delete"), QString()},
         {kScheduleClearAll, QStringLiteral("&Clear All"), QString()},
     };
@@ -68,7 +68,7 @@ const MenuItems& commandButtonItems(CommandButton button) {
     return schedule;
 }
 
-ItemState commandItemState(CommandButton button, int id, const CommandContext& context) {
+core::ItemState commandItemState(CommandButton button, int id, const CommandContext& context) {
     const bool notBusy = context.notBusy();
     switch (button) {
     case CommandButton::File:
@@ -78,16 +78,17 @@ ItemState commandItemState(CommandButton button, int id, const CommandContext& c
         case kFileExit:
             return {notBusy, true};
         case kFileSaveJob:
-            return {notBusy && context.page == MainPage::Backup && context.saveJobEnabled, true};
+            return {notBusy && context.page == core::MainPage::Backup && context.saveJobEnabled,
+                    true};
         case kFileMinimizeToTray:
             return {context.trayOffered, context.trayOffered};
         default:
             return {};
         }
     case CommandButton::Action:
-        if (id < kTaskStartPage || id > kTaskErase)
+        if (id < core::kTaskStartPage || id > core::kTaskErase)
             return {};
-        return {notBusy && context.page != pageOfTask(id), true};
+        return {notBusy && context.page != core::pageOfTask(id), true};
     case CommandButton::Options:
         if (id == kOptionsDevice || id == kOptionsDefault)
             return {notBusy, true};
@@ -104,4 +105,4 @@ ItemState commandItemState(CommandButton button, int id, const CommandContext& c
     return {};
 }
 
-} // namespace core
+} // namespace shell

@@ -7,7 +7,7 @@
 #include "core/interfaces/MainPage.h"
 #include "core/interfaces/MenuItem.h"
 
-namespace core {
+namespace shell {
 
 enum class CommandButton { File, Action, Options, Help, Schedule };
 
@@ -33,7 +33,7 @@ inline constexpr int kScheduleClearAll = 3;
 struct CommandContext {
     bool actionBusy = false;
     bool taskInProgress = false;
-    MainPage page = MainPage::Start;
+    core::MainPage page = core::MainPage::Start;
     // "&Minimize to system tray" is offered only while the tray option is on and the
     // tray icon is there to bring the window back.
     bool trayOffered = false;
@@ -47,10 +47,10 @@ struct CommandContext {
 QString commandButtonCaption(CommandButton button);
 
 // The items in list order, separators included.
-const MenuItems& commandButtonItems(CommandButton button);
+const core::MenuItems& commandButtonItems(CommandButton button);
 
 // The state of an item when its list opens. Separators and unknown identifiers are
 // enabled and visible (they do nothing when chosen).
-ItemState commandItemState(CommandButton button, int id, const CommandContext& context);
+core::ItemState commandItemState(CommandButton button, int id, const CommandContext& context);
 
-} // namespace core
+} // namespace shell

@@ -9,7 +9,7 @@
 #include "shell/TaskPaneCommands.h"
 #include "shell/TrayController.h"
 
-namespace core {
+namespace shell {
 
 struct MainShell {
     explicit MainShell(const ShellServices& services)
@@ -28,4 +28,4 @@ struct MainShell {
     TaskPaneCommands taskPane;
 };
 
-} // namespace core
+} // namespace shell

@@ -12,11 +12,11 @@
 #include "shell/PageController.h"
 #include "shell/TrayController.h"
 
-namespace core {
+namespace shell {
 
 void MainWindowLifecycle::loadWindow(const std::function<void()>& loadSteps) {
     s_.pump.processEvents();
-    s_.view.showPage(MainPage::Start);
+    s_.view.showPage(core::MainPage::Start);
     if (loadSteps)
         loadSteps();
     s_.view.setCaption(s_.context.appTitle());
@@ -45,12 +45,13 @@ void MainWindowLifecycle::windowActivated() {
     if (unloaded_)
         return; // the session ended meanwhile
     if (!s_.drives.checkDrivesForDiscType(0))
-        pages_.openDeviceSettingsDialog(DeviceDialogCause::NoRecorderAtStart);
+        pages_.openDeviceSettingsDialog(core::DeviceDialogCause::NoRecorderAtStart);
 }
 
 void MainWindowLifecycle::placeFromSettings() {
-    const WindowPlacement stored = readWindowPlacement(IniFile::load(s_.context.settingsFile()));
-    s_.view.placeWindow(placeMainWindow(stored, s_.view.screenSizeTwips()));
+    const core::WindowPlacement stored =
+        core::readWindowPlacement(core::IniFile::load(s_.context.settingsFile()));
+    s_.view.placeWindow(core::placeMainWindow(stored, s_.view.screenSizeTwips()));
 }
 
 bool MainWindowLifecycle::trayIconShown() const {
@@ -84,10 +85,10 @@ bool MainWindowLifecycle::requestClose(CloseKind kind) {
 }
 
 void MainWindowLifecycle::unloadWindow() {
-    const WindowPlacement placement = s_.view.currentPlacement();
+    const core::WindowPlacement placement = s_.view.currentPlacement();
     s_.view.hideWindow();
     {
-        BusyPointerScope busy(s_.busy);
+        core::BusyPointerScope busy(s_.busy);
         s_.job.deleteTempIndexFiles();
         s_.verifyReports.clearDiscLogs();
         core::saveInitData(s_.context, placement);
@@ -115,4 +116,4 @@ void MainWindowLifecycle::endIfAllUnloaded() {
         s_.view.endProgram();
 }
 
-} // namespace core
+} // namespace shell

@@ -11,12 +11,12 @@
 
 #include <functional>
 
-namespace core {
+namespace shell {
 
 class PageController;
 class TrayController;
 
-class MainWindowLifecycle final : public InitDataStore {
+class MainWindowLifecycle final : public core::InitDataStore {
 public:
     MainWindowLifecycle(const ShellServices& services, PageController& pages)
         : s_(services), pages_(pages) {}
@@ -60,4 +60,4 @@ private:
     bool unloaded_ = false;
 };
 
-} // namespace core
+} // namespace shell

@@ -7,17 +7,17 @@
 #include "core/program/UiGate.h"
 #include "core/system/EventPump.h"
 
-namespace core {
+namespace shell {
 
-void showNoticeBeforeBurning(const ProgramContext& context, UiGate& gate, CoreDialogs& dialogs,
-                             EventPump& pump) {
-    if (!noticeWanted(context.settingsFile()))
+void showNoticeBeforeBurning(const core::ProgramContext& context, core::UiGate& gate,
+                             core::CoreDialogs& dialogs, core::EventPump& pump) {
+    if (!core::noticeWanted(context.settingsFile()))
         return;
     {
-        FlagGuard modal(gate.modalDialogOpen);
+        core::FlagGuard modal(gate.modalDialogOpen);
         dialogs.runNoticeDialog();
     }
     pump.processEvents();
 }
 
-} // namespace core
+} // namespace shell

@@ -5,13 +5,15 @@
 // the notice's "Stop Action" sets.
 
 namespace core {
-
 class CoreDialogs;
 class EventPump;
 class ProgramContext;
 struct UiGate;
-
-void showNoticeBeforeBurning(const ProgramContext& context, UiGate& gate, CoreDialogs& dialogs,
-                             EventPump& pump);
-
 } // namespace core
+
+namespace shell {
+
+void showNoticeBeforeBurning(const core::ProgramContext& context, core::UiGate& gate,
+                             core::CoreDialogs& dialogs, core::EventPump& pump);
+
+} // namespace shell

@@ -17,61 +17,62 @@
 #include "core/system/HelpTopics.h"
 #include "core/verify/VerifyReports.h"
 
-namespace core {
+namespace shell {
 
-void PageController::stepNext(ActionPage page) {
+void PageController::stepNext(core::ActionPage page) {
     if (s_.gate.actionBusy || s_.gate.modalDialogOpen)
         return;
     // Held for the whole action, so a second press and the tray popup stay quiet.
-    FlagGuard modal(s_.gate.modalDialogOpen);
+    core::FlagGuard modal(s_.gate.modalDialogOpen);
     switch (page) {
-    case ActionPage::Backup:
-        nextOnWizard(Wizard::Backup);
+    case core::ActionPage::Backup:
+        nextOnWizard(core::Wizard::Backup);
         break;
-    case ActionPage::Restore:
-        nextOnWizard(Wizard::Restore);
+    case core::ActionPage::Restore:
+        nextOnWizard(core::Wizard::Restore);
         break;
-    case ActionPage::Erase:
+    case core::ActionPage::Erase:
         s_.actions.startErase();
         break;
     }
 }
 
-void PageController::nextOnWizard(Wizard wizard) {
+void PageController::nextOnWizard(core::Wizard wizard) {
     const int step = s_.view.wizardStep(wizard);
-    if (step == kEditStep)
-        setWizardStep(wizard, kReadyStep);
-    else if (step == kReadyStep && wizard == Wizard::Backup)
+    if (step == core::kEditStep)
+        setWizardStep(wizard, core::kReadyStep);
+    else if (step == core::kReadyStep && wizard == core::Wizard::Backup)
         s_.actions.startBackup();
-    else if (step == kReadyStep)
+    else if (step == core::kReadyStep)
         s_.restore.startRestore();
 }
 
-void PageController::stepBack(ActionPage page) {
-    if (page == ActionPage::Erase)
+void PageController::stepBack(core::ActionPage page) {
+    if (page == core::ActionPage::Erase)
         return;
-    const Wizard wizard = page == ActionPage::Backup ? Wizard::Backup : Wizard::Restore;
+    const core::Wizard wizard =
+        page == core::ActionPage::Backup ? core::Wizard::Backup : core::Wizard::Restore;
     const int step = s_.view.wizardStep(wizard);
-    if (step == kEditStep)
-        s_.view.showPage(MainPage::Start); // without the start page's clean-up
-    else if (step == kReadyStep)
-        setWizardStep(wizard, kEditStep);
+    if (step == core::kEditStep)
+        s_.view.showPage(core::MainPage::Start); // without the start page's clean-up
+    else if (step == core::kReadyStep)
+        setWizardStep(wizard, core::kEditStep);
 }
 
 void PageController::startAction() {
     if (!s_.gate.actionBusy)
-        switchTask(kTaskStartPage);
+        switchTask(core::kTaskStartPage);
 }
 
-void PageController::stopAction(ActionPage page) {
-    RunningAction::requestStop();
+void PageController::stopAction(core::ActionPage page) {
+    core::RunningAction::requestStop();
     s_.view.setStopEnabled(page, false);
     if (s_.shell.eraseInProgress) {
         // An erase cannot be interrupted; the action ends when it is done.
         s_.shell.driveInUse = false;
         s_.eventLog.logEvent(
             QStringLiteral("The action will stop after erasing complete, please wait."));
-    } else if (s_.shell.eventPage != ActionPage::Erase) {
+    } else if (s_.shell.eventPage != core::ActionPage::Erase) {
         s_.view.setProgressCaption(s_.shell.eventPage,
                                    QStringLiteral("Stop action, please wait..."));
     }
@@ -79,17 +80,17 @@ void PageController::stopAction(ActionPage page) {
     s_.drives.unlockMedium();
 }
 
-bool PageController::setWizardStep(Wizard wizard, int step) {
-    if (s_.gate.actionBusy || step < kEditStep || step > kReadyStep)
+bool PageController::setWizardStep(core::Wizard wizard, int step) {
+    if (s_.gate.actionBusy || step < core::kEditStep || step > core::kReadyStep)
         return false;
-    const ActionPage page = actionPageOf(wizard);
-    s_.view.setNextLook(page, nextLookOnStep(wizard, step));
-    s_.view.setBackEnabled(page, backEnabledOnStep(step));
-    if (wizard == Wizard::Backup && step == kReadyStep) {
+    const core::ActionPage page = core::actionPageOf(wizard);
+    s_.view.setNextLook(page, core::nextLookOnStep(wizard, step));
+    s_.view.setBackEnabled(page, core::backEnabledOnStep(step));
+    if (wizard == core::Wizard::Backup && step == core::kReadyStep) {
         s_.view.setNextVisible(page, true);
         s_.actions.forgetBackupCollection();
-        s_.actions.showActionSummary(ActionPage::Backup);
-    } else if (wizard == Wizard::Restore) {
+        s_.actions.showActionSummary(core::ActionPage::Backup);
+    } else if (wizard == core::Wizard::Restore) {
         s_.restore.showRestoreStep(step);
     }
     s_.view.showWizardStep(wizard, step);
@@ -100,19 +101,19 @@ void PageController::switchTask(int item) {
     if (!s_.job.confirmSaveJobChanges())
         return;
     switch (item) {
-    case kTaskStartPage:
+    case core::kTaskStartPage:
         showStartPageCleared();
         break;
-    case kTaskBackup:
+    case core::kTaskBackup:
         openBackupTask(false);
         break;
-    case kTaskRestore:
+    case core::kTaskRestore:
         openRestoreTask();
         break;
-    case kTaskSchedule:
+    case core::kTaskSchedule:
         openScheduleTask();
         break;
-    case kTaskErase:
+    case core::kTaskErase:
         openEraseTask();
         break;
     default:
@@ -122,14 +123,14 @@ void PageController::switchTask(int item) {
 
 void PageController::showStartPageCleared() {
     {
-        BusyPointerScope busy(s_.busy);
+        core::BusyPointerScope busy(s_.busy);
         s_.job.deleteTempIndexFiles();
         s_.verifyReports.clearDiscLogs();
         s_.job.clearContentsAndPlan();
         s_.restore.clearIndexAndTree();
         s_.pump.processEvents();
     }
-    s_.view.showPage(MainPage::Start);
+    s_.view.showPage(core::MainPage::Start);
     s_.pump.processEvents();
 }
 
@@ -138,22 +139,22 @@ void PageController::openBackupTask(bool force) {
 }
 
 void PageController::openRestoreTask() {
-    if (s_.view.currentPage() != MainPage::Restore) {
+    if (s_.view.currentPage() != core::MainPage::Restore) {
         const QString target =
-            readIniValue(kKeyTarget.section.toString(), kKeyTarget.key.toString(), QString(),
-                         s_.context.settingsFile());
-        s_.restore.setRestoreTarget(isAbsoluteExistingDirectory(target) ? target : QString());
+            core::readIniValue(core::kKeyTarget.section.toString(), core::kKeyTarget.key.toString(),
+                               QString(), s_.context.settingsFile());
+        s_.restore.setRestoreTarget(core::isAbsoluteExistingDirectory(target) ? target : QString());
         s_.restore.showRestoreTargetFreeSpace();
         s_.restore.applyRestoreDefaults(s_.context.settings().skipOpen,
                                         s_.context.settings().skipSystem,
                                         s_.context.settings().Default);
         // Through the last step and back, so the page's step rules run for both.
-        setWizardStep(Wizard::Restore, kReadyStep);
-        setWizardStep(Wizard::Restore, kEditStep);
+        setWizardStep(core::Wizard::Restore, core::kReadyStep);
+        setWizardStep(core::Wizard::Restore, core::kEditStep);
         s_.restore.resetRestorePage();
         {
-            FlagGuard quiet(s_.gate.modalDialogOpen);
-            s_.view.showPage(MainPage::Restore);
+            core::FlagGuard quiet(s_.gate.modalDialogOpen);
+            s_.view.showPage(core::MainPage::Restore);
             s_.pump.processEvents();
         }
         s_.restore.focusLoadDisc();
@@ -164,29 +165,29 @@ void PageController::openRestoreTask() {
 
 void PageController::openScheduleTask() {
     // The schedule page is an empty page: nothing fills or runs schedules.
-    if (s_.view.currentPage() != MainPage::Schedule)
-        s_.view.showPage(MainPage::Schedule);
+    if (s_.view.currentPage() != core::MainPage::Schedule)
+        s_.view.showPage(core::MainPage::Schedule);
     s_.pump.processEvents();
 }
 
 void PageController::openEraseTask() {
-    if (s_.view.currentPage() != MainPage::Erase) {
+    if (s_.view.currentPage() != core::MainPage::Erase) {
         s_.view.selectQuickErase();
-        s_.view.showPage(MainPage::Erase);
-        s_.actions.showActionSummary(ActionPage::Erase);
+        s_.view.showPage(core::MainPage::Erase);
+        s_.actions.showActionSummary(core::ActionPage::Erase);
     }
     s_.pump.processEvents();
 }
 
 void PageController::eraseModeChosen() {
-    s_.actions.showActionSummary(ActionPage::Erase);
+    s_.actions.showActionSummary(core::ActionPage::Erase);
 }
 
-void PageController::openDeviceSettingsDialog(DeviceDialogCause cause) {
-    const RecorderSet before = s_.recorders.inUse;
+void PageController::openDeviceSettingsDialog(core::DeviceDialogCause cause) {
+    const core::RecorderSet before = s_.recorders.inUse;
     const int mode = s_.context.devices().deviceMode;
-    FlagGuard modal(s_.gate.modalDialogOpen);
-    FlagGuard task(s_.gate.taskInProgress);
+    core::FlagGuard modal(s_.gate.modalDialogOpen);
+    core::FlagGuard task(s_.gate.taskInProgress);
     s_.drives.showDeviceDialog(cause);
     s_.pump.processEvents();
     // The dialog reads the device settings again when it saves them.
@@ -195,16 +196,16 @@ void PageController::openDeviceSettingsDialog(DeviceDialogCause cause) {
         return;
     // The recorders changed: a page standing on its last step shows its summary again.
     switch (s_.view.currentPage()) {
-    case MainPage::Backup:
-        if (s_.view.wizardStep(Wizard::Backup) == kReadyStep)
-            s_.actions.showActionSummary(ActionPage::Backup);
+    case core::MainPage::Backup:
+        if (s_.view.wizardStep(core::Wizard::Backup) == core::kReadyStep)
+            s_.actions.showActionSummary(core::ActionPage::Backup);
         break;
-    case MainPage::Restore:
-        if (s_.view.wizardStep(Wizard::Restore) == kReadyStep)
-            s_.actions.showActionSummary(ActionPage::Restore);
+    case core::MainPage::Restore:
+        if (s_.view.wizardStep(core::Wizard::Restore) == core::kReadyStep)
+            s_.actions.showActionSummary(core::ActionPage::Restore);
         break;
-    case MainPage::Erase:
-        s_.actions.showActionSummary(ActionPage::Erase);
+    case core::MainPage::Erase:
+        s_.actions.showActionSummary(core::ActionPage::Erase);
         break;
     default:
         break;
@@ -212,8 +213,8 @@ void PageController::openDeviceSettingsDialog(DeviceDialogCause cause) {
 }
 
 void PageController::openDefaultOptions() {
-    FlagGuard modal(s_.gate.modalDialogOpen);
-    FlagGuard task(s_.gate.taskInProgress);
+    core::FlagGuard modal(s_.gate.modalDialogOpen);
+    core::FlagGuard task(s_.gate.taskInProgress);
     s_.dialogs.runDefaultOptionsDialog();
     s_.pump.processEvents();
 }
@@ -236,22 +237,22 @@ void PageController::keyPressed(int key, Qt::KeyboardModifiers modifiers) {
 void PageController::showPageHelp() {
     QString topic;
     switch (s_.view.currentPage()) {
-    case MainPage::Start:
-        topic = kHelpStartPage;
+    case core::MainPage::Start:
+        topic = core::kHelpStartPage;
         break;
-    case MainPage::Backup:
-        topic = kHelpBackupWindow;
+    case core::MainPage::Backup:
+        topic = core::kHelpBackupWindow;
         break;
-    case MainPage::Restore:
-        topic = kHelpRestoreWindow;
+    case core::MainPage::Restore:
+        topic = core::kHelpRestoreWindow;
         break;
-    case MainPage::Erase:
-        topic = kHelpEraseDisc;
+    case core::MainPage::Erase:
+        topic = core::kHelpEraseDisc;
         break;
-    case MainPage::Schedule:
+    case core::MainPage::Schedule:
         return; // the schedule page has no help
     }
-    showHelpTopic(s_.context, topic, s_.launcher);
+    core::showHelpTopic(s_.context, topic, s_.launcher);
 }
 
-} // namespace core
+} // namespace shell

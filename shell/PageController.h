@@ -12,21 +12,21 @@
 
 #include <Qt>
 
-namespace core {
+namespace shell {
 
 class PageController {
 public:
     explicit PageController(const ShellServices& services) : s_(services) {}
 
     // The buttons of the action pages.
-    void stepNext(ActionPage page);
-    void stepBack(ActionPage page);
+    void stepNext(core::ActionPage page);
+    void stepBack(core::ActionPage page);
     void startAction();
-    void stopAction(ActionPage page);
+    void stopAction(core::ActionPage page);
 
     // A wizard step change: refused (false) while a long operation holds the window;
     // otherwise the buttons take the step's look, the step's rules run and the step shows.
-    bool setWizardStep(Wizard wizard, int step);
+    bool setWizardStep(core::Wizard wizard, int step);
 
     // Opening pages. switchTask asks to save a changed job first, whatever the item.
     void switchTask(int item);
@@ -37,7 +37,8 @@ public:
     void eraseModeChosen();
 
     // The dialogs, with taskInProgress and modalDialogOpen held while they are up.
-    void openDeviceSettingsDialog(DeviceDialogCause cause = DeviceDialogCause::UserCommand);
+    void
+    openDeviceSettingsDialog(core::DeviceDialogCause cause = core::DeviceDialogCause::UserCommand);
     void openDefaultOptions();
     // The device caption opens the dialog without a test; the device buttons not while an
     // action is busy or a modal dialog is up.
@@ -49,10 +50,10 @@ public:
     void showPageHelp();
 
 private:
-    void nextOnWizard(Wizard wizard);
+    void nextOnWizard(core::Wizard wizard);
     void showStartPageCleared();
 
     ShellServices s_;
 };
 
-} // namespace core
+} // namespace shell

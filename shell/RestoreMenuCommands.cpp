@@ -3,25 +3,25 @@
 #include "core/interfaces/RestorePage.h"
 #include "core/system/FileManager.h"
 
-namespace core {
+namespace shell {
 
-DisabledRestoreItems RestoreMenuCommands::opening() const {
-    DisabledRestoreItems disabled = s_.page.disabledMenuItems();
+core::DisabledRestoreItems RestoreMenuCommands::opening() const {
+    core::DisabledRestoreItems disabled = s_.page.disabledMenuItems();
     if (!s_.openDefaultOptions)
-        disabled.insert(RestoreMenuItem::DefaultOptions);
+        disabled.insert(core::RestoreMenuItem::DefaultOptions);
     return disabled;
 }
 
-void RestoreMenuCommands::chosen(RestoreMenuItem item) {
+void RestoreMenuCommands::chosen(core::RestoreMenuItem item) {
     switch (item) {
-    case RestoreMenuItem::LaunchExplorer:
+    case core::RestoreMenuItem::LaunchExplorer:
         // The restore tree's items are on the disc, where no file manager reaches.
-        openExplorer(QString(), s_.launcher, s_.prompt);
+        core::openExplorer(QString(), s_.launcher, s_.prompt);
         break;
-    case RestoreMenuItem::DeviceSettings:
+    case core::RestoreMenuItem::DeviceSettings:
         s_.openDeviceSettingsDialog();
         break;
-    case RestoreMenuItem::DefaultOptions:
+    case core::RestoreMenuItem::DefaultOptions:
         if (s_.openDefaultOptions)
             s_.openDefaultOptions();
         break;
@@ -31,4 +31,4 @@ void RestoreMenuCommands::chosen(RestoreMenuItem item) {
     }
 }
 
-} // namespace core
+} // namespace shell

@@ -9,15 +9,17 @@
 #include <functional>
 
 namespace core {
-
 class Launcher;
 class MessagePrompt;
 class RestorePage;
+} // namespace core
+
+namespace shell {
 
 struct RestoreMenuServices {
-    RestorePage& page;
-    Launcher& launcher;
-    MessagePrompt& prompt;
+    core::RestorePage& page;
+    core::Launcher& launcher;
+    core::MessagePrompt& prompt;
     std::function<void()> openDeviceSettingsDialog;
     std::function<void()> openDefaultOptions; // empty: the program has no default-options dialog
 };
@@ -26,12 +28,12 @@ class RestoreMenuCommands {
 public:
     explicit RestoreMenuCommands(RestoreMenuServices services) : s_(std::move(services)) {}
 
-    DisabledRestoreItems opening() const;
+    core::DisabledRestoreItems opening() const;
     // A chosen item; no flag test of its own.
-    void chosen(RestoreMenuItem item);
+    void chosen(core::RestoreMenuItem item);
 
 private:
     RestoreMenuServices s_;
 };
 
-} // namespace core
+} // namespace shell

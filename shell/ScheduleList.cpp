@@ -1,16 +1,16 @@
 #include "shell/ScheduleList.h"
 
-namespace core {
+namespace shell {
 
-GridColumn ScheduleList::column(int column) const {
+core::GridColumn ScheduleList::column(int column) const {
     switch (column) {
     case 0:
-        return {QStringLiteral("Next Backup Time"), ColumnAlign::Left, 20};
+        return {QStringLiteral("Next Backup Time"), core::ColumnAlign::Left, 20};
     case 1:
-        return {QStringLiteral("Backup Job"), ColumnAlign::Left, 30};
+        return {QStringLiteral("Backup Job"), core::ColumnAlign::Left, 30};
     default:
-        return {QStringLiteral("Repeat"), ColumnAlign::Left, 0};
+        return {QStringLiteral("Repeat"), core::ColumnAlign::Left, 0};
     }
 }
 
-} // namespace core
+} // namespace shell

@@ -4,20 +4,20 @@
 
 #include "core/grids/TextGrid.h"
 
-namespace core {
+namespace shell {
 
-class ScheduleList final : public TextGrid {
+class ScheduleList final : public core::TextGrid {
     Q_OBJECT
 
 public:
-    using TextGrid::TextGrid;
+    using core::TextGrid::TextGrid;
 
     int dataRows() const override { return 0; }
     int columnCount() const override { return 3; }
-    GridColumn column(int column) const override;
+    core::GridColumn column(int column) const override;
 
 protected:
     QString dataText(int, int) const override { return QString(); }
 };
 
-} // namespace core
+} // namespace shell

@@ -9,7 +9,6 @@
 #include "core/program/UiGate.h"
 
 namespace core {
-
 class ActionDrivers;
 class BusyPointer;
 class CompletionSound;
@@ -25,27 +24,30 @@ class RestorePage;
 class TextGrid;
 class TrayIcon;
 class VerifyReports;
+} // namespace core
+
+namespace shell {
 
 struct ShellServices {
-    ProgramContext& context;
-    UiGate& gate;
-    ShellState& shell;
-    const RecorderSets& recorders;
-    MainView& view;
-    EventPump& pump;
-    BusyPointer* busy; // may be null
-    EventLog& eventLog;
-    MessagePrompt& prompt;
-    Launcher& launcher;
-    JobPage& job;
-    RestorePage& restore;
-    ActionDrivers& actions;
-    DriveServices& drives;
-    CoreDialogs& dialogs;
-    TrayIcon& trayIcon;
-    VerifyReports& verifyReports;
-    const TextGrid& scheduleList;
-    CompletionSound& sound;
+    core::ProgramContext& context;
+    core::UiGate& gate;
+    core::ShellState& shell;
+    const core::RecorderSets& recorders;
+    core::MainView& view;
+    core::EventPump& pump;
+    core::BusyPointer* busy; // may be null
+    core::EventLog& eventLog;
+    core::MessagePrompt& prompt;
+    core::Launcher& launcher;
+    core::JobPage& job;
+    core::RestorePage& restore;
+    core::ActionDrivers& actions;
+    core::DriveServices& drives;
+    core::CoreDialogs& dialogs;
+    core::TrayIcon& trayIcon;
+    core::VerifyReports& verifyReports;
+    const core::TextGrid& scheduleList;
+    core::CompletionSound& sound;
 };
 
-} // namespace core
+} // namespace shell

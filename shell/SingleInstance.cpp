@@ -5,7 +5,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
-namespace core {
+namespace shell {
 
 namespace {
 
@@ -99,4 +99,4 @@ bool isMainProgramRunning(int timeoutMs, const QString& runtimeFolder) {
     return true;
 }
 
-} // namespace core
+} // namespace shell

@@ -14,7 +14,7 @@
 
 class QLocalServer;
 
-namespace core {
+namespace shell {
 
 class SingleInstance final : public QObject {
     Q_OBJECT
@@ -59,4 +59,4 @@ private:
 // The restore kit's test: true when the main program's socket answers within the time.
 bool isMainProgramRunning(int timeoutMs = 300, const QString& runtimeFolder = QString());
 
-} // namespace core
+} // namespace shell

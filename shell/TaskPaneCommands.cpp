@@ -5,7 +5,7 @@
 #include "shell/TaskPaneItems.h"
 #include "shell/TrayController.h"
 
-namespace core {
+namespace shell {
 
 void TaskPaneCommands::openTaskPaneItem(const QString& key) {
     const QString task = key.toUpper();
@@ -32,4 +32,4 @@ void TaskPaneCommands::optionTicked(int index, bool ticked) {
     }
 }
 
-} // namespace core
+} // namespace shell

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-namespace core {
+namespace shell {
 
 class PageController;
 class TrayController;
@@ -34,4 +34,4 @@ private:
     TrayController& tray_;
 };
 
-} // namespace core
+} // namespace shell

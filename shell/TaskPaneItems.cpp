@@ -1,6 +1,6 @@
 #include "shell/TaskPaneItems.h"
 
-namespace core {
+namespace shell {
 
 const std::vector<TaskPaneGroup>& taskPaneGroups() {
     static const std::vector<TaskPaneGroup> groups = {
@@ -36,4 +36,4 @@ const std::vector<TaskPaneGroup>& taskPaneGroups() {
     return groups;
 }
 
-} // namespace core
+} // namespace shell

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace core {
+namespace shell {
 
 // A link, or a holder for a panel of controls (the start page's options).
 enum class TaskItemKind { Link = 0, Holder = 1 };
@@ -46,4 +46,4 @@ inline const QString kTaskDefaultKey = QStringLiteral("DEFAULT");
 // "Select an Action" and "Options".
 const std::vector<TaskPaneGroup>& taskPaneGroups();
 
-} // namespace core
+} // namespace shell

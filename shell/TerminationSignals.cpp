@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace core {
+namespace shell {
 
 namespace {
 
@@ -62,4 +62,4 @@ void TerminationSignals::drain() {
         emit terminationRequested();
 }
 
-} // namespace core
+} // namespace shell

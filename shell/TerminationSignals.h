@@ -8,7 +8,7 @@
 
 class QSocketNotifier;
 
-namespace core {
+namespace shell {
 
 class TerminationSignals final : public QObject {
     Q_OBJECT
@@ -29,4 +29,4 @@ private:
     QSocketNotifier* notifier_ = nullptr;
 };
 
-} // namespace core
+} // namespace shell

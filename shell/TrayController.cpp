@@ -7,7 +7,7 @@
 #include "shell/MainWindowLifecycle.h"
 #include "shell/PageController.h"
 
-namespace core {
+namespace shell {
 
 void TrayController::windowActivated() {
     if (hostActivated_)
@@ -18,7 +18,7 @@ void TrayController::windowActivated() {
     if (unloaded_)
         return; // the session ended meanwhile
     if (s_.recorders.inUse.isEmpty())
-        pages_.openDeviceSettingsDialog(DeviceDialogCause::NoRecorderAtStart);
+        pages_.openDeviceSettingsDialog(core::DeviceDialogCause::NoRecorderAtStart);
 }
 
 void TrayController::showMainWindow() {
@@ -39,7 +39,7 @@ void TrayController::iconClicked() {
         showMainWindow();
 }
 
-ItemState TrayController::menuItemState(TrayItem item) const {
+core::ItemState TrayController::menuItemState(TrayItem item) const {
     TrayMenuContext context;
     context.mainWindowHidden = s_.gate.mainWindowHidden;
     context.systemTray = s_.context.settings().SystemTray;
@@ -54,7 +54,7 @@ void TrayController::menuItemChosen(TrayItem item) {
     // asked again when the item is chosen.
     if (!menuItemState(item).enabled)
         return;
-    FlagGuard running(commandRunning_);
+    core::FlagGuard running(commandRunning_);
     switch (item) {
     case TrayItem::Open:
         showMainWindow();
@@ -135,4 +135,4 @@ bool TrayController::unloadTrayHost() {
     return true;
 }
 
-} // namespace core
+} // namespace shell

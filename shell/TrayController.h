@@ -9,7 +9,7 @@
 
 #include <QString>
 
-namespace core {
+namespace shell {
 
 class MainWindowLifecycle;
 class PageController;
@@ -28,7 +28,7 @@ public:
     void iconClicked();
 
     // The menu: the state of each item as it opens, and a chosen item.
-    ItemState menuItemState(TrayItem item) const;
+    core::ItemState menuItemState(TrayItem item) const;
     void menuItemChosen(TrayItem item);
 
     void addTrayIcon();
@@ -61,4 +61,4 @@ private:
     bool unloaded_ = false;
 };
 
-} // namespace core
+} // namespace shell

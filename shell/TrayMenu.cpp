@@ -1,22 +1,22 @@
 #include "shell/TrayMenu.h"
 
-namespace core {
+namespace shell {
 
-const MenuItems& trayMenuItems() {
+const core::MenuItems& trayMenuItems() {
     using I = TrayItem;
-    static const MenuItems items{
-        menuEntry(I::Open, "&Open Hoardwell to DVD"),
-        menuEntry(I::Hide, "&Minimize to system tray"),
-        menuSeparator(100),
-        menuEntry(I::Backup, "&Backup to Disc"),
-        menuEntry(I::Restore, "&Restore from Disc"),
-        menuEntry(I::Schedule, "Backup &Schedule"),
-        menuSeparator(101),
-        menuEntry(I::Settings, "&Settings"),
-        menuEntry(I::Device, "&Device Settings..."),
-        menuEntry(I::Default, "Default Op&tions..."),
-        menuSeparator(102),
-        menuEntry(I::Exit, "E&xit"),
+    static const core::MenuItems items{
+        core::menuEntry(I::Open, "&Open Hoardwell to DVD"),
+        core::menuEntry(I::Hide, "&Minimize to system tray"),
+        core::menuSeparator(100),
+        core::menuEntry(I::Backup, "&Backup to Disc"),
+        core::menuEntry(I::Restore, "&Restore from Disc"),
+        core::menuEntry(I::Schedule, "Backup &Schedule"),
+        core::menuSeparator(101),
+        core::menuEntry(I::Settings, "&Settings"),
+        core::menuEntry(I::Device, "&Device Settings..."),
+        core::menuEntry(I::Default, "Default Op&tions..."),
+        core::menuSeparator(102),
+        core::menuEntry(I::Exit, "E&xit"),
     };
     return items;
 }
@@ -25,13 +25,13 @@ QString trayTip() {
     return QStringLiteral("Hoardwell to DVD 2.0");
 }
 
-ItemState trayItemState(TrayItem item, const TrayMenuContext& context) {
+core::ItemState trayItemState(TrayItem item, const TrayMenuContext& context) {
     const bool hidden = context.mainWindowHidden;
     // A task item opens its page unless that page already shows in the window.
-    const auto taskItem = [&](MainPage page) {
+    const auto taskItem = [&](core::MainPage page) {
         return !context.taskInProgress && (context.page != page || hidden);
     };
-    ItemState state;
+    core::ItemState state;
     switch (item) {
     case TrayItem::Open:
         state.enabled = hidden;
@@ -41,13 +41,13 @@ ItemState trayItemState(TrayItem item, const TrayMenuContext& context) {
         state.visible = context.systemTray;
         break;
     case TrayItem::Backup:
-        state.enabled = taskItem(MainPage::Backup);
+        state.enabled = taskItem(core::MainPage::Backup);
         break;
     case TrayItem::Restore:
-        state.enabled = taskItem(MainPage::Restore);
+        state.enabled = taskItem(core::MainPage::Restore);
         break;
     case TrayItem::Schedule:
-        state.enabled = taskItem(MainPage::Schedule);
+        state.enabled = taskItem(core::MainPage::Schedule);
         break;
     case TrayItem::Settings:
     case TrayItem::Exit:
@@ -62,4 +62,4 @@ ItemState trayItemState(TrayItem item, const TrayMenuContext& context) {
     return state;
 }
 
-} // namespace core
+} // namespace shell

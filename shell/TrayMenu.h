@@ -4,7 +4,7 @@
 #include "core/interfaces/MainPage.h"
 #include "core/interfaces/MenuItem.h"
 
-namespace core {
+namespace shell {
 
 enum class TrayItem {
     Open = 1,
@@ -20,7 +20,7 @@ enum class TrayItem {
 
 // The menu in order: "&Settings" is followed by its two items, which the menu shows as
 // its submenu. Separators have identifiers from 100 on.
-const MenuItems& trayMenuItems();
+const core::MenuItems& trayMenuItems();
 
 // The icon's tip.
 QString trayTip();
@@ -33,9 +33,9 @@ struct TrayMenuContext {
     // the menu offers nothing: on a desktop whose panel shows the menu by itself the
     // program cannot keep it closed.
     bool quiet = false;
-    MainPage page = MainPage::Start;
+    core::MainPage page = core::MainPage::Start;
 };
 
-ItemState trayItemState(TrayItem item, const TrayMenuContext& context);
+core::ItemState trayItemState(TrayItem item, const TrayMenuContext& context);
 
-} // namespace core
+} // namespace shell

@@ -6,7 +6,7 @@
 #include "core/interfaces/ActionDrivers.h"
 #include "drives/ActionSummary.h"
 
-namespace restoreapp {
+namespace mendloft {
 
 class KitActions final : public core::ActionDrivers {
 public:
@@ -21,4 +21,4 @@ private:
     drives::ActionSummaryServices s_;
 };
 
-} // namespace restoreapp
+} // namespace mendloft

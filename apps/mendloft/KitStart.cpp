@@ -5,16 +5,16 @@
 #include "core/system/MessagePrompt.h"
 #include "shell/SingleInstance.h"
 
-namespace restoreapp {
+namespace mendloft {
 
 KitStart startRestoreProgram(core::ProgramContext& context, core::MessagePrompt& prompt,
-                             core::SingleInstance& instance, const QString& executableFolder,
+                             shell::SingleInstance& instance, const QString& executableFolder,
                              const QString& runtimeFolder) {
     core::ProgramPaths title;
     title.appTitle = core::programTitle(context.program());
     context.setPaths(title);
     // Only a connection to the main program's socket: its lock and socket stay its own.
-    if (core::isMainProgramRunning(300, runtimeFolder)) {
+    if (shell::isMainProgramRunning(300, runtimeFolder)) {
         prompt.ask({kCloseMainProgramText, context.appTitle(), core::MessageButtons::Ok,
                     core::MessageIcon::Critical});
         return KitStart::Refused;
@@ -25,4 +25,4 @@ KitStart startRestoreProgram(core::ProgramContext& context, core::MessagePrompt&
     return KitStart::Run;
 }
 
-} // namespace restoreapp
+} // namespace mendloft

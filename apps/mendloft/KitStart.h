@@ -10,10 +10,13 @@
 namespace core {
 class MessagePrompt;
 class ProgramContext;
-class SingleInstance;
 } // namespace core
 
-namespace restoreapp {
+namespace shell {
+class SingleInstance;
+} // namespace shell
+
+namespace mendloft {
 
 enum class KitStart { Refused, Duplicate, Run };
 
@@ -24,7 +27,7 @@ inline const QString kCloseMainProgramText =
 // runtimeFolder: where the main program's socket is looked for, "" for the user's runtime
 // folder. Run: the lock is held and the paths are set (the data folder made).
 KitStart startRestoreProgram(core::ProgramContext& context, core::MessagePrompt& prompt,
-                             core::SingleInstance& instance, const QString& executableFolder,
+                             shell::SingleInstance& instance, const QString& executableFolder,
                              const QString& runtimeFolder = QString());
 
-} // namespace restoreapp
+} // namespace mendloft

@@ -13,7 +13,7 @@
 #include "core/program/UiGate.h"
 #include "core/system/EventPump.h"
 
-namespace restoreapp {
+namespace mendloft {
 
 namespace {
 
@@ -112,4 +112,4 @@ bool KitWindowRules::setWizardStep(int step) {
     return true;
 }
 
-} // namespace restoreapp
+} // namespace mendloft

@@ -18,7 +18,7 @@ struct RecorderSets;
 struct UiGate;
 } // namespace core
 
-namespace restoreapp {
+namespace mendloft {
 
 struct KitWindowServices {
     core::ProgramContext& context; // the work folder set when the window loads
@@ -63,4 +63,4 @@ private:
     bool activated_ = false;
 };
 
-} // namespace restoreapp
+} // namespace mendloft

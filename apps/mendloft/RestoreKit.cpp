@@ -6,7 +6,7 @@
 #include "shell/TerminationSignals.h"
 #include "shell/ui/StartPage.h"
 
-namespace restoreapp {
+namespace mendloft {
 
 RestoreKit::RestoreKit(core::ProgramContext& context, QObject* parent)
     : QObject(parent), context_(context), launcher_(prompt_),
@@ -63,8 +63,8 @@ RestoreKit::RestoreKit(core::ProgramContext& context, QObject* parent)
     window_.bind(rules_);
     // The session's or the user's request to end closes the window, which refuses while a
     // restore runs.
-    termination_ = std::make_unique<core::TerminationSignals>();
-    connect(termination_.get(), &core::TerminationSignals::terminationRequested, &window_,
+    termination_ = std::make_unique<shell::TerminationSignals>();
+    connect(termination_.get(), &shell::TerminationSignals::terminationRequested, &window_,
             &QWidget::close);
 }
 
@@ -84,7 +84,7 @@ void RestoreKit::runAboutDialog() {
     // The kit's settings file has no section About: the box shows the default addresses.
     core::AboutDialog about(
         context_.program(), QString(),
-        core::StartPage::logoPicture(context_.resourceFolder() + QStringLiteral("/icons")),
+        shell::ui::StartPage::logoPicture(context_.resourceFolder() + QStringLiteral("/icons")),
         launcher_, &busy_, &window_);
     about.exec();
 }
@@ -93,4 +93,4 @@ void RestoreKit::start() {
     window_.showWindow();
 }
 
-} // namespace restoreapp
+} // namespace mendloft

@@ -47,11 +47,11 @@
 
 #include <memory>
 
-namespace core {
+namespace shell {
 class TerminationSignals;
 }
 
-namespace restoreapp {
+namespace mendloft {
 
 class RestoreKit final : public QObject {
     Q_OBJECT
@@ -124,14 +124,14 @@ private:
     restore::RestorePageModel restorePage_;
     restore::ui::RestorePageWidgets restoreSteps_;
     // The restore tree's context menu, as VORKAN2 has it; the kit has no default options.
-    core::RestoreMenuCommands restoreMenu_;
-    core::RestoreSummary restoreSummary_;
+    shell::RestoreMenuCommands restoreMenu_;
+    restore::RestoreSummary restoreSummary_;
     KitActions actions_;
 
     // The window and its rules.
     ui::KitWindow window_;
     KitWindowRules rules_;
-    std::unique_ptr<core::TerminationSignals> termination_;
+    std::unique_ptr<shell::TerminationSignals> termination_;
 };
 
-} // namespace restoreapp
+} // namespace mendloft

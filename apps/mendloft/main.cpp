@@ -17,13 +17,13 @@ int main(int argc, char** argv) {
 
     core::ProgramContext context(core::Program::RestoreKit);
     core::QtMessagePrompt prompt;
-    core::SingleInstance instance(core::programName(context.program()));
-    if (restoreapp::startRestoreProgram(context, prompt, instance,
-                                        QCoreApplication::applicationDirPath()) !=
-        restoreapp::KitStart::Run)
+    shell::SingleInstance instance(core::programName(context.program()));
+    if (mendloft::startRestoreProgram(context, prompt, instance,
+                                      QCoreApplication::applicationDirPath()) !=
+        mendloft::KitStart::Run)
         return 0;
 
-    restoreapp::RestoreKit kit(context);
+    mendloft::RestoreKit kit(context);
     kit.load();
     kit.start();
     return QApplication::exec();

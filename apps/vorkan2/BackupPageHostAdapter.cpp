@@ -6,28 +6,28 @@
 #include "core/verify/VerifyReports.h"
 #include "shell/MainShell.h"
 
-namespace core {
+namespace vorkan2 {
 
 bool BackupPageHostAdapter::isBackupPageShown() {
-    return shell_ && shell_->services.view.currentPage() == MainPage::Backup;
+    return shell_ && shell_->services.view.currentPage() == core::MainPage::Backup;
 }
 
 void BackupPageHostAdapter::showBackupPage() {
     if (shell_)
-        shell_->services.view.showPage(MainPage::Backup);
+        shell_->services.view.showPage(core::MainPage::Backup);
 }
 
 int BackupPageHostAdapter::backupWizardStep() {
-    return shell_ ? shell_->services.view.wizardStep(Wizard::Backup) : kEditStep;
+    return shell_ ? shell_->services.view.wizardStep(core::Wizard::Backup) : core::kEditStep;
 }
 
 void BackupPageHostAdapter::setBackupWizardStep(int step) {
     if (shell_)
-        shell_->pages.setWizardStep(Wizard::Backup, step);
+        shell_->pages.setWizardStep(core::Wizard::Backup, step);
 }
 
 void BackupPageHostAdapter::clearBackupActionGrids() {
-    grids_.emptyPage(ActionPage::Backup);
+    grids_.emptyPage(core::ActionPage::Backup);
 }
 
 void BackupPageHostAdapter::clearDiscLogs() {
@@ -36,7 +36,7 @@ void BackupPageHostAdapter::clearDiscLogs() {
 
 void BackupPageHostAdapter::showActionSummary(int page) {
     if (shell_ && page >= 0 && page <= 2)
-        shell_->services.actions.showActionSummary(static_cast<ActionPage>(page));
+        shell_->services.actions.showActionSummary(static_cast<core::ActionPage>(page));
 }
 
 void BackupPageHostAdapter::reportBackupPlan() {
@@ -48,4 +48,4 @@ bool BackupPageHostAdapter::backupPlanCollected() {
     return shell_ && shell_->services.actions.backupPlanCollected();
 }
 
-} // namespace core
+} // namespace vorkan2

@@ -6,18 +6,23 @@
 
 #include "job/BackupPageHost.h"
 
-namespace core {
+namespace shell {
+struct MainShell;
+} // namespace shell
 
+namespace core {
 class ActionGrids;
 class VerifyReports;
-struct MainShell;
+} // namespace core
+
+namespace vorkan2 {
 
 class BackupPageHostAdapter final : public job::BackupPageHost {
 public:
-    BackupPageHostAdapter(ActionGrids& grids, VerifyReports& verifyReports)
+    BackupPageHostAdapter(core::ActionGrids& grids, core::VerifyReports& verifyReports)
         : grids_(grids), verifyReports_(verifyReports) {}
 
-    void attach(MainShell& shell) { shell_ = &shell; }
+    void attach(shell::MainShell& shell) { shell_ = &shell; }
 
     bool isBackupPageShown() override;
     void showBackupPage() override;
@@ -30,9 +35,9 @@ public:
     bool backupPlanCollected() override;
 
 private:
-    ActionGrids& grids_;
-    VerifyReports& verifyReports_;
-    MainShell* shell_ = nullptr;
+    core::ActionGrids& grids_;
+    core::VerifyReports& verifyReports_;
+    shell::MainShell* shell_ = nullptr;
 };
 
-} // namespace core
+} // namespace vorkan2

@@ -5,7 +5,7 @@
 
 #include <QFileInfo>
 
-namespace core {
+namespace vorkan2 {
 
 void JobPageAdapter::openBackupTask(bool force) {
     module_.commands.openBackupTask(force);
@@ -41,17 +41,17 @@ void JobPageAdapter::deleteTempIndexFiles() {
     job::BackupIndexWriter().deleteTempFiles(module_.plan.names);
 }
 
-DisabledBackupItems JobPageAdapter::disabledMenuItems() const {
+core::DisabledBackupItems JobPageAdapter::disabledMenuItems() const {
     const job::JobButtonStates& buttons = module_.job.jobButtons();
-    DisabledBackupItems disabled;
+    core::DisabledBackupItems disabled;
     if (!buttons.saveJob)
-        disabled.insert(BackupMenuItem::SaveJob);
+        disabled.insert(core::BackupMenuItem::SaveJob);
     if (!buttons.deleteItem)
-        disabled.insert(BackupMenuItem::DeleteItem);
+        disabled.insert(core::BackupMenuItem::DeleteItem);
     if (!buttons.clearAll)
-        disabled.insert(BackupMenuItem::ClearAll);
+        disabled.insert(core::BackupMenuItem::ClearAll);
     if (!buttons.randomize)
-        disabled.insert(BackupMenuItem::Randomize);
+        disabled.insert(core::BackupMenuItem::Randomize);
     return disabled;
 }
 
@@ -66,40 +66,40 @@ QString JobPageAdapter::selectedItemFolder() const {
     return QFileInfo(contents.row(contents.current()).sourcePath).absolutePath();
 }
 
-void JobPageAdapter::menuCommand(BackupMenuItem item) {
+void JobPageAdapter::menuCommand(core::BackupMenuItem item) {
     switch (item) {
-    case BackupMenuItem::SelectItem:
+    case core::BackupMenuItem::SelectItem:
         module_.contents.addItems();
         break;
-    case BackupMenuItem::CreateItem:
+    case core::BackupMenuItem::CreateItem:
         module_.contents.createItem();
         break;
-    case BackupMenuItem::ImportM3U:
+    case core::BackupMenuItem::ImportM3U:
         module_.playList.importM3UList();
         break;
-    case BackupMenuItem::Randomize:
+    case core::BackupMenuItem::Randomize:
         module_.shuffle.randomizeContents();
         break;
-    case BackupMenuItem::DeleteItem:
+    case core::BackupMenuItem::DeleteItem:
         module_.contents.deleteItem();
         break;
-    case BackupMenuItem::ClearAll:
+    case core::BackupMenuItem::ClearAll:
         module_.contents.clearAll();
         break;
-    case BackupMenuItem::OpenJob:
+    case core::BackupMenuItem::OpenJob:
         module_.commands.openJobButton();
         break;
-    case BackupMenuItem::NewJob:
+    case core::BackupMenuItem::NewJob:
         module_.commands.newJobButton();
         break;
-    case BackupMenuItem::SaveJob:
+    case core::BackupMenuItem::SaveJob:
         module_.commands.saveJobButton();
         break;
-    case BackupMenuItem::LaunchExplorer:
-    case BackupMenuItem::DeviceSettings:
-    case BackupMenuItem::DefaultOptions:
+    case core::BackupMenuItem::LaunchExplorer:
+    case core::BackupMenuItem::DeviceSettings:
+    case core::BackupMenuItem::DefaultOptions:
         break; // the window's own items
     }
 }
 
-} // namespace core
+} // namespace vorkan2

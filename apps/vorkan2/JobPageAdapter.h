@@ -8,9 +8,9 @@ namespace job {
 struct JobModule;
 }
 
-namespace core {
+namespace vorkan2 {
 
-class JobPageAdapter final : public JobPage {
+class JobPageAdapter final : public core::JobPage {
 public:
     explicit JobPageAdapter(job::JobModule& module) : module_(module) {}
 
@@ -23,8 +23,8 @@ public:
     void clearContentsAndPlan() override;
     // The backup index files of the last planner run, in the work folder.
     void deleteTempIndexFiles() override;
-    DisabledBackupItems disabledMenuItems() const override;
-    void menuCommand(BackupMenuItem item) override;
+    core::DisabledBackupItems disabledMenuItems() const override;
+    void menuCommand(core::BackupMenuItem item) override;
     QString selectedItemFolder() const override;
     bool saveJobEnabled() const override;
 
@@ -32,4 +32,4 @@ private:
     job::JobModule& module_;
 };
 
-} // namespace core
+} // namespace vorkan2

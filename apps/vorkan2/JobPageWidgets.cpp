@@ -14,11 +14,12 @@
 #include <QPushButton>
 #include <QStyle>
 
-namespace core {
+namespace vorkan2 {
 
 JobPageWidgets::JobPageWidgets(job::JobModule& module, const QString& invalidNameChars,
                                job::EstimateController& estimate, QObject* parent)
-    : WizardPageWidgets(parent), panel_(new job::ui::BackupJobPanel(module, invalidNameChars)),
+    : shell::ui::WizardPageWidgets(parent),
+      panel_(new job::ui::BackupJobPanel(module, invalidNameChars)),
       options_(new job::ui::BackupOptionsStep(module.job, module.editor)),
       estimate_(new QPushButton(QStringLiteral("E&stimate Disc Required..."))),
       estimateSummary_(new QLabel), estimateInfo_(new QPushButton) {
@@ -51,9 +52,9 @@ JobPageWidgets::JobPageWidgets(job::JobModule& module, const QString& invalidNam
     connect(estimateInfo_, &QPushButton::clicked, this,
             [&estimate] { estimate.showEstimateInfo(); });
     connect(panel_, &job::ui::BackupJobPanel::contentsContextMenuRequested, this,
-            &WizardPageWidgets::contextMenuRequested);
+            &shell::ui::WizardPageWidgets::contextMenuRequested);
     connect(panel_, &job::ui::BackupJobPanel::helpRequested, this,
-            &WizardPageWidgets::helpRequested);
+            &shell::ui::WizardPageWidgets::helpRequested);
 }
 
 JobPageWidgets::~JobPageWidgets() {
@@ -64,11 +65,11 @@ JobPageWidgets::~JobPageWidgets() {
 }
 
 QWidget* JobPageWidgets::stepWidget(int step) {
-    if (step == kEditStep) {
+    if (step == core::kEditStep) {
         panelTaken_ = true;
         return panel_;
     }
-    if (step == kHiddenStep) {
+    if (step == core::kHiddenStep) {
         optionsTaken_ = true;
         return options_;
     }
@@ -80,11 +81,11 @@ void JobPageWidgets::placeDeviceButton(QWidget* button) {
         options_->setDeviceButton(button);
 }
 
-WizardPageWidgets::FittedGrid JobPageWidgets::fittedGrid() {
+shell::ui::WizardPageWidgets::FittedGrid JobPageWidgets::fittedGrid() {
     if (!panel_)
         return {};
     return {panel_->contentsView()->horizontalHeader(),
             static_cast<int>(job::ContentsColumn::Name)};
 }
 
-} // namespace core
+} // namespace vorkan2

@@ -17,9 +17,9 @@ struct JobModule;
 class QLabel;
 class QPushButton;
 
-namespace core {
+namespace vorkan2 {
 
-class JobPageWidgets final : public WizardPageWidgets {
+class JobPageWidgets final : public shell::ui::WizardPageWidgets {
     Q_OBJECT
 
 public:
@@ -48,4 +48,4 @@ private:
     bool optionsTaken_ = false;
 };
 
-} // namespace core
+} // namespace vorkan2

@@ -18,27 +18,29 @@
 #include <QSessionManager>
 #include <QTimer>
 
-namespace core {
+namespace vorkan2 {
 
 namespace {
 
-job::JobServices jobServices(const ProgramContext& context, UiGate& gate, MessagePrompt& prompt,
-                             EventPump& pump, job::BackupPageHost& host, job::DriveCheck& drives,
+job::JobServices jobServices(const core::ProgramContext& context, core::UiGate& gate,
+                             core::MessagePrompt& prompt, core::EventPump& pump,
+                             job::BackupPageHost& host, job::DriveCheck& drives,
                              job::FileDialogs& dialogs, job::ItemAdding& adding) {
     return {context, gate, prompt, pump, host, drives, dialogs, adding};
 }
 
 } // namespace
 
-MainProgram::MainProgram(ProgramContext& context, SingleInstance& instance, QObject* parent)
+MainProgram::MainProgram(core::ProgramContext& context, shell::SingleInstance& instance,
+                         QObject* parent)
     : QObject(parent), context_(context), instance_(instance), launcher_(prompt_),
       eventLog_(shellState_, grids_, clock_, pump_),
       discRecords_(context.discLogFile(),
-                   DiscRecords::backgroundPictureFile(context.resourceFolder())),
+                   core::DiscRecords::backgroundPictureFile(context.resourceFolder())),
       recentBackups_(context.recentBackupFile()), verifyReports_(context, gate_, grids_),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(gate_, grids_, verifyReports_, printExport_),
-      sound_(QtCompletionSound::chimeFile(context.resourceFolder())), engine_(engineBinding_),
+      sound_(core::QtCompletionSound::chimeFile(context.resourceFolder())), engine_(engineBinding_),
       recorders_(engine_),
       deviceDialog_({context, gate_, recorderSets_, recorders_, prompt_, pump_, &busy_, launcher_},
                     window_, context.resourceFolder()),
@@ -55,31 +57,32 @@ MainProgram::MainProgram(ProgramContext& context, SingleInstance& instance, QObj
       recordCommands_(recentBackups_, discRecords_, printExport_, prompt_, jobOpener_),
       backupSteps_(job_, core::kInvalidNameChars, estimate_),
       indexChooser_(nullptr, context.resourceFolder() + QStringLiteral("/icons")),
-      restoreJobName_(job_), restorePage_({context,
-                                           gate_,
-                                           shellState_,
-                                           recorderSets_,
-                                           actions_,
-                                           prompt_,
-                                           pump_,
-                                           &busy_,
-                                           folderPicker_,
-                                           restoreJobName_,
-                                           findPrompt_,
-                                           drives_,
-                                           [this] { shell_->pages.openDeviceSettingsDialog(); },
-                                           discPrompt_,
-                                           indexChooser_,
-                                           []() -> DiscAccess& { return machineDiscs(); },
-                                           {engine_, window_, eventLog_, grids_, discRecords_,
-                                            sound_, clock_, replacePrompt_,
-                                            [this](int step) {
-                                                shell_->pages.setWizardStep(Wizard::Restore, step);
-                                            }}}),
+      restoreJobName_(job_),
+      restorePage_(
+          {context,
+           gate_,
+           shellState_,
+           recorderSets_,
+           actions_,
+           prompt_,
+           pump_,
+           &busy_,
+           folderPicker_,
+           restoreJobName_,
+           findPrompt_,
+           drives_,
+           [this] { shell_->pages.openDeviceSettingsDialog(); },
+           discPrompt_,
+           indexChooser_,
+           []() -> core::DiscAccess& { return core::machineDiscs(); },
+           {engine_, window_, eventLog_, grids_, discRecords_, sound_, clock_, replacePrompt_,
+            [this](int step) {
+                shell_->pages.setWizardStep(core::Wizard::Restore, step);
+            }}}),
       restoreSteps_(restorePage_), restoreSummary_(restorePage_),
-      window_(MainWindowParts{context, gate_, shellState_, grids_, gridCommands_, verifyReports_,
-                              recentBackups_, discRecords_, recordCommands_, scheduleList_, busy_,
-                              backupSteps_, restoreSteps_}),
+      window_(shell::ui::MainWindowParts{
+          context, gate_, shellState_, grids_, gridCommands_, verifyReports_, recentBackups_,
+          discRecords_, recordCommands_, scheduleList_, busy_, backupSteps_, restoreSteps_}),
       replacePrompt_(gate_, &window_),
       trayHost_(QIcon(context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg"))),
       loadDiscDialog_(window_, context.resourceFolder()),
@@ -94,17 +97,17 @@ MainProgram::MainProgram(ProgramContext& context, SingleInstance& instance, QObj
                 [this] { shell_->pages.openDeviceSettingsDialog(); }, &job_.job, &restoreSummary_},
                {job_, dialogs_, launcher_, recentBackups_, [this] { return archive_.get(); },
                 [this] {
-                    shell_->pages.setWizardStep(Wizard::Backup, kEditStep);
+                    shell_->pages.setWizardStep(core::Wizard::Backup, core::kEditStep);
                 }}),
       dialogs_(context, launcher_, busy_, window_,
                context.resourceFolder() + QStringLiteral("/icons")) {
     // Every window of the program, its message boxes too, carries the program's icon.
     QGuiApplication::setWindowIcon(
         QIcon(context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg")));
-    shell_ = std::make_unique<MainShell>(
-        ShellServices{context, gate_, shellState_, recorderSets_, window_, pump_, &busy_, eventLog_,
-                      prompt_, launcher_, jobPage_, restorePage_, actions_, drives_, dialogs_,
-                      trayHost_, verifyReports_, scheduleList_, sound_});
+    shell_ = std::make_unique<shell::MainShell>(
+        shell::ShellServices{context, gate_, shellState_, recorderSets_, window_, pump_, &busy_,
+                             eventLog_, prompt_, launcher_, jobPage_, restorePage_, actions_,
+                             drives_, dialogs_, trayHost_, verifyReports_, scheduleList_, sound_});
     backupHost_.attach(*shell_);
     jobWindows_.attach(job_);
     dialogs_.attach(shell_->main);
@@ -121,22 +124,23 @@ void MainProgram::connectSignals() {
                 window_.saveJobButton()->setEnabled(states.saveJob);
             });
     window_.saveJobButton()->setEnabled(job_.job.jobButtons().saveJob);
-    connect(&instance_, &SingleInstance::showRequested, this,
+    connect(&instance_, &shell::SingleInstance::showRequested, this,
             [this] { shell_->main.showMainWindow(); });
 
     // The session ending and the termination signals: the program ends without the save
     // question, unless an action holds the window.
-    termination_ = std::make_unique<TerminationSignals>();
-    connect(termination_.get(), &TerminationSignals::terminationRequested, this,
-            [this] { shell_->main.requestClose(CloseKind::SessionEnding); });
+    termination_ = std::make_unique<shell::TerminationSignals>();
+    connect(termination_.get(), &shell::TerminationSignals::terminationRequested, this,
+            [this] { shell_->main.requestClose(shell::CloseKind::SessionEnding); });
     // The session manager asks its clients to save at a checkpoint as well as before the
     // session ends, so the request only refuses the end while an action holds the window;
     // the end itself comes as the application's quit request (see eventFilter).
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-            const CloseContext context{CloseKind::SessionEnding, false, gate_.exitRequested,
-                                       gate_.actionBusy || gate_.taskInProgress};
-            if (decideMainWindowClose(context).verdict == CloseVerdict::Refuse)
+            const shell::CloseContext context{shell::CloseKind::SessionEnding, false,
+                                              gate_.exitRequested,
+                                              gate_.actionBusy || gate_.taskInProgress};
+            if (shell::decideMainWindowClose(context).verdict == shell::CloseVerdict::Refuse)
                 manager.cancel();
         });
     }
@@ -146,7 +150,7 @@ void MainProgram::connectSignals() {
 bool MainProgram::eventFilter(QObject* watched, QEvent* event) {
     if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
         // Not the windows' close by the user: the session ends.
-        event->setAccepted(shell_->main.requestClose(CloseKind::SessionEnding));
+        event->setAccepted(shell_->main.requestClose(shell::CloseKind::SessionEnding));
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -158,8 +162,8 @@ void MainProgram::load() {
 
 void MainProgram::loadSteps() {
     // Drive paths "X:\..." read the discs in this machine's (and the emulated) drives.
-    installDiscAccess();
-    registerShellEntries(context_, QCoreApplication::applicationFilePath(), launcher_);
+    core::installDiscAccess();
+    core::registerShellEntries(context_, QCoreApplication::applicationFilePath(), launcher_);
     recentBackups_.loadRecentBackups(prompt_);
     discRecords_.loadDiscRecord(prompt_);
     discRecords_.loadDiscRecordBackground();
@@ -167,7 +171,7 @@ void MainProgram::loadSteps() {
     shell_->main.readInitData();
     drives_.readDeviceSettings();
     window_.setDeviceCaption(drives_.deviceCaption());
-    archive_ = std::make_unique<ArchiveState>(archiveStateFile(context_));
+    archive_ = std::make_unique<core::ArchiveState>(core::archiveStateFile(context_));
 }
 
 void MainProgram::start() {
@@ -175,4 +179,4 @@ void MainProgram::start() {
     QTimer::singleShot(0, this, [this] { shell_->tray.windowActivated(); });
 }
 
-} // namespace core
+} // namespace vorkan2

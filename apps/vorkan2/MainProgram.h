@@ -59,19 +59,25 @@
 
 #include <memory>
 
-namespace core {
-
-class ArchiveState;
+namespace shell {
 class SingleInstance;
 class TerminationSignals;
 struct MainShell;
+} // namespace shell
+
+namespace core {
+class ArchiveState;
+} // namespace core
+
+namespace vorkan2 {
 
 class MainProgram final : public QObject {
     Q_OBJECT
 
 public:
     // instance: the held lock, whose socket starts with the tray host.
-    MainProgram(ProgramContext& context, SingleInstance& instance, QObject* parent = nullptr);
+    MainProgram(core::ProgramContext& context, shell::SingleInstance& instance,
+                QObject* parent = nullptr);
     ~MainProgram() override;
 
     // The main window's load: it stays hidden.
@@ -80,20 +86,20 @@ public:
     // shows the main window.
     void start();
 
-    MainWindow& window() { return window_; }
+    shell::ui::MainWindow& window() { return window_; }
     JobPageWidgets& backupSteps() { return backupSteps_; }
     restore::RestorePageModel& restorePage() { return restorePage_; }
     restore::ui::RestorePageWidgets& restoreSteps() { return restoreSteps_; }
-    CompletionSound& completionSound() { return sound_; }
-    MainShell& shell() { return *shell_; }
-    TrayHost& trayHost() { return trayHost_; }
+    core::CompletionSound& completionSound() { return sound_; }
+    shell::MainShell& shell() { return *shell_; }
+    shell::ui::TrayHost& trayHost() { return trayHost_; }
     job::JobModule& jobModule() { return job_; }
-    ArchiveState* archiveState() const { return archive_.get(); }
+    core::ArchiveState* archiveState() const { return archive_.get(); }
     // What the program's parts share while it runs: the flags that gate clicks, the shell's
     // state and the recorders.
-    UiGate& gate() { return gate_; }
-    ShellState& shellState() { return shellState_; }
-    RecorderSets& recorderSets() { return recorderSets_; }
+    core::UiGate& gate() { return gate_; }
+    core::ShellState& shellState() { return shellState_; }
+    core::RecorderSets& recorderSets() { return recorderSets_; }
 
 protected:
     // The application's quit request: the end of the desktop session.
@@ -103,31 +109,31 @@ private:
     void loadSteps();
     void connectSignals();
 
-    ProgramContext& context_;
-    UiGate gate_;
-    ShellState shellState_;
-    RecorderSets recorderSets_;
-    SingleInstance& instance_;
+    core::ProgramContext& context_;
+    core::UiGate gate_;
+    core::ShellState shellState_;
+    core::RecorderSets recorderSets_;
+    shell::SingleInstance& instance_;
 
     // The core's services and lists; the lists outlive their views.
-    WindowMinimumSize minimumSize_;
-    SystemClock clock_;
-    QtEventPump pump_;
-    QtMessagePrompt prompt_;
-    QtBusyPointer busy_;
-    DesktopLauncher launcher_;
-    ActionGrids grids_;
-    ActionEventLog eventLog_;
-    DiscRecords discRecords_;
-    RecentBackups recentBackups_;
-    VerifyReports verifyReports_;
-    QtGridPrinter printer_;
-    QtExportFilePicker picker_;
-    GridPrintExport printExport_;
-    ActionGridCommands gridCommands_;
-    ScheduleList scheduleList_;
-    QtCompletionSound sound_;
-    std::unique_ptr<ArchiveState> archive_;
+    core::WindowMinimumSize minimumSize_;
+    core::SystemClock clock_;
+    core::QtEventPump pump_;
+    core::QtMessagePrompt prompt_;
+    core::QtBusyPointer busy_;
+    core::DesktopLauncher launcher_;
+    core::ActionGrids grids_;
+    core::ActionEventLog eventLog_;
+    core::DiscRecords discRecords_;
+    core::RecentBackups recentBackups_;
+    core::VerifyReports verifyReports_;
+    core::QtGridPrinter printer_;
+    core::QtExportFilePicker picker_;
+    core::GridPrintExport printExport_;
+    core::ActionGridCommands gridCommands_;
+    shell::ScheduleList scheduleList_;
+    core::QtCompletionSound sound_;
+    std::unique_ptr<core::ArchiveState> archive_;
 
     // The engine library, loaded at the first call into it, and the device settings and
     // recorders over it.
@@ -146,30 +152,30 @@ private:
     job::EstimateController estimate_;
     JobPageAdapter jobPage_;
     RecentJobOpener jobOpener_;
-    RecordCommands recordCommands_;
+    core::RecordCommands recordCommands_;
     JobPageWidgets backupSteps_;
 
     // The restore page.
-    QtFolderPicker folderPicker_;
+    core::QtFolderPicker folderPicker_;
     restore::ui::DialogFindPrompt findPrompt_;
     restore::ui::QtIndexChooserPrompt indexChooser_;
     RestoreJobName restoreJobName_;
     restore::RestorePageModel restorePage_;
     restore::ui::RestorePageWidgets restoreSteps_;
-    RestoreSummary restoreSummary_;
+    restore::RestoreSummary restoreSummary_;
 
     // The windows and the rules.
-    MainWindow window_;
+    shell::ui::MainWindow window_;
     // The restore's question about an existing file, over the main window.
     restore::ui::DialogReplacePrompt replacePrompt_;
-    TrayHost trayHost_;
+    shell::ui::TrayHost trayHost_;
     // The load-disc dialog and the action drivers.
     drives::ui::QtLoadDiscDialogRunner loadDiscDialog_;
     drives::LoadDiscPrompt discPrompt_;
     drives::DriveActions actions_;
-    QtCoreDialogs dialogs_;
-    std::unique_ptr<MainShell> shell_;
-    std::unique_ptr<TerminationSignals> termination_;
+    shell::ui::QtCoreDialogs dialogs_;
+    std::unique_ptr<shell::MainShell> shell_;
+    std::unique_ptr<shell::TerminationSignals> termination_;
 };
 
-} // namespace core
+} // namespace vorkan2

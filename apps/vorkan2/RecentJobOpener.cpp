@@ -2,7 +2,7 @@
 
 #include "job/JobModule.h"
 
-namespace core {
+namespace vorkan2 {
 
 void RecentJobOpener::openJobFile(const QString& path) {
     module_.commands.openJobFile(path);
@@ -13,4 +13,4 @@ void RecentJobOpener::disableJobCommands() {
     module_.job.requestView(job::JobViewRequest::DisableJobFileButtons);
 }
 
-} // namespace core
+} // namespace vorkan2

@@ -9,9 +9,9 @@ namespace job {
 struct JobModule;
 }
 
-namespace core {
+namespace vorkan2 {
 
-class RecentJobOpener final : public JobFileOpener {
+class RecentJobOpener final : public core::JobFileOpener {
 public:
     explicit RecentJobOpener(job::JobModule& module) : module_(module) {}
 
@@ -22,4 +22,4 @@ private:
     job::JobModule& module_;
 };
 
-} // namespace core
+} // namespace vorkan2

@@ -2,7 +2,7 @@
 
 #include "job/JobModule.h"
 
-namespace core {
+namespace vorkan2 {
 
 QString RestoreJobName::jobName() const {
     return module_.job.options().jobName;
@@ -12,4 +12,4 @@ void RestoreJobName::setJobName(const QString& name) {
     module_.editor.setJobName(name);
 }
 
-} // namespace core
+} // namespace vorkan2

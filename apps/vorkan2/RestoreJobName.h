@@ -8,7 +8,7 @@ namespace job {
 struct JobModule;
 }
 
-namespace core {
+namespace vorkan2 {
 
 class RestoreJobName final : public restore::JobNameBox {
 public:
@@ -21,4 +21,4 @@ private:
     job::JobModule& module_;
 };
 
-} // namespace core
+} // namespace vorkan2

@@ -4,18 +4,18 @@
 #include "core/interfaces/DriveServices.h"
 #include "job/DriveCheck.h"
 
-namespace core {
+namespace vorkan2 {
 
 class ShellDriveCheck final : public job::DriveCheck {
 public:
-    explicit ShellDriveCheck(DriveServices& drives) : drives_(drives) {}
+    explicit ShellDriveCheck(core::DriveServices& drives) : drives_(drives) {}
 
     bool checkDrivesForDiscType(int discType) override {
         return drives_.checkDrivesForDiscType(discType);
     }
 
 private:
-    DriveServices& drives_;
+    core::DriveServices& drives_;
 };
 
-} // namespace core
+} // namespace vorkan2

@@ -18,12 +18,12 @@ int main(int argc, char** argv) {
 
     core::ProgramContext context(core::Program::Main);
     // Another copy runs: end without a word, and without telling it anything.
-    core::SingleInstance instance(core::programName(context.program()));
+    shell::SingleInstance instance(core::programName(context.program()));
     if (!instance.acquire())
         return 0;
     core::setProgramPaths(context, QCoreApplication::applicationDirPath());
 
-    core::MainProgram program(context, instance);
+    vorkan2::MainProgram program(context, instance);
     program.load();
     program.start();
     return QApplication::exec();

@@ -7,7 +7,7 @@
 
 #include <QCoreApplication>
 
-namespace job {
+namespace job::ui {
 
 DialogSplitPrompt::DialogSplitPrompt(core::UiGate& gate, QWidget* parent, Texts texts, QPixmap logo)
     : gate_(gate), parent_(parent), texts_(std::move(texts)), logo_(std::move(logo)) {}
@@ -29,4 +29,4 @@ SplitAnswer DialogSplitPrompt::ask(const SplitQuestion& question) {
     return answer;
 }
 
-} // namespace job
+} // namespace job::ui

@@ -16,7 +16,7 @@ namespace core {
 struct UiGate;
 }
 
-namespace job {
+namespace job::ui {
 
 class DialogSplitPrompt final : public SplitPrompt {
 public:
@@ -38,4 +38,4 @@ private:
     QPixmap logo_;
 };
 
-} // namespace job
+} // namespace job::ui

@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace job {
+namespace job::ui {
 
 namespace {
 
@@ -116,4 +116,4 @@ void SplitPromptDialog::reject() {
     QDialog::reject();
 }
 
-} // namespace job
+} // namespace job::ui

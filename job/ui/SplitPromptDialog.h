@@ -12,7 +12,7 @@
 
 class QPushButton;
 
-namespace job {
+namespace job::ui {
 
 class SplitPromptDialog : public QDialog {
 public:
@@ -35,4 +35,4 @@ private:
     bool placed_ = false;
 };
 
-} // namespace job
+} // namespace job::ui

@@ -7,7 +7,7 @@
 namespace restore::ui {
 
 RestorePageWidgets::RestorePageWidgets(RestorePageModel& page, QObject* parent)
-    : core::WizardPageWidgets(parent), panel_(new RestoreIndexPanel(page)) {
+    : shell::ui::WizardPageWidgets(parent), panel_(new RestoreIndexPanel(page)) {
     RestoreTreeView* tree = panel_->treeView();
     connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint& at) {
         emit contextMenuRequested(tree->viewport()->mapToGlobal(at));

@@ -14,7 +14,7 @@ class RestorePageModel;
 
 namespace restore::ui {
 
-class RestorePageWidgets final : public core::WizardPageWidgets {
+class RestorePageWidgets final : public shell::ui::WizardPageWidgets {
     Q_OBJECT
 
 public:

@@ -12,7 +12,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-namespace core {
+namespace shell::ui {
 
 namespace {
 
@@ -38,9 +38,10 @@ QWidget* listWithButton(QWidget* button, QWidget* view, QWidget* besideButton = 
 
 } // namespace
 
-ActionListsPanel::ActionListsPanel(ActionPage page, ActionGrids& grids,
-                                   ActionGridCommands& commands, VerifyReports& verifyReports,
-                                   BusyPointer& busy, QWidget* parent)
+ActionListsPanel::ActionListsPanel(core::ActionPage page, core::ActionGrids& grids,
+                                   core::ActionGridCommands& commands,
+                                   core::VerifyReports& verifyReports, core::BusyPointer& busy,
+                                   QWidget* parent)
     : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -48,47 +49,50 @@ ActionListsPanel::ActionListsPanel(ActionPage page, ActionGrids& grids,
     lists_->setChildrenCollapsible(false);
     layout->addWidget(lists_);
 
-    events_ = new GridView(grids.events(page));
+    events_ = new core::GridView(grids.events(page));
     lists_->addWidget(listWithButton(
-        new ActionListButton(commands, verifyReports, page, ActionList::Events), events_));
+        new core::ActionListButton(commands, verifyReports, page, core::ActionList::Events),
+        events_));
     lists_->addWidget(buildOutputPanel(page, grids, commands, verifyReports, busy));
     // A wider window widens the output panel only.
     lists_->setStretchFactor(0, 0);
     lists_->setStretchFactor(1, 1);
-    if (page == ActionPage::Restore)
+    if (page == core::ActionPage::Restore)
         fitOutputPanel(false); // the restore error list shows once a restore lists an error
 }
 
-QWidget* ActionListsPanel::buildOutputPanel(ActionPage page, ActionGrids& grids,
-                                            ActionGridCommands& commands,
-                                            VerifyReports& verifyReports, BusyPointer& busy) {
-    output_ = new GridView(grids.output(page));
+QWidget* ActionListsPanel::buildOutputPanel(core::ActionPage page, core::ActionGrids& grids,
+                                            core::ActionGridCommands& commands,
+                                            core::VerifyReports& verifyReports,
+                                            core::BusyPointer& busy) {
+    output_ = new core::GridView(grids.output(page));
     QWidget* outputBox = listWithButton(
-        new ActionListButton(commands, verifyReports, page, ActionList::DiscRecord), output_);
-    TextGrid* errorGrid = grids.errors(page);
+        new core::ActionListButton(commands, verifyReports, page, core::ActionList::DiscRecord),
+        output_);
+    core::TextGrid* errorGrid = grids.errors(page);
     if (!errorGrid)
         return outputBox;
 
-    errors_ = new GridView(*errorGrid);
-    if (page == ActionPage::Backup) {
+    errors_ = new core::GridView(*errorGrid);
+    if (page == core::ActionPage::Backup) {
         onlyErrors_ = new QCheckBox(QStringLiteral("List error file only"));
         connect(onlyErrors_, &QCheckBox::clicked, this, [&verifyReports, &busy](bool ticked) {
-            BusyPointerScope scope(&busy);
+            core::BusyPointerScope scope(&busy);
             verifyReports.showOnlyFailedFiles(ticked);
         });
-        connect(&verifyReports, &VerifyReports::onlyShowErrorFileEnabledChanged, onlyErrors_,
+        connect(&verifyReports, &core::VerifyReports::onlyShowErrorFileEnabledChanged, onlyErrors_,
                 &QCheckBox::setEnabled);
-        connect(output_, &GridView::rowDoubleClicked, this, [&verifyReports, &busy](int row) {
-            BusyPointerScope scope(&busy);
+        connect(output_, &core::GridView::rowDoubleClicked, this, [&verifyReports, &busy](int row) {
+            core::BusyPointerScope scope(&busy);
             verifyReports.outputRowOpened(row);
         });
     }
     outputSplit_ = new QSplitter(Qt::Vertical);
     outputSplit_->setChildrenCollapsible(false);
     outputSplit_->addWidget(outputBox);
-    errorPanel_ =
-        listWithButton(new ActionListButton(commands, verifyReports, page, ActionList::ErrorList),
-                       errors_, onlyErrors_);
+    errorPanel_ = listWithButton(
+        new core::ActionListButton(commands, verifyReports, page, core::ActionList::ErrorList),
+        errors_, onlyErrors_);
     outputSplit_->addWidget(errorPanel_);
     // A taller window lengthens the output list only.
     outputSplit_->setStretchFactor(0, 1);
@@ -128,4 +132,4 @@ void ActionListsPanel::fitOutputPanel(bool errorsShown) {
     outputSplit_->setSizes({qMax(1, total - errorHeight), errorHeight});
 }
 
-} // namespace core
+} // namespace shell::ui

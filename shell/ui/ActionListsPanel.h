@@ -17,23 +17,26 @@ class QCheckBox;
 class QSplitter;
 
 namespace core {
-
 class ActionGridCommands;
 class ActionGrids;
 class BusyPointer;
 class GridView;
 class VerifyReports;
+} // namespace core
+
+namespace shell::ui {
 
 class ActionListsPanel final : public QWidget {
     Q_OBJECT
 
 public:
-    ActionListsPanel(ActionPage page, ActionGrids& grids, ActionGridCommands& commands,
-                     VerifyReports& verifyReports, BusyPointer& busy, QWidget* parent = nullptr);
+    ActionListsPanel(core::ActionPage page, core::ActionGrids& grids,
+                     core::ActionGridCommands& commands, core::VerifyReports& verifyReports,
+                     core::BusyPointer& busy, QWidget* parent = nullptr);
 
-    GridView* eventView() const { return events_; }
-    GridView* outputView() const { return output_; }
-    GridView* errorView() const { return errors_; } // nullptr on the erase page
+    core::GridView* eventView() const { return events_; }
+    core::GridView* outputView() const { return output_; }
+    core::GridView* errorView() const { return errors_; } // nullptr on the erase page
     // The error list with its drop-down button; nullptr on the erase page.
     QWidget* errorPanel() const { return errorPanel_; }
 
@@ -46,19 +49,20 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* buildOutputPanel(ActionPage page, ActionGrids& grids, ActionGridCommands& commands,
-                              VerifyReports& verifyReports, BusyPointer& busy);
+    QWidget* buildOutputPanel(core::ActionPage page, core::ActionGrids& grids,
+                              core::ActionGridCommands& commands,
+                              core::VerifyReports& verifyReports, core::BusyPointer& busy);
     int designEventWidth() const;
     int designErrorHeight() const;
 
     QSplitter* lists_ = nullptr;
     QSplitter* outputSplit_ = nullptr;
-    GridView* events_ = nullptr;
-    GridView* output_ = nullptr;
-    GridView* errors_ = nullptr;
+    core::GridView* events_ = nullptr;
+    core::GridView* output_ = nullptr;
+    core::GridView* errors_ = nullptr;
     QWidget* errorPanel_ = nullptr;
     QCheckBox* onlyErrors_ = nullptr;
     bool sized_ = false;
 };
 
-} // namespace core
+} // namespace shell::ui

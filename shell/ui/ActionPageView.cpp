@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace core {
+namespace shell::ui {
 
 namespace {
 
@@ -129,7 +129,7 @@ void ActionPageView::setWizardButtonsVisible(bool visible) {
     }
 }
 
-void ActionPageView::setNextLook(const NextButtonLook& look) {
+void ActionPageView::setNextLook(const core::NextButtonLook& look) {
     if (!next_)
         return;
     next_->setText(look.caption);
@@ -140,4 +140,4 @@ void ActionPageView::setNextLook(const NextButtonLook& look) {
     next_->setIcon(icon == icons_.end() ? QIcon() : icon->second);
 }
 
-} // namespace core
+} // namespace shell::ui

@@ -15,7 +15,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-namespace core {
+namespace shell::ui {
 
 class ActionPageView final : public QWidget {
     Q_OBJECT
@@ -41,8 +41,8 @@ public:
     // Start Page, Back and Next (Stop keeps its own visibility).
     void setWizardButtonsVisible(bool visible);
 
-    void setNextIcons(std::map<NextIcon, QIcon> icons) { icons_ = std::move(icons); }
-    void setNextLook(const NextButtonLook& look);
+    void setNextIcons(std::map<core::NextIcon, QIcon> icons) { icons_ = std::move(icons); }
+    void setNextLook(const core::NextButtonLook& look);
 
     QPushButton* backButton() const { return back_; }
     QPushButton* nextButton() const { return next_; }
@@ -65,7 +65,7 @@ private:
     QPushButton* next_ = nullptr;
     QPushButton* stop_ = nullptr;
     QPushButton* startPage_ = nullptr;
-    std::map<NextIcon, QIcon> icons_;
+    std::map<core::NextIcon, QIcon> icons_;
 };
 
-} // namespace core
+} // namespace shell::ui

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace core {
+namespace shell::ui {
 
 namespace {
 
@@ -35,4 +35,4 @@ void fitContentsGridColumns(QHeaderView& header, int nameColumn, double twipsPer
     header.resizeSection(nameColumn + 2, pixels(columns.type, twipsPerPixel));
 }
 
-} // namespace core
+} // namespace shell::ui

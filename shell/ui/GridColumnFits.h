@@ -4,9 +4,9 @@
 
 class QHeaderView;
 
-namespace core {
+namespace shell::ui {
 
 // nameColumn: the Name on Disc column; the size and type columns follow it.
 void fitContentsGridColumns(QHeaderView& header, int nameColumn, double twipsPerPixel);
 
-} // namespace core
+} // namespace shell::ui

@@ -38,17 +38,17 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-namespace core {
+namespace shell::ui {
 
 namespace {
 
 constexpr QSize kMinimumSize{860, 660};
 
-std::size_t index(ActionPage page) {
+std::size_t index(core::ActionPage page) {
     return static_cast<std::size_t>(page);
 }
 
-QString iconPath(const ProgramContext& context, const char* name) {
+QString iconPath(const core::ProgramContext& context, const char* name) {
     return context.resourceFolder() + QStringLiteral("/icons/") + QString::fromLatin1(name);
 }
 
@@ -72,28 +72,31 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
                                parts.scheduleList,
                                parts_.context.resourceFolder() + QStringLiteral("/icons"));
     pages_->addWidget(startPage_);
-    actionPages_[index(ActionPage::Backup)] = buildWizardPage(Wizard::Backup, parts.backupSteps);
-    actionPages_[index(ActionPage::Restore)] = buildWizardPage(Wizard::Restore, parts.restoreSteps);
-    actionPages_[index(ActionPage::Erase)] = buildErasePage();
+    actionPages_[index(core::ActionPage::Backup)] =
+        buildWizardPage(core::Wizard::Backup, parts.backupSteps);
+    actionPages_[index(core::ActionPage::Restore)] =
+        buildWizardPage(core::Wizard::Restore, parts.restoreSteps);
+    actionPages_[index(core::ActionPage::Erase)] = buildErasePage();
     schedulePage_ = buildSchedulePage();
-    pages_->addWidget(actionPages_[index(ActionPage::Backup)]);
-    pages_->addWidget(actionPages_[index(ActionPage::Restore)]);
-    pages_->addWidget(actionPages_[index(ActionPage::Erase)]);
+    pages_->addWidget(actionPages_[index(core::ActionPage::Backup)]);
+    pages_->addWidget(actionPages_[index(core::ActionPage::Restore)]);
+    pages_->addWidget(actionPages_[index(core::ActionPage::Erase)]);
     pages_->addWidget(schedulePage_);
 
-    const std::map<NextIcon, QIcon> icons{
-        {NextIcon::Next, QIcon(iconPath(parts_.context, "next.svg"))},
-        {NextIcon::Backup, QIcon(iconPath(parts_.context, "burn.svg"))},
-        {NextIcon::Restore, QIcon(iconPath(parts_.context, "restore.svg"))},
-        {NextIcon::Erase, QIcon(iconPath(parts_.context, "erase.svg"))},
+    const std::map<core::NextIcon, QIcon> icons{
+        {core::NextIcon::Next, QIcon(iconPath(parts_.context, "next.svg"))},
+        {core::NextIcon::Backup, QIcon(iconPath(parts_.context, "burn.svg"))},
+        {core::NextIcon::Restore, QIcon(iconPath(parts_.context, "restore.svg"))},
+        {core::NextIcon::Erase, QIcon(iconPath(parts_.context, "erase.svg"))},
     };
     for (ActionPageView* page : actionPages_)
         page->setNextIcons(icons);
-    for (ActionPage page : {ActionPage::Backup, ActionPage::Restore})
+    for (core::ActionPage page : {core::ActionPage::Backup, core::ActionPage::Restore})
         setNextLook(page,
-                    nextLookOnStep(page == ActionPage::Backup ? Wizard::Backup : Wizard::Restore,
-                                   kEditStep));
-    actionPage(ActionPage::Erase)->setNextLook(eraseButtonLook());
+                    core::nextLookOnStep(page == core::ActionPage::Backup ? core::Wizard::Backup
+                                                                          : core::Wizard::Restore,
+                                         core::kEditStep));
+    actionPage(core::ActionPage::Erase)->setNextLook(core::eraseButtonLook());
     watchFittedGrids();
 }
 
@@ -113,7 +116,7 @@ QWidget* MainWindow::buildCommandStrip() {
     row->setContentsMargins(4, 2, 4, 2);
     for (CommandButton button : {CommandButton::File, CommandButton::Action, CommandButton::Options,
                                  CommandButton::Help}) {
-        auto* dropDown = new DropDownButton(commandButtonCaption(button));
+        auto* dropDown = new core::DropDownButton(commandButtonCaption(button));
         dropDown->setAutoRaise(true);
         commandButtons_[button] = dropDown;
         row->addWidget(dropDown);
@@ -129,9 +132,9 @@ QWidget* MainWindow::buildStatusStrip() {
     return status;
 }
 
-ActionPageView* MainWindow::buildWizardPage(Wizard wizard, WizardPageWidgets& steps) {
-    const bool backup = wizard == Wizard::Backup;
-    const ActionPage page = backup ? ActionPage::Backup : ActionPage::Restore;
+ActionPageView* MainWindow::buildWizardPage(core::Wizard wizard, WizardPageWidgets& steps) {
+    const bool backup = wizard == core::Wizard::Backup;
+    const core::ActionPage page = backup ? core::ActionPage::Backup : core::ActionPage::Restore;
     auto* view = new ActionPageView(backup ? QStringLiteral("Backup to Disc")
                                            : QStringLiteral("Restore from Disc"),
                                     {true, true});
@@ -142,13 +145,14 @@ ActionPageView* MainWindow::buildWizardPage(Wizard wizard, WizardPageWidgets& st
                           QStringLiteral("Step &2. Option"), QStringLiteral("Step &2. Burn Backup")}
             : QStringList{QStringLiteral("Step &1. Read Index and Select Files"), QString(),
                           QStringLiteral("Step &2. Restore")};
-    stack->addWidget(ActionPageView::stepPage(captions[kEditStep], steps.stepWidget(kEditStep)));
     stack->addWidget(
-        ActionPageView::stepPage(captions[kHiddenStep], steps.stepWidget(kHiddenStep)));
+        ActionPageView::stepPage(captions[core::kEditStep], steps.stepWidget(core::kEditStep)));
+    stack->addWidget(
+        ActionPageView::stepPage(captions[core::kHiddenStep], steps.stepWidget(core::kHiddenStep)));
     auto* lists = new ActionListsPanel(page, parts_.grids, parts_.gridCommands,
                                        parts_.verifyReports, parts_.busy);
     actionLists_[index(page)] = lists;
-    stack->addWidget(ActionPageView::stepPage(captions[kReadyStep], lists));
+    stack->addWidget(ActionPageView::stepPage(captions[core::kReadyStep], lists));
     view->setContent(stack);
     if (backup) {
         backupSteps_ = stack;
@@ -169,9 +173,9 @@ ActionPageView* MainWindow::buildWizardPage(Wizard wizard, WizardPageWidgets& st
 
 ActionPageView* MainWindow::buildErasePage() {
     auto* view = new ActionPageView(QStringLiteral("Erase Rewritable Disc"), {false, true});
-    auto* lists = new ActionListsPanel(ActionPage::Erase, parts_.grids, parts_.gridCommands,
+    auto* lists = new ActionListsPanel(core::ActionPage::Erase, parts_.grids, parts_.gridCommands,
                                        parts_.verifyReports, parts_.busy);
-    actionLists_[index(ActionPage::Erase)] = lists;
+    actionLists_[index(core::ActionPage::Erase)] = lists;
     view->setContent(lists);
     auto* mode = new QFrame;
     eraseMode_ = mode;
@@ -197,84 +201,84 @@ ActionPageView* MainWindow::buildSchedulePage() {
     return view;
 }
 
-ActionPageView* MainWindow::actionPage(ActionPage page) const {
+ActionPageView* MainWindow::actionPage(core::ActionPage page) const {
     return actionPages_[index(page)];
 }
 
-ActionListsPanel* MainWindow::actionLists(ActionPage page) const {
+ActionListsPanel* MainWindow::actionLists(core::ActionPage page) const {
     return actionLists_[index(page)];
 }
 
-DropDownButton* MainWindow::commandButton(CommandButton button) const {
+core::DropDownButton* MainWindow::commandButton(CommandButton button) const {
     if (button == CommandButton::Schedule)
         return startPage_->scheduleButton();
     const auto found = commandButtons_.find(button);
     return found == commandButtons_.end() ? nullptr : found->second;
 }
 
-QStackedWidget* MainWindow::wizardSteps(Wizard wizard) const {
-    return wizard == Wizard::Backup ? backupSteps_ : restoreSteps_;
+QStackedWidget* MainWindow::wizardSteps(core::Wizard wizard) const {
+    return wizard == core::Wizard::Backup ? backupSteps_ : restoreSteps_;
 }
 
-MainPage MainWindow::currentPage() const {
-    return static_cast<MainPage>(pages_->currentIndex());
+core::MainPage MainWindow::currentPage() const {
+    return static_cast<core::MainPage>(pages_->currentIndex());
 }
 
-void MainWindow::showPage(MainPage page) {
+void MainWindow::showPage(core::MainPage page) {
     pages_->setCurrentIndex(static_cast<int>(page));
 }
 
-int MainWindow::wizardStep(Wizard wizard) const {
+int MainWindow::wizardStep(core::Wizard wizard) const {
     return wizardSteps(wizard)->currentIndex();
 }
 
-void MainWindow::showWizardStep(Wizard wizard, int step) {
+void MainWindow::showWizardStep(core::Wizard wizard, int step) {
     wizardSteps(wizard)->setCurrentIndex(step);
 }
 
-void MainWindow::setNextLook(ActionPage page, const NextButtonLook& look) {
+void MainWindow::setNextLook(core::ActionPage page, const core::NextButtonLook& look) {
     actionPage(page)->setNextLook(look);
 }
 
-void MainWindow::setNextVisible(ActionPage page, bool visible) {
+void MainWindow::setNextVisible(core::ActionPage page, bool visible) {
     if (QPushButton* next = actionPage(page)->nextButton())
         next->setVisible(visible);
 }
 
-void MainWindow::setBackEnabled(ActionPage page, bool enabled) {
+void MainWindow::setBackEnabled(core::ActionPage page, bool enabled) {
     if (QPushButton* back = actionPage(page)->backButton())
         back->setEnabled(enabled);
 }
 
-void MainWindow::setStopEnabled(ActionPage page, bool enabled) {
+void MainWindow::setStopEnabled(core::ActionPage page, bool enabled) {
     if (QPushButton* stop = actionPage(page)->stopButton())
         stop->setEnabled(enabled);
 }
 
-void MainWindow::setStopVisible(ActionPage page, bool visible) {
+void MainWindow::setStopVisible(core::ActionPage page, bool visible) {
     if (QPushButton* stop = actionPage(page)->stopButton())
         stop->setVisible(visible);
 }
 
-void MainWindow::setStartPageEnabled(ActionPage page, bool enabled) {
+void MainWindow::setStartPageEnabled(core::ActionPage page, bool enabled) {
     actionPage(page)->startPageButton()->setEnabled(enabled);
 }
 
-void MainWindow::setWizardButtonsVisible(ActionPage page, bool visible) {
+void MainWindow::setWizardButtonsVisible(core::ActionPage page, bool visible) {
     actionPage(page)->setWizardButtonsVisible(visible);
-    if (page == ActionPage::Backup)
+    if (page == core::ActionPage::Backup)
         saveJob_->setVisible(visible);
 }
 
-void MainWindow::setProgressVisible(ActionPage page, bool visible) {
+void MainWindow::setProgressVisible(core::ActionPage page, bool visible) {
     actionPage(page)->progressPanel()->setVisible(visible);
 }
 
-void MainWindow::setProgressCaption(ActionPage page, const QString& caption) {
+void MainWindow::setProgressCaption(core::ActionPage page, const QString& caption) {
     actionPage(page)->progressCaption()->setText(caption);
 }
 
-void MainWindow::setProgressBar(ActionPage page, int percent) {
+void MainWindow::setProgressBar(core::ActionPage page, int percent) {
     actionPage(page)->progressBar()->setValue(percent);
 }
 
@@ -331,7 +335,7 @@ QMargins MainWindow::frameMargins() const {
     return handle ? handle->frameMargins() : QMargins();
 }
 
-void MainWindow::placeWindow(const PlacementOnScreen& placement) {
+void MainWindow::placeWindow(const core::PlacementOnScreen& placement) {
     const double perPixel = twipsPerPixel();
     const QRectF& twips = placement.boundsTwips;
     const QRect outer(qRound(twips.x() / perPixel), qRound(twips.y() / perPixel),
@@ -368,8 +372,8 @@ void MainWindow::placeAgainOnceFramed() {
     placeOuter(outer);
 }
 
-WindowPlacement MainWindow::currentPlacement() const {
-    WindowPlacement placement;
+core::WindowPlacement MainWindow::currentPlacement() const {
+    core::WindowPlacement placement;
     const Qt::WindowStates states = windowState();
     placement.State = states & Qt::WindowMinimized ? 1 : states & Qt::WindowMaximized ? 2 : 0;
     QRect inner = placement.State == 0 ? geometry() : normalGeometry();
@@ -394,11 +398,11 @@ void MainWindow::layoutMainWindow() {
 }
 
 void MainWindow::fitBackupOutputPanel() {
-    actionLists(ActionPage::Backup)->fitOutputPanel(true);
+    actionLists(core::ActionPage::Backup)->fitOutputPanel(true);
 }
 
 void MainWindow::fitRestoreOutputPanel() {
-    actionLists(ActionPage::Restore)->fitOutputPanel(parts_.shell.restoreErrorsShown);
+    actionLists(core::ActionPage::Restore)->fitOutputPanel(parts_.shell.restoreErrorsShown);
 }
 
 void MainWindow::showOptionBoxes(bool playSound, bool systemTray) {
@@ -466,23 +470,23 @@ void MainWindow::bind(MainShell& shell) {
 void MainWindow::bindCommandButtons(MainShell& shell) {
     for (CommandButton button : {CommandButton::File, CommandButton::Action, CommandButton::Options,
                                  CommandButton::Help, CommandButton::Schedule}) {
-        DropDownButton* dropDown = commandButton(button);
+        core::DropDownButton* dropDown = commandButton(button);
         if (button != CommandButton::Schedule)
             fillDropDown(*dropDown, commandButtonItems(button));
-        connect(dropDown, &DropDownButton::opening, this, [dropDown, button, &shell] {
-            for (const MenuItem& item : commandButtonItems(button)) {
+        connect(dropDown, &core::DropDownButton::opening, this, [dropDown, button, &shell] {
+            for (const core::MenuItem& item : commandButtonItems(button)) {
                 if (item.isSeparator())
                     continue;
-                const ItemState state = shell.commands.itemState(button, item.id);
+                const core::ItemState state = shell.commands.itemState(button, item.id);
                 dropDown->setItemEnabled(item.id, state.enabled);
                 dropDown->setItemVisible(item.id, state.visible);
             }
         });
-        connect(dropDown, &DropDownButton::itemChosen, this,
+        connect(dropDown, &core::DropDownButton::itemChosen, this,
                 [button, &shell](int id) { shell.commands.itemChosen(button, id); });
         // A shortcut shown beside an item acts while the window has the focus, under the
         // item's own rule; a text box with the focus keeps its editing keys (Ctrl+X cuts).
-        for (const MenuItem& item : commandButtonItems(button)) {
+        for (const core::MenuItem& item : commandButtonItems(button)) {
             if (item.shortcut.isEmpty())
                 continue;
             bindShortcut(QKeySequence(item.shortcut), button, item.id, shell);
@@ -504,7 +508,8 @@ void MainWindow::bindShortcut(const QKeySequence& key, CommandButton button, int
 
 void MainWindow::bindPageButtons(MainShell& shell) {
     PageController& pages = shell.pages;
-    for (ActionPage page : {ActionPage::Backup, ActionPage::Restore, ActionPage::Erase}) {
+    for (core::ActionPage page :
+         {core::ActionPage::Backup, core::ActionPage::Restore, core::ActionPage::Erase}) {
         ActionPageView* view = actionPage(page);
         connect(view->nextButton(), &QPushButton::clicked, this,
                 [&pages, page] { pages.stepNext(page); });
@@ -513,8 +518,9 @@ void MainWindow::bindPageButtons(MainShell& shell) {
         if (QPushButton* back = view->backButton())
             connect(back, &QPushButton::clicked, this, [&pages, page] { pages.stepBack(page); });
     }
-    for (ActionPageView* view : {actionPage(ActionPage::Backup), actionPage(ActionPage::Restore),
-                                 actionPage(ActionPage::Erase), schedulePage_})
+    for (ActionPageView* view :
+         {actionPage(core::ActionPage::Backup), actionPage(core::ActionPage::Restore),
+          actionPage(core::ActionPage::Erase), schedulePage_})
         connect(view->startPageButton(), &QPushButton::clicked, this,
                 [&pages] { pages.startAction(); });
     connect(quickErase_, &QRadioButton::clicked, this, [&pages] { pages.eraseModeChosen(); });
@@ -526,7 +532,7 @@ void MainWindow::bindPageButtons(MainShell& shell) {
 }
 
 void MainWindow::bindStartPage(MainShell& shell) {
-    connect(startPage_->taskPane(), &TaskPane::itemClick, this,
+    connect(startPage_->taskPane(), &core::TaskPane::itemClick, this,
             [&shell](const QString& key) { shell.taskPane.openTaskPaneItem(key); });
     StartOptionsPanel* options = startPage_->optionsPanel();
     connect(options, &StartOptionsPanel::optionClicked, this,
@@ -539,20 +545,21 @@ void MainWindow::bindStartPage(MainShell& shell) {
 
 void MainWindow::bindContextMenus(MainShell& shell) {
     CommandController& commands = shell.commands;
-    connect(&parts_.backupSteps, &WizardPageWidgets::contextMenuRequested, this,
-            [this, &commands](const QPoint& at) {
-                const DisabledBackupItems disabled = commands.backupMenuOpening();
-                popUpMenu(
-                    this, backupMenuCaption(), backupMenuItems(),
-                    [&](int id) { return !disabled.count(static_cast<BackupMenuItem>(id)); },
-                    [&](int id) { commands.backupMenuChosen(static_cast<BackupMenuItem>(id)); },
-                    at);
-            });
+    connect(
+        &parts_.backupSteps, &WizardPageWidgets::contextMenuRequested, this,
+        [this, &commands](const QPoint& at) {
+            const core::DisabledBackupItems disabled = commands.backupMenuOpening();
+            popUpMenu(
+                this, core::backupMenuCaption(), core::backupMenuItems(),
+                [&](int id) { return !disabled.count(static_cast<core::BackupMenuItem>(id)); },
+                [&](int id) { commands.backupMenuChosen(static_cast<core::BackupMenuItem>(id)); },
+                at);
+        });
     bindRestoreMenu(parts_.restoreSteps, *this, commands.restoreMenu());
     for (WizardPageWidgets* steps : {&parts_.backupSteps, &parts_.restoreSteps})
         connect(steps, &WizardPageWidgets::helpRequested, this, [&shell](const QString& topic) {
-            showHelpTopic(shell.services.context, topic, shell.services.launcher);
+            core::showHelpTopic(shell.services.context, topic, shell.services.launcher);
         });
 }
 
-} // namespace core
+} // namespace shell::ui

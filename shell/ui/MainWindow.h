@@ -19,41 +19,47 @@ class QRadioButton;
 class QStackedWidget;
 
 namespace core {
-
 class ActionGridCommands;
 class ActionGrids;
-class ActionListsPanel;
-class ActionPageView;
 class BusyPointer;
 class DiscRecords;
 class DropDownButton;
 class ProgramContext;
 class RecentBackups;
 class RecordCommands;
-class ScheduleList;
-class StartPage;
 class VerifyReports;
-struct MainShell;
 struct UiGate;
+} // namespace core
+
+namespace shell {
+class ScheduleList;
+struct MainShell;
 enum class CommandButton;
+} // namespace shell
+
+namespace shell::ui {
+
+class ActionListsPanel;
+class ActionPageView;
+class StartPage;
 
 struct MainWindowParts {
-    const ProgramContext& context;
-    const UiGate& gate;
-    const ShellState& shell;
-    ActionGrids& grids;
-    ActionGridCommands& gridCommands;
-    VerifyReports& verifyReports;
-    RecentBackups& recentBackups;
-    DiscRecords& discRecords;
-    RecordCommands& recordCommands;
+    const core::ProgramContext& context;
+    const core::UiGate& gate;
+    const core::ShellState& shell;
+    core::ActionGrids& grids;
+    core::ActionGridCommands& gridCommands;
+    core::VerifyReports& verifyReports;
+    core::RecentBackups& recentBackups;
+    core::DiscRecords& discRecords;
+    core::RecordCommands& recordCommands;
     ScheduleList& scheduleList;
-    BusyPointer& busy;
+    core::BusyPointer& busy;
     WizardPageWidgets& backupSteps;
     WizardPageWidgets& restoreSteps;
 };
 
-class MainWindow final : public QMainWindow, public MainView {
+class MainWindow final : public QMainWindow, public core::MainView {
     Q_OBJECT
 
 public:
@@ -66,27 +72,27 @@ public:
     // Places for what other parts of the program add.
     StartPage* startPage() const { return startPage_; }
     ActionPageView* schedulePage() const { return schedulePage_; }
-    ActionPageView* actionPage(ActionPage page) const;
-    ActionListsPanel* actionLists(ActionPage page) const;
-    DropDownButton* commandButton(CommandButton button) const;
+    ActionPageView* actionPage(core::ActionPage page) const;
+    ActionListsPanel* actionLists(core::ActionPage page) const;
+    core::DropDownButton* commandButton(CommandButton button) const;
     QPushButton* saveJobButton() const { return saveJob_; }
     QWidget* backupDeviceButton() const { return deviceButton_; }
 
     // MainView
-    MainPage currentPage() const override;
-    void showPage(MainPage page) override;
-    int wizardStep(Wizard wizard) const override;
-    void showWizardStep(Wizard wizard, int step) override;
-    void setNextLook(ActionPage page, const NextButtonLook& look) override;
-    void setNextVisible(ActionPage page, bool visible) override;
-    void setBackEnabled(ActionPage page, bool enabled) override;
-    void setStopEnabled(ActionPage page, bool enabled) override;
-    void setStopVisible(ActionPage page, bool visible) override;
-    void setStartPageEnabled(ActionPage page, bool enabled) override;
-    void setWizardButtonsVisible(ActionPage page, bool visible) override;
-    void setProgressVisible(ActionPage page, bool visible) override;
-    void setProgressCaption(ActionPage page, const QString& caption) override;
-    void setProgressBar(ActionPage page, int percent) override;
+    core::MainPage currentPage() const override;
+    void showPage(core::MainPage page) override;
+    int wizardStep(core::Wizard wizard) const override;
+    void showWizardStep(core::Wizard wizard, int step) override;
+    void setNextLook(core::ActionPage page, const core::NextButtonLook& look) override;
+    void setNextVisible(core::ActionPage page, bool visible) override;
+    void setBackEnabled(core::ActionPage page, bool enabled) override;
+    void setStopEnabled(core::ActionPage page, bool enabled) override;
+    void setStopVisible(core::ActionPage page, bool visible) override;
+    void setStartPageEnabled(core::ActionPage page, bool enabled) override;
+    void setWizardButtonsVisible(core::ActionPage page, bool visible) override;
+    void setProgressVisible(core::ActionPage page, bool visible) override;
+    void setProgressCaption(core::ActionPage page, const QString& caption) override;
+    void setProgressBar(core::ActionPage page, int percent) override;
     bool quickEraseSelected() const override;
     void selectQuickErase() override;
     void setEraseModeEnabled(bool enabled) override;
@@ -96,8 +102,8 @@ public:
     void focusWindow() override;
     void endProgram() override;
     QSizeF screenSizeTwips() const override;
-    void placeWindow(const PlacementOnScreen& placement) override;
-    WindowPlacement currentPlacement() const override;
+    void placeWindow(const core::PlacementOnScreen& placement) override;
+    core::WindowPlacement currentPlacement() const override;
     // The window's layouts follow every size change by themselves; the vertical pass
     // puts the output panels back in their design arrangement.
     void layoutMainWindow() override;
@@ -116,10 +122,10 @@ protected:
 private:
     QWidget* buildCommandStrip();
     QWidget* buildStatusStrip();
-    ActionPageView* buildWizardPage(Wizard wizard, WizardPageWidgets& steps);
+    ActionPageView* buildWizardPage(core::Wizard wizard, WizardPageWidgets& steps);
     ActionPageView* buildErasePage();
     ActionPageView* buildSchedulePage();
-    QStackedWidget* wizardSteps(Wizard wizard) const;
+    QStackedWidget* wizardSteps(core::Wizard wizard) const;
     double twipsPerPixel() const;
     QMargins frameMargins() const;
     void placeOuter(const QRect& outer);
@@ -141,7 +147,7 @@ private:
     ActionPageView* schedulePage_ = nullptr;
     QStackedWidget* backupSteps_ = nullptr;
     QStackedWidget* restoreSteps_ = nullptr;
-    std::map<CommandButton, DropDownButton*> commandButtons_;
+    std::map<CommandButton, core::DropDownButton*> commandButtons_;
     QPushButton* saveJob_ = nullptr;
     QWidget* deviceButton_ = nullptr;
     QWidget* eraseMode_ = nullptr;
@@ -152,4 +158,4 @@ private:
     QMargins hiddenFrame_; // the frame the window had when it was hidden
 };
 
-} // namespace core
+} // namespace shell::ui

@@ -4,19 +4,19 @@
 
 #include <QMenu>
 
-namespace core {
+namespace shell::ui {
 
 namespace {
 
-QString captionWithShortcut(const MenuItem& item) {
+QString captionWithShortcut(const core::MenuItem& item) {
     // Text after a tab is shown in the menu's shortcut column.
     return item.shortcut.isEmpty() ? item.caption : item.caption + u'\t' + item.shortcut;
 }
 
 } // namespace
 
-void fillDropDown(DropDownButton& button, const MenuItems& items) {
-    for (const MenuItem& item : items) {
+void fillDropDown(core::DropDownButton& button, const core::MenuItems& items) {
+    for (const core::MenuItem& item : items) {
         if (item.isSeparator())
             button.addSeparator();
         else
@@ -24,9 +24,9 @@ void fillDropDown(DropDownButton& button, const MenuItems& items) {
     }
 }
 
-void fillMenu(QMenu& menu, const MenuItems& items, const std::function<bool(int)>& enabled,
+void fillMenu(QMenu& menu, const core::MenuItems& items, const std::function<bool(int)>& enabled,
               const std::function<void(int)>& chosen) {
-    for (const MenuItem& item : items) {
+    for (const core::MenuItem& item : items) {
         if (item.isSeparator()) {
             menu.addSeparator();
             continue;
@@ -38,7 +38,7 @@ void fillMenu(QMenu& menu, const MenuItems& items, const std::function<bool(int)
     }
 }
 
-void popUpMenu(QWidget* owner, const QString& caption, const MenuItems& items,
+void popUpMenu(QWidget* owner, const QString& caption, const core::MenuItems& items,
                const std::function<bool(int)>& enabled, const std::function<void(int)>& chosen,
                const QPoint& at) {
     QMenu menu(caption, owner);
@@ -46,4 +46,4 @@ void popUpMenu(QWidget* owner, const QString& caption, const MenuItems& items,
     menu.exec(at);
 }
 
-} // namespace core
+} // namespace shell::ui

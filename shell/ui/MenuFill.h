@@ -12,20 +12,22 @@ class QPoint;
 class QWidget;
 
 namespace core {
-
 class DropDownButton;
+} // namespace core
 
-void fillDropDown(DropDownButton& button, const MenuItems& items);
+namespace shell::ui {
+
+void fillDropDown(core::DropDownButton& button, const core::MenuItems& items);
 
 // Adds the items to a menu, each enabled as `enabled` says; a chosen item calls `chosen`
 // with its identifier.
-void fillMenu(QMenu& menu, const MenuItems& items, const std::function<bool(int)>& enabled,
+void fillMenu(QMenu& menu, const core::MenuItems& items, const std::function<bool(int)>& enabled,
               const std::function<void(int)>& chosen);
 
 // A context menu of the items, titled `caption`, popped up at the global point `at`; returns
 // once it has closed (after the chosen item's command).
-void popUpMenu(QWidget* owner, const QString& caption, const MenuItems& items,
+void popUpMenu(QWidget* owner, const QString& caption, const core::MenuItems& items,
                const std::function<bool(int)>& enabled, const std::function<void(int)>& chosen,
                const QPoint& at);
 
-} // namespace core
+} // namespace shell::ui

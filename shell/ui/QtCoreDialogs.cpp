@@ -6,24 +6,24 @@
 #include "core/ui/NoticeDialog.h"
 #include "shell/ui/StartPage.h"
 
-namespace core {
+namespace shell::ui {
 
 void QtCoreDialogs::runDefaultOptionsDialog() {
     if (!store_)
         return;
-    DefaultOptionsDialog dialog(context_, *store_, launcher_, &busy_, iconFolder_, &window_);
+    core::DefaultOptionsDialog dialog(context_, *store_, launcher_, &busy_, iconFolder_, &window_);
     dialog.exec();
 }
 
 void QtCoreDialogs::runAboutDialog() {
-    AboutDialog dialog(context_.program(), context_.settingsFile(),
-                       StartPage::logoPicture(iconFolder_), launcher_, &busy_, &window_);
+    core::AboutDialog dialog(context_.program(), context_.settingsFile(),
+                             StartPage::logoPicture(iconFolder_), launcher_, &busy_, &window_);
     dialog.exec();
 }
 
 void QtCoreDialogs::runNoticeDialog() {
-    NoticeDialog dialog(context_, StartPage::logoPicture(iconFolder_), &window_);
+    core::NoticeDialog dialog(context_, StartPage::logoPicture(iconFolder_), &window_);
     dialog.exec();
 }
 
-} // namespace core
+} // namespace shell::ui

@@ -12,34 +12,36 @@
 class QWidget;
 
 namespace core {
-
 class BusyPointer;
 class InitDataStore;
 class Launcher;
 class ProgramContext;
+} // namespace core
 
-class QtCoreDialogs final : public CoreDialogs {
+namespace shell::ui {
+
+class QtCoreDialogs final : public core::CoreDialogs {
 public:
     // iconFolder: where the dialogs' pictures are.
-    QtCoreDialogs(ProgramContext& context, Launcher& launcher, BusyPointer& busy, QWidget& window,
-                  QString iconFolder)
+    QtCoreDialogs(core::ProgramContext& context, core::Launcher& launcher, core::BusyPointer& busy,
+                  QWidget& window, QString iconFolder)
         : context_(context), launcher_(launcher), busy_(busy), window_(window),
           iconFolder_(std::move(iconFolder)) {}
 
     // The main window's settings procedures, which the default options save through.
-    void attach(InitDataStore& store) { store_ = &store; }
+    void attach(core::InitDataStore& store) { store_ = &store; }
 
     void runDefaultOptionsDialog() override;
     void runAboutDialog() override;
     void runNoticeDialog() override;
 
 private:
-    ProgramContext& context_;
-    Launcher& launcher_;
-    BusyPointer& busy_;
+    core::ProgramContext& context_;
+    core::Launcher& launcher_;
+    core::BusyPointer& busy_;
     QWidget& window_;
     QString iconFolder_;
-    InitDataStore* store_ = nullptr;
+    core::InitDataStore* store_ = nullptr;
 };
 
-} // namespace core
+} // namespace shell::ui

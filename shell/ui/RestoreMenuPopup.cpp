@@ -6,19 +6,19 @@
 
 #include <QWidget>
 
-namespace core {
+namespace shell::ui {
 
 void bindRestoreMenu(WizardPageWidgets& restoreSteps, QWidget& owner,
                      RestoreMenuCommands& commands) {
     QObject::connect(
         &restoreSteps, &WizardPageWidgets::contextMenuRequested, &owner,
         [&owner, &commands](const QPoint& at) {
-            const DisabledRestoreItems disabled = commands.opening();
+            const core::DisabledRestoreItems disabled = commands.opening();
             popUpMenu(
-                &owner, restoreMenuCaption(), restoreMenuItems(),
-                [&](int id) { return !disabled.count(static_cast<RestoreMenuItem>(id)); },
-                [&](int id) { commands.chosen(static_cast<RestoreMenuItem>(id)); }, at);
+                &owner, core::restoreMenuCaption(), core::restoreMenuItems(),
+                [&](int id) { return !disabled.count(static_cast<core::RestoreMenuItem>(id)); },
+                [&](int id) { commands.chosen(static_cast<core::RestoreMenuItem>(id)); }, at);
         });
 }
 
-} // namespace core
+} // namespace shell::ui

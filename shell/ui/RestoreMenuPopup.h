@@ -4,9 +4,12 @@
 
 class QWidget;
 
-namespace core {
-
+namespace shell {
 class RestoreMenuCommands;
+} // namespace shell
+
+namespace shell::ui {
+
 class WizardPageWidgets;
 
 // From now on a right click on the restore page's tree pops the menu up over `owner`, with
@@ -14,4 +17,4 @@ class WizardPageWidgets;
 void bindRestoreMenu(WizardPageWidgets& restoreSteps, QWidget& owner,
                      RestoreMenuCommands& commands);
 
-} // namespace core
+} // namespace shell::ui

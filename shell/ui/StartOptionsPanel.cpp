@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace core {
+namespace shell::ui {
 
 StartOptionsPanel::StartOptionsPanel(const QString& deviceIcon, QWidget* parent)
     : QWidget(parent), playSound_(new QCheckBox(QStringLiteral("Play sound to call attention"))),
@@ -74,4 +74,4 @@ bool StartOptionsPanel::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace core
+} // namespace shell::ui

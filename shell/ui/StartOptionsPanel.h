@@ -9,7 +9,7 @@ class QCheckBox;
 class QLabel;
 class QToolButton;
 
-namespace core {
+namespace shell::ui {
 
 class StartOptionsPanel final : public QWidget {
     Q_OBJECT
@@ -41,4 +41,4 @@ private:
     QToolButton* setDevice_;
 };
 
-} // namespace core
+} // namespace shell::ui

@@ -19,7 +19,7 @@
 
 #include <map>
 
-namespace core {
+namespace shell::ui {
 
 namespace {
 
@@ -30,7 +30,7 @@ constexpr int kPaneChars = 34;
 // The lists stand this far in from the panel beside the pane and from the page's bottom.
 constexpr int kListMargin = 11;
 
-QWidget* listUnderButton(QWidget* button, GridView* view, double designLines) {
+QWidget* listUnderButton(QWidget* button, core::GridView* view, double designLines) {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -60,29 +60,29 @@ QString iconFile(const QString& iconFolder, const QString& iconKey) {
 
 } // namespace
 
-StartPage::StartPage(RecentBackups& recentBackups, DiscRecords& discRecords,
-                     RecordCommands& commands, ScheduleList& scheduleList,
+StartPage::StartPage(core::RecentBackups& recentBackups, core::DiscRecords& discRecords,
+                     core::RecordCommands& commands, ScheduleList& scheduleList,
                      const QString& iconFolder, QWidget* parent)
-    : QWidget(parent), taskPane_(new TaskPane),
+    : QWidget(parent), taskPane_(new core::TaskPane),
       options_(new StartOptionsPanel(iconFolder + QStringLiteral("/device.svg"))),
-      recent_(new GridView(recentBackups)), discs_(new GridView(discRecords)),
-      schedule_(new GridView(scheduleList)),
-      scheduleButton_(new DropDownButton(commandButtonCaption(CommandButton::Schedule))) {
+      recent_(new core::GridView(recentBackups)), discs_(new core::GridView(discRecords)),
+      schedule_(new core::GridView(scheduleList)),
+      scheduleButton_(new core::DropDownButton(commandButtonCaption(CommandButton::Schedule))) {
     buildExplorerBar(iconFolder);
 
     auto* right = new QVBoxLayout;
     right->setContentsMargins(kListMargin, 0, kListMargin, kListMargin);
     right->setSpacing(10);
     right->addWidget(buildLogoPanel(iconFolder));
-    right->addWidget(
-        listUnderButton(new RecordButton(commands, RecordButton::List::RecentBackups, recent_),
-                        recent_, kRecentLines));
+    right->addWidget(listUnderButton(
+        new core::RecordButton(commands, core::RecordButton::List::RecentBackups, recent_), recent_,
+        kRecentLines));
     fillDropDown(*scheduleButton_, commandButtonItems(CommandButton::Schedule));
     right->addWidget(listUnderButton(scheduleButton_, schedule_, kScheduleLines));
-    right->addWidget(
-        listUnderButton(new RecordButton(commands, RecordButton::List::DiscRecords, discs_), discs_,
-                        0),
-        1);
+    right->addWidget(listUnderButton(new core::RecordButton(
+                                         commands, core::RecordButton::List::DiscRecords, discs_),
+                                     discs_, 0),
+                     1);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -90,8 +90,10 @@ StartPage::StartPage(RecentBackups& recentBackups, DiscRecords& discRecords,
     layout->addWidget(taskPane_);
     layout->addLayout(right, 1);
 
-    connect(recent_, &GridView::rowDoubleClicked, &commands, &RecordCommands::recentRowOpened);
-    connect(&discRecords, &DiscRecords::backgroundChanged, discs_, &GridView::setBackgroundPicture);
+    connect(recent_, &core::GridView::rowDoubleClicked, &commands,
+            &core::RecordCommands::recentRowOpened);
+    connect(&discRecords, &core::DiscRecords::backgroundChanged, discs_,
+            &core::GridView::setBackgroundPicture);
 }
 
 QString StartPage::logoPicture(const QString& iconFolder) {
@@ -145,4 +147,4 @@ QWidget* StartPage::buildLogoPanel(const QString& iconFolder) {
     return panel;
 }
 
-} // namespace core
+} // namespace shell::ui

@@ -9,30 +9,37 @@
 class QLabel;
 
 namespace core {
-
 class DiscRecords;
 class DropDownButton;
 class GridView;
 class RecentBackups;
 class RecordCommands;
-class ScheduleList;
-class StartOptionsPanel;
 class TaskPane;
+} // namespace core
+
+namespace shell {
+class ScheduleList;
+} // namespace shell
+
+namespace shell::ui {
+
+class StartOptionsPanel;
 
 class StartPage final : public QWidget {
     Q_OBJECT
 
 public:
     // iconFolder: where the pictures of the pane and the logo are.
-    StartPage(RecentBackups& recentBackups, DiscRecords& discRecords, RecordCommands& commands,
-              ScheduleList& scheduleList, const QString& iconFolder, QWidget* parent = nullptr);
+    StartPage(core::RecentBackups& recentBackups, core::DiscRecords& discRecords,
+              core::RecordCommands& commands, ScheduleList& scheduleList, const QString& iconFolder,
+              QWidget* parent = nullptr);
 
-    TaskPane* taskPane() const { return taskPane_; }
+    core::TaskPane* taskPane() const { return taskPane_; }
     StartOptionsPanel* optionsPanel() const { return options_; }
-    GridView* recentView() const { return recent_; }
-    GridView* discView() const { return discs_; }
-    GridView* scheduleView() const { return schedule_; }
-    DropDownButton* scheduleButton() const { return scheduleButton_; }
+    core::GridView* recentView() const { return recent_; }
+    core::GridView* discView() const { return discs_; }
+    core::GridView* scheduleView() const { return schedule_; }
+    core::DropDownButton* scheduleButton() const { return scheduleButton_; }
 
     // The picture of the logo, which the notice and the about box show too.
     static QString logoPicture(const QString& iconFolder);
@@ -41,12 +48,12 @@ private:
     void buildExplorerBar(const QString& iconFolder);
     QWidget* buildLogoPanel(const QString& iconFolder);
 
-    TaskPane* taskPane_;
+    core::TaskPane* taskPane_;
     StartOptionsPanel* options_;
-    GridView* recent_;
-    GridView* discs_;
-    GridView* schedule_;
-    DropDownButton* scheduleButton_;
+    core::GridView* recent_;
+    core::GridView* discs_;
+    core::GridView* schedule_;
+    core::DropDownButton* scheduleButton_;
 };
 
-} // namespace core
+} // namespace shell::ui

@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-namespace core {
+namespace shell::ui {
 
 TrayHost::TrayHost(const QIcon& icon, QObject* parent)
     : QObject(parent), icon_(icon), menu_(new QMenu) {
@@ -24,7 +24,7 @@ void TrayHost::bind(TrayController& tray) {
 
 void TrayHost::buildMenu() {
     QMenu* target = menu_;
-    for (const MenuItem& item : trayMenuItems()) {
+    for (const core::MenuItem& item : trayMenuItems()) {
         if (item.isSeparator()) {
             menu_->addSeparator();
             target = menu_;
@@ -51,7 +51,7 @@ void TrayHost::menuOpening() {
     if (!tray_)
         return;
     for (const auto& [item, action] : actions_) {
-        const ItemState state = tray_->menuItemState(item);
+        const core::ItemState state = tray_->menuItemState(item);
         action->setEnabled(state.enabled);
         action->setVisible(state.visible);
     }
@@ -90,4 +90,4 @@ void TrayHost::hideIcon() {
         trayIcon_->hide();
 }
 
-} // namespace core
+} // namespace shell::ui

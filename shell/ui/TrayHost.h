@@ -15,11 +15,13 @@ class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
-namespace core {
-
+namespace shell {
 class TrayController;
+} // namespace shell
 
-class TrayHost final : public QObject, public TrayIcon {
+namespace shell::ui {
+
+class TrayHost final : public QObject, public core::TrayIcon {
     Q_OBJECT
 
 public:
@@ -48,4 +50,4 @@ private:
     TrayController* tray_ = nullptr;
 };
 
-} // namespace core
+} // namespace shell::ui

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
-namespace core {
+namespace shell::ui {
 
 namespace {
 
@@ -27,7 +27,7 @@ bool canPlaceWindows() {
 
 double windowTwipsPerPixel(const QWidget& window) {
     const QScreen* shown = screenOf(window);
-    return twipsPerPixelAt(shown ? shown->logicalDotsPerInchX() : 96.0);
+    return core::twipsPerPixelAt(shown ? shown->logicalDotsPerInchX() : 96.0);
 }
 
 QSizeF screenSizeTwipsOf(const QWidget& window) {
@@ -37,7 +37,7 @@ QSizeF screenSizeTwipsOf(const QWidget& window) {
     return QSizeF(shown->geometry().size()) * windowTwipsPerPixel(window);
 }
 
-void placeWindowOnScreen(QWidget& window, const PlacementOnScreen& placement) {
+void placeWindowOnScreen(QWidget& window, const core::PlacementOnScreen& placement) {
     const double perPixel = windowTwipsPerPixel(window);
     const QRectF& twips = placement.boundsTwips;
     const QRect outer(qRound(twips.x() / perPixel), qRound(twips.y() / perPixel),
@@ -53,8 +53,8 @@ void placeWindowOnScreen(QWidget& window, const PlacementOnScreen& placement) {
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 
-WindowPlacement windowPlacementOnScreen(const QWidget& window) {
-    WindowPlacement placement;
+core::WindowPlacement windowPlacementOnScreen(const QWidget& window) {
+    core::WindowPlacement placement;
     const Qt::WindowStates states = window.windowState();
     placement.State = states & Qt::WindowMinimized ? 1 : states & Qt::WindowMaximized ? 2 : 0;
     QRect inner = placement.State == 0 ? window.geometry() : window.normalGeometry();
@@ -71,4 +71,4 @@ WindowPlacement windowPlacementOnScreen(const QWidget& window) {
     return placement;
 }
 
-} // namespace core
+} // namespace shell::ui

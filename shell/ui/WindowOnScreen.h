@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace core {
+namespace shell::ui {
 
 // Only where the platform lets a program place its windows (not on Wayland).
 bool canPlaceWindows();
@@ -24,10 +24,10 @@ QSizeF screenSizeTwipsOf(const QWidget& window);
 
 // Outer bounds in twips from the screen's corner, then maximised when asked. Where the
 // platform does not let a program place its windows (Wayland), only the size is set.
-void placeWindowOnScreen(QWidget& window, const PlacementOnScreen& placement);
+void placeWindowOnScreen(QWidget& window, const core::PlacementOnScreen& placement);
 
 // The window's outer bounds in twips (its normal bounds while maximised or minimised) and
 // its state: 0 normal, 1 minimised, 2 maximised.
-WindowPlacement windowPlacementOnScreen(const QWidget& window);
+core::WindowPlacement windowPlacementOnScreen(const QWidget& window);
 
-} // namespace core
+} // namespace shell::ui

@@ -12,7 +12,7 @@
 class QHeaderView;
 class QWidget;
 
-namespace core {
+namespace shell::ui {
 
 class WizardPageWidgets : public QObject {
     Q_OBJECT
@@ -43,4 +43,4 @@ signals:
     void helpRequested(const QString& topic);
 };
 
-} // namespace core
+} // namespace shell::ui

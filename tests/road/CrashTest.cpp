@@ -6,8 +6,8 @@
 // file as it was, and a new Backup plans afresh and writes the set from disc 1.
 
 #include "core/program/ProgramWide.h"
-#include "tests/app/ProgramFixture.h"
-#include "tests/app/RunningProgram.h"
+#include "tests/vorkan2/ProgramFixture.h"
+#include "tests/vorkan2/RunningProgram.h"
 
 #include "core/program/ProgramContext.h"
 #include "core/program/UiGate.h"
@@ -35,6 +35,8 @@ namespace roadtest {
 namespace {
 
 using namespace core;
+using namespace shell;
+using namespace shell::ui;
 
 // Names the folder of the crash test to its child process; the child case runs only then.
 constexpr const char* kChildFolderVariable = "SUITE_CRASH_CHILD_FOLDER";
@@ -52,7 +54,7 @@ void loadBlankCdAndPressOk(drives::ui::LoadDiscDialog& dialog) {
 }
 
 // The saved job opened on the backup page and the wizard at its ready step.
-void openJobAtTheReadyStep(apptest::RunningProgram& run, const QString& jobFile) {
+void openJobAtTheReadyStep(vorkan2test::RunningProgram& run, const QString& jobFile) {
     run.choose(CommandButton::Action, kTaskBackup);
     run.shell().services.job.openJobFile(jobFile);
     ASSERT_EQ(run.program->jobModule().job.contents().count(), 2);
@@ -66,13 +68,13 @@ TEST(CrashChild, BacksUpUntilThePromptAfterTheFirstDisc) {
     const QString folder = qEnvironmentVariable(kChildFolderVariable);
     if (folder.isEmpty())
         GTEST_SKIP() << "the child of CrashTest: it runs only in the process that test starts";
-    apptest::RunningProgram run(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    vorkan2test::RunningProgram run(qEnvironmentVariable("XDG_RUNTIME_DIR"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.window().isVisible(); }, 60000));
     openJobAtTheReadyStep(run, folder + u'/' + kJobFileName);
     if (HasFatalFailure())
         return;
 
-    apptest::LoadDiscPrompts user([&](int number, drives::ui::LoadDiscDialog& dialog) {
+    vorkan2test::LoadDiscPrompts user([&](int number, drives::ui::LoadDiscDialog& dialog) {
         if (number == 1) {
             loadBlankCdAndPressOk(dialog);
             return;
@@ -121,11 +123,11 @@ QStringList namesAndResults(const std::vector<VerifyReportRow>& report) {
     return rows;
 }
 
-class CrashTest : public apptest::ProgramTest {
+class CrashTest : public vorkan2test::ProgramTest {
 protected:
     CrashTest() {
         QDir().mkpath(dataFolder());
-        apptest::configureRecorder(settingsFile()); // single-drive mode with E
+        vorkan2test::configureRecorder(settingsFile()); // single-drive mode with E
         IniFile settings = IniFile::load(settingsFile());
         settings.setValue(QStringLiteral("Backup"), QStringLiteral("Notice"), QStringLiteral("1"));
         EXPECT_TRUE(settings.save(settingsFile()));
@@ -255,8 +257,8 @@ TEST_F(CrashTest, AProgramKilledBetweenDiscsLeavesWholeRecordsAndANewBackupStart
         QDir(paths.dataFolder()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files).isEmpty());
 
     // The program starts again: the lock is taken over, the records load without a word.
-    apptest::MessageBoxAnswers answers;
-    apptest::RunningProgram run(runtimeFolder());
+    vorkan2test::MessageBoxAnswers answers;
+    vorkan2test::RunningProgram run(runtimeFolder());
     EXPECT_TRUE(run.instance.isHeld());
     EXPECT_TRUE(run.instance.isListening());
     ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
@@ -268,7 +270,7 @@ TEST_F(CrashTest, AProgramKilledBetweenDiscsLeavesWholeRecordsAndANewBackupStart
     // the killed run's, which the clock must have passed) and the set written from disc 1.
     ASSERT_TRUE(waitUntil([&] { return std::time(nullptr) > killedBackupTime; }, 5000));
     QStringList fromDiscs; // the disc each prompt offered to burn first
-    apptest::LoadDiscPrompts user([&](int, drives::ui::LoadDiscDialog& dialog) {
+    vorkan2test::LoadDiscPrompts user([&](int, drives::ui::LoadDiscDialog& dialog) {
         fromDiscs << dialog.fromList()->currentText();
         loadBlankCdAndPressOk(dialog);
     });

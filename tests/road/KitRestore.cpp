@@ -1,7 +1,7 @@
 #include "KitRestore.h"
 
+#include "tests/mendloft/RunningKit.h"
 #include "tests/restore/DiscImageLoading.h"
-#include "tests/restoreapp/RunningKit.h"
 
 #include "core/grids/OutputGrid.h"
 #include "core/grids/RestoreErrorGrid.h"
@@ -49,12 +49,12 @@ KitRestoreRun restoreWithKit(const QString& runtimeFolder, const fs::path& emula
     KitRestoreRun out;
     kittest::RunningKit run(runtimeFolder);
     // The device settings as Mendloft.dat gives them: OK.
-    apptest::NextDialog devices(
+    vorkan2test::NextDialog devices(
         [](QDialog& dialog) { static_cast<drives::ui::DeviceDialog&>(dialog).okButton()->click(); },
-        apptest::driveListsFilled);
+        vorkan2test::driveListsFilled);
 
     // The user of the load-disc dialog: the discs it names into E and F, in their order, then OK.
-    apptest::LoadDiscPrompts user([&](int number, drives::ui::LoadDiscDialog& dialog) {
+    vorkan2test::LoadDiscPrompts user([&](int number, drives::ui::LoadDiscDialog& dialog) {
         const QString prompt = dialog.promptLabel()->text();
         static const QRegularExpression label(QStringLiteral("Backup #(\\d+)"));
         std::vector<int> discs;
@@ -70,7 +70,7 @@ KitRestoreRun restoreWithKit(const QString& runtimeFolder, const fs::path& emula
         dialog.okButton()->click();
     });
 
-    apptest::MessageBoxAnswers answers;
+    vorkan2test::MessageBoxAnswers answers;
     answers.script = {QMessageBox::Yes}; // restore every item
     run.afterDeviceSettings(devices, [&] {
         EXPECT_EQ(run.context.devices().deviceMode, 1);
@@ -82,16 +82,16 @@ KitRestoreRun restoreWithKit(const QString& runtimeFolder, const fs::path& emula
             .panel()
             ->button(restore::ui::RestoreIndexPanel::Button::ReadIndex)
             ->click();
-        if (!apptest::waitUntil([&] { return page.tree().rowCount() > 0; })) {
+        if (!vorkan2test::waitUntil([&] { return page.tree().rowCount() > 0; })) {
             ADD_FAILURE() << "the kit read no index";
             run.window().close();
             return;
         }
-        core::ActionPageView* view = run.window().page();
+        shell::ui::ActionPageView* view = run.window().page();
         view->nextButton()->click();
         EXPECT_EQ(view->nextButton()->text(), QStringLiteral("Res&tore"));
         view->nextButton()->click();
-        out.finished = apptest::waitUntil(
+        out.finished = vorkan2test::waitUntil(
             [&] {
                 const QStringList events = run.events();
                 return !run.gate().actionBusy &&
@@ -101,7 +101,7 @@ KitRestoreRun restoreWithKit(const QString& runtimeFolder, const fs::path& emula
             kRestoreTimeoutMs);
         run.window().close();
     });
-    EXPECT_EQ(apptest::runEventLoop(kRestoreTimeoutMs + 60'000), 0);
+    EXPECT_EQ(vorkan2test::runEventLoop(kRestoreTimeoutMs + 60'000), 0);
 
     auto* lists = run.window().actionLists();
     if (const auto* output = dynamic_cast<const core::OutputGrid*>(&lists->outputView()->grid()))

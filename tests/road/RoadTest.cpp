@@ -18,8 +18,8 @@
 #include "RoadBackup.h"
 #include "RoadFolders.h"
 
+#include "tests/mendloft/RunningKit.h"
 #include "tests/restore/TreeFingerprint.h"
-#include "tests/restoreapp/RunningKit.h"
 #include "tests/support/IsoInfo.h"
 
 #include "core/records/RecentBackupRecord.h"

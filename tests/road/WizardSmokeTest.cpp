@@ -4,8 +4,8 @@
 // with blank discs in the drives, which writes the one disc. There is no tray offscreen: the
 // window is shown at the start and closing it ends the program.
 
-#include "tests/app/ProgramFixture.h"
-#include "tests/app/RunningProgram.h"
+#include "tests/vorkan2/ProgramFixture.h"
+#include "tests/vorkan2/RunningProgram.h"
 
 #include "core/interfaces/ContextMenus.h"
 #include "core/settings/IniFile.h"
@@ -21,11 +21,13 @@ namespace roadtest {
 namespace {
 
 using namespace core;
+using namespace shell;
+using namespace shell::ui;
 
-class WizardSmokeTest : public apptest::ProgramTest {
+class WizardSmokeTest : public vorkan2test::ProgramTest {
 protected:
     void SetUp() override {
-        apptest::ProgramTest::SetUp();
+        vorkan2test::ProgramTest::SetUp();
         addRecorder('F', "dvd-rw");
         QDir().mkpath(dataFolder());
         IniFile ini = IniFile::load(settingsFile());
@@ -59,7 +61,7 @@ void tickAndAdd(QDialog& dialog, const QString& folder) {
     selector.showFolder(QFileInfo(folder).absolutePath());
     job::ui::TickableFilesModel& files = selector.files();
     int item = -1;
-    ASSERT_TRUE(apptest::waitUntil([&] {
+    ASSERT_TRUE(vorkan2test::waitUntil([&] {
         for (int i = 0; i < files.itemCount(); ++i)
             if (files.itemPath(i) == folder)
                 item = i;
@@ -73,7 +75,7 @@ void tickAndAdd(QDialog& dialog, const QString& folder) {
 }
 
 TEST_F(WizardSmokeTest, TheBackupWizardWalksToBackupAndWritesTheDisc) {
-    apptest::RunningProgram run(runtimeFolder());
+    vorkan2test::RunningProgram run(runtimeFolder());
     // No tray: the window shows itself at the start.
     ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
     EXPECT_FALSE(run.shell().tray.iconShown());
@@ -85,8 +87,8 @@ TEST_F(WizardSmokeTest, TheBackupWizardWalksToBackupAndWritesTheDisc) {
     EXPECT_EQ(run.window().wizardStep(Wizard::Backup), kEditStep);
     job::JobModule& module = run.program->jobModule();
     EXPECT_EQ(module.job.options().jobName, QStringLiteral("New Backup"));
-    apptest::NextDialog selector([&](QDialog& dialog) { tickAndAdd(dialog, tree); },
-                                 QStringLiteral("Hoardwell to DVD - Backup Item Selector"));
+    vorkan2test::NextDialog selector([&](QDialog& dialog) { tickAndAdd(dialog, tree); },
+                                     QStringLiteral("Hoardwell to DVD - Backup Item Selector"));
     run.shell().commands.backupMenuChosen(BackupMenuItem::SelectItem);
     ASSERT_TRUE(selector.done);
     ASSERT_EQ(module.job.contents().count(), 1);
@@ -117,7 +119,7 @@ TEST_F(WizardSmokeTest, TheBackupWizardWalksToBackupAndWritesTheDisc) {
     const emu::Emulator emulator(dir.path() / "emulator");
     for (char letter : {'E', 'F'})
         emulator.open(letter)->insert(emu::MediumSource::blank(emu::MediumKind::DvdR));
-    apptest::LoadDiscUser user(run.gate(), 1);
+    vorkan2test::LoadDiscUser user(run.gate(), 1);
     backup->click();
     EXPECT_EQ(user.prompts.size(), 1);
     const TextGrid& output = run.window().actionLists(ActionPage::Backup)->outputView()->grid();
@@ -141,10 +143,10 @@ TEST_F(WizardSmokeTest, TheBackupWizardWalksToBackupAndWritesTheDisc) {
     EXPECT_FALSE(run.gate().actionBusy || run.gate().taskInProgress || run.gate().modalDialogOpen);
 
     // Closing the window asks about the unsaved job; No ends the program.
-    apptest::MessageBoxAnswers answers;
+    vorkan2test::MessageBoxAnswers answers;
     answers.script = {QMessageBox::No};
     QTimer::singleShot(0, [&] { run.window().close(); });
-    EXPECT_EQ(apptest::runEventLoop(), 0);
+    EXPECT_EQ(vorkan2test::runEventLoop(), 0);
     EXPECT_EQ(answers.texts,
               QStringList{QStringLiteral("Do you want to save the change of current backup job?")});
     EXPECT_TRUE(run.shell().main.isUnloaded());

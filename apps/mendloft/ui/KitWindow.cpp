@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
-namespace restoreapp::ui {
+namespace mendloft::ui {
 
 namespace {
 
@@ -43,23 +43,24 @@ QLabel* titleBar(const QString& title) {
 KitWindow::KitWindow(const KitWindowParts& parts, QWidget* parent)
     : QMainWindow(parent), context_(parts.context), shell_(parts.shell),
       title_(titleBar(parts.context.appTitle())),
-      page_(new core::ActionPageView(QStringLiteral("Restore from Disc"), {true, true})),
+      page_(new shell::ui::ActionPageView(QStringLiteral("Restore from Disc"), {true, true})),
       steps_(new QStackedWidget),
-      lists_(new core::ActionListsPanel(core::ActionPage::Restore, parts.grids, parts.gridCommands,
-                                        parts.verifyReports, parts.busy)) {
-    const double perPixel = core::windowTwipsPerPixel(*this);
+      lists_(new shell::ui::ActionListsPanel(core::ActionPage::Restore, parts.grids,
+                                             parts.gridCommands, parts.verifyReports, parts.busy)) {
+    const double perPixel = shell::ui::windowTwipsPerPixel(*this);
     setMinimumSize(qCeil(kMinimumWidthTwips / perPixel), qCeil(kMinimumHeightTwips / perPixel));
     const QString icons = context_.resourceFolder() + QStringLiteral("/icons/");
     setWindowIcon(QIcon(icons + QStringLiteral("restore.svg")));
 
     steps_->addWidget(
-        core::ActionPageView::stepPage(QStringLiteral("Step &1. Read Index and Select Files"),
-                                       parts.restoreSteps.stepWidget(core::kEditStep)));
-    steps_->addWidget(core::ActionPageView::stepPage(
+        shell::ui::ActionPageView::stepPage(QStringLiteral("Step &1. Read Index and Select Files"),
+                                            parts.restoreSteps.stepWidget(core::kEditStep)));
+    steps_->addWidget(shell::ui::ActionPageView::stepPage(
         QString(), parts.restoreSteps.stepWidget(core::kHiddenStep)));
-    steps_->addWidget(core::ActionPageView::stepPage(QStringLiteral("Step &2. Restore"), lists_));
+    steps_->addWidget(
+        shell::ui::ActionPageView::stepPage(QStringLiteral("Step &2. Restore"), lists_));
     page_->setContent(steps_);
-    core::bindRestoreMenu(parts.restoreSteps, *this, parts.restoreMenu);
+    shell::ui::bindRestoreMenu(parts.restoreSteps, *this, parts.restoreMenu);
     page_->startPageButton()->setText(QStringLiteral("&About"));
     page_->setNextIcons({{core::NextIcon::Next, QIcon(icons + QStringLiteral("next.svg"))},
                          {core::NextIcon::Restore, QIcon(icons + QStringLiteral("restore.svg"))}});
@@ -159,15 +160,15 @@ void KitWindow::endProgram() {
 }
 
 QSizeF KitWindow::screenSizeTwips() const {
-    return core::screenSizeTwipsOf(*this);
+    return shell::ui::screenSizeTwipsOf(*this);
 }
 
 void KitWindow::placeWindow(const core::PlacementOnScreen& placement) {
-    core::placeWindowOnScreen(*this, placement);
+    shell::ui::placeWindowOnScreen(*this, placement);
 }
 
 core::WindowPlacement KitWindow::currentPlacement() const {
-    return core::windowPlacementOnScreen(*this);
+    return shell::ui::windowPlacementOnScreen(*this);
 }
 
 void KitWindow::layoutMainWindow() {
@@ -197,4 +198,4 @@ void KitWindow::closeEvent(QCloseEvent* event) {
     endProgram();
 }
 
-} // namespace restoreapp::ui
+} // namespace mendloft::ui

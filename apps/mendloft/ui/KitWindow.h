@@ -18,19 +18,27 @@ class QStackedWidget;
 namespace core {
 class ActionGridCommands;
 class ActionGrids;
-class ActionListsPanel;
-class ActionPageView;
 class BusyPointer;
 class ProgramContext;
-class RestoreMenuCommands;
 class VerifyReports;
-class WizardPageWidgets;
 struct ShellState;
 } // namespace core
 
-namespace restoreapp {
+namespace shell {
+class RestoreMenuCommands;
+} // namespace shell
 
+namespace shell::ui {
+class ActionListsPanel;
+class ActionPageView;
+class WizardPageWidgets;
+} // namespace shell::ui
+
+namespace mendloft {
 class KitWindowRules;
+} // namespace mendloft
+
+namespace mendloft::ui {
 
 struct KitWindowParts {
     const core::ProgramContext& context;
@@ -39,11 +47,9 @@ struct KitWindowParts {
     core::ActionGridCommands& gridCommands;
     core::VerifyReports& verifyReports;
     core::BusyPointer& busy;
-    core::WizardPageWidgets& restoreSteps;
-    core::RestoreMenuCommands& restoreMenu;
+    shell::ui::WizardPageWidgets& restoreSteps;
+    shell::RestoreMenuCommands& restoreMenu;
 };
-
-namespace ui {
 
 class KitWindow final : public QMainWindow, public core::MainView {
     Q_OBJECT
@@ -56,8 +62,8 @@ public:
     // the window loads.
     void bind(KitWindowRules& rules);
 
-    core::ActionPageView* page() const { return page_; }
-    core::ActionListsPanel* actionLists() const { return lists_; }
+    shell::ui::ActionPageView* page() const { return page_; }
+    shell::ui::ActionListsPanel* actionLists() const { return lists_; }
     QLabel* titleLabel() const { return title_; }
     QPushButton* aboutButton() const;
 
@@ -104,10 +110,9 @@ private:
     const core::ShellState& shell_;
     KitWindowRules* rules_ = nullptr;
     QLabel* title_;
-    core::ActionPageView* page_;
+    shell::ui::ActionPageView* page_;
     QStackedWidget* steps_;
-    core::ActionListsPanel* lists_;
+    shell::ui::ActionListsPanel* lists_;
 };
 
-} // namespace ui
-} // namespace restoreapp
+} // namespace mendloft::ui

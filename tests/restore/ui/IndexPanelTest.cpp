@@ -169,7 +169,7 @@ TEST_F(IndexPanel, TheTooltipFollowsTheCurrentCell) {
 }
 
 TEST_F(IndexPanel, TheTreePopsThePagesMenuUp) {
-    QSignalSpy menu(&widgets, &core::WizardPageWidgets::contextMenuRequested);
+    QSignalSpy menu(&widgets, &shell::ui::WizardPageWidgets::contextMenuRequested);
     emit view().customContextMenuRequested(QPoint(5, 5));
     EXPECT_EQ(menu.count(), 1);
     EXPECT_EQ(widgets.stepWidget(core::kReadyStep), nullptr);
