@@ -69,18 +69,6 @@ MessageAnswer CorePlanMessages::showMessage(const std::string& text, const std::
 bool ActionRunFlags::stopRequested() const {
     return run_.stopRequested();
 }
-void ActionRunFlags::requestStop() {
-    run_.requestStop();
-}
-bool ActionRunFlags::limitExceeded() const {
-    return limitExceeded_;
-}
-void ActionRunFlags::setLimitExceeded() {
-    limitExceeded_ = true;
-}
-void ActionRunFlags::setOperationDone() {
-    run_.finishStep(0);
-}
 
 bool StoreArchiveAttributes::hasArchiveAttribute(const std::string& path,
                                                  const base::FileStamp& stamp) {

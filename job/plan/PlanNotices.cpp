@@ -27,22 +27,17 @@ void PlanNotices::backupEvent(const std::string& line) const {
 void PlanNotices::rowLimit() const {
     backupEvent("*" + kRowLimitText);
     stopMessage(kRowLimitText);
-    host_.flags.setOperationDone();
 }
 
 void PlanNotices::discLimit() const {
     backupEvent("*" + kDiscLimitText);
     stopMessage(kDiscLimitText);
-    host_.flags.requestStop();
-    host_.flags.setLimitExceeded();
 }
 
 void PlanNotices::indexFailure(std::string_view reason) const {
     const std::string text = "The backup index could not be written: " + std::string(reason);
     backupEvent("*" + text);
     stopMessage(text);
-    host_.flags.requestStop();
-    host_.flags.setLimitExceeded();
 }
 
 void PlanNotices::sourceNotFound(std::string_view path) const {
