@@ -203,6 +203,8 @@ void BackupAction::burnBackupDiscs(core::ActionRun& run) {
     request.discTypeName = job::discTypeName(options.discType);
     request.discNote = DiscNote;
     LoadDiscAnswer answer = s_.discPrompt.promptLoadDisc(request);
+    if (answer.cancelled)
+        run.requestStop();
     run.clearFailedDiscs();
 
     BackupDiscWriter writer(s_, b_, run_, run);
@@ -242,6 +244,8 @@ void BackupAction::burnBackupDiscs(core::ActionRun& run) {
         request.variant = PromptVariant::NextBackupDisc;
         request.discsWritten = run_.lastDiscWritten;
         answer = s_.discPrompt.promptLoadDisc(request);
+        if (answer.cancelled)
+            run.requestStop();
     }
 }
 

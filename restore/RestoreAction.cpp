@@ -190,8 +190,10 @@ void RestoreAction::restoreFromDiscs(core::ActionRun& run) {
     request.restoreDone = run_.discsDone;
     const QString indexPath = s_.lastIndexPath();
     if (!skipFirstPrompt(run_.RestoreDisc, s_.context.devices().deviceMode,
-                         !indexPath.isEmpty() && core::fileExists(indexPath)))
-        s_.discPrompt.promptLoadDisc(request);
+                         !indexPath.isEmpty() && core::fileExists(indexPath))) {
+        if (s_.discPrompt.promptLoadDisc(request).cancelled)
+            run.requestStop();
+    }
 
     run.clearFailedDiscs();
     // A skipped split file stopped on a later disc than its first goes on where it stopped; a
@@ -229,7 +231,8 @@ void RestoreAction::restoreFromDiscs(core::ActionRun& run) {
             return;
         }
         request.restoreDone = run_.discsDone;
-        s_.discPrompt.promptLoadDisc(request);
+        if (s_.discPrompt.promptLoadDisc(request).cancelled)
+            run.requestStop();
     }
 }
 
