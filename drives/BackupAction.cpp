@@ -227,7 +227,7 @@ void BackupAction::burnBackupDiscs(core::ActionRun& run) {
         writer.burnLoadedDiscs();
         s_.view.setStopEnabled(kPage, false);
         s_.pump.processEvents();
-        if (run.stopRequested() || run.aborted() != 0)
+        if (run.stopRequested() || run.stepFailed())
             return;
         core::playCompletionSound(s_.context, s_.sound);
         // Finished only once every disc of the plan is written, in whatever order.

@@ -316,7 +316,7 @@ BackupDiscWriter::Preparation BackupDiscWriter::prepareDisc(Disc& disc) {
         Preparation erased = Preparation::Ready;
         if (!startEraseDisc(engine, true))
             erased = Preparation::Refused;
-        else if (waitForOperationDone(actionRun_, s_.pump) != 0)
+        else if (waitForOperationDone(actionRun_, s_.pump) != core::StepEnd::Succeeded)
             erased = Preparation::Refused;
         else if (!actionRun_.stopRequested())
             s_.eventLog.logEvent(disc.needsFormat ? QStringLiteral("Disc formatted successfully.")
@@ -375,18 +375,18 @@ void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t ima
         fail(disc, QStringLiteral("Error: Data buffer allocated failed."));
     } else if (actionRun_.stopRequested()) {
         disc.record.note = kStopped;
-    } else if (actionRun_.aborted() != 0) {
+    } else if (actionRun_.stepFailed()) {
         fail(disc, QStringLiteral("Error: ") + driveErrorText(engine));
     } else if (!discTypeName(disc.type).contains(QStringLiteral("RW")) &&
                disc.type != media::kDvdRam && engine.sessionsOnDisc() == sessionsBefore) {
         // A write-once disc without a new session; a DVD-RAM always reports one session.
-        actionRun_.setAborted(-1);
+        actionRun_.setStepEnd(core::StepEnd::ProgramFailed);
         fail(disc, QStringLiteral("Error: Session creation failed."));
     } else {
         s_.view.setProgressBar(kPage, 100);
         if (SelectedDiscHoldsNothing(engine)) {
             s_.view.setProgressCaption(kPage, QStringLiteral("Error"));
-            actionRun_.setAborted(-1);
+            actionRun_.setStepEnd(core::StepEnd::ProgramFailed);
             fail(disc, QStringLiteral("Error: ") + driveErrorText(engine));
         } else {
             run_.lastDiscWritten = disc.n;

@@ -38,7 +38,7 @@ int DiscPass::run(const core::RecorderSet& recorders) {
         }
         s_.shell.driveInUse = false;
         taken += used;
-        end = end || used == 0 || stopRequested() || run_.aborted() != 0 || step_.complete();
+        end = end || used == 0 || stopRequested() || run_.stepFailed() || step_.complete();
     }
     step_.passesEnded(taken);
     s_.shell.driveInUse = false;
@@ -74,7 +74,7 @@ DiscPass::Next DiscPass::takeDisc(const core::Recorder& recorder) {
     if (step_.endsAfterNote(stopped))
         return Next::EndPasses;
 
-    run_.setAborted(0);
+    run_.setStepEnd(core::StepEnd::Succeeded);
     if (outcome.failed && !stopped && reachesMaximum())
         return Next::EndPasses;
     if (step_.complete())
@@ -99,7 +99,7 @@ bool DiscPass::reachesMaximum() {
         return false;
     s_.eventLog.logEvent(QStringLiteral("*Action stop: Disc burning error counted ") +
                          QString::number(failedDiscs) + u'.');
-    run_.setAborted(-1);
+    run_.setStepEnd(core::StepEnd::ProgramFailed);
     return true;
 }
 

@@ -127,7 +127,7 @@ DiscOutcome EraseAction::process(const core::Recorder& /*recorder*/, core::DiscR
             if (!startEraseDisc(engine, quick)) {
                 record.note = QStringLiteral("Failed: Unable to erase disc.");
                 outcome.failed = true;
-            } else if (waitForOperationDone(*run_, s_.pump) != 0) {
+            } else if (waitForOperationDone(*run_, s_.pump) != core::StepEnd::Succeeded) {
                 record.note = QStringLiteral("Error: ") + driveErrorText(engine);
                 outcome.failed = true;
             } else {

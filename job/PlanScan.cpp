@@ -46,7 +46,7 @@ PlanOutcome PlanScan::scanFiles(ScanMode mode, PlanProgress& progress) {
             .run(toPlanJob(job_.snapshot()), toPlanSettings(services_.context), mode);
     plan_ = std::move(result.plan);
     // The run is over: the waiting add-data window closes.
-    services_.run.finishStep(0);
+    services_.run.finishStep(core::StepEnd::Succeeded);
     return result.outcome;
 }
 

@@ -104,14 +104,14 @@ void RestoreAction::startRestore() {
             s_.run.eventLog.logEvent(QStringLiteral("Start restore action."));
             s_.run.eventLog.logEvent(QStringLiteral("Collecting selected files information..."));
             neededRestoreDiscs(run);
-            if (run.stopRequested() || run.aborted() != 0)
+            if (run.stopRequested() || run.stepFailed())
                 removePieceRows();
             else
                 run_.ActionPrepared = true;
         }
         if (run.stopRequested())
             run.report.logEvent(QStringLiteral("Action stop by user."));
-        if (run.stopRequested() || run.aborted() != 0)
+        if (run.stopRequested() || run.stepFailed())
             return;
     }
     if (run_.discsDone == run_.discCount())
@@ -154,7 +154,7 @@ void RestoreAction::runRestore(core::ActionRun& run) {
     view.setStopVisible(kPage, true);
 
     run.clearStop();
-    run.setAborted(0);
+    run.setStepEnd(core::StepEnd::Succeeded);
     restoreFromDiscs(run);
     endRun();
     if (run.stopRequested())
@@ -222,7 +222,7 @@ void RestoreAction::restoreFromDiscs(core::ActionRun& run) {
         }
         view.setStopEnabled(kPage, false);
         s_.pump.processEvents();
-        if (run.stopRequested() || run.aborted() != 0)
+        if (run.stopRequested() || run.stepFailed())
             return;
         core::playCompletionSound(s_.context, s_.run.sound);
         if (run_.allDone()) {

@@ -204,7 +204,7 @@ double planInWindow(std::string& note) {
                          job::ScanMode::Backup);
             outcome = result.outcome;
             plan = std::move(result.plan);
-            windowRun.finishStep(0);
+            windowRun.finishStep(core::StepEnd::Succeeded);
             pump.planEnds();
             planning = since(start);
         });
