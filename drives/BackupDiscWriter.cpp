@@ -359,7 +359,7 @@ BackupDiscWriter::Preparation BackupDiscWriter::prepareDisc(Disc& disc) {
     // Taken now, before the burn clears it: an entry of the earlier sessions that points past
     // the disc is not in the new session, which the user must hear of.
     if (const int error = engine.getErrorNumber(); error == kImportLeftOutError)
-        s_.eventLog.logEvent(u'*' + driveErrorTextOf(error));
+        s_.eventLog.logEvent(core::EventLine::error(driveErrorTextOf(error)));
     return Preparation::Ready;
 }
 

@@ -69,8 +69,9 @@ DiscPass::Next DiscPass::takeDisc(const core::Recorder& recorder) {
     step_.ejected();
     const bool stopped = stopRequested();
     if (!stopped)
-        s_.eventLog.logEvent((outcome.failed ? QStringLiteral("*") : QString()) +
-                             outcome.record.note);
+        s_.eventLog.logEvent(
+            {outcome.failed ? core::EventSeverity::Error : core::EventSeverity::Plain,
+             outcome.record.note});
     if (step_.endsAfterNote(stopped))
         return Next::EndPasses;
 
@@ -97,8 +98,9 @@ bool DiscPass::reachesMaximum() {
     const int failedDiscs = run_.countFailedDisc();
     if (settings_.maximum <= 0 || failedDiscs != settings_.maximum)
         return false;
-    s_.eventLog.logEvent(QStringLiteral("*Action stop: Disc burning error counted ") +
-                         QString::number(failedDiscs) + u'.');
+    s_.eventLog.logEvent(
+        core::EventLine::error(QStringLiteral("Action stop: Disc burning error counted ") +
+                               QString::number(failedDiscs) + u'.'));
     run_.setStepEnd(core::StepEnd::ProgramFailed);
     return true;
 }

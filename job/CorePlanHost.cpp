@@ -52,8 +52,8 @@ MessageAnswer fromCore(core::MessageAnswer answer) {
 
 } // namespace
 
-void CorePlanEventLog::addEvent(const std::string& line) {
-    log_.logEvent(QString::fromStdString(line), false);
+void CorePlanEventLog::addError(const std::string& text) {
+    log_.logEvent(core::EventLine::error(QString::fromStdString(text)), false);
 }
 
 MessageAnswer CorePlanMessages::showMessage(const std::string& text, const std::string& title,

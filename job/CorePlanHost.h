@@ -20,7 +20,7 @@ namespace job {
 class CorePlanEventLog final : public PlanEventLog {
 public:
     explicit CorePlanEventLog(core::EventLog& log) : log_(log) {}
-    void addEvent(const std::string& line) override;
+    void addError(const std::string& text) override;
 
 private:
     core::EventLog& log_;

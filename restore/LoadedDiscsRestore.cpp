@@ -74,8 +74,9 @@ void LoadedDiscsRestore::restoreLoadedDiscs() {
 void LoadedDiscsRestore::passesEnded(int taken) {
     if (!s_.actionRun.stopRequested() && !s_.actionRun.stepFailed() && !s_.run.allDone() &&
         taken == 0)
-        s_.eventLog.logEvent(QStringLiteral("*Backup disc #") + QString::number(s_.run.nextDisc()) +
-                             QStringLiteral("  is not loaded."));
+        s_.eventLog.logEvent(core::EventLine::error(QStringLiteral("Backup disc #") +
+                                                    QString::number(s_.run.nextDisc()) +
+                                                    QStringLiteral("  is not loaded.")));
 }
 
 void LoadedDiscsRestore::prepareDrive() {
@@ -114,7 +115,8 @@ void LoadedDiscsRestore::rowWritten(int /*row*/, const core::DiscRecord& record)
 bool LoadedDiscsRestore::endsAfterNote(bool /*stopped*/) {
     if (!files_.counts().diskFull)
         return false;
-    s_.eventLog.logEvent(QStringLiteral("*Action stop: Insufficient HDD space."));
+    s_.eventLog.logEvent(
+        core::EventLine::error(QStringLiteral("Action stop: Insufficient HDD space.")));
     return true;
 }
 

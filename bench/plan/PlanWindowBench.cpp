@@ -172,7 +172,7 @@ double planAlone(std::string& note) {
 // The window's run writes no event lines here.
 class SilentEventLog final : public core::EventLog {
 public:
-    void logEvent(const QString&, bool) override {}
+    void logEvent(const core::EventLine&, bool) override {}
 };
 
 // The planner run inside the window; the window's lifetime (shown, run, closed) is timed.

@@ -27,7 +27,7 @@ public:
 
     bool stopRequested() const override { return false; }
 
-    void addEvent(const std::string& line) override { std::cerr << line << '\n'; }
+    void addError(const std::string& text) override { std::cerr << '*' << text << '\n'; }
     job::MessageAnswer showMessage(const std::string& text, const std::string& title,
                                    job::MessageIcon, job::MessageButtons) override {
         std::cerr << title << ": " << text << '\n';

@@ -26,7 +26,7 @@ public:
 
 private:
     void stopMessage(const std::string& text) const;
-    void backupEvent(const std::string& line) const;
+    void backupError(const std::string& text) const;
 
     const PlannerHost& host_;
     ScanMode mode_;

@@ -47,8 +47,8 @@ public:
     // RunFlags
     bool stopRequested() const override { return stop; }
 
-    // PlanEventLog
-    void addEvent(const std::string& line) override { events.push_back(line); }
+    // PlanEventLog: each line kept as text, "*" for its severity in front
+    void addError(const std::string& text) override { events.push_back("*" + text); }
 
     // MessagePrompt
     job::MessageAnswer showMessage(const std::string& text, const std::string& title,
