@@ -20,6 +20,8 @@ namespace drives {
 
 namespace {
 
+using core::EventLine;
+
 QString yesNo(bool yes) {
     return yes ? QStringLiteral("YES") : QStringLiteral("NO");
 }
@@ -40,36 +42,40 @@ QString startWord(core::ActionPage page) {
     return {};
 }
 
-using Lines = std::array<QString, 12>;
+using Lines = std::array<EventLine, 12>; // a line with an empty text is left out
 
 // Lines 0 and 3 to 11 of the backup page; false when the job cannot be burnt.
 bool backupLines(const ActionSummaryServices& s, Lines& lines) {
     const core::DeviceSettings& devices = s.context.devices();
     const bool empty = s.job == nullptr || s.job->contents().isEmpty();
-    lines[0] = empty ? QStringLiteral("*Backup data contents is empty.")
-                     : QStringLiteral("$Ready to burn backup to disc.");
+    lines[0] = empty ? EventLine::error(QStringLiteral("Backup data contents is empty."))
+                     : EventLine::ready(QStringLiteral("Ready to burn backup to disc."));
     const job::JobOptions options = s.job ? s.job->options() : job::JobOptions();
-    lines[3] = QStringLiteral("%Backup type:  ") +
-               (options.backupType == job::BackupType::Full ? QStringLiteral("Full")
-                                                            : QStringLiteral("Differential")) +
-               QStringLiteral(" backup");
-    lines[4] = QStringLiteral("%Backup disc type:  ") + job::discTypeName(options.discType);
-    lines[6] = QStringLiteral("%Finalize disc:  ") + yesNo(options.finalizeDisc);
-    lines[7] = QStringLiteral("%Erase rewritable disc:  ") + yesNo(options.autoErase);
-    lines[8] = QStringLiteral("%Skip error file:  ") + yesNo(options.skipError);
+    lines[3] = EventLine::option(QStringLiteral("Backup type:  ") +
+                                 (options.backupType == job::BackupType::Full
+                                      ? QStringLiteral("Full")
+                                      : QStringLiteral("Differential")) +
+                                 QStringLiteral(" backup"));
+    lines[4] = EventLine::option(QStringLiteral("Backup disc type:  ") +
+                                 job::discTypeName(options.discType));
+    lines[6] = EventLine::option(QStringLiteral("Finalize disc:  ") + yesNo(options.finalizeDisc));
+    lines[7] =
+        EventLine::option(QStringLiteral("Erase rewritable disc:  ") + yesNo(options.autoErase));
+    lines[8] = EventLine::option(QStringLiteral("Skip error file:  ") + yesNo(options.skipError));
     if (devices.deviceMode == 0 || devices.deviceMode == 1) {
-        lines[9] =
-            QStringLiteral("%Eject disc on action done:  ") + yesNo(devices.ejectOfMode() == 1);
+        lines[9] = EventLine::option(QStringLiteral("Eject disc on action done:  ") +
+                                     yesNo(devices.ejectOfMode() == 1));
     }
     if (devices.deviceMode == 1 || devices.deviceMode == 2) {
-        lines[10] = QStringLiteral("%Stop action on disc error counted:  ") +
-                    QString::number(devices.errorMaxOfMode());
+        lines[10] = EventLine::option(QStringLiteral("Stop action on disc error counted:  ") +
+                                      QString::number(devices.errorMaxOfMode()));
     }
     const QString installer = job::installerFilePath(s.context);
     if (options.burnMendloft && !job::installerFileFound(installer))
         lines[11] = job::missingInstallerLine(installer); // the backup goes on without it
     else
-        lines[11] = QStringLiteral("%Burn Mendloft Installer:  ") + yesNo(options.burnMendloft);
+        lines[11] = EventLine::option(QStringLiteral("Burn Mendloft Installer:  ") +
+                                      yesNo(options.burnMendloft));
     return !empty;
 }
 
@@ -77,14 +83,17 @@ bool backupLines(const ActionSummaryServices& s, Lines& lines) {
 bool restoreLines(const ActionSummaryServices& s, Lines& lines) {
     const RestoreSummarySource* restore = s.restore;
     const bool selected = restore && restore->checkedRowCount() > 0;
-    lines[0] = selected ? QStringLiteral("$Ready to restore from disc.")
-                        : QStringLiteral("*No file selected to be restored.");
+    lines[0] = selected ? EventLine::ready(QStringLiteral("Ready to restore from disc."))
+                        : EventLine::error(QStringLiteral("No file selected to be restored."));
     if (restore) {
-        lines[6] = QStringLiteral("%Restore mode:  ") + restore->replaceModeCaption();
-        lines[7] = QStringLiteral("%Skip system file:  ") + yesOrNothing(restore->skipSystem());
-        lines[8] = QStringLiteral("%Skip opened file:  ") + yesOrNothing(restore->skipOpen());
-        lines[9] =
-            QStringLiteral("%Only restore file:  ") + yesOrNothing(restore->onlyRestoreFile());
+        lines[6] =
+            EventLine::option(QStringLiteral("Restore mode:  ") + restore->replaceModeCaption());
+        lines[7] = EventLine::option(QStringLiteral("Skip system file:  ") +
+                                     yesOrNothing(restore->skipSystem()));
+        lines[8] = EventLine::option(QStringLiteral("Skip opened file:  ") +
+                                     yesOrNothing(restore->skipOpen()));
+        lines[9] = EventLine::option(QStringLiteral("Only restore file:  ") +
+                                     yesOrNothing(restore->onlyRestoreFile()));
     }
     return selected;
 }
@@ -93,17 +102,17 @@ bool restoreLines(const ActionSummaryServices& s, Lines& lines) {
 bool restoreTargetLines(const ActionSummaryServices& s) {
     RestoreSummarySource* restore = s.restore;
     if (restore->selectedFileCount() > 0)
-        s.eventLog.logEvent(u'?' + restore->showRestoreSelectionSummary());
+        s.eventLog.logEvent(EventLine::information(restore->showRestoreSelectionSummary()));
     const QString target = restore->restoreTarget();
     if (target.isEmpty()) {
-        s.eventLog.logEvent(QStringLiteral("?Restore to:  <Not defined>"));
+        s.eventLog.logEvent(EventLine::information(QStringLiteral("Restore to:  <Not defined>")));
         return false;
     }
-    s.eventLog.logEvent(QStringLiteral("?Restore to:  \"") + target + u'"');
+    s.eventLog.logEvent(EventLine::information(QStringLiteral("Restore to:  \"") + target + u'"'));
     // The mount point of the target's file system stands for its drive letter.
     const QString freeSpace = core::freeSpaceInDriveText(target);
     if (!freeSpace.isEmpty())
-        s.eventLog.logEvent(u'?' + freeSpace + u'.');
+        s.eventLog.logEvent(EventLine::information(freeSpace + u'.'));
     return true;
 }
 
@@ -120,15 +129,15 @@ void showActionSummary(const ActionSummaryServices& s, core::ActionPage page) {
     Lines lines;
     bool ready = true;
     if (s.recorders.inUse.isEmpty()) {
-        lines[1] = QStringLiteral("*Device mode: <Nil>");
+        lines[1] = EventLine::error(QStringLiteral("Device mode: <Nil>"));
         ready = false;
     } else if (s.context.program() == core::Program::Main) { // the kit names no configured device
-        lines[1] = QStringLiteral("Device mode:  ") +
-                   deviceCaptionOf(s.context.devices().deviceMode, s.recorders.inUse);
+        lines[1] = EventLine(QStringLiteral("Device mode:  ") +
+                             deviceCaptionOf(s.context.devices().deviceMode, s.recorders.inUse));
     }
     const QString jobName = s.job ? s.job->options().jobName : QString();
     if (!jobName.isEmpty())
-        lines[2] = QStringLiteral("Job name:  ") + jobName;
+        lines[2] = EventLine(QStringLiteral("Job name:  ") + jobName);
 
     switch (page) {
     case core::ActionPage::Backup:
@@ -141,17 +150,17 @@ void showActionSummary(const ActionSummaryServices& s, core::ActionPage page) {
         ready = restoreLines(s, lines) && ready;
         break;
     case core::ActionPage::Erase:
-        lines[0] = QStringLiteral("$Ready to erase rewritable disc.");
-        lines[2].clear();
-        lines[3] =
-            QStringLiteral("Erase mode:  ") +
-            (s.view.quickEraseSelected() ? QStringLiteral("Quick - Up to 3 minutes each disc.")
-                                         : QStringLiteral("Full - Up to 40 minutes each disc."));
+        lines[0] = EventLine::ready(QStringLiteral("Ready to erase rewritable disc."));
+        lines[2] = {};
+        lines[3] = EventLine(QStringLiteral("Erase mode:  ") +
+                             (s.view.quickEraseSelected()
+                                  ? QStringLiteral("Quick - Up to 3 minutes each disc.")
+                                  : QStringLiteral("Full - Up to 40 minutes each disc.")));
         break;
     }
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!lines[i].isEmpty())
+        if (!lines[i].text.isEmpty())
             s.eventLog.logEvent(lines[i], i > 0);
     }
     if (!ready)

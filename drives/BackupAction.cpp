@@ -98,7 +98,8 @@ bool BackupAction::collect() {
             collection_ = Collection::Planned;
             reportBackupPlan();
             if (plan.totalFileCount == 0)
-                s_.eventLog.logEvent(QStringLiteral("*No file need to be backup."));
+                s_.eventLog.logEvent(
+                    core::EventLine::error(QStringLiteral("No file need to be backup.")));
         } else {
             plan.rows.clear();
         }
@@ -108,7 +109,8 @@ bool BackupAction::collect() {
         return false;
     }
     if (overTheLimit) {
-        s_.eventLog.logEvent(QStringLiteral("*Error: Exceeded backup limitations."));
+        s_.eventLog.logEvent(
+            core::EventLine::error(QStringLiteral("Error: Exceeded backup limitations.")));
         return false;
     }
     return true;
@@ -117,23 +119,24 @@ bool BackupAction::collect() {
 void BackupAction::reportBackupPlan() {
     const job::DiscPlan& plan = b_.job.plan;
     const job::JobOptions& options = b_.job.job.options();
-    QString backup = QStringLiteral("?") +
-                     (differential() ? QStringLiteral("Differential") : QStringLiteral("Full")) +
+    QString backup = (differential() ? QStringLiteral("Differential") : QStringLiteral("Full")) +
                      QStringLiteral(" backup:  ") + core::fileCountText(plan.totalFileCount);
     if (plan.splitSources > 0)
         backup += QStringLiteral(", ") + core::fileCountText(plan.splitSources) +
                   QStringLiteral(" split");
-    s_.eventLog.logEvent(backup);
-    s_.eventLog.logEvent(QStringLiteral("?Total size:  ") +
-                         core::formatByteSize(true, plan.totalBytes));
+    s_.eventLog.logEvent(core::EventLine::information(backup));
+    s_.eventLog.logEvent(core::EventLine::information(QStringLiteral("Total size:  ") +
+                                                      core::formatByteSize(true, plan.totalBytes)));
     if (plan.totalBytes == 0) {
-        s_.eventLog.logEvent(QStringLiteral("?Disc required:  0"));
+        s_.eventLog.logEvent(core::EventLine::information(QStringLiteral("Disc required:  0")));
         return;
     }
-    s_.eventLog.logEvent(QStringLiteral("?Disc required:  ") + job::discTypeName(options.discType) +
-                         QStringLiteral("  x ") + QString::number(plan.DiscNR));
-    s_.eventLog.logEvent(QStringLiteral("?Burn backup index:  ") +
-                         (plan.IndexOnDisc ? QStringLiteral("YES") : QStringLiteral("NO")));
+    s_.eventLog.logEvent(core::EventLine::information(
+        QStringLiteral("Disc required:  ") + job::discTypeName(options.discType) +
+        QStringLiteral("  x ") + QString::number(plan.DiscNR)));
+    s_.eventLog.logEvent(core::EventLine::information(
+        QStringLiteral("Burn backup index:  ") +
+        (plan.IndexOnDisc ? QStringLiteral("YES") : QStringLiteral("NO"))));
     // Disc 1 goes without the restore kit that the job asks for: said before anything is burnt.
     if (plan.installerMissing)
         s_.eventLog.logEvent(job::missingInstallerLine(job::installerFilePath(s_.context)));
@@ -203,6 +206,8 @@ void BackupAction::burnBackupDiscs(core::ActionRun& run) {
     request.discTypeName = job::discTypeName(options.discType);
     request.discNote = DiscNote;
     LoadDiscAnswer answer = s_.discPrompt.promptLoadDisc(request);
+    if (answer.cancelled)
+        run.requestStop();
     run.clearFailedDiscs();
 
     BackupDiscWriter writer(s_, b_, run_, run);
@@ -225,7 +230,7 @@ void BackupAction::burnBackupDiscs(core::ActionRun& run) {
         writer.burnLoadedDiscs();
         s_.view.setStopEnabled(kPage, false);
         s_.pump.processEvents();
-        if (run.stopRequested() || run.aborted() != 0)
+        if (run.stopRequested() || run.stepFailed())
             return;
         core::playCompletionSound(s_.context, s_.sound);
         // Finished only once every disc of the plan is written, in whatever order.
@@ -242,6 +247,8 @@ void BackupAction::burnBackupDiscs(core::ActionRun& run) {
         request.variant = PromptVariant::NextBackupDisc;
         request.discsWritten = run_.lastDiscWritten;
         answer = s_.discPrompt.promptLoadDisc(request);
+        if (answer.cancelled)
+            run.requestStop();
     }
 }
 

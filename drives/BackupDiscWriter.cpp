@@ -316,7 +316,7 @@ BackupDiscWriter::Preparation BackupDiscWriter::prepareDisc(Disc& disc) {
         Preparation erased = Preparation::Ready;
         if (!startEraseDisc(engine, true))
             erased = Preparation::Refused;
-        else if (waitForOperationDone(actionRun_, s_.pump) != 0)
+        else if (waitForOperationDone(actionRun_, s_.pump) != core::StepEnd::Succeeded)
             erased = Preparation::Refused;
         else if (!actionRun_.stopRequested())
             s_.eventLog.logEvent(disc.needsFormat ? QStringLiteral("Disc formatted successfully.")
@@ -359,7 +359,7 @@ BackupDiscWriter::Preparation BackupDiscWriter::prepareDisc(Disc& disc) {
     // Taken now, before the burn clears it: an entry of the earlier sessions that points past
     // the disc is not in the new session, which the user must hear of.
     if (const int error = engine.getErrorNumber(); error == kImportLeftOutError)
-        s_.eventLog.logEvent(u'*' + driveErrorTextOf(error));
+        s_.eventLog.logEvent(core::EventLine::error(driveErrorTextOf(error)));
     return Preparation::Ready;
 }
 
@@ -375,18 +375,18 @@ void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t ima
         fail(disc, QStringLiteral("Error: Data buffer allocated failed."));
     } else if (actionRun_.stopRequested()) {
         disc.record.note = kStopped;
-    } else if (actionRun_.aborted() != 0) {
+    } else if (actionRun_.stepFailed()) {
         fail(disc, QStringLiteral("Error: ") + driveErrorText(engine));
     } else if (!discTypeName(disc.type).contains(QStringLiteral("RW")) &&
                disc.type != media::kDvdRam && engine.sessionsOnDisc() == sessionsBefore) {
         // A write-once disc without a new session; a DVD-RAM always reports one session.
-        actionRun_.setAborted(-1);
+        actionRun_.setStepEnd(core::StepEnd::ProgramFailed);
         fail(disc, QStringLiteral("Error: Session creation failed."));
     } else {
         s_.view.setProgressBar(kPage, 100);
         if (SelectedDiscHoldsNothing(engine)) {
             s_.view.setProgressCaption(kPage, QStringLiteral("Error"));
-            actionRun_.setAborted(-1);
+            actionRun_.setStepEnd(core::StepEnd::ProgramFailed);
             fail(disc, QStringLiteral("Error: ") + driveErrorText(engine));
         } else {
             run_.lastDiscWritten = disc.n;

@@ -54,7 +54,7 @@ public:
     BackupDiscWriter& operator=(const BackupDiscWriter&) = delete;
 
     // One batch: passes over the drives while the last one served a drive and discs remain.
-    // Afterwards the run's step code is 0 unless the failed-disc maximum was reached.
+    // Afterwards the run's step has succeeded unless the failed-disc maximum was reached.
     void burnLoadedDiscs();
 
 private:

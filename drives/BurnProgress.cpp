@@ -80,7 +80,7 @@ bool BurnProgress::burnAndWait(std::int32_t imageBlocks) {
 
 void BurnProgress::progressTick() {
     const core::ActionPage page = s_.shell.eventPage;
-    if (s_.run.aborted() != 0 || s_.run.stopRequested()) {
+    if (s_.run.stepFailed() || s_.run.stopRequested()) {
         // Disabled first, so the engine is asked to abort once.
         timer_ = false;
         BurnPhase = 0;

@@ -38,7 +38,7 @@ int DiscPass::run(const core::RecorderSet& recorders) {
         }
         s_.shell.driveInUse = false;
         taken += used;
-        end = end || used == 0 || stopRequested() || run_.aborted() != 0 || step_.complete();
+        end = end || used == 0 || stopRequested() || run_.stepFailed() || step_.complete();
     }
     step_.passesEnded(taken);
     s_.shell.driveInUse = false;
@@ -69,12 +69,13 @@ DiscPass::Next DiscPass::takeDisc(const core::Recorder& recorder) {
     step_.ejected();
     const bool stopped = stopRequested();
     if (!stopped)
-        s_.eventLog.logEvent((outcome.failed ? QStringLiteral("*") : QString()) +
-                             outcome.record.note);
+        s_.eventLog.logEvent(
+            {outcome.failed ? core::EventSeverity::Error : core::EventSeverity::Plain,
+             outcome.record.note});
     if (step_.endsAfterNote(stopped))
         return Next::EndPasses;
 
-    run_.setAborted(0);
+    run_.setStepEnd(core::StepEnd::Succeeded);
     if (outcome.failed && !stopped && reachesMaximum())
         return Next::EndPasses;
     if (step_.complete())
@@ -97,9 +98,10 @@ bool DiscPass::reachesMaximum() {
     const int failedDiscs = run_.countFailedDisc();
     if (settings_.maximum <= 0 || failedDiscs != settings_.maximum)
         return false;
-    s_.eventLog.logEvent(QStringLiteral("*Action stop: Disc burning error counted ") +
-                         QString::number(failedDiscs) + u'.');
-    run_.setAborted(-1);
+    s_.eventLog.logEvent(
+        core::EventLine::error(QStringLiteral("Action stop: Disc burning error counted ") +
+                               QString::number(failedDiscs) + u'.'));
+    run_.setStepEnd(core::StepEnd::ProgramFailed);
     return true;
 }
 

@@ -88,8 +88,8 @@ public:
              core::ActionRun& run)
         : s_(services), settings_(settings), step_(step), run_(run) {}
 
-    // The passes over `recorders`; the count of discs taken. Afterwards the run's step code is 0
-    // unless the maximum was reached or the step ended the action.
+    // The passes over `recorders`; the count of discs taken. Afterwards the run's step has
+    // succeeded unless the maximum was reached or the step ended the action.
     int run(const core::RecorderSet& recorders);
 
 private:

@@ -42,7 +42,7 @@ struct LoadDiscRequest {
 
 // The user's answer to a prompt: the discs are loaded or the prompt was cancelled. A burn's
 // answer names the backup disc to start with; each further ready drive takes the next one
-// not written.
+// not written. A cancel is told by the answer alone: the action that asked stops its run.
 struct LoadDiscAnswer {
     bool cancelled = false;
     int firstDisc = 0; // a burn's; 0 for the other kinds and for a cancel
@@ -56,8 +56,8 @@ public:
     virtual ~DiscPrompt() = default;
 
     // Shows the load-disc dialog modally, with modalDialogOpen held meanwhile, and lets
-    // events through after it has closed. A cancel also stops the running action's run (never
-    // cleared here); an erase's answer leaves bSkipBlank, which the dialog also shows.
+    // events through after it has closed. An erase's answer leaves bSkipBlank, which the
+    // dialog also shows.
     virtual LoadDiscAnswer promptLoadDisc(const LoadDiscRequest& request) = 0;
 };
 

@@ -8,8 +8,8 @@
 
 namespace drives {
 
-// The completion: the low 16 bits of failed become the step code of the run userData names,
-// stored together with "done" (core::RunningAction::finishStep).
+// The completion: the step of the run userData names has failed when the low 16 bits of
+// failed are not 0; stored together with "done" (core::RunningAction::finishStep).
 void onEngineDone(std::int32_t failed, std::int32_t userData);
 
 // One more unreadable source file for the run userData names. The engine's preset answer, to skip

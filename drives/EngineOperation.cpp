@@ -11,8 +11,8 @@ bool startEraseDisc(Engine& engine, bool quick) {
     return (engine.eraseDisc(quick ? -1 : 0, onEngineDone) & 0xFFFF) != 0;
 }
 
-std::int16_t waitForOperationDone(const core::ActionRun& run, core::EventPump& pump) {
-    std::optional<std::int16_t> result;
+core::StepEnd waitForOperationDone(const core::ActionRun& run, core::EventPump& pump) {
+    std::optional<core::StepEnd> result;
     while (!(result = run.stepResult()))
         pump.waitFor(kEngineWaitSlice);
     return *result;

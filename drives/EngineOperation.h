@@ -4,11 +4,11 @@
 // for while it lets events through; after the callback the engine's threads may still be
 // finishing, so the drive is touched again only once the engine reports idle.
 
+#include "core/program/ActionRun.h"
+
 #include <chrono>
-#include <cstdint>
 
 namespace core {
-class ActionRun;
 class EventPump;
 } // namespace core
 
@@ -23,9 +23,9 @@ inline constexpr std::chrono::milliseconds kEngineWaitSlice{50};
 // False when the engine did not start it: no callback follows.
 bool startEraseDisc(Engine& engine, bool quick);
 
-// Lets events through until the completion callback has ended the run's step; then the
-// step's failure code.
-std::int16_t waitForOperationDone(const core::ActionRun& run, core::EventPump& pump);
+// Lets events through until the completion callback has ended the run's step; then how it
+// ended.
+core::StepEnd waitForOperationDone(const core::ActionRun& run, core::EventPump& pump);
 
 // Lets events through, then asks do_GetState, with events let through before each further
 // call, until the engine is idle.

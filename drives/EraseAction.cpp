@@ -63,7 +63,8 @@ void EraseAction::eraseDiscs(core::ActionRun& run) {
     LoadDiscRequest request;
     request.kind = LoadKind::Erase;
     request.firstOfAction = true;
-    s_.discPrompt.promptLoadDisc(request);
+    if (s_.discPrompt.promptLoadDisc(request).cancelled)
+        run.requestStop();
     request.firstOfAction = false;
     request.variant = PromptVariant::NextDisc;
     while (!run.stopRequested()) {
@@ -73,7 +74,8 @@ void EraseAction::eraseDiscs(core::ActionRun& run) {
         s_.pump.processEvents();
         if (run.stopRequested())
             break;
-        s_.discPrompt.promptLoadDisc(request);
+        if (s_.discPrompt.promptLoadDisc(request).cancelled)
+            run.requestStop();
     }
 }
 
@@ -125,7 +127,7 @@ DiscOutcome EraseAction::process(const core::Recorder& /*recorder*/, core::DiscR
             if (!startEraseDisc(engine, quick)) {
                 record.note = QStringLiteral("Failed: Unable to erase disc.");
                 outcome.failed = true;
-            } else if (waitForOperationDone(*run_, s_.pump) != 0) {
+            } else if (waitForOperationDone(*run_, s_.pump) != core::StepEnd::Succeeded) {
                 record.note = QStringLiteral("Error: ") + driveErrorText(engine);
                 outcome.failed = true;
             } else {

@@ -1,7 +1,6 @@
 #include "drives/LoadDiscController.h"
 
 #include "core/grids/EventLog.h"
-#include "core/program/ActionRun.h"
 #include "core/program/FlagGuard.h"
 #include "core/program/ProgramContext.h"
 #include "core/program/RecorderSet.h"
@@ -324,7 +323,6 @@ void LoadDiscController::confirm() {
     const bool ready = checkDiscsReady();
     if (stopAsked_) {
         enableDriveCommands(false);
-        core::RunningAction::requestStop();
         close(false);
     } else if (ready) {
         if (request_.kind == LoadKind::Burn)
@@ -345,7 +343,6 @@ void LoadDiscController::stopAction() {
         return;
     }
     enableDriveCommands(false);
-    core::RunningAction::requestStop();
     close(false);
 }
 
@@ -355,7 +352,6 @@ bool LoadDiscController::mayClose() {
         return false;
     }
     enableDriveCommands(false);
-    core::RunningAction::requestStop();
     closed_ = true;
     accepted_ = false;
     return true;

@@ -94,8 +94,8 @@ public:
     int listedDrives() const { return listedDrives_; }
     bool busy() const { return busy_; }
 
-    // The dialog has closed: accepted (OK with a ready disc) or cancelled (the running action's
-    // stop requested).
+    // The dialog has closed: accepted (OK with a ready disc) or cancelled (Stop, the close box,
+    // or a Stop during the drive check).
     bool closed() const { return closed_; }
     bool accepted() const { return accepted_; }
     // What the user answered; a cancel until the dialog closed accepted.

@@ -52,8 +52,8 @@ MessageAnswer fromCore(core::MessageAnswer answer) {
 
 } // namespace
 
-void CorePlanEventLog::addEvent(const std::string& line) {
-    log_.logEvent(QString::fromStdString(line), false);
+void CorePlanEventLog::addError(const std::string& text) {
+    log_.logEvent(core::EventLine::error(QString::fromStdString(text)), false);
 }
 
 MessageAnswer CorePlanMessages::showMessage(const std::string& text, const std::string& title,
@@ -68,18 +68,6 @@ MessageAnswer CorePlanMessages::showMessage(const std::string& text, const std::
 
 bool ActionRunFlags::stopRequested() const {
     return run_.stopRequested();
-}
-void ActionRunFlags::requestStop() {
-    run_.requestStop();
-}
-bool ActionRunFlags::limitExceeded() const {
-    return limitExceeded_;
-}
-void ActionRunFlags::setLimitExceeded() {
-    limitExceeded_ = true;
-}
-void ActionRunFlags::setOperationDone() {
-    run_.finishStep(0);
 }
 
 bool StoreArchiveAttributes::hasArchiveAttribute(const std::string& path,

@@ -1,8 +1,7 @@
 #pragma once
 // The planner's view of the program: its event lines go to the event log of the action
-// page, its messages to the program's message boxes, its stop and end are the add-data
-// window's run (the limit is the planner run's own: its outcome says it), and the archive
-// attribute comes from the archive-state store.
+// page, its messages to the program's message boxes, its stop is the add-data window's run,
+// and the archive attribute comes from the archive-state store.
 
 #include "job/plan/ArchiveAttributes.h"
 #include "job/plan/MessagePrompt.h"
@@ -21,7 +20,7 @@ namespace job {
 class CorePlanEventLog final : public PlanEventLog {
 public:
     explicit CorePlanEventLog(core::EventLog& log) : log_(log) {}
-    void addEvent(const std::string& line) override;
+    void addError(const std::string& text) override;
 
 private:
     core::EventLog& log_;
@@ -37,19 +36,14 @@ private:
     core::MessagePrompt& prompt_;
 };
 
-// The stop and the planner's end go to the window's run; the limit stays with these flags.
+// The stop the planner looks at is the window's run's.
 class ActionRunFlags final : public RunFlags {
 public:
-    explicit ActionRunFlags(core::ActionRun& run) : run_(run) {}
+    explicit ActionRunFlags(const core::ActionRun& run) : run_(run) {}
     bool stopRequested() const override;
-    void requestStop() override;
-    bool limitExceeded() const override;
-    void setLimitExceeded() override;
-    void setOperationDone() override;
 
 private:
-    core::ActionRun& run_;
-    bool limitExceeded_ = false;
+    const core::ActionRun& run_;
 };
 
 class StoreArchiveAttributes final : public ArchiveAttributes {

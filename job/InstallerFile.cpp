@@ -19,11 +19,11 @@ bool installerFileFound(const QString& path) {
     return !path.isEmpty() && file.exists() && !file.isDir();
 }
 
-QString missingInstallerLine(const QString& path) {
+core::EventLine missingInstallerLine(const QString& path) {
     const QString installer = path.isEmpty() ? QStringLiteral("the installer")
                                              : QStringLiteral("the installer \"") + path + u'"';
-    return QStringLiteral("*Burn Mendloft Installer:  NO, ") + installer +
-           QStringLiteral(" is missing and will not be written.");
+    return core::EventLine::error(QStringLiteral("Burn Mendloft Installer:  NO, ") + installer +
+                                  QStringLiteral(" is missing and will not be written."));
 }
 
 } // namespace job

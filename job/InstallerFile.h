@@ -3,6 +3,8 @@
 // when the job asks for it: where this program run finds it, whether it is there, and the
 // event line that says a job's backup goes without it.
 
+#include "core/grids/EventLine.h"
+
 #include <QString>
 
 namespace core {
@@ -20,6 +22,6 @@ bool installerFileFound(const QString& path);
 
 // The error line of a job that asks for the installer while its file is not there (`path`
 // empty: no place is known for it).
-QString missingInstallerLine(const QString& path);
+core::EventLine missingInstallerLine(const QString& path);
 
 } // namespace job

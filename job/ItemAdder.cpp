@@ -120,7 +120,7 @@ ItemAdder::Step ItemAdder::addPath(const core::ActionRun& run, const QString& pa
 
 void ItemAdder::finish(core::ActionRun& run) {
     job_.updateJobButtons();
-    run.finishStep(0);
+    run.finishStep(core::StepEnd::Succeeded);
 }
 
 } // namespace job

@@ -1,5 +1,6 @@
 #include "job/PlanScan.h"
 
+#include "core/program/ActionRun.h"
 #include "core/program/ProgramContext.h"
 #include "job/BackupJob.h"
 #include "job/CorePlanHost.h"
@@ -36,8 +37,17 @@ PlanOutcome PlanScan::scanFiles(ScanMode mode, PlanProgress& progress) {
     const PlannerHost host{progress, flags, events, messages, services_.splitPrompt, *archive};
     DiskLister lister;
     BackupIndexWriter writer;
-    return BackupPlanner(lister, writer, host)
-        .run(toPlanJob(job_.snapshot()), toPlanSettings(services_.context), mode, plan_);
+    // The plan this run replaces goes first: its index files, and its rows before the new
+    // ones are collected.
+    writer.deleteTempFiles(plan_.names);
+    plan_ = DiscPlan{};
+    PlanResult result =
+        BackupPlanner(lister, writer, host)
+            .run(toPlanJob(job_.snapshot()), toPlanSettings(services_.context), mode);
+    plan_ = std::move(result.plan);
+    // The run is over: the waiting add-data window closes.
+    services_.run.finishStep(core::StepEnd::Succeeded);
+    return result.outcome;
 }
 
 } // namespace job

@@ -1,7 +1,7 @@
 #pragma once
 // scanFiles: one planner run over the job on the backup page, into the plan the job module
 // keeps for the estimate and the disc writer. It runs inside the add-data window, which is
-// its progress; its events, messages and flags are the program's.
+// its progress and whose run it ends; its events, messages and stop are the program's.
 
 #include "job/plan/PlanOutcome.h"
 #include "job/plan/ScanMode.h"

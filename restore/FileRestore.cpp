@@ -55,7 +55,7 @@ void FileRestore::beginDisc(QChar letter, int n, const QString& label) {
 }
 
 bool FileRestore::stopOrAbort() const {
-    return s_.actionRun.stopRequested() || s_.actionRun.aborted() != 0;
+    return s_.actionRun.stopRequested() || s_.actionRun.stepFailed();
 }
 
 int FileRestore::onCopyProgress(std::int32_t blocks) {
@@ -75,7 +75,7 @@ void FileRestore::failWith(int error, const QString& path, const QString& suffix
     addRestoreErrorRow(error == -ELOOP ? kPathIsALink : s_.files.fileErrorText(error) + suffix,
                        path);
     if (error == kDiskFullError) {
-        s_.actionRun.setAborted(-1);
+        s_.actionRun.setStepEnd(core::StepEnd::ProgramFailed);
         counts_.diskFull = true;
     }
 }

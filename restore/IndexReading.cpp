@@ -55,7 +55,8 @@ void IndexReading::loadDiscAndReadIndex(core::ActionRun& run) {
     request.kind = drives::LoadKind::ReadIndex;
     request.variant = drives::PromptVariant::FirstDisc;
     request.firstOfAction = true;
-    s_.discPrompt.promptLoadDisc(request);
+    if (s_.discPrompt.promptLoadDisc(request).cancelled)
+        run.requestStop();
     if (run.stopRequested())
         return;
     s_.pump.processEvents();

@@ -24,10 +24,6 @@ public:
     bool ignoreUnsupportedName(const std::string&) override { return true; }
 
     bool stopRequested() const override { return run_.stopRequested(); }
-    void requestStop() override {}
-    bool limitExceeded() const override { return false; }
-    void setLimitExceeded() override {}
-    void setOperationDone() override {}
 
 private:
     core::EventPump& pump_;

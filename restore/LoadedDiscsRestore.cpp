@@ -58,7 +58,7 @@ LoadedDiscsRestore::LoadedDiscsRestore(const LoadedDiscsServices& services,
 void LoadedDiscsRestore::restoreLoadedDiscs() {
     drives::Engine& engine = s_.engine;
     s_.actionRun.clearStop();
-    s_.actionRun.setAborted(0);
+    s_.actionRun.setStepEnd(core::StepEnd::Succeeded);
     engine.clearAll();
     engine.setJolietFs(-1);
     engine.setUdfBridge(0);
@@ -72,10 +72,11 @@ void LoadedDiscsRestore::restoreLoadedDiscs() {
 }
 
 void LoadedDiscsRestore::passesEnded(int taken) {
-    if (!s_.actionRun.stopRequested() && s_.actionRun.aborted() == 0 && !s_.run.allDone() &&
+    if (!s_.actionRun.stopRequested() && !s_.actionRun.stepFailed() && !s_.run.allDone() &&
         taken == 0)
-        s_.eventLog.logEvent(QStringLiteral("*Backup disc #") + QString::number(s_.run.nextDisc()) +
-                             QStringLiteral("  is not loaded."));
+        s_.eventLog.logEvent(core::EventLine::error(QStringLiteral("Backup disc #") +
+                                                    QString::number(s_.run.nextDisc()) +
+                                                    QStringLiteral("  is not loaded.")));
 }
 
 void LoadedDiscsRestore::prepareDrive() {
@@ -114,7 +115,8 @@ void LoadedDiscsRestore::rowWritten(int /*row*/, const core::DiscRecord& record)
 bool LoadedDiscsRestore::endsAfterNote(bool /*stopped*/) {
     if (!files_.counts().diskFull)
         return false;
-    s_.eventLog.logEvent(QStringLiteral("*Action stop: Insufficient HDD space."));
+    s_.eventLog.logEvent(
+        core::EventLine::error(QStringLiteral("Action stop: Insufficient HDD space.")));
     return true;
 }
 
@@ -198,7 +200,7 @@ bool LoadedDiscsRestore::restoreFiles(int mediaCode, int found, core::DiscRecord
         QStringLiteral("Start restoring file") + (found > 1 ? QStringLiteral("s") : QString()) +
         QStringLiteral(" from backup disc #") + QString::number(n_) + QStringLiteral("..."));
     files_.restorePendingPieces();
-    if (!s_.run.pending.pending() && !s_.actionRun.stopRequested() && s_.actionRun.aborted() == 0)
+    if (!s_.run.pending.pending() && !s_.actionRun.stopRequested() && !s_.actionRun.stepFailed())
         files_.restoreDiscRows();
     const DiscCounts& counts = files_.counts();
     bool failed = false;
@@ -206,7 +208,7 @@ bool LoadedDiscsRestore::restoreFiles(int mediaCode, int found, core::DiscRecord
         record.note = QStringLiteral("Action stop by user.");
     } else if (s_.progress.BytesFinished > 0 || counts.restored > 0 || counts.skipped > 0 ||
                counts.folders > 0) {
-        if (s_.actionRun.aborted() != 0) {
+        if (s_.actionRun.stepFailed()) {
             failed = true;
             record.note = counts.diskFull ? QStringLiteral("Failed: Insufficient HDD space.")
                                           : QStringLiteral("Failed.");

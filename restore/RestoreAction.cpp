@@ -104,14 +104,14 @@ void RestoreAction::startRestore() {
             s_.run.eventLog.logEvent(QStringLiteral("Start restore action."));
             s_.run.eventLog.logEvent(QStringLiteral("Collecting selected files information..."));
             neededRestoreDiscs(run);
-            if (run.stopRequested() || run.aborted() != 0)
+            if (run.stopRequested() || run.stepFailed())
                 removePieceRows();
             else
                 run_.ActionPrepared = true;
         }
         if (run.stopRequested())
             run.report.logEvent(QStringLiteral("Action stop by user."));
-        if (run.stopRequested() || run.aborted() != 0)
+        if (run.stopRequested() || run.stepFailed())
             return;
     }
     if (run_.discsDone == run_.discCount())
@@ -154,7 +154,7 @@ void RestoreAction::runRestore(core::ActionRun& run) {
     view.setStopVisible(kPage, true);
 
     run.clearStop();
-    run.setAborted(0);
+    run.setStepEnd(core::StepEnd::Succeeded);
     restoreFromDiscs(run);
     endRun();
     if (run.stopRequested())
@@ -190,8 +190,10 @@ void RestoreAction::restoreFromDiscs(core::ActionRun& run) {
     request.restoreDone = run_.discsDone;
     const QString indexPath = s_.lastIndexPath();
     if (!skipFirstPrompt(run_.RestoreDisc, s_.context.devices().deviceMode,
-                         !indexPath.isEmpty() && core::fileExists(indexPath)))
-        s_.discPrompt.promptLoadDisc(request);
+                         !indexPath.isEmpty() && core::fileExists(indexPath))) {
+        if (s_.discPrompt.promptLoadDisc(request).cancelled)
+            run.requestStop();
+    }
 
     run.clearFailedDiscs();
     // A skipped split file stopped on a later disc than its first goes on where it stopped; a
@@ -220,7 +222,7 @@ void RestoreAction::restoreFromDiscs(core::ActionRun& run) {
         }
         view.setStopEnabled(kPage, false);
         s_.pump.processEvents();
-        if (run.stopRequested() || run.aborted() != 0)
+        if (run.stopRequested() || run.stepFailed())
             return;
         core::playCompletionSound(s_.context, s_.run.sound);
         if (run_.allDone()) {
@@ -229,7 +231,8 @@ void RestoreAction::restoreFromDiscs(core::ActionRun& run) {
             return;
         }
         request.restoreDone = run_.discsDone;
-        s_.discPrompt.promptLoadDisc(request);
+        if (s_.discPrompt.promptLoadDisc(request).cancelled)
+            run.requestStop();
     }
 }
 

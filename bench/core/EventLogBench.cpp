@@ -57,11 +57,11 @@ int main(int argc, char** argv) {
     timer.start();
     for (int n = 0; n < lines; ++n) {
         shell.driveInUse = n % 3 == 0;
-        log.logEvent(QStringLiteral("%1Copying file %2 of the plan to disc %3: "
-                                    "/home/user/Pictures/2024/IMG_%2.JPG")
-                         .arg(n % 10 == 0 ? QStringLiteral("*") : QString())
-                         .arg(n)
-                         .arg(n / 100000 + 1));
+        log.logEvent({n % 10 == 0 ? core::EventSeverity::Error : core::EventSeverity::Plain,
+                      QStringLiteral("Copying file %1 of the plan to disc %2: "
+                                     "/home/user/Pictures/2024/IMG_%1.JPG")
+                          .arg(n)
+                          .arg(n / 100000 + 1)});
     }
     const double writing = seconds(timer);
     const long grown = residentKiB() - before;

@@ -52,9 +52,11 @@ double planSynthetic(long rows, std::string& note, job::DiscPlan& plan) {
     const job::PlanJob job = bench::syntheticJob();
     const job::PlanSettings settings = bench::benchSettings("/nonexistent");
     const auto start = Clock::now();
-    const job::PlanOutcome outcome = job::BackupPlanner(lister, writer, host.host)
-                                         .run(job, settings, job::ScanMode::Backup, plan);
+    job::PlanResult result =
+        job::BackupPlanner(lister, writer, host.host).run(job, settings, job::ScanMode::Backup);
     const double seconds = since(start);
+    const job::PlanOutcome outcome = result.outcome;
+    plan = std::move(result.plan);
     char text[200];
     std::snprintf(text, sizeof text, "outcome %d, %zu plan rows, %d discs, %d split files, %.1f GB",
                   static_cast<int>(outcome), plan.rows.size(), plan.DiscNR, plan.splitSources,

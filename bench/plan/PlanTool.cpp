@@ -108,8 +108,10 @@ int main(int argc, char** argv) {
     plan.backupTime = std::time(nullptr);
     plan.names = job::IndexNames::make(o.job.jobName, plan.backupTime, false, work);
     job::PlanContext context(o.job, o.settings, host.host, job::ScanMode::Estimate);
-    const job::PlanOutcome outcome =
-        job::DiscPlanner(context, *writer, lister).plan(std::move(collected), plan);
+    job::PlanResult result =
+        job::DiscPlanner(context, *writer, lister).plan(std::move(collected), std::move(plan));
+    const job::PlanOutcome outcome = result.outcome;
+    plan = std::move(result.plan);
     writer->deleteTempFiles(plan.names);
     std::filesystem::remove_all(work);
     if (outcome != job::PlanOutcome::Complete) {

@@ -159,21 +159,20 @@ double planAlone(std::string& note) {
     bench::QuietHost host;
     bench::SyntheticLister lister(kRows - 1);
     bench::StubIndexWriter writer(30'000'000);
-    job::DiscPlan plan;
     const auto start = Clock::now();
-    const job::PlanOutcome outcome =
+    const job::PlanResult result =
         job::BackupPlanner(lister, writer, host.host)
-            .run(bench::syntheticJob(), bench::benchSettings("/nonexistent"), job::ScanMode::Backup,
-                 plan);
+            .run(bench::syntheticJob(), bench::benchSettings("/nonexistent"),
+                 job::ScanMode::Backup);
     const double seconds = since(start);
-    note = describe(outcome, plan);
+    note = describe(result.outcome, result.plan);
     return seconds;
 }
 
 // The window's run writes no event lines here.
 class SilentEventLog final : public core::EventLog {
 public:
-    void logEvent(const QString&, bool) override {}
+    void logEvent(const core::EventLine&, bool) override {}
 };
 
 // The planner run inside the window; the window's lifetime (shown, run, closed) is timed.
@@ -199,9 +198,13 @@ double planInWindow(std::string& note) {
             const job::PlannerHost host{progress, flags, quiet, quiet, quiet, quiet};
             const auto start = Clock::now();
             pump.planStarts();
-            outcome = job::BackupPlanner(lister, writer, host)
-                          .run(bench::syntheticJob(), bench::benchSettings("/nonexistent"),
-                               job::ScanMode::Backup, plan);
+            job::PlanResult result =
+                job::BackupPlanner(lister, writer, host)
+                    .run(bench::syntheticJob(), bench::benchSettings("/nonexistent"),
+                         job::ScanMode::Backup);
+            outcome = result.outcome;
+            plan = std::move(result.plan);
+            windowRun.finishStep(core::StepEnd::Succeeded);
             pump.planEnds();
             planning = since(start);
         });

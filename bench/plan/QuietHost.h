@@ -25,13 +25,9 @@ public:
         return true;
     }
 
-    bool stopRequested() const override { return stop_; }
-    void requestStop() override { stop_ = true; }
-    bool limitExceeded() const override { return limit_; }
-    void setLimitExceeded() override { limit_ = true; }
-    void setOperationDone() override {}
+    bool stopRequested() const override { return false; }
 
-    void addEvent(const std::string& line) override { std::cerr << line << '\n'; }
+    void addError(const std::string& text) override { std::cerr << '*' << text << '\n'; }
     job::MessageAnswer showMessage(const std::string& text, const std::string& title,
                                    job::MessageIcon, job::MessageButtons) override {
         std::cerr << title << ": " << text << '\n';
@@ -41,10 +37,6 @@ public:
     bool hasArchiveAttribute(const std::string&, const base::FileStamp&) override { return true; }
 
     job::PlannerHost host;
-
-private:
-    bool stop_ = false;
-    bool limit_ = false;
 };
 
 } // namespace bench

@@ -7,42 +7,19 @@
 
 namespace core {
 
-EventLineParts ActionEventLog::eventLinePrefix(const QString& text) {
-    EventStyle style = EventStyle::Plain;
-    const char16_t first = text.isEmpty() ? u'\0' : text.front().unicode();
-    switch (first) {
-    case u'*':
-        style = EventStyle::Error;
-        break;
-    case u'%':
-        style = EventStyle::Option;
-        break;
-    case u'?':
-        style = EventStyle::Information;
-        break;
-    case u'$':
-        style = EventStyle::Ready;
-        break;
-    default:
-        return {EventStyle::Plain, text};
-    }
-    return {style, text.mid(1)};
-}
-
-void ActionEventLog::logEvent(const QString& text, bool highlight) {
-    if (text.trimmed().isEmpty())
+void ActionEventLog::logEvent(const EventLine& line, bool highlight) {
+    if (line.blank())
         return;
-    const EventLineParts parts = eventLinePrefix(text);
     EventBackground background = EventBackground::None;
     if (highlight)
         background = EventBackground::Highlight;
     else if (shell_.driveInUse)
         background = EventBackground::DriveInUse;
-    else if (parts.style == EventStyle::Information)
+    else if (line.severity == EventSeverity::Information)
         background = EventBackground::Information;
 
     EventGrid& grid = grids_.events(shell_.eventPage);
-    const int row = grid.append(clock_.now().time(), parts.message, parts.style, background);
+    const int row = grid.append(clock_.now().time(), line.text, line.severity, background);
     grid.showCell(row, EventGrid::kMessageColumn);
     pump_.processEvents();
 }

@@ -18,12 +18,12 @@ GridColumn EventGrid::column(int column) const {
     return {QStringLiteral("Event Message"), ColumnAlign::Left, 0};
 }
 
-int EventGrid::append(QTime time, QStringView message, EventStyle style,
+int EventGrid::append(QTime time, QStringView message, EventSeverity severity,
                       EventBackground background) {
     const int row = rows();
     beginInsertRows(row, row);
     lines_.append({message});
-    attributes_.push_back({time.msecsSinceStartOfDay() / 1000, style, background});
+    attributes_.push_back({time.msecsSinceStartOfDay() / 1000, severity, background});
     endInsertRows(row, row);
     return row;
 }
@@ -49,9 +49,9 @@ CellStyle EventGrid::cellStyle(int row, int column) const {
         return result;
     const Attributes& line = attributes_[static_cast<std::size_t>(row - 1)];
     if (column == kMessageColumn) {
-        if (line.style == EventStyle::Error)
+        if (line.severity == EventSeverity::Error)
             result.text = kErrorText;
-        else if (line.style == EventStyle::Ready)
+        else if (line.severity == EventSeverity::Ready)
             result.text = kReadyText;
     }
     switch (line.background) {

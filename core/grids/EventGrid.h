@@ -1,8 +1,9 @@
 #pragma once
 // The event grid of an action page: one line per step of the running action, the time
-// it was added ("hh:mm:ss") and the message, styled by the character the message began
-// with. The current cell always stays in the message column.
+// it was added ("hh:mm:ss") and the message, styled by the line's severity. The current cell
+// always stays in the message column.
 
+#include "core/grids/EventLine.h"
 #include "core/grids/PackedTextRows.h"
 #include "core/grids/TextGrid.h"
 
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace core {
-
-// The style the first character of a message selects ("*", "%", "?", "$").
-enum class EventStyle : std::uint8_t { Plain, Error, Option, Information, Ready };
 
 // The row-wide background, applied after the style and replacing its background.
 enum class EventBackground : std::uint8_t { None, Information, Highlight, DriveInUse };
@@ -35,9 +33,11 @@ public:
     int captionHeightTwips() const override { return 300; }
 
     // Appends a line; returns its row.
-    int append(QTime time, QStringView message, EventStyle style, EventBackground background);
+    int append(QTime time, QStringView message, EventSeverity severity, EventBackground background);
 
-    EventStyle style(int row) const { return attributes_[static_cast<std::size_t>(row - 1)].style; }
+    EventSeverity severity(int row) const {
+        return attributes_[static_cast<std::size_t>(row - 1)].severity;
+    }
     EventBackground background(int row) const {
         return attributes_[static_cast<std::size_t>(row - 1)].background;
     }
@@ -54,7 +54,7 @@ protected:
 private:
     struct Attributes {
         std::int32_t secondOfDay;
-        EventStyle style;
+        EventSeverity severity;
         EventBackground background;
     };
 

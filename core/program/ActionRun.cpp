@@ -9,8 +9,8 @@ namespace {
 
 constexpr std::uint32_t kDone = 0x10000;
 
-std::uint32_t packed(bool done, std::int16_t code) {
-    return (done ? kDone : 0) | static_cast<std::uint16_t>(code);
+std::uint32_t packed(bool done, StepEnd end) {
+    return (done ? kDone : 0) | static_cast<std::uint32_t>(end);
 }
 
 std::mutex g_currentMutex;
@@ -29,30 +29,30 @@ std::int32_t nextToken() {
 ActionRun::ActionRun(EventLog& report) : report(report), token_(nextToken()) {}
 
 void ActionRun::startStep() {
-    step_.store(packed(false, 0), std::memory_order_release);
+    step_.store(packed(false, StepEnd::Succeeded), std::memory_order_release);
 }
 
-void ActionRun::finishStep(std::int16_t failed) {
-    step_.store(packed(true, failed), std::memory_order_release);
+void ActionRun::finishStep(StepEnd end) {
+    step_.store(packed(true, end), std::memory_order_release);
 }
 
-void ActionRun::setAborted(std::int16_t code) {
+void ActionRun::setStepEnd(StepEnd end) {
     std::uint32_t seen = step_.load(std::memory_order_acquire);
-    while (!step_.compare_exchange_weak(seen, packed((seen & kDone) != 0, code),
+    while (!step_.compare_exchange_weak(seen, packed((seen & kDone) != 0, end),
                                         std::memory_order_acq_rel, std::memory_order_acquire)) {
     }
 }
 
 ActionRun::Step ActionRun::step() const {
     const std::uint32_t word = step_.load(std::memory_order_acquire);
-    return {(word & kDone) != 0, static_cast<std::int16_t>(word & 0xFFFF)};
+    return {(word & kDone) != 0, static_cast<StepEnd>(word & 0xFFFF)};
 }
 
-std::optional<std::int16_t> ActionRun::stepResult() const {
+std::optional<StepEnd> ActionRun::stepResult() const {
     const Step now = step();
     if (!now.done)
         return std::nullopt;
-    return now.aborted;
+    return now.end;
 }
 
 RunningAction::RunningAction(ActionRun& run) : run_(run) {
@@ -90,8 +90,8 @@ void intoRunOf(std::int32_t userData, Write write) {
 
 } // namespace
 
-void RunningAction::finishStep(std::int32_t userData, std::int16_t failed) {
-    intoRunOf(userData, [failed](ActionRun& run) { run.finishStep(failed); });
+void RunningAction::finishStep(std::int32_t userData, StepEnd end) {
+    intoRunOf(userData, [end](ActionRun& run) { run.finishStep(end); });
 }
 
 void RunningAction::countFileError(std::int32_t userData) {

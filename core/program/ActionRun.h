@@ -5,8 +5,8 @@
 //
 // The stop request and the failed-disc count belong to the user-interface thread. The engine's
 // callbacks write the step result and the file-error count on engine threads, so those are
-// atomic; the step result keeps "done" and the failure code in one word, so a waiter that sees
-// a step done reads that step's code and never a mix of two steps.
+// atomic; the step result keeps "done" and how the step ended in one word, so a waiter that
+// sees a step done reads that step's end and never a mix of two steps.
 
 #include <atomic>
 #include <cstdint>
@@ -16,13 +16,20 @@ namespace core {
 
 class EventLog;
 
+// How an engine step of an action ended; while it runs, what the program has decided of it.
+enum class StepEnd : std::uint8_t {
+    Succeeded,     // nothing failed
+    EngineFailed,  // the engine's completion reported a failure
+    ProgramFailed, // the program failed the step itself (its own checks, the failed-disc
+                   // maximum, a restore that cannot go on): the action ends
+};
+
 class ActionRun {
 public:
-    // What a look at the engine step gives: whether it has ended and its failure code
-    // (0: none; the engine's code, or -1 where the program itself failed the step).
+    // What a look at the engine step gives: whether it has ended, and how.
     struct Step {
         bool done = false;
-        std::int16_t aborted = 0;
+        StepEnd end = StepEnd::Succeeded;
     };
 
     explicit ActionRun(EventLog& report);
@@ -40,17 +47,18 @@ public:
     void requestStop() { stopRequested_ = true; }
     void clearStop() { stopRequested_ = false; }
 
-    // A new engine step: not done, no failure.
+    // A new engine step: not done, succeeded so far.
     void startStep();
-    // The engine's completion (any thread): the code and "done" in one store.
-    void finishStep(std::int16_t failed);
-    // Done as it stands, with the code changed: the program's own verdict on the step
-    // (-1 failed, 0 cleared).
-    void setAborted(std::int16_t code);
+    // The engine's completion (any thread): how it ended and "done" in one store.
+    void finishStep(StepEnd end);
+    // Done as it stands, with the end changed: the program's own verdict on the step
+    // (ProgramFailed), or the verdict cleared (Succeeded).
+    void setStepEnd(StepEnd end);
     Step step() const;
-    // For a waiting loop: the step's code once it is done, else nothing.
-    std::optional<std::int16_t> stepResult() const;
-    std::int16_t aborted() const { return step().aborted; }
+    // For a waiting loop: how the step ended once it is done, else nothing.
+    std::optional<StepEnd> stepResult() const;
+    StepEnd stepEnd() const { return step().end; }
+    bool stepFailed() const { return stepEnd() != StepEnd::Succeeded; }
 
     // One more unreadable source file (any thread).
     void countFileError() { fileErrors_.fetch_add(1, std::memory_order_relaxed); }
@@ -64,7 +72,7 @@ public:
 
 private:
     const std::int32_t token_;
-    std::atomic<std::uint32_t> step_{0}; // bit 16: done; bits 0-15: the failure code
+    std::atomic<std::uint32_t> step_{0}; // bit 16: done; bits 0-15: the StepEnd
     std::atomic<std::int32_t> fileErrors_{0};
     bool stopRequested_ = false;
     int failedDiscs_ = 0;
@@ -93,7 +101,7 @@ public:
     static void requestStop();
 
     // The engine's callbacks (any thread): into the run userData names while it is current.
-    static void finishStep(std::int32_t userData, std::int16_t failed);
+    static void finishStep(std::int32_t userData, StepEnd end);
     static void countFileError(std::int32_t userData);
 
 private:

@@ -2,11 +2,11 @@
 
 namespace core {
 
-void RecordingEventLog::logEvent(const QString& text, bool highlight) {
-    if (text.trimmed().isEmpty())
+void RecordingEventLog::logEvent(const EventLine& line, bool highlight) {
+    if (line.blank())
         return;
-    events_.push_back({shell_ ? shell_->eventPage : ActionPage::Backup, text, highlight,
-                       shell_ && shell_->driveInUse});
+    events_.push_back({shell_ ? shell_->eventPage : ActionPage::Backup, line.withLeadingCharacter(),
+                       highlight, shell_ && shell_->driveInUse});
     if (pump_)
         pump_->processEvents();
 }

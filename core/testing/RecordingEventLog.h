@@ -14,7 +14,7 @@ namespace core {
 
 struct LoggedEvent {
     ActionPage page = ActionPage::Backup;
-    QString text; // as passed, style character included
+    QString text; // the line kept as text: its severity's character, then its text
     bool highlight = false;
     bool driveInUse = false;
 };
@@ -24,7 +24,7 @@ public:
     explicit RecordingEventLog(const ShellState* shell = nullptr, EventPump* pump = nullptr)
         : shell_(shell), pump_(pump) {}
 
-    void logEvent(const QString& text, bool highlight = false) override;
+    void logEvent(const EventLine& line, bool highlight = false) override;
 
     const std::vector<LoggedEvent>& events() const { return events_; }
     QStringList texts() const;

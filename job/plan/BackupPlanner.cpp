@@ -5,11 +5,10 @@
 
 namespace job {
 
-PlanOutcome BackupPlanner::run(const PlanJob& job, const PlanSettings& settings, ScanMode mode,
-                               DiscPlan& plan) {
+PlanResult BackupPlanner::run(const PlanJob& job, const PlanSettings& settings, ScanMode mode) {
     const std::time_t backupTime = host_.clock();
-    indexWriter_.deleteTempFiles(plan.names);
-    plan = DiscPlan{};
+    PlanResult result;
+    DiscPlan& plan = result.plan;
     plan.backupTime = backupTime;
     plan.IndexOnDisc = job.burnBackupIndex;
     plan.names = IndexNames::make(job.jobName, backupTime, job.differential, settings.workFolder);
@@ -19,17 +18,24 @@ PlanOutcome BackupPlanner::run(const PlanJob& job, const PlanSettings& settings,
     SourceCollector collector(lister_, host_, mode);
     switch (collector.collect(job, settings, backupTime, collected)) {
     case SourceCollector::Result::NothingToBackUp:
-        return PlanOutcome::NothingToBackUp;
+        result.outcome = PlanOutcome::NothingToBackUp;
+        return result;
+    case SourceCollector::Result::RowLimit:
+        plan.rows = std::move(collected.rows);
+        result.outcome = PlanOutcome::RowLimit;
+        return result;
     case SourceCollector::Result::EndedEarly:
         plan.rows = std::move(collected.rows);
-        return host_.flags.limitExceeded() ? PlanOutcome::RowLimit : PlanOutcome::Stopped;
+        result.outcome = PlanOutcome::Stopped;
+        return result;
     case SourceCollector::Result::Stopped:
-        return PlanOutcome::Stopped;
+        result.outcome = PlanOutcome::Stopped;
+        return result;
     case SourceCollector::Result::Collected:
         break;
     }
     PlanContext context(job, settings, host_, mode);
-    return DiscPlanner(context, indexWriter_, lister_).plan(std::move(collected), plan);
+    return DiscPlanner(context, indexWriter_, lister_).plan(std::move(collected), std::move(plan));
 }
 
 } // namespace job

@@ -2,10 +2,9 @@
 // One planner run (the scan of a backup or an estimate): names the index, collects the job's
 // sources and makes the disc plan, talking to the program only through the host.
 
-#include "job/plan/DiscPlan.h"
 #include "job/plan/IndexWriter.h"
 #include "job/plan/PlanJob.h"
-#include "job/plan/PlanOutcome.h"
+#include "job/plan/PlanResult.h"
 #include "job/plan/PlanSettings.h"
 #include "job/plan/PlannerHost.h"
 #include "job/plan/ScanMode.h"
@@ -18,12 +17,11 @@ public:
     BackupPlanner(SourceLister& lister, IndexWriter& indexWriter, const PlannerHost& host)
         : lister_(lister), indexWriter_(indexWriter), host_(host) {}
 
-    // Replaces `plan` with the plan of `job`. The caller clears StopRequested first and
-    // gives a host whose limit is not reached; the flags tell the waiting window when the
-    // run is over.
+    // The plan of `job` and how the run ended. The caller clears StopRequested first and
+    // deletes the index files of the plan this one replaces. A run that Stop or the row limit
+    // ends during the collection keeps the rows collected so far.
     // `mode` is Backup or Estimate.
-    PlanOutcome run(const PlanJob& job, const PlanSettings& settings, ScanMode mode,
-                    DiscPlan& plan);
+    PlanResult run(const PlanJob& job, const PlanSettings& settings, ScanMode mode);
 
 private:
     SourceLister& lister_;

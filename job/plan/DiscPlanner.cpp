@@ -14,11 +14,12 @@
 
 namespace job {
 
-PlanOutcome DiscPlanner::plan(CollectedSources collected, DiscPlan& plan) {
-    const PlanOutcome outcome = arrange(std::move(collected), plan);
-    if (outcome == PlanOutcome::Stopped || outcome == PlanOutcome::DiscLimit)
-        empty(plan);
-    return outcome;
+PlanResult DiscPlanner::plan(CollectedSources collected, DiscPlan plan) {
+    PlanResult result{PlanOutcome::Stopped, std::move(plan)};
+    result.outcome = arrange(std::move(collected), result.plan);
+    if (result.outcome == PlanOutcome::Stopped || result.outcome == PlanOutcome::DiscLimit)
+        empty(result.plan);
+    return result;
 }
 
 void DiscPlanner::empty(DiscPlan& plan) {
@@ -66,10 +67,8 @@ bool DiscPlanner::arrangeNames(std::vector<PlanRow>& rows, DiscPlan& plan) {
     const PlannerHost& host = context_.host;
     if (!NameShortener(context_).run(rows))
         return false;
-    if (rows.empty() || host.flags.stopRequested()) {
-        host.flags.setOperationDone();
+    if (rows.empty() || host.flags.stopRequested())
         return false;
-    }
     installerRow_ = false;
     if (context_.job.burnMendloft && !context_.settings.installerPath.empty()) {
         const std::optional<SourceInfo> installer = lister_.probe(context_.settings.installerPath);
@@ -179,7 +178,6 @@ PlanOutcome DiscPlanner::finish(DiscPlan& plan) {
             return PlanOutcome::IndexFailed;
         }
     }
-    host.flags.setOperationDone();
     return PlanOutcome::Complete;
 }
 

@@ -8,6 +8,7 @@
 #include "job/plan/IndexWriter.h"
 #include "job/plan/PlanContext.h"
 #include "job/plan/PlanOutcome.h"
+#include "job/plan/PlanResult.h"
 #include "job/plan/SourceLister.h"
 
 namespace job {
@@ -18,10 +19,11 @@ public:
     DiscPlanner(PlanContext& context, IndexWriter& indexWriter, SourceLister& lister)
         : context_(context), indexWriter_(indexWriter), lister_(lister) {}
 
-    // `plan` must hold the run's index names and backup time. A run that a stop or the disc
-    // limit ends leaves the plan empty: its steps move rows in place, and a plan cut off in
-    // the middle of one would hold rows neither as they were nor as they would be.
-    PlanOutcome plan(CollectedSources collected, DiscPlan& plan);
+    // `plan` must hold the run's index names and backup time; the result's plan is made from
+    // it and the collected rows. A run that a stop or the disc limit ends leaves the plan
+    // empty: its steps move rows in place, and a plan cut off in the middle of one would hold
+    // rows neither as they were nor as they would be.
+    PlanResult plan(CollectedSources collected, DiscPlan plan);
 
 private:
     PlanOutcome arrange(CollectedSources collected, DiscPlan& plan);

@@ -38,8 +38,6 @@ bool LargeFileCheck::run(std::vector<PlanRow>& rows, std::int64_t& totalBytes) {
                     break;
                 case SplitAnswer::Stop:
                     rows.clear();
-                    host.flags.requestStop();
-                    host.flags.setOperationDone();
                     return false;
                 case SplitAnswer::SplitAll:
                     context_.splitOn = true;

@@ -13,8 +13,8 @@ class LargeFileCheck {
 public:
     explicit LargeFileCheck(PlanContext& context) : context_(context) {}
 
-    // False when the user chose Stop: the rows are emptied and StopRequested and
-    // the step's done flag are set. Skipped files leave the rows and totalBytes.
+    // False when the user chose Stop: the rows are emptied. Skipped files leave the rows and
+    // totalBytes.
     bool run(std::vector<PlanRow>& rows, std::int64_t& totalBytes);
 
 private:

@@ -1,5 +1,5 @@
 #pragma once
-// Event lines of the running action; a line beginning with "*" marks a failure.
+// Event lines of the running action: a planner run reports failures only.
 
 #include <string>
 
@@ -8,7 +8,8 @@ namespace job {
 class PlanEventLog {
 public:
     virtual ~PlanEventLog() = default;
-    virtual void addEvent(const std::string& line) = 0;
+    // An error line: its text without a character of severity.
+    virtual void addError(const std::string& text) = 0;
 };
 
 } // namespace job

@@ -19,38 +19,33 @@ void PlanNotices::stopMessage(const std::string& text) const {
     host_.messages.showMessage(text, title, MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
-void PlanNotices::backupEvent(const std::string& line) const {
+void PlanNotices::backupError(const std::string& text) const {
     if (mode_ == ScanMode::Backup)
-        host_.events.addEvent(line);
+        host_.events.addError(text);
 }
 
 void PlanNotices::rowLimit() const {
-    backupEvent("*" + kRowLimitText);
+    backupError(kRowLimitText);
     stopMessage(kRowLimitText);
-    host_.flags.setOperationDone();
 }
 
 void PlanNotices::discLimit() const {
-    backupEvent("*" + kDiscLimitText);
+    backupError(kDiscLimitText);
     stopMessage(kDiscLimitText);
-    host_.flags.requestStop();
-    host_.flags.setLimitExceeded();
 }
 
 void PlanNotices::indexFailure(std::string_view reason) const {
     const std::string text = "The backup index could not be written: " + std::string(reason);
-    backupEvent("*" + text);
+    backupError(text);
     stopMessage(text);
-    host_.flags.requestStop();
-    host_.flags.setLimitExceeded();
 }
 
 void PlanNotices::sourceNotFound(std::string_view path) const {
-    backupEvent("*Source not found: " + nativepath::displayText(path));
+    backupError("Source not found: " + nativepath::displayText(path));
 }
 
 void PlanNotices::unreadableFolder(std::string_view path, int error) const {
-    backupEvent("*Unable to read folder: " + nativepath::displayText(path) + " (" +
+    backupError("Unable to read folder: " + nativepath::displayText(path) + " (" +
                 std::strerror(error) + ")");
 }
 

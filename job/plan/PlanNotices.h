@@ -12,13 +12,13 @@ class PlanNotices {
 public:
     PlanNotices(const PlannerHost& host, ScanMode mode) : host_(host), mode_(mode) {}
 
-    // The 1,000,000-entry limit: event line (backup only) and message; sets the step's done flag.
+    // The 1,000,000-entry limit: event line (backup only) and message.
     void rowLimit() const;
-    // The 100-disc limit: event line (backup only) and message; sets StopRequested and
-    // LimitExceeded.
+    // The 100-disc limit: event line (backup only) and message.
     void discLimit() const;
-    // The index of a plan that keeps it could not be written completely. Ends the run the
-    // way the disc limit does, so that the backup is refused.
+    // The index of a plan that keeps it could not be written completely: event line (backup
+    // only) and message. The run ends the way it ends at the disc limit, so that the backup
+    // is refused.
     void indexFailure(std::string_view reason) const;
     // Event lines of a backup about sources that are left out.
     void sourceNotFound(std::string_view path) const;
@@ -26,7 +26,7 @@ public:
 
 private:
     void stopMessage(const std::string& text) const;
-    void backupEvent(const std::string& line) const;
+    void backupError(const std::string& text) const;
 
     const PlannerHost& host_;
     ScanMode mode_;

@@ -2,15 +2,14 @@
 
 namespace job {
 
-// How a planner run ended: the plan, or why there is none. The run also sets the run flags
-// the waiting add-data window watches (noted per value).
+// How a planner run ended: the plan, or why there is none.
 enum class PlanOutcome {
-    Complete,        // the step's done flag; the plan is ready
-    NothingToBackUp, // the step's done flag; no rows
-    Stopped,         // Stop pressed or answered (the step's done flag where the run sets it)
-    RowLimit,        // the 1,000,000th entry: the step's done flag and StopRequested
-    DiscLimit,       // a 101st disc: StopRequested
-    IndexFailed,     // the kept index could not be written: StopRequested
+    Complete,        // the plan is ready
+    NothingToBackUp, // no rows
+    Stopped,         // Stop pressed, or Stop answered in a prompt of the run
+    RowLimit,        // the 1,000,000th entry: the rows collected so far
+    DiscLimit,       // a 101st disc
+    IndexFailed,     // the kept index could not be written
 };
 
 // The run left a plan to report (perhaps with nothing to back up).

@@ -112,6 +112,8 @@ SourceCollector::Result SourceCollector::collect(const PlanJob& job, const PlanS
                                                  std::time_t backupTime, CollectedSources& out) {
     out = CollectedSources{};
     out_ = &out;
+    rowLimitReached_ = false;
+    nameRefused_ = false;
     discFolders_.clear();
     differential_ = job.differential;
     out.omitTopFolder = job.items.size() == 1 && settings.excludeTopFolder;
@@ -153,25 +155,17 @@ SourceCollector::Result SourceCollector::collect(const PlanJob& job, const PlanS
     host_.progress.setItem("");
     if (out.omitTopFolder && out.rows.size() == 1)
         out.rows.clear();
-    if (out.rows.empty()) {
-        host_.flags.setOperationDone();
-        return Result::NothingToBackUp;
-    }
-    return Result::Collected;
+    return out.rows.empty() ? Result::NothingToBackUp : Result::Collected;
 }
 
 bool SourceCollector::endsAfterItem(Result& result) {
     host_.progress.letEventsThrough();
-    if (host_.flags.stopRequested()) {
-        if (host_.flags.limitExceeded())
-            notices_.rowLimit();
-        else
-            host_.flags.setOperationDone();
-        result = Result::EndedEarly;
+    if (rowLimitReached_) {
+        notices_.rowLimit();
+        result = Result::RowLimit;
         return true;
     }
-    if (host_.flags.limitExceeded()) {
-        notices_.rowLimit();
+    if (host_.flags.stopRequested() || nameRefused_) {
         result = Result::EndedEarly;
         return true;
     }
@@ -181,7 +175,7 @@ bool SourceCollector::endsAfterItem(Result& result) {
 bool SourceCollector::askAboutName(const std::string& path) {
     if (host_.progress.ignoreUnsupportedName(nativepath::displayText(path)))
         return true;
-    host_.flags.requestStop();
+    nameRefused_ = true;
     return false;
 }
 
@@ -192,7 +186,8 @@ ListControl SourceCollector::onEntry(const ListedEntry& entry) {
         else
             addEntry(entry);
     }
-    if (host_.yieldAndCheckStop()) {
+    // Events are let through after every entry, whatever ends the listing.
+    if (host_.yieldAndCheckStop() || rowLimitReached_ || nameRefused_) {
         host_.progress.letEventsThrough();
         return ListControl::Abort;
     }
@@ -209,10 +204,8 @@ void SourceCollector::addEntry(const ListedEntry& entry) {
         base::preferLargePages(out_->rows.data(), out_->rows.capacity() * sizeof(PlanRow));
     }
     PlanRow& row = out_->rows.emplace_back();
-    if (out_->rows.size() >= kRowLimit) {
-        host_.flags.requestStop();
-        host_.flags.setLimitExceeded();
-    }
+    if (out_->rows.size() >= kRowLimit)
+        rowLimitReached_ = true;
     row.flag = entryFlag_;
     row.name = sharedDiscName(entry.name);
     row.modified = timestamp::compact(entry.modified);

@@ -20,9 +20,11 @@ class SourceCollector final : private ListSink {
 public:
     enum class Result {
         Collected,       // rows to plan
-        NothingToBackUp, // the step's done flag set, no rows
-        EndedEarly,      // the step's done flag set (Stop during the listing, or the row limit)
-        Stopped,         // returned at a stop test without the step's done flag
+        NothingToBackUp, // no rows
+        RowLimit,        // the 1,000,000th entry ended the listing; the rows collected so far
+        EndedEarly,      // Stop during the listing, or a name the user would not leave out;
+                         // the rows collected so far
+        Stopped,         // Stop seen before an item was listed
     };
 
     SourceCollector(SourceLister& lister, const PlannerHost& host, ScanMode mode);
@@ -49,6 +51,7 @@ private:
     // The disc name of a listed entry (`name` relative to the item's folder), its folder
     // shared with the other entries listed in it.
     DiscName sharedDiscName(std::string_view name);
+    // Whether the user leaves out a name the backup cannot take; a refusal ends the collection.
     bool askAboutName(const std::string& path);
     // What follows an item: nothing (false) or the end of the collection (true).
     bool endsAfterItem(Result& result);
@@ -58,6 +61,8 @@ private:
     PlanNotices notices_;
     bool differential_ = false;
     CollectedSources* out_ = nullptr;
+    bool rowLimitReached_ = false;
+    bool nameRefused_ = false;
     std::string topFolderPrefix_;
     RowFlag entryFlag_ = RowFlag::Nested;
     SharedText lastFolder_; // of the last file listed

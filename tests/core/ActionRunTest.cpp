@@ -13,16 +13,18 @@ namespace {
 
 using core::ActionRun;
 using core::RunningAction;
+using core::StepEnd;
 
 TEST(ActionRun, WaiterSeesTheResultOfTheStepItWaitedFor) {
     core::RecordingEventLog log;
     ActionRun run(log);
     for (int step = 1; step <= 300; ++step) {
         run.startStep();
-        run.setAborted(-1); // the program's own verdict before the step must never leak through
-        const auto failed = static_cast<std::int16_t>(step % 2);
+        // the program's own verdict before the step must never leak through
+        run.setStepEnd(StepEnd::ProgramFailed);
+        const StepEnd failed = step % 2 != 0 ? StepEnd::EngineFailed : StepEnd::Succeeded;
         std::thread engine([&run, failed] { run.finishStep(failed); });
-        std::optional<std::int16_t> result;
+        std::optional<StepEnd> result;
         while (!(result = run.stepResult()))
             std::this_thread::yield();
         engine.join();
@@ -31,7 +33,7 @@ TEST(ActionRun, WaiterSeesTheResultOfTheStepItWaitedFor) {
 }
 
 TEST(ActionRun, DoneAndTheCodeAreReadTogether) {
-    // A reader never sees "done" with a code other than the one stored with it.
+    // A reader never sees "done" with an end other than the one stored with it.
     core::RecordingEventLog log;
     ActionRun run(log);
     constexpr int kSteps = 2000;
@@ -39,24 +41,25 @@ TEST(ActionRun, DoneAndTheCodeAreReadTogether) {
     std::thread reader([&] {
         for (int look = 0; look < kSteps * 20; ++look) {
             const ActionRun::Step seen = run.step();
-            // A finished step always carries 7; an unfinished one 0 or the program's -1.
-            if (seen.done ? seen.aborted != 7 : (seen.aborted != 0 && seen.aborted != -1))
+            // A finished step always carries the engine's failure; an unfinished one success or
+            // the program's verdict.
+            if (seen.done ? seen.end != StepEnd::EngineFailed : seen.end == StepEnd::EngineFailed)
                 ++mixed;
         }
     });
     for (int step = 0; step < kSteps; ++step) {
         run.startStep();
-        run.setAborted(-1);
-        run.setAborted(0);
-        run.finishStep(7);
+        run.setStepEnd(StepEnd::ProgramFailed);
+        run.setStepEnd(StepEnd::Succeeded);
+        run.finishStep(StepEnd::EngineFailed);
     }
     reader.join();
     EXPECT_EQ(mixed.load(), 0);
     const ActionRun::Step last = run.step();
     EXPECT_TRUE(last.done);
-    EXPECT_EQ(last.aborted, 7);
-    run.setAborted(-1);
-    EXPECT_EQ(run.stepResult(), std::optional<std::int16_t>(-1)) << "done stays as it was";
+    EXPECT_EQ(last.end, StepEnd::EngineFailed);
+    run.setStepEnd(StepEnd::ProgramFailed);
+    EXPECT_EQ(run.stepResult(), std::optional(StepEnd::ProgramFailed)) << "done stays as it was";
 }
 
 TEST(ActionRun, FileErrorsCountedOnAnotherThreadAreAllSeen) {
@@ -79,7 +82,8 @@ TEST(ActionRun, StartsWithTheValuesOfAFreshRun) {
     const ActionRun run(log);
     EXPECT_FALSE(run.stopRequested());
     EXPECT_FALSE(run.step().done);
-    EXPECT_EQ(run.aborted(), 0);
+    EXPECT_EQ(run.stepEnd(), StepEnd::Succeeded);
+    EXPECT_FALSE(run.stepFailed());
     EXPECT_FALSE(run.stepResult().has_value());
     EXPECT_EQ(run.fileErrors(), 0);
     EXPECT_EQ(run.failedDiscs(), 0);
@@ -114,30 +118,30 @@ TEST(RunningAction, ACallbackLandsOnlyInTheRunItBelongsTo) {
     const std::int32_t lateToken = finished.token();
     {
         const RunningAction running(finished);
-        RunningAction::finishStep(lateToken, 0);
-        EXPECT_EQ(finished.stepResult(), std::optional<std::int16_t>(0));
+        RunningAction::finishStep(lateToken, StepEnd::Succeeded);
+        EXPECT_EQ(finished.stepResult(), std::optional(StepEnd::Succeeded));
     }
-    RunningAction::finishStep(lateToken, 1); // between actions: nowhere to go
+    RunningAction::finishStep(lateToken, StepEnd::EngineFailed); // between actions: nowhere to go
     RunningAction::countFileError(lateToken);
 
     ActionRun next(log);
     const RunningAction running(next);
     next.startStep();
     std::thread engine([lateToken] {
-        RunningAction::finishStep(lateToken, 1); // the ended run's late completion
+        RunningAction::finishStep(lateToken, StepEnd::EngineFailed); // the ended run's late one
         RunningAction::countFileError(lateToken);
     });
     engine.join();
     EXPECT_FALSE(next.step().done) << "a late callback completed another run's step";
     EXPECT_EQ(next.fileErrors(), 0);
-    EXPECT_EQ(finished.stepResult(), std::optional<std::int16_t>(0))
+    EXPECT_EQ(finished.stepResult(), std::optional(StepEnd::Succeeded))
         << "nor its own after it ended";
 
     RunningAction::countFileError(next.token());
     RunningAction::countFileError(0); // the erase's callbacks carry no user value
-    RunningAction::finishStep(0, 3);
+    RunningAction::finishStep(0, StepEnd::EngineFailed);
     EXPECT_EQ(next.fileErrors(), 2);
-    EXPECT_EQ(next.stepResult(), std::optional<std::int16_t>(3));
+    EXPECT_EQ(next.stepResult(), std::optional(StepEnd::EngineFailed));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/program/ShellState.h"
 #include "core/testing/FakeClock.h"
 #include "core/testing/QtPrinters.h"
+#include "core/testing/RecordingEventLog.h"
 #include "core/testing/ScriptedEventPump.h"
 
 #include <gtest/gtest.h>
@@ -31,38 +32,38 @@ struct EventLogFixture : ::testing::Test {
     EventGrid& events() { return grids.events(ActionPage::Backup); }
 };
 
-TEST_F(EventLogFixture, TheFirstCharacterSelectsTheStyleAndIsNotShown) {
+TEST_F(EventLogFixture, TheSeveritySelectsTheStyleAndItsCharacterIsNotShown) {
+    using Severity = core::EventSeverity;
     struct Case {
+        Severity severity;
         const char* text;
         bool highlight;
         bool driveInUse;
-        const char* shown;
         std::optional<std::uint32_t> messageColour;
         std::optional<std::uint32_t> background;
     } cases[] = {
-        {"*Action stop: Insufficient HDD space.", false, false,
-         "Action stop: Insufficient HDD space.", kRed, std::nullopt},
-        {"?Restore to:  <Not defined>", false, false, "Restore to:  <Not defined>", std::nullopt,
-         kOrange},
-        {"?Restore to:  <Not defined>", false, true, "Restore to:  <Not defined>", std::nullopt,
-         kGreen},
-        {"%Backup type:  Full", false, false, "Backup type:  Full", std::nullopt, std::nullopt},
-        {"%Backup type:  Full", true, false, "Backup type:  Full", std::nullopt, kYellow},
-        {"$Ready to burn backup to disc.", false, false, "Ready to burn backup to disc.", kBlue,
-         std::nullopt},
-        {"Start backup action.", false, false, "Start backup action.", std::nullopt, std::nullopt},
-        {" *not styled ", false, false, " *not styled ", std::nullopt, std::nullopt},
-        {"*", false, false, "", kRed, std::nullopt},
-        {"*Disc failed.", true, true, "Disc failed.", kRed, kYellow},
-        {"Disc 2 written.", false, true, "Disc 2 written.", std::nullopt, kGreen},
+        {Severity::Error, "Action stop: Insufficient HDD space.", false, false, kRed, std::nullopt},
+        {Severity::Information, "Restore to:  <Not defined>", false, false, std::nullopt, kOrange},
+        {Severity::Information, "Restore to:  <Not defined>", false, true, std::nullopt, kGreen},
+        {Severity::Option, "Backup type:  Full", false, false, std::nullopt, std::nullopt},
+        {Severity::Option, "Backup type:  Full", true, false, std::nullopt, kYellow},
+        {Severity::Ready, "Ready to burn backup to disc.", false, false, kBlue, std::nullopt},
+        {Severity::Plain, "Start backup action.", false, false, std::nullopt, std::nullopt},
+        {Severity::Plain, " *not styled ", false, false, std::nullopt, std::nullopt},
+        {Severity::Plain, "*shown whole", false, false, std::nullopt, std::nullopt},
+        {Severity::Error, "", false, false, kRed, std::nullopt},
+        {Severity::Error, "Disc failed.", true, true, kRed, kYellow},
+        {Severity::Plain, "Disc 2 written.", false, true, std::nullopt, kGreen},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        const core::EventLine line(c.severity, QString::fromUtf8(c.text));
+        SCOPED_TRACE(line.withLeadingCharacter().toStdString());
         shell.driveInUse = c.driveInUse;
-        log.logEvent(QString::fromUtf8(c.text), c.highlight);
+        log.logEvent(line, c.highlight);
         const int row = events().rows() - 1;
         EXPECT_EQ(events().text(row, EventGrid::kTimeColumn), "07:05:09");
-        EXPECT_EQ(events().text(row, EventGrid::kMessageColumn), QString::fromUtf8(c.shown));
+        EXPECT_EQ(events().text(row, EventGrid::kMessageColumn), QString::fromUtf8(c.text));
+        EXPECT_EQ(events().severity(row), c.severity);
         EXPECT_EQ(events().cellStyle(row, EventGrid::kMessageColumn).text, c.messageColour);
         EXPECT_EQ(events().cellStyle(row, EventGrid::kTimeColumn).text, std::nullopt);
         EXPECT_EQ(events().cellStyle(row, EventGrid::kMessageColumn).background, c.background);
@@ -73,9 +74,26 @@ TEST_F(EventLogFixture, TheFirstCharacterSelectsTheStyleAndIsNotShown) {
 
 TEST_F(EventLogFixture, BlankTextsAddNothing) {
     for (const char* blank : {"", "   ", "\t \t"})
-        log.logEvent(QString::fromUtf8(blank));
+        log.logEvent(core::EventLine(QString::fromUtf8(blank)));
     EXPECT_EQ(events().rows(), 1);
     EXPECT_EQ(pump.passes(), 0);
+}
+
+// Where a line is kept as text (the recording log the tests read), its severity's character
+// stands in front of it; the blank lines the grid leaves out are left out there too.
+TEST(RecordingEventLog, KeepsEachLineWithItsSeveritysCharacter) {
+    core::RecordingEventLog log;
+    log.logEvent(core::EventLine::error(QStringLiteral("Disc failed.")));
+    log.logEvent(core::EventLine::option(QStringLiteral("Backup type:  Full")), true);
+    log.logEvent(core::EventLine::information(QStringLiteral("Total size:  1 KB")));
+    log.logEvent(core::EventLine::ready(QStringLiteral("Ready to erase rewritable disc.")));
+    log.logEvent(QStringLiteral("Start erase action."));
+    log.logEvent(QStringLiteral("  "));
+    log.logEvent(core::EventLine::error(QString()));
+    EXPECT_EQ(log.texts(),
+              (QStringList{"*Disc failed.", "%Backup type:  Full", "?Total size:  1 KB",
+                           "$Ready to erase rewritable disc.", "Start erase action.", "*"}));
+    EXPECT_TRUE(log.events()[1].highlight);
 }
 
 TEST_F(EventLogFixture, LinesGoToThePageOfTheActionShowSelectedAndLetEventsThrough) {

@@ -119,7 +119,7 @@ TEST_F(Export, AFailedWriteIsToldOnceAndKeepsTheOldFile) {
 
 TEST_F(Export, APrintIsTitledWithTheTimeAndPortraitWithTheMargins) {
     grids.events(ActionPage::Restore)
-        .append(QTime(7, 5, 9), u"hello", core::EventStyle::Plain, core::EventBackground::None);
+        .append(QTime(7, 5, 9), u"hello", core::EventSeverity::Plain, core::EventBackground::None);
     QString title = QStringLiteral("Restore Events");
     printer.succeeds = false; // a failed print is passed over in silence
     printExport.printGrid(grids.events(ActionPage::Restore), title,
@@ -142,7 +142,7 @@ struct PageButtons : Export {
 TEST_F(PageButtons, ItemsAreEnabledWithADataRowWhileNoLongOperationRuns) {
     EXPECT_FALSE(commands.itemsEnabled(ActionPage::Backup, ActionList::Events));
     grids.events(ActionPage::Backup)
-        .append(QTime(1, 2, 3), u"x", core::EventStyle::Plain, core::EventBackground::None);
+        .append(QTime(1, 2, 3), u"x", core::EventSeverity::Plain, core::EventBackground::None);
     EXPECT_TRUE(commands.itemsEnabled(ActionPage::Backup, ActionList::Events));
     gate.taskInProgress = true;
     EXPECT_TRUE(commands.itemsEnabled(ActionPage::Backup, ActionList::Events));

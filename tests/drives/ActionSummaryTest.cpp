@@ -270,7 +270,7 @@ TEST_F(ActionSummaryTest, TheRestoreSummaryListsTheOptionsTheSelectionAndTheTarg
 
 TEST_F(ActionSummaryTest, ASummaryStartsThePagesListsAfreshAndOnlyOnItsPage) {
     grids.events(ActionPage::Restore)
-        .append(QTime(12, 0), u"old", core::EventStyle::Plain, core::EventBackground::None);
+        .append(QTime(12, 0), u"old", core::EventSeverity::Plain, core::EventBackground::None);
     view.page = MainPage::Backup;
     drives::showActionSummary({state.context, state.shell, state.recorders, view, grids,
                                verifyReports, eventLog, pump, &job, nullptr},

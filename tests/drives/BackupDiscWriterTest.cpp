@@ -78,7 +78,7 @@ TEST_F(BackupDiscWriterTest, AnEraseTheEngineRefusesFailsTheDiscAtOnce) {
     EXPECT_EQ(note(), QStringLiteral("Error: Disc erasing failed."));
     EXPECT_TRUE(engine.callsOf("Burn").empty());
     EXPECT_EQ(actionRun.failedDiscs(), 1);
-    EXPECT_EQ(actionRun.aborted(), 0);
+    EXPECT_EQ(actionRun.stepEnd(), core::StepEnd::Succeeded);
     EXPECT_FALSE(state.shell.eraseInProgress);
 }
 

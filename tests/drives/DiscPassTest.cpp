@@ -96,7 +96,7 @@ TEST_F(DiscPassTest, FailedDiscsEndTheActionOnceAtTheMaximumOfItsSettings) {
         SCOPED_TRACE(c.action);
         step.taken.clear();
         actionRun.clearFailedDiscs();
-        actionRun.setAborted(0);
+        actionRun.setStepEnd(core::StepEnd::Succeeded);
         engine.calls.clear();
         const qsizetype eventsBefore = events().size();
         const int recordsBefore = discRecords.dataRows();
@@ -110,7 +110,8 @@ TEST_F(DiscPassTest, FailedDiscsEndTheActionOnceAtTheMaximumOfItsSettings) {
                   maximum > 0 ? QStringList{"*Action stop: Disc burning error counted " +
                                             QString::number(maximum) + u'.'}
                               : QStringList{});
-        EXPECT_EQ(actionRun.aborted(), maximum > 0 ? -1 : 0);
+        EXPECT_EQ(actionRun.stepEnd(),
+                  maximum > 0 ? core::StepEnd::ProgramFailed : core::StepEnd::Succeeded);
         EXPECT_FALSE(state.shell.driveInUse);
         EXPECT_EQ(grids.output(c.settings.page).dataRows(), c.taken.size());
         EXPECT_EQ(lines.count(QStringLiteral("*Error: Test.")), c.taken.size());
@@ -130,7 +131,7 @@ TEST_F(DiscPassTest, AStopRequestEndsThePassesWithoutCountingTheStoppedDisc) {
     EXPECT_EQ(run({ActionPage::Backup, 1, true, true}), 1);
     EXPECT_EQ(step.taken, QStringLiteral("E"));
     EXPECT_EQ(actionRun.failedDiscs(), 0);
-    EXPECT_EQ(actionRun.aborted(), 0);
+    EXPECT_EQ(actionRun.stepEnd(), core::StepEnd::Succeeded);
     EXPECT_EQ(outputRows(ActionPage::Backup).size(), 1);
     EXPECT_TRUE(outputRows(ActionPage::Backup).front().endsWith(u"|Action stop by user."));
     EXPECT_EQ(events().filter(QStringLiteral("Action stop")), QStringList{});

@@ -292,7 +292,8 @@ TEST_F(EmulatedBackup, FailedDiscsCountAgainstTheMaximumOfTheDeviceMode) {
         EXPECT_EQ(int(dialog.shown.size()), c.stopLine.isEmpty() ? c.prompts + 1 : c.prompts);
         EXPECT_EQ(recentBackups.row(1).note, core::kNoteUncompleted);
         // Non-zero only when the maximum ended the backup.
-        EXPECT_EQ(backup.lastActionRun()->aborted(), c.stopLine.isEmpty() ? 0 : -1);
+        EXPECT_EQ(backup.lastActionRun()->stepEnd(),
+                  c.stopLine.isEmpty() ? core::StepEnd::Succeeded : core::StepEnd::ProgramFailed);
         for (const core::Recorder& recorder : c.recorders) {
             EXPECT_TRUE(drive(recorder.letter.toLatin1())->snapshot().state.trayOpen);
             drive(recorder.letter.toLatin1())->clearFaults();

@@ -49,8 +49,11 @@ TEST(EngineCallbacks, StoreTheResultFromAnotherThreadForTheWaiter) {
             drives::onEngineFileError(5, 0);
             drives::onEngineDone(0x10001, token); // only the low 16 bits count
         });
-        EXPECT_EQ(drives::waitForOperationDone(run, pump), 1);
+        EXPECT_EQ(drives::waitForOperationDone(run, pump), core::StepEnd::EngineFailed);
         engineThread.join();
+        run.startStep();
+        drives::onEngineDone(0x10000, run.token());
+        EXPECT_EQ(run.stepResult(), core::StepEnd::Succeeded) << "the high bits are no failure";
         EXPECT_EQ(run.fileErrors(), 2);
         EXPECT_GT(pump.passes(), 0);
     }
@@ -69,7 +72,7 @@ TEST(EngineOperation, TheEraseStartPassesTheModeAndTheIdleWaitPolls) {
     EXPECT_FALSE(drives::startEraseDisc(engine, false)) << "refused while one runs";
     engine.statePollsAfterErase = 3;
     engine.finishOperation();
-    EXPECT_EQ(run.stepResult(), std::optional<std::int16_t>(1)) << "no drive selected";
+    EXPECT_EQ(run.stepResult(), std::optional(core::StepEnd::EngineFailed)) << "no drive selected";
     engine.eraseStartResult = 0;
     EXPECT_FALSE(drives::startEraseDisc(engine, false));
     EXPECT_EQ(engine.callsOf("EraseDisc"),
@@ -188,7 +191,7 @@ TEST_F(BurnTimer, ASuccessfulBurnCountsUpAndClosesTheSessionOnce) {
                                        "VORK_ErrorLog20241223.txt"});
     EXPECT_EQ(progress.EngineErrorLogPath,
               state.context.tempFolder() + "VORK_ErrorLog20241223.txt");
-    EXPECT_EQ(actionRun.stepResult(), std::optional<std::int16_t>(0));
+    EXPECT_EQ(actionRun.stepResult(), std::optional(core::StepEnd::Succeeded));
     EXPECT_EQ(actionRun.fileErrors(), 0) << "cleared before the burn";
     EXPECT_EQ(progress.BurnPhase, 0);
     EXPECT_FALSE(progress.timerEnabled());
@@ -217,7 +220,7 @@ TEST_F(BurnTimer, AnEarlyFailureWritesAtMostTheSetUpLine) {
     engine.blocksWritten = {0};
     ASSERT_TRUE(run(1000, 2 * kTick + 1, true));
     EXPECT_EQ(events(), QStringList{"Setting up disc track..."});
-    EXPECT_EQ(actionRun.stepResult(), std::optional<std::int16_t>(1));
+    EXPECT_EQ(actionRun.stepResult(), std::optional(core::StepEnd::EngineFailed));
 
     eventLog = core::RecordingEventLog(&state.shell, &pump);
     ASSERT_TRUE(run(1000, 2, true)); // before the first tick
@@ -231,7 +234,8 @@ TEST_F(BurnTimer, AStopAbortsTheBurnOnceAndWaitsForItsCallback) {
                                      "Stop action..."}));
     EXPECT_EQ(view.progress[ActionPage::Backup], QStringLiteral("Stop action, please wait..."));
     EXPECT_EQ(engine.callsOf("AbortBurn").size(), 1u);
-    EXPECT_EQ(actionRun.stepResult(), std::optional<std::int16_t>(1)) << "an aborted burn fails";
+    EXPECT_EQ(actionRun.stepResult(), std::optional(core::StepEnd::EngineFailed))
+        << "an aborted burn fails";
     EXPECT_EQ(engine.getErrorNumber(), 4);
     EXPECT_EQ(pump.passes(), 5 * kTick + 1);
 }
@@ -312,7 +316,7 @@ TEST_F(PacedBurn, TheCaptionCountsUpAsTheDriveWritesUntilAStopAbortsTheBurn) {
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     EXPECT_LT(shown.back(), 100);
     EXPECT_EQ(view.progress.at(ActionPage::Backup), QStringLiteral("Stop action, please wait..."));
-    EXPECT_EQ(actionRun.stepResult(), std::optional<std::int16_t>(1));
+    EXPECT_EQ(actionRun.stepResult(), std::optional(core::StepEnd::EngineFailed));
     EXPECT_EQ(drives::driveErrorText(EmulatedEngine::engine), QStringLiteral("Aborted by user."));
     drives::waitForEngineIdle(EmulatedEngine::engine, pump);
 }

@@ -32,7 +32,7 @@ protected:
     }
 
     std::unique_ptr<LoadDiscController> controller;
-    // The action the prompt asks for: its Stop stops this run.
+    // The action the prompt asks for: its answer alone tells it of a Stop.
     core::ActionRun run{eventLog};
     core::RunningAction running{run};
 };
@@ -435,7 +435,6 @@ TEST_F(LoadDiscTest, StopOrTheCloseBoxDuringTheCheckCancelsAfterTheCurrentRow) {
     configure(1, {u'E', u'F'});
     for (bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Stop");
-        run.clearStop();
         LoadDiscController& dialog = open(simple(LoadKind::Erase, PromptVariant::FirstDisc));
         bool asked = false;
         bool closeAllowed = true;
@@ -455,7 +454,8 @@ TEST_F(LoadDiscTest, StopOrTheCloseBoxDuringTheCheckCancelsAfterTheCurrentRow) {
         EXPECT_TRUE(!closeBox || !closeAllowed) << "the close is refused while the check runs";
         EXPECT_TRUE(dialog.closed());
         EXPECT_FALSE(dialog.accepted());
-        EXPECT_TRUE(run.stopRequested());
+        EXPECT_TRUE(dialog.answer().cancelled);
+        EXPECT_FALSE(run.stopRequested()) << "the answer alone tells the action";
         EXPECT_TRUE(prompt.requests().empty()) << "no Disc not Found after a stop";
         // The stop came before the first row's test: that row was finished, no other.
         EXPECT_EQ(engine.callsOf("SelectDeviceByLetter").size(), 3u); // 2 to close, 1 to check
@@ -463,10 +463,10 @@ TEST_F(LoadDiscTest, StopOrTheCloseBoxDuringTheCheckCancelsAfterTheCurrentRow) {
 
     // Outside the work both close at once.
     LoadDiscController& idle = open(simple(LoadKind::Erase, PromptVariant::FirstDisc));
-    run.clearStop();
     EXPECT_TRUE(idle.mayClose());
     EXPECT_TRUE(idle.closed());
-    EXPECT_TRUE(run.stopRequested());
+    EXPECT_TRUE(idle.answer().cancelled);
+    EXPECT_FALSE(run.stopRequested());
 }
 
 TEST_F(LoadDiscTest, TheDeviceButtonRebuildsThePromptAndTheGridWithoutEjecting) {
@@ -517,9 +517,9 @@ TEST_F(LoadDiscTest, ThePromptHoldsModalDialogOpenAndAScriptAnswersIt) {
         EXPECT_TRUE(state.gate.modalDialogOpen);
         shown.confirm();
     });
-    discPrompt.promptLoadDisc(simple(LoadKind::Erase, PromptVariant::FirstDisc));
+    EXPECT_FALSE(
+        discPrompt.promptLoadDisc(simple(LoadKind::Erase, PromptVariant::FirstDisc)).cancelled);
     EXPECT_FALSE(state.gate.modalDialogOpen);
-    EXPECT_FALSE(run.stopRequested());
 
     // The device settings inside the prompt leave it held.
     dialog.script.push_back([&](LoadDiscController& shown) {
@@ -527,8 +527,10 @@ TEST_F(LoadDiscTest, ThePromptHoldsModalDialogOpenAndAScriptAnswersIt) {
         EXPECT_EQ(deviceDialogs, 1);
         EXPECT_TRUE(state.gate.modalDialogOpen);
     });
-    discPrompt.promptLoadDisc(simple(LoadKind::Erase, PromptVariant::NextDisc));
-    EXPECT_TRUE(run.stopRequested()) << "a prompt left open is cancelled";
+    EXPECT_TRUE(
+        discPrompt.promptLoadDisc(simple(LoadKind::Erase, PromptVariant::NextDisc)).cancelled)
+        << "a prompt left open is cancelled";
+    EXPECT_FALSE(run.stopRequested());
     EXPECT_FALSE(state.gate.modalDialogOpen);
     ASSERT_EQ(dialog.shown.size(), 2u);
     EXPECT_TRUE(dialog.shown[1].prompt.startsWith(QStringLiteral("Please unload disc")));

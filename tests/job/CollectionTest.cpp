@@ -104,7 +104,6 @@ TEST(Collection, EmptySingleFolderLeavesNothingToBackUp) {
         const PlanOutcome outcome = run.run();
         if (excludeTop) {
             EXPECT_EQ(outcome, PlanOutcome::NothingToBackUp);
-            EXPECT_TRUE(run.host.done);
             EXPECT_TRUE(run.plan.rows.empty());
             EXPECT_TRUE(run.writer.writes.empty());
         } else {
@@ -234,7 +233,7 @@ TEST(Collection, UnsupportedNamesAreAskedAboutAndLeftOut) {
         run.host.cancelUnsupported = cancel;
         job::BackupPlanner planner(lister, run.writer, run.host.host);
         const PlanOutcome outcome =
-            planner.run(run.job, run.settings, job::ScanMode::Backup, run.plan);
+            run.keep(planner.run(run.job, run.settings, job::ScanMode::Backup));
         if (!cancel) {
             EXPECT_EQ(outcome, PlanOutcome::Complete);
             EXPECT_EQ(run.host.unsupportedNames,
@@ -242,11 +241,11 @@ TEST(Collection, UnsupportedNamesAreAskedAboutAndLeftOut) {
             EXPECT_EQ(namesAndFlags(run.plan),
                       (std::vector<std::pair<std::string, int>>{{"ok.txt", 2}, {"last.txt", 2}}));
         } else {
-            // Cancel stops the run at once; the collection ends with the step's done flag.
+            // Cancel stops the run at once, through its outcome.
             EXPECT_EQ(outcome, PlanOutcome::Stopped);
             EXPECT_EQ(run.host.unsupportedNames.size(), 1u);
             EXPECT_EQ(lister.listed, 1);
-            EXPECT_TRUE(run.host.stop && run.host.done);
+            EXPECT_FALSE(run.host.stop);
             EXPECT_TRUE(run.writer.writes.empty());
         }
     }
@@ -293,12 +292,12 @@ TEST(Collection, TheMillionthEntryReachesTheLimit) {
     run.job.items = {{"/m", true}};
     run.settings.excludeTopFolder = false;
     job::BackupPlanner planner(lister, run.writer, run.host.host);
-    EXPECT_EQ(planner.run(run.job, run.settings, job::ScanMode::Backup, run.plan),
+    EXPECT_EQ(run.keep(planner.run(run.job, run.settings, job::ScanMode::Backup)),
               PlanOutcome::RowLimit);
     // The folder's own row and 999,999 listed entries: the 1,000,000th entry stays.
     EXPECT_EQ(lister.delivered, 999'999);
     EXPECT_EQ(run.plan.rows.size(), 1'000'000u);
-    EXPECT_TRUE(run.host.stop && run.host.limit && run.host.done);
+    EXPECT_FALSE(run.host.stop);
     const std::string text = "Backup source has exceeded maximum 1,000,000 items limitation.";
     EXPECT_EQ(run.host.events, std::vector<std::string>{"*" + text});
     ASSERT_EQ(run.host.messages.size(), 1u);
@@ -314,15 +313,14 @@ TEST(Collection, RowLimitMessageOfAnEstimate) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].title, "Stop Estimation");
     EXPECT_TRUE(host.events.empty());
-    EXPECT_TRUE(host.done);
 }
 
-TEST(Collection, StopDuringTheListingEndsWithOperationDone) {
+TEST(Collection, StopDuringTheListingKeepsTheRowsCollectedSoFar) {
     PlanRun run = photos();
     run.job.items = {{"/home/u/Photos", true}, {"/home/u/notes.txt", false}};
     run.host.stopAtYield = 2;
     EXPECT_EQ(run.run(), PlanOutcome::Stopped);
-    EXPECT_TRUE(run.host.done);
+    EXPECT_EQ(run.plan.rows.size(), 3u) << "the folder and the two entries listed before Stop";
     // The second item is never listed.
     EXPECT_EQ(run.host.items, std::vector<std::string>{"/home/u/Photos"});
 }

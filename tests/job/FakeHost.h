@@ -46,13 +46,9 @@ public:
 
     // RunFlags
     bool stopRequested() const override { return stop; }
-    void requestStop() override { stop = true; }
-    bool limitExceeded() const override { return limit; }
-    void setLimitExceeded() override { limit = true; }
-    void setOperationDone() override { done = true; }
 
-    // PlanEventLog
-    void addEvent(const std::string& line) override { events.push_back(line); }
+    // PlanEventLog: each line kept as text, "*" for its severity in front
+    void addError(const std::string& text) override { events.push_back("*" + text); }
 
     // MessagePrompt
     job::MessageAnswer showMessage(const std::string& text, const std::string& title,
@@ -88,9 +84,7 @@ public:
     long yields = 0;
     long stopAtYield = 0;        // 0: never
     std::size_t phaseAtStop = 0; // phase texts shown when Stop came
-    bool stop = false;
-    bool limit = false;
-    bool done = false;
+    bool stop = false;           // the user's Stop
     std::vector<std::string> events;
     std::vector<ShownMessage> messages;
     std::deque<job::SplitAnswer> answers;

@@ -210,10 +210,10 @@ TEST(IndexRoundTrip, PlannedIndexReadsBackAsThePlan) {
     settings.excludeTopFolder = false;
     settings.workFolder = work.path();
     settings.archivePassword = kPassword;
-    job::DiscPlan plan;
-    ASSERT_EQ(job::BackupPlanner(lister, writer, host.host)
-                  .run(job, settings, job::ScanMode::Backup, plan),
-              job::PlanOutcome::Complete);
+    const job::PlanResult result =
+        job::BackupPlanner(lister, writer, host.host).run(job, settings, job::ScanMode::Backup);
+    ASSERT_EQ(result.outcome, job::PlanOutcome::Complete);
+    const job::DiscPlan& plan = result.plan;
     ASSERT_TRUE(plan.IndexOnDisc);
     EXPECT_EQ(plan.rows[0].sourcePath, plan.names.indexTextPath);
     EXPECT_EQ(plan.rows[0].size,
@@ -252,11 +252,10 @@ TEST(IndexRoundTrip, DifferentialPlanWithNothingChangedKeepsItsIndex) {
     settings.excludeTopFolder = false;
     settings.workFolder = work.path();
     settings.archivePassword = kPassword;
-    job::DiscPlan plan;
-    ASSERT_EQ(job::BackupPlanner(lister, writer, host.host)
-                  .run(job, settings, job::ScanMode::Backup, plan),
-              job::PlanOutcome::Complete);
-    EXPECT_FALSE(host.limit);
+    const job::PlanResult result =
+        job::BackupPlanner(lister, writer, host.host).run(job, settings, job::ScanMode::Backup);
+    ASSERT_EQ(result.outcome, job::PlanOutcome::Complete);
+    const job::DiscPlan& plan = result.plan;
     EXPECT_TRUE(host.messages.empty());
     ASSERT_TRUE(plan.IndexOnDisc);
     ASSERT_EQ(plan.rows.size(), 1u);

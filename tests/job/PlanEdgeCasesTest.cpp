@@ -196,8 +196,7 @@ TEST(PlanEdgeCases, AnswersToTheLargeFileQuestion) {
         run.host.answers = {job::SplitAnswer::SplitIt, job::SplitAnswer::Stop};
         EXPECT_EQ(run.run(), PlanOutcome::Stopped);
         EXPECT_TRUE(run.plan.rows.empty());
-        EXPECT_TRUE(run.host.stop);
-        EXPECT_TRUE(run.host.done);
+        EXPECT_FALSE(run.host.stop) << "the answer ends the run, not a Stop of the window";
         EXPECT_EQ(run.writer.writes.size(), 0u);
     }
 }
@@ -239,9 +238,6 @@ TEST(PlanEdgeCases, TheHundredAndFirstDiscStopsThePlan) {
         EXPECT_EQ(run.run(mode), PlanOutcome::DiscLimit);
         EXPECT_TRUE(run.plan.rows.empty()) << "no half-filled plan is left";
         EXPECT_EQ(run.plan.DiscNR, 0);
-        EXPECT_TRUE(run.host.stop);
-        EXPECT_TRUE(run.host.limit);
-        EXPECT_FALSE(run.host.done);
         const std::string text = "Backup required disc has exceeded maximum 100 discs limitation.";
         ASSERT_EQ(run.host.messages.size(), 1u);
         EXPECT_EQ(run.host.messages[0].text, text);
@@ -411,8 +407,8 @@ TEST(PlanEdgeCases, NamesEqualThroughTheDotRuleAreMadeUnique) {
     run.job.burnBackupIndex = true;
     run.settings.excludeTopFolder = false;
     job::DiskLister disk;
-    ASSERT_EQ(job::BackupPlanner(disk, run.writer, run.host.host)
-                  .run(run.job, run.settings, job::ScanMode::Backup, run.plan),
+    ASSERT_EQ(run.keep(job::BackupPlanner(disk, run.writer, run.host.host)
+                           .run(run.job, run.settings, job::ScanMode::Backup)),
               PlanOutcome::Complete);
 
     std::map<std::string, std::string> origins; // name on disc -> Origin Name
@@ -583,8 +579,6 @@ TEST(PlanEdgeCases, IndexThatCannotBeWrittenStopsTheBackup) {
         if (c.outcome == PlanOutcome::Complete)
             continue;
         EXPECT_TRUE(run.plan.rows.empty());
-        EXPECT_TRUE(run.host.stop && run.host.limit);
-        EXPECT_FALSE(run.host.done);
         ASSERT_EQ(run.host.messages.size(), 1u);
         EXPECT_EQ(run.host.messages[0].text, "The backup index could not be written: disk full");
         EXPECT_EQ(run.host.events.size(), c.mode == job::ScanMode::Backup ? 1u : 0u);

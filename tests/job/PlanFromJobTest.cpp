@@ -53,11 +53,11 @@ protected:
         const PlannerHost host{progress, flags, events, messages, split, archive};
         DiskLister lister;
         BackupIndexWriter writer;
-        DiscPlan plan;
-        outcome =
+        PlanResult result =
             BackupPlanner(lister, writer, host)
-                .run(toPlanJob(job.snapshot()), toPlanSettings(context), ScanMode::Backup, plan);
-        return plan;
+                .run(toPlanJob(job.snapshot()), toPlanSettings(context), ScanMode::Backup);
+        outcome = result.outcome;
+        return std::move(result.plan);
     }
 
     // The planned source files, without the index row.
@@ -85,7 +85,6 @@ TEST_F(PlanFromJobTest, TheJobsOptionsShapeThePlan) {
     core::ArchiveState store(dir.filePath(QStringLiteral("archive.db")));
     const DiscPlan plan = run(store);
 
-    EXPECT_TRUE(windowRun.step().done);
     EXPECT_EQ(outcome, PlanOutcome::Complete);
     EXPECT_EQ(plan.DiscNR, 1);
     EXPECT_TRUE(plan.IndexOnDisc);

@@ -30,9 +30,13 @@ struct PlanRun {
         job.jobName = "Weekly";
     }
 
+    // Keeps the run's plan in `plan`.
     job::PlanOutcome run(job::ScanMode mode = job::ScanMode::Backup) {
-        job::BackupPlanner planner(lister, writer, host.host);
-        return planner.run(job, settings, mode, plan);
+        return keep(job::BackupPlanner(lister, writer, host.host).run(job, settings, mode));
+    }
+    job::PlanOutcome keep(job::PlanResult result) {
+        plan = std::move(result.plan);
+        return result.outcome;
     }
 
     FakeHost host;

@@ -1,5 +1,5 @@
-// Stop at every point where a run lets events through: the run ends there, the final index
-// is never written, and the step's done flag is set only where the collection sets it.
+// Stop at every point where a run lets events through: the run ends there as stopped, the
+// final index is never written, and the plan keeps the collected rows or none.
 
 #include "PlanRun.h"
 
@@ -41,14 +41,10 @@ TEST(StopPoints, EveryYieldEndsTheRun) {
         const job::PlanOutcome outcome = run.run();
         EXPECT_EQ(outcome, job::PlanOutcome::Stopped);
         EXPECT_TRUE(run.host.stop);
-        EXPECT_FALSE(run.host.limit);
         // No header line: the final index is never written after Stop.
         for (const std::string& text : run.writer.writes)
             EXPECT_EQ(text.find("VORKAN2.0"), std::string::npos);
         EXPECT_LE(run.writer.writes.size(), 1u);
-        // The collection (no phase shown yet) ends with the step's done flag; later phases return
-        // at once and leave it to the waiting window.
-        EXPECT_EQ(run.host.done, run.host.phaseAtStop == 0);
         // The rows are the collected ones (a stop while collecting) or none: never rows that
         // a later step had half moved.
         if (run.host.phaseAtStop == 0) {

@@ -46,7 +46,6 @@ TEST(WorkedExamples, CdFileCutAtTheDiscBoundary) {
                           {"c.txt", 1'000, kNov30 + 180}});
 
     ASSERT_EQ(run.run(), PlanOutcome::Complete);
-    EXPECT_TRUE(run.host.done);
     EXPECT_FALSE(run.host.stop);
     const std::string index = "_VORKAN{Weekly(2009-12-01-10-30-F)}.bdx";
     expectRows(

@@ -5,7 +5,6 @@
 
 #include "tests/drives/EmulatedEngine.h"
 
-#include "core/program/ActionRun.h"
 #include "core/program/RecorderSet.h"
 #include "drives/DiscPrompt.h"
 #include "emulator/Emulator.h"
@@ -30,13 +29,10 @@ public:
         const int number = static_cast<int>(requests.size());
         if (number > 12) { // a disc that fails again and again is asked for forever
             ADD_FAILURE() << "the restore keeps asking for discs";
-            core::RunningAction::requestStop();
             return drives::LoadDiscAnswer::cancel();
         }
-        if (number == stopAt) {
-            core::RunningAction::requestStop();
+        if (number == stopAt)
             return drives::LoadDiscAnswer::cancel();
-        }
         if (number == okOnlyAt)
             return drives::LoadDiscAnswer::loaded();
         std::size_t next = static_cast<std::size_t>(request.restoreDone);

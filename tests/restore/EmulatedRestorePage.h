@@ -27,7 +27,7 @@ struct EmulatedRestorePage : PageFixture {
         : PageFixture(&emulated.engine), discHosts(discReaderOver(emulated)),
           user(state.recorders, emulated) {
         discPrompt.onRequest = [this](const drives::LoadDiscRequest& request) {
-            user.promptLoadDisc(request);
+            discPrompt.cancel = user.promptLoadDisc(request).cancelled;
         };
     }
 

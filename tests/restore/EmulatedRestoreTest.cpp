@@ -207,7 +207,7 @@ TEST_F(EmulatedRestore, DiskFullAtAPiece) {
     ASSERT_GE(events.size(), 2);
     EXPECT_EQ(events[events.size() - 2], "*Failed: Insufficient HDD space.");
     EXPECT_EQ(events.back(), "*Action stop: Insufficient HDD space.");
-    EXPECT_EQ(page.restoreAction().lastActionRun()->aborted(), -1);
+    EXPECT_EQ(page.restoreAction().lastActionRun()->stepEnd(), core::StepEnd::ProgramFailed);
     EXPECT_FALSE(eventLog.texts().contains("Restore action finished."));
     for (const auto& [path, bytes] : treeBelow(targetFolder()))
         EXPECT_EQ(path.find(".restore-"), std::string::npos) << path;

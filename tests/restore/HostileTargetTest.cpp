@@ -112,7 +112,7 @@ TEST_F(HostileTarget, AFolderSwappedForALinkBetweenDiscs) {
             fs::rename(target("Docs"), target("Docs.moved"));
             fs::create_directory_symlink(outside(), target("Docs"));
         }
-        user.promptLoadDisc(request);
+        discPrompt.cancel = user.promptLoadDisc(request).cancelled;
     };
     readIndex();
     page.startRestore();

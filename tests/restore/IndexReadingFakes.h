@@ -99,8 +99,6 @@ public:
             onRequest(request);
         if (onPrompt)
             onPrompt();
-        if (cancel)
-            core::RunningAction::requestStop();
         return cancel ? drives::LoadDiscAnswer::cancel() : drives::LoadDiscAnswer::loaded();
     }
 

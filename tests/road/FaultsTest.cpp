@@ -189,7 +189,7 @@ TEST_P(RoadFaultOnDisc2, FailsThatDiscAndCountsItAgainstTheMaximum) {
         EXPECT_EQ(rows.size(), 2);
         EXPECT_EQ(events().last(), QStringLiteral("*Action stop: Disc burning error counted 1."));
         EXPECT_EQ(dialog.shown.size(), 1u);
-        EXPECT_EQ(backup.lastActionRun()->aborted(), -1);
+        EXPECT_EQ(backup.lastActionRun()->stepEnd(), core::StepEnd::ProgramFailed);
         EXPECT_EQ(recentBackups.row(1).note, core::kNoteUncompleted);
         return;
     }
@@ -462,7 +462,8 @@ TEST_F(RoadFaults, AFullDiskEndsTheRestoreAndLeavesNoPartialOrReplacedFile) {
         events.mid(events.size() - 2),
         QStringList({"*Failed: Insufficient HDD space.", "*Action stop: Insufficient HDD space."}));
     EXPECT_FALSE(events.contains(QStringLiteral("Restore action finished.")));
-    EXPECT_EQ(restore.page.restoreAction().lastActionRun()->aborted(), -1);
+    EXPECT_EQ(restore.page.restoreAction().lastActionRun()->stepEnd(),
+              core::StepEnd::ProgramFailed);
     const std::map<std::string, std::string> left = restoretest::treeBelow(restore.target());
     EXPECT_EQ(left.at("Data/sub/d.bin"), restoretest::fingerprint("original"));
     const std::map<std::string, std::string> sources = expectedTree();

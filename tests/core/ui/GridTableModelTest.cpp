@@ -31,9 +31,10 @@ TEST(GridTableModel, EventLinesShowWithTheirColoursUnderTheCaptions) {
     core::EventGrid grid;
     GridTableModel model(grid);
     Tester tester(&model, Tester::FailureReportingMode::Fatal);
-    grid.append(QTime(7, 5, 9), u"Action stop.", core::EventStyle::Error,
+    grid.append(QTime(7, 5, 9), u"Action stop.", core::EventSeverity::Error,
                 core::EventBackground::Highlight);
-    grid.append(QTime(7, 5, 10), u"Ready.", core::EventStyle::Ready, core::EventBackground::None);
+    grid.append(QTime(7, 5, 10), u"Ready.", core::EventSeverity::Ready,
+                core::EventBackground::None);
     EXPECT_EQ(model.rowCount(), 0); // appended lines are taken in together
     model.catchUp();
 

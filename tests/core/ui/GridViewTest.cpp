@@ -19,8 +19,8 @@ namespace {
 
 void addLines(core::EventGrid& grid, int count) {
     for (int n = 0; n < count; ++n)
-        grid.append(QTime(10, 0, n % 60), QStringLiteral("line %1").arg(n), core::EventStyle::Plain,
-                    core::EventBackground::None);
+        grid.append(QTime(10, 0, n % 60), QStringLiteral("line %1").arg(n),
+                    core::EventSeverity::Plain, core::EventBackground::None);
 }
 
 QPoint centreOf(const core::GridView& view, int modelRow, int column) {
@@ -135,10 +135,10 @@ TEST(GridView, TheLastColumnTakesTheRoomLeftAndACutLineShowsItsTextAsATip) {
     EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
 
     core::EventGrid events;
-    events.append(QTime(10, 0), QStringLiteral("short"), core::EventStyle::Plain,
+    events.append(QTime(10, 0), QStringLiteral("short"), core::EventSeverity::Plain,
                   core::EventBackground::None);
     const QString cut = QStringLiteral("a long error line that the narrow list cuts, ").repeated(4);
-    events.append(QTime(10, 1), cut, core::EventStyle::Error, core::EventBackground::None);
+    events.append(QTime(10, 1), cut, core::EventSeverity::Error, core::EventBackground::None);
     core::GridView list(events);
     list.resize(300, 200);
     list.show();

@@ -49,7 +49,7 @@ TEST_F(ListButtons, AnActionListButtonEnablesItsItemsWhenItOpens) {
     emit button.list().aboutToShow();
     EXPECT_FALSE(button.isItemEnabled(core::ActionGridCommands::kPrintItem));
     grids.events(ActionPage::Backup)
-        .append(QTime(1, 2, 3), u"x", core::EventStyle::Plain, core::EventBackground::None);
+        .append(QTime(1, 2, 3), u"x", core::EventSeverity::Plain, core::EventBackground::None);
     emit button.list().aboutToShow();
     EXPECT_TRUE(button.isItemEnabled(core::ActionGridCommands::kPrintItem));
     EXPECT_TRUE(button.isItemEnabled(core::ActionGridCommands::kExportItem));

@@ -49,7 +49,7 @@ protected:
     }
 
     std::unique_ptr<LoadDiscController> controller;
-    // The action the prompt asks for: its Stop stops this run.
+    // The action the prompt asks for: its answer alone tells it of a Stop.
     core::ActionRun run{eventLog};
     core::RunningAction running{run};
 };
@@ -114,7 +114,7 @@ TEST_F(LoadDiscDialogTest, AnErasePromptShowsSkipBlankAndNoRange) {
     dialog->stopButton()->click();
     EXPECT_TRUE(controller->closed());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_TRUE(run.stopRequested());
+    EXPECT_TRUE(controller->answer().cancelled);
 }
 
 TEST_F(LoadDiscDialogTest, TheCloseBoxIsRefusedWhileTheDrivesAreChecked) {
@@ -134,7 +134,7 @@ TEST_F(LoadDiscDialogTest, TheCloseBoxIsRefusedWhileTheDrivesAreChecked) {
     EXPECT_TRUE(stayedOpen);
     EXPECT_FALSE(dialog->isVisible()) << "the check ends as a cancel";
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_TRUE(run.stopRequested());
+    EXPECT_TRUE(controller->answer().cancelled);
     EXPECT_TRUE(prompt.requests().empty());
 }
 
@@ -151,8 +151,7 @@ TEST_F(LoadDiscDialogTest, TheProgramsRunnerShowsTheDialogModallyUntilItCloses) 
             shown->okButton()->click();
     });
     user.start();
-    discPrompt.promptLoadDisc(LoadDiscRequest{});
-    EXPECT_FALSE(run.stopRequested());
+    EXPECT_FALSE(discPrompt.promptLoadDisc(LoadDiscRequest{}).cancelled);
     EXPECT_FALSE(state.gate.modalDialogOpen);
     EXPECT_EQ(events(), QStringList{QStringLiteral("Ask for loading disc...")});
 }
@@ -176,7 +175,6 @@ TEST_F(LoadDiscDialogTest, EnterPressesOkInEveryPrompt) {
         SCOPED_TRACE(name);
         testsupport::DialogKeys keys([&, request = request]() -> std::unique_ptr<QDialog> {
             // The user has loaded the discs: every OK finds them ready.
-            run.clearStop();
             return show(request);
         });
         const std::vector<testsupport::DialogKeys::Stop> stops = keys.enterAtEveryStop();
@@ -184,9 +182,8 @@ TEST_F(LoadDiscDialogTest, EnterPressesOkInEveryPrompt) {
         EXPECT_EQ(stops.front().control, QStringLiteral("QPushButton \"&OK\""));
         testsupport::expectEnterPressesTheDefault(stops, QStringLiteral("&OK"));
         // Escape is the close box: it stops the action.
-        run.clearStop();
         EXPECT_FALSE(keys.openAfterEscape());
-        EXPECT_TRUE(run.stopRequested());
+        EXPECT_TRUE(controller->answer().cancelled);
     }
 }
 

@@ -61,7 +61,7 @@ TEST_F(AddFilesWindowTest, EachPurposeHasItsTitleAndRunsItsProcedureOnce) {
             EXPECT_TRUE(current->isVisible());
             EXPECT_TRUE(current->stopButton()->isEnabled());
             EXPECT_FALSE(actionRun.stopRequested());
-            actionRun.finishStep(0);
+            actionRun.finishStep(core::StepEnd::Succeeded);
         });
         EXPECT_EQ(runs, 1) << c.title;
     }
@@ -110,7 +110,7 @@ TEST_F(AddFilesWindowTest, EventsPassNoMoreOftenThanEveryTwentyMilliseconds) {
                       QStringLiteral("Sorting and calculating..."));
             EXPECT_EQ(current->findChild<QLabel*>(QStringLiteral("MsgGridItem"))->text(),
                       QStringLiteral("/data/one"));
-            actionRun.finishStep(0);
+            actionRun.finishStep(core::StepEnd::Succeeded);
         },
         &counting);
     // The first call passes at once; after that one pass per full 20 ms at the most.
@@ -127,7 +127,7 @@ TEST_F(AddFilesWindowTest, UnsupportedNamesAreAskedAboutWithOkAndCancel) {
     run(AddFilesPurpose::Estimate, [&](PlanProgress& progress) {
         answers.push_back(progress.ignoreUnsupportedName("/data/a\\b"));
         answers.push_back(progress.ignoreUnsupportedName("/data/c"));
-        actionRun.finishStep(0);
+        actionRun.finishStep(core::StepEnd::Succeeded);
     });
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
     ASSERT_EQ(prompt.requests().size(), 2u);
