@@ -187,16 +187,17 @@ TEST_F(CraftedDisc, NamesThatDifferOnlyInCaseAreReadFromTheirOwnEntries) {
         .file(QStringLiteral("README.TXT"), 11)
         .folder(QStringLiteral("Docs\\"))
         .file(QStringLiteral("Docs\\notes.txt"), 5);
-    makeDisc({{"Readme.txt", "lower bytes"}, {"README.TXT", "UPPER BYTES"}, {"DOCS/NOTES.TXT", "notes"}},
-             lines.text());
+    makeDisc(
+        {{"Readme.txt", "lower bytes"}, {"README.TXT", "UPPER BYTES"}, {"DOCS/NOTES.TXT", "notes"}},
+        lines.text());
     restoreAll();
     EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
     EXPECT_EQ(errorNotes(), QStringList{});
-    EXPECT_EQ(treeBelow(targetFolder()), (std::map<std::string, std::string>{
-                                             {"Docs/", ""},
-                                             {"Docs/notes.txt", fingerprint("notes")},
-                                             {"README.TXT", fingerprint("UPPER BYTES")},
-                                             {"Readme.txt", fingerprint("lower bytes")}}));
+    EXPECT_EQ(treeBelow(targetFolder()),
+              (std::map<std::string, std::string>{{"Docs/", ""},
+                                                  {"Docs/notes.txt", fingerprint("notes")},
+                                                  {"README.TXT", fingerprint("UPPER BYTES")},
+                                                  {"Readme.txt", fingerprint("lower bytes")}}));
 }
 
 // Names the backup never writes, and numbers that are not plain decimal digits, make the index
@@ -215,7 +216,8 @@ TEST_F(CraftedDisc, AnIndexHoldingWhatTheBackupNeverWritesIsRefused) {
         {"a name of bytes that are not UTF-8", header + fileLine("bad\xFF\xFE.txt")},
         {"a name with an overlong \"/\"", header + fileLine("a\xC0\xAF.txt")},
         {"a name with an encoded surrogate", header + fileLine("a\xED\xA0\x80.txt")},
-        {"two names that would read as one", header + fileLine("a\xFF.txt") + fileLine("a\xFE.txt")},
+        {"two names that would read as one",
+         header + fileLine("a\xFF.txt") + fileLine("a\xFE.txt")},
         {"a size written with an exponent", header + fileLine("a.txt", "1e3")},
         {"a size with a blank before it", header + fileLine("a.txt", " 5")},
         {"a size in hexadecimal", header + fileLine("a.txt", "0x5")},
