@@ -19,6 +19,9 @@ namespace restore {
 
 namespace {
 
+// How every temporary name begins.
+constexpr QByteArrayView kTemporaryNameStart = ".restore-";
+
 bool isDiskFull(int sysErrno) {
     return sysErrno == ENOSPC || sysErrno == EDQUOT;
 }
@@ -95,7 +98,11 @@ QByteArray FileLibrary::temporaryName(const QByteArray& name, int variant) {
     hash.addData(name);
     if (variant > 0) // after a NUL, which no name holds
         hash.addData(QByteArray('\0' + QByteArray::number(variant)));
-    return ".restore-" + hash.result().left(8).toHex() + ".part";
+    return kTemporaryNameStart.toByteArray() + hash.result().left(8).toHex() + ".part";
+}
+
+bool FileLibrary::looksTemporary(QByteArrayView name) {
+    return name.startsWith(kTemporaryNameStart);
 }
 
 TargetFile FileLibrary::temporaryFileOf(const TargetFile& target) {

@@ -22,6 +22,7 @@
 #include "restore/FolderBeneath.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -111,6 +112,8 @@ public:
     // A temporary name for a file named `name`: ".restore-", 64 bits of a hash of the name (and
     // of `variant` beyond 0) in hexadecimal and ".part".
     static QByteArray temporaryName(const QByteArray& name, int variant = 0);
+    // True when `name` begins as every temporary name does.
+    static bool looksTemporary(QByteArrayView name);
     // The temporary file through which `target` is written, in the target's folder: its
     // `temporary` when it has one, else temporaryName of its name.
     static TargetFile temporaryFileOf(const TargetFile& target);

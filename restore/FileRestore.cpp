@@ -29,13 +29,6 @@ namespace {
 const QString kRestoringCaption = QStringLiteral("Restoring - ");
 const QString kStopByUser = QStringLiteral("Stop by user.");
 const QString kBackupFileNotFound = QStringLiteral("Backup file not found.");
-// How every temporary name of the file library begins.
-const QByteArray kTemporaryNameStart = QByteArrayLiteral(".restore-");
-
-// The file of a place in its folder, open as `folder`.
-TargetFile targetOf(const base::UniqueFd& folder, const FileRestore::Place& place) {
-    return {folder.get(), place.name, place.temporary};
-}
 
 // The modified stamp (local time) of a file on the disc; 0 when the disc records none.
 std::uint64_t discFileStamp(const SourceFile& file) {
@@ -125,7 +118,7 @@ const QSet<QByteArray>& FileRestore::indexedTemporaryNames() {
     for (int r = 1; r <= tree.rowCount(); ++r) {
         const RestoreTreeRow& row = tree.row(r);
         if (row.kind >= kKindFolder && row.kind <= kKindSplitFile &&
-            row.nameBytes().startsWith(kTemporaryNameStart)) {
+            FileLibrary::looksTemporary(row.nameBytes())) {
             const Place place = placeOf(r);
             names.insert(placeKey(place.folder, place.name));
         }
@@ -143,6 +136,10 @@ FileRestore::Place FileRestore::placeWithTemporaryOf(int r) {
         if (indexed.isEmpty() || !indexed.contains(placeKey(place.folder, place.temporary)))
             return place;
     }
+}
+
+TargetFile FileRestore::targetOf(const base::UniqueFd& folder, const Place& place) {
+    return {folder.get(), place.name, place.temporary};
 }
 
 base::UniqueFd FileRestore::openFolderOf(const Place& place, int& error) {

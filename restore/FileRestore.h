@@ -49,6 +49,7 @@ namespace restore {
 
 class FileLibrary;
 class ReplacePrompt;
+struct TargetFile;
 class RestoreProgress;
 class RestoreTree;
 struct ExistingTarget;
@@ -110,6 +111,7 @@ public:
     // Nothing pending any more; the joined file of the split file deleted.
     static void givePendingUp(PendingSplitFile& pending);
 
+private:
     // Where a row's item goes below the target folder.
     struct Place {
         QString path;         // its native path, for captions and rows
@@ -118,7 +120,6 @@ public:
         QByteArray temporary; // the name of the temporary file it is written through
     };
 
-private:
     // The place without its temporary name.
     Place placeOf(int row) const;
     // The place of a file, with the temporary name it is written through.
@@ -127,6 +128,8 @@ private:
     static QByteArray placeKey(const QString& folder, const QByteArray& name);
     // The places of the index's rows whose names begin as the temporary names do, made once.
     const QSet<QByteArray>& indexedTemporaryNames();
+    // The file of a place in its folder, open as `folder`.
+    static TargetFile targetOf(const base::UniqueFd& folder, const Place& place);
     // The folder of a file's place when it exists, rid of what a killed restore left there for
     // the file; invalid when it is missing or cannot be reached, with the error in `error`.
     base::UniqueFd openFolderOf(const Place& place, int& error);
