@@ -327,33 +327,35 @@ int FileLibrary::createJoinFile(const TargetFile& target, JoinFile& joined) {
     return 0;
 }
 
+int FileLibrary::lookAtJoinFile(const JoinFile& joined, struct stat& st) {
+    if (!joined.valid())
+        return fail(EBADF);
+    // Written, and renamed over the target, only while nothing but the joined file's own name
+    // leads to it: whatever stands at that name otherwise is left as it is.
+    if (!isInPlace(joined))
+        return failWith(kJoinFileReplacedError);
+    if (::fstat(joined.file.get(), &st) != 0)
+        return fail(errno);
+    return 0;
+}
+
 int FileLibrary::appendToJoinFile(const QString& source, const JoinFile& joined,
                                   const CopyProgress& progress) {
     int error = 0;
     const std::optional<SourceFile> from = SourceFile::open(source, discs_, error);
     if (!from)
         return fail(error);
-    if (!joined.valid())
-        return fail(EBADF);
-    // Written only while nothing but the joined file's own name leads to it.
-    if (!isInPlace(joined))
-        return failWith(kJoinFileReplacedError);
     struct stat st {};
-    if (::fstat(joined.file.get(), &st) != 0)
-        return fail(errno);
+    if (lookAtJoinFile(joined, st) != 0)
+        return -1;
     error = appendBlocks(*from, joined.file.get(), st.st_size, progress);
     return error == 0 ? 0 : fail(error);
 }
 
 int FileLibrary::finishJoinFile(JoinFile& joined, std::int64_t size, std::int64_t modified) {
-    if (!joined.valid())
-        return fail(EBADF);
-    // Whatever stands at the joined file's name now never takes the target's.
-    if (!isInPlace(joined))
-        return failWith(kJoinFileReplacedError);
     struct stat st {};
-    if (::fstat(joined.file.get(), &st) != 0)
-        return fail(errno);
+    if (lookAtJoinFile(joined, st) != 0)
+        return -1;
     // Pieces of another backup with the same disc labels must not pass as this file.
     if (st.st_size != size)
         return failWith(kWrongSizeError);

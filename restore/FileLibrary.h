@@ -26,6 +26,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -201,6 +202,8 @@ private:
     int copyBlocks(const SourceFile& from, int fd, const CopyProgress& progress,
                    std::int64_t& written);
     bool writeAll(int fd, const char* data, std::size_t size, int& sysErrno);
+    // 0 when the joined file is still in its place, its status in `st`; else the call failed.
+    int lookAtJoinFile(const JoinFile& joined, struct stat& st);
     // Writes the source at the end of `fd`, which was `lengthBefore` bytes long; a failed call
     // cuts it back to that length. 0, or the errno.
     int appendBlocks(const SourceFile& from, int fd, off_t lengthBefore,
