@@ -46,8 +46,9 @@ PlayListRead loadListFile(const QString& path) {
         return refused(PlayListProblem::NotRegularFile, file.error);
     case core::FileReadStatus::TooLarge:
         return refused(PlayListProblem::TooLarge, file.error);
-    case core::FileReadStatus::Missing:
     case core::FileReadStatus::Unreadable:
+        return refused(PlayListProblem::Unreadable, file.error);
+    case core::FileReadStatus::Missing:
         return refused(PlayListProblem::Format);
     }
     // Counted before the text is split, which would hold a string per line.

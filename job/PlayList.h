@@ -16,13 +16,14 @@ enum class PlayListProblem {
     None,
     NotRegularFile, // a FIFO, a device or a folder: never read
     TooLarge,       // more than kPlayListMaxBytes
-    Format,         // unreadable, empty, more than 10,000 lines or a TAB in a line
+    Unreadable,     // the system refused to open or read it (a link loop, no permission)
+    Format,         // missing, empty, more than 10,000 lines or a TAB in a line
 };
 
 struct PlayListRead {
     PlayListProblem problem = PlayListProblem::None;
     QStringList lines; // when there is no problem
-    QString error;     // why a file that is not regular or too large was not read
+    QString error;     // why a file that is not regular, too large or unreadable was not read
 };
 
 // The lines of the play list. UTF-8, or Latin-1 when the bytes are not UTF-8; CR LF, LF

@@ -16,7 +16,11 @@
 #include "job/ItemAdder.h"
 #include "job/PlayList.h"
 
+#include <QFile>
 #include <QHash>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace job {
 
@@ -79,9 +83,23 @@ int PlayListImport::addEntries(const QStringList& lines, const QString& folder) 
     return added;
 }
 
+namespace {
+
+// Nothing stands at the path. A path the system cannot follow to a file (a link loop, a folder
+// it may not enter) is not missing: reading it tells the user why it cannot be read.
+bool isMissing(const QString& path) {
+    if (core::fileExists(path))
+        return false;
+    struct stat st {};
+    return path.contains(QChar(u'\0')) || (::stat(QFile::encodeName(path).constData(), &st) != 0 &&
+                                           (errno == ENOENT || errno == ENOTDIR));
+}
+
+} // namespace
+
 void PlayListImport::importM3UList() {
     const QString path = choosePlayList();
-    if (path.isEmpty() || !core::fileExists(path))
+    if (path.isEmpty() || isMissing(path))
         return;
 
     job_.requestView(JobViewRequest::BusyPointer);
@@ -99,6 +117,7 @@ void PlayListImport::importM3UList() {
             break;
         case PlayListProblem::NotRegularFile:
         case PlayListProblem::TooLarge:
+        case PlayListProblem::Unreadable:
             refuse(QStringLiteral("M3U file open error!\n") + core::errorSentence(read.error));
             break;
         case PlayListProblem::Format:

@@ -19,6 +19,9 @@ namespace restore {
 
 namespace {
 
+// How every temporary name begins.
+constexpr QByteArrayView kTemporaryNameStart = ".restore-";
+
 bool isDiskFull(int sysErrno) {
     return sysErrno == ENOSPC || sysErrno == EDQUOT;
 }
@@ -33,6 +36,17 @@ bool isWritable(const TargetFile& target) {
 base::UniqueFd createNew(const TargetFile& file) {
     return base::UniqueFd(::openat(file.folder, file.name.constData(),
                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+}
+
+// True while the joined file's name leads to the file the join made and to nothing else: a
+// regular file of that device and inode, with no other name.
+bool isInPlace(const JoinFile& joined) {
+    struct stat byName {};
+    if (::fstatat(joined.target.folder, joined.target.temporary.constData(), &byName,
+                  AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    return S_ISREG(byName.st_mode) && byName.st_dev == joined.device &&
+           byName.st_ino == joined.inode && byName.st_nlink == 1;
 }
 
 // The in-kernel copy cannot join these files (other file systems, an old kernel, a file
@@ -79,9 +93,21 @@ FileLibrary::FileLibrary(core::DiscAccess& discs, WriteCall write)
 FileLibrary::FileLibrary(core::DiscAccess& discs, FileCalls calls)
     : discs_(discs), calls_(withSystemCalls(std::move(calls))) {}
 
+QByteArray FileLibrary::temporaryName(const QByteArray& name, int variant) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(name);
+    if (variant > 0) // after a NUL, which no name holds
+        hash.addData(QByteArray('\0' + QByteArray::number(variant)));
+    return kTemporaryNameStart.toByteArray() + hash.result().left(8).toHex() + ".part";
+}
+
+bool FileLibrary::looksTemporary(QByteArrayView name) {
+    return name.startsWith(kTemporaryNameStart);
+}
+
 TargetFile FileLibrary::temporaryFileOf(const TargetFile& target) {
-    const QByteArray hash = QCryptographicHash::hash(target.name, QCryptographicHash::Sha256);
-    return {target.folder, ".restore-" + hash.left(8).toHex() + ".part"};
+    return {target.folder,
+            target.temporary.isEmpty() ? temporaryName(target.name) : target.temporary};
 }
 
 void FileLibrary::deleteTemporaryFile(const TargetFile& target) {
@@ -95,9 +121,9 @@ int FileLibrary::fail(int sysErrno) {
     return -1;
 }
 
-int FileLibrary::failWrongSize() {
+int FileLibrary::failWith(int error) {
     lastErrno_ = 0;
-    lastError_ = kWrongSizeError;
+    lastError_ = error;
     return -1;
 }
 
@@ -209,7 +235,7 @@ int FileLibrary::copyFileWithProgress(const QString& source, const TargetFile& t
     if (!isWritable(target))
         return fail(EINVAL);
     if (from->size() != size)
-        return failWrongSize();
+        return failWith(kWrongSizeError);
     const TargetFile temporary = temporaryFileOf(target);
     ::unlinkat(target.folder, temporary.name.constData(), 0); // left by a killed restore
     base::UniqueFd fd = createNew(temporary);
@@ -230,9 +256,21 @@ int FileLibrary::copyFileWithProgress(const QString& source, const TargetFile& t
     if (error != 0 || wrongSize) {
         fd.reset();
         ::unlinkat(target.folder, temporary.name.constData(), 0);
-        return wrongSize ? failWrongSize() : fail(error);
+        return wrongSize ? failWith(kWrongSizeError) : fail(error);
     }
     return 0;
+}
+
+int FileLibrary::appendBlocks(const SourceFile& from, int fd, off_t lengthBefore,
+                              const CopyProgress& progress) {
+    if (::lseek(fd, lengthBefore, SEEK_SET) != lengthBefore)
+        return errno;
+    std::int64_t written = 0;
+    const int error = copyBlocks(from, fd, progress, written);
+    // A retry appends the same piece again: the file must be exactly as long as before.
+    if (error != 0)
+        (void)::ftruncate(fd, lengthBefore);
+    return error;
 }
 
 int FileLibrary::appendFileWithProgress(const QString& source, const TargetFile& target,
@@ -258,60 +296,88 @@ int FileLibrary::appendFileWithProgress(const QString& source, const TargetFile&
     if (!S_ISREG(st.st_mode))
         return fail(EINVAL);
     const off_t lengthBefore = st.st_size;
-    if (::lseek(fd.get(), lengthBefore, SEEK_SET) != lengthBefore) {
+    error = appendBlocks(*from, fd.get(), lengthBefore, progress);
+    if (error == 0 && ::close(fd.release()) != 0) {
         error = errno;
-        if (created)
-            ::unlinkat(target.folder, target.name.constData(), 0);
-        return fail(error);
-    }
-
-    std::int64_t written = 0;
-    error = copyBlocks(*from, fd.get(), progress, written);
-    if (error == 0 && ::close(fd.release()) != 0)
-        error = errno;
-    if (error != 0) {
-        // A retry appends the same piece again: the target must be exactly as long as before.
-        if (created)
-            ::unlinkat(target.folder, target.name.constData(), 0);
-        else if (fd)
-            (void)::ftruncate(fd.get(), lengthBefore);
-        else if (base::UniqueFd again{::openat(target.folder, target.name.constData(), kFlags)})
+        if (base::UniqueFd again{::openat(target.folder, target.name.constData(), kFlags)})
             (void)::ftruncate(again.get(), lengthBefore);
+    }
+    if (error != 0) {
+        if (created)
+            ::unlinkat(target.folder, target.name.constData(), 0);
         return fail(error);
     }
     return 0;
 }
 
-int FileLibrary::createJoinFile(const TargetFile& target) {
+int FileLibrary::createJoinFile(const TargetFile& target, JoinFile& joined) {
+    joined = {};
     if (!isWritable(target))
         return fail(EINVAL);
     const TargetFile temporary = temporaryFileOf(target);
     ::unlinkat(target.folder, temporary.name.constData(), 0); // left by a killed restore
-    if (!createNew(temporary))
+    base::UniqueFd fd = createNew(temporary);
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0)
+        return fail(errno);
+    joined.target = {target.folder, target.name, temporary.name};
+    joined.file = std::move(fd);
+    joined.device = st.st_dev;
+    joined.inode = st.st_ino;
+    return 0;
+}
+
+int FileLibrary::lookAtJoinFile(const JoinFile& joined, struct stat& st) {
+    if (!joined.valid())
+        return fail(EBADF);
+    // Written, and renamed over the target, only while nothing but the joined file's own name
+    // leads to it: whatever stands at that name otherwise is left as it is.
+    if (!isInPlace(joined))
+        return failWith(kJoinFileReplacedError);
+    if (::fstat(joined.file.get(), &st) != 0)
         return fail(errno);
     return 0;
 }
 
-int FileLibrary::finishJoinFile(const TargetFile& target, std::int64_t size,
-                                std::int64_t modified) {
-    if (!isWritable(target))
-        return fail(EINVAL);
-    const TargetFile temporary = temporaryFileOf(target);
-    base::UniqueFd fd(::openat(target.folder, temporary.name.constData(),
-                               O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+int FileLibrary::appendToJoinFile(const QString& source, const JoinFile& joined,
+                                  const CopyProgress& progress) {
+    int error = 0;
+    const std::optional<SourceFile> from = SourceFile::open(source, discs_, error);
+    if (!from)
+        return fail(error);
     struct stat st {};
-    if (!fd || ::fstat(fd.get(), &st) != 0)
-        return fail(errno);
-    if (!S_ISREG(st.st_mode))
-        return fail(EINVAL);
+    if (lookAtJoinFile(joined, st) != 0)
+        return -1;
+    error = appendBlocks(*from, joined.file.get(), st.st_size, progress);
+    return error == 0 ? 0 : fail(error);
+}
+
+int FileLibrary::finishJoinFile(JoinFile& joined, std::int64_t size, std::int64_t modified) {
+    struct stat st {};
+    if (lookAtJoinFile(joined, st) != 0)
+        return -1;
     // Pieces of another backup with the same disc labels must not pass as this file.
     if (st.st_size != size)
-        return failWrongSize();
+        return failWith(kWrongSizeError);
     const timespec times[2] = {{0, UTIME_NOW}, {static_cast<time_t>(modified), 0}};
-    if (::futimens(fd.get(), times) != 0)
+    if (::futimens(joined.file.get(), times) != 0)
         return fail(errno);
-    const int error = replaceWithTemporary(std::move(fd), target, temporary.name, FolderFlush::Now);
-    return error == 0 ? 0 : fail(error);
+    const int error = replaceWithTemporary(std::move(joined.file), joined.target,
+                                           joined.target.temporary, FolderFlush::Now);
+    if (error != 0)
+        return fail(error);
+    joined = {};
+    return 0;
+}
+
+void FileLibrary::deleteJoinFile(JoinFile& joined) {
+    struct stat byName {};
+    if (!joined.target.temporary.isEmpty() &&
+        ::fstatat(joined.target.folder, joined.target.temporary.constData(), &byName,
+                  AT_SYMLINK_NOFOLLOW) == 0 &&
+        byName.st_dev == joined.device && byName.st_ino == joined.inode)
+        ::unlinkat(joined.target.folder, joined.target.temporary.constData(), 0);
+    joined = {};
 }
 
 int FileLibrary::testFileInUse(const TargetFile& target) {

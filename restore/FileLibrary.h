@@ -10,15 +10,23 @@
 // target's folder and renames it over the target only when it is whole and on the disk; an
 // append cuts the target back to its length before the call, or removes it when the call
 // created it. The temporary file's name follows from the target's name, so a restore removes
-// what an earlier, killed one left for the same target with one unlink.
+// what an earlier, killed one left for the same target with one unlink; a caller whose
+// folder holds a file of that very name picks another of the same kind (temporaryName).
+//
+// A split file's joined file is written only through the descriptor the join opened when it
+// made the file, and takes its target's name only while its own name still leads to it alone:
+// another file put in its place, a link to one, or the file renamed away is never written,
+// renamed or removed.
 
 #include "base/UniqueFd.h"
 #include "restore/FolderBeneath.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -41,6 +49,9 @@ inline constexpr std::int64_t kCopyBlockSize = 262'144;
 inline constexpr int kDiskFullError = 39;
 // lastFileError: the file holds another number of bytes than the backup index gives for it.
 inline constexpr int kWrongSizeError = 1;
+// lastFileError: a joined file's name no longer leads to the file the join made, or not to it
+// alone: it was renamed away, or another file or a link to one stands in its place.
+inline constexpr int kJoinFileReplacedError = 2;
 
 // Called after every block written with the count of blocks this call has written so far (a
 // short last block counts as one). Answers 0 to go on, -1 to stop; a stopped call fails.
@@ -71,6 +82,20 @@ struct FileCalls {
 struct TargetFile {
     int folder = -1;
     QByteArray name;
+    // The name of the temporary file it is written through; empty: temporaryName(name).
+    QByteArray temporary = {};
+};
+
+// A split file's joined file from its first piece to its last: the temporary file of `target`
+// (its name in target.temporary), made new by the join and held open across discs and
+// prompts. Its device and inode tell whether its name still leads to it.
+struct JoinFile {
+    TargetFile target;
+    base::UniqueFd file;
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    bool valid() const { return file.valid(); }
 };
 
 // Who flushes the folder's entry after a copy renamed its file into place.
@@ -85,8 +110,13 @@ public:
     explicit FileLibrary(core::DiscAccess& discs, WriteCall write = {});
     FileLibrary(core::DiscAccess& discs, FileCalls calls);
 
-    // The temporary file through which `target` is written: ".restore-", 64 bits of a hash of
-    // the target's name in hexadecimal and ".part", in the target's folder.
+    // A temporary name for a file named `name`: ".restore-", 64 bits of a hash of the name (and
+    // of `variant` beyond 0) in hexadecimal and ".part".
+    static QByteArray temporaryName(const QByteArray& name, int variant = 0);
+    // True when `name` begins as every temporary name does.
+    static bool looksTemporary(QByteArrayView name);
+    // The temporary file through which `target` is written, in the target's folder: its
+    // `temporary` when it has one, else temporaryName of its name.
     static TargetFile temporaryFileOf(const TargetFile& target);
     // Removes what a copy or join of `target` left behind, if anything.
     static void deleteTemporaryFile(const TargetFile& target);
@@ -112,14 +142,27 @@ public:
                                const CopyProgress& progress);
 
     // A split file is joined into `target`'s temporary file (temporaryFileOf), made new and
-    // empty here (a file left there before removed): 0, or the call failed.
-    int createJoinFile(const TargetFile& target);
+    // empty here (a file left there before removed) and held open in `joined`: 0, or the call
+    // failed and `joined` holds nothing.
+    int createJoinFile(const TargetFile& target, JoinFile& joined);
 
-    // The joined file becomes `target` (an existing target replaced), with `modified` (seconds
-    // since the epoch) as its modified time, flushed as a copy is: 0, or the call failed and
-    // the target is unchanged (the joined file stays for the caller to delete). A joined file
-    // of another size than `size` fails with kWrongSizeError.
-    int finishJoinFile(const TargetFile& target, std::int64_t size, std::int64_t modified);
+    // The source's bytes added at the end of the joined file, through its descriptor: 0, or
+    // the call failed and the joined file is as long as before. When its name no longer leads
+    // to it alone, nothing is written and the call fails with kJoinFileReplacedError.
+    int appendToJoinFile(const QString& source, const JoinFile& joined,
+                         const CopyProgress& progress);
+
+    // The joined file becomes its target (an existing target replaced), with `modified`
+    // (seconds since the epoch) as its modified time, flushed as a copy is: 0, and `joined`
+    // holds nothing more; or the call failed and the target is unchanged (the joined file stays
+    // for the caller to delete). A joined file of another size than `size` fails with
+    // kWrongSizeError; one whose name no longer leads to it alone, with kJoinFileReplacedError,
+    // and whatever stands at that name is left as it is.
+    int finishJoinFile(JoinFile& joined, std::int64_t size, std::int64_t modified);
+
+    // Removes the joined file's name while it still leads to the file the join made (never
+    // another file put there) and closes the file; `joined` holds nothing more.
+    static void deleteJoinFile(JoinFile& joined);
 
     // -1 when the file is not in use (or missing, or a link); 0 while another open descriptor
     // on it can be seen. Where the system cannot tell, the file is not in use.
@@ -141,22 +184,30 @@ public:
     // What sources on a disc are read through.
     core::DiscAccess& discs() const { return discs_; }
 
-    // The error of the last failed call: kDiskFullError for a full disk, kWrongSizeError, else
-    // the negated errno (a stop gives -ECANCELED, a link in a folder's place -ELOOP); 0 before
-    // any failure.
+    // The error of the last failed call: kDiskFullError for a full disk, kWrongSizeError,
+    // kJoinFileReplacedError, else the negated errno (a stop gives -ECANCELED, a link in a folder's
+    // place -ELOOP); 0 before any failure.
     int lastFileError() const { return lastError_; }
 
-    // The system's message text for an error number of lastFileError ("" for kWrongSizeError).
+    // The system's message text for an error number of lastFileError ("" for kWrongSizeError
+    // and kJoinFileReplacedError).
     QString fileErrorText(int error) const;
 
 private:
     int fail(int sysErrno);
-    int failWrongSize();
+    // Fails with one of the library's own numbers (kWrongSizeError, kJoinFileReplacedError).
+    int failWith(int error);
     // Writes the source into `fd` block by block: 0, or the errno (ECANCELED: stopped); the
     // bytes written in `written`.
     int copyBlocks(const SourceFile& from, int fd, const CopyProgress& progress,
                    std::int64_t& written);
     bool writeAll(int fd, const char* data, std::size_t size, int& sysErrno);
+    // 0 when the joined file is still in its place, its status in `st`; else the call failed.
+    int lookAtJoinFile(const JoinFile& joined, struct stat& st);
+    // Writes the source at the end of `fd`, which was `lengthBefore` bytes long; a failed call
+    // cuts it back to that length. 0, or the errno.
+    int appendBlocks(const SourceFile& from, int fd, off_t lengthBefore,
+                     const CopyProgress& progress);
     // The temporary file, whole, takes the target's name: its data reach the disk before the
     // rename and the folder's entry after it, so a power cut leaves the old file or the new
     // one. 0, or the errno.

@@ -85,9 +85,16 @@ void FileRestore::failWrongSize(const QString& target) {
     addRestoreErrorRow(kFileRestoreFailed, target);
 }
 
+void FileRestore::failJoin(const QString& target) {
+    const int error = s_.files.lastFileError();
+    if (error == kWrongSizeError || error == kJoinFileReplacedError)
+        failWrongSize(target);
+    else
+        failWith(error, target);
+}
+
 void FileRestore::givePendingUp(PendingSplitFile& pending) {
-    if (pending.joining())
-        FileLibrary::deleteTemporaryFile({pending.Folder.get(), pending.Name});
+    FileLibrary::deleteJoinFile(pending.Joined);
     pending = {};
 }
 
@@ -96,14 +103,50 @@ FileRestore::Place FileRestore::placeOf(int r) const {
         restoreTargetPath(QString(), s_.tree.getRestoreRowPath(r), settings_.onlyFiles);
     const qsizetype slash = relative.lastIndexOf(u'/');
     return {settings_.targetFolder + relative, slash < 0 ? QString() : relative.left(slash),
-            QFile::encodeName(relative.mid(slash + 1))};
+            QFile::encodeName(relative.mid(slash + 1)), QByteArray()};
+}
+
+QByteArray FileRestore::placeKey(const QString& folder, const QByteArray& name) {
+    return QFile::encodeName(folder) + '/' + name;
+}
+
+const QSet<QByteArray>& FileRestore::indexedTemporaryNames() {
+    if (indexedTemporaryNames_)
+        return *indexedTemporaryNames_;
+    QSet<QByteArray> names;
+    const RestoreTree& tree = s_.tree;
+    for (int r = 1; r <= tree.rowCount(); ++r) {
+        const RestoreTreeRow& row = tree.row(r);
+        if (row.kind >= kKindFolder && row.kind <= kKindSplitFile &&
+            FileLibrary::looksTemporary(row.nameBytes())) {
+            const Place place = placeOf(r);
+            names.insert(placeKey(place.folder, place.name));
+        }
+    }
+    return indexedTemporaryNames_.emplace(std::move(names));
+}
+
+FileRestore::Place FileRestore::placeWithTemporaryOf(int r) {
+    Place place = placeOf(r);
+    // The index may name a file of the temporary kind in the same folder: that file is the
+    // user's, so another temporary name is taken.
+    const QSet<QByteArray>& indexed = indexedTemporaryNames();
+    for (int variant = 0;; ++variant) {
+        place.temporary = FileLibrary::temporaryName(place.name, variant);
+        if (indexed.isEmpty() || !indexed.contains(placeKey(place.folder, place.temporary)))
+            return place;
+    }
+}
+
+TargetFile FileRestore::targetOf(const base::UniqueFd& folder, const Place& place) {
+    return {folder.get(), place.name, place.temporary};
 }
 
 base::UniqueFd FileRestore::openFolderOf(const Place& place, int& error) {
     base::UniqueFd folder = s_.files.openFolder(settings_.targetDescriptor, place.folder);
     error = folder ? 0 : s_.files.lastFileError();
     if (folder)
-        FileLibrary::deleteTemporaryFile({folder.get(), place.name});
+        FileLibrary::deleteTemporaryFile(targetOf(folder, place));
     return folder;
 }
 
@@ -202,16 +245,15 @@ bool FileRestore::handlePiece(int p) {
         return true;
     }
     s_.progress.setCaption(kRestoringCaption + pending.TargetPath);
-    const int result = s_.files.appendFileWithProgress(
-        piece, FileLibrary::temporaryFileOf({pending.Folder.get(), pending.Name}),
-        [this](auto blocks) { return onCopyProgress(blocks); });
+    const int result = s_.files.appendToJoinFile(
+        piece, pending.Joined, [this](auto blocks) { return onCopyProgress(blocks); });
     if (result != 0) {
         if (s_.actionRun.stopRequested()) {
             // The append was rolled back: a resumed restore joins this piece again.
             addRestoreErrorRow(kStopByUser, pending.TargetPath);
             pending.NextPiece = p;
         } else {
-            failWith(s_.files.lastFileError(), pending.TargetPath);
+            failJoin(pending.TargetPath);
             givePendingUp(pending);
         }
         return false;
@@ -225,12 +267,9 @@ bool FileRestore::handlePiece(int p) {
 void FileRestore::finishJoin() {
     PendingSplitFile& pending = s_.run.pending;
     // Pieces of another backup with the same disc labels do not pass as this file.
-    if (s_.files.finishJoinFile({pending.Folder.get(), pending.Name}, pending.Size,
-                                stampSeconds(pending.Modified)) != 0) {
-        if (s_.files.lastFileError() == kWrongSizeError)
-            failWrongSize(pending.TargetPath);
-        else
-            failWith(s_.files.lastFileError(), pending.TargetPath);
+    if (s_.files.finishJoinFile(pending.Joined, pending.Size, stampSeconds(pending.Modified)) !=
+        0) {
+        failJoin(pending.TargetPath);
         givePendingUp(pending);
         return;
     }
@@ -280,7 +319,7 @@ void FileRestore::restoreFolder(int r) {
 
 void FileRestore::restoreFile(int r) {
     const RestoreTreeRow& row = s_.tree.row(r);
-    const Place place = placeOf(r);
+    const Place place = placeWithTemporaryOf(r);
     int folderError = 0;
     base::UniqueFd folder = openFolderOf(place, folderError);
     const QString source = discFilePath(letter_, row.pathOnDisc());
@@ -307,7 +346,7 @@ void FileRestore::restoreFile(int r) {
         } else if (folder || (folder = makeFolderOf(place))) {
             s_.progress.setCaption(kRestoringCaption + place.path);
             if (s_.files.copyFileWithProgress(
-                    source, {folder.get(), place.name}, row.size,
+                    source, targetOf(folder, place), row.size,
                     [this](auto blocks) { return onCopyProgress(blocks); },
                     FolderFlush::ByCaller) == 0) {
                 ++counts_.restored;
@@ -327,7 +366,7 @@ void FileRestore::restoreFile(int r) {
 
 void FileRestore::restoreSplitFile(int r) {
     const RestoreTreeRow& row = s_.tree.row(r);
-    const Place place = placeOf(r);
+    const Place place = placeWithTemporaryOf(r);
     const std::uint64_t stamp = row.modifiedIsStamp ? row.modified : 0;
     int folderError = 0;
     base::UniqueFd folder = openFolderOf(place, folderError);
@@ -343,9 +382,8 @@ void FileRestore::restoreSplitFile(int r) {
     givePendingUp(pending); // a later split file of the same disc replaces a pending one
     if (restoring) {
         if (folder || (folder = makeFolderOf(place))) {
-            if (s_.files.createJoinFile({folder.get(), place.name}) == 0) {
+            if (s_.files.createJoinFile(targetOf(folder, place), pending.Joined) == 0) {
                 pending.Folder = std::move(folder);
-                pending.Name = place.name;
             } else {
                 failWith(s_.files.lastFileError(), place.path);
             }

@@ -16,8 +16,14 @@
 //
 // A split file is joined into a temporary file of its own beside its target, which replaces
 // the target only when every piece is there and the joined size is the index's; a failure
-// leaves the target as it was. The joined file outlives discs and prompts, and goes when the
-// split file is given up or the run ends.
+// leaves the target as it was. The joined file outlives discs and prompts, held open, and goes
+// when the split file is given up or the run ends; when its name no longer leads to it alone
+// (renamed away, another file or a link to one put there), the split file fails and nothing
+// more is written.
+//
+// A temporary file's name follows from its target's, unless the index names a file of that
+// very name in the same folder: such a file is the user's, never removed as what a killed
+// restore left, and the temporary file takes another name.
 
 #include "restore/RestoreOptions.h"
 
@@ -25,9 +31,11 @@
 
 #include <QByteArray>
 #include <QChar>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace core {
 class ActionRun;
@@ -41,6 +49,7 @@ namespace restore {
 
 class FileLibrary;
 class ReplacePrompt;
+struct TargetFile;
 class RestoreProgress;
 class RestoreTree;
 struct ExistingTarget;
@@ -105,12 +114,22 @@ public:
 private:
     // Where a row's item goes below the target folder.
     struct Place {
-        QString path;    // its native path, for captions and rows
-        QString folder;  // its folder below the target folder ("a/b"; "": the target folder)
-        QByteArray name; // its name in that folder
+        QString path;         // its native path, for captions and rows
+        QString folder;       // its folder below the target folder ("a/b"; "": the target folder)
+        QByteArray name;      // its name in that folder
+        QByteArray temporary; // the name of the temporary file it is written through
     };
 
+    // The place without its temporary name.
     Place placeOf(int row) const;
+    // The place of a file, with the temporary name it is written through.
+    Place placeWithTemporaryOf(int row);
+    // A place's folder and name as one key.
+    static QByteArray placeKey(const QString& folder, const QByteArray& name);
+    // The places of the index's rows whose names begin as the temporary names do, made once.
+    const QSet<QByteArray>& indexedTemporaryNames();
+    // The file of a place in its folder, open as `folder`.
+    static TargetFile targetOf(const base::UniqueFd& folder, const Place& place);
     // The folder of a file's place when it exists, rid of what a killed restore left there for
     // the file; invalid when it is missing or cannot be reached, with the error in `error`.
     base::UniqueFd openFolderOf(const Place& place, int& error);
@@ -141,6 +160,9 @@ private:
     void failWith(int error, const QString& path, const QString& suffix = {});
     // A file that is not the index's: errors + 1, "File restore failed." with its target.
     void failWrongSize(const QString& target);
+    // A failed append to or finish of the joined file: as failWrongSize when the joined file is
+    // not the index's or no longer the join's, else as failWith.
+    void failJoin(const QString& target);
     void addRestoreErrorRow(const QString& note, const QString& path);
     int onCopyProgress(std::int32_t blocks);
     bool stopOrAbort() const;
@@ -155,6 +177,7 @@ private:
     // when the next file goes elsewhere and before the disc's rows end.
     base::UniqueFd unsyncedFolder_;
     QString unsyncedFolderPath_;
+    std::optional<QSet<QByteArray>> indexedTemporaryNames_;
 };
 
 } // namespace restore

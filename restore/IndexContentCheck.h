@@ -5,6 +5,14 @@
 // writes is refused as a whole:
 // - the header's first field begins with "VORKAN" and its disc count is 1 to 100, the most
 //   discs a backup has;
+// - the header line, and an entry's Name on Disc and Origin Name, are UTF-8, as the backup
+//   writes them (a Joliet disc cannot hold other names);
+// - every number field is plain decimal digits within its bound, or empty where the backup
+//   leaves a zero out (a modified stamp, a split number, a start or an end): the header's
+//   counts are 32-bit values, its total size at most kMaxIndexedSize, its type field 0 and its
+//   backup time a stamp; an entry's flag is 1 or 2, its type 1 to 4, its modified stamp 14
+//   digits, its split number at most kMaxIndexedPieces and its start and end at most
+//   kMaxIndexedSize;
 // - an entry's Name on Disc, and its Origin Name when it has one, is a path that stays below
 //   the target folder (isRestorableIndexPath), exactly as written: the restore uses it so;
 // - an entry's size is 0 to kMaxIndexedSize, its disc 1 to the header's disc count;
@@ -13,8 +21,8 @@
 //   as many as it has, numbered from 1, on discs that never go back, the first on its first
 //   disc and the last on its last;
 // - a piece line stands nowhere else.
-// Numbers are read as the tree reads them (leadingNumber64). Each line is checked once, as it
-// comes; only the split file being read is kept.
+// Numbers that pass are read as the tree reads them (leadingNumber64). Each line is checked
+// once, as it comes; only the split file being read is kept.
 
 #include "job/plan/PlanConstants.h"
 #include "restore/IndexTable.h"
@@ -35,8 +43,8 @@ inline constexpr int kMaxIndexedPieces = 32'767;
 
 class IndexContentCheck {
 public:
-    // Line 1, split into its fields (UTF-8 bytes as read).
-    void takeHeader(const IndexLineBytes& line);
+    // Line 1 as read, and split into its fields.
+    void takeHeader(QByteArrayView text, const IndexLineBytes& line);
     // Every later line, in order.
     void takeEntry(const IndexLineBytes& line);
     // The lines have ended: true when every one held what it must.

@@ -27,7 +27,8 @@ inline constexpr int kIndexColumns = 10;
 
 // The fields of an index line, as the backup's index writer lays them out.
 enum IndexField {
-    kFieldTag = 0, // header: the format tag
+    kFieldTag = 0,  // header: the format tag
+    kFieldFlag = 0, // entry: "1" top-level, "2" nested
     kFieldName = 1,
     kFieldOrigin = 2,
     kFieldSize = 3,

@@ -91,7 +91,7 @@ void IndexTextParser::give(QByteArrayView line) {
     const IndexLineBytes fields = splitIndexLine(line);
     widest_ = std::max(widest_, fields.count);
     if (given_ == 0)
-        content_.takeHeader(fields);
+        content_.takeHeader(line, fields);
     else
         content_.takeEntry(fields);
     if (byteSink_) {

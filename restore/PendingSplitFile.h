@@ -2,9 +2,10 @@
 // The split file whose pieces go on on a later backup disc. It is joined into a temporary file
 // of its own in the target's folder, which replaces the target only once every piece is there
 // and the joined size is the one the index gives; until then the target stays as it was. The
-// joined file does not outlive the restore run that began it.
+// joined file does not outlive the restore run that began it, and nothing but it is written.
 
 #include "base/UniqueFd.h"
+#include "restore/FileLibrary.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,12 +27,12 @@ struct PendingSplitFile {
     std::int64_t Size = 0;
     std::uint64_t Modified = 0;
     // While pieces are joined: the target's folder, opened when the split file's row was
-    // restored, and the target's name there (the joined file is its temporary file).
+    // restored, and the joined file there, open from its first piece to its last.
     base::UniqueFd Folder;
-    QByteArray Name;
+    JoinFile Joined;
 
     bool pending() const { return NextPiece > 0; }
-    bool joining() const { return Folder.valid(); }
+    bool joining() const { return Joined.valid(); }
 };
 
 } // namespace restore

@@ -186,14 +186,13 @@ std::string pieceName(int n) {
 
 void joinFromDisc(char letter, int targetFolder) {
     restore::FileLibrary files = unflushedLibrary();
-    const restore::TargetFile target{targetFolder, "joined"};
-    require(files.createJoinFile(target) == 0, "create the join file");
-    const restore::TargetFile temporary = restore::FileLibrary::temporaryFileOf(target);
+    restore::JoinFile joined;
+    require(files.createJoinFile({targetFolder, "joined"}, joined) == 0, "create the join file");
     for (int n = 1; n <= kPieces; ++n)
-        require(files.appendFileWithProgress(discPath(letter, "pieces\\" + pieceName(n)), temporary,
-                                             {}) == 0,
+        require(files.appendToJoinFile(discPath(letter, "pieces\\" + pieceName(n)), joined, {}) ==
+                    0,
                 "append " + pieceName(n));
-    require(files.finishJoinFile(target, static_cast<std::int64_t>(kPieces * kPieceBytes),
+    require(files.finishJoinFile(joined, static_cast<std::int64_t>(kPieces * kPieceBytes),
                                  1'700'000'000) == 0,
             "finish the join");
 }

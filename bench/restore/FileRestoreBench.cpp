@@ -176,13 +176,13 @@ JoinSeconds joinPieces(const std::vector<fs::path>& pieces, const fs::path& targ
     const Clock::time_point start = Clock::now();
     const base::UniqueFd folder =
         library.openTargetFolder(QString::fromStdString(target.parent_path().string()));
-    const restore::TargetFile joined{folder.get(), QByteArray::fromStdString(target.filename())};
-    if (library.createJoinFile(joined) != 0)
+    restore::JoinFile joined;
+    if (library.createJoinFile({folder.get(), QByteArray::fromStdString(target.filename())},
+                               joined) != 0)
         return {};
     for (const fs::path& piece : pieces)
-        if (library.appendFileWithProgress(QString::fromStdString(piece.string()),
-                                           restore::FileLibrary::temporaryFileOf(joined),
-                                           [](std::int32_t) { return 0; }) != 0)
+        if (library.appendToJoinFile(QString::fromStdString(piece.string()), joined,
+                                     [](std::int32_t) { return 0; }) != 0)
             return {};
     JoinSeconds seconds;
     seconds.appends = secondsSince(start);

@@ -8,6 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace job {
 namespace {
 
@@ -81,8 +84,8 @@ TEST_F(PlayListTest, LoadingReadsEveryLineEnding) {
 }
 
 // Play lists that are no lists: a FIFO no player ever writes to, a link to a device that never
-// ends, a folder, a file beyond any list of 10,000 paths. Each is refused with its message in
-// bounded memory and time, and nothing is added.
+// ends, a folder, a file beyond any list of 10,000 paths, a link that leads to itself. Each is
+// refused with its message, which says why, in bounded memory and time, and nothing is added.
 TEST_F(PlayListTest, OnlyARegularFileOfBoundedSizeIsRead) {
     makeFile(QStringLiteral("Music/a.mp3"));
     const QString fifo = path(QStringLiteral("Music/fifo.m3u"));
@@ -91,6 +94,8 @@ TEST_F(PlayListTest, OnlyARegularFileOfBoundedSizeIsRead) {
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
     const QString huge = makeFile(QStringLiteral("Music/huge.m3u"), "a.mp3\n");
     ASSERT_TRUE(QFile(huge).resize(kPlayListMaxBytes + 1)); // sparse: no disk space taken
+    const QString loop = path(QStringLiteral("Music/loop.m3u"));
+    ASSERT_TRUE(QFile::link(loop, loop));
     const QString notRegular =
         QStringLiteral("M3U file open error!\nThe file is not a regular file.");
     const std::pair<QString, QString> cases[] = {
@@ -98,6 +103,8 @@ TEST_F(PlayListTest, OnlyARegularFileOfBoundedSizeIsRead) {
         {zero, notRegular},
         {makeFolder(QStringLiteral("Music/folder.m3u")), notRegular},
         {huge, QStringLiteral("M3U file open error!\nThe file is larger than 40.0 MB.")},
+        {loop, QStringLiteral("M3U file open error!\nThe file cannot be read: ") +
+                   QString::fromLocal8Bit(std::strerror(ELOOP)) + u'.'},
     };
     for (const auto& [list, text] : cases) {
         SCOPED_TRACE(list.toStdString());

@@ -24,6 +24,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -548,9 +549,10 @@ TEST_F(FileLibraryTest, WhatAKilledCopyLeftIsRemovedByTheNextOneOfItsTarget) {
     EXPECT_TRUE(contentOf(dir / "out" / "target") == pattern(3 * kCopyBlockSize, 'k'));
 
     killedCopy();
-    ASSERT_EQ(files.createJoinFile(inOut("target")), 0);
+    restore::JoinFile joined;
+    ASSERT_EQ(files.createJoinFile(inOut("target"), joined), 0);
     EXPECT_EQ(fs::file_size(dir / "out" / leftOver), 0u) << "a new, empty join file";
-    FileLibrary::deleteTemporaryFile(inOut("target"));
+    FileLibrary::deleteJoinFile(joined);
     EXPECT_EQ(namesIn(dir / "out"), std::set<std::string>{"target"});
 }
 
@@ -593,11 +595,11 @@ TEST_F(FileLibraryTest, AFileIsFlushedBeforeItTakesItsNameAndTheFolderAfter) {
     EXPECT_EQ(log, QStringList{QStringLiteral("write ") + part} + flushedAndRenamed);
 
     log.clear();
-    ASSERT_EQ(files.createJoinFile(inOut("target")), 0);
-    ASSERT_EQ(files.appendFileWithProgress(q(dir / "source"),
-                                           FileLibrary::temporaryFileOf(inOut("target")), {}),
-              0);
-    ASSERT_EQ(files.finishJoinFile(inOut("target"), 2 * kCopyBlockSize, 1'234'567'890), 0);
+    restore::JoinFile joined;
+    ASSERT_EQ(files.createJoinFile(inOut("target"), joined), 0);
+    ASSERT_EQ(files.appendToJoinFile(q(dir / "source"), joined, {}), 0);
+    ASSERT_EQ(files.finishJoinFile(joined, 2 * kCopyBlockSize, 1'234'567'890), 0);
+    EXPECT_FALSE(joined.valid());
     EXPECT_EQ(log, QStringList{QStringLiteral("write ") + part} + flushedAndRenamed);
     EXPECT_EQ(modifiedOf(dir / "out" / "target"), 1'234'567'890);
     EXPECT_EQ(namesIn(dir / "out"), std::set<std::string>{"target"});
@@ -618,14 +620,116 @@ TEST_F(FileLibraryTest, AJoinedFileOfAnotherSizeDoesNotReplaceTheTarget) {
     writeFile(dir / "piece", pattern(1000, 'j'));
     writeFile(dir / "out" / "target", "the original");
     FileLibrary files(restoretest::installedDiscs());
-    ASSERT_EQ(files.createJoinFile(inOut("target")), 0);
-    ASSERT_EQ(files.appendFileWithProgress(q(dir / "piece"),
-                                           FileLibrary::temporaryFileOf(inOut("target")), {}),
-              0);
-    EXPECT_NE(files.finishJoinFile(inOut("target"), 2000, 1'234'567'890), 0);
+    restore::JoinFile joined;
+    ASSERT_EQ(files.createJoinFile(inOut("target"), joined), 0);
+    ASSERT_EQ(files.appendToJoinFile(q(dir / "piece"), joined, {}), 0);
+    EXPECT_NE(files.finishJoinFile(joined, 2000, 1'234'567'890), 0);
     EXPECT_EQ(files.lastFileError(), kWrongSizeError);
     EXPECT_EQ(contentOf(dir / "out" / "target"), "the original");
-    FileLibrary::deleteTemporaryFile(inOut("target"));
+    FileLibrary::deleteJoinFile(joined);
+    EXPECT_EQ(namesIn(dir / "out"), std::set<std::string>{"target"});
+}
+
+// Someone who can write in the target's folder changes the joined file's name between two
+// pieces: neither the next piece nor the finish writes, renames or removes anything but the
+// file the join made, and what stands at the name is left as it is. A file outside the target
+// stays as it was, and so does the joined file when it was moved out.
+TEST_F(FileLibraryTest, AJoinWritesOnlyTheFileItMade) {
+    const fs::path outside = dir / "outside";
+    const fs::path moved = dir / "moved";
+    const QByteArray outsideBytes = "outside, not to be changed";
+    const std::string part = temporaryNameOf("target");
+    const fs::path joinedPath = dir / "out" / part;
+    struct Case {
+        const char* name;
+        std::function<void()> tamper;
+        bool nameStays; // what stands at the joined file's name is not the join's
+    };
+    const Case cases[] = {
+        {"a hard link to an outside file in its place",
+         [&] {
+             fs::remove(joinedPath);
+             fs::create_hard_link(outside, joinedPath);
+         },
+         true},
+        {"renamed away", [&] { fs::rename(joinedPath, moved); }, false},
+        {"renamed away and linked back",
+         [&] {
+             fs::rename(joinedPath, moved);
+             fs::create_hard_link(moved, joinedPath);
+         },
+         false},
+        {"a symbolic link to the outside file in its place",
+         [&] {
+             fs::remove(joinedPath);
+             fs::create_symlink(outside, joinedPath);
+         },
+         true},
+        {"another file in its place",
+         [&] {
+             fs::remove(joinedPath);
+             writeFile(joinedPath, "planted");
+         },
+         true},
+    };
+    const QByteArray piece = pattern(3000, 'p');
+    writeFile(dir / "piece", piece);
+    for (const Case& c : cases) {
+        for (const bool beforeFinish : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (beforeFinish ? ", before the finish" : ""));
+            fs::remove_all(dir / "out");
+            fs::remove(moved);
+            fs::create_directory(dir / "out");
+            out = openFolder(dir / "out");
+            writeFile(dir / "out" / "target", "the original");
+            writeFile(outside, outsideBytes);
+            FileLibrary files(restoretest::installedDiscs());
+            restore::JoinFile joined;
+            ASSERT_EQ(files.createJoinFile(inOut("target"), joined), 0);
+            ASSERT_EQ(files.appendToJoinFile(q(dir / "piece"), joined, {}), 0);
+            c.tamper();
+            const QByteArray atName = contentOf(joinedPath);
+            EXPECT_NE(beforeFinish ? files.finishJoinFile(joined, 3000, 1'234'567'890)
+                                   : files.appendToJoinFile(q(dir / "piece"), joined, {}),
+                      0);
+            EXPECT_EQ(files.lastFileError(), restore::kJoinFileReplacedError);
+            EXPECT_EQ(files.fileErrorText(files.lastFileError()), QString());
+            FileLibrary::deleteJoinFile(joined);
+            EXPECT_FALSE(joined.valid());
+            EXPECT_EQ(contentOf(outside), outsideBytes);
+            if (fs::exists(moved)) {
+                EXPECT_EQ(contentOf(moved), piece);
+            }
+            EXPECT_EQ(contentOf(dir / "out" / "target"), "the original");
+            std::set<std::string> namesAfter{"target"};
+            if (c.nameStays)
+                namesAfter.insert(part);
+            EXPECT_EQ(namesIn(dir / "out"), namesAfter);
+            if (c.nameStays) {
+                EXPECT_EQ(contentOf(joinedPath), atName) << "what stands there is left";
+            }
+        }
+    }
+}
+
+// Pieces go into the joined file through the descriptor the join opened: a whole join gives
+// the target every piece in order, and a stopped append leaves the file as long as before.
+TEST_F(FileLibraryTest, AJoinAppendsEveryPieceInOrder) {
+    writeFile(dir / "one", pattern(kCopyBlockSize + 10, '1'));
+    writeFile(dir / "two", pattern(20, '2'));
+    FileLibrary files(restoretest::installedDiscs());
+    restore::JoinFile joined;
+    ASSERT_EQ(files.createJoinFile(inOut("target"), joined), 0);
+    ASSERT_EQ(files.appendToJoinFile(q(dir / "one"), joined, {}), 0);
+    Progress stopping;
+    stopping.stopAt = 1;
+    EXPECT_NE(files.appendToJoinFile(q(dir / "two"), joined, stopping.callback()), 0);
+    EXPECT_EQ(files.lastFileError(), -ECANCELED);
+    EXPECT_EQ(fs::file_size(dir / "out" / temporaryNameOf("target")), kCopyBlockSize + 10);
+    ASSERT_EQ(files.appendToJoinFile(q(dir / "two"), joined, {}), 0);
+    ASSERT_EQ(files.finishJoinFile(joined, kCopyBlockSize + 30, 1'234'567'890), 0);
+    EXPECT_EQ(contentOf(dir / "out" / "target"),
+              pattern(kCopyBlockSize + 10, '1') + pattern(20, '2'));
     EXPECT_EQ(namesIn(dir / "out"), std::set<std::string>{"target"});
 }
 

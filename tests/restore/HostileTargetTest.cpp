@@ -1,8 +1,9 @@
 // Restores from emulated drives into targets where links stand where the restore's folders and
-// files go, and from tampered discs: nothing is written, replaced, made or deleted through a
-// link below the target (with openat2 and with the walk that stands in for it), a whole file of
-// another size than the index's is not restored, and no temporary file outlives a run, nor one
-// a killed earlier restore left.
+// files go, or where the half-joined file is swapped while the user changes discs, and from
+// tampered discs: nothing is written, replaced, made or deleted through a link below the target
+// (with openat2 and with the walk that stands in for it), no piece goes into a file the join did
+// not make, a whole file of another size than the index's is not restored, and no temporary
+// file outlives a run, nor one a killed earlier restore left.
 
 #include "EmulatedRestoreFixture.h"
 
@@ -122,6 +123,55 @@ TEST_F(HostileTarget, AFolderSwappedForALinkBetweenDiscs) {
     EXPECT_EQ(fileFingerprint(target("Docs.moved/one.txt")),
               fingerprint(set.files.at("Docs/one.txt")));
     EXPECT_TRUE(fs::is_symlink(target("Docs")));
+}
+
+// The half-joined big.bin is swapped for a hard link to a file outside the target, or renamed
+// out of the target, while the user changes discs: no later piece is written to it or to what
+// stands at its name, which is left as it is; big.bin fails with its error row and the rest
+// of the set is restored.
+TEST_F(HostileTarget, TheJoinedFileSwappedBetweenDiscsIsNeverWritten) {
+    const std::string joined = temporaryPathOf(set.big);
+    const std::string moved = outside() + "/moved.part";
+    const std::string bytes = set.files.at(set.big);
+    for (const bool hardLink : {true, false}) {
+        SCOPED_TRACE(hardLink ? "a hard link" : "renamed away");
+        freshRun(ReplaceMode::ReplaceAll);
+        fs::remove(moved);
+        const std::map<std::string, std::string> outsideBefore = treeBelow(outside());
+        std::int64_t joinedBefore = -1;
+        discPrompt.onRequest = [&](const drives::LoadDiscRequest& request) {
+            if (request.restoreDone == 2 && joinedBefore < 0) { // the prompt for disc 3
+                joinedBefore = static_cast<std::int64_t>(fs::file_size(target(joined)));
+                if (hardLink) {
+                    fs::remove(target(joined));
+                    fs::create_hard_link(outside() + "/one.txt", target(joined));
+                } else {
+                    fs::rename(target(joined), moved);
+                }
+            }
+            user.promptLoadDisc(request);
+        };
+        readIndex();
+        page.startRestore();
+
+        std::map<std::string, std::string> outsideAfter = outsideBefore;
+        if (!hardLink)
+            outsideAfter["moved.part"] =
+                fingerprint(bytes.substr(0, static_cast<std::size_t>(joinedBefore)));
+        EXPECT_EQ(treeBelow(outside()), outsideAfter);
+        EXPECT_EQ(errorNotes(), QStringList{"File restore failed.|" + inTarget(set.big)});
+        // Disc 3 holds big.bin's last piece and Docs\one.txt.
+        EXPECT_EQ(outputNotes(),
+                  (QStringList{"Backup #1 Success. 2 files restored.", "Backup #2 Success.",
+                               "Backup #3 1 file restored. 1 file error.",
+                               "Backup #4 Success. 2 files restored."}));
+        EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
+        std::map<std::string, std::string> expected = expectedTree();
+        expected.erase(set.big);
+        if (hardLink)
+            expected[joined] = fingerprint("the outside one.txt");
+        EXPECT_EQ(treeBelow(targetFolder()), expected);
+    }
 }
 
 // A link where a file goes is replaced by the restored file and never followed; a dangling one

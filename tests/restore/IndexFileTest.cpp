@@ -116,7 +116,7 @@ protected:
 TEST_F(IndexFileTest, ArchivesAndPlainTextsLoadTheirLines) {
     const std::string text = indexText();
     const std::string oddText = indexText(
-        "Photos", {"Photos\\", "Photos\\a\xEF\xBB\xBF b.jpg", "Photos\\\xFF\xC0\xAF.txt"});
+        "Photos", {"Photos\\", "Photos\\a\xEF\xBB\xBF b.jpg", "Photos\\\xC3\xA9t\xC3\xA9.txt"});
     const std::string oddEntry = entryLine("Photos\\c.txt", "\xEF\xBB\xBFPhotos\\c.txt");
     struct Case {
         const char* name;
@@ -166,9 +166,8 @@ TEST_F(IndexFileTest, ArchivesAndPlainTextsLoadTheirLines) {
          },
          {QStringLiteral("VORKAN2.0\tPhotos\t0\t0\t0\t20091201103000\t0\t0\t0\t1")},
          false},
-        // A byte order mark before a line is dropped, one inside a line is a character; bytes
-        // that are not UTF-8 read as the replacement character.
-        {"byte order marks and bytes that are not UTF-8", kFullName,
+        // A byte order mark before a line is dropped, one inside a line is a character.
+        {"byte order marks", kFullName,
          [&](const std::string& path) {
              writeBytes(path, "\xEF\xBB\xBF" + oddText + "\xEF\xBB\xBF" + oddEntry);
          },
@@ -276,6 +275,14 @@ TEST_F(IndexFileTest, MalformedIndexesAreFormatErrors) {
         {"a NUL inside a component", plain(withEntry(std::string("Photos\\a\0b", 10)))},
         {"a bad origin name", plain(withEntry("Photos\\a-000001-b", "..\\x"))},
         {"an absolute origin name", plain(withEntry("Photos\\a-000001-b", "\\x"))},
+        // The backup writes UTF-8, and a Joliet disc holds no other names.
+        {"a name of bytes that are not UTF-8", plain(withEntry("Photos\\bad\xFF\xFE.txt"))},
+        {"a name with an overlong \"/\"", plain(withEntry("Photos\\a\xC0\xAF.txt"))},
+        {"a name with an encoded surrogate", plain(withEntry("Photos\\a\xED\xA0\x80.txt"))},
+        {"a name cut inside a character", plain(withEntry("Photos\\caf\xC3"))},
+        {"an origin name that is not UTF-8",
+         plain(withEntry("Photos\\a-000001-b", "Photos\\\xE9t\xE9.txt"))},
+        {"a job name that is not UTF-8", plain(indexText("Caf\xE9", {"Photos\\"}))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -492,6 +499,97 @@ TEST_F(IndexFileTest, IndexesAtTheEdgesOfTheChecksLoad) {
         const Loaded loaded = load(path);
         EXPECT_FALSE(loaded.load.formatError);
         EXPECT_EQ(loaded.lines, c.lines.lines());
+        fs::remove(path);
+    }
+}
+
+// Every number field of the index is decimal digits within its bound, or empty where the
+// backup leaves a zero out: a number that only begins with digits, or has a blank, a sign or
+// any other character in it, is refused as a whole, not read as the digits it begins with.
+TEST_F(IndexFileTest, NumberFieldsArePlainDecimalDigits) {
+    enum Line { kHeader, kFolder, kFile, kSplit, kPiece1, kPiece2 };
+    // As the backup writes them: the zeros of a folder and a file left out.
+    const std::vector<QStringList> base{
+        {"VORKAN2.0", "Photos", "2", "3010", "0", kStamp, "1", "2", "5", "2"},
+        {"1", "Photos\\", "", "0", "1", kStamp, "", "", "", "1"},
+        {"2", "Photos\\a.jpg", "", "10", "2", kStamp, "", "", "", "1"},
+        splitFields("2", "1", "2", "1"),
+        pieceFields(1, "1"),
+        {"2", "Photos\\big.iso\\big.iso.002", "", "2000", "4", kStamp, "2", "1001", "3000", "2"},
+    };
+    const auto textOf = [](const std::vector<QStringList>& lines) {
+        std::string text;
+        for (const QStringList& fields : lines)
+            text += fields.join(u'\t').toStdString() + "\r\n";
+        return text;
+    };
+    struct Case {
+        Line line;
+        int field;
+        std::string value;
+        bool loads;
+    };
+    const Case cases[] = {
+        // The header: its counts, size, type, time and discs.
+        {kHeader, restore::kFieldOrigin, "1e3", false},
+        {kHeader, restore::kFieldOrigin, "2147483648", false},
+        {kHeader, restore::kFieldSize, " 3010", false},
+        {kHeader, restore::kFieldType, "1", false},
+        {kHeader, restore::kFieldType, "", false},
+        {kHeader, restore::kFieldModified, "2009120110300", false},
+        {kHeader, restore::kFieldModified, "", true},
+        {kHeader, restore::kFieldSplit, "0x1", false},
+        {kHeader, restore::kFieldStart, "+2", false},
+        {kHeader, restore::kFieldEnd, "5 ", false},
+        {kHeader, restore::kFieldDisc, "2e0", false},
+        {kHeader, restore::kFieldDisc, "02", true},
+        // An entry's flag, size, type, modified stamp and disc.
+        {kFile, restore::kFieldFlag, "0", false},
+        {kFile, restore::kFieldFlag, "3", false},
+        {kFile, restore::kFieldFlag, "", false},
+        {kFile, restore::kFieldSize, "1e3", false},
+        {kFile, restore::kFieldSize, " 5", false},
+        {kFile, restore::kFieldSize, "0x5", false},
+        {kFile, restore::kFieldSize, "+10", false},
+        {kFile, restore::kFieldSize, "", false},
+        {kFile, restore::kFieldSize, "\u0661\u0660", false}, // Arabic-Indic digits
+        {kFile, restore::kFieldType, "5", false},
+        {kFile, restore::kFieldType, "0", false},
+        {kFile, restore::kFieldType, "2.0", false},
+        {kFile, restore::kFieldModified, "2007-03-15", false},
+        {kFile, restore::kFieldModified, "200703151405", false},
+        {kFile, restore::kFieldModified, "200703151405090", false},
+        {kFile, restore::kFieldModified, "", true},
+        {kFolder, restore::kFieldModified, "", true},
+        {kFile, restore::kFieldDisc, "1 ", false},
+        {kFile, restore::kFieldDisc, "-1", false},
+        // The split numbers, starts and ends.
+        {kFile, restore::kFieldSplit, "1e3", false},
+        {kFile, restore::kFieldSplit, "0", true},
+        {kFolder, restore::kFieldStart, "x", false},
+        {kFolder, restore::kFieldEnd, "0", true},
+        {kSplit, restore::kFieldSplit, "2 ", false},
+        {kSplit, restore::kFieldStart, " 1", false},
+        {kSplit, restore::kFieldEnd, "2e0", false},
+        {kPiece1, restore::kFieldSplit, "0x1", false},
+        {kPiece1, restore::kFieldStart, "1e0", false},
+        {kPiece2, restore::kFieldEnd, "3000.", false},
+        {kPiece2, restore::kFieldEnd, std::to_string(restore::kMaxIndexedSize + 1), false},
+    };
+    const fs::path path = dir / kFullName;
+    writeBytes(path.string(), textOf(base));
+    ASSERT_FALSE(load(path).load.formatError) << "the index as the backup writes it";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.line) + ", field " + std::to_string(c.field) + ": \"" +
+                     c.value + "\"");
+        std::vector<QStringList> lines = base;
+        lines[c.line][c.field] = QString::fromStdString(c.value);
+        writeBytes(path.string(), textOf(lines));
+        const Loaded loaded = load(path);
+        EXPECT_EQ(loaded.load.formatError, !c.loads);
+        TableLoad table;
+        loadTable(path, table);
+        EXPECT_EQ(table.load.formatError, !c.loads);
         fs::remove(path);
     }
 }

@@ -1,24 +1,22 @@
 // Bounded random mutation of backup index files: bytes, fields and lengths of archives (every
 // encryption) and of plain index texts, the libFuzzer targets' seeds, are changed at random, and
-// each result is loaded. The reader answers every one with lines or a format error, never a
-// crash (the sanitizers watch), and whatever it accepts keeps the promises of the index and of
-// the tree built from it (IndexPromises.h). Names of a source tree keep their round trip
-// through the index writer and the reader (IndexRoundTrip.h).
+// each result is loaded as the restore page loads it (IndexAsRead.h). The reader answers every
+// one with lines or a format error, never a crash (the sanitizers watch), and whatever it
+// accepts keeps the promises of the index and of the tree built from it (IndexPromises.h). Names of
+// a source tree keep their round trip through the index writer and the reader (IndexRoundTrip.h).
 
+#include "IndexAsRead.h"
 #include "IndexFixtures.h"
 #include "IndexPromises.h"
 #include "IndexRoundTrip.h"
 
+#include "core/program/ProgramWide.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/ScopedMachineDiscs.h"
 #include "restore/BackupIndexFile.h"
-#include "restore/IndexTable.h"
-#include "restore/RestoreTreeBuilder.h"
 #include "tests/support/ByteMutator.h"
 #include "tests/support/FuzzSeeds.h"
 #include "tests/support/MutationRounds.h"
-
-#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -46,19 +44,17 @@ int runMutations(const std::string& base, int iterations, std::uint32_t seed) {
     const int rounds = testsupport::mutationRounds(iterations);
     for (int i = 0; i < rounds && !::testing::Test::HasFailure(); ++i) {
         discs->addFile(u'E', kPath.mid(2), QByteArray::fromStdString(mutator.mutate(base)));
-        QStringList lines;
-        restore::IndexTable table;
+        IndexAsRead read(core::kRestoreKitInstallerName);
         const restore::IndexFileLoad load = restore::loadBackupIndexFile(
-            kPath, *discs, QString::fromStdString(kPassword), [&](QStringView line) {
-                lines.append(line.toString());
-                table.appendLine(line);
-            });
+            kPath, *discs, QString::fromStdString(kPassword), read.target());
         EXPECT_TRUE(load.exists);
         if (!load.formatError) {
             ++accepted;
             SCOPED_TRACE(i);
-            EXPECT_EQ(brokenIndexPromise(lines), "");
-            EXPECT_EQ(brokenTreePromise(restore::buildTreeRows(table, QString())), "");
+            EXPECT_EQ(brokenIndexPromise(read.lines), "");
+            const restore::BuiltTree built = read.buildTree();
+            EXPECT_EQ(brokenTreePromise(built), "");
+            EXPECT_EQ(brokenNamePromise(built, read.lines), "");
         }
     }
     return accepted;
@@ -72,6 +68,31 @@ std::string seed(const std::string& name) {
             return bytes;
     ADD_FAILURE() << "no seed " << name;
     return {};
+}
+
+// The seeds of names beyond ASCII beside the installer and a split file load as the restore
+// page loads them, in every encryption, with their names as written; the one with a Latin-1
+// name, not UTF-8, is refused.
+TEST(IndexMutation, TheSeedsOfNamesAreWhatTheySay) {
+    auto discs = std::make_shared<core::FakeDiscAccess>();
+    const core::ScopedMachineDiscs hosts(discs);
+    discs->insertDisc(u'E', {});
+    for (const auto& [name, bytes] : testsupport::fuzzSeeds("restore/fuzz/seeds/index")) {
+        if (!name.starts_with("names-") && !name.starts_with("refused-"))
+            continue;
+        SCOPED_TRACE(name);
+        discs->addFile(u'E', kPath.mid(2), QByteArray::fromStdString(bytes));
+        IndexAsRead read(core::kRestoreKitInstallerName);
+        const restore::IndexFileLoad load = restore::loadBackupIndexFile(
+            kPath, *discs, QString::fromStdString(kPassword), read.target());
+        EXPECT_EQ(load.formatError, name.starts_with("refused-"));
+        if (!load.formatError) {
+            EXPECT_EQ(brokenIndexPromise(read.lines), "");
+            const restore::BuiltTree built = read.buildTree();
+            EXPECT_GT(built.rows.size(), 4u);
+            EXPECT_EQ(brokenNamePromise(built, read.lines), "");
+        }
+    }
 }
 
 TEST(IndexMutation, PlainTexts) {
@@ -88,6 +109,11 @@ TEST(IndexMutation, ArchivesWithTraditionalEncryption) {
 
 TEST(IndexMutation, ArchivesWithAes) {
     runMutations(seed("aes.zip"), 300, 13);
+}
+
+TEST(IndexMutation, ArchivesOfNamesBeyondAscii) {
+    runMutations(seed("names-stored.zip"), 300, 14);
+    runMutations(seed("names-aes.zip"), 300, 15);
 }
 
 // Names of a source tree through the backup's index writer and the restore's reader

@@ -3,9 +3,11 @@
 // same way by the mutation tests and the libFuzzer target. A list of bytes becomes a tree of
 // the names a source folder may hold (any bytes but "/" and NUL, not "." or "..", and what the
 // index can carry: valid UTF-8 without "\", TAB, CR or LF); the index text the writer makes of
-// it must be accepted by the reader, give every name back as written (blanks included), and
-// build a tree whose rows carry those names and the targets the names make.
+// it must be accepted by the reader as the restore page reads it, give every name back byte for
+// byte (blanks and byte order marks included), and build a tree whose rows carry those names,
+// read as the restore reads them, and the targets the names make.
 
+#include "tests/restore/IndexAsRead.h"
 #include "tests/restore/IndexPromises.h"
 
 #include "job/plan/DiscPath.h"
@@ -66,15 +68,23 @@ inline std::vector<IndexedName> namesOfInput(std::string_view input) {
     return names;
 }
 
+// The name's text as the restore reads it from the index (indexFieldText): a byte order mark
+// at its start is a character of it.
+inline QString nameText(const IndexedName& name) {
+    return restore::indexFieldText(
+        QByteArrayView(name.path.data(), static_cast<qsizetype>(name.path.size())));
+}
+
 // The target a name makes: the target folder followed by its parts.
 inline QString expectedTarget(const IndexedName& name) {
-    QString target = kPromiseTarget + QString::fromStdString(name.path);
+    QString target = kPromiseTarget + nameText(name);
     if (name.folder)
         target.chop(1);
     return target.replace(u'\\', u'/');
 }
 
-// The first way the round trip of `names` fails, "" when it keeps every promise.
+// The first way the round trip of `names` fails, "" when it keeps every promise. The text is
+// read as the restore page reads an index (IndexAsRead.h).
 inline QString brokenRoundTrip(const std::vector<IndexedName>& names) {
     std::string text;
     job::IndexHeaderRow header;
@@ -94,20 +104,22 @@ inline QString brokenRoundTrip(const std::vector<IndexedName>& names) {
         row.disc = 1;
         job::indextext::appendRowLine(text, row);
     }
-    restore::IndexTable table;
-    restore::IndexTextParser parser([&](QStringView line) { table.appendLine(line); });
+    IndexAsRead read{QString()}; // no installer among the names
+    restore::IndexTextParser parser(read.target().appendLine);
     if (!parser.feed(text) || !parser.finish())
         return QStringLiteral("the restore refuses the index the backup wrote:\n") +
                QString::fromStdString(text);
-    if (table.rows() != static_cast<int>(names.size()) + 1)
-        return QStringLiteral("the index reads back with %1 lines").arg(table.rows());
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (table.cell(static_cast<int>(i) + 1, restore::kFieldName) !=
-            QString::fromStdString(names[i].path))
+    if (read.lines.size() != names.size() + 1)
+        return QStringLiteral("the index reads back with %1 lines").arg(read.lines.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const QByteArrayView name =
+            restore::splitIndexLine(read.lines[i + 1]).fields[restore::kFieldName];
+        if (name !=
+            QByteArrayView(names[i].path.data(), static_cast<qsizetype>(names[i].path.size())))
             return QStringLiteral("the name \"%1\" reads back as \"%2\"")
-                .arg(QString::fromStdString(names[i].path))
-                .arg(table.cell(static_cast<int>(i) + 1, restore::kFieldName));
-    const restore::BuiltTree built = restore::buildTreeRows(table, QString());
+                .arg(nameText(names[i]), restore::indexFieldText(name));
+    }
+    const restore::BuiltTree built = read.buildTree();
     if (built.rows.size() != names.size())
         return QStringLiteral("the tree holds %1 rows of %2 names")
             .arg(built.rows.size())
@@ -115,12 +127,12 @@ inline QString brokenRoundTrip(const std::vector<IndexedName>& names) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         const restore::RestoreTreeRow& row = built.rows[i];
         const QString target = restore::restoreTargetPath(kPromiseTarget, row.pathOnDisc(), false);
-        if (row.pathOnDisc() != QString::fromStdString(names[i].path) ||
-            target != expectedTarget(names[i]))
+        if (row.pathOnDisc() != nameText(names[i]) || target != expectedTarget(names[i]))
             return QStringLiteral("the name \"%1\" gets the row \"%2\" and the target \"%3\"")
-                .arg(QString::fromStdString(names[i].path), row.pathOnDisc(), target);
+                .arg(nameText(names[i]), row.pathOnDisc(), target);
     }
-    return brokenTreePromise(built);
+    const QString broken = brokenTreePromise(built);
+    return broken.isEmpty() ? brokenNamePromise(built, read.lines) : broken;
 }
 
 } // namespace restoretest

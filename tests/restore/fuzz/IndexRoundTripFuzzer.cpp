@@ -1,8 +1,9 @@
 // libFuzzer target of the index's round trip, built only with -DSUITE_FUZZ=ON and clang: the
 // input is a tree of names, which the backup's index writer writes as an index text and the
-// restore reads back. Names any source folder may hold (IndexRoundTrip.h) come back the same,
-// leading and trailing blanks included, the index is accepted, and its tree gives each name the
-// target the name itself makes; a broken promise aborts. Seeds (seeds/names) are name lists:
+// restore page reads back. Names any source folder may hold (IndexRoundTrip.h) come back byte
+// for byte, leading and trailing blanks and byte order marks included, the index is accepted,
+// and its tree gives each name, read as the restore reads it, the target the name itself
+// makes; a broken promise aborts. Seeds (seeds/names) are name lists:
 //   index_round_trip_fuzzer -max_len=4000 corpus tests/restore/fuzz/seeds/names
 
 #include "tests/support/FuzzerOptions.h"
