@@ -1,6 +1,6 @@
 #include "restore/FileLibrary.h"
 
-#include "core/files/DriveLetterPath.h"
+#include "core/discs/DiscPlace.h"
 #include "restore/SourceFile.h"
 
 #include <QCryptographicHash>
@@ -400,7 +400,7 @@ int FileLibrary::testFileInUse(const TargetFile& target) {
 }
 
 base::UniqueFd FileLibrary::openTargetFolder(const QString& path) {
-    if (path.isEmpty() || path.contains(QChar(u'\0')) || core::DriveLetterPath::parse(path)) {
+    if (path.isEmpty() || path.contains(QChar(u'\0')) || core::DiscPlace::parse(path)) {
         fail(path.isEmpty() ? ENOENT : EROFS);
         return {};
     }

@@ -1,8 +1,8 @@
 #include "restore/IndexSearch.h"
 
 #include "base/MaskMatcher.h"
-#include "core/files/DiscAccess.h"
-#include "core/files/DriveLetterPath.h"
+#include "core/discs/DiscAccess.h"
+#include "core/discs/DiscPlace.h"
 #include "core/files/FileHelpers.h"
 #include "core/program/ActionRun.h"
 #include "core/program/RecorderSet.h"
@@ -74,7 +74,7 @@ std::vector<job::FoundIndex> searchBackupIndexFiles(const core::RecorderSet& rec
     SearchHost host(pump, run);
     for (const core::Recorder& recorder : recorders) {
         const QString drive = recorder.drive();
-        const auto letter = core::DriveLetterPath::parse(drive);
+        const auto letter = core::DiscPlace::parse(drive);
         if (!letter || !core::folderExists(drive))
             continue;
         job::IndexSearchCollector collector(drive.toStdString(), found, host, host);

@@ -1,6 +1,6 @@
 #include "restore/SourceFile.h"
 
-#include "core/files/DriveLetterPath.h"
+#include "core/discs/DiscPlace.h"
 #include "discfs/PositionalRead.h"
 
 #include <QFile>
@@ -14,7 +14,7 @@ namespace restore {
 std::optional<SourceFile> SourceFile::open(const QString& path, core::DiscAccess& discs,
                                            int& error) {
     SourceFile file;
-    if (auto disc = core::DriveLetterPath::parse(path)) {
+    if (auto disc = core::DiscPlace::parse(path)) {
         file.disc_ = discs.open(disc->letter, disc->pathOnDisc);
         if (!file.disc_) {
             error = ENOENT;

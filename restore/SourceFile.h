@@ -4,7 +4,7 @@
 // opened once and read through what was opened.
 
 #include "base/UniqueFd.h"
-#include "core/files/DiscAccess.h"
+#include "core/discs/DiscAccess.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "apps/mendloft/RestoreKit.h"
 
-#include "core/files/DiscfsAccess.h"
+#include "core/discs/DiscfsAccess.h"
 #include "core/program/ProgramWide.h"
 #include "core/ui/AboutDialog.h"
 #include "shell/TerminationSignals.h"

@@ -1,8 +1,8 @@
 #include "apps/vorkan2/MainProgram.h"
 #include "core/program/ProgramWide.h"
 
+#include "core/discs/DiscfsAccess.h"
 #include "core/files/ArchiveState.h"
-#include "core/files/DiscfsAccess.h"
 #include "core/program/ProgramWide.h"
 #include "core/system/ShellRegistration.h"
 #include "shell/CloseRules.h"

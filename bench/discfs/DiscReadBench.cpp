@@ -13,7 +13,7 @@
 //   disc_read_bench [empty work folder]   (a release build; default: a new folder in /dev/shm,
 //                                          removed at the end; about 600 MiB)
 
-#include "core/files/DiscfsAccess.h"
+#include "core/discs/DiscfsAccess.h"
 #include "core/files/FileHelpers.h"
 #include "core/program/ProgramWide.h"
 #include "emulator/EmulatedDrive.h"

@@ -1,7 +1,7 @@
 #include "DriveInfo.h"
 
-#include "core/files/DiscAccess.h"
-#include "core/files/DriveLetterPath.h"
+#include "core/discs/DiscAccess.h"
+#include "core/discs/DiscPlace.h"
 #include "core/program/ProgramWide.h"
 #include "core/texts/SizeText.h"
 
@@ -17,7 +17,7 @@ namespace core {
 bool getVolumeInfo(const QString& path, QString& label, QString& fileSystem) {
     label.clear();
     fileSystem.clear();
-    const auto drive = DriveLetterPath::parse(path);
+    const auto drive = DiscPlace::parse(path);
     if (!drive)
         return false;
     const auto volume = machineDiscs().volumeInfo(drive->letter);
@@ -29,7 +29,7 @@ bool getVolumeInfo(const QString& path, QString& label, QString& fileSystem) {
 }
 
 void forgetDiscVolume(const QString& path) {
-    if (const auto drive = DriveLetterPath::parse(path))
+    if (const auto drive = DiscPlace::parse(path))
         machineDiscs().forgetVolume(drive->letter);
 }
 
@@ -37,7 +37,7 @@ namespace {
 
 // The nearest existing folder or file at or above a native path; "" for anything else.
 QString nearestExisting(const QString& path) {
-    if (path.isEmpty() || DriveLetterPath::parse(path) || !path.startsWith(u'/'))
+    if (path.isEmpty() || DiscPlace::parse(path) || !path.startsWith(u'/'))
         return {};
     QString existing = QDir::cleanPath(path);
     while (!QFileInfo::exists(existing) && existing != QStringLiteral("/"))

@@ -1,7 +1,7 @@
 #include "FileHelpers.h"
 
-#include "core/files/DiscAccess.h"
-#include "core/files/DriveLetterPath.h"
+#include "core/discs/DiscAccess.h"
+#include "core/discs/DiscPlace.h"
 #include "core/program/ProgramWide.h"
 
 #include <QFile>
@@ -35,7 +35,7 @@ std::optional<struct stat> statOf(const QString& path) {
     return st;
 }
 
-std::optional<DiscEntry> discEntry(const DriveLetterPath& path) {
+std::optional<DiscEntry> discEntry(const DiscPlace& path) {
     return machineDiscs().entry(path.letter, path.pathOnDisc);
 }
 
@@ -47,7 +47,7 @@ bool nameTaken(const QByteArray& path) {
 } // namespace
 
 bool fileExists(const QString& path) {
-    if (const auto disc = DriveLetterPath::parse(path))
+    if (const auto disc = DiscPlace::parse(path))
         return discEntry(*disc).has_value();
     return statOf(path).has_value();
 }
@@ -57,7 +57,7 @@ bool folderExists(const QString& path) {
 }
 
 bool isExistingDirectory(const QString& path) {
-    if (DriveLetterPath::parse(path))
+    if (DiscPlace::parse(path))
         return false;
     const auto st = statOf(path);
     return st && S_ISDIR(st->st_mode);
@@ -68,7 +68,7 @@ bool isAbsoluteExistingDirectory(const QString& path) {
 }
 
 void deleteFile(const QString& path) {
-    if (DriveLetterPath::parse(path) || !fileExists(path))
+    if (DiscPlace::parse(path) || !fileExists(path))
         return;
     const QByteArray name = *native(path); // fileExists refused a path holding a NUL
     struct stat st {};
@@ -77,7 +77,7 @@ void deleteFile(const QString& path) {
 }
 
 bool renameFile(const QString& oldPath, const QString& newPath) {
-    if (DriveLetterPath::parse(oldPath) || DriveLetterPath::parse(newPath) || oldPath.isEmpty() ||
+    if (DiscPlace::parse(oldPath) || DiscPlace::parse(newPath) || oldPath.isEmpty() ||
         newPath.isEmpty())
         return false;
     const auto fromName = native(oldPath);
@@ -95,7 +95,7 @@ bool renameFile(const QString& oldPath, const QString& newPath) {
 }
 
 void makeFolder(const QString& path) {
-    if (DriveLetterPath::parse(path))
+    if (DiscPlace::parse(path))
         return;
     QString folder = path;
     if (folder.endsWith(u'/'))
@@ -106,7 +106,7 @@ void makeFolder(const QString& path) {
 }
 
 std::int64_t fileSize64(const QString& path) {
-    if (const auto disc = DriveLetterPath::parse(path)) {
+    if (const auto disc = DiscPlace::parse(path)) {
         const auto entry = discEntry(*disc);
         return entry && !entry->isFolder ? entry->size : -1;
     }
@@ -115,7 +115,7 @@ std::int64_t fileSize64(const QString& path) {
 }
 
 bool isNotFolder(const QString& path) {
-    if (const auto disc = DriveLetterPath::parse(path)) {
+    if (const auto disc = DiscPlace::parse(path)) {
         const auto entry = discEntry(*disc);
         return entry && !entry->isFolder;
     }
@@ -128,7 +128,7 @@ bool isSystemFile(const QString& path) {
 }
 
 void clearReadOnlyAttribute(const QString& path) {
-    if (DriveLetterPath::parse(path))
+    if (DiscPlace::parse(path))
         return;
     const auto st = statOf(path);
     if (st && (st->st_mode & S_IWUSR) == 0)

@@ -1,7 +1,7 @@
 #include "FileTypeNames.h"
 
-#include "core/files/DiscAccess.h"
-#include "core/files/DriveLetterPath.h"
+#include "core/discs/DiscAccess.h"
+#include "core/discs/DiscPlace.h"
 #include "core/program/ProgramWide.h"
 #include "core/texts/PathParts.h"
 
@@ -26,7 +26,7 @@ QString registeredDescription(const QString& fileName) {
 } // namespace
 
 QString getFileTypeName(const QString& path) {
-    if (const auto drive = DriveLetterPath::parse(path)) {
+    if (const auto drive = DiscPlace::parse(path)) {
         const auto entry = machineDiscs().entry(drive->letter, drive->pathOnDisc);
         if (!entry)
             return {};

@@ -1,6 +1,6 @@
 #include "ProgramWide.h"
 
-#include "core/files/DiscAccess.h"
+#include "core/discs/DiscAccess.h"
 
 #include <utility>
 

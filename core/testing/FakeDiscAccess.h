@@ -2,7 +2,7 @@
 // Discs in drives for tests: volumes, entries and file contents set up by the test, looked
 // up by letter and case-insensitive path like the disc reader.
 
-#include "core/files/DiscAccess.h"
+#include "core/discs/DiscAccess.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -3,7 +3,7 @@
 // previous ones back. The discs default to none anywhere; the locale to English (United
 // States), so sizes and dates read "1,235 KB" and "4.4 GB" whatever the machine's settings.
 
-#include "core/files/DiscAccess.h"
+#include "core/discs/DiscAccess.h"
 #include "core/program/ProgramWide.h"
 
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "ShellIcons.h"
 
-#include "core/files/DiscAccess.h"
-#include "core/files/DriveLetterPath.h"
+#include "core/discs/DiscAccess.h"
+#include "core/discs/DiscPlace.h"
 #include "core/files/FileTypeNames.h"
 #include "core/program/ProgramWide.h"
 #include "core/texts/PathParts.h"
@@ -29,7 +29,7 @@ struct Entry {
 // What the desktop knows of the path, or nothing when nothing is there.
 std::optional<Entry> entryAt(const QString& path) {
     const QMimeDatabase db;
-    if (const auto drive = DriveLetterPath::parse(path)) {
+    if (const auto drive = DiscPlace::parse(path)) {
         const auto entry = machineDiscs().entry(drive->letter, drive->pathOnDisc);
         if (!entry)
             return std::nullopt;

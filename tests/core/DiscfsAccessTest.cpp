@@ -1,7 +1,7 @@
 // The helpers' drive paths "X:\..." answered from discs in emulated drives through the disc
 // reader, as the programs install it at start.
 
-#include "core/files/DiscfsAccess.h"
+#include "core/discs/DiscfsAccess.h"
 #include "core/files/DriveInfo.h"
 #include "core/files/FileHelpers.h"
 #include "core/program/ProgramWide.h"

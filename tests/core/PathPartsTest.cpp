@@ -1,5 +1,5 @@
 #include "core/texts/PathParts.h"
-#include "core/files/DriveLetterPath.h"
+#include "core/discs/DiscPlace.h"
 #include "core/testing/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +79,7 @@ TEST(NativePath, SplitsOnSlashesOnly) {
     EXPECT_EQ(NativePath.extensionPart(QStringLiteral("/x/movie.iso")), QStringLiteral(".iso"));
 }
 
-TEST(DriveLetterPath, RecognisesOnlyTheDriveForms) {
+TEST(DiscPlace, RecognisesOnlyTheDriveForms) {
     struct DriveCase {
         const char* path;
         bool isDrive;
@@ -96,7 +96,7 @@ TEST(DriveLetterPath, RecognisesOnlyTheDriveForms) {
         {"", false, 0, ""},
     };
     for (const auto& c : cases) {
-        const auto parsed = core::DriveLetterPath::parse(QString::fromUtf8(c.path));
+        const auto parsed = core::DiscPlace::parse(QString::fromUtf8(c.path));
         ASSERT_EQ(parsed.has_value(), c.isDrive) << c.path;
         if (parsed) {
             EXPECT_EQ(parsed->letter, QChar(c.letter)) << c.path;

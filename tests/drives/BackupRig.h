@@ -9,8 +9,8 @@
 #include "FakeDrivesRig.h"
 #include "core/testing/ContextPaths.h"
 
+#include "core/discs/DiscfsAccess.h"
 #include "core/files/ArchiveState.h"
-#include "core/files/DiscfsAccess.h"
 #include "core/interfaces/CoreDialogs.h"
 #include "core/program/ActionRun.h"
 #include "core/program/FlagGuard.h"

@@ -13,7 +13,7 @@
 #include "tests/engine/ProducedImage.h"
 #include "tests/engine/TempFolder.h"
 
-#include "core/files/DiscfsAccess.h"
+#include "core/discs/DiscfsAccess.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedMachineDiscs.h"
 #include "emulator/Emulator.h"

@@ -7,7 +7,7 @@
 
 #include "tests/drives/EmulatedEngine.h"
 
-#include "core/files/DiscfsAccess.h"
+#include "core/discs/DiscfsAccess.h"
 #include "core/testing/ScopedMachineDiscs.h"
 
 #include <filesystem>

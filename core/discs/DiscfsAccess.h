@@ -3,7 +3,7 @@
 // (CD/DVD devices and emulated drives), each disc's last session under its Joliet names, and
 // the volume kept while its disc stays in the drive.
 
-#include "core/files/DiscAccess.h"
+#include "core/discs/DiscAccess.h"
 #include "discfs/DriveVolumes.h"
 
 namespace core {
