@@ -5,9 +5,9 @@ namespace core {
 std::optional<DiscPlace> DiscPlace::parse(const QString& text) {
     if (text.size() < 2 || text[1] != u':')
         return std::nullopt;
-    const QChar letter = text[0].toUpper();
-    if (letter < u'A' || letter > u'Z')
+    if (!isDriveLetter(text[0]))
         return std::nullopt;
+    const QChar letter = text[0].toUpper();
     if (text.size() == 2)
         return rootOf(letter);
     if (text[2] != u'\\')

@@ -11,6 +11,12 @@
 
 namespace core {
 
+// "A" to "Z", in either case: the letters a drive may have.
+inline bool isDriveLetter(QChar letter) {
+    const QChar upper = letter.toUpper();
+    return upper >= u'A' && upper <= u'Z';
+}
+
 struct DiscPlace {
     QChar letter;       // upper case
     QString pathOnDisc; // from the first "\" on; "\" for the drive itself

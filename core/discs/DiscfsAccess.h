@@ -36,9 +36,4 @@ private:
 // value, the variable keeps them switched off. The programs call it first thing at start.
 void useUsersEmulatedRecorders();
 
-// Installs as the machine's discs (machineDiscs) the discs in this machine's drives and in the
-// emulated drives DISCWRIGHT_EMULATOR names, so that the helpers answer drive paths "X:\..."
-// from them. The programs call it once at start.
-void installDiscAccess();
-
 } // namespace core

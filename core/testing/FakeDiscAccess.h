@@ -32,8 +32,8 @@ public:
                                     std::span<char> out) override;
     // Its reads are this fake's reads by path, so an eject or a failure set up later counts.
     std::unique_ptr<DiscFile> open(QChar letter, const QString& pathOnDisc) override;
-    // Counted per drive letter.
-    void forgetVolume(QChar letter) override { ++forgotten[letter]; }
+    // Counted per drive letter (upper case).
+    void forgetVolume(QChar letter) override { ++forgotten[letter.toUpper()]; }
 
     QHash<QChar, int> forgotten;
 

@@ -9,7 +9,7 @@
 #include "core/testing/FakeClock.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/RecordingGridPrinter.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "core/testing/ScriptedExportFilePicker.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "core/verify/VerifyReports.h"
@@ -29,7 +29,7 @@ using core::ActionPage;
 using coretest::readBytes;
 
 struct Export : ::testing::Test {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     QTemporaryDir dir;
     core::ProgramContext context;
     core::UiGate gate;

@@ -10,7 +10,7 @@
 #include "core/testing/ContextPaths.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingMainView.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/TestProgramState.h"
 #include "core/verify/VerifyReports.h"
@@ -226,7 +226,7 @@ TEST_F(ActionSummaryTest, AJobWithoutANameHasNoJobLine) {
 }
 
 TEST_F(ActionSummaryTest, TheRestoreSummaryListsTheOptionsTheSelectionAndTheTarget) {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     testsupport::TempDir dir;
     restorePage.checked = 3;
     restorePage.files = 2;

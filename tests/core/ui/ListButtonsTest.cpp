@@ -10,7 +10,7 @@
 #include "core/testing/QtPrinters.h"
 #include "core/testing/RecordingGridPrinter.h"
 #include "core/testing/RecordingJobFileOpener.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "core/testing/ScriptedExportFilePicker.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "core/ui/ActionListButton.h"
@@ -30,7 +30,7 @@ using core::ActionList;
 using core::ActionPage;
 
 struct ListButtons : ::testing::Test {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     core::ProgramContext context;
     core::UiGate gate;
     core::ActionGrids grids;
