@@ -1,8 +1,8 @@
 #include "drives/BackupDiscWriter.h"
 
+#include "core/actionlists/ActionGrids.h"
 #include "core/discs/DiscAccess.h"
 #include "core/files/FileHelpers.h"
-#include "core/grids/ActionGrids.h"
 #include "core/grids/EventLog.h"
 #include "core/interfaces/MainView.h"
 #include "core/program/ActionRun.h"

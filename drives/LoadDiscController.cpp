@@ -163,8 +163,7 @@ void LoadDiscController::fillDriveGrid() {
         if (listed == kLoadDiscRows)
             break;
         if (const core::Recorder* found = recorderSets.scanned.find(configured.letter))
-            form_.rows[static_cast<std::size_t>(listed++)] = {found->letter,
-                                                              found->name.trimmed()};
+            form_.rows[static_cast<std::size_t>(listed++)] = {found->letter, found->name.trimmed()};
     }
     listedDrives_ = listed;
     form_.okEnabled = form_.ejectAllEnabled = form_.closeAllEnabled = listed > 0;

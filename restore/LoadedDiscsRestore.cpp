@@ -1,7 +1,7 @@
 #include "restore/LoadedDiscsRestore.h"
 
+#include "core/actionlists/ActionGrids.h"
 #include "core/discs/DiscAccess.h"
-#include "core/grids/ActionGrids.h"
 #include "core/grids/EventLog.h"
 #include "core/interfaces/MainView.h"
 #include "core/program/ActionRun.h"

@@ -9,7 +9,9 @@ namespace mendloft {
 RestoreKit::RestoreKit(core::ProgramContext& context, QObject* parent)
     : QObject(parent), context_(context), discs_(discfs::DriveLetterMap::ofSystem()),
       launcher_(prompt_), eventLog_(shellState_, grids_, clock_, pump_),
-      verifyReports_(context, gate_, grids_), discRecords_(QString(), QString()),
+      verifyReports_(context, gate_, grids_.verifyReport(),
+                     grids_.output(core::ActionPage::Backup)),
+      discRecords_(QString(), QString()),
       sound_(core::QtCompletionSound::chimeFile(context.resourceFolder())),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(gate_, grids_, verifyReports_, printExport_), engine_(engineBinding_),

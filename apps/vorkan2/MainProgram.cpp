@@ -37,7 +37,9 @@ MainProgram::MainProgram(core::ProgramContext& context, shell::SingleInstance& i
       eventLog_(shellState_, grids_, clock_, pump_),
       discRecords_(context.discLogFile(),
                    core::DiscRecords::backgroundPictureFile(context.resourceFolder())),
-      recentBackups_(context.recentBackupFile()), verifyReports_(context, gate_, grids_),
+      recentBackups_(context.recentBackupFile()),
+      verifyReports_(context, gate_, grids_.verifyReport(),
+                     grids_.output(core::ActionPage::Backup)),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(gate_, grids_, verifyReports_, printExport_),
       sound_(core::QtCompletionSound::chimeFile(context.resourceFolder())), engine_(engineBinding_),
@@ -174,7 +176,7 @@ void MainProgram::loadSteps() {
     shell_->main.readInitData();
     drives_.readDeviceSettings();
     window_.setDeviceCaption(drives_.deviceCaption());
-    archive_ = std::make_unique<core::ArchiveState>(core::archiveStateFile(context_));
+    archive_ = std::make_unique<core::ArchiveState>(core::archiveStateFile(context_.dataFolder()));
 }
 
 void MainProgram::start() {

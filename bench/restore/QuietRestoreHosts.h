@@ -2,8 +2,8 @@
 // The hosts a restore page needs and a bench never uses: no replace question is answered but
 // Skip, no action starts, no folder is picked, no drive is read, no disc is asked for.
 
+#include "core/actionlists/ActionGrids.h"
 #include "core/discs/DiscAccess.h"
-#include "core/grids/ActionGrids.h"
 #include "core/interfaces/ActionDrivers.h"
 #include "core/interfaces/DriveServices.h"
 #include "core/program/ProgramWide.h"

@@ -1,6 +1,6 @@
 #include "core/grids/GridExport.h"
-#include "core/grids/ActionGridCommands.h"
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGridCommands.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/grids/GridPrintExport.h"
 #include "core/program/ProgramContext.h"
 #include "core/program/UiGate.h"
@@ -65,7 +65,8 @@ TEST_F(Export, HiddenColumnsAndEmptyCellsAreLeftOut) {
 }
 
 TEST_F(Export, AVerifyReportListingErrorFilesOnlyLeavesOutThePassedRows) {
-    core::VerifyReports reports(context, gate, grids);
+    core::VerifyReports reports(context, gate, grids.verifyReport(),
+                                grids.output(core::ActionPage::Backup));
     reports.addVerifyResultRow(2, "\\a.txt", "PASS", "/s/a.txt");
     reports.addVerifyResultRow(2, "\\b.txt", "Size error", "/s/b.txt");
     reports.showOnlyFailedFiles(true);
@@ -135,7 +136,8 @@ TEST_F(Export, APrintIsTitledWithTheTimeAndPortraitWithTheMargins) {
 }
 
 struct PageButtons : Export {
-    core::VerifyReports reports{context, gate, grids};
+    core::VerifyReports reports{context, gate, grids.verifyReport(),
+                                grids.output(core::ActionPage::Backup)};
     core::ActionGridCommands commands{gate, grids, reports, printExport};
 };
 

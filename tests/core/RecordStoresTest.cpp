@@ -1,6 +1,6 @@
 #include "core/gridfile/GridFile.h"
-#include "core/grids/OutputGrid.h"
 #include "core/records/DiscRecords.h"
+#include "core/records/OutputGrid.h"
 #include "core/records/RecentBackups.h"
 #include "core/records/RecordFile.h"
 #include "core/testing/QtPrinters.h"

@@ -3,8 +3,8 @@
 // the window does not show.
 
 #include "drives/ActionSummary.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/files/DriveInfo.h"
-#include "core/grids/ActionGrids.h"
 #include "core/grids/EventGrid.h"
 #include "core/program/ProgramWide.h"
 #include "core/testing/ContextPaths.h"
@@ -89,7 +89,8 @@ protected:
     QStringList windowLog;
     core::RecordingMainView view{windowLog, state.shell};
     core::ActionGrids grids;
-    core::VerifyReports verifyReports{state.context, state.gate, grids};
+    core::VerifyReports verifyReports{state.context, state.gate, grids.verifyReport(),
+                                      grids.output(core::ActionPage::Backup)};
     core::RecordingEventLog eventLog{&state.shell};
     core::ScriptedEventPump pump;
     job::BackupJob job;

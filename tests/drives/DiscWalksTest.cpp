@@ -3,8 +3,8 @@
 // the verification's results, report, counts, reset and archive states.
 
 #include "drives/DiscWalks.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/files/ArchiveState.h"
-#include "core/grids/ActionGrids.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingMainView.h"
@@ -139,7 +139,8 @@ protected:
     core::ScriptedEventPump pump;
     core::RecordingEventLog eventLog{&state.shell};
     core::ActionGrids grids;
-    core::VerifyReports verifyReports{state.context, state.gate, grids};
+    core::VerifyReports verifyReports{state.context, state.gate, grids.verifyReport(),
+                                      grids.output(core::ActionPage::Backup)};
     core::ArchiveState archive{QString::fromStdString((dir / "archive.db").string())};
     drives::DiscWalkServices services{engine, discs, view, eventLog, pump, verifyReports, &archive};
     job::DiscPlan plan;

@@ -5,8 +5,8 @@
 // over any engine; FakeDrivesRig over the fake engine, whose recorders' mount identifiers
 // name CD-ROM devices. Both run as either program.
 
+#include "core/actionlists/ActionGrids.h"
 #include "core/discs/DiscAccess.h"
-#include "core/grids/ActionGrids.h"
 #include "core/interfaces/ActionDrivers.h"
 #include "core/records/DiscRecords.h"
 #include "core/testing/ContextPaths.h"
@@ -160,7 +160,8 @@ public:
     core::NoDiscAccess noDiscs;
     core::DiscAccess* discs;
     core::ActionGrids grids;
-    core::VerifyReports verifyReports{state.context, state.gate, grids};
+    core::VerifyReports verifyReports{state.context, state.gate, grids.verifyReport(),
+                                      grids.output(core::ActionPage::Backup)};
     core::DiscRecords discRecords;
     core::CountingCompletionSound sound;
     HookedDeviceDialog deviceDialog;

@@ -7,8 +7,8 @@
 #include "IndexLines.h"
 #include "IndexReadingFakes.h"
 
+#include "core/actionlists/ActionGrids.h"
 #include "core/discs/DiscAccess.h"
-#include "core/grids/ActionGrids.h"
 #include "core/interfaces/ActionDrivers.h"
 #include "core/records/DiscRecords.h"
 #include "core/testing/ContextPaths.h"

@@ -245,7 +245,8 @@ TEST_F(CrashTest, AProgramKilledBetweenDiscsLeavesWholeRecordsAndANewBackupStart
     }
     ActionGrids grids;
     const UiGate idle;
-    const VerifyReports reports(paths, idle, grids);
+    const VerifyReports reports(paths, idle, grids.verifyReport(),
+                                grids.output(core::ActionPage::Backup));
     const auto report = VerifyReportFile::read(reports.reportPath(1));
     ASSERT_TRUE(report.has_value());
     ASSERT_EQ(report->size(), 2u);

@@ -1,5 +1,5 @@
-#include "core/grids/ActionGridCommands.h"
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGridCommands.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/grids/GridPrintExport.h"
 #include "core/program/ProgramContext.h"
 #include "core/program/UiGate.h"
@@ -34,7 +34,8 @@ struct ListButtons : ::testing::Test {
     core::ProgramContext context;
     core::UiGate gate;
     core::ActionGrids grids;
-    core::VerifyReports reports{context, gate, grids};
+    core::VerifyReports reports{context, gate, grids.verifyReport(),
+                                grids.output(core::ActionPage::Backup)};
     core::FakeClock clock;
     core::RecordingGridPrinter printer;
     core::ScriptedExportFilePicker picker;
