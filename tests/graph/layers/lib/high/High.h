@@ -1,0 +1,3 @@
+#pragma once
+// A layer that includes the one below it.
+#include "lib/low/Low.h"
