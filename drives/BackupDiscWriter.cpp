@@ -127,7 +127,7 @@ core::DiscRecord BackupDiscWriter::begin(const core::Recorder& recorder) {
     core::DiscRecord record;
     record.action = core::kActionBackup;
     record.backupJob = jobName;
-    record.labelId = job::discLabel(disc_->n, p.IndexOnDisc || p.splitSources > 0, jobName);
+    record.labelId = job::discLabel(disc_->n, p.indexOnDisc || p.splitSources > 0, jobName);
     return record;
 }
 
@@ -138,7 +138,7 @@ DiscOutcome BackupDiscWriter::process(const core::Recorder& /*recorder*/, core::
     writeDisc(disc);
 
     // The end of every disc that was looked at.
-    if (disc.succeeded && plan().DiscNR == 1)
+    if (disc.succeeded && plan().discCount == 1)
         disc.remaining = std::int64_t{engine.getFreeBlocksOnDisc()} * kBlockBytes;
     waitForEngineIdle(engine, s_.pump);
     engine.clearAll();
@@ -162,14 +162,14 @@ void BackupDiscWriter::rowWritten(int row, const core::DiscRecord& /*record*/) {
 
 bool BackupDiscWriter::endsAfterNote(bool stopped) {
     const Disc& disc = *disc_;
-    if (!stopped && disc.remaining > 0 && disc.succeeded && plan().DiscNR == 1)
+    if (!stopped && disc.remaining > 0 && disc.succeeded && plan().discCount == 1)
         s_.eventLog.logEvent(QStringLiteral("Disc free space remaining:  ") +
                              core::formatByteSize(true, disc.remaining));
     return false;
 }
 
 bool BackupDiscWriter::complete() const {
-    const int discCount = plan().DiscNR;
+    const int discCount = plan().discCount;
     return run_.nextDisc > discCount || run_.written.complete(discCount);
 }
 
@@ -186,14 +186,14 @@ bool BackupDiscWriter::checkDisc(Disc& disc) {
         fail(disc, QStringLiteral("Error: Unknown disc type."));
         return false;
     }
-    if (!IsDiscWritable(engine, disc.type)) {
+    if (!isDiscWritable(engine, disc.type)) {
         disc.record.discType = discTypeName(disc.type);
         fail(disc, QStringLiteral("Error: Disc is not writable."));
         engine.unlockMedium();
         return false;
     }
     engine.lockMedium();
-    disc.record.discType = discTypeName(disc.type) + DiscCapacityLabel(engine, disc.type, true);
+    disc.record.discType = discTypeName(disc.type) + discCapacityLabel(engine, disc.type, true);
     s_.eventLog.logEvent(QStringLiteral("Disc type:  ") + disc.record.discType);
 
     disc.planned = plan().discSize(disc.n);
@@ -202,14 +202,14 @@ bool BackupDiscWriter::checkDisc(Disc& disc) {
         engine.unlockMedium();
         return false;
     }
-    disc.blank = IsDiscBlank(engine, disc.type);
+    disc.blank = isDiscBlank(engine, disc.type);
     disc.erasable = autoErase_ && !disc.blank && engine.erasable() != 0;
     disc.plusFamily = disc.type == media::kDvdPlusRw || disc.type == media::kDvdPlusR ||
                       disc.type == media::kDvdPlusRDl;
     disc.needsFormat = disc.type == media::kDvdPlusRw && engine.sessionsOnDisc() == 0;
     // Only a backup of one disc with the Joliet option may go onto a disc that holds data.
     const bool appendable =
-        plan().DiscNR == 1 && b_.job.job.options().fileSystem == job::FileSystemChoice::Joliet;
+        plan().discCount == 1 && b_.job.job.options().fileSystem == job::FileSystemChoice::Joliet;
     if (!appendable && !disc.blank && !disc.needsFormat && !disc.erasable) {
         fail(disc, QStringLiteral("Error: Disc is not empty."));
         engine.unlockMedium();
@@ -250,7 +250,7 @@ bool BackupDiscWriter::readyDisc(Disc& disc) {
     }
     // A plan of one disc compares the image with the free space instead, below.
     const std::int64_t free = std::int64_t{engine.getFreeBlocksOnDisc()} * kBlockBytes;
-    if (plan().DiscNR > 1 && disc.planned > free) {
+    if (plan().discCount > 1 && disc.planned > free) {
         fail(disc, QStringLiteral("Error: Disc free space not enough."));
         engine.unlockMedium();
         return false;
@@ -266,9 +266,9 @@ void BackupDiscWriter::burnImage(Disc& disc) {
         {s_.context, s_.shell, actionRun_, engine, s_.view, s_.eventLog, s_.pump, s_.clock});
     // A DVD-RAM or DVD+RW is never closed: the engine keeps its earlier setting.
     if (disc.type == media::kDvdRam || disc.type == media::kDvdPlusRw) {
-        progress.FinalizeThisDisc = false;
+        progress.finalizeThisDisc = false;
     } else {
-        progress.FinalizeThisDisc = finalize_;
+        progress.finalizeThisDisc = finalize_;
         engine.setFinalizeDisc(finalize_ ? -1 : 0);
     }
     actionRun_.clearFileErrors();
@@ -299,7 +299,7 @@ void BackupDiscWriter::burnImage(Disc& disc) {
     }
 
     engine.setVolumeId(disc.record.labelId.toUtf8().constData());
-    s_.eventLog.logEvent(ApplyDriveSpeed(engine, s_.pump, disc.type,
+    s_.eventLog.logEvent(applyDriveSpeed(engine, s_.pump, disc.type,
                                          s_.context.devices().writeDvdSpeed,
                                          s_.context.devices().writeCdSpeed, true));
     burn(disc, progress, imageBlocks);
@@ -384,7 +384,7 @@ void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t ima
         fail(disc, QStringLiteral("Error: Session creation failed."));
     } else {
         s_.view.setProgressBar(kPage, 100);
-        if (SelectedDiscHoldsNothing(engine)) {
+        if (selectedDiscHoldsNothing(engine)) {
             s_.view.setProgressCaption(kPage, QStringLiteral("Error"));
             actionRun_.setStepEnd(core::StepEnd::ProgramFailed);
             fail(disc, QStringLiteral("Error: ") + driveErrorText(engine));
@@ -393,15 +393,15 @@ void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t ima
             run_.written.discWritten(disc.n);
             // The next drive takes the next disc not written yet: discs written out of order
             // in an earlier run are not written twice.
-            run_.nextDisc = run_.written.firstUnwritten(plan().DiscNR, disc.n + 1);
+            run_.nextDisc = run_.written.firstUnwritten(plan().discCount, disc.n + 1);
             s_.view.setProgressCaption(kPage, QStringLiteral("100%"));
             disc.record.note = QStringLiteral("Success.");
             disc.succeeded = true;
         }
     }
     engine.unlockMedium();
-    disc.errorLog = progress.EngineErrorLogPath;
-    disc.errorLogStart = progress.EngineErrorLogStart;
+    disc.errorLog = progress.engineErrorLogPath;
+    disc.errorLogStart = progress.engineErrorLogStart;
 }
 
 void BackupDiscWriter::takeFileErrors(Disc& disc) {

@@ -115,9 +115,9 @@ DiscOutcome EraseAction::process(const core::Recorder& /*recorder*/, core::DiscR
         record.note = QStringLiteral("Error: Disc is not erasable.");
         outcome.failed = true;
     } else {
-        record.discType = discTypeName(type) + DiscCapacityLabel(engine, type, true);
+        record.discType = discTypeName(type) + discCapacityLabel(engine, type, true);
         s_.eventLog.logEvent(QStringLiteral("Disc type:  ") + record.discType);
-        if (s_.shell.skipBlankDiscs && IsDiscBlank(engine, type)) {
+        if (s_.shell.skipBlankDiscs && isDiscBlank(engine, type)) {
             record.note = QStringLiteral("Skip blank disc.");
         } else {
             s_.eventLog.logEvent(quick ? QStringLiteral("Start quick erasing disc...")

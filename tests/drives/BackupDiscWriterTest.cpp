@@ -24,10 +24,10 @@ protected:
         row.disc = 1;
         row.flag = job::RowFlag::TopLevel;
         module.plan.rows = {row};
-        module.plan.DiscNR = 1;
+        module.plan.discCount = 1;
         module.plan.totalFileCount = 1;
         module.plan.totalBytes = 5;
-        module.plan.DiscPlanSizes[0] = 16'781'312;
+        module.plan.discSizes[0] = 16'781'312;
         engine.completeAtOnce = false;
     }
 

@@ -71,7 +71,7 @@ TEST_F(JobWindowsTest, TheEstimatePlansTheJobAndOpensTheAnalysisOfItsPlan) {
     });
     estimate.estimateJob();
     EXPECT_TRUE(analysed);
-    EXPECT_EQ(module.plan.DiscNR, 1);
+    EXPECT_EQ(module.plan.discCount, 1);
     EXPECT_EQ(module.plan.totalBytes, 5070);
     EXPECT_TRUE(module.job.estimateIndicatorShown());
     EXPECT_EQ(module.job.estimateSummary(),
@@ -86,8 +86,8 @@ TEST_F(JobWindowsTest, CollectingABackupPlansItIntoTheKeptPlan) {
     module.contents.appendCreatedItem(ItemKind::Folder, QStringLiteral("data"), path("data"));
     EXPECT_EQ(windows.collectPlan(ScanMode::Backup), PlanOutcome::Complete)
         << "the planner ended the window's run, no stop";
-    EXPECT_EQ(module.plan.DiscNR, 1);
-    EXPECT_TRUE(module.plan.IndexOnDisc);
+    EXPECT_EQ(module.plan.discCount, 1);
+    EXPECT_TRUE(module.plan.indexOnDisc);
     // A backup's plan keeps its final index, for the first disc.
     EXPECT_TRUE(QFile::exists(QString::fromStdString(module.plan.names.indexTextPath)));
 }
