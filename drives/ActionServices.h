@@ -8,6 +8,7 @@ namespace core {
 class ActionGrids;
 class Clock;
 class CompletionSound;
+class DiscAccess;
 class DiscRecords;
 class DriveServices;
 class EventLog;
@@ -37,6 +38,7 @@ struct ActionServices {
     core::ShellState& shell;             // the page, the drive and the erase at work
     const core::RecorderSets& recorders; // the actions walk the ones in use
     Engine& engine;
+    core::DiscAccess& discs; // the discs in the drives, as the actions read them
     core::MainView& view;
     core::EventLog& eventLog;
     core::EventPump& pump;

@@ -1,7 +1,7 @@
 #include "drives/ActionSummary.h"
 
+#include "core/actionlists/ActionGrids.h"
 #include "core/files/DriveInfo.h"
-#include "core/grids/ActionGrids.h"
 #include "core/grids/EventLog.h"
 #include "core/interfaces/MainPage.h"
 #include "core/interfaces/MainView.h"

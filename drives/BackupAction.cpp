@@ -1,11 +1,11 @@
 #include "drives/BackupAction.h"
 
-#include "core/files/WorkFolders.h"
 #include "core/grids/EventLog.h"
 #include "core/interfaces/MainView.h"
 #include "core/program/FlagGuard.h"
 #include "core/program/ProgramContext.h"
 #include "core/program/UiGate.h"
+#include "core/program/WorkFolders.h"
 #include "core/records/RecentBackups.h"
 #include "core/system/Clock.h"
 #include "core/system/CompletionSound.h"

@@ -1,8 +1,8 @@
 #include "drives/BackupDiscWriter.h"
 
-#include "core/files/DriveInfo.h"
+#include "core/actionlists/ActionGrids.h"
+#include "core/discs/DiscAccess.h"
 #include "core/files/FileHelpers.h"
-#include "core/grids/ActionGrids.h"
 #include "core/grids/EventLog.h"
 #include "core/interfaces/MainView.h"
 #include "core/program/ActionRun.h"
@@ -279,8 +279,9 @@ void BackupDiscWriter::burnImage(Disc& disc) {
     s_.view.setProgressCaption(kPage, collecting);
     s_.eventLog.logEvent(collecting);
     core::ArchiveState* archive = b_.archive ? b_.archive() : nullptr;
-    disc.fileRows = layoutDiscRows(
-        {engine, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive}, plan(), disc.n);
+    disc.fileRows =
+        layoutDiscRows({engine, s_.discs, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive},
+                       plan(), disc.n);
 
     s_.view.setProgressBar(kPage, 0);
     s_.view.setProgressCaption(kPage, QStringLiteral("Creating disc track image..."));
@@ -337,13 +338,11 @@ BackupDiscWriter::Preparation BackupDiscWriter::prepareDisc(Disc& disc) {
         engine.unlockMedium();
         return Preparation::Failed;
     }
-    const QString root = disc.drive() + u'\\';
-    core::forgetDiscVolume(root); // what was read before may not be this disc
-    QString label;
-    QString fileSystem;
-    if (!core::getVolumeInfo(root, label, fileSystem))
+    s_.discs.forgetVolume(disc.letter); // what was read before may not be this disc
+    const std::optional<core::VolumeInfo> volume = s_.discs.volumeInfo(disc.letter);
+    if (!volume)
         return Preparation::Ready;
-    if (fileSystem.toUpper() != QStringLiteral("CDFS"))
+    if (volume->fileSystem.toUpper() != QStringLiteral("CDFS"))
         return Preparation::Refused;
     if (disc.type == media::kDvdRam || engine.sessionsOnDisc() == 0)
         return Preparation::Ready;
@@ -425,9 +424,9 @@ void BackupDiscWriter::verify(Disc& disc) {
     if (disc.unreadable)
         request.unreadableSources = *disc.unreadable;
     core::ArchiveState* archive = b_.archive ? b_.archive() : nullptr;
-    const int failedRows =
-        verifyDiscRows({s_.engine, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive},
-                       plan(), request, run_.written);
+    const int failedRows = verifyDiscRows(
+        {s_.engine, s_.discs, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive}, plan(),
+        request, run_.written);
     // Without its log the sources the engine could not read are at least counted.
     const int problems = failedRows + (disc.unreadable ? 0 : disc.unreadableCount);
     if (problems > 0)

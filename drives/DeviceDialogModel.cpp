@@ -46,8 +46,8 @@ bool showsRecorder(const DriveChoice& choice) {
 
 // A stored drive is its letter alone; "Nil" stores none.
 QString storedDrive(const DriveChoice& choice) {
-    const QString shown = choice.shown();
-    return shown == kNoDrive ? QString() : shown.left(1);
+    const QChar letter = choice.letter();
+    return letter.isNull() ? QString() : QString(letter);
 }
 
 int yesNo(bool checked) {
@@ -58,6 +58,10 @@ int yesNo(bool checked) {
 
 QString DriveChoice::shown() const {
     return chosen >= 0 && chosen < entries.size() ? entries[chosen] : QString();
+}
+
+QChar DriveChoice::letter() const {
+    return chosen >= 0 && chosen < letters.size() ? letters[chosen] : QChar();
 }
 
 DeviceDialogModel::DeviceDialogModel(const DeviceDialogServices& services) : s_(services) {}
@@ -120,7 +124,7 @@ void DeviceDialogModel::refreshDriveLists(bool keepMode) {
         core::FlagGuard busy(s_.gate.actionBusy);
         core::FlagGuard scanning(scanning_);
         for (DriveChoice& choice : form_.drives)
-            choice = DriveChoice{{kNoDrive}, 0};
+            choice = DriveChoice{{kNoDrive}, {QChar()}, 0};
         changed();
 
         s_.recorders.initializeEngine();
@@ -134,9 +138,13 @@ void DeviceDialogModel::refreshDriveLists(bool keepMode) {
                 if (list == DriveListId::Autoloader && !hasAutoloaderPage())
                     continue;
                 DriveChoice& choice = drive(list);
-                if (recordersOnly(list))
+                if (recordersOnly(list)) {
                     choice.entries.clear();
+                    choice.letters.clear();
+                }
                 choice.entries << found.entries();
+                for (const core::Recorder& recorder : found)
+                    choice.letters << recorder.letter;
                 choice.chosen = findDriveListIndex(remembered_[static_cast<std::size_t>(i)],
                                                    recordersOnly(list) ? 1 : 0);
             }
@@ -184,10 +192,10 @@ void DeviceDialogModel::ejectOrCloseTray(QChar letter, bool close) {
 
 void DeviceDialogModel::trayAction(DriveListId list, bool close) {
     const auto buttons = trayButtonsOf(list);
-    const QString shown = drive(list).shown();
-    if (!buttons || !form_.trayButtons[*buttons] || shown.isEmpty())
+    const QChar letter = drive(list).letter();
+    if (!buttons || !form_.trayButtons[*buttons] || letter.isNull())
         return;
-    ejectOrCloseTray(shown.front(), close);
+    ejectOrCloseTray(letter, close);
     focus(list);
 }
 

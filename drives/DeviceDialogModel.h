@@ -8,6 +8,8 @@
 
 #include "drives/RecorderList.h"
 
+#include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -49,10 +51,13 @@ inline const QString kNoDrive = QStringLiteral("Nil");
 
 struct DriveChoice {
     QStringList entries;
+    QList<QChar> letters; // each entry's drive letter; none for "Nil"
     int chosen = -1;
 
     // The chosen entry's text; "" while the list is empty.
     QString shown() const;
+    // The chosen entry's drive letter; none for "Nil" or while the list is empty.
+    QChar letter() const;
 };
 
 // One member per control (group) of the dialog.

@@ -1,10 +1,10 @@
 #include "drives/DiscPass.h"
 
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/grids/EventLog.h"
-#include "core/grids/OutputGrid.h"
 #include "core/program/RecorderSet.h"
 #include "core/records/DiscRecords.h"
+#include "core/records/OutputGrid.h"
 #include "core/system/Clock.h"
 #include "core/system/EventPump.h"
 #include "core/texts/DateTexts.h"

@@ -1,7 +1,8 @@
 #include "drives/DiscWalks.h"
 
+#include "core/discs/DiscAccess.h"
+#include "core/discs/DiscPlace.h"
 #include "core/files/ArchiveState.h"
-#include "core/files/DriveInfo.h"
 #include "core/files/FileHelpers.h"
 #include "core/grids/EventLog.h"
 #include "core/interfaces/MainView.h"
@@ -49,7 +50,7 @@ public:
 private:
     void resetDisc();
     // The row's result; nothing for a row left out of a skipped read-back.
-    std::optional<QString> result(const PlanRow& row, const QString& discPath) const;
+    std::optional<QString> result(const PlanRow& row, const core::DiscPlace& onDisc) const;
     void passed(const PlanRow& row);
     int pieceCount(const std::string& splitFolder);
     void showPercent(int percent);
@@ -74,7 +75,7 @@ int Verification::run() {
         resetDisc();
     s_.pump.processEvents();
     // What was read of the disc before the burn does not show the new session.
-    core::forgetDiscVolume(disc_.letter + QStringLiteral(":\\"));
+    s_.discs.forgetVolume(disc_.letter);
     readable_ = s_.engine.testUnitReady() != 0;
     if (readable_) {
         s_.pump.processEvents();
@@ -91,14 +92,13 @@ int Verification::run() {
             showPercent(std::min(100, verified * 100 / disc_.fileRows));
             s_.pump.processEvents();
         }
-        const QString discPath =
-            disc_.letter + QStringLiteral(":\\") + QString::fromStdString(nameOnDisc(row));
-        const std::optional<QString> outcome = result(row, discPath);
+        const core::DiscPlace onDisc{disc_.letter, u'\\' + QString::fromStdString(nameOnDisc(row))};
+        const std::optional<QString> outcome = result(row, onDisc);
         if (!outcome)
             continue;
         if (*outcome != kPass)
             ++failedRows_;
-        s_.verifyReports.addVerifyResultRow(disc_.n, discPath, *outcome,
+        s_.verifyReports.addVerifyResultRow(disc_.n, onDisc.text(), *outcome,
                                             QString::fromStdString(row.sourcePath));
         if (*outcome == kPass)
             passed(row);
@@ -127,16 +127,20 @@ void Verification::resetDisc() {
     s_.engine.loadMedium();
 }
 
-std::optional<QString> Verification::result(const PlanRow& row, const QString& discPath) const {
+std::optional<QString> Verification::result(const PlanRow& row,
+                                            const core::DiscPlace& onDisc) const {
     const bool unreadable = disc_.unreadableSources.count(row.sourcePath) != 0;
     if (!readable_ && !unreadable)
         return std::nullopt;
     if (!core::fileExists(QString::fromStdString(row.sourcePath)))
         return kSourceNotFound;
     // The engine wrote zeros in place of a source it could not read: the size would pass.
-    if (unreadable || !readable_ || !core::fileExists(discPath))
+    if (unreadable || !readable_)
         return kBackupFailed;
-    return core::fileSize64(discPath) == row.size ? kPass : kSizeError;
+    const std::optional<core::DiscEntry> written = s_.discs.entry(onDisc.letter, onDisc.pathOnDisc);
+    if (!written)
+        return kBackupFailed;
+    return !written->isFolder && written->size == row.size ? kPass : kSizeError;
 }
 
 void Verification::passed(const PlanRow& row) {

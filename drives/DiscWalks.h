@@ -14,6 +14,7 @@
 
 namespace core {
 class ArchiveState;
+class DiscAccess;
 class EventLog;
 class EventPump;
 class MainView;
@@ -31,6 +32,7 @@ class WrittenPlan;
 
 struct DiscWalkServices {
     Engine& engine;
+    core::DiscAccess& discs; // the written disc is verified through it
     core::MainView& view;
     core::EventLog& eventLog;
     core::EventPump& pump;

@@ -1,7 +1,7 @@
 #include "drives/DriveSpeed.h"
 
-#include "core/program/ProgramWide.h"
 #include "core/system/EventPump.h"
+#include "core/texts/DisplayLocale.h"
 #include "core/texts/SizeText.h"
 #include "drives/Engine.h"
 #include "drives/EngineCodes.h"

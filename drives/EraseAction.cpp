@@ -1,6 +1,6 @@
 #include "drives/EraseAction.h"
 
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/grids/EventLog.h"
 #include "core/interfaces/MainView.h"
 #include "core/program/ActionRun.h"

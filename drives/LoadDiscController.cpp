@@ -163,8 +163,7 @@ void LoadDiscController::fillDriveGrid() {
         if (listed == kLoadDiscRows)
             break;
         if (const core::Recorder* found = recorderSets.scanned.find(configured.letter))
-            form_.rows[static_cast<std::size_t>(listed++)] = {found->drive(),
-                                                              found->name.trimmed()};
+            form_.rows[static_cast<std::size_t>(listed++)] = {found->letter, found->name.trimmed()};
     }
     listedDrives_ = listed;
     form_.okEnabled = form_.ejectAllEnabled = form_.closeAllEnabled = listed > 0;
@@ -199,8 +198,8 @@ void LoadDiscController::ejectTrays(int count) {
     for (const LoadDiscRow& row : form_.rows) {
         if (!row.hasDrive())
             continue;
-        setDriveAction(QStringLiteral("Eject Tray (") + row.drive + QStringLiteral(")..."), true);
-        if (engine.selectDeviceByLetter(row.drive[0].unicode()) != 0) {
+        setDriveAction(QStringLiteral("Eject Tray (") + row.drive() + QStringLiteral(")..."), true);
+        if (engine.selectDeviceByLetter(row.letter.unicode()) != 0) {
             engine.ejectMedium();
             ++opened;
         }
@@ -220,9 +219,9 @@ void LoadDiscController::closeTrays(bool showText) {
         if (!row.hasDrive())
             continue;
         if (showText)
-            setDriveAction(QStringLiteral("Close Tray (") + row.drive + QStringLiteral(")..."),
+            setDriveAction(QStringLiteral("Close Tray (") + row.drive() + QStringLiteral(")..."),
                            true);
-        if (engine.selectDeviceByLetter(row.drive[0].unicode()) != 0 && engine.testUnitReady() == 0)
+        if (engine.selectDeviceByLetter(row.letter.unicode()) != 0 && engine.testUnitReady() == 0)
             engine.loadMedium();
         s_.pump.processEvents();
     }
@@ -278,14 +277,14 @@ bool LoadDiscController::checkDiscsReady() {
         QString refusal;
         {
             core::BusyPointerScope pointer(s_.busy);
-            if (!row.hasDrive() || engine.selectDeviceByLetter(row.drive[0].unicode()) == 0) {
+            if (!row.hasDrive() || engine.selectDeviceByLetter(row.letter.unicode()) == 0) {
                 ++notReady;
             } else {
                 s_.pump.processEvents();
                 if (engine.testUnitReady() == 0)
                     ++notReady;
                 else if (request_.kind == LoadKind::Erase)
-                    refusal = eraseRefusal(row.drive[0]);
+                    refusal = eraseRefusal(row.letter);
             }
             if (!refusal.isEmpty())
                 engine.ejectMedium();
@@ -382,7 +381,7 @@ void LoadDiscController::ejectTrayOfRow(int row) {
         return;
     const LoadDiscRow& listed = form_.rows[static_cast<std::size_t>(row)];
     if (listed.hasDrive())
-        ejectOrCloseDrive(listed.drive[0], false);
+        ejectOrCloseDrive(listed.letter, false);
 }
 
 void LoadDiscController::closeTrayOfRow(int row) {
@@ -390,7 +389,7 @@ void LoadDiscController::closeTrayOfRow(int row) {
         return;
     const LoadDiscRow& listed = form_.rows[static_cast<std::size_t>(row)];
     if (listed.hasDrive())
-        ejectOrCloseDrive(listed.drive[0], true);
+        ejectOrCloseDrive(listed.letter, true);
 }
 
 void LoadDiscController::firstDiscChosen(int disc) {

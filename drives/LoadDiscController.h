@@ -27,11 +27,13 @@ namespace drives {
 
 class Recorders;
 
-// One body row of the drive grid: "E:" and the recorder's name; blank without a drive.
+// One body row of the drive grid: the recorder's drive letter and name; blank without a drive.
 struct LoadDiscRow {
-    QString drive;
+    QChar letter;
     QString name;
-    bool hasDrive() const { return !drive.isEmpty(); }
+    bool hasDrive() const { return !letter.isNull(); }
+    // "E:", as the grid shows the drive; "" without one.
+    QString drive() const { return hasDrive() ? letter + QStringLiteral(":") : QString(); }
 };
 
 inline constexpr int kLoadDiscRows = 5;

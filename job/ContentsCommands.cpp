@@ -1,9 +1,9 @@
 #include "job/ContentsCommands.h"
 
 #include "core/program/FlagGuard.h"
-#include "core/program/ProgramWide.h"
 #include "core/program/UiGate.h"
 #include "core/system/MessagePrompt.h"
+#include "core/texts/DisplayLocale.h"
 #include "job/BackupJob.h"
 #include "job/ContentsRowFill.h"
 #include "job/ItemAdder.h"
@@ -45,7 +45,7 @@ void ContentsCommands::filesDropped(const QStringList& paths) {
 
 ItemKind ContentsCommands::appendCreatedItem(ItemKind kind, const QString& nameOnDisc,
                                              const QString& sourcePath) {
-    ContentsRow row = fillNewItemRow(kind, nameOnDisc, sourcePath);
+    ContentsRow row = fillNewItemRow(kind, nameOnDisc, sourcePath, services_.discs);
     const ItemKind made = row.kind;
     job_.contents().append(std::move(row));
     job_.selectRow(job_.contents().count() - 1);

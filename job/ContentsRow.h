@@ -3,6 +3,7 @@
 // name on disc, source path, include-subfolder box) and what was found at the source
 // when the row was last filled (size, type, date, or that the source is missing).
 
+#include "core/discs/SourcePlace.h"
 #include "core/gridfile/GridFile.h"
 
 #include <QDateTime>
@@ -19,11 +20,13 @@ inline const QString kNotExisting = QStringLiteral("<Not Existing>");
 struct ContentsRow {
     ItemKind kind = ItemKind::File;
     QString nameOnDisc;
-    QString sourcePath;
+    QString sourcePath; // as the user gave it or the job file holds it
     // The include-subfolder box: None for a row without one (files), else ticked or not.
     core::CellCheck includeSubfolders = core::CellCheck::None;
 
-    // Filled from the source: a missing source shows its name and date in bold.
+    // Filled from the source: where sourcePath leads, read from it when the row was filled, and
+    // what was found there. A missing source shows its name and date in bold.
+    core::SourcePlace source;
     bool missing = false;
     QString sizeText;     // files only: the size with units
     QString typeName;     // of the source, or of the name when the source is missing

@@ -1,8 +1,8 @@
 #include "job/ContentsRowFill.h"
 
-#include "core/files/FileHelpers.h"
 #include "core/files/FileTypeNames.h"
-#include "core/program/ProgramWide.h"
+#include "core/texts/DisplayLocale.h"
+#include "core/texts/PathParts.h"
 #include "core/texts/SizeText.h"
 
 #include <QFileInfo>
@@ -29,29 +29,37 @@ void showMissing(ContentsRow& row) {
     row.modified = QDateTime();
 }
 
-// Fills what the existing source tells and returns its kind: a folder only when the
-// path is a folder without a size above 0.
-ItemKind showExisting(ContentsRow& row) {
-    const QString& source = row.sourcePath;
-    const std::int64_t size = core::fileSize64(source);
-    const ItemKind kind = core::isNotFolder(source) || size > 0 ? ItemKind::File : ItemKind::Folder;
+// Fills what the existing source tells and returns its kind. A source on a disc is named by
+// its path on the disc and shows no date.
+ItemKind showExisting(ContentsRow& row, const core::SourceEntry& found) {
+    const ItemKind kind = found.isFolder ? ItemKind::Folder : ItemKind::File;
     row.missing = false;
-    row.sizeText = kind == ItemKind::File ? core::formatByteSize(true, size) : QString();
-    row.typeName = core::getFileTypeName(source);
-    row.modified = QFileInfo(source).lastModified();
+    row.sizeText = kind == ItemKind::File ? core::formatByteSize(true, found.size) : QString();
+    if (const auto* disc = std::get_if<core::DiscPlace>(&row.source)) {
+        row.typeName =
+            found.isFolder
+                ? core::kFolderTypeName
+                : core::typeNameForFileName(core::DiscPath.fileNamePart(disc->pathOnDisc));
+        row.modified = QDateTime();
+    } else {
+        row.typeName = core::getFileTypeName(row.sourcePath);
+        row.modified = QFileInfo(row.sourcePath).lastModified();
+    }
     row.modifiedText = modifiedDateText(row.modified);
     return kind;
 }
 
 } // namespace
 
-ContentsRow fillNewItemRow(ItemKind kind, const QString& nameOnDisc, const QString& sourcePath) {
+ContentsRow fillNewItemRow(ItemKind kind, const QString& nameOnDisc, const QString& sourcePath,
+                           core::DiscAccess& discs) {
     ContentsRow row;
     row.kind = kind;
     row.nameOnDisc = nameOnDisc;
     row.sourcePath = sourcePath;
-    if (core::fileExists(sourcePath))
-        row.kind = showExisting(row);
+    row.source = core::sourcePlaceOf(sourcePath);
+    if (const std::optional<core::SourceEntry> found = core::entryAt(row.source, discs))
+        row.kind = showExisting(row, *found);
     else
         showMissing(row);
     if (row.kind == ItemKind::Folder)
@@ -59,12 +67,14 @@ ContentsRow fillNewItemRow(ItemKind kind, const QString& nameOnDisc, const QStri
     return row;
 }
 
-void refreshStoredRow(ContentsRow& row) {
-    if (!core::fileExists(row.sourcePath)) {
+void refreshStoredRow(ContentsRow& row, core::DiscAccess& discs) {
+    row.source = core::sourcePlaceOf(row.sourcePath);
+    const std::optional<core::SourceEntry> found = core::entryAt(row.source, discs);
+    if (!found) {
         showMissing(row);
         return;
     }
-    row.kind = showExisting(row);
+    row.kind = showExisting(row, *found);
     if (row.kind == ItemKind::File)
         row.includeSubfolders = core::CellCheck::None;
     else if (!row.hasIncludeBox())

@@ -100,6 +100,8 @@ QVariant ContentsTableModel::data(const QModelIndex& index, int role) const {
         return static_cast<int>(row.kind);
     case SourcePathRole:
         return row.sourcePath;
+    case SourceOnDiscRole:
+        return std::holds_alternative<core::DiscPlace>(row.source);
     default:
         return {};
     }

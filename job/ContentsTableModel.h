@@ -1,7 +1,7 @@
 #pragma once
 // The Qt item model of the contents grid over the job's rows. It shows the rows and
 // passes the user's edits to the edit handler; the rows stay in JobContents. Icons
-// and fonts are added by the window side (from MissingSourceRole and the source path).
+// and fonts are added by the window side (from MissingSourceRole and the source).
 
 #include "job/ContentsColumn.h"
 #include "job/ContentsListener.h"
@@ -21,6 +21,7 @@ public:
         MissingSourceRole = Qt::UserRole + 1, // bool: the source was not found
         ItemKindRole,                         // int: ItemKind
         SourcePathRole,                       // QString
+        SourceOnDiscRole,                     // bool: the source is on the disc in a drive
     };
 
     ContentsTableModel(JobContents& contents, ContentsEditHandler* editHandler,

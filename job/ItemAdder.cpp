@@ -113,7 +113,7 @@ ItemAdder::Step ItemAdder::addPath(const core::ActionRun& run, const QString& pa
     }
     if (run.stopRequested())
         return Step::End;
-    job_.contents().append(fillNewItemRow(kindHint, name, path));
+    job_.contents().append(fillNewItemRow(kindHint, name, path, services_.discs));
     job_.selectRow(job_.contents().count() - 1);
     return Step::Next;
 }

@@ -256,7 +256,7 @@ void JobCommands::openJobFile(const QString& givenPath) {
             job_.requestView(JobViewRequest::EnableJobFileButtons);
             std::vector<ContentsRow> rows = std::move(read.job.rows);
             for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-                refreshStoredRow(*row);
+                refreshStoredRow(*row, services_.discs);
             job_.contents().replaceAll(std::move(rows));
             if (!job_.contents().isEmpty()) {
                 job_.contents().setCurrent(0);

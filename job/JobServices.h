@@ -3,6 +3,7 @@
 // class takes one argument for them.
 
 namespace core {
+class DiscAccess;
 class EventPump;
 class MessagePrompt;
 class ProgramContext;
@@ -25,6 +26,7 @@ struct JobServices {
     DriveCheck& drives;
     FileDialogs& dialogs;
     ItemAdding& adding;
+    core::DiscAccess& discs; // an item's source may be on the disc in a drive
 };
 
 } // namespace job

@@ -72,7 +72,7 @@ int PlayListImport::addEntries(const QStringList& lines, const QString& folder) 
                 break;
             continue;
         }
-        contents.append(fillNewItemRow(ItemKind::File, name, path));
+        contents.append(fillNewItemRow(ItemKind::File, name, path, services_.discs));
         const int row = contents.count() - 1;
         firstRowOfName.insert(name, row);
         contents.setCurrent(row);

@@ -3,7 +3,6 @@
 #include "core/files/FileHelpers.h"
 #include "restore/FileLibrary.h"
 #include "restore/IndexArchive.h"
-#include "restore/SourceFile.h"
 
 #include <vector>
 
@@ -43,16 +42,12 @@ bool isDifferentialIndexName(const QString& path) {
 
 namespace {
 
-IndexFileLoad loadWith(const QString& path, core::DiscAccess& discs, const QString& password,
-                       IndexTextParser& parser,
+IndexFileLoad loadWith(const IndexFile& index, const QString& password, IndexTextParser& parser,
                        const std::function<void(std::int64_t bytes)>& reserve,
                        const std::function<void()>& pass) {
     IndexFileLoad load;
-    if (!core::fileExists(path))
-        return load;
     load.exists = true;
-    int error = 0;
-    const std::optional<SourceFile> file = SourceFile::open(path, discs, error);
+    const std::optional<SourceFile>& file = index.file;
     const auto feed = [&parser, &pass](std::span<const char> bytes) {
         while (!bytes.empty()) {
             const std::span<const char> piece = bytes.first(std::min(bytes.size(), kPassBytes));
@@ -65,8 +60,8 @@ IndexFileLoad loadWith(const QString& path, core::DiscAccess& discs, const QStri
         return true;
     };
     bool read = false;
-    if (file && FileLibrary::isZipArchive(path, discs)) {
-        read = readIndexEntry(*file, fileNameOf(path), password, feed, reserve);
+    if (file && FileLibrary::isZipArchive(*file)) {
+        read = readIndexEntry(*file, fileNameOf(index.path), password, feed, reserve);
     } else if (file) {
         if (reserve)
             reserve(std::min(file->size(), kMaxIndexTextBytes));
@@ -76,24 +71,54 @@ IndexFileLoad loadWith(const QString& path, core::DiscAccess& discs, const QStri
         load.formatError = true;
         return load;
     }
-    load.differential = isDifferentialIndexName(path);
+    load.differential = isDifferentialIndexName(index.path);
     load.formatError = !parser.finish();
     return load;
 }
 
+IndexFileLoad openAndLoad(const core::SourcePlace& place, core::DiscAccess& discs,
+                          const QString& password, IndexTextParser& parser,
+                          const std::function<void(std::int64_t bytes)>& reserve,
+                          const std::function<void()>& pass) {
+    const std::optional<IndexFile> index = openIndexFile(place, discs);
+    if (!index)
+        return {};
+    return loadWith(*index, password, parser, reserve, pass);
+}
+
 } // namespace
 
-IndexFileLoad loadBackupIndexFile(const QString& path, core::DiscAccess& discs,
+std::optional<IndexFile> openIndexFile(const core::SourcePlace& place, core::DiscAccess& discs) {
+    int error = 0;
+    IndexFile index{core::textOf(place), SourceFile::open(place, discs, error)};
+    if (index.file)
+        return index;
+    // Not opened: a folder or a file that cannot be read stands there all the same; a disc's
+    // entry is missing when the disc access opens nothing.
+    if (const auto* native = std::get_if<QString>(&place); native && core::fileExists(*native))
+        return index;
+    if (error == EISDIR)
+        return index;
+    return std::nullopt;
+}
+
+IndexFileLoad loadBackupIndexFile(const IndexFile& index, const QString& password,
+                                  const IndexTextTarget& target) {
+    IndexTextParser parser(target.appendLine);
+    return loadWith(index, password, parser, target.reserve, target.pass);
+}
+
+IndexFileLoad loadBackupIndexFile(const core::SourcePlace& place, core::DiscAccess& discs,
                                   const QString& password,
                                   const IndexTextParser::LineSink& appendLine) {
     IndexTextParser parser(appendLine);
-    return loadWith(path, discs, password, parser, {}, {});
+    return openAndLoad(place, discs, password, parser, {}, {});
 }
 
-IndexFileLoad loadBackupIndexFile(const QString& path, core::DiscAccess& discs,
+IndexFileLoad loadBackupIndexFile(const core::SourcePlace& place, core::DiscAccess& discs,
                                   const QString& password, const IndexTextTarget& target) {
     IndexTextParser parser(target.appendLine);
-    return loadWith(path, discs, password, parser, target.reserve, target.pass);
+    return openAndLoad(place, discs, password, parser, target.reserve, target.pass);
 }
 
 } // namespace restore

@@ -3,17 +3,15 @@
 // password (or a plain text index read as it is), its lines handed over one by one and the
 // format checked (IndexTextParser). Nothing is written to disk.
 
+#include "core/discs/SourcePlace.h"
 #include "restore/IndexTextParser.h"
+#include "restore/SourceFile.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
-
-namespace core {
-class DiscAccess;
-}
 
 namespace restore {
 
@@ -34,13 +32,26 @@ struct IndexTextTarget {
     std::function<void()> pass;
 };
 
-// Reads the index file at `path` (on a disc, "X:\...", read through `discs`, or native) and
-// hands its lines to `appendLine`, or to `target`. On a format error some lines may have gone
-// to it already.
-IndexFileLoad loadBackupIndexFile(const QString& path, core::DiscAccess& discs,
+// An index file that stands at its place, opened once.
+struct IndexFile {
+    QString path;                   // the place as text; its file name names the archive's entry
+    std::optional<SourceFile> file; // nothing when it cannot be opened (a folder, say)
+};
+
+// The index file at `place` (a disc's read through `discs`); nothing when nothing stands there.
+std::optional<IndexFile> openIndexFile(const core::SourcePlace& place, core::DiscAccess& discs);
+
+// Reads the index file and hands its lines to `target`. On a format error some lines may have
+// gone to it already.
+IndexFileLoad loadBackupIndexFile(const IndexFile& index, const QString& password,
+                                  const IndexTextTarget& target);
+
+// The same of the index file at `place`, opened here; its lines go to `appendLine`, or to
+// `target`.
+IndexFileLoad loadBackupIndexFile(const core::SourcePlace& place, core::DiscAccess& discs,
                                   const QString& password,
                                   const IndexTextParser::LineSink& appendLine);
-IndexFileLoad loadBackupIndexFile(const QString& path, core::DiscAccess& discs,
+IndexFileLoad loadBackupIndexFile(const core::SourcePlace& place, core::DiscAccess& discs,
                                   const QString& password, const IndexTextTarget& target);
 
 // True for the name of a differential backup's index: its seventh character from the end,

@@ -1,6 +1,5 @@
 #include "restore/FileLibrary.h"
 
-#include "core/files/DriveLetterPath.h"
 #include "restore/SourceFile.h"
 
 #include <QCryptographicHash>
@@ -225,7 +224,7 @@ int FileLibrary::syncFolder(int folder) {
     return 0;
 }
 
-int FileLibrary::copyFileWithProgress(const QString& source, const TargetFile& target,
+int FileLibrary::copyFileWithProgress(const core::SourcePlace& source, const TargetFile& target,
                                       std::int64_t size, const CopyProgress& progress,
                                       FolderFlush folderFlush) {
     int error = 0;
@@ -273,7 +272,7 @@ int FileLibrary::appendBlocks(const SourceFile& from, int fd, off_t lengthBefore
     return error;
 }
 
-int FileLibrary::appendFileWithProgress(const QString& source, const TargetFile& target,
+int FileLibrary::appendFileWithProgress(const core::SourcePlace& source, const TargetFile& target,
                                         const CopyProgress& progress) {
     int error = 0;
     const std::optional<SourceFile> from = SourceFile::open(source, discs_, error);
@@ -339,7 +338,7 @@ int FileLibrary::lookAtJoinFile(const JoinFile& joined, struct stat& st) {
     return 0;
 }
 
-int FileLibrary::appendToJoinFile(const QString& source, const JoinFile& joined,
+int FileLibrary::appendToJoinFile(const core::SourcePlace& source, const JoinFile& joined,
                                   const CopyProgress& progress) {
     int error = 0;
     const std::optional<SourceFile> from = SourceFile::open(source, discs_, error);
@@ -400,7 +399,7 @@ int FileLibrary::testFileInUse(const TargetFile& target) {
 }
 
 base::UniqueFd FileLibrary::openTargetFolder(const QString& path) {
-    if (path.isEmpty() || path.contains(QChar(u'\0')) || core::DriveLetterPath::parse(path)) {
+    if (path.isEmpty() || path.contains(QChar(u'\0'))) {
         fail(path.isEmpty() ? ENOENT : EROFS);
         return {};
     }
@@ -427,11 +426,16 @@ base::UniqueFd FileLibrary::reachFolder(int target, QStringView relative, bool c
     return fd;
 }
 
-bool FileLibrary::isZipArchive(const QString& path, core::DiscAccess& discs) {
+bool FileLibrary::isZipArchive(const core::SourcePlace& file, core::DiscAccess& discs) {
     int error = 0;
-    const std::optional<SourceFile> file = SourceFile::open(path, discs, error);
+    const std::optional<SourceFile> opened = SourceFile::open(file, discs, error);
+    return opened && isZipArchive(*opened);
+}
+
+bool FileLibrary::isZipArchive(const SourceFile& file) {
+    int error = 0;
     char head[4] = {};
-    if (!file || file->read(0, head, error) != 4)
+    if (file.read(0, head, error) != 4)
         return false;
     return std::memcmp(head, "PK\x03\x04", 4) == 0 || std::memcmp(head, "PK\x05\x06", 4) == 0;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The file services of the restore: copying and appending a file block by block with a
 // progress callback that can stop the call, the file-in-use test, folder creation, the zip
-// test and the last error with its text. Sources may be native paths or paths on a disc
-// ("X:\..."). Targets are never named by a path: each is a name in a folder the restore opened
-// below its target folder without following a link (FolderBeneath), so no path is resolved
+// test and the last error with its text. Sources may be native files or files on a disc
+// (core::SourcePlace). Targets are never named by a path: each is a name in a folder the restore
+// opened below its target folder without following a link (FolderBeneath), so no path is resolved
 // twice and nothing is written through a link.
 //
 // A failed or stopped call leaves the target as it was: a copy writes a temporary file in the
@@ -19,6 +19,7 @@
 // renamed or removed.
 
 #include "base/UniqueFd.h"
+#include "core/discs/SourcePlace.h"
 #include "restore/FolderBeneath.h"
 
 #include <QByteArray>
@@ -33,10 +34,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-
-namespace core {
-class DiscAccess;
-}
 
 namespace restore {
 
@@ -106,7 +103,7 @@ enum class FolderFlush {
 
 class FileLibrary {
 public:
-    // discs: what sources on a disc ("X:\...") are read through.
+    // discs: what sources on a disc are read through.
     explicit FileLibrary(core::DiscAccess& discs, WriteCall write = {});
     FileLibrary(core::DiscAccess& discs, FileCalls calls);
 
@@ -128,8 +125,8 @@ public:
     // With FolderFlush::ByCaller the file's data are on the disk before it takes the target's
     // name, but the folder's entry only after syncFolder: many files of one folder then cost
     // one flush of the folder.
-    int copyFileWithProgress(const QString& source, const TargetFile& target, std::int64_t size,
-                             const CopyProgress& progress,
+    int copyFileWithProgress(const core::SourcePlace& source, const TargetFile& target,
+                             std::int64_t size, const CopyProgress& progress,
                              FolderFlush folderFlush = FolderFlush::Now);
 
     // Flushes the entries of `folder` (files renamed into it) to the disk: 0, or the call
@@ -138,7 +135,7 @@ public:
 
     // 0 when the source's bytes were added at the end of `target` (created when missing);
     // else the call failed and the target is as it was before. A link there is not followed.
-    int appendFileWithProgress(const QString& source, const TargetFile& target,
+    int appendFileWithProgress(const core::SourcePlace& source, const TargetFile& target,
                                const CopyProgress& progress);
 
     // A split file is joined into `target`'s temporary file (temporaryFileOf), made new and
@@ -149,7 +146,7 @@ public:
     // The source's bytes added at the end of the joined file, through its descriptor: 0, or
     // the call failed and the joined file is as long as before. When its name no longer leads
     // to it alone, nothing is written and the call fails with kJoinFileReplacedError.
-    int appendToJoinFile(const QString& source, const JoinFile& joined,
+    int appendToJoinFile(const core::SourcePlace& source, const JoinFile& joined,
                          const CopyProgress& progress);
 
     // The joined file becomes its target (an existing target replaced), with `modified`
@@ -179,7 +176,9 @@ public:
     base::UniqueFd createFolderPath(int target, QStringView relative);
 
     // True when the file begins like a zip archive; a disc's file read through `discs`.
-    static bool isZipArchive(const QString& path, core::DiscAccess& discs);
+    static bool isZipArchive(const core::SourcePlace& file, core::DiscAccess& discs);
+    // The same of a file opened already.
+    static bool isZipArchive(const SourceFile& file);
 
     // What sources on a disc are read through.
     core::DiscAccess& discs() const { return discs_; }

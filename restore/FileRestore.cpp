@@ -1,6 +1,5 @@
 #include "restore/FileRestore.h"
 
-#include "core/files/FileHelpers.h"
 #include "core/grids/RestoreErrorGrid.h"
 #include "core/interfaces/MainView.h"
 #include "core/program/ActionRun.h"
@@ -183,7 +182,7 @@ void FileRestore::syncUnsyncedFolder() {
 }
 
 bool FileRestore::decide(const QString& target, const ExistingTarget& existing,
-                         const QString& backupIcon, std::int64_t backupSize,
+                         const core::SourcePlace& backupIcon, std::int64_t backupSize,
                          std::uint64_t backupModified) {
     bool stop = false;
     const bool restore = decideRestore(
@@ -222,8 +221,10 @@ void FileRestore::restorePendingPieces() {
 
 bool FileRestore::handlePiece(int p) {
     PendingSplitFile& pending = s_.run.pending;
-    const QString piece = discFilePath(letter_, piecePathOnDisc(pending.DiscPath, p));
-    if (!core::fileExists(piece)) {
+    const core::DiscPlace piece = discFile(letter_, piecePathOnDisc(pending.DiscPath, p));
+    const std::optional<core::DiscEntry> pieceEntry =
+        s_.files.discs().entry(piece.letter, piece.pathOnDisc);
+    if (!pieceEntry) {
         if (disc_ < pending.LastDisc) {
             pending.NextPiece = p; // on a later disc
             return false;
@@ -238,7 +239,7 @@ bool FileRestore::handlePiece(int p) {
         pending.NextPiece = p + 1;
         return true;
     }
-    s_.progress.BytesStarted += core::fileSize64(piece);
+    s_.progress.BytesStarted += pieceEntry->isFolder ? -1 : pieceEntry->size;
     if (!pending.Restoring) {
         ++counts_.skipped;
         pending.NextPiece = p + 1;
@@ -322,11 +323,11 @@ void FileRestore::restoreFile(int r) {
     const Place place = placeWithTemporaryOf(r);
     int folderError = 0;
     base::UniqueFd folder = openFolderOf(place, folderError);
-    const QString source = discFilePath(letter_, row.pathOnDisc());
+    const core::DiscPlace source = discFile(letter_, row.pathOnDisc());
     int openError = 0;
     const std::optional<SourceFile> file = SourceFile::open(source, s_.files.discs(), openError);
     if (!file) {
-        addRestoreErrorRow(kBackupFileNotFound, source);
+        addRestoreErrorRow(kBackupFileNotFound, source.text());
         ++counts_.errors;
         return;
     }
@@ -356,7 +357,7 @@ void FileRestore::restoreFile(int r) {
             else if (s_.files.lastFileError() == kWrongSizeError)
                 failWrongSize(place.path);
             else
-                failWith(s_.files.lastFileError(), source, QStringLiteral("."));
+                failWith(s_.files.lastFileError(), source.text(), QStringLiteral("."));
         }
     }
     s_.progress.BytesFinished = s_.progress.BytesStarted;

@@ -28,6 +28,7 @@
 #include "restore/RestoreOptions.h"
 
 #include "base/UniqueFd.h"
+#include "core/discs/SourcePlace.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -153,8 +154,10 @@ private:
     void keepFolderUnsynced(base::UniqueFd folder, const QString& relative);
     // Flushes the folder kept unsynced; a failure is an error row for the folder.
     void syncUnsyncedFolder();
-    bool decide(const QString& target, const ExistingTarget& existing, const QString& backupIcon,
-                std::int64_t backupSize, std::uint64_t backupModified);
+    // backupIcon: the file whose icon the prompt shows on the backup's side.
+    bool decide(const QString& target, const ExistingTarget& existing,
+                const core::SourcePlace& backupIcon, std::int64_t backupSize,
+                std::uint64_t backupModified);
     // A failed file-library call: errors + 1, the system's text (and `suffix`) with `path`, or
     // the note for a link where a folder goes; a full disk ends the action.
     void failWith(int error, const QString& path, const QString& suffix = {});

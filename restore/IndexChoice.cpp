@@ -2,7 +2,6 @@
 
 #include "core/program/FlagGuard.h"
 #include "core/texts/DateTexts.h"
-#include "restore/IndexSearch.h"
 
 #include <algorithm>
 
@@ -27,7 +26,7 @@ QString formatIndexTime(const QString& key) {
 IndexChoiceRow makeIndexChoiceRow(const job::FoundIndex& found) {
     IndexChoiceRow row;
     const QString id = QString::fromStdString(found.id);
-    row.drive = QString::fromStdString(found.drive);
+    row.drive = QChar::fromLatin1(found.letter) + QStringLiteral(":");
     row.jobName = id.left(std::max<qsizetype>(0, id.size() - kStampPartLength)).trimmed();
     const QString stampPart = id.right(kStampPartLength);
     const qsizetype open = stampPart.indexOf(u'(');
@@ -40,7 +39,7 @@ IndexChoiceRow makeIndexChoiceRow(const job::FoundIndex& found) {
 }
 
 IndexChoice::IndexChoice(const std::vector<job::FoundIndex>& found,
-                         std::function<void(const QString& path)> readIndex)
+                         std::function<void(const job::FoundIndex& index)> readIndex)
     : readIndex_(std::move(readIndex)) {
     rows_.reserve(found.size());
     for (const job::FoundIndex& record : found)
@@ -62,7 +61,7 @@ void IndexChoice::openSelectedIndex(int row) {
     if (openingIndex_ || row < 0 || row >= static_cast<int>(rows_.size()))
         return;
     const core::FlagGuard opening(openingIndex_);
-    readIndex_(indexFilePath(rows_[static_cast<std::size_t>(row)].found));
+    readIndex_(rows_[static_cast<std::size_t>(row)].found);
 }
 
 } // namespace restore

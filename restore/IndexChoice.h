@@ -13,7 +13,7 @@
 namespace restore {
 
 struct IndexChoiceRow {
-    QString drive;   // "Drive "
+    QString drive;   // "Drive ": "E:"
     QString jobName; // "Backup job name": the id less its last 20 characters, trimmed
     QString type;    // "Backup Type   ": "Differential" or "Full"
     QString time;    // "Backup Time         ": formatIndexTime(timeKey)
@@ -30,10 +30,9 @@ IndexChoiceRow makeIndexChoiceRow(const job::FoundIndex& found);
 
 class IndexChoice {
 public:
-    // readIndex: the main window's loadIndexText, which loads an index path and reports its own
-    // errors.
+    // readIndex: the index reading's load of a found index file, which reports its own errors.
     IndexChoice(const std::vector<job::FoundIndex>& found,
-                std::function<void(const QString& path)> readIndex);
+                std::function<void(const job::FoundIndex& index)> readIndex);
 
     const std::vector<IndexChoiceRow>& rows() const { return rows_; }
     // The row selected when the chooser opens: the newest backup (-1 for no rows).
@@ -49,7 +48,7 @@ public:
 
 private:
     std::vector<IndexChoiceRow> rows_;
-    std::function<void(const QString&)> readIndex_;
+    std::function<void(const job::FoundIndex&)> readIndex_;
     bool openingIndex_ = false;
 };
 

@@ -15,9 +15,10 @@ public:
     virtual ~IndexChooserPrompt() = default;
 
     // Shows the found index files modally; the chosen one is opened with `readIndex` (the
-    // main window's loadIndexText) before the chooser closes. Cancel opens nothing.
-    virtual void chooseIndex(const std::vector<job::FoundIndex>& found,
-                             const std::function<void(const QString& path)>& readIndex) = 0;
+    // index reading's load of its file) before the chooser closes. Cancel opens nothing.
+    virtual void
+    chooseIndex(const std::vector<job::FoundIndex>& found,
+                const std::function<void(const job::FoundIndex& index)>& readIndex) = 0;
 };
 
 } // namespace restore

@@ -1,6 +1,5 @@
 #include "restore/IndexReading.h"
 
-#include "core/files/FileHelpers.h"
 #include "core/interfaces/DriveServices.h"
 #include "core/program/ActionRun.h"
 #include "core/program/FlagGuard.h"
@@ -91,22 +90,24 @@ void IndexReading::findAndOpenBackupIndex(core::ActionRun& run, bool askForDisc)
     foundIndexList_.clear();
     {
         const core::BusyPointerScope pointer(s_.busy);
-        foundIndexList_ = searchBackupIndexFiles(s_.recorders.inUse, s_.discs(), s_.pump, run);
+        foundIndexList_ = searchBackupIndexFiles(s_.recorders.inUse, s_.discs, s_.pump, run);
     }
     if (foundIndexList_.size() == 1) {
         const job::FoundIndex found = foundIndexList_.front();
         const QString title = s_.page.titleText();
         s_.page.setTitleText(QStringLiteral("Open backup index in (") +
-                             QString::fromStdString(found.drive) + QStringLiteral(")..."));
+                             QChar::fromLatin1(found.letter) + QStringLiteral(":)..."));
         s_.pump.processEvents();
-        loadIndexText(indexFilePath(found));
+        loadIndexText(indexFilePlace(found, s_.discs));
         s_.page.setTitleText(title);
     } else if (foundIndexList_.size() > 1) {
         const core::FlagGuard modal(s_.gate.modalDialogOpen);
         // The chooser takes the list over.
         const std::vector<job::FoundIndex> found = std::move(foundIndexList_);
         foundIndexList_.clear();
-        s_.chooser.chooseIndex(found, [this](const QString& path) { loadIndexText(path); });
+        s_.chooser.chooseIndex(found, [this](const job::FoundIndex& index) {
+            loadIndexText(indexFilePlace(index, s_.discs));
+        });
         s_.pump.processEvents();
     } else if (askForDisc) {
         // The prompt and the second search run as a command of their own.
@@ -121,9 +122,10 @@ void IndexReading::findAndOpenBackupIndex(core::ActionRun& run, bool askForDisc)
     foundIndexList_.clear();
 }
 
-void IndexReading::loadIndexText(const QString& path) {
-    lastIndexPath_ = path;
-    if (!core::fileExists(path))
+void IndexReading::loadIndexText(const core::SourcePlace& index) {
+    lastIndex_ = index;
+    const std::optional<IndexFile> file = openIndexFile(index, s_.discs);
+    if (!file)
         return;
     bool formatError = false;
     {
@@ -141,7 +143,7 @@ void IndexReading::loadIndexText(const QString& path) {
             s_.pump.processEvents();
         };
         const IndexFileLoad load = loadBackupIndexFile(
-            path, s_.discs(), core::readArchivePassword(s_.context.settingsFile()), target);
+            *file, core::readArchivePassword(s_.context.settingsFile()), target);
         if (load.differential)
             s_.page.setIndexIsDifferential(*load.differential);
         formatError = load.formatError;

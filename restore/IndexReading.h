@@ -4,6 +4,7 @@
 // directly or the chooser for several, the load with its format check, and the restore tree
 // built from it with the question to select everything and the target folder asked for.
 
+#include "core/discs/SourcePlace.h"
 #include "job/plan/FoundIndex.h"
 
 #include <QString>
@@ -41,9 +42,7 @@ struct IndexReadingServices {
     core::EventPump& pump;
     core::BusyPointer* busy; // may be null
     core::DriveServices& drives;
-    // The discs in the drives as the program has them when an index is read; the programs put
-    // their disc reader in place after the page is made.
-    std::function<core::DiscAccess&()> discs;
+    core::DiscAccess& discs;                        // the index search's and the index file's
     std::function<void()> openDeviceSettingsDialog; // the device settings dialog of the main window
     drives::DiscPrompt& discPrompt;                 // the load-disc dialog
     IndexChooserPrompt& chooser;
@@ -65,11 +64,12 @@ public:
     void readBackupIndex(core::ActionRun& run, bool askForDisc);
 
     // Loads one index file into the index text and checks its format, telling the user of a
-    // format error; a path that does not exist loads nothing and says nothing.
-    void loadIndexText(const QString& path);
+    // format error; a file that does not exist loads nothing and says nothing.
+    void loadIndexText(const core::SourcePlace& index);
 
-    // The path last given to loadIndexText (the restore skips its first prompt while it exists).
-    const QString& lastIndexPath() const { return lastIndexPath_; }
+    // The index file last given to loadIndexText (the restore skips its first prompt while it
+    // exists); an empty native path before any.
+    const core::SourcePlace& lastIndex() const { return lastIndex_; }
     // The index files of the search running now; empty between searches.
     const std::vector<job::FoundIndex>& foundIndexList() const { return foundIndexList_; }
 
@@ -79,7 +79,7 @@ private:
     bool checkDrives();
 
     IndexReadingServices s_;
-    QString lastIndexPath_;
+    core::SourcePlace lastIndex_;
     std::vector<job::FoundIndex> foundIndexList_;
 };
 

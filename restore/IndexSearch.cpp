@@ -1,9 +1,7 @@
 #include "restore/IndexSearch.h"
 
 #include "base/MaskMatcher.h"
-#include "core/files/DiscAccess.h"
-#include "core/files/DriveLetterPath.h"
-#include "core/files/FileHelpers.h"
+#include "core/discs/DiscAccess.h"
 #include "core/program/ActionRun.h"
 #include "core/program/RecorderSet.h"
 #include "core/system/EventPump.h"
@@ -41,18 +39,16 @@ bool matchesIndexPattern(std::string_view name) {
     return false;
 }
 
-// Lists the root of `drive` ("X:") into the collector; false when the listing was stopped.
-bool listDriveRoot(const QString& drive, core::DiscAccess& discs,
-                   job::IndexSearchCollector& collector) {
-    const auto root = discs.list(drive[0].toUpper(), QStringLiteral("\\"));
+// Lists the root of the disc in drive `letter` into the collector; false when the listing was
+// stopped.
+bool listDriveRoot(QChar letter, core::DiscAccess& discs, job::IndexSearchCollector& collector) {
+    const auto root = discs.list(letter, QStringLiteral("\\"));
     if (!root)
         return true;
     for (const core::NamedDiscEntry& found : *root) {
         const std::string name = found.name.toStdString();
-        const std::string sourcePath = (drive + u'\\' + found.name).toStdString();
         job::ListedEntry entry;
         entry.name = name;
-        entry.sourcePath = sourcePath;
         entry.size = found.entry.size;
         entry.modified = static_cast<std::time_t>(found.entry.modifiedUtc);
         entry.folder = found.entry.isFolder;
@@ -73,12 +69,12 @@ std::vector<job::FoundIndex> searchBackupIndexFiles(const core::RecorderSet& rec
     pump.processEvents();
     SearchHost host(pump, run);
     for (const core::Recorder& recorder : recorders) {
-        const QString drive = recorder.drive();
-        const auto letter = core::DriveLetterPath::parse(drive);
-        if (!letter || !core::folderExists(drive))
+        const QChar letter = recorder.letter;
+        // A recorder of no drive letter has no disc to read.
+        if (!core::isDriveLetter(letter) || !discs.entry(letter, QStringLiteral("\\")))
             continue;
-        job::IndexSearchCollector collector(drive.toStdString(), found, host, host);
-        const bool complete = listDriveRoot(drive, discs, collector);
+        job::IndexSearchCollector collector(static_cast<char>(letter.unicode()), found, host, host);
+        const bool complete = listDriveRoot(letter, discs, collector);
         pump.processEvents();
         if (!complete)
             break;
@@ -86,13 +82,13 @@ std::vector<job::FoundIndex> searchBackupIndexFiles(const core::RecorderSet& rec
     return found;
 }
 
-QString indexFilePath(const job::FoundIndex& found) {
-    const QString root = QString::fromStdString(found.drive) + u'\\';
+core::DiscPlace indexFilePlace(const job::FoundIndex& found, core::DiscAccess& discs) {
+    const QChar letter = QChar::fromLatin1(found.letter).toUpper();
     const QString id = QString::fromStdString(found.id);
-    const QString plain = root + QStringLiteral("VORKAN{") + id + QStringLiteral("}.bdx");
-    if (core::fileExists(plain))
+    core::DiscPlace plain{letter, QStringLiteral("\\VORKAN{") + id + QStringLiteral("}.bdx")};
+    if (discs.entry(letter, plain.pathOnDisc))
         return plain;
-    return root + QStringLiteral("_VORKAN{") + id + QStringLiteral("}.bdx");
+    return {letter, QStringLiteral("\\_VORKAN{") + id + QStringLiteral("}.bdx")};
 }
 
 } // namespace restore

@@ -3,6 +3,7 @@
 // device settings, listed without its folders for the two index name patterns. Discs are read
 // through the disc access the caller gives.
 
+#include "core/discs/DiscPlace.h"
 #include "job/plan/FoundIndex.h"
 
 #include <QString>
@@ -32,8 +33,8 @@ std::vector<job::FoundIndex> searchBackupIndexFiles(const core::RecorderSet& rec
                                                     core::DiscAccess& discs, core::EventPump& pump,
                                                     const core::ActionRun& run);
 
-// The path of the index file a found record names: the drive's root and "VORKAN{" + id +
-// "}.bdx" when that file exists, else the name with a leading "_".
-QString indexFilePath(const job::FoundIndex& found);
+// The index file a found record names: "VORKAN{" + id + "}.bdx" in the root of its drive's disc
+// when `discs` find that file there, else the name with a leading "_".
+core::DiscPlace indexFilePlace(const job::FoundIndex& found, core::DiscAccess& discs);
 
 } // namespace restore

@@ -1,8 +1,7 @@
 #include "restore/LoadedDiscsRestore.h"
 
-#include "core/files/DriveInfo.h"
-#include "core/files/FileHelpers.h"
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGrids.h"
+#include "core/discs/DiscAccess.h"
 #include "core/grids/EventLog.h"
 #include "core/interfaces/MainView.h"
 #include "core/program/ActionRun.h"
@@ -89,11 +88,11 @@ void LoadedDiscsRestore::prepareDrive() {
 }
 
 bool LoadedDiscsRestore::takes(const core::Recorder& recorder) {
-    const QString root = recorder.drive() + u'\\';
-    QString volume;
-    QString fileSystem;
-    return core::folderExists(root) && core::getVolumeInfo(root, volume, fileSystem) &&
-           volume.toUpper() == label_.toUpper();
+    core::DiscAccess& discs = s_.files.discs();
+    if (!discs.entry(recorder.letter, QStringLiteral("\\")))
+        return false;
+    const std::optional<core::VolumeInfo> volume = discs.volumeInfo(recorder.letter);
+    return volume && volume->label.toUpper() == label_.toUpper();
 }
 
 QString LoadedDiscsRestore::purpose() const {
@@ -126,17 +125,21 @@ bool LoadedDiscsRestore::complete() const {
 
 void LoadedDiscsRestore::countFiles(QChar letter, int n, int& wanted, int& found) {
     const RestoreTree& tree = s_.tree;
+    core::DiscAccess& discs = s_.files.discs();
     for (int r = 1; r <= tree.rowCount(); ++r) {
         const RestoreTreeRow& row = tree.row(r);
         if (row.disc != n || !isRowTicked(row, settings_.onlyFiles) ||
             (row.kind != kKindFile && row.kind != kKindPiece))
             continue;
         ++wanted;
-        const QString path = discFilePath(letter, row.pathOnDisc());
-        if (!core::fileExists(path))
+        const core::DiscPlace file = discFile(letter, row.pathOnDisc());
+        const std::optional<core::DiscEntry> entry = discs.entry(file.letter, file.pathOnDisc);
+        if (!entry)
             continue;
         ++found;
-        s_.progress.expectBytes(row.kind == kKindFile ? row.size : core::fileSize64(path));
+        s_.progress.expectBytes(row.kind == kKindFile ? row.size
+                                : entry->isFolder     ? -1
+                                                      : entry->size);
     }
 }
 

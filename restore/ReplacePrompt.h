@@ -3,6 +3,8 @@
 // about a file whose target already exists: the existing file beside the one from the
 // backup disc, and four answers.
 
+#include "core/discs/SourcePlace.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -19,7 +21,7 @@ enum class ReplaceAnswer {
 
 // What one side of the prompt shows.
 struct ReplaceSide {
-    QString iconPath;           // the file whose icon is shown (native or "X:\...")
+    core::SourcePlace iconFile; // the file whose icon is shown
     std::int64_t size = 0;      // shown as a size text
     std::uint64_t modified = 0; // yyyymmddhhmmss, shown as a date
 };

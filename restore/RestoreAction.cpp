@@ -74,7 +74,7 @@ void RestoreAction::startRestore() {
         s_.run.setWizardStep(core::kEditStep);
         return;
     }
-    FileLibrary& files = files_.emplace(s_.discs(), s_.run.fileCalls);
+    FileLibrary& files = files_.emplace(s_.discs, s_.run.fileCalls);
     const QString target = s_.target.text();
     // The target is resolved here, once: a link the user chose as the target is followed now,
     // and everything the run writes is reached from this descriptor.
@@ -188,9 +188,11 @@ void RestoreAction::restoreFromDiscs(core::ActionRun& run) {
     request.firstOfAction = true;
     request.restoreDiscs = run_.RestoreDisc;
     request.restoreDone = run_.discsDone;
-    const QString indexPath = s_.lastIndexPath();
+    const core::SourcePlace& index = s_.lastIndex();
+    const auto* nativeIndex = std::get_if<QString>(&index);
+    const bool indexRead = !nativeIndex || !nativeIndex->isEmpty();
     if (!skipFirstPrompt(run_.RestoreDisc, s_.context.devices().deviceMode,
-                         !indexPath.isEmpty() && core::fileExists(indexPath))) {
+                         indexRead && core::entryAt(index, s_.discs).has_value())) {
         if (s_.discPrompt.promptLoadDisc(request).cancelled)
             run.requestStop();
     }

@@ -7,6 +7,7 @@
 // of a split file it had half joined (no joined file outlives a run).
 
 #include "base/UniqueFd.h"
+#include "core/discs/SourcePlace.h"
 #include "core/program/ActionRun.h"
 #include "restore/FileLibrary.h"
 #include "restore/RestoreProgress.h"
@@ -55,17 +56,15 @@ struct RestoreActionServices {
     core::BusyPointer* busy; // may be null
     core::ActionDrivers& actions;
     core::DriveServices& drives;
-    // The discs in the drives as the program has them when a restore starts; the programs put
-    // their disc reader in place after the page is made.
-    std::function<core::DiscAccess&()> discs;
+    core::DiscAccess& discs; // the restore reads the backup discs through it
     std::function<void()> openDeviceSettingsDialog;
     drives::DiscPrompt& discPrompt;
     RestoreTree& tree;
     const RestoreOptions& options;
     RestoreTargetCell& target;
     const JobNameBox& jobName;
-    // The path of the backup index read last; "" before any.
-    std::function<QString()> lastIndexPath;
+    // The backup index file read last; an empty native path before any.
+    std::function<const core::SourcePlace&()> lastIndex;
     RestoreRunServices run;
 };
 

@@ -36,7 +36,9 @@ RestorePageModel::RestorePageModel(const RestorePageServices& services, QObject*
       action_({services.context, services.gate, services.shell, services.recorders, services.prompt,
                services.pump, services.busy, services.actions, services.drives, services.discs,
                services.openDeviceSettingsDialog, services.discPrompt, tree_, options_, target_,
-               services.jobName, [this] { return reading_.lastIndexPath(); }, services.run}) {
+               services.jobName,
+               [this]() -> const core::SourcePlace& { return reading_.lastIndex(); },
+               services.run}) {
     // The index is read into the tree's rows as it comes: its text is never held whole.
     index_.makeTreeRowsAsRead(core::kRestoreKitInstallerName);
     updateRestoreButtons();

@@ -67,9 +67,8 @@ struct RestorePageServices {
     std::function<void()> openDeviceSettingsDialog;
     drives::DiscPrompt& discPrompt;
     IndexChooserPrompt& indexChooser;
-    // The discs in the drives, read by the index reading and the restore, as the program has
-    // them at the time: the programs put their disc reader in place after the page is made.
-    std::function<core::DiscAccess&()> discs;
+    // The discs in the drives, read by the index reading and the restore.
+    core::DiscAccess& discs;
     // The restore's engine, window, lists, records, replace prompt and wizard.
     RestoreRunServices run;
 };

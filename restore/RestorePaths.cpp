@@ -42,11 +42,10 @@ QString piecePathOnDisc(const QString& pieceDiscPath, int number) {
     return pieceDiscPath + u'.' + QStringLiteral("%1").arg(number, 3, 10, QChar(u'0'));
 }
 
-QString discFilePath(QChar letter, const QString& pathOnDisc) {
-    QStringView path = pathOnDisc;
-    if (path.startsWith(u'\\'))
-        path = path.mid(1);
-    return letter + QStringLiteral(":\\") + path.toString();
+core::DiscPlace discFile(QChar letter, const QString& pathOnDisc) {
+    if (pathOnDisc.startsWith(u'\\'))
+        return {letter, pathOnDisc};
+    return {letter, u'\\' + pathOnDisc};
 }
 
 } // namespace restore

@@ -3,6 +3,9 @@
 // targets are native paths below the target folder. Index names were checked when the index
 // was loaded (isRestorableIndexPath), so every component stays below the target folder.
 
+#include "core/discs/DiscPlace.h"
+
+#include <QChar>
 #include <QString>
 #include <QStringView>
 
@@ -29,7 +32,8 @@ QString pieceDiscPath(const QString& splitPathOnDisc);
 // three digits ("big.iso\big.iso.001", "... .1234").
 QString piecePathOnDisc(const QString& pieceDiscPath, int number);
 
-// The drive root "X:\" and a path on its disc (without a leading "\").
-QString discFilePath(QChar letter, const QString& pathOnDisc);
+// The file at `pathOnDisc` (the index's Name on Disc, its leading "\" optional) on the disc in
+// drive `letter`.
+core::DiscPlace discFile(QChar letter, const QString& pathOnDisc);
 
 } // namespace restore

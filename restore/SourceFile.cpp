@@ -1,6 +1,5 @@
 #include "restore/SourceFile.h"
 
-#include "core/files/DriveLetterPath.h"
 #include "discfs/PositionalRead.h"
 
 #include <QFile>
@@ -11,10 +10,10 @@
 
 namespace restore {
 
-std::optional<SourceFile> SourceFile::open(const QString& path, core::DiscAccess& discs,
+std::optional<SourceFile> SourceFile::open(const core::SourcePlace& place, core::DiscAccess& discs,
                                            int& error) {
     SourceFile file;
-    if (auto disc = core::DriveLetterPath::parse(path)) {
+    if (const auto* disc = std::get_if<core::DiscPlace>(&place)) {
         file.disc_ = discs.open(disc->letter, disc->pathOnDisc);
         if (!file.disc_) {
             error = ENOENT;
@@ -30,6 +29,7 @@ std::optional<SourceFile> SourceFile::open(const QString& path, core::DiscAccess
             file.modified_ = timespec{static_cast<std::time_t>(entry.modifiedUtc), 0};
         return file;
     }
+    const QString& path = std::get<QString>(place);
     file.fd_.reset(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
     if (!file.fd_ || ::fstat(file.fd_.get(), &st) != 0) {

@@ -1,10 +1,11 @@
 #pragma once
-// A file the restore reads: a native path, or a path on the disc in a drive ("X:\...") read
-// through the disc access it is given, so discs are read without being mounted. Either is
-// opened once and read through what was opened.
+// A file the restore reads: a native file, or a file on the disc in a drive read through the
+// disc access it is given, so discs are read without being mounted. Either is opened once and
+// read through what was opened.
 
 #include "base/UniqueFd.h"
-#include "core/files/DiscAccess.h"
+#include "core/discs/DiscAccess.h"
+#include "core/discs/SourcePlace.h"
 
 #include <QString>
 
@@ -18,9 +19,10 @@ namespace restore {
 
 class SourceFile {
 public:
-    // The file at `path`, a drive path read through `discs`; nothing, with the errno in
-    // `error`, when it is missing, a folder or cannot be opened.
-    static std::optional<SourceFile> open(const QString& path, core::DiscAccess& discs, int& error);
+    // The file at `place`, a disc's read through `discs`; nothing, with the errno in `error`,
+    // when it is missing (ENOENT for a disc), a folder (EISDIR) or cannot be opened.
+    static std::optional<SourceFile> open(const core::SourcePlace& place, core::DiscAccess& discs,
+                                          int& error);
 
     std::int64_t size() const { return size_; }
     // The last-modified time; nothing when a disc records none.

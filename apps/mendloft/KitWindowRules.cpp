@@ -1,6 +1,5 @@
 #include "apps/mendloft/KitWindowRules.h"
 
-#include "core/files/WorkFolders.h"
 #include "core/interfaces/ActionDrivers.h"
 #include "core/interfaces/DriveServices.h"
 #include "core/interfaces/MainView.h"
@@ -11,6 +10,7 @@
 #include "core/program/ProgramContext.h"
 #include "core/program/RecorderSet.h"
 #include "core/program/UiGate.h"
+#include "core/program/WorkFolders.h"
 #include "core/system/EventPump.h"
 
 namespace mendloft {

@@ -1,7 +1,5 @@
 #include "apps/mendloft/RestoreKit.h"
 
-#include "core/files/DiscfsAccess.h"
-#include "core/program/ProgramWide.h"
 #include "core/ui/AboutDialog.h"
 #include "shell/TerminationSignals.h"
 #include "shell/ui/StartPage.h"
@@ -9,8 +7,10 @@
 namespace mendloft {
 
 RestoreKit::RestoreKit(core::ProgramContext& context, QObject* parent)
-    : QObject(parent), context_(context), launcher_(prompt_),
-      eventLog_(shellState_, grids_, clock_, pump_), verifyReports_(context, gate_, grids_),
+    : QObject(parent), context_(context), discs_(discfs::DriveLetterMap::ofSystem()),
+      launcher_(prompt_), eventLog_(shellState_, grids_, clock_, pump_),
+      verifyReports_(context, gate_, grids_.verifyReport(),
+                     grids_.output(core::ActionPage::Backup)),
       discRecords_(QString(), QString()),
       sound_(core::QtCompletionSound::chimeFile(context.resourceFolder())),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
@@ -27,28 +27,27 @@ RestoreKit::RestoreKit(core::ProgramContext& context, QObject* parent)
                    }},
                   gate_, loadDiscDialog_),
       indexChooser_(nullptr, context.resourceFolder() + QStringLiteral("/icons")),
-      replacePrompt_(gate_, &window_),
-      restorePage_(
-          {context,
-           gate_,
-           shellState_,
-           recorderSets_,
-           actions_,
-           prompt_,
-           pump_,
-           &busy_,
-           folderPicker_,
-           jobName_,
-           findPrompt_,
-           drives_,
-           [this] { openDeviceSettingsDialog(); },
-           discPrompt_,
-           indexChooser_,
-           []() -> core::DiscAccess& { return core::machineDiscs(); },
-           {engine_, window_, eventLog_, grids_, discRecords_, sound_, clock_, replacePrompt_,
-            [this](int step) {
-                rules_.setWizardStep(step);
-            }}}),
+      replacePrompt_(gate_, &window_), restorePage_({context,
+                                                     gate_,
+                                                     shellState_,
+                                                     recorderSets_,
+                                                     actions_,
+                                                     prompt_,
+                                                     pump_,
+                                                     &busy_,
+                                                     folderPicker_,
+                                                     jobName_,
+                                                     findPrompt_,
+                                                     drives_,
+                                                     [this] { openDeviceSettingsDialog(); },
+                                                     discPrompt_,
+                                                     indexChooser_,
+                                                     discs_,
+                                                     {engine_, window_, eventLog_, grids_,
+                                                      discRecords_, sound_, clock_, replacePrompt_,
+                                                      [this](int step) {
+                                                          rules_.setWizardStep(step);
+                                                      }}}),
       restoreSteps_(restorePage_), restoreMenu_({restorePage_, launcher_, prompt_,
                                                  [this] { openDeviceSettingsDialog(); }, nullptr}),
       restoreSummary_(restorePage_),
@@ -71,8 +70,6 @@ RestoreKit::RestoreKit(core::ProgramContext& context, QObject* parent)
 RestoreKit::~RestoreKit() = default;
 
 void RestoreKit::load() {
-    // Drive paths "X:\..." read the discs in this machine's (and the emulated) drives.
-    core::installDiscAccess();
     rules_.loadWindow();
 }
 

@@ -8,9 +8,10 @@
 #include "apps/mendloft/KitWindowRules.h"
 #include "apps/mendloft/ui/KitWindow.h"
 #include "binding/EngineBinding.h"
-#include "core/grids/ActionEventLog.h"
-#include "core/grids/ActionGridCommands.h"
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionEventLog.h"
+#include "core/actionlists/ActionGridCommands.h"
+#include "core/actionlists/ActionGrids.h"
+#include "core/discs/DiscfsAccess.h"
 #include "core/grids/GridPrintExport.h"
 #include "core/program/ProgramContext.h"
 #include "core/program/RecorderSet.h"
@@ -84,6 +85,8 @@ private:
     core::UiGate gate_;
     core::ShellState shellState_;
     core::RecorderSets recorderSets_;
+    // The discs in this machine's (and the emulated) drives, which the restore page reads.
+    core::DiscfsAccess discs_;
 
     // The core's services and the restore page's action lists.
     core::WindowMinimumSize minimumSize_;

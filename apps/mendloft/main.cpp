@@ -3,7 +3,7 @@
 
 #include "apps/mendloft/KitStart.h"
 #include "apps/mendloft/RestoreKit.h"
-#include "core/files/DiscfsAccess.h"
+#include "core/discs/DiscfsAccess.h"
 #include "core/program/ProgramContext.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "shell/SingleInstance.h"

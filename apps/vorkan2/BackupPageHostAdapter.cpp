@@ -1,6 +1,6 @@
 #include "apps/vorkan2/BackupPageHostAdapter.h"
 
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/interfaces/ActionDrivers.h"
 #include "core/interfaces/MainView.h"
 #include "core/verify/VerifyReports.h"

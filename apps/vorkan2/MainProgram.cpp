@@ -1,8 +1,6 @@
 #include "apps/vorkan2/MainProgram.h"
-#include "core/program/ProgramWide.h"
 
 #include "core/files/ArchiveState.h"
-#include "core/files/DiscfsAccess.h"
 #include "core/program/ProgramWide.h"
 #include "core/system/ShellRegistration.h"
 #include "shell/CloseRules.h"
@@ -25,19 +23,23 @@ namespace {
 job::JobServices jobServices(const core::ProgramContext& context, core::UiGate& gate,
                              core::MessagePrompt& prompt, core::EventPump& pump,
                              job::BackupPageHost& host, job::DriveCheck& drives,
-                             job::FileDialogs& dialogs, job::ItemAdding& adding) {
-    return {context, gate, prompt, pump, host, drives, dialogs, adding};
+                             job::FileDialogs& dialogs, job::ItemAdding& adding,
+                             core::DiscAccess& discs) {
+    return {context, gate, prompt, pump, host, drives, dialogs, adding, discs};
 }
 
 } // namespace
 
 MainProgram::MainProgram(core::ProgramContext& context, shell::SingleInstance& instance,
                          QObject* parent)
-    : QObject(parent), context_(context), instance_(instance), launcher_(prompt_),
+    : QObject(parent), context_(context), instance_(instance),
+      discs_(discfs::DriveLetterMap::ofSystem()), launcher_(prompt_),
       eventLog_(shellState_, grids_, clock_, pump_),
       discRecords_(context.discLogFile(),
                    core::DiscRecords::backgroundPictureFile(context.resourceFolder())),
-      recentBackups_(context.recentBackupFile()), verifyReports_(context, gate_, grids_),
+      recentBackups_(context.recentBackupFile()),
+      verifyReports_(context, gate_, grids_.verifyReport(),
+                     grids_.output(core::ActionPage::Backup)),
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(gate_, grids_, verifyReports_, printExport_),
       sound_(core::QtCompletionSound::chimeFile(context.resourceFolder())), engine_(engineBinding_),
@@ -52,7 +54,7 @@ MainProgram::MainProgram(core::ProgramContext& context, shell::SingleInstance& i
                    }}),
       backupHost_(grids_, verifyReports_),
       job_(jobServices(context, gate_, prompt_, pump_, backupHost_, driveCheck_, fileDialogs_,
-                       jobWindows_)),
+                       jobWindows_, discs_)),
       estimate_(job_, jobWindows_), jobPage_(job_), jobOpener_(job_),
       recordCommands_(recentBackups_, discRecords_, printExport_, prompt_, jobOpener_),
       backupSteps_(job_, core::kInvalidNameChars, estimate_),
@@ -74,7 +76,7 @@ MainProgram::MainProgram(core::ProgramContext& context, shell::SingleInstance& i
            [this] { shell_->pages.openDeviceSettingsDialog(); },
            discPrompt_,
            indexChooser_,
-           []() -> core::DiscAccess& { return core::machineDiscs(); },
+           discs_,
            {engine_, window_, eventLog_, grids_, discRecords_, sound_, clock_, replacePrompt_,
             [this](int step) {
                 shell_->pages.setWizardStep(core::Wizard::Restore, step);
@@ -92,13 +94,18 @@ MainProgram::MainProgram(core::ProgramContext& context, shell::SingleInstance& i
                        shell_->pages.openDeviceSettingsDialog();
                    }},
                   gate_, loadDiscDialog_),
-      actions_({context, gate_, shellState_, recorderSets_, engine_, window_, eventLog_, pump_,
-                prompt_, grids_, discRecords_, verifyReports_, sound_, clock_, drives_, discPrompt_,
-                [this] { shell_->pages.openDeviceSettingsDialog(); }, &job_.job, &restoreSummary_},
-               {job_, dialogs_, launcher_, recentBackups_, [this] { return archive_.get(); },
-                [this] {
-                    shell_->pages.setWizardStep(core::Wizard::Backup, core::kEditStep);
-                }}),
+      actions_(
+          {context,        gate_,           shellState_,
+           recorderSets_,  engine_,         discs_,
+           window_,        eventLog_,       pump_,
+           prompt_,        grids_,          discRecords_,
+           verifyReports_, sound_,          clock_,
+           drives_,        discPrompt_,     [this] { shell_->pages.openDeviceSettingsDialog(); },
+           &job_.job,      &restoreSummary_},
+          {job_, dialogs_, launcher_, recentBackups_, [this] { return archive_.get(); },
+           [this] {
+               shell_->pages.setWizardStep(core::Wizard::Backup, core::kEditStep);
+           }}),
       dialogs_(context, launcher_, busy_, window_,
                context.resourceFolder() + QStringLiteral("/icons")) {
     // Every window of the program, its message boxes too, carries the program's icon.
@@ -161,8 +168,6 @@ void MainProgram::load() {
 }
 
 void MainProgram::loadSteps() {
-    // Drive paths "X:\..." read the discs in this machine's (and the emulated) drives.
-    core::installDiscAccess();
     core::registerShellEntries(context_, QCoreApplication::applicationFilePath(), launcher_);
     recentBackups_.loadRecentBackups(prompt_);
     discRecords_.loadDiscRecord(prompt_);
@@ -171,7 +176,7 @@ void MainProgram::loadSteps() {
     shell_->main.readInitData();
     drives_.readDeviceSettings();
     window_.setDeviceCaption(drives_.deviceCaption());
-    archive_ = std::make_unique<core::ArchiveState>(core::archiveStateFile(context_));
+    archive_ = std::make_unique<core::ArchiveState>(core::archiveStateFile(context_.dataFolder()));
 }
 
 void MainProgram::start() {

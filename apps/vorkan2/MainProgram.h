@@ -11,9 +11,10 @@
 #include "apps/vorkan2/RestoreJobName.h"
 #include "apps/vorkan2/ShellDriveCheck.h"
 #include "binding/EngineBinding.h"
-#include "core/grids/ActionEventLog.h"
-#include "core/grids/ActionGridCommands.h"
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionEventLog.h"
+#include "core/actionlists/ActionGridCommands.h"
+#include "core/actionlists/ActionGrids.h"
+#include "core/discs/DiscfsAccess.h"
 #include "core/grids/GridPrintExport.h"
 #include "core/program/ProgramContext.h"
 #include "core/program/RecorderSet.h"
@@ -114,6 +115,9 @@ private:
     core::ShellState shellState_;
     core::RecorderSets recorderSets_;
     shell::SingleInstance& instance_;
+    // The discs in this machine's (and the emulated) drives, which the job's items, the drives'
+    // actions and the restore page read.
+    core::DiscfsAccess discs_;
 
     // The core's services and lists; the lists outlive their views.
     core::WindowMinimumSize minimumSize_;

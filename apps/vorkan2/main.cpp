@@ -1,7 +1,7 @@
 // VORKAN2: the backup program. It has no command line; a second start ends at once.
 
 #include "apps/vorkan2/MainProgram.h"
-#include "core/files/DiscfsAccess.h"
+#include "core/discs/DiscfsAccess.h"
 #include "core/program/ProgramContext.h"
 #include "core/program/ProgramPaths.h"
 #include "shell/SingleInstance.h"

@@ -5,8 +5,8 @@
 //
 //   event_log_bench [lines]     (default 1000000; QT_QPA_PLATFORM=offscreen runs headless)
 
-#include "core/grids/ActionEventLog.h"
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionEventLog.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/grids/GridExport.h"
 #include "core/program/ShellState.h"
 #include "core/system/Clock.h"

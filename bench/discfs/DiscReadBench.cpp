@@ -13,9 +13,8 @@
 //   disc_read_bench [empty work folder]   (a release build; default: a new folder in /dev/shm,
 //                                          removed at the end; about 600 MiB)
 
-#include "core/files/DiscfsAccess.h"
-#include "core/files/FileHelpers.h"
-#include "core/program/ProgramWide.h"
+#include "core/discs/DiscPlace.h"
+#include "core/discs/DiscfsAccess.h"
 #include "emulator/EmulatedDrive.h"
 #include "emulator/Emulator.h"
 #include "engine/image/ImageProducer.h"
@@ -145,21 +144,23 @@ void fillSmallFiles(dw::ImageEngine& engine, const fs::path& sources, int count)
     }
 }
 
-QString discPath(char letter, const std::string& relative) {
-    return QString(QChar(letter)) + QStringLiteral(":\\") + QString::fromStdString(relative);
+core::DiscPlace discFile(char letter, const std::string& relative) {
+    return {QChar::fromLatin1(letter), u'\\' + QString::fromStdString(relative)};
 }
 
-// Verification: the file is there with its planned size.
-void verifyEach(char letter, int count) {
+// Verification: the file is there with its planned size, in one look-up as the backup's own
+// verification makes it.
+void verifyEach(core::DiscAccess& discs, char letter, int count) {
     for (int i = 0; i < count; ++i) {
-        const QString path = discPath(letter, "many\\" + fileName(i));
-        require(core::fileExists(path) &&
-                    core::fileSize64(path) == static_cast<std::int64_t>(kSmallFileBytes),
-                "verify " + path.toStdString());
+        const core::DiscPlace file = discFile(letter, "many\\" + fileName(i));
+        const std::optional<core::DiscEntry> entry = discs.entry(file.letter, file.pathOnDisc);
+        require(entry && !entry->isFolder &&
+                    entry->size == static_cast<std::int64_t>(kSmallFileBytes),
+                "verify " + file.text().toStdString());
     }
 }
 
-restore::FileLibrary unflushedLibrary() {
+restore::FileLibrary unflushedLibrary(core::DiscAccess& discs) {
     restore::FileCalls calls;
     calls.dataSync = [](int) {
         return 0;
@@ -167,16 +168,16 @@ restore::FileLibrary unflushedLibrary() {
     calls.folderSync = [](int) {
         return 0;
     };
-    return restore::FileLibrary(core::machineDiscs(), std::move(calls));
+    return restore::FileLibrary(discs, std::move(calls));
 }
 
-void copyEach(char letter, int count, int targetFolder) {
-    restore::FileLibrary files = unflushedLibrary();
+void copyEach(core::DiscAccess& discs, char letter, int count, int targetFolder) {
+    restore::FileLibrary files = unflushedLibrary(discs);
     for (int i = 0; i < count; ++i) {
-        const QString path = discPath(letter, "many\\" + fileName(i));
-        require(files.copyFileWithProgress(path, {targetFolder, "copy.dat"},
+        const core::DiscPlace file = discFile(letter, "many\\" + fileName(i));
+        require(files.copyFileWithProgress(file, {targetFolder, "copy.dat"},
                                            static_cast<std::int64_t>(kSmallFileBytes), {}) == 0,
-                "copy " + path.toStdString());
+                "copy " + file.text().toStdString());
     }
 }
 
@@ -184,12 +185,12 @@ std::string pieceName(int n) {
     return "big.00" + std::to_string(n);
 }
 
-void joinFromDisc(char letter, int targetFolder) {
-    restore::FileLibrary files = unflushedLibrary();
+void joinFromDisc(core::DiscAccess& discs, char letter, int targetFolder) {
+    restore::FileLibrary files = unflushedLibrary(discs);
     restore::JoinFile joined;
     require(files.createJoinFile({targetFolder, "joined"}, joined) == 0, "create the join file");
     for (int n = 1; n <= kPieces; ++n)
-        require(files.appendToJoinFile(discPath(letter, "pieces\\" + pieceName(n)), joined, {}) ==
+        require(files.appendToJoinFile(discFile(letter, "pieces\\" + pieceName(n)), joined, {}) ==
                     0,
                 "append " + pieceName(n));
     require(files.finishJoinFile(joined, static_cast<std::int64_t>(kPieces * kPieceBytes),
@@ -263,19 +264,19 @@ int run(const fs::path& work) {
 
     fs::remove_all(sources);
 
-    core::installMachineDiscs(std::make_shared<core::DiscfsAccess>(
-        discfs::DriveLetterMap::build({work / "no-sys", work / "no-dev"}, work / "emulator")));
+    core::DiscfsAccess discs(
+        discfs::DriveLetterMap::build({work / "no-sys", work / "no-dev"}, work / "emulator"));
 
-    printScaling("verify-style", bestInTurns([] { verifyEach('E', kSmallFolder); },
-                                             [] { verifyEach('F', kLargeFolder); }));
+    printScaling("verify-style", bestInTurns([&] { verifyEach(discs, 'E', kSmallFolder); },
+                                             [&] { verifyEach(discs, 'F', kLargeFolder); }));
 
     const base::UniqueFd targetFolder(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     require(targetFolder.valid(), "cannot open " + target.string());
     printScaling("restore-style",
-                 bestInTurns([&] { copyEach('E', kSmallFolder, targetFolder.get()); },
-                             [&] { copyEach('F', kLargeFolder, targetFolder.get()); }));
+                 bestInTurns([&] { copyEach(discs, 'E', kSmallFolder, targetFolder.get()); },
+                             [&] { copyEach(discs, 'F', kLargeFolder, targetFolder.get()); }));
 
-    const Best join = bestInTurns([&] { joinFromDisc('G', targetFolder.get()); },
+    const Best join = bestInTurns([&] { joinFromDisc(discs, 'G', targetFolder.get()); },
                                   [&] { catPieces(pieces, target / "cat"); });
     const double mib = static_cast<double>(kPieces * kPieceBytes) / (1 << 20);
     std::printf("join of %d pieces (%.0f MiB): from emulated discs %.0f MiB/s, cat of the "

@@ -21,7 +21,7 @@
 // default; give a folder on the file system restores go to) and removed at the end. Each
 // measurement runs three times, alternating; the best of each counts.
 
-#include "core/files/DiscAccess.h"
+#include "core/discs/DiscAccess.h"
 #include "restore/FileLibrary.h"
 #include "restore/ReplaceDecision.h"
 #include "restore/RestoreOptions.h"

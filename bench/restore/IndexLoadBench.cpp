@@ -20,7 +20,7 @@
 
 #include "base/LargePages.h"
 #include "bench/restore/QuietRestoreHosts.h"
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/interfaces/ActionDrivers.h"
 #include "core/interfaces/DriveServices.h"
 #include "core/records/DiscRecords.h"

@@ -2,7 +2,8 @@
 // The hosts a restore page needs and a bench never uses: no replace question is answered but
 // Skip, no action starts, no folder is picked, no drive is read, no disc is asked for.
 
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGrids.h"
+#include "core/discs/DiscAccess.h"
 #include "core/interfaces/ActionDrivers.h"
 #include "core/interfaces/DriveServices.h"
 #include "core/program/ProgramWide.h"
@@ -63,7 +64,7 @@ struct NoDiscPrompt final : drives::DiscPrompt {
 };
 struct NoIndexChooser final : restore::IndexChooserPrompt {
     void chooseIndex(const std::vector<job::FoundIndex>&,
-                     const std::function<void(const QString&)>&) override {}
+                     const std::function<void(const job::FoundIndex&)>&) override {}
 };
 
 inline double seconds(const QElapsedTimer& timer) {
@@ -90,7 +91,7 @@ struct QuietRestorePage {
                {},
                discPrompt,
                chooser,
-               []() -> core::DiscAccess& { return core::machineDiscs(); },
+               nativeOnly,
                {engine, window, eventLog, grids, discRecords, sound, clock, replacePrompt, [](int) {
                 }}}) {}
 
@@ -111,6 +112,7 @@ struct QuietRestorePage {
     core::CountingCompletionSound sound;
     core::FakeClock clock;
     NoReplacePrompt replacePrompt;
+    core::NoDiscAccess nativeOnly; // the index is this machine's file
     restore::RestorePageModel page;
 };
 

@@ -7,7 +7,7 @@
 //   restore_tree_bench [lines]   (default 1000000; QT_QPA_PLATFORM=offscreen runs headless)
 
 #include "bench/restore/QuietRestoreHosts.h"
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/interfaces/ActionDrivers.h"
 #include "core/interfaces/DriveServices.h"
 #include "core/records/DiscRecords.h"

@@ -1,7 +1,5 @@
 #include "ArchiveState.h"
 
-#include "core/program/ProgramContext.h"
-
 #include <QDateTime>
 #include <QFile>
 
@@ -202,8 +200,8 @@ bool ArchiveState::commit() {
     return false;
 }
 
-QString archiveStateFile(const ProgramContext& context) {
-    return context.dataFolder() + QStringLiteral("/ArchiveState.db");
+QString archiveStateFile(const QString& dataFolder) {
+    return dataFolder + QStringLiteral("/ArchiveState.db");
 }
 
 } // namespace core

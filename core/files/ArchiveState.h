@@ -24,8 +24,6 @@ struct sqlite3_stmt;
 
 namespace core {
 
-class ProgramContext;
-
 class ArchiveState {
 public:
     // Opens the store at `file`, creating it when missing. A file that is not a store
@@ -82,7 +80,7 @@ private:
     int pendingClears_ = 0;
 };
 
-// The store's file in the data folder.
-QString archiveStateFile(const ProgramContext& context);
+// The store's file in the program's data folder.
+QString archiveStateFile(const QString& dataFolder);
 
 } // namespace core

@@ -1,8 +1,5 @@
 #include "DriveInfo.h"
 
-#include "core/files/DiscAccess.h"
-#include "core/files/DriveLetterPath.h"
-#include "core/program/ProgramWide.h"
 #include "core/texts/SizeText.h"
 
 #include <QDir>
@@ -14,30 +11,11 @@
 
 namespace core {
 
-bool getVolumeInfo(const QString& path, QString& label, QString& fileSystem) {
-    label.clear();
-    fileSystem.clear();
-    const auto drive = DriveLetterPath::parse(path);
-    if (!drive)
-        return false;
-    const auto volume = machineDiscs().volumeInfo(drive->letter);
-    if (!volume)
-        return false;
-    label = volume->label;
-    fileSystem = volume->fileSystem;
-    return true;
-}
-
-void forgetDiscVolume(const QString& path) {
-    if (const auto drive = DriveLetterPath::parse(path))
-        machineDiscs().forgetVolume(drive->letter);
-}
-
 namespace {
 
 // The nearest existing folder or file at or above a native path; "" for anything else.
 QString nearestExisting(const QString& path) {
-    if (path.isEmpty() || DriveLetterPath::parse(path) || !path.startsWith(u'/'))
+    if (!path.startsWith(u'/'))
         return {};
     QString existing = QDir::cleanPath(path);
     while (!QFileInfo::exists(existing) && existing != QStringLiteral("/"))

@@ -1,6 +1,6 @@
 #pragma once
-// Drive information: the volume of the disc in a drive and the free space of the
-// file system that holds a native path.
+// The free space of the file system that holds a native path, and where it is mounted. (The
+// volume of the disc in a drive is the disc access's to tell: core/discs.)
 
 #include <QString>
 
@@ -8,20 +8,9 @@
 
 namespace core {
 
-// label and fileSystem are set to "" first. For a drive path ("X:", "X:\...") they
-// receive the disc's volume label and file system ("CDFS", or "UDF" when the disc
-// carries a UDF volume) through the installed DiscAccess, and the answer is true;
-// false when no readable disc is there or the path names no drive.
-bool getVolumeInfo(const QString& path, QString& label, QString& fileSystem);
-
-// Forgets what was read of the disc in the drive of a drive path ("X:", "X:\..."), so that
-// the next look-up reads the disc afresh, past what the system keeps of it: a session
-// written since, without the disc leaving the drive, shows then. Nothing for other paths.
-void forgetDiscVolume(const QString& path);
-
 // The bytes available to the user on the file system holding the native path (its
-// nearest existing folder when the path itself does not exist yet); 0 for an empty
-// path, a drive path or a failure.
+// nearest existing folder when the path itself does not exist yet); 0 for a path that does not
+// begin with "/" or a failure.
 std::int64_t driveFreeSpace(const QString& path);
 
 // Where the file system holding a native path is mounted (the top folder of that file

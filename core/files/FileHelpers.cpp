@@ -1,9 +1,5 @@
 #include "FileHelpers.h"
 
-#include "core/files/DiscAccess.h"
-#include "core/files/DriveLetterPath.h"
-#include "core/program/ProgramWide.h"
-
 #include <QFile>
 
 #include <cerrno>
@@ -35,10 +31,6 @@ std::optional<struct stat> statOf(const QString& path) {
     return st;
 }
 
-std::optional<DiscEntry> discEntry(const DriveLetterPath& path) {
-    return machineDiscs().entry(path.letter, path.pathOnDisc);
-}
-
 bool nameTaken(const QByteArray& path) {
     struct stat st {};
     return ::lstat(path.constData(), &st) == 0;
@@ -47,8 +39,6 @@ bool nameTaken(const QByteArray& path) {
 } // namespace
 
 bool fileExists(const QString& path) {
-    if (const auto disc = DriveLetterPath::parse(path))
-        return discEntry(*disc).has_value();
     return statOf(path).has_value();
 }
 
@@ -57,8 +47,6 @@ bool folderExists(const QString& path) {
 }
 
 bool isExistingDirectory(const QString& path) {
-    if (DriveLetterPath::parse(path))
-        return false;
     const auto st = statOf(path);
     return st && S_ISDIR(st->st_mode);
 }
@@ -68,7 +56,7 @@ bool isAbsoluteExistingDirectory(const QString& path) {
 }
 
 void deleteFile(const QString& path) {
-    if (DriveLetterPath::parse(path) || !fileExists(path))
+    if (!fileExists(path))
         return;
     const QByteArray name = *native(path); // fileExists refused a path holding a NUL
     struct stat st {};
@@ -77,8 +65,7 @@ void deleteFile(const QString& path) {
 }
 
 bool renameFile(const QString& oldPath, const QString& newPath) {
-    if (DriveLetterPath::parse(oldPath) || DriveLetterPath::parse(newPath) || oldPath.isEmpty() ||
-        newPath.isEmpty())
+    if (oldPath.isEmpty() || newPath.isEmpty())
         return false;
     const auto fromName = native(oldPath);
     const auto toName = native(newPath);
@@ -95,8 +82,6 @@ bool renameFile(const QString& oldPath, const QString& newPath) {
 }
 
 void makeFolder(const QString& path) {
-    if (DriveLetterPath::parse(path))
-        return;
     QString folder = path;
     if (folder.endsWith(u'/'))
         folder.chop(1);
@@ -106,19 +91,11 @@ void makeFolder(const QString& path) {
 }
 
 std::int64_t fileSize64(const QString& path) {
-    if (const auto disc = DriveLetterPath::parse(path)) {
-        const auto entry = discEntry(*disc);
-        return entry && !entry->isFolder ? entry->size : -1;
-    }
     const auto st = statOf(path);
     return st && !S_ISDIR(st->st_mode) ? static_cast<std::int64_t>(st->st_size) : -1;
 }
 
 bool isNotFolder(const QString& path) {
-    if (const auto disc = DriveLetterPath::parse(path)) {
-        const auto entry = discEntry(*disc);
-        return entry && !entry->isFolder;
-    }
     const auto st = statOf(path);
     return st && !S_ISDIR(st->st_mode);
 }
@@ -128,8 +105,6 @@ bool isSystemFile(const QString& path) {
 }
 
 void clearReadOnlyAttribute(const QString& path) {
-    if (DriveLetterPath::parse(path))
-        return;
     const auto st = statOf(path);
     if (st && (st->st_mode & S_IWUSR) == 0)
         ::chmod(native(path)->constData(), (st->st_mode & 07777) | S_IWUSR);

@@ -1,8 +1,7 @@
 #pragma once
-// Tests and operations on files and folders. Each takes a native path ("/...") or a
-// path on the disc in a drive ("X:\..."), which is answered through the installed
-// DiscAccess (discs are read-only: changes to them do nothing). None of them reports
-// a failure; each answers a neutral value instead.
+// Tests and operations on files and folders of this machine, each named by its native path
+// ("/..."); a disc in a drive is reached through its disc access (core/discs). None of them
+// reports a failure; each answers a neutral value instead.
 
 #include <QString>
 
@@ -14,11 +13,10 @@ namespace core {
 bool fileExists(const QString& path);
 
 // False for an empty path; else true when the path names an existing entry, a file too.
-// "X:" and "X:\" answer whether the drive holds a readable disc.
 bool folderExists(const QString& path);
 
-// True only for an existing folder at a native path (links to folders count); a file,
-// a drive path or anything missing is false.
+// True only for an existing folder (links to folders count); a file or anything missing is
+// false.
 bool isExistingDirectory(const QString& path);
 
 // The check for a restore target: an existing folder named by an absolute path. Every copy

@@ -1,8 +1,5 @@
 #include "FileTypeNames.h"
 
-#include "core/files/DiscAccess.h"
-#include "core/files/DriveLetterPath.h"
-#include "core/program/ProgramWide.h"
 #include "core/texts/PathParts.h"
 
 #include <QFileInfo>
@@ -26,13 +23,6 @@ QString registeredDescription(const QString& fileName) {
 } // namespace
 
 QString getFileTypeName(const QString& path) {
-    if (const auto drive = DriveLetterPath::parse(path)) {
-        const auto entry = machineDiscs().entry(drive->letter, drive->pathOnDisc);
-        if (!entry)
-            return {};
-        return entry->isFolder ? kFolderTypeName
-                               : typeNameForFileName(DiscPath.fileNamePart(drive->pathOnDisc));
-    }
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return {};

@@ -9,8 +9,7 @@ namespace core {
 inline const QString kFileWord = QStringLiteral("File");
 inline const QString kFolderTypeName = QStringLiteral("File Folder");
 
-// The type name of the file or folder at path (native, or "X:\..." on a disc);
-// "" when nothing is there.
+// The type name of the file or folder at a native path; "" when nothing is there.
 QString getFileTypeName(const QString& path);
 
 // The type name a file of this name would have, whether it exists or not: the

@@ -27,7 +27,7 @@ struct Recorder {
     // follows the letter and its colon, trimmed, is the name.
     static Recorder fromEntry(const QString& entry);
 
-    // "E:", as event lines, records and paths name the drive.
+    // "E:", as event lines and records name the drive.
     QString drive() const { return letter + QStringLiteral(":"); }
     // "E: name", as drive lists show a recorder.
     QString entry() const { return drive() + u' ' + name; }

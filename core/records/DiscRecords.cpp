@@ -1,6 +1,6 @@
 #include "core/records/DiscRecords.h"
 
-#include "core/grids/OutputGrid.h"
+#include "core/records/OutputGrid.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 // Discs in drives for tests: volumes, entries and file contents set up by the test, looked
 // up by letter and case-insensitive path like the disc reader.
 
-#include "core/files/DiscAccess.h"
+#include "core/discs/DiscAccess.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -32,8 +32,8 @@ public:
                                     std::span<char> out) override;
     // Its reads are this fake's reads by path, so an eject or a failure set up later counts.
     std::unique_ptr<DiscFile> open(QChar letter, const QString& pathOnDisc) override;
-    // Counted per drive letter.
-    void forgetVolume(QChar letter) override { ++forgotten[letter]; }
+    // Counted per drive letter (upper case).
+    void forgetVolume(QChar letter) override { ++forgotten[letter.toUpper()]; }
 
     QHash<QChar, int> forgotten;
 

@@ -1,7 +1,7 @@
 #include "core/texts/DateTexts.h"
 
-#include "core/program/ProgramWide.h"
 #include "core/texts/CompactTimestamp.h"
+#include "core/texts/DisplayLocale.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "SizeText.h"
 
-#include "core/program/ProgramWide.h"
+#include "core/texts/DisplayLocale.h"
 
 #include <QLocale>
 

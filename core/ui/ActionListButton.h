@@ -2,7 +2,7 @@
 // The print and export button of an action page's list ("&Events", "&Disc Record",
 // the verify report or "E&rror Record"), over ActionGridCommands.
 
-#include "core/grids/ActionGridCommands.h"
+#include "core/actionlists/ActionGridCommands.h"
 #include "core/ui/DropDownButton.h"
 
 namespace core {

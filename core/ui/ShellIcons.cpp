@@ -1,10 +1,6 @@
 #include "ShellIcons.h"
 
-#include "core/files/DiscAccess.h"
-#include "core/files/DriveLetterPath.h"
 #include "core/files/FileTypeNames.h"
-#include "core/program/ProgramWide.h"
-#include "core/texts/PathParts.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -29,15 +25,6 @@ struct Entry {
 // What the desktop knows of the path, or nothing when nothing is there.
 std::optional<Entry> entryAt(const QString& path) {
     const QMimeDatabase db;
-    if (const auto drive = DriveLetterPath::parse(path)) {
-        const auto entry = machineDiscs().entry(drive->letter, drive->pathOnDisc);
-        if (!entry)
-            return std::nullopt;
-        const QString name = DiscPath.fileNamePart(drive->pathOnDisc);
-        return Entry{entry->isFolder, name,
-                     entry->isFolder ? db.mimeTypeForName(QStringLiteral("inode/directory"))
-                                     : db.mimeTypeForFile(name, QMimeDatabase::MatchExtension)};
-    }
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return std::nullopt;
@@ -90,6 +77,11 @@ ShellFileLook showFileIconAndNames(const QString& path) {
         return {};
     return {pictureOf(entry->type, entry->isFolder, IconSize::Small), entry->name,
             typeNameOf(*entry)};
+}
+
+QPixmap showLargeIconForFileName(const QString& name) {
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    return pictureOf(type, false, IconSize::Large);
 }
 
 ShellFileLook getShellIconForName(const QString& name, int mode) {

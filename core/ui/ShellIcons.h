@@ -1,7 +1,7 @@
 #pragma once
 // File icons and names as the desktop shows them (MIME type and icon theme), drawn
-// into a picture for grids and dialogs. A path that does not exist gives a null
-// picture and empty names.
+// into a picture for grids and dialogs. Paths are native; a path that does not exist gives a
+// null picture and empty names. A file elsewhere (on a disc) is shown by its name.
 
 #include <QPixmap>
 #include <QString>
@@ -14,7 +14,7 @@ struct ShellFileLook {
     QString typeName;
 };
 
-// The small icon of the file or folder at path (native, or "X:\..." on a disc).
+// The small icon of the file or folder at path.
 QPixmap showSmallFileIcon(const QString& path);
 
 // The normal-size icon.
@@ -25,6 +25,9 @@ ShellFileLook showFileIconAndType(const QString& path);
 
 // The small icon, the display name and the type name.
 ShellFileLook showFileIconAndNames(const QString& path);
+
+// The normal-size icon of a file named `name`, by its extension; nothing is looked at.
+QPixmap showLargeIconForFileName(const QString& name);
 
 // The look of an item that need not exist: in mode 1 a file named after the last
 // component of name (after its last "\" or "/"), shown by its extension; in any other

@@ -1,9 +1,9 @@
 #include "core/verify/VerifyReports.h"
 
-#include "core/grids/ActionGrids.h"
 #include "core/program/ProgramContext.h"
 #include "core/program/ProgramWide.h"
 #include "core/program/UiGate.h"
+#include "core/records/OutputGrid.h"
 #include "core/texts/PathParts.h"
 #include "core/verify/VerifyReportFile.h"
 
@@ -19,12 +19,14 @@ const QString kCaption = QStringLiteral("&Verify Report");
 
 } // namespace
 
-VerifyReports::VerifyReports(const ProgramContext& context, const UiGate& gate, ActionGrids& grids,
+VerifyReports::VerifyReports(const ProgramContext& context, const UiGate& gate,
+                             VerifyReportGrid& report, const OutputGrid& backupOutput,
                              QObject* parent)
-    : QObject(parent), context_(context), gate_(gate), grids_(grids), caption_(kCaption) {}
+    : QObject(parent), context_(context), gate_(gate), report_(report), backupOutput_(backupOutput),
+      caption_(kCaption) {}
 
 VerifyReportGrid& VerifyReports::grid() {
-    return grids_.verifyReport();
+    return report_;
 }
 
 void VerifyReports::setCaption(const QString& caption) {
@@ -75,7 +77,7 @@ bool VerifyReports::saveVerifyReport(int n) {
 }
 
 void VerifyReports::showVerifyReport(int row) {
-    setCaptionForLabel(grids_.output(ActionPage::Backup).text(row, 5));
+    setCaptionForLabel(backupOutput_.text(row, 5));
     auto rows = VerifyReportFile::read(reportPath(row));
     if (!rows) {
         grid().clear();
@@ -91,7 +93,7 @@ void VerifyReports::showVerifyReport(int row) {
 void VerifyReports::outputRowOpened(int row) {
     if (gate_.actionBusy || gate_.taskInProgress)
         return;
-    if (grids_.output(ActionPage::Backup).rows() > 2 && row > 0)
+    if (backupOutput_.rows() > 2 && row > 0)
         showVerifyReport(row);
 }
 

@@ -9,7 +9,6 @@
 
 namespace core {
 
-class ActionGrids;
 class OutputGrid;
 class ProgramContext;
 class VerifyReportGrid;
@@ -19,8 +18,9 @@ class VerifyReports final : public QObject {
     Q_OBJECT
 
 public:
-    VerifyReports(const ProgramContext& context, const UiGate& gate, ActionGrids& grids,
-                  QObject* parent = nullptr);
+    // `report` is the backup page's error grid, `backupOutput` its output grid.
+    VerifyReports(const ProgramContext& context, const UiGate& gate, VerifyReportGrid& report,
+                  const OutputGrid& backupOutput, QObject* parent = nullptr);
 
     // The caption of the report's drop-down button: "&Verify Report", or
     // "&Verify Report - " and the volume label of the disc whose report is shown.
@@ -72,7 +72,8 @@ private:
 
     const ProgramContext& context_;
     const UiGate& gate_;
-    ActionGrids& grids_;
+    VerifyReportGrid& report_;
+    const OutputGrid& backupOutput_;
     QString caption_;
     bool onlyShowErrorFile_ = false;
     bool onlyShowErrorFileEnabled_ = true;

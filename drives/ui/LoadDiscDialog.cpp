@@ -236,7 +236,7 @@ void LoadDiscDialog::showController() {
 
     for (int row = 0; row < kLoadDiscRows; ++row) {
         const LoadDiscRow& drive = form.rows[static_cast<std::size_t>(row)];
-        grid_->item(row, 0)->setText(drive.drive);
+        grid_->item(row, 0)->setText(drive.drive());
         grid_->item(row, 1)->setText(drive.name);
         eject_[static_cast<std::size_t>(row)]->setVisible(drive.hasDrive());
         close_[static_cast<std::size_t>(row)]->setVisible(drive.hasDrive());

@@ -7,7 +7,7 @@
 namespace job {
 
 struct FoundIndex {
-    std::string drive;    // its letter and ":"
+    char letter = 0;      // its drive's letter
     std::string fileName; // as the listing reported it
     std::string id;       // job name, "(", stamp, "-", type letter, ")"
 

@@ -4,11 +4,9 @@
 
 namespace job {
 
-IndexSearchCollector::IndexSearchCollector(std::string drive,
-                                           std::vector<FoundIndex>& foundIndexList,
+IndexSearchCollector::IndexSearchCollector(char letter, std::vector<FoundIndex>& foundIndexList,
                                            PlanProgress& progress, RunFlags& flags)
-    : drive_(std::move(drive)), foundIndexList_(foundIndexList), progress_(progress),
-      flags_(flags) {}
+    : letter_(letter), foundIndexList_(foundIndexList), progress_(progress), flags_(flags) {}
 
 std::optional<std::string> IndexSearchCollector::indexId(std::string_view fileName) {
     if (base::codePointCount(fileName) <= 12)
@@ -33,7 +31,7 @@ ListControl IndexSearchCollector::onEntry(const ListedEntry& entry) {
     // A listing reports folders as well; only a file can be an index.
     if (!entry.excluded && !entry.folder) {
         if (std::optional<std::string> id = indexId(entry.name))
-            foundIndexList_.push_back({drive_, std::string(entry.name), std::move(*id)});
+            foundIndexList_.push_back({letter_, std::string(entry.name), std::move(*id)});
     }
     progress_.letEventsThrough();
     return flags_.stopRequested() ? ListControl::Abort : ListControl::Continue;

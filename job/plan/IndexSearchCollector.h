@@ -1,6 +1,6 @@
 #pragma once
 // The listing handler of the restore's index search: every backup index file found on a
-// drive adds its record (drive, file name and the index's job-and-stamp text) to the
+// drive adds its record (drive letter, file name and the index's job-and-stamp text) to the
 // found-index list; folders are passed over.
 
 #include "job/plan/FoundIndex.h"
@@ -17,9 +17,8 @@ namespace job {
 
 class IndexSearchCollector final : public ListSink {
 public:
-    // `drive`: the drive being searched, its letter and ":". Found entries are appended to
-    // `foundIndexList`.
-    IndexSearchCollector(std::string drive, std::vector<FoundIndex>& foundIndexList,
+    // `letter`: the drive being searched. Found entries are appended to `foundIndexList`.
+    IndexSearchCollector(char letter, std::vector<FoundIndex>& foundIndexList,
                          PlanProgress& progress, RunFlags& flags);
 
     ListControl onEntry(const ListedEntry& entry) override;
@@ -30,7 +29,7 @@ public:
     static std::optional<std::string> indexId(std::string_view fileName);
 
 private:
-    std::string drive_;
+    char letter_;
     std::vector<FoundIndex>& foundIndexList_;
     PlanProgress& progress_;
     RunFlags& flags_;

@@ -17,14 +17,18 @@ QPixmap ContentsLookProxy::iconOf(const QModelIndex& index) const {
     const bool missing = index.data(ContentsTableModel::MissingSourceRole).toBool();
     const int kind = index.data(ContentsTableModel::ItemKindRole).toInt();
     const QString name = index.data(Qt::DisplayRole).toString();
-    const QString key = missing ? QStringLiteral("?%1/").arg(kind) + name
-                                : index.data(ContentsTableModel::SourcePathRole).toString();
+    const QString source = index.data(ContentsTableModel::SourcePathRole).toString();
+    const QString key = missing ? QStringLiteral("?%1/").arg(kind) + name : source;
     if (const auto known = icons_.constFind(key); known != icons_.constEnd())
         return *known;
-    const QPixmap icon =
-        missing
-            ? core::getShellIconForName(name, kind).picture
-            : core::showSmallFileIcon(index.data(ContentsTableModel::SourcePathRole).toString());
+    QPixmap icon;
+    if (missing)
+        icon = core::getShellIconForName(name, kind).picture;
+    else if (index.data(ContentsTableModel::SourceOnDiscRole).toBool())
+        // An entry on a disc looks as its name and kind make it look.
+        icon = core::getShellIconForName(source, kind).picture;
+    else
+        icon = core::showSmallFileIcon(source);
     icons_.insert(key, icon);
     return icon;
 }

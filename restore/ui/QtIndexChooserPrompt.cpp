@@ -4,8 +4,9 @@
 
 namespace restore::ui {
 
-void QtIndexChooserPrompt::chooseIndex(const std::vector<job::FoundIndex>& found,
-                                       const std::function<void(const QString& path)>& readIndex) {
+void QtIndexChooserPrompt::chooseIndex(
+    const std::vector<job::FoundIndex>& found,
+    const std::function<void(const job::FoundIndex& index)>& readIndex) {
     IndexChoice choice(found, readIndex);
     IndexChooserDialog dialog(choice, iconFolder_, owner_);
     dialog.exec();

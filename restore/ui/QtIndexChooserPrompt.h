@@ -14,7 +14,7 @@ public:
         : owner_(owner), iconFolder_(std::move(iconFolder)) {}
 
     void chooseIndex(const std::vector<job::FoundIndex>& found,
-                     const std::function<void(const QString& path)>& readIndex) override;
+                     const std::function<void(const job::FoundIndex& index)>& readIndex) override;
 
 private:
     QPointer<QWidget> owner_;

@@ -2,6 +2,7 @@
 
 #include "core/program/FlagGuard.h"
 #include "core/program/UiGate.h"
+#include "core/texts/PathParts.h"
 #include "core/texts/SizeText.h"
 #include "core/ui/DialogPlacement.h"
 #include "core/ui/ShellIcons.h"
@@ -28,6 +29,14 @@ QLabel* namedLabel(const QString& text, const QString& name) {
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+// A file on this machine as the desktop shows it; the backup disc's file, which was opened just
+// before the question, by its name.
+QPixmap iconOf(const core::SourcePlace& file) {
+    if (const auto* disc = std::get_if<core::DiscPlace>(&file))
+        return core::showLargeIconForFileName(core::DiscPath.fileNamePart(disc->pathOnDisc));
+    return core::showLargeFileIcon(std::get<QString>(file));
 }
 
 } // namespace
@@ -82,7 +91,7 @@ QWidget* ReplaceDialog::side(int index, const QString& question, const ReplaceSi
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 4, 0, 4);
     auto* icon = namedLabel(QString(), QStringLiteral("PIMG") + n);
-    icon->setPixmap(core::showLargeFileIcon(file.iconPath));
+    icon->setPixmap(iconOf(file.iconFile));
     grid->addWidget(namedLabel(question, QStringLiteral("LB") + n), 0, 0, 1, 2);
     grid->addWidget(icon, 1, 0, 2, 1, Qt::AlignTop);
     grid->addWidget(namedLabel(core::formatByteSize(true, file.size), QStringLiteral("SZ") + n), 1,

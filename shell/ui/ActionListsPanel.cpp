@@ -1,7 +1,7 @@
 #include "shell/ui/ActionListsPanel.h"
 
-#include "core/grids/ActionGridCommands.h"
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGridCommands.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/system/BusyPointer.h"
 #include "core/ui/ActionListButton.h"
 #include "core/ui/GridView.h"

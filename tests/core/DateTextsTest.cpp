@@ -1,6 +1,6 @@
 #include "core/texts/DateTexts.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST(FileDateString, ShortDateAndTimeWithoutSecondsFromTheDigits) {
         {QLocale(QLocale::English, QLocale::UnitedKingdom), "20240102030405", "02/01/2024 03:04"},
     };
     for (const Case& c : cases) {
-        core::ScopedMachineDiscs hosts(nullptr, c.locale);
+        core::ScopedDisplayLocale hosts(c.locale);
         const QString text = core::fileDateText(QString::fromLatin1(c.stamp));
         // Qt versions differ in the blank before AM/PM; compare with plain blanks.
         EXPECT_EQ(QString(text).replace(QChar(0x202f), u' '),
@@ -31,7 +31,7 @@ TEST(FileDateString, ShortDateAndTimeWithoutSecondsFromTheDigits) {
 }
 
 TEST(FileDateString, NothingForAStampThatIsNotAMoment) {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     for (const char* stamp : {"", "2024", "2024122314055", "20241323140559", "20240230000000",
                               "2024122314055x", "20241223240000"})
         EXPECT_TRUE(core::fileDateText(QString::fromLatin1(stamp)).isEmpty()) << stamp;

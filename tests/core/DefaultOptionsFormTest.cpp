@@ -2,8 +2,8 @@
 // read back, reset to the factory values, and saved and read again through the file.
 
 #include "core/settings/DefaultOptionsForm.h"
+#include "core/program/InitData.h"
 #include "core/settings/IniFile.h"
-#include "core/settings/InitData.h"
 #include "core/settings/WindowPlacement.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/ScopedEnvironment.h"

@@ -1,13 +1,10 @@
-// The helpers' drive paths "X:\..." answered from discs in emulated drives through the disc
-// reader, as the programs install it at start.
+// Places on discs in emulated drives ("X:\..." read once) looked up through the disc reader, as
+// the programs' roots own it.
 
-#include "core/files/DiscfsAccess.h"
-#include "core/files/DriveInfo.h"
-#include "core/files/FileHelpers.h"
-#include "core/program/ProgramWide.h"
+#include "core/discs/DiscfsAccess.h"
+#include "core/discs/SourcePlace.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedEnvironment.h"
-#include "core/testing/ScopedMachineDiscs.h"
 #include "emulator/Emulator.h"
 #include "tests/support/TempDir.h"
 
@@ -61,26 +58,26 @@ protected:
     std::unique_ptr<emu::EmulatedDrive> drive;
 };
 
-TEST_F(DiscfsAccessTest, InstalledAtStartItReadsTheEmulatedDrives) {
+TEST_F(DiscfsAccessTest, OverTheSystemsDrivesItReadsTheEmulatedDrives) {
     insertDisc(QStringLiteral("Backup #1"));
-    const core::ScopedMachineDiscs hosts;
-    const QLocale testLocale = core::displayLocale();
     const core::ScopedEnvironment emulator(emu::kEmulatorEnvironmentVariable,
                                            QByteArray::fromStdString((dir / "emulator").string()));
-    core::installDiscAccess();
-    EXPECT_EQ(core::displayLocale(), testLocale) << "the locale stays";
+    DiscfsAccess discs(discfs::DriveLetterMap::ofSystem());
 
-    QString label, fileSystem;
-    ASSERT_TRUE(core::getVolumeInfo(QStringLiteral("E:"), label, fileSystem));
-    EXPECT_EQ(label, QStringLiteral("Backup #1"));
-    EXPECT_EQ(fileSystem, QStringLiteral("CDFS"));
-    EXPECT_TRUE(core::folderExists(QStringLiteral("e:\\")));
-    EXPECT_EQ(core::fileSize64(QStringLiteral("E:\\PHOTOS\\A.JPG")), 123'456);
+    const auto volume = discs.volumeInfo(u'E');
+    ASSERT_TRUE(volume);
+    EXPECT_EQ(volume->label, QStringLiteral("Backup #1"));
+    EXPECT_EQ(volume->fileSystem, QStringLiteral("CDFS"));
+    EXPECT_TRUE(core::entryAt(core::sourcePlaceOf(QStringLiteral("e:\\")), discs));
+    const auto file =
+        core::entryAt(core::sourcePlaceOf(QStringLiteral("E:\\PHOTOS\\A.JPG")), discs);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->size, 123'456);
 }
 
 TEST_F(DiscfsAccessTest, DrivePathsAreLookedUpOnTheDisc) {
     insertDisc(QStringLiteral("Backup #1"));
-    const core::ScopedMachineDiscs hosts(access());
+    const auto discs = access();
     struct Case {
         const char* path;
         bool exists;
@@ -102,15 +99,13 @@ TEST_F(DiscfsAccessTest, DrivePathsAreLookedUpOnTheDisc) {
         {"F:", false, -1},
     };
     for (const Case& c : cases) {
-        const QString path = QString::fromUtf8(c.path);
-        EXPECT_EQ(core::fileExists(path), c.exists) << c.path;
-        EXPECT_EQ(core::folderExists(path), c.exists) << c.path;
-        EXPECT_EQ(core::fileSize64(path), c.size) << c.path;
-        EXPECT_EQ(core::isNotFolder(path), c.size >= 0) << c.path;
+        const core::SourcePlace place = core::sourcePlaceOf(QString::fromUtf8(c.path));
+        ASSERT_TRUE(std::holds_alternative<core::DiscPlace>(place)) << c.path;
+        const auto found = core::entryAt(place, *discs);
+        EXPECT_EQ(found.has_value(), c.exists) << c.path;
+        EXPECT_EQ(found && !found->isFolder ? found->size : -1, c.size) << c.path;
     }
-    QString label = QStringLiteral("old"), fileSystem = QStringLiteral("old");
-    EXPECT_FALSE(core::getVolumeInfo(QStringLiteral("F:"), label, fileSystem));
-    EXPECT_TRUE(label.isEmpty() && fileSystem.isEmpty());
+    EXPECT_FALSE(discs->volumeInfo(u'F'));
 }
 
 TEST_F(DiscfsAccessTest, FoldersAreListedAndFilesReadByOffset) {
@@ -182,21 +177,21 @@ TEST_F(DiscfsAccessTest, AnOpenedFileReadsTheBytesOfItsPathUntilTheDiscChanges) 
 
 TEST_F(DiscfsAccessTest, AnotherDiscInTheDriveIsSeen) {
     insertDisc(QStringLiteral("Backup #1"));
-    const core::ScopedMachineDiscs hosts(access());
-    QString label, fileSystem;
-    ASSERT_TRUE(core::getVolumeInfo(QStringLiteral("E:\\"), label, fileSystem));
-    EXPECT_EQ(label, QStringLiteral("Backup #1"));
+    const auto discs = access();
+    ASSERT_TRUE(discs->volumeInfo(u'E'));
+    EXPECT_EQ(discs->volumeInfo(u'E')->label, QStringLiteral("Backup #1"));
 
     drive->openTray();
-    EXPECT_FALSE(core::getVolumeInfo(QStringLiteral("E:\\"), label, fileSystem));
-    EXPECT_FALSE(core::folderExists(QStringLiteral("E:\\")));
-    EXPECT_FALSE(core::fileExists(QStringLiteral("E:\\Makefile")));
+    EXPECT_FALSE(discs->volumeInfo(u'E'));
+    EXPECT_FALSE(discs->entry(u'E', QStringLiteral("\\")));
+    EXPECT_FALSE(discs->entry(u'E', QStringLiteral("\\Makefile")));
 
     insertDisc(QStringLiteral("Backup #2"), {QStringLiteral("-udf")});
-    ASSERT_TRUE(core::getVolumeInfo(QStringLiteral("E:\\"), label, fileSystem));
-    EXPECT_EQ(label, QStringLiteral("Backup #2"));
-    EXPECT_EQ(fileSystem, QStringLiteral("UDF"));
-    EXPECT_TRUE(core::fileExists(QStringLiteral("E:\\Makefile")));
+    const auto volume = discs->volumeInfo(u'e');
+    ASSERT_TRUE(volume) << "a drive's letter in either case";
+    EXPECT_EQ(volume->label, QStringLiteral("Backup #2"));
+    EXPECT_EQ(volume->fileSystem, QStringLiteral("UDF"));
+    EXPECT_TRUE(discs->entry(u'E', QStringLiteral("\\Makefile")));
 }
 
 TEST(UsersEmulatedRecorders, AreUsedWhenTheVariableIsNotSet) {

@@ -1,32 +1,12 @@
 #include "core/files/DriveInfo.h"
-#include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(GetVolumeInfo, ReadsTheDiscInTheDrive) {
-    auto discs = std::make_shared<core::FakeDiscAccess>();
-    discs->insertDisc(u'E', {QStringLiteral("Backup #2"), QStringLiteral("UDF")});
-    core::ScopedMachineDiscs hosts(discs);
-
-    QString label = QStringLiteral("stale");
-    QString fileSystem = QStringLiteral("stale");
-    for (const char* path : {"E:", "E:\\", "e:\\Photos\\a.jpg"}) {
-        EXPECT_TRUE(core::getVolumeInfo(QString::fromLatin1(path), label, fileSystem)) << path;
-        EXPECT_EQ(label, QStringLiteral("Backup #2"));
-        EXPECT_EQ(fileSystem, QStringLiteral("UDF"));
-    }
-    for (const char* path : {"F:\\", "/media/cdrom", ""}) {
-        label = fileSystem = QStringLiteral("stale");
-        EXPECT_FALSE(core::getVolumeInfo(QString::fromLatin1(path), label, fileSystem)) << path;
-        EXPECT_TRUE(label.isEmpty() && fileSystem.isEmpty()) << path;
-    }
-}
 
 TEST(DriveFreeSpace, OfTheFileSystemHoldingANativePath) {
     QTemporaryDir dir;
@@ -40,7 +20,7 @@ TEST(DriveFreeSpace, OfTheFileSystemHoldingANativePath) {
 } // namespace
 
 TEST(FreeSpaceInDriveText, NamesTheMountPointInPlaceOfADriveLetter) {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     QTemporaryDir dir;
     const QString mount = core::mountPointOf(dir.path());
     ASSERT_FALSE(mount.isEmpty());

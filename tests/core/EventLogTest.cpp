@@ -1,5 +1,5 @@
-#include "core/grids/ActionEventLog.h"
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionEventLog.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/program/ActionRun.h"
 #include "core/program/ShellState.h"
 #include "core/testing/FakeClock.h"

@@ -1,7 +1,5 @@
 #include "core/files/FileHelpers.h"
-#include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedMachineDiscs.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +28,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    core::ScopedMachineDiscs hosts;
 };
 
 TEST_F(FileHelpersTest, ExistenceOfNativePaths) {
@@ -126,29 +123,8 @@ TEST_F(FileHelpersTest, ClearReadOnlyGivesTheOwnerWritePermissionBack) {
     core::clearReadOnlyAttribute(dir.filePath(QStringLiteral("missing")));
 }
 
-TEST_F(FileHelpersTest, DrivePathsAreAnsweredByTheDiscInTheDrive) {
-    auto discs = std::make_shared<core::FakeDiscAccess>();
-    discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
-    discs->addEntry(u'E', QStringLiteral("\\Photos"), {true, 0});
-    discs->addEntry(u'E', QStringLiteral("\\Photos\\a.jpg"), {false, 123456});
-    core::ScopedMachineDiscs withDisc(discs);
-
-    EXPECT_TRUE(core::fileExists(QStringLiteral("E:\\photos\\A.JPG")));
-    EXPECT_EQ(core::fileSize64(QStringLiteral("e:\\Photos\\a.jpg")), 123456);
-    EXPECT_TRUE(core::isNotFolder(QStringLiteral("E:\\Photos\\a.jpg")));
-    EXPECT_FALSE(core::isNotFolder(QStringLiteral("E:\\Photos")));
-    EXPECT_EQ(core::fileSize64(QStringLiteral("E:\\Photos")), -1);
-    EXPECT_TRUE(core::folderExists(QStringLiteral("E:")));
-    EXPECT_TRUE(core::folderExists(QStringLiteral("E:\\")));
-    EXPECT_FALSE(core::folderExists(QStringLiteral("F:")));
-    EXPECT_FALSE(core::fileExists(QStringLiteral("E:\\Photos\\b.jpg")));
-    EXPECT_FALSE(
-        core::renameFile(QStringLiteral("E:\\Photos\\a.jpg"), QStringLiteral("E:\\b.jpg")));
-    core::deleteFile(QStringLiteral("E:\\Photos\\a.jpg"));
-    EXPECT_TRUE(core::fileExists(QStringLiteral("E:\\Photos\\a.jpg")));
-}
-
-TEST_F(FileHelpersTest, WithoutADiscReaderNoDriveHoldsAnything) {
+// The helpers take native paths: a disc is reached through its disc access alone.
+TEST_F(FileHelpersTest, DrivePathsAreNoneOfThisMachinesFiles) {
     EXPECT_FALSE(core::folderExists(QStringLiteral("D:\\")));
     EXPECT_FALSE(core::fileExists(QStringLiteral("D:\\_VORKAN{x}.bdx")));
     EXPECT_EQ(core::fileSize64(QStringLiteral("D:\\a")), -1);

@@ -1,7 +1,5 @@
 #include "core/files/FileTypeNames.h"
-#include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedMachineDiscs.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,18 +33,6 @@ TEST(GetFileTypeName, OfFilesFoldersAndNothing) {
     EXPECT_EQ(core::getFileTypeName(QString()), QString());
     EXPECT_EQ(core::typeNameForFileName(QStringLiteral("data.qqzz")), QStringLiteral("QQZZ File"));
     EXPECT_FALSE(core::typeNameForFileName(QStringLiteral("song.mp3")).isEmpty());
-}
-
-TEST(GetFileTypeName, OfEntriesOnADisc) {
-    auto discs = std::make_shared<core::FakeDiscAccess>();
-    discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
-    discs->addEntry(u'E', QStringLiteral("\\Docs"), {true, 0});
-    discs->addEntry(u'E', QStringLiteral("\\Docs\\old.qqzz"), {false, 10});
-    core::ScopedMachineDiscs hosts(discs);
-    EXPECT_EQ(core::getFileTypeName(QStringLiteral("E:\\Docs")), QStringLiteral("File Folder"));
-    EXPECT_EQ(core::getFileTypeName(QStringLiteral("E:\\Docs\\old.qqzz")),
-              QStringLiteral("QQZZ File"));
-    EXPECT_EQ(core::getFileTypeName(QStringLiteral("E:\\Docs\\none")), QString());
 }
 
 } // namespace

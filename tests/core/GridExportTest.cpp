@@ -1,6 +1,6 @@
 #include "core/grids/GridExport.h"
-#include "core/grids/ActionGridCommands.h"
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGridCommands.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/grids/GridPrintExport.h"
 #include "core/program/ProgramContext.h"
 #include "core/program/UiGate.h"
@@ -9,7 +9,7 @@
 #include "core/testing/FakeClock.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/RecordingGridPrinter.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "core/testing/ScriptedExportFilePicker.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "core/verify/VerifyReports.h"
@@ -29,7 +29,7 @@ using core::ActionPage;
 using coretest::readBytes;
 
 struct Export : ::testing::Test {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     QTemporaryDir dir;
     core::ProgramContext context;
     core::UiGate gate;
@@ -65,7 +65,8 @@ TEST_F(Export, HiddenColumnsAndEmptyCellsAreLeftOut) {
 }
 
 TEST_F(Export, AVerifyReportListingErrorFilesOnlyLeavesOutThePassedRows) {
-    core::VerifyReports reports(context, gate, grids);
+    core::VerifyReports reports(context, gate, grids.verifyReport(),
+                                grids.output(core::ActionPage::Backup));
     reports.addVerifyResultRow(2, "\\a.txt", "PASS", "/s/a.txt");
     reports.addVerifyResultRow(2, "\\b.txt", "Size error", "/s/b.txt");
     reports.showOnlyFailedFiles(true);
@@ -135,7 +136,8 @@ TEST_F(Export, APrintIsTitledWithTheTimeAndPortraitWithTheMargins) {
 }
 
 struct PageButtons : Export {
-    core::VerifyReports reports{context, gate, grids};
+    core::VerifyReports reports{context, gate, grids.verifyReport(),
+                                grids.output(core::ActionPage::Backup)};
     core::ActionGridCommands commands{gate, grids, reports, printExport};
 };
 

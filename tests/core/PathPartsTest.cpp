@@ -1,5 +1,4 @@
 #include "core/texts/PathParts.h"
-#include "core/files/DriveLetterPath.h"
 #include "core/testing/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -77,32 +76,6 @@ TEST(NativePath, SplitsOnSlashesOnly) {
     EXPECT_EQ(NativePath.pathDepth(QStringLiteral("/home/")), 1);
     EXPECT_EQ(NativePath.pathDepth(QStringLiteral("a\\b\\c")), -1);
     EXPECT_EQ(NativePath.extensionPart(QStringLiteral("/x/movie.iso")), QStringLiteral(".iso"));
-}
-
-TEST(DriveLetterPath, RecognisesOnlyTheDriveForms) {
-    struct DriveCase {
-        const char* path;
-        bool isDrive;
-        char16_t letter;
-        const char* onDisc;
-    } cases[] = {
-        {"E:", true, u'E', "\\"},
-        {"e:\\", true, u'E', "\\"},
-        {"E:\\Photos\\a.jpg", true, u'E', "\\Photos\\a.jpg"},
-        {"/home/u", false, 0, ""},
-        {"E:relative", false, 0, ""},
-        {"1:\\x", false, 0, ""},
-        {"E", false, 0, ""},
-        {"", false, 0, ""},
-    };
-    for (const auto& c : cases) {
-        const auto parsed = core::DriveLetterPath::parse(QString::fromUtf8(c.path));
-        ASSERT_EQ(parsed.has_value(), c.isDrive) << c.path;
-        if (parsed) {
-            EXPECT_EQ(parsed->letter, QChar(c.letter)) << c.path;
-            EXPECT_EQ(parsed->pathOnDisc, QString::fromUtf8(c.onDisc)) << c.path;
-        }
-    }
 }
 
 } // namespace

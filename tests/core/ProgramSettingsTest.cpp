@@ -1,6 +1,6 @@
 #include "core/settings/ProgramSettings.h"
+#include "core/program/InitData.h"
 #include "core/settings/IniFile.h"
-#include "core/settings/InitData.h"
 #include "core/settings/WindowPlacement.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"

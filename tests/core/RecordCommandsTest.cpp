@@ -9,7 +9,7 @@
 #include "core/testing/QtPrinters.h"
 #include "core/testing/RecordingGridPrinter.h"
 #include "core/testing/RecordingJobFileOpener.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "core/testing/ScriptedExportFilePicker.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 
@@ -25,7 +25,7 @@ using core::MessageAnswer;
 using core::RecordCommands;
 
 struct StartPageRecords : ::testing::Test {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     QTemporaryDir dir;
     QString discLog = dir.filePath(QStringLiteral("DiscLog.dat"));
     QString recentFile = dir.filePath(QStringLiteral("RecentBackup.dat"));

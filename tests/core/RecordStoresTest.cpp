@@ -1,10 +1,10 @@
 #include "core/gridfile/GridFile.h"
-#include "core/grids/OutputGrid.h"
 #include "core/records/DiscRecords.h"
+#include "core/records/OutputGrid.h"
 #include "core/records/RecentBackups.h"
 #include "core/records/RecordFile.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "tests/core/FileBytes.h"
 #include "tests/support/CraftedGridFile.h"
@@ -85,7 +85,7 @@ bool setImmutable(const QString& folder, bool immutable) {
 }
 
 struct RecordStores : ::testing::Test {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     QTemporaryDir dir;
     core::ScriptedMessagePrompt prompt;
     QString discLog = dir.filePath(QStringLiteral("DiscLog.dat"));

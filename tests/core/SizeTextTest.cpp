@@ -1,13 +1,13 @@
 #include "core/texts/SizeText.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(FormatByteSize, KilobytesAndUnits) {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     struct Case {
         std::int64_t bytes;
         const char* kilobytes;
@@ -44,18 +44,18 @@ TEST(FormatByteSize, KilobytesAndUnits) {
 }
 
 TEST(FormatByteSize, FollowsTheInstalledLocale) {
-    core::ScopedMachineDiscs hosts(nullptr, QLocale(QLocale::German, QLocale::Germany));
+    core::ScopedDisplayLocale hosts(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(core::formatByteSize(false, 1264640), QStringLiteral("1.235 KB"));
     EXPECT_EQ(core::formatByteSize(true, 4689297408), QStringLiteral("4,4 GB"));
     EXPECT_EQ(core::formatByteSize(true, 1073741823), QStringLiteral("1,0 GB"));
 
     // The C locale groups digits too, although it omits them by default.
-    core::ScopedMachineDiscs cHosts(nullptr, QLocale::c());
+    core::ScopedDisplayLocale cHosts(QLocale::c());
     EXPECT_EQ(core::formatByteSize(false, 1264640), QStringLiteral("1,235 KB"));
 }
 
 TEST(FormatByteSize, ACountOfZeroOrLessIsZeroKilobytes) {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     EXPECT_EQ(core::formatByteSize(true, 0), QStringLiteral("0 KB"));
     EXPECT_EQ(core::formatByteSize(false, -5), QStringLiteral("0 KB"));
     EXPECT_EQ(core::formatByteSize(false, 2048), QStringLiteral("2 KB"));

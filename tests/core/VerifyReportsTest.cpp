@@ -1,5 +1,5 @@
 #include "core/verify/VerifyReports.h"
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/program/ProgramContext.h"
 #include "core/program/ProgramWide.h"
 #include "core/program/UiGate.h"
@@ -46,7 +46,8 @@ struct VerifyReportsFixture : ::testing::Test {
     core::ProgramContext context;
     core::UiGate gate;
     core::ActionGrids grids;
-    core::VerifyReports reports{context, gate, grids};
+    core::VerifyReports reports{context, gate, grids.verifyReport(),
+                                grids.output(core::ActionPage::Backup)};
 };
 
 TEST_F(VerifyReportsFixture, TheIndexAndTheInstallerOfDiscOneAreNamedInTheirFirstRows) {

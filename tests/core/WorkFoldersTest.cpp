@@ -1,4 +1,4 @@
-#include "core/files/WorkFolders.h"
+#include "core/program/WorkFolders.h"
 #include "core/program/ProgramPaths.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/QtPrinters.h"

@@ -3,14 +3,14 @@
 // the window does not show.
 
 #include "drives/ActionSummary.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/files/DriveInfo.h"
-#include "core/grids/ActionGrids.h"
 #include "core/grids/EventGrid.h"
 #include "core/program/ProgramWide.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingMainView.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/TestProgramState.h"
 #include "core/verify/VerifyReports.h"
@@ -89,7 +89,8 @@ protected:
     QStringList windowLog;
     core::RecordingMainView view{windowLog, state.shell};
     core::ActionGrids grids;
-    core::VerifyReports verifyReports{state.context, state.gate, grids};
+    core::VerifyReports verifyReports{state.context, state.gate, grids.verifyReport(),
+                                      grids.output(core::ActionPage::Backup)};
     core::RecordingEventLog eventLog{&state.shell};
     core::ScriptedEventPump pump;
     job::BackupJob job;
@@ -226,7 +227,7 @@ TEST_F(ActionSummaryTest, AJobWithoutANameHasNoJobLine) {
 }
 
 TEST_F(ActionSummaryTest, TheRestoreSummaryListsTheOptionsTheSelectionAndTheTarget) {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     testsupport::TempDir dir;
     restorePage.checked = 3;
     restorePage.files = 2;

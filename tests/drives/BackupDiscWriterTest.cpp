@@ -59,8 +59,8 @@ protected:
     job::FakeDriveCheck driveCheck{state.gate};
     job::ScriptedFileDialogs fileDialogs;
     job::RecordingItemAdding adding{state.gate};
-    job::JobModule module{
-        {state.context, state.gate, prompt, pump, pageHost, driveCheck, fileDialogs, adding}};
+    job::JobModule module{{state.context, state.gate, prompt, pump, pageHost, driveCheck,
+                           fileDialogs, adding, *discs}};
     drives::BackupRun run;
     core::ActionRun actionRun{eventLog};
     core::RunningAction running{actionRun};

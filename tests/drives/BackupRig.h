@@ -10,13 +10,12 @@
 #include "core/testing/ContextPaths.h"
 
 #include "core/files/ArchiveState.h"
-#include "core/files/DiscfsAccess.h"
 #include "core/interfaces/CoreDialogs.h"
 #include "core/program/ActionRun.h"
 #include "core/program/FlagGuard.h"
 #include "core/records/RecentBackups.h"
 #include "core/testing/RecordingLauncher.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "drives/BackupAction.h"
 #include "emulator/MediumState.h"
 #include "job/ContentsRowFill.h"
@@ -94,7 +93,9 @@ class BackupDriver : public EmulatedEngine, public DrivesRig {
 public:
     // `emulator`: an emulator folder with its recorders, used instead of the driver's own.
     explicit BackupDriver(std::optional<std::filesystem::path> emulator = std::nullopt)
-        : EmulatedEngine(true, std::move(emulator)), DrivesRig(EmulatedEngine::engine) {
+        : EmulatedEngine(true, std::move(emulator)),
+          DrivesRig(EmulatedEngine::engine, drives::systemMountIds, core::Program::Main,
+                    discReader.get()) {
         view.page = core::MainPage::Backup;
         configure(0, {u'E'});
         state.shell.eventPage = core::ActionPage::Backup;
@@ -123,8 +124,9 @@ public:
 
     // The tree as the job's only item, with the options changed by `change`.
     void jobOf(const std::function<void(job::JobOptions&)>& change = {}) {
-        module.job.contents().append(job::fillNewItemRow(
-            job::ItemKind::Folder, QStringLiteral("Data"), QString::fromStdString(source)));
+        module.job.contents().append(
+            job::fillNewItemRow(job::ItemKind::Folder, QStringLiteral("Data"),
+                                QString::fromStdString(source), *discReader));
         job::JobOptions options = module.job.options();
         options.jobName = QStringLiteral("Nightly");
         options.discType = job::DiscType::Cd700;
@@ -190,8 +192,7 @@ public:
     }
 
     std::filesystem::path source;
-    core::ScopedMachineDiscs hosts{std::make_shared<core::DiscfsAccess>(
-        discfs::DriveLetterMap::build({dir / "no-sys", dir / "no-dev"}, emulatorPath))};
+    core::ScopedDisplayLocale locale;
     core::ArchiveState archive{path("Archive.db")};
     core::RecentBackups recentBackups{path("Recent.dat")};
     core::RecordingLauncher launcher;
@@ -202,8 +203,8 @@ public:
     PlannerWindow planner{state, prompt, eventLog, [this] {
                               return &archive;
                           }};
-    job::JobModule module{
-        {state.context, state.gate, prompt, pump, pageHost, driveCheck, fileDialogs, planner}};
+    job::JobModule module{{state.context, state.gate, prompt, pump, pageHost, driveCheck,
+                           fileDialogs, planner, *discReader}};
     int firstStepShown = 0;
     drives::BackupAction backup{actionServices(&module.job),
                                 {module, notice, launcher, recentBackups,

@@ -3,12 +3,12 @@
 // the verification's results, report, counts, reset and archive states.
 
 #include "drives/DiscWalks.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/files/ArchiveState.h"
-#include "core/grids/ActionGrids.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingMainView.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/TestProgramState.h"
 #include "core/verify/VerifyReports.h"
@@ -41,7 +41,6 @@ constexpr std::int64_t kGiB = 1'073'741'824;
 class DiscWalks : public ::testing::Test {
 protected:
     DiscWalks() {
-        installedDiscs = std::make_unique<core::ScopedMachineDiscs>(discs);
         engine.drives['E'].media = 11;
         engine.selectDeviceByLetter('E');
         engine.calls.clear();
@@ -98,8 +97,8 @@ protected:
 
     // The disc in drive E: holds the file `nameOnDisc` ("\Docs\a.txt") with `bytes`.
     void onDisc(const QString& nameOnDisc, std::int64_t bytes) {
-        discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
-        discs->addEntry(u'E', nameOnDisc, {false, bytes});
+        discs.insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+        discs.addEntry(u'E', nameOnDisc, {false, bytes});
     }
 
     drives::DiscToVerify disc(int n, int fileRows, bool differential = false) {
@@ -131,8 +130,8 @@ protected:
     }
 
     testsupport::TempDir dir;
-    std::shared_ptr<core::FakeDiscAccess> discs = std::make_shared<core::FakeDiscAccess>();
-    std::unique_ptr<core::ScopedMachineDiscs> installedDiscs;
+    core::ScopedDisplayLocale locale;
+    core::FakeDiscAccess discs;
     core::TestProgramState state;
     drives::FakeEngine engine;
     QStringList windowLog;
@@ -140,9 +139,10 @@ protected:
     core::ScriptedEventPump pump;
     core::RecordingEventLog eventLog{&state.shell};
     core::ActionGrids grids;
-    core::VerifyReports verifyReports{state.context, state.gate, grids};
+    core::VerifyReports verifyReports{state.context, state.gate, grids.verifyReport(),
+                                      grids.output(core::ActionPage::Backup)};
     core::ArchiveState archive{QString::fromStdString((dir / "archive.db").string())};
-    drives::DiscWalkServices services{engine, view, eventLog, pump, verifyReports, &archive};
+    drives::DiscWalkServices services{engine, discs, view, eventLog, pump, verifyReports, &archive};
     job::DiscPlan plan;
     drives::WrittenPlan written;
 };
@@ -224,10 +224,10 @@ TEST_F(DiscWalks, EachFileAndPieceGetsItsResultAndEveryFailureIsCounted) {
         piece("big.iso\\big.iso", big, 1, 1, 2048, 1),
     };
     onDisc(QStringLiteral("\\Docs\\ok.txt"), 5);
-    discs->addEntry(u'E', QStringLiteral("\\Docs\\grown.txt"), {false, 9});
-    discs->addEntry(u'E', QStringLiteral("\\Docs\\deleted.txt"), {false, 2});
-    discs->addEntry(u'E', QStringLiteral("\\zeros.txt"), {false, 4});
-    discs->addEntry(u'E', QStringLiteral("\\big.iso\\big.iso.001"), {false, 2048});
+    discs.addEntry(u'E', QStringLiteral("\\Docs\\grown.txt"), {false, 9});
+    discs.addEntry(u'E', QStringLiteral("\\Docs\\deleted.txt"), {false, 2});
+    discs.addEntry(u'E', QStringLiteral("\\zeros.txt"), {false, 4});
+    discs.addEntry(u'E', QStringLiteral("\\big.iso\\big.iso.001"), {false, 2048});
     std::vector<std::pair<bool, bool>> controls; // Stop, "List error file only" while it runs
     pump.onPass = [&](int) {
         controls.emplace_back(view.stopEnabled[ActionPage::Backup],
@@ -250,7 +250,7 @@ TEST_F(DiscWalks, EachFileAndPieceGetsItsResultAndEveryFailureIsCounted) {
     EXPECT_EQ(failedRows, 4);
     EXPECT_EQ(verifyReports.caption(), QStringLiteral("&Verify Report - Backup #1"));
     EXPECT_EQ(eventLog.texts(), QStringList{"Verifying backup files..."});
-    EXPECT_EQ(discs->forgotten.value(u'E'), 1) << "the disc is read afresh";
+    EXPECT_EQ(discs.forgotten.value(u'E'), 1) << "the disc is read afresh";
     ASSERT_FALSE(controls.empty());
     for (const auto& [stop, filter] : controls)
         EXPECT_FALSE(stop || filter);
@@ -312,8 +312,8 @@ TEST_F(DiscWalks, ADifferentialBackupClearsTheArchiveStateOfSourcesThatPassedExa
                  file("blank ", blank, 2, 1, RowFlag::TopLevel),
                  file("bad.txt", bad, 3, 1, RowFlag::TopLevel)};
     onDisc(QStringLiteral("\\ok.txt"), 5);
-    discs->addEntry(u'E', QStringLiteral("\\blank "), {false, 2});
-    discs->addEntry(u'E', QStringLiteral("\\bad.txt"), {false, 1});
+    discs.addEntry(u'E', QStringLiteral("\\blank "), {false, 2});
+    discs.addEntry(u'E', QStringLiteral("\\bad.txt"), {false, 1});
 
     verify(disc(1, 3, /*differential=*/false));
     EXPECT_TRUE(archive.hasArchiveAttribute(QString::fromStdString(ok))) << "a full backup";
@@ -337,9 +337,9 @@ TEST_F(DiscWalks, ASplitFileKeepsItsArchiveStateUntilEveryPiecePassedInThisPlan)
                  folder("big.iso\\", 3, RowFlag::TopLevel, PlanRowType::RepeatedFolder),
                  piece("big.iso\\big.iso", big, 3, 4097, 6144, 3)};
     const QString path = QString::fromStdString(big);
-    discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+    discs.insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
     for (const char* name : {"\\big.iso\\big.iso.001", "\\big.iso\\big.iso.002"})
-        discs->addEntry(u'E', QString::fromLatin1(name), {false, 2048});
+        discs.addEntry(u'E', QString::fromLatin1(name), {false, 2048});
 
     verify(disc(3, 1, true)); // disc 3 fails: its piece is missing
     verify(disc(1, 1, true));
@@ -347,7 +347,7 @@ TEST_F(DiscWalks, ASplitFileKeepsItsArchiveStateUntilEveryPiecePassedInThisPlan)
     // A later run of the same plan writes disc 2, then disc 3 again.
     verify(disc(2, 1, true));
     EXPECT_TRUE(archive.hasArchiveAttribute(path)) << "piece 3 never passed";
-    discs->addEntry(u'E', QStringLiteral("\\big.iso\\big.iso.003"), {false, 2048});
+    discs.addEntry(u'E', QStringLiteral("\\big.iso\\big.iso.003"), {false, 2048});
     verify(disc(3, 1, true));
     EXPECT_FALSE(archive.hasArchiveAttribute(path));
 }
@@ -382,10 +382,10 @@ TEST_F(DiscWalks, ASourceChangedSinceThePlanCollectedItKeepsItsArchiveState) {
         {"replaced.txt", replaceBySameSize, true},
         {"time-set-back.txt", setTimeBack, true},
     };
-    discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+    discs.insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
     for (const Case& c : cases) {
         plan.rows.push_back(file(c.name, source(c.name, 5), 5, 1, RowFlag::TopLevel));
-        discs->addEntry(u'E', QStringLiteral("\\") + QString::fromLatin1(c.name), {false, 5});
+        discs.addEntry(u'E', QStringLiteral("\\") + QString::fromLatin1(c.name), {false, 5});
     }
     letTheClockTick();
     for (const Case& c : cases)
@@ -407,9 +407,9 @@ TEST_F(DiscWalks, ASplitFileChangedBetweenItsPiecesKeepsItsArchiveState) {
     split.splitNo = 2;
     plan.rows = {split, piece("big.iso\\big.iso", big, 1, 1, 2048, 1),
                  piece("big.iso\\big.iso", big, 2, 2049, 4096, 2)};
-    discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+    discs.insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
     for (const char* name : {"\\big.iso\\big.iso.001", "\\big.iso\\big.iso.002"})
-        discs->addEntry(u'E', QString::fromLatin1(name), {false, 2048});
+        discs.addEntry(u'E', QString::fromLatin1(name), {false, 2048});
 
     verify(disc(1, 1, true));
     letTheClockTick();

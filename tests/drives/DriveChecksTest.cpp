@@ -5,7 +5,7 @@
 #include "core/program/RecorderSet.h"
 #include "core/program/UiGate.h"
 #include "core/testing/CountingBusyPointer.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "discfs/MountId.h"
@@ -138,7 +138,7 @@ TEST_F(IsDiscWritable, PressedDiscsNeverAndOthersAsTheEngineSays) {
 
 class ApplyDriveSpeed : public SelectedDrive {
 protected:
-    core::ScopedMachineDiscs hosts; // the United States locale: "22,100"
+    core::ScopedDisplayLocale locale; // the United States locale: "22,100"
     core::ScriptedEventPump pump;
 };
 

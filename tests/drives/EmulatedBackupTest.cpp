@@ -504,10 +504,9 @@ TEST_F(EmulatedBackup, AOneDiscJolietPlanIsAppendedToACdfsDiscAsANewSession) {
     const QString image = isoImage("earlier", false);
     // The disc was looked at before it took the new session.
     insertSessionDisc('E', image);
-    QString label;
-    QString fileSystem;
-    ASSERT_TRUE(core::getVolumeInfo(QStringLiteral("E:\\"), label, fileSystem));
-    EXPECT_EQ(fileSystem, QStringLiteral("CDFS"));
+    const std::optional<core::VolumeInfo> volume = discReader->volumeInfo(u'E');
+    ASSERT_TRUE(volume);
+    EXPECT_EQ(volume->fileSystem, QStringLiteral("CDFS"));
     dialog.script = {drives::ScriptedLoadDiscDialog::pressOk()};
     pressBackup();
     ASSERT_EQ(backupRows().size(), 1);
@@ -522,9 +521,9 @@ TEST_F(EmulatedBackup, AOneDiscJolietPlanIsAppendedToACdfsDiscAsANewSession) {
         << report(1).join(u' ').toStdString();
     drive('E')->closeTray();
     EXPECT_EQ(drive('E')->snapshot().medium->sessions().size(), 2u);
-    core::forgetDiscVolume(QStringLiteral("E:\\"));
-    EXPECT_TRUE(core::fileExists(QStringLiteral("E:\\old.txt")));
-    EXPECT_TRUE(core::fileExists(QStringLiteral("E:\\Data\\a.txt")));
+    discReader->forgetVolume(u'E');
+    EXPECT_TRUE(discReader->entry(u'E', QStringLiteral("\\old.txt")));
+    EXPECT_TRUE(discReader->entry(u'E', QStringLiteral("\\Data\\a.txt")));
 }
 
 // The earlier session of the disc holds a file record that claims 671,088,740 bytes, past the
@@ -554,11 +553,11 @@ TEST_F(EmulatedBackup, AnEarlierRecordRunningPastTheDiscIsLeftOutAndTheDiscReads
     drive('E')->closeTray();
     const std::vector<emu::SessionExtent> sessions = drive('E')->snapshot().medium->sessions();
     ASSERT_EQ(sessions.size(), 2u);
-    core::forgetDiscVolume(QStringLiteral("E:\\"));
+    discReader->forgetVolume(u'E');
     const QString index = QString::fromStdString(module.plan.rows[0].name);
     for (const QString& file : {QStringLiteral("old.txt"), QStringLiteral("Data\\a.txt"), index})
-        EXPECT_TRUE(core::fileExists(QStringLiteral("E:\\") + file)) << file.toStdString();
-    EXPECT_FALSE(core::fileExists(QStringLiteral("E:\\bad.txt")));
+        EXPECT_TRUE(discReader->entry(u'E', u'\\' + file)) << file.toStdString();
+    EXPECT_FALSE(discReader->entry(u'E', QStringLiteral("\\bad.txt")));
     const QString disc = QString::fromStdString(keepDisc('E', "appended").string()) + ".img";
     QStringList listed = testsupport::isoJolietPaths(disc, sessions.back().start);
     QStringList wanted{"Data", "Data/a.txt", index, "old.txt"};

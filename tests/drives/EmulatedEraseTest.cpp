@@ -8,7 +8,7 @@
 #include "FakeDrivesRig.h"
 
 #include "core/program/ActionRun.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "drives/DiscChecks.h"
 #include "drives/EraseAction.h"
 #include "emulator/MediumState.h"
@@ -61,7 +61,7 @@ protected:
         return drives::isDiscBlank(engine, engine.discIs());
     }
 
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     drives::EraseAction erase{actionServices(), actions};
 };
 

@@ -8,8 +8,8 @@
 #include "core/program/RecorderSet.h"
 #include "core/program/UiGate.h"
 #include "core/testing/CountingBusyPointer.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "core/testing/ScopedEnvironment.h"
-#include "core/testing/ScopedMachineDiscs.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "core/texts/SizeText.h"
@@ -235,7 +235,7 @@ TEST_F(EmulatedRecorders, EveryKindOfDiscGetsItsNameLabelAndChecks) {
 }
 
 TEST_F(EmulatedRecorders, TheDriveTakesTheSpeedOfTheChoice) {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     core::ScriptedEventPump pump;
     drive('E')->insert(MediumSource::blank(MediumKind::DvdPlusR));
     drive('F')->insert(MediumSource::blank(MediumKind::CdRw));

@@ -6,7 +6,7 @@
 #include "FakeDrivesRig.h"
 
 #include "core/testing/CurrentRunStop.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "core/texts/DateTexts.h"
 #include "drives/DriveReady.h"
 #include "drives/EngineCodes.h"
@@ -42,7 +42,7 @@ protected:
 
     QString time() const { return core::recordTimeText(clock.now()); }
 
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     drives::EraseAction erase{actionServices(), actions};
 };
 
@@ -152,7 +152,7 @@ TEST_F(EraseTest, EveryOutcomeHasItsNoteRowRecordAndLine) {
          },
          "DVD-RAM 4.7GB", "Error: Disc may be damaged/corrupted.", true, true},
     };
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeDrivesRig rig;

@@ -5,7 +5,8 @@
 // over any engine; FakeDrivesRig over the fake engine, whose recorders' mount identifiers
 // name CD-ROM devices. Both run as either program.
 
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGrids.h"
+#include "core/discs/DiscAccess.h"
 #include "core/interfaces/ActionDrivers.h"
 #include "core/records/DiscRecords.h"
 #include "core/testing/ContextPaths.h"
@@ -59,10 +60,12 @@ public:
 
 class DrivesRig {
 public:
+    // discReader: what the actions read discs through; none there unless given.
     DrivesRig(drives::Engine& engine,
               std::function<drives::MountIdLookup()> mountIds = drives::systemMountIds,
-              core::Program program = core::Program::Main)
+              core::Program program = core::Program::Main, core::DiscAccess* discReader = nullptr)
         : state(program), recorders(engine, std::move(mountIds), program),
+          discs(discReader ? discReader : &noDiscs),
           discRecords(QString::fromStdString((dir / "DiscLog.dat").string()), QString()),
           drives(state.context, state.gate, state.recorders, recorders, prompt, &busy,
                  deviceDialog),
@@ -100,6 +103,7 @@ public:
                 state.shell,
                 state.recorders,
                 recorders.engine(),
+                *discs,
                 view,
                 eventLog,
                 pump,
@@ -152,8 +156,12 @@ public:
     drives::Recorders recorders;
     QStringList windowLog;
     core::RecordingMainView view{windowLog, state.shell};
+    // The discs the actions read.
+    core::NoDiscAccess noDiscs;
+    core::DiscAccess* discs;
     core::ActionGrids grids;
-    core::VerifyReports verifyReports{state.context, state.gate, grids};
+    core::VerifyReports verifyReports{state.context, state.gate, grids.verifyReport(),
+                                      grids.output(core::ActionPage::Backup)};
     core::DiscRecords discRecords;
     core::CountingCompletionSound sound;
     HookedDeviceDialog deviceDialog;

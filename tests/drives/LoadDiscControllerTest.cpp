@@ -314,8 +314,8 @@ TEST_F(LoadDiscTest, TheGridListsTheConfiguredRecordersThatAreFound) {
     const drives::LoadDiscForm& form =
         open(simple(LoadKind::Erase, PromptVariant::FirstDisc)).form();
     EXPECT_EQ(controller->listedDrives(), 2);
-    EXPECT_EQ(form.rows[0].drive, QStringLiteral("F:"));
-    EXPECT_EQ(form.rows[1].drive, QStringLiteral("E:"));
+    EXPECT_EQ(form.rows[0].drive(), QStringLiteral("F:"));
+    EXPECT_EQ(form.rows[1].drive(), QStringLiteral("E:"));
     EXPECT_FALSE(form.rows[0].name.isEmpty());
     EXPECT_FALSE(form.rows[2].hasDrive());
     EXPECT_TRUE(form.okEnabled && form.ejectAllEnabled && form.closeAllEnabled);

@@ -25,7 +25,8 @@ TEST_F(ContentsRowFillTest, AnExistingFileGetsItsSizeTypeAndDate) {
     const QString file = makeFile(QStringLiteral("music/song.mp3"), QByteArray(1500, 'x'));
     setModified(file, kMoment);
     // Given as a folder: the source decides.
-    const ContentsRow row = fillNewItemRow(ItemKind::Folder, QStringLiteral("song.mp3"), file);
+    const ContentsRow row =
+        fillNewItemRow(ItemKind::Folder, QStringLiteral("song.mp3"), file, discs);
     EXPECT_EQ(row.kind, ItemKind::File);
     EXPECT_FALSE(row.missing);
     EXPECT_EQ(row.sizeText, QStringLiteral("2 KB"));
@@ -38,7 +39,7 @@ TEST_F(ContentsRowFillTest, AnExistingFileGetsItsSizeTypeAndDate) {
 TEST_F(ContentsRowFillTest, AnExistingFolderGetsATickedBoxAndNoSize) {
     const QString folder = makeFolder(QStringLiteral("Photos"));
     makeFile(QStringLiteral("Photos/a.jpg"));
-    const ContentsRow row = fillNewItemRow(ItemKind::File, QStringLiteral("Photos"), folder);
+    const ContentsRow row = fillNewItemRow(ItemKind::File, QStringLiteral("Photos"), folder, discs);
     EXPECT_EQ(row.kind, ItemKind::Folder);
     EXPECT_EQ(row.sizeText, QString());
     EXPECT_EQ(row.typeName, core::kFolderTypeName);
@@ -47,8 +48,8 @@ TEST_F(ContentsRowFillTest, AnExistingFolderGetsATickedBoxAndNoSize) {
 }
 
 TEST_F(ContentsRowFillTest, AMissingSourceKeepsTheGivenKind) {
-    const ContentsRow folder =
-        fillNewItemRow(ItemKind::Folder, QStringLiteral("Later"), path(QStringLiteral("none")));
+    const ContentsRow folder = fillNewItemRow(ItemKind::Folder, QStringLiteral("Later"),
+                                              path(QStringLiteral("none")), discs);
     EXPECT_EQ(folder.kind, ItemKind::Folder);
     EXPECT_TRUE(folder.missing);
     EXPECT_EQ(folder.sizeText, QString());
@@ -57,7 +58,7 @@ TEST_F(ContentsRowFillTest, AMissingSourceKeepsTheGivenKind) {
     EXPECT_EQ(folder.includeSubfolders, core::CellCheck::Checked);
 
     const ContentsRow file = fillNewItemRow(ItemKind::File, QStringLiteral("report.zzqq"),
-                                            path(QStringLiteral("none.zzqq")));
+                                            path(QStringLiteral("none.zzqq")), discs);
     EXPECT_EQ(file.kind, ItemKind::File);
     EXPECT_TRUE(file.missing);
     EXPECT_EQ(file.typeName, QStringLiteral("ZZQQ File"));
@@ -70,7 +71,7 @@ TEST_F(ContentsRowFillTest, RefreshingAStoredRowWithAMissingSourceKeepsKindAndBo
     row.nameOnDisc = QStringLiteral("Gone");
     row.sourcePath = path(QStringLiteral("gone"));
     row.includeSubfolders = core::CellCheck::Unchecked;
-    refreshStoredRow(row);
+    refreshStoredRow(row, discs);
     EXPECT_EQ(row.kind, ItemKind::Folder);
     EXPECT_EQ(row.includeSubfolders, core::CellCheck::Unchecked);
     EXPECT_TRUE(row.missing);
@@ -78,7 +79,7 @@ TEST_F(ContentsRowFillTest, RefreshingAStoredRowWithAMissingSourceKeepsKindAndBo
 
     ContentsRow boxless = row;
     boxless.includeSubfolders = core::CellCheck::None;
-    refreshStoredRow(boxless);
+    refreshStoredRow(boxless, discs);
     EXPECT_EQ(boxless.includeSubfolders, core::CellCheck::None);
 }
 
@@ -89,23 +90,56 @@ TEST_F(ContentsRowFillTest, RefreshingAStoredRowWithAnExistingSourceRecomputesIt
     ContentsRow storedFolder;
     storedFolder.kind = ItemKind::File; // wrong kind as stored
     storedFolder.sourcePath = folder;
-    refreshStoredRow(storedFolder);
+    refreshStoredRow(storedFolder, discs);
     EXPECT_EQ(storedFolder.kind, ItemKind::Folder);
     EXPECT_EQ(storedFolder.includeSubfolders, core::CellCheck::Checked);
 
     ContentsRow unticked = storedFolder;
     unticked.includeSubfolders = core::CellCheck::Unchecked;
-    refreshStoredRow(unticked);
+    refreshStoredRow(unticked, discs);
     EXPECT_EQ(unticked.includeSubfolders, core::CellCheck::Unchecked);
 
     ContentsRow storedFile;
     storedFile.kind = ItemKind::Folder;
     storedFile.sourcePath = file;
     storedFile.includeSubfolders = core::CellCheck::Checked;
-    refreshStoredRow(storedFile);
+    refreshStoredRow(storedFile, discs);
     EXPECT_EQ(storedFile.kind, ItemKind::File);
     EXPECT_EQ(storedFile.includeSubfolders, core::CellCheck::None);
     EXPECT_EQ(storedFile.sizeText, QStringLiteral("1 KB"));
+}
+
+// A job file may name an item on the disc in a drive: it is looked at on that disc, named by its
+// path there, and shows no date.
+TEST_F(ContentsRowFillTest, ASourceOnADiscIsLookedAtOnTheDisc) {
+    discs.insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+    discs.addEntry(u'E', QStringLiteral("\\Docs"), {true, 0});
+    discs.addEntry(u'E', QStringLiteral("\\Docs\\old.qqzz"), {false, 1500});
+    const struct {
+        const char* source;
+        bool missing;
+        ItemKind kind;
+        const char* typeName;
+        const char* sizeText;
+    } cases[] = {
+        {"E:\\Docs", false, ItemKind::Folder, "File Folder", ""},
+        {"e:\\docs\\OLD.qqzz", false, ItemKind::File, "QQZZ File", "2 KB"},
+        {"E:\\Docs\\none.qqzz", true, ItemKind::File, "QQZZ File", ""},
+    };
+    for (const auto& c : cases) {
+        ContentsRow row;
+        row.kind = ItemKind::File;
+        row.nameOnDisc = QString::fromUtf8(c.source).section(u'\\', -1);
+        row.sourcePath = QString::fromUtf8(c.source);
+        refreshStoredRow(row, discs);
+        EXPECT_EQ(row.sourcePath, QString::fromUtf8(c.source)) << "kept as the file holds it";
+        EXPECT_TRUE(std::holds_alternative<core::DiscPlace>(row.source)) << c.source;
+        EXPECT_EQ(row.missing, c.missing) << c.source;
+        EXPECT_EQ(row.kind, c.kind) << c.source;
+        EXPECT_EQ(row.typeName, QString::fromUtf8(c.typeName)) << c.source;
+        EXPECT_EQ(row.sizeText, QString::fromUtf8(c.sizeText)) << c.source;
+        EXPECT_EQ(row.modifiedText, c.missing ? kNotExisting : QString()) << c.source;
+    }
 }
 
 } // namespace

@@ -187,7 +187,7 @@ TEST_F(EstimateTest, TheAnalysisOpensOnlyWhileItsSettingSaysSo) {
 }
 
 TEST(EstimateSummary, CountsAndUnitsAsTheLineShowsThem) {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     struct Case {
         DiscType type;
         std::int64_t total;
@@ -260,7 +260,7 @@ DiscPlan fixturePlan(bool withIndex) {
 }
 
 TEST(DiscAnalysis, DiscRowsShowLabelsSizesAndFill) {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     JobOptions options;
     options.jobName = QStringLiteral("abcdefghijklmno\u00e9");
     options.burnBackupIndex = false;
@@ -286,7 +286,7 @@ TEST(DiscAnalysis, DiscRowsShowLabelsSizesAndFill) {
 }
 
 TEST(DiscAnalysis, TheFilesOfADiscWithTheirNotes) {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     JobOptions options;
     const DiscPlan plan = fixturePlan(true);
     const DiscAnalysis analysis(plan, options, QStringLiteral("_Mendloft_Installer.exe"));

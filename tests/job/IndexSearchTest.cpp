@@ -23,7 +23,7 @@ job::ListControl report(job::IndexSearchCollector& collector, const std::string&
 TEST(IndexSearch, FoundIndexesAreListedByDriveAndId) {
     FakeHost host;
     std::vector<job::FoundIndex> found;
-    job::IndexSearchCollector collector("X:", found, host, host);
+    job::IndexSearchCollector collector('X', found, host, host);
     report(collector, "_VORKAN{Weekly(2009-12-01-10-30-F)}.bdx");
     report(collector, "VORKAN{Weekly(2009-12-01-10-30-F)}.bdx");
     report(collector, "_VORKAN{Ärger(2010-01-02-03-04-D)}.bdx");
@@ -33,11 +33,11 @@ TEST(IndexSearch, FoundIndexesAreListedByDriveAndId) {
     // A ";" and blanks at the ends of a job name stay inside their one record.
     report(collector, "_VORKAN{ A;B (2009-12-01-10-30-F)}.bdx");
     const std::vector<job::FoundIndex> expected{
-        {"X:", "_VORKAN{Weekly(2009-12-01-10-30-F)}.bdx", "Weekly(2009-12-01-10-30-F)"},
-        {"X:", "VORKAN{Weekly(2009-12-01-10-30-F)}.bdx", "Weekly(2009-12-01-10-30-F)"},
-        {"X:", "_VORKAN{Ärger(2010-01-02-03-04-D)}.bdx", "Ärger(2010-01-02-03-04-D)"},
-        {"X:", "_VORKAN{x}.bd", ""},
-        {"X:", "_VORKAN{ A;B (2009-12-01-10-30-F)}.bdx", " A;B (2009-12-01-10-30-F)"},
+        {'X', "_VORKAN{Weekly(2009-12-01-10-30-F)}.bdx", "Weekly(2009-12-01-10-30-F)"},
+        {'X', "VORKAN{Weekly(2009-12-01-10-30-F)}.bdx", "Weekly(2009-12-01-10-30-F)"},
+        {'X', "_VORKAN{Ärger(2010-01-02-03-04-D)}.bdx", "Ärger(2010-01-02-03-04-D)"},
+        {'X', "_VORKAN{x}.bd", ""},
+        {'X', "_VORKAN{ A;B (2009-12-01-10-30-F)}.bdx", " A;B (2009-12-01-10-30-F)"},
     };
     EXPECT_EQ(found, expected);
     EXPECT_EQ(host.yields, 7);
@@ -48,7 +48,7 @@ TEST(IndexSearch, FoundIndexesAreListedByDriveAndId) {
 TEST(IndexSearch, FoldersAreNotIndexes) {
     FakeHost host;
     std::vector<job::FoundIndex> found;
-    job::IndexSearchCollector collector("X:", found, host, host);
+    job::IndexSearchCollector collector('X', found, host, host);
     job::ListedEntry folder;
     folder.name = "_VORKAN{Weekly(2009-12-01-10-30-F)}.bdx\\";
     folder.sourcePath = "/media/cd/_VORKAN{Weekly(2009-12-01-10-30-F)}.bdx/";
@@ -69,8 +69,8 @@ TEST(IndexSearch, FoldersAreNotIndexes) {
 
 TEST(IndexSearch, StopAbortsTheListing) {
     FakeHost host;
-    std::vector<job::FoundIndex> found{{"D:", "VORKAN{Old(2009-01-01-00-00-F)}.bdx", "Old"}};
-    job::IndexSearchCollector collector("E:", found, host, host);
+    std::vector<job::FoundIndex> found{{'D', "VORKAN{Old(2009-01-01-00-00-F)}.bdx", "Old"}};
+    job::IndexSearchCollector collector('E', found, host, host);
     EXPECT_EQ(report(collector, "_VORKAN{A(2009-12-01-10-30-F)}.bdx"), job::ListControl::Continue);
     host.stopAtYield = 2;
     EXPECT_EQ(report(collector, "_VORKAN{B(2009-12-01-10-30-F)}.bdx"), job::ListControl::Abort);

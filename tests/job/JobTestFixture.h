@@ -7,8 +7,9 @@
 #include "core/program/ProgramContext.h"
 #include "core/program/UiGate.h"
 #include "core/testing/ContextPaths.h"
+#include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "job/BackupJob.h"
@@ -84,7 +85,8 @@ public:
     }
 
     QTemporaryDir dir;
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
+    core::FakeDiscAccess discs;
     core::ProgramContext context;
     core::UiGate gate;
     core::ScriptedMessagePrompt prompt;
@@ -93,7 +95,7 @@ public:
     FakeDriveCheck drives{gate};
     ScriptedFileDialogs dialogs;
     RecordingItemAdding adding{gate};
-    JobServices services{context, gate, prompt, pump, host, drives, dialogs, adding};
+    JobServices services{context, gate, prompt, pump, host, drives, dialogs, adding, discs};
     BackupJob job;
     JobOptionsEditor editor{job, gate, drives};
     JobCommands commands{services, job, editor};

@@ -40,7 +40,8 @@ protected:
         makeFile(QStringLiteral("Photos/a.jpg"), QByteArray(5000, 'a'));
         makeFile(QStringLiteral("Photos/b.txt"), QByteArray(10, 'b'));
         makeFile(QStringLiteral("Photos/sub/c.jpg"), QByteArray(70, 'c'));
-        job.contents().append(fillNewItemRow(ItemKind::Folder, QStringLiteral("Photos"), source));
+        job.contents().append(
+            fillNewItemRow(ItemKind::Folder, QStringLiteral("Photos"), source, discs));
     }
 
     DiscPlan run(core::ArchiveState& store) {
@@ -113,7 +114,7 @@ TEST_F(PlanFromJobTest, ADifferentialBackupTakesOnlyFilesChangedSinceTheirLastBa
 
 TEST_F(PlanFromJobTest, AMissingItemIsReportedInTheEventLog) {
     job.contents().append(fillNewItemRow(ItemKind::File, QStringLiteral("gone.txt"),
-                                         path(QStringLiteral("gone/gone.txt"))));
+                                         path(QStringLiteral("gone/gone.txt")), discs));
     core::ArchiveState store(dir.filePath(QStringLiteral("archive.db")));
     run(store);
     const QStringList lines = eventLog.texts();

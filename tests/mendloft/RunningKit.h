@@ -7,7 +7,7 @@
 
 #include "apps/mendloft/KitStart.h"
 #include "apps/mendloft/RestoreKit.h"
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/program/ProgramContext.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "core/ui/GridView.h"

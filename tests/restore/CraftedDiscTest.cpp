@@ -65,8 +65,8 @@ protected:
 
     // The index read from the disc in drive E, as "Read Backup Index" loads it.
     void readIndex() {
-        page.indexReading().loadIndexText(QStringLiteral("E:\\") +
-                                          QString::fromStdString(kIndexName));
+        page.indexReading().loadIndexText(
+            core::DiscPlace{u'E', u'\\' + QString::fromStdString(kIndexName)});
     }
 
     // The index read, everything ticked, restored.

@@ -13,9 +13,9 @@
 #include "tests/engine/ProducedImage.h"
 #include "tests/engine/TempFolder.h"
 
-#include "core/files/DiscfsAccess.h"
+#include "core/discs/DiscfsAccess.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "emulator/Emulator.h"
 #include "engine/object/ImageEngine.h"
 #include "job/plan/BackupIndexWriter.h"
@@ -74,9 +74,10 @@ std::string discImage(TempFolder& temp, const std::string& name,
     return image;
 }
 
-class EmulatedIndexSearch : public ::testing::Test, protected IndexReadingRig {
-protected:
-    EmulatedIndexSearch() {
+// The emulated recorders D and E and the disc reader over them, made before the index reading
+// that reads through it.
+struct EmulatedDrivesDAndE {
+    EmulatedDrivesDAndE() {
         for (const char letter : {'D', 'E'}) {
             emu::DriveConfig config;
             config.letter = letter;
@@ -84,9 +85,21 @@ protected:
             recorders[letter] = std::make_unique<emu::EmulatedDrive>(
                 emu::Emulator(temp.path() / "emu").addDrive(config).folder);
         }
-        hosts = std::make_unique<core::ScopedMachineDiscs>(
-            std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
-                {temp.path() / "no-sys", temp.path() / "no-dev"}, temp.path() / "emu")));
+        discReader = std::make_unique<core::DiscfsAccess>(discfs::DriveLetterMap::build(
+            {temp.path() / "no-sys", temp.path() / "no-dev"}, temp.path() / "emu"));
+    }
+
+    core::ScopedDisplayLocale locale;
+    TempFolder temp;
+    std::map<char, std::unique_ptr<emu::EmulatedDrive>> recorders;
+    std::unique_ptr<core::DiscfsAccess> discReader;
+};
+
+class EmulatedIndexSearch : public ::testing::Test,
+                            protected EmulatedDrivesDAndE,
+                            protected IndexReadingRig {
+protected:
+    EmulatedIndexSearch() : IndexReadingRig(discReader.get()) {
         state.recorders.inUse = {u'D', u'E'};
         core::setContextPath(state.context, &core::ProgramPaths::settingsFile,
                              QString::fromStdString(temp / "VORKAN2.dat"));
@@ -99,10 +112,6 @@ protected:
         recorders[letter]->insert(emu::MediumSource::image(image, emu::MediumKind::DvdRom));
     }
 
-    TempFolder temp;
-    std::map<char, std::unique_ptr<emu::EmulatedDrive>> recorders;
-    std::unique_ptr<core::ScopedMachineDiscs> hosts;
-
 private:
     int discs_ = 0;
 };
@@ -113,7 +122,8 @@ TEST_F(EmulatedIndexSearch, AnIndexOnTheSecondDriveOnlyIsOpenedDirectly) {
     insertDisc('E', {{name, bytes}, {"Photos/a.jpg", "abc"}});
     reading.readIndexFromDiscs();
     EXPECT_EQ(page.titleWhileLoading, QStringLiteral("Open backup index in (E:)..."));
-    EXPECT_EQ(reading.lastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(name));
+    EXPECT_EQ(core::textOf(reading.lastIndex()),
+              QStringLiteral("E:\\") + QString::fromStdString(name));
     EXPECT_TRUE(log.contains(QStringLiteral("build tree of 3 lines")))
         << log.join(u'|').toStdString();
     EXPECT_TRUE(messages().contains(
@@ -135,7 +145,8 @@ TEST_F(EmulatedIndexSearch, SeveralIndexesAreChosenNewestFirstSelected) {
 
     chooser.pick = 2;
     reading.readIndexFromDiscs();
-    EXPECT_EQ(reading.lastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(dec));
+    EXPECT_EQ(core::textOf(reading.lastIndex()),
+              QStringLiteral("E:\\") + QString::fromStdString(dec));
     EXPECT_TRUE(page.differential);
     EXPECT_EQ(page.headerLine.section(u'\t', 1, 1), QStringLiteral("A;B (x)"));
 
@@ -143,7 +154,7 @@ TEST_F(EmulatedIndexSearch, SeveralIndexesAreChosenNewestFirstSelected) {
     // keeps the writer's name, so the index is not usable under the other name.
     chooser.pick = 0;
     reading.readIndexFromDiscs();
-    EXPECT_EQ(reading.lastIndexPath(),
+    EXPECT_EQ(core::textOf(reading.lastIndex()),
               QStringLiteral("D:\\") + QString::fromStdString(nov.substr(1)));
     EXPECT_EQ(messages().back(), QStringLiteral("Error: Backup index file format error."));
 }
@@ -168,13 +179,27 @@ TEST_F(EmulatedIndexSearch, ADiscBurntThroughTheEngineIsReadBack) {
     rig.addFile("Photos", "a.jpg", "abc");
     ASSERT_EQ(rig.burn(), 0);
 
-    const core::ScopedMachineDiscs burnt(
-        std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
-            {temp.path() / "no-sys", temp.path() / "no-dev"}, rig.dir().path() / "emu")));
+    // The burner's emulated drives, read as a program reads its own.
+    core::DiscfsAccess burnt(discfs::DriveLetterMap::build(
+        {temp.path() / "no-sys", temp.path() / "no-dev"}, rig.dir().path() / "emu"));
+    restore::IndexReading burntReading{{state.context,
+                                        state.gate,
+                                        state.recorders,
+                                        prompt,
+                                        pump,
+                                        nullptr,
+                                        drives,
+                                        burnt,
+                                        {},
+                                        discPrompt,
+                                        chooser,
+                                        page,
+                                        eventLog}};
     state.recorders.inUse = {u'E'};
     prompt.answerNext(core::MessageAnswer::Yes);
-    reading.readIndexFromDiscs();
-    EXPECT_EQ(reading.lastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(name));
+    burntReading.readIndexFromDiscs();
+    EXPECT_EQ(core::textOf(burntReading.lastIndex()),
+              QStringLiteral("E:\\") + QString::fromStdString(name));
     EXPECT_TRUE(log.contains(QStringLiteral("build tree of 3 lines")));
     EXPECT_TRUE(log.contains(QStringLiteral("select all")));
 }
@@ -194,18 +219,15 @@ protected:
         pump.onPass = [](int) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         };
-        hosts = std::make_unique<core::ScopedMachineDiscs>(
-            std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
-                {temp.path() / "no-sys", temp.path() / "no-dev"}, folder / "emu")));
     }
 
+    core::ScopedDisplayLocale locale;
     TempFolder temp;
-    std::unique_ptr<core::ScopedMachineDiscs> hosts;
     QStringList log;
     FakeIndexPage page{log, state.gate};
     ScriptedIndexChooser chooser{log, state.gate};
     restore::IndexReading reading{{state.context, state.gate, state.recorders, prompt, pump, &busy,
-                                   drives, installedDiscs, [this] { openDeviceSettingsDialog(); },
+                                   drives, *discReader, [this] { openDeviceSettingsDialog(); },
                                    discPrompt, chooser, page, eventLog}};
 };
 
@@ -229,7 +251,8 @@ TEST_F(EmulatedLoadDisc, TheDiscLoadedAtTheFirstDiscPromptIsRead) {
                              "press [OK] button to read backup index."));
     EXPECT_EQ(dialog.shown[0].stopCaption, QStringLiteral("&Cancel"));
     EXPECT_FALSE(drive('E')->snapshot().state.trayOpen);
-    EXPECT_EQ(reading.lastIndexPath(), QStringLiteral("E:\\") + QString::fromStdString(name));
+    EXPECT_EQ(core::textOf(reading.lastIndex()),
+              QStringLiteral("E:\\") + QString::fromStdString(name));
     EXPECT_TRUE(log.contains(QStringLiteral("build tree of 3 lines")))
         << log.join(u'|').toStdString();
     EXPECT_FALSE(state.gate.actionBusy || state.gate.modalDialogOpen);

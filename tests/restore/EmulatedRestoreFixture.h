@@ -36,8 +36,8 @@ protected:
     // Disc 1 in drive E, its index read, the tree built and everything ticked.
     void readIndex() {
         user.load('E', set.images.at(1));
-        page.indexReading().loadIndexText(QStringLiteral("E:\\") +
-                                          QString::fromStdString(set.indexName));
+        page.indexReading().loadIndexText(
+            core::DiscPlace{u'E', u'\\' + QString::fromStdString(set.indexName)});
         page.buildRestoreTree();
         page.selectAllRestoreItems();
         page.showRestoreStep(core::kReadyStep);

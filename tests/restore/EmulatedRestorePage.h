@@ -7,9 +7,6 @@
 
 #include "tests/drives/EmulatedEngine.h"
 
-#include "core/files/DiscfsAccess.h"
-#include "core/testing/ScopedMachineDiscs.h"
-
 #include <filesystem>
 #include <map>
 #include <string>
@@ -24,7 +21,7 @@ struct EmulatedEngineHolder {
 
 struct EmulatedRestorePage : PageFixture {
     explicit EmulatedRestorePage(drivestest::EmulatedEngine& emulated)
-        : PageFixture(&emulated.engine), discHosts(discReaderOver(emulated)),
+        : PageFixture(&emulated.engine, core::Program::Main, emulated.discReader.get()),
           user(state.recorders, emulated) {
         discPrompt.onRequest = [this](const drives::LoadDiscRequest& request) {
             discPrompt.cancel = user.promptLoadDisc(request).cancelled;
@@ -66,15 +63,7 @@ struct EmulatedRestorePage : PageFixture {
         page.setOptions(options);
     }
 
-    core::ScopedMachineDiscs discHosts;
     DiscLoadingUser user;
-
-private:
-    std::shared_ptr<core::DiscAccess>
-    discReaderOver(const drivestest::EmulatedEngine& emulated) const {
-        return std::make_shared<core::DiscfsAccess>(discfs::DriveLetterMap::build(
-            {dir.path() / "no-sys", dir.path() / "no-dev"}, emulated.folder / "emu"));
-    }
 };
 
 // The restore page of the program over burnt discs, put back into drive E as the user loads
@@ -90,8 +79,8 @@ struct DiscRestore : EmulatedRestorePage {
     // Disc 1 in drive E, the index read from it, everything ticked, the ready step.
     void readIndex(const std::string& indexName) {
         user.load('E', images.at(1));
-        page.indexReading().loadIndexText(QStringLiteral("E:\\") +
-                                          QString::fromStdString(indexName));
+        page.indexReading().loadIndexText(
+            core::DiscPlace{u'E', u'\\' + QString::fromStdString(indexName)});
         page.buildRestoreTree();
         page.selectAllRestoreItems();
         page.showRestoreStep(core::kReadyStep);

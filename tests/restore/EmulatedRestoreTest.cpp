@@ -133,7 +133,7 @@ TEST_F(EmulatedRestore, ReplaceModes) {
         return QFileInfo(path.replace(u'\\', u'/')).fileName();
     };
     for (const restore::ReplaceQuestion& question : replacePrompt.questions)
-        asked << question.pathBelowTarget + u' ' + leaf(question.backup.iconPath);
+        asked << question.pathBelowTarget + u' ' + leaf(core::textOf(question.backup.iconFile));
     // a.txt kept; big.bin replaced with every later file of disc 1 (c.txt not asked about);
     // the discs after the next prompt ask again. A split file shows the target's icon twice;
     // a file in a folder is named with its folder.

@@ -8,8 +8,7 @@
 #include "restore/FileLibrary.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedMachineDiscs.h"
-#include "tests/restore/InstalledDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "tests/support/TempDir.h"
 
 #include <QByteArray>
@@ -132,7 +131,8 @@ protected:
     TargetFile inOut(const char* name) const { return {out.get(), name}; }
 
     testsupport::TempDir dir;
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
+    core::NoDiscAccess nativeOnly; // the sources are this machine's files
     base::UniqueFd out;
 
 private:
@@ -162,7 +162,7 @@ TEST_F(FileLibraryTest, CopiesCountBlocksAndReplaceTheTarget) {
         setModified(source, 1'234'567'890);
         if (c.targetExists)
             writeFile(target, "an older content");
-        FileLibrary files(restoretest::installedDiscs());
+        FileLibrary files(nativeOnly);
         Progress progress;
         EXPECT_EQ(files.copyFileWithProgress(q(source), inOut("target file"), c.size,
                                              progress.callback()),
@@ -219,7 +219,7 @@ TEST_F(FileLibraryTest, NativeSourcesGiveTheSameBytesWhetherTheKernelCopiesThemO
                 *copied += n;
             return n;
         };
-        FileLibrary files(restoretest::installedDiscs(), calls);
+        FileLibrary files(nativeOnly, calls);
         Progress progress;
         writeFile(dir / "out" / "target", "an older content");
         ASSERT_EQ(files.copyFileWithProgress(q(dir / "source"), inOut("target"), size,
@@ -240,7 +240,7 @@ TEST_F(FileLibraryTest, NativeSourcesGiveTheSameBytesWhetherTheKernelCopiesThemO
         errno = EIO;
         return -1;
     };
-    FileLibrary files(restoretest::installedDiscs(), failing);
+    FileLibrary files(nativeOnly, failing);
     EXPECT_NE(files.copyFileWithProgress(q(dir / "source"), inOut("target"), size, {}), 0);
     EXPECT_EQ(files.lastFileError(), -EIO);
     EXPECT_EQ(contentOf(dir / "out" / "target"),
@@ -275,9 +275,8 @@ TEST_F(FileLibraryTest, AStoppedOrFailedCopyLeavesTheTargetAsItWas) {
             const fs::path target = dir / "out" / "target";
             if (targetExists)
                 writeFile(target, "the original");
-            FileLibrary files(restoretest::installedDiscs(),
-                              c.diskRoom < 0 ? restore::WriteCall()
-                                             : diskWithRoom(c.diskRoom, c.writeError));
+            FileLibrary files(nativeOnly, c.diskRoom < 0 ? restore::WriteCall()
+                                                         : diskWithRoom(c.diskRoom, c.writeError));
             Progress progress;
             progress.stopAt = c.stopAt;
             EXPECT_NE(files.copyFileWithProgress(q(source), inOut("target"), 4 * kCopyBlockSize,
@@ -301,7 +300,7 @@ TEST_F(FileLibraryTest, AppendsAddAtTheEndOrCutTheTargetBack) {
     writeFile(piece, pattern(2 * kCopyBlockSize + 7, 'p'));
     const fs::path target = dir / "out" / "joined";
 
-    FileLibrary files(restoretest::installedDiscs());
+    FileLibrary files(nativeOnly);
     Progress progress;
     ASSERT_EQ(files.appendFileWithProgress(q(piece), inOut("joined"), progress.callback()), 0)
         << "a missing target is created";
@@ -323,9 +322,8 @@ TEST_F(FileLibraryTest, AppendsAddAtTheEndOrCutTheTargetBack) {
     };
     for (const Case& c : failures) {
         SCOPED_TRACE(c.name);
-        FileLibrary failing(restoretest::installedDiscs(), c.diskRoom < 0
-                                                               ? restore::WriteCall()
-                                                               : diskWithRoom(c.diskRoom, ENOSPC));
+        FileLibrary failing(nativeOnly, c.diskRoom < 0 ? restore::WriteCall()
+                                                       : diskWithRoom(c.diskRoom, ENOSPC));
         Progress stopping;
         stopping.stopAt = c.stopAt;
         EXPECT_NE(failing.appendFileWithProgress(q(piece), inOut("joined"), stopping.callback()),
@@ -346,7 +344,7 @@ TEST_F(FileLibraryTest, TargetsAreNeverReachedThroughALink) {
     const fs::path link = dir / "out" / "link";
     fs::create_symlink(outside, link);
 
-    FileLibrary files(restoretest::installedDiscs());
+    FileLibrary files(nativeOnly);
     EXPECT_NE(files.appendFileWithProgress(q(source), inOut("link"), {}), 0);
     EXPECT_EQ(contentOf(outside), "keep");
     EXPECT_EQ(FileLibrary::testFileInUse(inOut("link")), -1);
@@ -358,40 +356,41 @@ TEST_F(FileLibraryTest, TargetsAreNeverReachedThroughALink) {
 }
 
 TEST_F(FileLibraryTest, SourcesOnADiscAreReadThroughTheDiscAccess) {
-    auto discs = std::make_shared<core::FakeDiscAccess>();
-    discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+    core::FakeDiscAccess discs;
+    discs.insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
     const QByteArray content = pattern(kCopyBlockSize + 99, 'd');
-    discs->addFile(u'E', QStringLiteral("\\Photos\\a.jpg"), content, 1'600'000'000);
-    discs->addFile(u'E', QStringLiteral("\\Photos\\bad.jpg"), content, 1'600'000'000);
-    discs->failReadsFrom(u'E', QStringLiteral("\\Photos\\bad.jpg"), kCopyBlockSize + 10);
-    const core::ScopedMachineDiscs installed(discs);
+    discs.addFile(u'E', QStringLiteral("\\Photos\\a.jpg"), content, 1'600'000'000);
+    discs.addFile(u'E', QStringLiteral("\\Photos\\bad.jpg"), content, 1'600'000'000);
+    discs.failReadsFrom(u'E', QStringLiteral("\\Photos\\bad.jpg"), kCopyBlockSize + 10);
+    const auto onDisc = [](const char* path) {
+        return core::DiscPlace{u'E', QString::fromUtf8(path)};
+    };
 
-    FileLibrary files(*discs);
+    FileLibrary files(discs);
     const fs::path target = dir / "out" / "a.jpg";
     Progress progress;
-    ASSERT_EQ(files.copyFileWithProgress(QStringLiteral("E:\\PHOTOS\\A.JPG"), inOut("a.jpg"),
-                                         content.size(), progress.callback()),
+    ASSERT_EQ(files.copyFileWithProgress(onDisc("\\PHOTOS\\A.JPG"), inOut("a.jpg"), content.size(),
+                                         progress.callback()),
               0);
     EXPECT_EQ(progress.calls, (std::vector<std::int32_t>{1, 2}));
     EXPECT_EQ(contentOf(target), content);
     EXPECT_EQ(modifiedOf(target), 1'600'000'000);
 
-    EXPECT_NE(files.copyFileWithProgress(QStringLiteral("E:\\Photos\\bad.jpg"), inOut("a.jpg"),
-                                         content.size(), {}),
-              0);
+    EXPECT_NE(
+        files.copyFileWithProgress(onDisc("\\Photos\\bad.jpg"), inOut("a.jpg"), content.size(), {}),
+        0);
     EXPECT_EQ(files.lastFileError(), -EIO);
     EXPECT_EQ(contentOf(target), content);
-    EXPECT_NE(
-        files.appendFileWithProgress(QStringLiteral("E:\\Photos\\bad.jpg"), inOut("a.jpg"), {}), 0);
+    EXPECT_NE(files.appendFileWithProgress(onDisc("\\Photos\\bad.jpg"), inOut("a.jpg"), {}), 0);
     EXPECT_EQ(contentOf(target), content);
 
-    EXPECT_NE(files.copyFileWithProgress(QStringLiteral("E:\\Photos\\none.jpg"), inOut("a.jpg"),
+    EXPECT_NE(files.copyFileWithProgress(onDisc("\\Photos\\none.jpg"), inOut("a.jpg"),
                                          content.size(), {}),
               0);
     EXPECT_EQ(files.lastFileError(), -ENOENT);
     EXPECT_FALSE(files.openTargetFolder(QStringLiteral("E:\\")).valid())
         << "a disc is never written";
-    EXPECT_TRUE(FileLibrary::isZipArchive(QStringLiteral("E:\\Photos\\a.jpg"), *discs) == false);
+    EXPECT_TRUE(FileLibrary::isZipArchive(onDisc("\\Photos\\a.jpg"), discs) == false);
 }
 
 TEST_F(FileLibraryTest, AFileIsInUseWhileAnotherDescriptorIsOpen) {
@@ -432,7 +431,7 @@ TEST_F(FileLibraryTest, FoldersAreReachedAndMadeWithoutFollowingALink) {
             errno = ENOSYS;
             return -1;
         };
-        FileLibrary files(restoretest::installedDiscs(), calls);
+        FileLibrary files(nativeOnly, calls);
 
         const base::UniqueFd made = files.createFolderPath(out.get(), u"a/b c/d");
         ASSERT_TRUE(made.valid());
@@ -501,7 +500,7 @@ TEST_F(FileLibraryTest, ACopyOfAnotherSizeThanTheIndexsFails) {
         SCOPED_TRACE(c.name);
         writeFile(dir / "source", pattern(c.onDisc, 's'));
         writeFile(dir / "out" / "target", "the original");
-        FileLibrary files(restoretest::installedDiscs());
+        FileLibrary files(nativeOnly);
         EXPECT_NE(files.copyFileWithProgress(q(dir / "source"), inOut("target"), c.inIndex, {}), 0);
         EXPECT_EQ(files.lastFileError(), kWrongSizeError);
         EXPECT_EQ(contentOf(dir / "out" / "target"), "the original");
@@ -524,7 +523,7 @@ TEST_F(FileLibraryTest, WhatAKilledCopyLeftIsRemovedByTheNextOneOfItsTarget) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            FileLibrary files(restoretest::installedDiscs());
+            FileLibrary files(nativeOnly);
             files.copyFileWithProgress(q(dir / "source"), inOut("target"), 3 * kCopyBlockSize,
                                        [](std::int32_t blocks) {
                                            if (blocks == 2)
@@ -542,7 +541,7 @@ TEST_F(FileLibraryTest, WhatAKilledCopyLeftIsRemovedByTheNextOneOfItsTarget) {
     };
 
     killedCopy();
-    FileLibrary files(restoretest::installedDiscs());
+    FileLibrary files(nativeOnly);
     ASSERT_EQ(
         files.copyFileWithProgress(q(dir / "source"), inOut("target"), 3 * kCopyBlockSize, {}), 0);
     EXPECT_EQ(namesIn(dir / "out"), std::set<std::string>{"target"});
@@ -582,7 +581,7 @@ TEST_F(FileLibraryTest, AFileIsFlushedBeforeItTakesItsNameAndTheFolderAfter) {
         log << QStringLiteral("fsync ") + nameOf(folder);
         return ::fsync(folder);
     };
-    FileLibrary files(restoretest::installedDiscs(), calls);
+    FileLibrary files(nativeOnly, calls);
     const QString part = QString::fromStdString(temporaryNameOf("target"));
     const QStringList flushedAndRenamed{QStringLiteral("fdatasync ") + part,
                                         QStringLiteral("rename %1 target in out").arg(part),
@@ -619,7 +618,7 @@ TEST_F(FileLibraryTest, AFileIsFlushedBeforeItTakesItsNameAndTheFolderAfter) {
 TEST_F(FileLibraryTest, AJoinedFileOfAnotherSizeDoesNotReplaceTheTarget) {
     writeFile(dir / "piece", pattern(1000, 'j'));
     writeFile(dir / "out" / "target", "the original");
-    FileLibrary files(restoretest::installedDiscs());
+    FileLibrary files(nativeOnly);
     restore::JoinFile joined;
     ASSERT_EQ(files.createJoinFile(inOut("target"), joined), 0);
     ASSERT_EQ(files.appendToJoinFile(q(dir / "piece"), joined, {}), 0);
@@ -683,7 +682,7 @@ TEST_F(FileLibraryTest, AJoinWritesOnlyTheFileItMade) {
             out = openFolder(dir / "out");
             writeFile(dir / "out" / "target", "the original");
             writeFile(outside, outsideBytes);
-            FileLibrary files(restoretest::installedDiscs());
+            FileLibrary files(nativeOnly);
             restore::JoinFile joined;
             ASSERT_EQ(files.createJoinFile(inOut("target"), joined), 0);
             ASSERT_EQ(files.appendToJoinFile(q(dir / "piece"), joined, {}), 0);
@@ -717,7 +716,7 @@ TEST_F(FileLibraryTest, AJoinWritesOnlyTheFileItMade) {
 TEST_F(FileLibraryTest, AJoinAppendsEveryPieceInOrder) {
     writeFile(dir / "one", pattern(kCopyBlockSize + 10, '1'));
     writeFile(dir / "two", pattern(20, '2'));
-    FileLibrary files(restoretest::installedDiscs());
+    FileLibrary files(nativeOnly);
     restore::JoinFile joined;
     ASSERT_EQ(files.createJoinFile(inOut("target"), joined), 0);
     ASSERT_EQ(files.appendToJoinFile(q(dir / "one"), joined, {}), 0);
@@ -747,11 +746,10 @@ TEST_F(FileLibraryTest, ZipArchivesAreKnownByTheirFirstBytes) {
     };
     for (const auto& c : cases) {
         writeFile(dir / c.name, c.content);
-        EXPECT_EQ(FileLibrary::isZipArchive(q(dir / c.name), restoretest::installedDiscs()), c.zip)
-            << c.name;
+        EXPECT_EQ(FileLibrary::isZipArchive(q(dir / c.name), nativeOnly), c.zip) << c.name;
     }
-    EXPECT_FALSE(FileLibrary::isZipArchive(q(dir / "missing"), restoretest::installedDiscs()));
-    EXPECT_FALSE(FileLibrary::isZipArchive(q(dir / "out"), restoretest::installedDiscs()));
+    EXPECT_FALSE(FileLibrary::isZipArchive(q(dir / "missing"), nativeOnly));
+    EXPECT_FALSE(FileLibrary::isZipArchive(q(dir / "out"), nativeOnly));
 }
 
 } // namespace

@@ -2,9 +2,8 @@
 // by backup time with the newest preselected, and the opening of a row's index file.
 
 #include "restore/IndexChoice.h"
-#include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +11,8 @@ namespace {
 
 using restore::IndexChoice;
 
-job::FoundIndex found(const std::string& drive, const std::string& id) {
-    return {drive, "_VORKAN{" + id + "}.bdx", id};
+job::FoundIndex found(char letter, const std::string& id) {
+    return {letter, "_VORKAN{" + id + "}.bdx", id};
 }
 
 QString plainBlanks(QString text) {
@@ -21,10 +20,10 @@ QString plainBlanks(QString text) {
 }
 
 TEST(IndexChoice, RowsAreSortedByBackupTimeNewestLast) {
-    const core::ScopedMachineDiscs hosts;
-    const IndexChoice choice({found("D:", "Photos(2009-11-09-20-40-F)"),
-                              found("E:", "Photos(2009-11-02-21-15-F)"),
-                              found("E:", "Photos(2009-12-01-10-30-D)")},
+    const core::ScopedDisplayLocale locale;
+    const IndexChoice choice({found('D', "Photos(2009-11-09-20-40-F)"),
+                              found('E', "Photos(2009-11-02-21-15-F)"),
+                              found('E', "Photos(2009-12-01-10-30-D)")},
                              {});
     ASSERT_EQ(choice.rows().size(), 3u);
     QStringList order;
@@ -40,7 +39,7 @@ TEST(IndexChoice, RowsAreSortedByBackupTimeNewestLast) {
 
 // A job name may hold "(", ")", ";" and blanks; only the stamp part at its end is cut off.
 TEST(IndexChoice, JobNamesAreTheIdLessItsStampPart) {
-    const core::ScopedMachineDiscs hosts(nullptr, QLocale(QLocale::German, QLocale::Germany));
+    const core::ScopedDisplayLocale hosts(QLocale(QLocale::German, QLocale::Germany));
     const struct {
         const char* id;
         const char* jobName;
@@ -60,7 +59,7 @@ TEST(IndexChoice, JobNamesAreTheIdLessItsStampPart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        const restore::IndexChoiceRow row = restore::makeIndexChoiceRow(found("D:", c.id));
+        const restore::IndexChoiceRow row = restore::makeIndexChoiceRow(found('D', c.id));
         EXPECT_EQ(row.jobName, QString::fromUtf8(c.jobName));
         EXPECT_EQ(row.timeKey, QString::fromUtf8(c.key));
         EXPECT_EQ(row.time, QString::fromUtf8(c.time));
@@ -78,26 +77,22 @@ TEST(IndexChoice, TheTimeFollowsTheLocaleWithoutSeconds) {
         {QLocale(QLocale::English, QLocale::UnitedKingdom), "09/11/2009 20:40"},
     };
     for (const auto& c : cases) {
-        const core::ScopedMachineDiscs hosts(nullptr, c.locale);
+        const core::ScopedDisplayLocale hosts(c.locale);
         EXPECT_EQ(plainBlanks(restore::formatIndexTime(QStringLiteral("2009-11-09-20-40"))),
                   QString::fromUtf8(c.text));
     }
-    const core::ScopedMachineDiscs hosts;
+    const core::ScopedDisplayLocale locale;
     for (const char* key : {"", "2009-11-09-20", "2009-11-31-20-40", "2009-11-09-25-40"})
         EXPECT_EQ(restore::formatIndexTime(QString::fromLatin1(key)), QString()) << key;
 }
 
 TEST(IndexChoice, OpeningARowReadsItsIndexFile) {
-    auto discs = std::make_shared<core::FakeDiscAccess>();
-    const core::ScopedMachineDiscs hosts(discs);
-    discs->insertDisc(u'E', {});
-
-    QStringList read;
+    std::vector<job::FoundIndex> read;
     IndexChoice* self = nullptr;
     IndexChoice choice(
-        {found("E:", "Photos(2009-11-09-20-40-F)"), found("E:", "Photos(2009-11-02-21-15-F)")},
-        [&](const QString& path) {
-            read << path;
+        {found('E', "Photos(2009-11-09-20-40-F)"), found('E', "Photos(2009-11-02-21-15-F)")},
+        [&](const job::FoundIndex& index) {
+            read.push_back(index);
             EXPECT_TRUE(self->openingIndex());
             self->openSelectedIndex(0); // no second read while one runs
         });
@@ -106,7 +101,7 @@ TEST(IndexChoice, OpeningARowReadsItsIndexFile) {
     choice.openSelectedIndex(2);
     choice.openSelectedIndex(-1);
     EXPECT_FALSE(choice.openingIndex());
-    EXPECT_EQ(read, QStringList{QStringLiteral("E:\\_VORKAN{Photos(2009-11-09-20-40-F)}.bdx")});
+    EXPECT_EQ(read, std::vector<job::FoundIndex>{found('E', "Photos(2009-11-09-20-40-F)")});
 }
 
 } // namespace

@@ -5,8 +5,9 @@
 #include "IndexFixtures.h"
 #include "IndexLines.h"
 
+#include "core/discs/DiscAccess.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "job/plan/BackupIndexWriter.h"
 #include "restore/BackupIndexFile.h"
 #include "restore/IndexArchive.h"
@@ -14,7 +15,6 @@
 #include "restore/IndexEntryNames.h"
 #include "restore/IndexTable.h"
 #include "restore/SourceFile.h"
-#include "tests/restore/InstalledDiscs.h"
 #include "tests/support/TempDir.h"
 
 #include <QStringList>
@@ -32,6 +32,12 @@ using restore::IndexFileLoad;
 
 const std::string kFullName = "_VORKAN{Photos(2009-12-01-10-30-F)}.bdx";
 
+// The index files of these tests are this machine's files.
+core::DiscAccess& nativeOnly() {
+    static core::NoDiscAccess none;
+    return none;
+}
+
 QString pathText(const fs::path& path) {
     return QString::fromStdString(path.string());
 }
@@ -44,7 +50,7 @@ struct Loaded {
 Loaded load(const fs::path& path, const std::string& password = kPassword) {
     Loaded loaded;
     loaded.load = restore::loadBackupIndexFile(
-        pathText(path), restoretest::installedDiscs(), QString::fromStdString(password),
+        pathText(path), nativeOnly(), QString::fromStdString(password),
         [&](QStringView line) { loaded.lines.append(line.toString()); });
     return loaded;
 }
@@ -60,7 +66,7 @@ struct TableLoad {
 
 void loadTable(const fs::path& path, TableLoad& loaded) {
     loaded.load = restore::loadBackupIndexFile(
-        q(path), restoretest::installedDiscs(), QString::fromStdString(kPassword),
+        q(path), nativeOnly(), QString::fromStdString(kPassword),
         restore::IndexTextTarget{[&](std::int64_t bytes) { loaded.reserved = bytes; },
                                  [&](QByteArrayView line, const restore::IndexLineBytes& fields) {
                                      loaded.table.appendLine(line, fields);
@@ -74,7 +80,7 @@ std::int64_t textSize(const fs::path& path) {
     if (!bytes.starts_with("PK"))
         return static_cast<std::int64_t>(bytes.size());
     int error = 0;
-    const auto file = restore::SourceFile::open(q(path), restoretest::installedDiscs(), error);
+    const auto file = restore::SourceFile::open(q(path), nativeOnly(), error);
     std::int64_t inflated = 0;
     EXPECT_TRUE(file && restore::readIndexEntry(
                             *file, q(path.filename()), QString::fromStdString(kPassword),
@@ -110,7 +116,7 @@ protected:
     void SetUp() override { fs::create_directory(dir / "work"); }
 
     testsupport::TempDir dir;
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
 };
 
 TEST_F(IndexFileTest, ArchivesAndPlainTextsLoadTheirLines) {
@@ -797,8 +803,7 @@ TEST_F(IndexFileTest, InputBeyondTheLimitsIsRefusedEarly) {
     const fs::path bomb = dir / kFullName;
     writeArchive(bomb.string(), kFullName, std::string(64 << 20, ' '));
     int error = 0;
-    const auto file =
-        restore::SourceFile::open(pathText(bomb), restoretest::installedDiscs(), error);
+    const auto file = restore::SourceFile::open(pathText(bomb), nativeOnly(), error);
     ASSERT_TRUE(file);
     std::int64_t inflated = 0;
     restore::IndexTextParser parser([](QStringView) {}, limits(1 << 20, 1 << 20, 100));
@@ -822,8 +827,7 @@ TEST_F(IndexFileTest, TheReadingEndsAtTheFirstBadLine) {
     const fs::path path = dir / kFullName;
     writeArchive(path.string(), kFullName, text);
     int error = 0;
-    const auto file =
-        restore::SourceFile::open(pathText(path), restoretest::installedDiscs(), error);
+    const auto file = restore::SourceFile::open(pathText(path), nativeOnly(), error);
     ASSERT_TRUE(file);
     std::int64_t inflated = 0;
     int given = 0;

@@ -12,7 +12,7 @@
 
 #include "core/program/ProgramWide.h"
 #include "core/testing/FakeDiscAccess.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "restore/BackupIndexFile.h"
 #include "tests/support/ByteMutator.h"
 #include "tests/support/FuzzSeeds.h"
@@ -24,7 +24,7 @@ namespace {
 
 using namespace restoretest;
 
-const QString kPath = QStringLiteral("E:\\_VORKAN{Photos(2009-12-01-10-30-F)}.bdx");
+const core::DiscPlace kPlace{u'E', QStringLiteral("\\_VORKAN{Photos(2009-12-01-10-30-F)}.bdx")};
 
 // Bytes and pieces the index gives meaning to: separators, line ends, the archive's
 // signature, and paths that would leave the target.
@@ -36,17 +36,17 @@ testsupport::ByteMutator indexMutator(std::uint32_t seed) {
 
 // Loads mutations of `base` (`iterations` in the normal run); the count of those accepted.
 int runMutations(const std::string& base, int iterations, std::uint32_t seed) {
-    auto discs = std::make_shared<core::FakeDiscAccess>();
-    const core::ScopedMachineDiscs hosts(discs);
-    discs->insertDisc(u'E', {});
+    const core::ScopedDisplayLocale locale;
+    core::FakeDiscAccess discs;
+    discs.insertDisc(u'E', {});
     testsupport::ByteMutator mutator = indexMutator(seed);
     int accepted = 0;
     const int rounds = testsupport::mutationRounds(iterations);
     for (int i = 0; i < rounds && !::testing::Test::HasFailure(); ++i) {
-        discs->addFile(u'E', kPath.mid(2), QByteArray::fromStdString(mutator.mutate(base)));
+        discs.addFile(u'E', kPlace.pathOnDisc, QByteArray::fromStdString(mutator.mutate(base)));
         IndexAsRead read(core::kRestoreKitInstallerName);
         const restore::IndexFileLoad load = restore::loadBackupIndexFile(
-            kPath, *discs, QString::fromStdString(kPassword), read.target());
+            kPlace, discs, QString::fromStdString(kPassword), read.target());
         EXPECT_TRUE(load.exists);
         if (!load.formatError) {
             ++accepted;
@@ -74,17 +74,17 @@ std::string seed(const std::string& name) {
 // page loads them, in every encryption, with their names as written; the one with a Latin-1
 // name, not UTF-8, is refused.
 TEST(IndexMutation, TheSeedsOfNamesAreWhatTheySay) {
-    auto discs = std::make_shared<core::FakeDiscAccess>();
-    const core::ScopedMachineDiscs hosts(discs);
-    discs->insertDisc(u'E', {});
+    const core::ScopedDisplayLocale locale;
+    core::FakeDiscAccess discs;
+    discs.insertDisc(u'E', {});
     for (const auto& [name, bytes] : testsupport::fuzzSeeds("restore/fuzz/seeds/index")) {
         if (!name.starts_with("names-") && !name.starts_with("refused-"))
             continue;
         SCOPED_TRACE(name);
-        discs->addFile(u'E', kPath.mid(2), QByteArray::fromStdString(bytes));
+        discs.addFile(u'E', kPlace.pathOnDisc, QByteArray::fromStdString(bytes));
         IndexAsRead read(core::kRestoreKitInstallerName);
         const restore::IndexFileLoad load = restore::loadBackupIndexFile(
-            kPath, *discs, QString::fromStdString(kPassword), read.target());
+            kPlace, discs, QString::fromStdString(kPassword), read.target());
         EXPECT_EQ(load.formatError, name.starts_with("refused-"));
         if (!load.formatError) {
             EXPECT_EQ(brokenIndexPromise(read.lines), "");

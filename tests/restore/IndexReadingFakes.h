@@ -5,6 +5,7 @@
 #include "core/interfaces/DriveServices.h"
 #include "core/program/ActionRun.h"
 #include "core/program/UiGate.h"
+#include "core/testing/FakeDiscAccess.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedMessagePrompt.h"
@@ -14,7 +15,6 @@
 #include "restore/IndexChooserPrompt.h"
 #include "restore/IndexPage.h"
 #include "restore/IndexReading.h"
-#include "tests/restore/InstalledDiscs.h"
 
 #include <QStringList>
 
@@ -122,7 +122,7 @@ public:
     ScriptedIndexChooser(QStringList& log, const core::UiGate& gate) : log_(log), gate_(gate) {}
 
     void chooseIndex(const std::vector<job::FoundIndex>& found,
-                     const std::function<void(const QString&)>& readIndex) override {
+                     const std::function<void(const job::FoundIndex&)>& readIndex) override {
         log_ << QStringLiteral("chooser with %1 rows, modal %2")
                     .arg(found.size())
                     .arg(gate_.modalDialogOpen);
@@ -141,8 +141,11 @@ private:
 };
 
 // The index reading over these fakes, with its own process state; the device settings only
-// write "device settings" to the log.
+// write "device settings" to the log. The discs are the fake ones unless a disc reader is given.
 struct IndexReadingRig {
+    explicit IndexReadingRig(core::DiscAccess* discReader = nullptr)
+        : discReader_(discReader ? *discReader : discs) {}
+
     // The texts of the messages shown, each after its title and ": ".
     QStringList messages() const {
         QStringList texts;
@@ -160,8 +163,10 @@ struct IndexReadingRig {
     ScriptedDiscPrompt discPrompt{log};
     ScriptedIndexChooser chooser{log, state.gate};
     core::RecordingEventLog eventLog;
+    core::FakeDiscAccess discs;
+    core::DiscAccess& discReader_;
     restore::IndexReading reading{{state.context, state.gate, state.recorders, prompt, pump,
-                                   nullptr, drives, installedDiscs,
+                                   nullptr, drives, discReader_,
                                    [this] { log << QStringLiteral("device settings"); }, discPrompt,
                                    chooser, page, eventLog}};
 };

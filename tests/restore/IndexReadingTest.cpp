@@ -10,7 +10,7 @@
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/RecordingEventLog.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "restore/IndexReading.h"
 #include "restore/IndexSearch.h"
 #include "tests/support/TempDir.h"
@@ -31,25 +31,23 @@ protected:
         state.recorders.inUse = {u'D', u'E'};
         core::setContextPath(state.context, &core::ProgramPaths::settingsFile,
                              QString::fromStdString((dir / "VORKAN2.dat").string()));
-        hosts = std::make_unique<core::ScopedMachineDiscs>(discs);
     }
 
     // A disc with index files (id -> name prefix "_" or "") in the drive.
     void insertDisc(QChar letter, const std::vector<std::pair<QString, QString>>& indexes,
                     const std::string& text = indexText()) {
-        discs->insertDisc(letter, {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
-        discs->addEntry(letter, QStringLiteral("\\Photos"), {true, 0, 0});
+        discs.insertDisc(letter, {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+        discs.addEntry(letter, QStringLiteral("\\Photos"), {true, 0, 0});
         for (const auto& [id, prefix] : indexes) {
             const QString name = prefix + QStringLiteral("VORKAN{") + id + QStringLiteral("}.bdx");
             const std::string archive = (dir / "archive.zip").string();
             writeArchive(archive, name.toStdString(), text);
-            discs->addFile(letter, u'\\' + name, QByteArray::fromStdString(readBytes(archive)));
+            discs.addFile(letter, u'\\' + name, QByteArray::fromStdString(readBytes(archive)));
         }
     }
 
     testsupport::TempDir dir;
-    std::shared_ptr<core::FakeDiscAccess> discs = std::make_shared<core::FakeDiscAccess>();
-    std::unique_ptr<core::ScopedMachineDiscs> hosts;
+    core::ScopedDisplayLocale locale;
 };
 
 TEST_F(IndexReadingTest, OneIndexOnTheSecondDriveOpensWithoutTheChooser) {
@@ -69,7 +67,7 @@ TEST_F(IndexReadingTest, OneIndexOnTheSecondDriveOpensWithoutTheChooser) {
     EXPECT_TRUE(page.busyWhileLoading);
     EXPECT_FALSE(state.gate.actionBusy);
     EXPECT_TRUE(page.differential);
-    EXPECT_EQ(reading.lastIndexPath(),
+    EXPECT_EQ(core::textOf(reading.lastIndex()),
               QStringLiteral("E:\\_VORKAN{") + kWeeklyDec + QStringLiteral("}.bdx"));
     EXPECT_TRUE(reading.foundIndexList().empty());
 }
@@ -97,7 +95,7 @@ TEST_F(IndexReadingTest, BothNamesOnOneDriveOpenTheChooser) {
         EXPECT_EQ(log.mid(0, 3), (QStringList{QStringLiteral("check drives 0"),
                                               QStringLiteral("chooser with 2 rows, modal 1"),
                                               QStringLiteral("build tree of 4 lines")}));
-        EXPECT_EQ(reading.lastIndexPath(),
+        EXPECT_EQ(core::textOf(reading.lastIndex()),
                   QStringLiteral("D:\\VORKAN{") + kWeeklyNov + QStringLiteral("}.bdx"));
         EXPECT_FALSE(state.gate.modalDialogOpen);
     }
@@ -113,7 +111,7 @@ TEST_F(IndexReadingTest, IndexesOnSeveralDrivesAreOfferedNewestLast) {
     EXPECT_EQ(chooser.rows[0].timeKey, QStringLiteral("2009-11-02-21-15"));
     EXPECT_EQ(chooser.rows[1].drive, QStringLiteral("D:"));
     EXPECT_EQ(chooser.rows[2].timeKey, QStringLiteral("2009-12-01-10-30"));
-    EXPECT_EQ(reading.lastIndexPath(),
+    EXPECT_EQ(core::textOf(reading.lastIndex()),
               QStringLiteral("E:\\_VORKAN{") + kWeeklyDec + QStringLiteral("}.bdx"));
     EXPECT_TRUE(page.differential);
 
@@ -132,11 +130,11 @@ TEST_F(IndexReadingTest, JobNamesWithSeparatorsAndBlanksOpenTheirFile) {
                               QStringLiteral("  lead(2009-11-09-20-40-F)"),
                               QStringLiteral("trail  (2009-11-09-20-40-F)")}) {
         SCOPED_TRACE(id.toStdString());
-        discs->ejectDisc(u'D');
+        discs.ejectDisc(u'D');
         insertDisc(u'D', {{id, QStringLiteral("_")}});
         log.clear();
         reading.readIndexFromDiscs();
-        EXPECT_EQ(reading.lastIndexPath(),
+        EXPECT_EQ(core::textOf(reading.lastIndex()),
                   QStringLiteral("D:\\_VORKAN{") + id + QStringLiteral("}.bdx"));
         EXPECT_TRUE(log.contains(QStringLiteral("build tree of 4 lines")));
     }
@@ -194,7 +192,7 @@ TEST_F(IndexReadingTest, LoadDiscAsksForTheFirstDiscFirst) {
     EXPECT_GE(pump.passes(), 1);
 
     // None found after the prompt: the message at once, no second prompt.
-    discs->ejectDisc(u'D');
+    discs.ejectDisc(u'D');
     log.clear();
     reading.loadDiscs();
     EXPECT_EQ(log, (QStringList{QStringLiteral("check drives 0"),
@@ -252,22 +250,23 @@ TEST_F(IndexReadingTest, AHeaderOnlyIndexLoadsOneLineAndNoTree) {
 
 TEST_F(IndexReadingTest, APathThatDoesNotExistIsReadSilently) {
     page.lines = QStringList{QStringLiteral("kept")};
-    reading.loadIndexText(QStringLiteral("D:\\VORKAN{none(2009-11-09-20-40-F)}.bdx"));
-    EXPECT_EQ(reading.lastIndexPath(), QStringLiteral("D:\\VORKAN{none(2009-11-09-20-40-F)}.bdx"));
+    reading.loadIndexText(
+        core::sourcePlaceOf(QStringLiteral("D:\\VORKAN{none(2009-11-09-20-40-F)}.bdx")));
+    EXPECT_EQ(core::textOf(reading.lastIndex()),
+              QStringLiteral("D:\\VORKAN{none(2009-11-09-20-40-F)}.bdx"));
     EXPECT_TRUE(prompt.requests().empty());
     EXPECT_EQ(page.lines, QStringList{QStringLiteral("kept")});
 }
 
 TEST(IndexFilePath, TheNameWithoutUnderscoreIsTriedFirst) {
-    auto discs = std::make_shared<core::FakeDiscAccess>();
-    const core::ScopedMachineDiscs hosts(discs);
-    discs->insertDisc(u'D', {});
-    const job::FoundIndex found{"D:", "_VORKAN{ X (2009-11-09-20-40-F)}.bdx",
+    core::FakeDiscAccess discs;
+    discs.insertDisc(u'D', {});
+    const job::FoundIndex found{'D', "_VORKAN{ X (2009-11-09-20-40-F)}.bdx",
                                 " X (2009-11-09-20-40-F)"};
-    EXPECT_EQ(restore::indexFilePath(found),
+    EXPECT_EQ(restore::indexFilePlace(found, discs).text(),
               QStringLiteral("D:\\_VORKAN{ X (2009-11-09-20-40-F)}.bdx"));
-    discs->addFile(u'D', QStringLiteral("\\vorkan{ x (2009-11-09-20-40-F)}.bdx"), "x");
-    EXPECT_EQ(restore::indexFilePath(found),
+    discs.addFile(u'D', QStringLiteral("\\vorkan{ x (2009-11-09-20-40-F)}.bdx"), "x");
+    EXPECT_EQ(restore::indexFilePlace(found, discs).text(),
               QStringLiteral("D:\\VORKAN{ X (2009-11-09-20-40-F)}.bdx"));
 }
 

@@ -1,21 +1,23 @@
 #pragma once
 // The restore page over fakes: scripted messages, folder dialog, find dialog and event
 // pump, a recording of the action summaries, the drives and prompts of the index reading,
-// the restore's engine, window, lists, records and replace prompt, and the United States
-// English locale.
+// the restore's engine, window, lists, records and replace prompt, fake discs in the drives, and
+// the United States English locale.
 
 #include "IndexLines.h"
 #include "IndexReadingFakes.h"
 
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGrids.h"
+#include "core/discs/DiscAccess.h"
 #include "core/interfaces/ActionDrivers.h"
 #include "core/records/DiscRecords.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/CountingCompletionSound.h"
 #include "core/testing/FakeClock.h"
+#include "core/testing/FakeDiscAccess.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingMainView.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "core/testing/ScriptedEventPump.h"
 #include "core/testing/ScriptedFolderPicker.h"
 #include "core/testing/ScriptedMessagePrompt.h"
@@ -25,7 +27,6 @@
 #include "restore/JobNameBox.h"
 #include "restore/ReplacePrompt.h"
 #include "restore/RestorePageModel.h"
-#include "tests/restore/InstalledDiscs.h"
 #include "tests/support/TempDir.h"
 
 #include <QString>
@@ -80,9 +81,12 @@ public:
 struct PageFixture {
     // runEngine: the engine the restore drives; null: the fake engine below.
     // program: which of the two programs the page belongs to.
+    // discReader: what the page reads discs through; null: the fake discs below.
     explicit PageFixture(drives::Engine* runEngine = nullptr,
-                         core::Program program = core::Program::Main)
-        : state(program), runEngine_(runEngine ? runEngine : &engine) {
+                         core::Program program = core::Program::Main,
+                         core::DiscAccess* discReader = nullptr)
+        : state(program), runEngine_(runEngine ? runEngine : &engine),
+          discReader_(discReader ? discReader : &discs) {
         core::setContextPath(state.context, &core::ProgramPaths::settingsFile,
                              QString::fromStdString((dir / "VORKAN2.dat").string()));
         core::setContextPath(state.context, &core::ProgramPaths::appTitle,
@@ -100,7 +104,7 @@ struct PageFixture {
         return QString::fromStdString((name.empty() ? dir.path() : dir / name).string());
     }
 
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     testsupport::TempDir dir;
     core::TestProgramState state;
     RecordingActions actions;
@@ -128,7 +132,9 @@ struct PageFixture {
     restore::WriteCall write;             // the file library's writes; empty: the system's
     bool withoutOpenat2 = false;          // the restore runs as on a kernel without openat2
     std::function<void()> onDeviceDialog; // the device settings dialog, as the user leaves it
+    core::FakeDiscAccess discs;
     drives::Engine* runEngine_;
+    core::DiscAccess* discReader_;
     restore::RestorePageModel page{
         {state.context,
          state.gate,
@@ -148,7 +154,7 @@ struct PageFixture {
          },
          discPrompt,
          indexChooser,
-         installedDiscs,
+         *discReader_,
          {*runEngine_,
           view,
           eventLog,

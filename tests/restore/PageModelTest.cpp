@@ -150,12 +150,10 @@ TEST_F(RestorePage, TheMenuFollowsTheButtons) {
 // page: the title shows the drive while it loads, the tree is built and Select All asked.
 TEST_F(RestorePage, TheMenuReadsTheIndexFromTheDrives) {
     using Item = core::RestoreMenuItem;
-    auto discs = std::make_shared<core::FakeDiscAccess>();
-    const core::ScopedMachineDiscs installed(discs);
-    discs->insertDisc(u'E', {});
+    discs.insertDisc(u'E', {});
     const IndexLines lines = nested();
-    discs->addFile(u'E', QStringLiteral("\\VORKAN{Photos(2007-03-15-14-05-D)}.bdx"),
-                   (lines.lines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    discs.addFile(u'E', QStringLiteral("\\VORKAN{Photos(2007-03-15-14-05-D)}.bdx"),
+                  (lines.lines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
     state.recorders.inUse = {u'E'};
     QStringList titles;
     QObject::connect(&page, &restore::RestorePageModel::titleChanged,
@@ -165,7 +163,7 @@ TEST_F(RestorePage, TheMenuReadsTheIndexFromTheDrives) {
     EXPECT_TRUE(titles.contains(QStringLiteral("Open backup index in (E:)...")));
     EXPECT_EQ(page.tree().rowCount(), 4);
     EXPECT_EQ(page.tree().totals.checkedRowCount, 4);
-    EXPECT_EQ(page.indexReading().lastIndexPath(),
+    EXPECT_EQ(core::textOf(page.indexReading().lastIndex()),
               QStringLiteral("E:\\VORKAN{Photos(2007-03-15-14-05-D)}.bdx"));
     EXPECT_TRUE(page.IndexIsDifferential);
     EXPECT_TRUE(page.infoLine(1).startsWith(QStringLiteral("Differential backup:")));

@@ -125,7 +125,8 @@ TEST(RestoreRules, TargetAndPiecePaths) {
     EXPECT_EQ(restore::pieceDiscPath("big.iso"), "big.iso\\big.iso");
     EXPECT_EQ(restore::piecePathOnDisc("big.iso\\big.iso", 7), "big.iso\\big.iso.007");
     EXPECT_EQ(restore::piecePathOnDisc("big.iso\\big.iso", 1234), "big.iso\\big.iso.1234");
-    EXPECT_EQ(restore::discFilePath(u'E', "\\a\\b"), "E:\\a\\b");
+    EXPECT_EQ(restore::discFile(u'E', "\\a\\b"), (core::DiscPlace{u'E', "\\a\\b"}));
+    EXPECT_EQ(restore::discFile(u'E', "a\\b").text(), "E:\\a\\b");
     EXPECT_EQ(restore::backupDiscLabel(7), "Backup #7");
 }
 
@@ -178,7 +179,6 @@ class RestoreRun : public ::testing::Test, protected PageFixture {
 protected:
     explicit RestoreRun(core::Program program = core::Program::Main)
         : PageFixture(nullptr, program) {
-        discHosts = std::make_unique<core::ScopedMachineDiscs>(discs);
         state.recorders.inUse = {u'E'};
         state.context.editDevices().deviceMode = 0;
         state.context.editDevices().singleEject = 1; // a failed disc leaves the drive
@@ -189,9 +189,9 @@ protected:
 
     void insertDisc(int n, const std::vector<std::pair<QString, QByteArray>>& files,
                     QChar letter = u'E') {
-        discs->insertDisc(letter, {QStringLiteral("Backup #%1").arg(n), QStringLiteral("CDFS")});
+        discs.insertDisc(letter, {QStringLiteral("Backup #%1").arg(n), QStringLiteral("CDFS")});
         for (const auto& [path, content] : files)
-            discs->addFile(letter, u'\\' + path, content, 1'173'967'509);
+            discs.addFile(letter, u'\\' + path, content, 1'173'967'509);
     }
 
     QString target(const QString& name) const { return folder("target/" + name.toStdString()); }
@@ -216,9 +216,6 @@ protected:
 
     // One disc with one file, restored; the run stops at the next prompt.
     void restoreOneFileDisc();
-
-    std::shared_ptr<core::FakeDiscAccess> discs = std::make_shared<core::FakeDiscAccess>();
-    std::unique_ptr<core::ScopedMachineDiscs> discHosts;
 };
 
 TEST_F(RestoreRun, TheNeededDiscsAndThePieceRows) {
@@ -403,7 +400,7 @@ TEST_F(RestoreRun, TheNotesOfADisc) {
         if (c.note.startsWith(u'E')) {
             EXPECT_TRUE(eventLog.texts().contains(u'*' + c.note));
         }
-        discs->ejectDisc(u'E');
+        discs.ejectDisc(u'E');
     }
 }
 
@@ -472,8 +469,8 @@ TEST_F(KitRestoreRun, TheAutoloaderModeLeavesTheRestoreNoDrive) {
 TEST_F(RestoreRun, ALabelInOtherLettersAndTheEngineCalls) {
     load(IndexLines().file("a.txt", 3, 1));
     page.selectAllRestoreItems();
-    discs->insertDisc(u'E', {QStringLiteral("BACKUP #1"), QStringLiteral("CDFS")});
-    discs->addFile(u'E', QStringLiteral("\\a.txt"), "aaa");
+    discs.insertDisc(u'E', {QStringLiteral("BACKUP #1"), QStringLiteral("CDFS")});
+    discs.addFile(u'E', QStringLiteral("\\a.txt"), "aaa");
     state.context.editDevices().singleEject = 0;
     page.showRestoreStep(core::kReadyStep);
     page.startRestore();

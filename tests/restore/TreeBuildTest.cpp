@@ -5,7 +5,7 @@
 #include "IndexLines.h"
 
 #include "core/files/FileTypeNames.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "core/texts/DateTexts.h"
 #include "core/texts/PathParts.h"
 #include "restore/RestoreDiscList.h"
@@ -70,7 +70,7 @@ QStringList shown(const RestoreTree& tree, int r) {
 }
 
 TEST(TreeBuild, EveryRowWithItsColumns) {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     IndexLines lines;
     lines.file(QStringLiteral("notes.txt"), 10)
         .folder(QStringLiteral("Photos\\"))
@@ -175,7 +175,7 @@ TEST(TreeBuild, DiscTextsOfFoldersAndSplitFiles) {
 }
 
 TEST(TreeBuild, TheInstallerLineIsLeftOutOnlyWhenItIsTheFirstEntryExactly) {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     restoretest::Header header;
     header.files = 2;
     header.bytes = 4096;
@@ -472,7 +472,7 @@ TEST(TreeBuild, NamesOfAnyBytesAreTheirTextAsWritten) {
 }
 
 TEST(TreeBuild, SummaryLines) {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     struct Case {
         restoretest::Header header;
         bool differential;

@@ -9,6 +9,7 @@
 #include "tests/vorkan2/ProgramFixture.h"
 #include "tests/vorkan2/RunningProgram.h"
 
+#include "core/discs/DiscAccess.h"
 #include "core/program/ProgramContext.h"
 #include "core/program/UiGate.h"
 #include "core/records/DiscRecords.h"
@@ -151,10 +152,11 @@ protected:
     // them, alone on disc 2. The program writes it as its job-file save does.
     QString saveJobOfTwoCds() const {
         std::vector<job::ContentsRow> rows;
+        core::NoDiscAccess nativeOnly; // both items are this machine's files
         rows.push_back(job::fillNewItemRow(job::ItemKind::File, QStringLiteral("a.bin"),
-                                           sparseFile("a.bin", 50'000'000)));
+                                           sparseFile("a.bin", 50'000'000), nativeOnly));
         rows.push_back(job::fillNewItemRow(job::ItemKind::File, QStringLiteral("b.bin"),
-                                           sparseFile("b.bin", 660'000'000)));
+                                           sparseFile("b.bin", 660'000'000), nativeOnly));
         job::JobOptions options;
         options.jobName = QStringLiteral("Nightly");
         options.discType = job::DiscType::Cd700;
@@ -243,7 +245,8 @@ TEST_F(CrashTest, AProgramKilledBetweenDiscsLeavesWholeRecordsAndANewBackupStart
     }
     ActionGrids grids;
     const UiGate idle;
-    const VerifyReports reports(paths, idle, grids);
+    const VerifyReports reports(paths, idle, grids.verifyReport(),
+                                grids.output(core::ActionPage::Backup));
     const auto report = VerifyReportFile::read(reports.reportPath(1));
     ASSERT_TRUE(report.has_value());
     ASSERT_EQ(report->size(), 2u);

@@ -8,7 +8,7 @@
 #include "tests/restore/EmulatedRestorePage.h"
 #include "tests/restore/TreeFingerprint.h"
 
-#include "core/files/DiscfsAccess.h"
+#include "core/discs/DiscfsAccess.h"
 #include "core/records/RecentBackupRecord.h"
 #include "job/testing/ScriptedSplitPrompt.h"
 #include "restore/RestoreAction.h"

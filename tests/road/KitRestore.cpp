@@ -3,8 +3,8 @@
 #include "tests/mendloft/RunningKit.h"
 #include "tests/restore/DiscImageLoading.h"
 
-#include "core/grids/OutputGrid.h"
 #include "core/grids/RestoreErrorGrid.h"
+#include "core/records/OutputGrid.h"
 #include "drives/ui/DeviceDialog.h"
 #include "drives/ui/LoadDiscDialog.h"
 #include "restore/ui/RestoreIndexPanel.h"

@@ -3,7 +3,7 @@
 
 #include "ShellFakes.h"
 
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/settings/IniFile.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/CountingCompletionSound.h"
@@ -29,7 +29,9 @@ class ShellTest : public ::testing::Test {
 protected:
     ShellTest()
         : view(log, state.shell), job(log), restore(log), actions(log), drives(log, state.gate),
-          dialogs(log, state.gate), trayIcon(log), verifyReports(state.context, state.gate, grids),
+          dialogs(log, state.gate), trayIcon(log),
+          verifyReports(state.context, state.gate, grids.verifyReport(),
+                        grids.output(core::ActionPage::Backup)),
           shell(ShellServices{state.context, state.gate, state.shell, state.recorders, view, pump,
                               nullptr, eventLog, prompt, launcher, job, restore, actions, drives,
                               dialogs, trayIcon, verifyReports, schedule, sound}) {

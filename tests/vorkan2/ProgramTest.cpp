@@ -284,7 +284,7 @@ TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
     MessageBoxAnswers answers;
     answers.script = {QMessageBox::Yes, QMessageBox::No};
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::ReadIndex);
-    EXPECT_EQ(page.indexReading().lastIndexPath(),
+    EXPECT_EQ(core::textOf(page.indexReading().lastIndex()),
               QStringLiteral("E:\\_VORKAN{Holiday(2007-03-15-14-05-F)}.bdx"));
     EXPECT_EQ(page.tree().rowCount(), 3);
     EXPECT_EQ(page.tree().totals.SelectedBytes, 3145728);

@@ -3,7 +3,7 @@
 // drive its window and to answer the dialogs it opens.
 
 #include "apps/vorkan2/MainProgram.h"
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/program/ProgramPaths.h"
 #include "core/settings/IniValues.h"
 #include "core/testing/ContextPaths.h"

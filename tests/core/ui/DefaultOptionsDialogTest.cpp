@@ -3,8 +3,8 @@
 // by F1 and the two question-mark buttons.
 
 #include "core/ui/DefaultOptionsDialog.h"
+#include "core/program/InitData.h"
 #include "core/settings/IniFile.h"
-#include "core/settings/InitData.h"
 #include "core/settings/InitDataStore.h"
 #include "core/settings/WindowPlacement.h"
 #include "core/testing/ContextPaths.h"

@@ -1,5 +1,5 @@
 #include "core/ui/GridTableModel.h"
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/grids/RowGrid.h"
 #include "core/program/ProgramContext.h"
 #include "core/program/UiGate.h"
@@ -78,7 +78,8 @@ TEST(GridTableModel, HiddenRowsAreLeftOutOfTheModel) {
     core::UiGate gate;
     core::setContextPath(context, &core::ProgramPaths::dataFolder, dir.path());
     core::ActionGrids grids;
-    core::VerifyReports reports(context, gate, grids);
+    core::VerifyReports reports(context, gate, grids.verifyReport(),
+                                grids.output(core::ActionPage::Backup));
     GridTableModel model(grids.verifyReport());
     Tester tester(&model, Tester::FailureReportingMode::Fatal);
 

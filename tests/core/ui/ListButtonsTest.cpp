@@ -1,5 +1,5 @@
-#include "core/grids/ActionGridCommands.h"
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGridCommands.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/grids/GridPrintExport.h"
 #include "core/program/ProgramContext.h"
 #include "core/program/UiGate.h"
@@ -10,7 +10,7 @@
 #include "core/testing/QtPrinters.h"
 #include "core/testing/RecordingGridPrinter.h"
 #include "core/testing/RecordingJobFileOpener.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "core/testing/ScriptedExportFilePicker.h"
 #include "core/testing/ScriptedMessagePrompt.h"
 #include "core/ui/ActionListButton.h"
@@ -30,11 +30,12 @@ using core::ActionList;
 using core::ActionPage;
 
 struct ListButtons : ::testing::Test {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     core::ProgramContext context;
     core::UiGate gate;
     core::ActionGrids grids;
-    core::VerifyReports reports{context, gate, grids};
+    core::VerifyReports reports{context, gate, grids.verifyReport(),
+                                grids.output(core::ActionPage::Backup)};
     core::FakeClock clock;
     core::RecordingGridPrinter printer;
     core::ScriptedExportFilePicker picker;

@@ -1,7 +1,5 @@
 #include "core/ui/ShellIcons.h"
-#include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedMachineDiscs.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,17 +54,16 @@ TEST(ShellIcons, ItemsThatDoNotExistLookLikeTheirKind) {
     QDir::setCurrent(before);
 }
 
-TEST(ShellIcons, EntriesOnADisc) {
-    auto discs = std::make_shared<core::FakeDiscAccess>();
-    discs->insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
-    discs->addEntry(u'E', QStringLiteral("\\Docs\\old.qqzz"), {false, 10});
-    core::ScopedMachineDiscs hosts(discs);
+// A file on a disc is shown by its name: the replace prompt's large icon and the contents
+// grid's look of an item on a disc.
+TEST(ShellIcons, AFileOnADiscIsShownByItsName) {
+    EXPECT_FALSE(core::showLargeIconForFileName(QStringLiteral("old.qqzz")).isNull());
     const core::ShellFileLook look =
-        core::showFileIconAndNames(QStringLiteral("E:\\Docs\\old.qqzz"));
+        core::getShellIconForName(QStringLiteral("E:\\Docs\\old.qqzz"), 1);
     EXPECT_FALSE(look.picture.isNull());
     EXPECT_EQ(look.displayName, QStringLiteral("old.qqzz"));
     EXPECT_EQ(look.typeName, QStringLiteral("QQZZ File"));
-    EXPECT_TRUE(core::showSmallFileIcon(QStringLiteral("F:\\x")).isNull());
+    EXPECT_TRUE(core::showSmallFileIcon(QStringLiteral("F:\\x")).isNull()) << "no native file";
 }
 
 } // namespace

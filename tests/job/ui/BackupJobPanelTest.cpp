@@ -1,6 +1,8 @@
 #include "../JobTestFixture.h"
 
+#include "core/files/FileTypeNames.h"
 #include "core/program/ProgramWide.h"
+#include "core/ui/ShellIcons.h"
 #include "job/ContentsTableModel.h"
 #include "job/JobModule.h"
 #include "job/JobOptionRules.h"
@@ -71,6 +73,30 @@ TEST_F(BackupJobPanelTest, ShowsTheItemsWithIconsAndMissingSourcesInBold) {
     EXPECT_TRUE(cell(1, ContentsColumn::Modified).data(Qt::FontRole).value<QFont>().bold());
     EXPECT_FALSE(cell(1, ContentsColumn::Type).data(Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(view()->currentIndex().row(), 1);
+}
+
+// An item on the disc in a drive is looked at on that disc and shows the icon its name and kind
+// give it, as a file of this machine shows its own.
+TEST_F(BackupJobPanelTest, AnItemOnADiscShowsTheIconOfItsNameAndKind) {
+    discs.insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+    discs.addEntry(u'E', QStringLiteral("\\Docs"), {true, 0});
+    discs.addEntry(u'E', QStringLiteral("\\Docs\\song.mp3"), {false, 10});
+    module.contents.appendCreatedItem(ItemKind::File, QStringLiteral("song.mp3"),
+                                      QStringLiteral("E:\\Docs\\song.mp3"));
+    module.contents.appendCreatedItem(ItemKind::File, QStringLiteral("Docs"),
+                                      QStringLiteral("E:\\Docs"));
+    ASSERT_EQ(view()->model()->rowCount(), 2);
+    const auto icon = [this](int row) {
+        return cell(row, ContentsColumn::Name).data(Qt::DecorationRole).value<QPixmap>();
+    };
+    EXPECT_EQ(icon(0).toImage(),
+              core::getShellIconForName(QStringLiteral("song.mp3"), 1).picture.toImage());
+    EXPECT_EQ(icon(1).toImage(),
+              core::getShellIconForName(QStringLiteral("Docs"), 0).picture.toImage());
+    EXPECT_FALSE(icon(0).isNull());
+    EXPECT_FALSE(cell(0, ContentsColumn::Name).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(cell(1, ContentsColumn::Type).data(Qt::DisplayRole).toString(),
+              core::kFolderTypeName);
 }
 
 TEST_F(BackupJobPanelTest, TheCurrentRowFollowsClicksAndCommands) {

@@ -47,7 +47,8 @@ public:
     JobWindows windows{{context, gate, prompt, pump, events, launcher, [] {
                             return nullptr;
                         }}};
-    JobModule module{JobServices{context, gate, prompt, pump, host, drives, dialogs, windows}};
+    JobModule module{
+        JobServices{context, gate, prompt, pump, host, drives, dialogs, windows, discs}};
 };
 
 TEST_F(JobWindowsTest, ADropAddsThePathsInsideTheAddDataWindow) {

@@ -16,7 +16,7 @@
 
 #include "core/program/ProgramWide.h"
 #include "core/testing/FakeDiscAccess.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "restore/BackupIndexFile.h"
 #include "restore/IndexTextParser.h"
 #include "tests/restore/IndexAsRead.h"
@@ -40,26 +40,26 @@ inline void require(bool promise, const QString& what) {
     }
 }
 
-// The machine's discs: one disc in drive E, installed for the whole run.
+// The discs the loads read: one disc in drive E, for the whole run (the United States locale
+// with it).
 inline core::FakeDiscAccess& discInDriveE() {
-    static const auto discs = [] {
-        auto made = std::make_shared<core::FakeDiscAccess>();
-        made->insertDisc(u'E', {});
-        return made;
-    }();
-    static const core::ScopedMachineDiscs installed(discs);
-    return *discs;
+    static const core::ScopedDisplayLocale locale;
+    static core::FakeDiscAccess discs;
+    static const bool inserted = (discs.insertDisc(u'E', {}), true);
+    (void)inserted;
+    return discs;
 }
 
-// The index file's path on the disc.
-inline const QString kIndexPath = QStringLiteral("E:\\_VORKAN{Photos(2009-12-01-10-30-F)}.bdx");
+// The index file on the disc.
+inline const core::DiscPlace kIndexFile{
+    u'E', QStringLiteral("\\_VORKAN{Photos(2009-12-01-10-30-F)}.bdx")};
 
 inline restore::IndexFileLoad loadIndexFile(const std::uint8_t* data, std::size_t size,
                                             const restore::IndexTextTarget& target) {
     discInDriveE().addFile(
-        u'E', kIndexPath.mid(2),
+        u'E', kIndexFile.pathOnDisc,
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    return restore::loadBackupIndexFile(kIndexPath, discInDriveE(), QStringLiteral("QX5RTM"),
+    return restore::loadBackupIndexFile(kIndexFile, discInDriveE(), QStringLiteral("QX5RTM"),
                                         target);
 }
 
@@ -82,7 +82,7 @@ inline std::string archiveOf(const std::uint8_t* data, std::size_t size) {
         return {};
     }
     zip_source_keep(buffer); // the archive's close would free it
-    const QByteArray name = kIndexPath.mid(3).toUtf8();
+    const QByteArray name = kIndexFile.pathOnDisc.mid(1).toUtf8();
     zip_source_t* entry = zip_source_buffer(archive, data, size, 0);
     const zip_int64_t index =
         entry ? zip_file_add(archive, name.constData(), entry, ZIP_FL_ENC_UTF_8) : -1;

@@ -3,9 +3,8 @@
 // being opened.
 
 #include "restore/ui/IndexChooserDialog.h"
-#include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "restore/ui/QtIndexChooserPrompt.h"
 #include "tests/support/DialogKeys.h"
 
@@ -27,21 +26,21 @@ namespace {
 using restore::ui::IndexChooserDialog;
 
 std::vector<job::FoundIndex> threeIndexes() {
-    const auto found = [](const char* drive, const std::string& id) {
-        return job::FoundIndex{drive, "_VORKAN{" + id + "}.bdx", id};
+    const auto found = [](char letter, const std::string& id) {
+        return job::FoundIndex{letter, "_VORKAN{" + id + "}.bdx", id};
     };
-    return {found("D:", "Photos(2009-11-09-20-40-F)"), found("E:", "Photos(2009-11-02-21-15-F)"),
-            found("E:", "Mail(2009-12-01-10-30-D)")};
+    return {found('D', "Photos(2009-11-09-20-40-F)"), found('E', "Photos(2009-11-02-21-15-F)"),
+            found('E', "Mail(2009-12-01-10-30-D)")};
+}
+
+// The index file a found record names, as its drive and file name.
+QString fileOf(const job::FoundIndex& index) {
+    return QChar::fromLatin1(index.letter) + QStringLiteral(":\\") +
+           QString::fromStdString(index.fileName);
 }
 
 class IndexChooserDialogTest : public ::testing::Test {
 protected:
-    IndexChooserDialogTest() {
-        hosts = std::make_unique<core::ScopedMachineDiscs>(discs);
-        discs->insertDisc(u'D', {});
-        discs->insertDisc(u'E', {});
-    }
-
     // Runs the chooser through its prompt and acts on the dialog once it is up.
     void chooseAndThen(const std::function<void(IndexChooserDialog&)>& act) {
         QTimer::singleShot(0, [&] {
@@ -51,15 +50,14 @@ protected:
         });
         restore::ui::QtIndexChooserPrompt prompt(nullptr,
                                                  QStringLiteral(CORE_RESOURCE_DIR "/icons"));
-        prompt.chooseIndex(threeIndexes(), [this](const QString& path) {
-            read << path;
+        prompt.chooseIndex(threeIndexes(), [this](const job::FoundIndex& index) {
+            read << fileOf(index);
             if (duringRead)
                 duringRead();
         });
     }
 
-    std::shared_ptr<core::FakeDiscAccess> discs = std::make_shared<core::FakeDiscAccess>();
-    std::unique_ptr<core::ScopedMachineDiscs> hosts;
+    core::ScopedDisplayLocale locale;
     QStringList read;
     std::function<void()> duringRead;
 };
@@ -140,7 +138,7 @@ TEST_F(IndexChooserDialogTest, EnterOpensTheSelectedIndex) {
     std::unique_ptr<restore::IndexChoice> choice;
     testsupport::DialogKeys keys([&] {
         choice = std::make_unique<restore::IndexChoice>(
-            threeIndexes(), [this](const QString& path) { read << path; });
+            threeIndexes(), [this](const job::FoundIndex& index) { read << fileOf(index); });
         auto dialog = std::make_unique<IndexChooserDialog>(
             *choice, QStringLiteral(CORE_RESOURCE_DIR "/icons"));
         dialog->show();

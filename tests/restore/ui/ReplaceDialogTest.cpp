@@ -3,7 +3,7 @@
 
 #include "restore/ui/ReplaceDialog.h"
 
-#include "core/testing/ScopedMachineDiscs.h"
+#include "core/testing/ScopedDisplayLocale.h"
 #include "core/testing/TestProgramState.h"
 #include "core/texts/DateTexts.h"
 #include "tests/support/DialogKeys.h"
@@ -85,7 +85,7 @@ TEST(ReplaceDialog, HoldsTheModalFlagWhileUp) {
 }
 
 TEST(ReplaceDialog, ShowsBothFiles) {
-    core::ScopedMachineDiscs hosts;
+    core::ScopedDisplayLocale locale;
     askAndThen([](ReplaceDialog& d) {
         const auto label = [&d](const char* name) {
             return d.findChild<QLabel*>(name)->text();

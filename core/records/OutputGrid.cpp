@@ -1,4 +1,4 @@
-#include "core/grids/OutputGrid.h"
+#include "core/records/OutputGrid.h"
 
 namespace core {
 

@@ -4,9 +4,9 @@
 // The erase page has no error grid.
 
 #include "core/grids/EventGrid.h"
-#include "core/grids/OutputGrid.h"
 #include "core/grids/RestoreErrorGrid.h"
 #include "core/program/ShellState.h"
+#include "core/records/OutputGrid.h"
 #include "core/verify/VerifyReportGrid.h"
 
 #include <array>

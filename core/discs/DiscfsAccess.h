@@ -3,7 +3,7 @@
 // (CD/DVD devices and emulated drives), each disc's last session under its Joliet names, and
 // the volume kept while its disc stays in the drive.
 
-#include "core/files/DiscAccess.h"
+#include "core/discs/DiscAccess.h"
 #include "discfs/DriveVolumes.h"
 
 namespace core {
@@ -35,10 +35,5 @@ private:
 // that folder when it exists, before the engine or the disc access reads it. Set to an empty
 // value, the variable keeps them switched off. The programs call it first thing at start.
 void useUsersEmulatedRecorders();
-
-// Installs as the machine's discs (machineDiscs) the discs in this machine's drives and in the
-// emulated drives DISCWRIGHT_EMULATOR names, so that the helpers answer drive paths "X:\..."
-// from them. The programs call it once at start.
-void installDiscAccess();
 
 } // namespace core

@@ -1,6 +1,6 @@
-#include "core/grids/ActionEventLog.h"
+#include "core/actionlists/ActionEventLog.h"
 
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/program/ShellState.h"
 #include "core/system/Clock.h"
 #include "core/system/EventPump.h"

@@ -1,7 +1,7 @@
 #include "InitData.h"
 
-#include "core/files/WorkFolders.h"
 #include "core/program/ProgramContext.h"
+#include "core/program/WorkFolders.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/WindowPlacement.h"
 

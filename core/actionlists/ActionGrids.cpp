@@ -1,4 +1,4 @@
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGrids.h"
 
 namespace core {
 

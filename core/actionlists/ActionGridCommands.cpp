@@ -1,6 +1,6 @@
-#include "core/grids/ActionGridCommands.h"
+#include "core/actionlists/ActionGridCommands.h"
 
-#include "core/grids/ActionGrids.h"
+#include "core/actionlists/ActionGrids.h"
 #include "core/grids/GridPrintExport.h"
 #include "core/verify/VerifyReports.h"
 

@@ -1,6 +1,7 @@
-#include "DiscfsAccess.h"
+#include "core/discs/DiscfsAccess.h"
 
-#include "core/program/ProgramWide.h"
+#include "core/discs/DiscPlace.h"
+
 #include "emulator/Emulator.h"
 
 #include <QFileInfo>
@@ -8,9 +9,9 @@
 namespace core {
 
 std::shared_ptr<discfs::IsoVolume> DiscfsAccess::volume(QChar letter) {
-    if (letter.unicode() > 0x7F)
+    if (!isDriveLetter(letter))
         return nullptr;
-    auto opened = volumes_.volume(static_cast<char>(letter.unicode()));
+    auto opened = volumes_.volume(static_cast<char>(letter.toUpper().unicode()));
     return opened ? *opened : nullptr;
 }
 
@@ -109,12 +110,8 @@ std::unique_ptr<DiscFile> DiscfsAccess::open(QChar letter, const QString& pathOn
 }
 
 void DiscfsAccess::forgetVolume(QChar letter) {
-    if (letter.unicode() <= 0x7F)
-        volumes_.forget(static_cast<char>(letter.unicode()));
-}
-
-void installDiscAccess() {
-    installMachineDiscs(std::make_shared<DiscfsAccess>(discfs::DriveLetterMap::ofSystem()));
+    if (isDriveLetter(letter))
+        volumes_.forget(static_cast<char>(letter.toUpper().unicode()));
 }
 
 void useUsersEmulatedRecorders() {

@@ -1,8 +1,8 @@
 #pragma once
-// Reading the disc in a drive by its letter: paths "X:\folder\file", their folders and
-// bytes, and the volume's label and file system. DiscfsAccess implements it over the disc
-// reader; NoDiscAccess, the machine's discs until installDiscAccess runs, answers that nothing
-// is there.
+// The one door to the discs in the drives: the disc in a drive, by its letter, with its files
+// and folders by their paths on the disc ("\folder\file"), their bytes, and the volume's label
+// and file system. Passed by reference to whatever reads a disc. DiscfsAccess implements it over
+// the disc reader, the programs' roots owning one; NoDiscAccess answers that nothing is there.
 
 #include <QChar>
 #include <QString>
@@ -49,7 +49,7 @@ class DiscAccess {
 public:
     virtual ~DiscAccess() = default;
 
-    // The volume of the disc in drive `letter` ("A" to "Z"); nothing when there is no
+    // The volume of the disc in drive `letter` ("A" to "Z", either case); nothing when there is no
     // such drive or no readable disc in it.
     virtual std::optional<VolumeInfo> volumeInfo(QChar letter) = 0;
 

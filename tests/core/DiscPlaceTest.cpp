@@ -1,0 +1,108 @@
+// Places on discs: the text "X:\..." read once where it enters, and a source that may stand on
+// this machine or on a disc looked at through the disc access.
+
+#include "core/discs/DiscPlace.h"
+#include "core/discs/SourcePlace.h"
+#include "core/testing/FakeDiscAccess.h"
+#include "core/testing/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DiscPlace, RecognisesOnlyTheDriveForms) {
+    struct DriveCase {
+        const char* path;
+        bool isDrive;
+        char16_t letter;
+        const char* onDisc;
+    } cases[] = {
+        {"E:", true, u'E', "\\"},
+        {"e:\\", true, u'E', "\\"},
+        {"E:\\Photos\\a.jpg", true, u'E', "\\Photos\\a.jpg"},
+        {"/home/u", false, 0, ""},
+        {"E:relative", false, 0, ""},
+        {"1:\\x", false, 0, ""},
+        {"E", false, 0, ""},
+        {"", false, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = core::DiscPlace::parse(QString::fromUtf8(c.path));
+        ASSERT_EQ(parsed.has_value(), c.isDrive) << c.path;
+        if (parsed) {
+            EXPECT_EQ(parsed->letter, QChar(c.letter)) << c.path;
+            EXPECT_EQ(parsed->pathOnDisc, QString::fromUtf8(c.onDisc)) << c.path;
+        }
+    }
+    EXPECT_EQ(core::DiscPlace::rootOf(u'E').text(), QStringLiteral("E:\\"));
+    EXPECT_EQ(core::DiscPlace::parse(QStringLiteral("e:\\Photos"))->text(),
+              QStringLiteral("E:\\Photos"));
+}
+
+TEST(SourcePlace, TextBecomesANativePathOrAPlaceOnADisc) {
+    for (const char* native : {"/home/u/a.txt", "relative/a.txt", "", "E:relative"}) {
+        const core::SourcePlace place = core::sourcePlaceOf(QString::fromUtf8(native));
+        ASSERT_TRUE(std::holds_alternative<QString>(place)) << native;
+        EXPECT_EQ(core::textOf(place), QString::fromUtf8(native));
+    }
+    const core::SourcePlace disc = core::sourcePlaceOf(QStringLiteral("E:\\Photos\\a.jpg"));
+    EXPECT_EQ(disc, core::SourcePlace(core::DiscPlace{u'E', QStringLiteral("\\Photos\\a.jpg")}));
+    EXPECT_EQ(core::textOf(disc), QStringLiteral("E:\\Photos\\a.jpg"));
+}
+
+TEST(SourcePlace, PlacesOnADiscAreAnsweredByTheDiscInTheDrive) {
+    core::FakeDiscAccess discs;
+    discs.insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+    discs.addEntry(u'E', QStringLiteral("\\Photos"), {true, 0});
+    discs.addEntry(u'E', QStringLiteral("\\Photos\\a.jpg"), {false, 123456});
+    struct Case {
+        const char* text;
+        bool exists;
+        bool folder;
+        std::int64_t size;
+    } cases[] = {
+        {"E:\\photos\\A.JPG", true, false, 123456},
+        {"e:\\Photos\\a.jpg", true, false, 123456},
+        {"E:\\Photos", true, true, 0},
+        {"E:", true, true, 0},
+        {"E:\\", true, true, 0},
+        {"E:\\Photos\\b.jpg", false, false, 0},
+        {"F:", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        const auto found = core::entryAt(core::sourcePlaceOf(QString::fromUtf8(c.text)), discs);
+        ASSERT_EQ(found.has_value(), c.exists) << c.text;
+        if (found) {
+            EXPECT_EQ(found->isFolder, c.folder) << c.text;
+            EXPECT_EQ(found->size, c.size) << c.text;
+        }
+    }
+    core::NoDiscAccess none;
+    EXPECT_FALSE(core::entryAt(core::sourcePlaceOf(QStringLiteral("D:\\")), none));
+}
+
+TEST(SourcePlace, NativePlacesAreThisMachinesFiles) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.txt"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("data");
+    out.close();
+    core::FakeDiscAccess discs; // never asked
+    const auto found = core::entryAt(file, discs);
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(found->isFolder);
+    EXPECT_EQ(found->size, 4);
+    const auto folder = core::entryAt(dir.path(), discs);
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(folder->isFolder);
+    EXPECT_EQ(folder->size, 0);
+    EXPECT_FALSE(core::entryAt(dir.filePath(QStringLiteral("none")), discs));
+    EXPECT_FALSE(core::entryAt(QString(), discs));
+}
+
+} // namespace
