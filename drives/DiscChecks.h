@@ -23,10 +23,6 @@ bool selectedDiscHoldsNothing(Engine& engine);
 // "700MB" below 740,000,000 bytes of capacity, "4.7GB" below 4,800,000,000, else "";
 // "" for pressed discs. withBlank puts a blank before a label.
 QString discCapacityLabel(Engine& engine, int mediaCode, bool withBlank);
-// The former spelling, still called from restore/; goes once its caller moves.
-inline QString DiscCapacityLabel(Engine& engine, int mediaCode, bool withBlank) {
-    return discCapacityLabel(engine, mediaCode, withBlank);
-}
 
 // "CD-R", "DVD+RW", ...; "" for no disc or an unknown code.
 QString discTypeName(int mediaCode);

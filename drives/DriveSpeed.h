@@ -19,10 +19,5 @@ class Engine;
 // negative choice counts as "Max.".
 QString applyDriveSpeed(Engine& engine, core::EventPump& pump, int mediaCode, int dvdIndex,
                         int cdIndex, bool forWriting);
-// The former spelling, still called from restore/; goes once its caller moves.
-inline QString ApplyDriveSpeed(Engine& engine, core::EventPump& pump, int mediaCode, int dvdIndex,
-                               int cdIndex, bool forWriting) {
-    return applyDriveSpeed(engine, pump, mediaCode, dvdIndex, cdIndex, forWriting);
-}
 
 } // namespace drives

@@ -167,10 +167,10 @@ drives::DiscOutcome LoadedDiscsRestore::process(const core::Recorder& recorder,
     } else {
         engine.lockMedium();
         record.discType =
-            drives::discTypeName(mediaCode) + drives::DiscCapacityLabel(engine, mediaCode, true);
+            drives::discTypeName(mediaCode) + drives::discCapacityLabel(engine, mediaCode, true);
         s_.eventLog.logEvent(QStringLiteral("Disc type:  ") + record.discType);
         RestoreProgress& progress = s_.progress;
-        progress.totalBytes = progress.BytesFinished = progress.BytesStarted = 0;
+        progress.totalBytes = progress.bytesFinished = progress.bytesStarted = 0;
         int wanted = 0;
         int found = 0;
         countFiles(letter, n_, wanted, found);
@@ -195,7 +195,7 @@ drives::DiscOutcome LoadedDiscsRestore::process(const core::Recorder& recorder,
 
 bool LoadedDiscsRestore::restoreFiles(int mediaCode, int found, core::DiscRecord& record) {
     const QString speed =
-        drives::ApplyDriveSpeed(s_.engine, s_.pump, mediaCode, s_.context.devices().readDvdSpeed,
+        drives::applyDriveSpeed(s_.engine, s_.pump, mediaCode, s_.context.devices().readDvdSpeed,
                                 s_.context.devices().readCdSpeed, false);
     if (!speed.isEmpty())
         s_.eventLog.logEvent(speed);
@@ -209,7 +209,7 @@ bool LoadedDiscsRestore::restoreFiles(int mediaCode, int found, core::DiscRecord
     bool failed = false;
     if (s_.actionRun.stopRequested()) {
         record.note = QStringLiteral("Action stop by user.");
-    } else if (s_.progress.BytesFinished > 0 || counts.restored > 0 || counts.skipped > 0 ||
+    } else if (s_.progress.bytesFinished > 0 || counts.restored > 0 || counts.skipped > 0 ||
                counts.folders > 0) {
         if (s_.actionRun.stepFailed()) {
             failed = true;

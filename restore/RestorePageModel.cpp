@@ -46,7 +46,7 @@ RestorePageModel::RestorePageModel(const RestorePageServices& services, QObject*
 
 void RestorePageModel::applyRestoreDefaults(bool skipOpen, bool skipSystem, int replaceMode) {
     RestoreOptions options = options_;
-    options.RestoreMode = static_cast<ReplaceMode>(std::clamp(replaceMode, 0, 3));
+    options.restoreMode = static_cast<ReplaceMode>(std::clamp(replaceMode, 0, 3));
     options.skipOpen = skipOpen;
     options.skipSystem = skipSystem;
     setOptions(options);
@@ -77,8 +77,8 @@ void RestorePageModel::resetRestorePage() {
     info_ = {};
     infoIcons_ = false;
     emit infoChanged();
-    find_.FindString.clear();
-    find_.FindRow = 0;
+    find_.findString.clear();
+    find_.findRow = 0;
     s_.jobName.setJobName(QString());
     s_.pump.processEvents();
 }
@@ -95,8 +95,8 @@ void RestorePageModel::buildRestoreTree() {
                 setTitle(readingIndexTitle(percent), percent);
                 s_.pump.processEvents();
             });
-        tree_.TreeRowCount = static_cast<std::int32_t>(built.rows.size());
-        tree_.MaxOutlineLevel = built.maxOutlineLevel;
+        tree_.treeRowCount = static_cast<std::int32_t>(built.rows.size());
+        tree_.maxOutlineLevel = built.maxOutlineLevel;
         tree_.setRows(std::move(built.rows));
         showIndexHeader(built.installerCount);
     }
@@ -109,11 +109,11 @@ void RestorePageModel::showIndexHeader(int installerCount) {
     const QString jobName = index_.cell(0, 1).trimmed();
     s_.jobName.setJobName(jobName);
     setTitle(backupIndexTitle(jobName), flood_);
-    setInfo(kInfoSummary, backupSummaryLine(index_, IndexIsDifferential, installerCount));
+    setInfo(kInfoSummary, backupSummaryLine(index_, indexIsDifferential, installerCount));
     setInfo(kInfoBackupTime, backupTimeLine(index_.cell(0, 5)));
     infoIcons_ = true;
     tree_.totals.selectedFileCount = 0;
-    tree_.totals.SelectedBytes = 0;
+    tree_.totals.selectedBytes = 0;
     showRestoreSelectionSummary(true);
 }
 

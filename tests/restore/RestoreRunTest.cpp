@@ -160,16 +160,16 @@ TEST(RestoreRules, ProgressOfAbsurdSizes) {
     progress.expectBytes(kLargest - 5);
     progress.expectBytes(kLargest);
     EXPECT_EQ(progress.totalBytes, kLargest);
-    progress.BytesFinished = kLargest / 2;
+    progress.bytesFinished = kLargest / 2;
     progress.showRestoreProgress(1'000);
     EXPECT_EQ(rig.bar(), 50);
-    progress.BytesFinished = kLargest - 10;
+    progress.bytesFinished = kLargest - 10;
     progress.showRestoreProgress(1'000'000);
     EXPECT_EQ(rig.bar(), 100);
 
     ProgressRig behind;
     behind.progress.totalBytes = 10;
-    behind.progress.BytesFinished = kLargest;
+    behind.progress.bytesFinished = kLargest;
     behind.progress.showRestoreProgress(0);
     EXPECT_EQ(behind.progress.totalBytes, kLargest) << "the total grows past what is finished";
     EXPECT_EQ(behind.bar(), 100);
@@ -243,7 +243,7 @@ TEST_F(RestoreRun, TheNeededDiscsAndThePieceRows) {
         page.selectAllRestoreItems();
         page.showRestoreStep(core::kReadyStep);
         page.restoreAction().neededRestoreDiscs(core::ActionRun(eventLog));
-        EXPECT_EQ(page.restoreAction().runState().RestoreDisc, c.discs);
+        EXPECT_EQ(page.restoreAction().runState().restoreDisc, c.discs);
     }
     // The split file's four piece rows, directly below it, ticked.
     const restore::RestoreTree& tree = page.tree();
@@ -272,7 +272,7 @@ TEST_F(RestoreRun, TheNeededDiscsAndThePieceRows) {
     page.setOptions(options);
     page.showRestoreStep(core::kReadyStep);
     page.restoreAction().neededRestoreDiscs(core::ActionRun(eventLog));
-    EXPECT_EQ(page.restoreAction().runState().RestoreDisc, std::vector<int>{3});
+    EXPECT_EQ(page.restoreAction().runState().restoreDisc, std::vector<int>{3});
 }
 
 // The piece rows of every ticked split file go in, and out again, in one pass over the tree:
@@ -359,7 +359,7 @@ TEST_F(RestoreRun, TheNotesOfADisc) {
         load(IndexLines().file("a.txt", 3, 1).file("b.txt", 3, 1).file("c.txt", 3, 1));
         page.selectAllRestoreItems();
         restore::RestoreOptions options = page.options();
-        options.RestoreMode = c.mode;
+        options.restoreMode = c.mode;
         page.setOptions(options);
         std::vector<std::pair<QString, QByteArray>> files{
             {"a.txt", "aaa"}, {"b.txt", "bbb"}, {"c.txt", "ccc"}};

@@ -22,8 +22,8 @@ using State = RestoreCheckState;
 void rebuild(RestoreTree& tree, const IndexLines& lines) {
     restore::BuiltTree built = restore::buildTreeRows(lines.table(), QString());
     tree.clear();
-    tree.TreeRowCount = static_cast<int>(built.rows.size());
-    tree.MaxOutlineLevel = built.maxOutlineLevel;
+    tree.treeRowCount = static_cast<int>(built.rows.size());
+    tree.maxOutlineLevel = built.maxOutlineLevel;
     tree.setRows(std::move(built.rows));
 }
 
@@ -41,16 +41,16 @@ void rebuild(RestoreTree& tree, const IndexLines& lines) {
         ++recount.checkedRowCount;
         if (row.hasSize()) {
             ++recount.selectedFileCount;
-            recount.SelectedBytes += row.size;
+            recount.selectedBytes += row.size;
         }
     }
     if (recount.checkedRowCount != tree.totals.checkedRowCount ||
         recount.selectedFileCount != tree.totals.selectedFileCount ||
-        recount.SelectedBytes != tree.totals.SelectedBytes)
+        recount.selectedBytes != tree.totals.selectedBytes)
         return ::testing::AssertionFailure()
                << "totals " << tree.totals.checkedRowCount << "/" << tree.totals.selectedFileCount
-               << "/" << tree.totals.SelectedBytes << ", recount " << recount.checkedRowCount << "/"
-               << recount.selectedFileCount << "/" << recount.SelectedBytes;
+               << "/" << tree.totals.selectedBytes << ", recount " << recount.checkedRowCount << "/"
+               << recount.selectedFileCount << "/" << recount.selectedBytes;
     for (int f = 1; f <= tree.rowCount(); ++f) {
         if (!tree.row(f).isFolder())
             continue;
@@ -245,7 +245,7 @@ TEST(Selection, ThePartsCases) {
         EXPECT_EQ(states(tree), c.states) << c.what;
         EXPECT_EQ(tree.totals.checkedRowCount, c.totals.checkedRows) << c.what;
         EXPECT_EQ(tree.totals.selectedFileCount, c.totals.files) << c.what;
-        EXPECT_EQ(tree.totals.SelectedBytes, c.totals.bytes) << c.what;
+        EXPECT_EQ(tree.totals.selectedBytes, c.totals.bytes) << c.what;
         EXPECT_TRUE(consistent(tree)) << c.what;
     }
 }
@@ -264,7 +264,7 @@ TEST(Selection, SelectAllAndInvert) {
     restore::invertRestoreSelection(tree);
     EXPECT_EQ(states(tree), std::vector<State>(10, U));
     EXPECT_EQ(tree.totals.checkedRowCount, 0);
-    EXPECT_EQ(tree.totals.SelectedBytes, 0);
+    EXPECT_EQ(tree.totals.selectedBytes, 0);
 
     RestoreTree empty;
     restore::selectAllRestoreItems(empty);
