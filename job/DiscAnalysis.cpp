@@ -59,7 +59,7 @@ std::vector<std::size_t> DiscAnalysis::fileRows(int disc) const {
 DiscAnalysisFile DiscAnalysis::file(std::size_t planRow, bool showPath) const {
     const PlanRow& row = plan_.rows.at(planRow);
     const QString name = QString::fromStdString(row.name);
-    DiscAnalysisFile file{showPath ? name : core::DiscPath.fileNamePart(name), sizeText(row.size),
+    DiscAnalysisFile file{showPath ? name : core::kDiscPath.fileNamePart(name), sizeText(row.size),
                           core::fileDateText(QString::fromStdString(timestamp::text(row.modified))),
                           QString(), QString::fromStdString(row.sourcePath)};
     if (planRow == 0 && labelMode()) {

@@ -467,7 +467,7 @@ TEST(TreeBuild, NamesOfAnyBytesAreTheirTextAsWritten) {
         const restore::RestoreTreeRow& row = built.rows[i];
         EXPECT_EQ(row.pathOnDisc(), path) << names[i].toHex().toStdString();
         EXPECT_EQ(row.name(), after.isEmpty() ? inner : after) << names[i].toHex().toStdString();
-        EXPECT_EQ(row.level, core::DiscPath.pathDepth(path)) << names[i].toHex().toStdString();
+        EXPECT_EQ(row.level, core::kDiscPath.pathDepth(path)) << names[i].toHex().toStdString();
     }
 }
 
