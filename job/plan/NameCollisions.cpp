@@ -378,7 +378,7 @@ void followRenamedFolder(std::vector<PlanRow>& rows, std::size_t folder,
                          const std::string& oldName) {
     const std::string newName = rows[folder].name;
     ParentRewrite rewrite(oldName.size(), newName);
-    for (std::size_t j = folder + 1; j < rows.size() && rows[j].name.starts_with(oldName); ++j) {
+    for (std::size_t j = folder + 1; j < rows.size() && rows[j].name.startsWith(oldName); ++j) {
         keepOrigin(rows[j]);
         if (oldName.size() <= rows[j].name.parent().size())
             rewrite.apply(rows[j].name, 0);
