@@ -144,7 +144,7 @@ private:
 // write "device settings" to the log. The discs are the fake ones unless a disc reader is given.
 struct IndexReadingRig {
     explicit IndexReadingRig(core::DiscAccess* discReader = nullptr)
-        : discReader_(discReader ? *discReader : discs) {}
+        : discsInUse(discReader ? *discReader : discs) {}
 
     // The texts of the messages shown, each after its title and ": ".
     QStringList messages() const {
@@ -164,9 +164,9 @@ struct IndexReadingRig {
     ScriptedIndexChooser chooser{log, state.gate};
     core::RecordingEventLog eventLog;
     core::FakeDiscAccess discs;
-    core::DiscAccess& discReader_;
+    core::DiscAccess& discsInUse;
     restore::IndexReading reading{{state.context, state.gate, state.recorders, prompt, pump,
-                                   nullptr, drives, discReader_,
+                                   nullptr, drives, discsInUse,
                                    [this] { log << QStringLiteral("device settings"); }, discPrompt,
                                    chooser, page, eventLog}};
 };

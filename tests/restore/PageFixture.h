@@ -85,8 +85,8 @@ struct PageFixture {
     explicit PageFixture(drives::Engine* runEngine = nullptr,
                          core::Program program = core::Program::Main,
                          core::DiscAccess* discReader = nullptr)
-        : state(program), runEngine_(runEngine ? runEngine : &engine),
-          discReader_(discReader ? discReader : &discs) {
+        : state(program), engineInUse(runEngine ? runEngine : &engine),
+          discsInUse(discReader ? discReader : &discs) {
         core::setContextPath(state.context, &core::ProgramPaths::settingsFile,
                              QString::fromStdString((dir / "VORKAN2.dat").string()));
         core::setContextPath(state.context, &core::ProgramPaths::appTitle,
@@ -133,8 +133,8 @@ struct PageFixture {
     bool withoutOpenat2 = false;          // the restore runs as on a kernel without openat2
     std::function<void()> onDeviceDialog; // the device settings dialog, as the user leaves it
     core::FakeDiscAccess discs;
-    drives::Engine* runEngine_;
-    core::DiscAccess* discReader_;
+    drives::Engine* engineInUse;
+    core::DiscAccess* discsInUse;
     restore::RestorePageModel page{
         {state.context,
          state.gate,
@@ -154,8 +154,8 @@ struct PageFixture {
          },
          discPrompt,
          indexChooser,
-         *discReader_,
-         {*runEngine_,
+         *discsInUse,
+         {*engineInUse,
           view,
           eventLog,
           grids,

@@ -40,29 +40,29 @@ TEST(RestoreRules, ReplaceDecision) {
     };
     constexpr std::uint64_t kBackup = 20070315140509;
     constexpr std::uint64_t kNewer = 20080101000000;
-    constexpr auto No = ReplaceAnswer::Skip;
+    constexpr auto no = ReplaceAnswer::Skip;
     using M = ReplaceMode;
     const Case cases[] = {
         // No target: restored in every mode, nothing asked.
-        {M::SkipExisting, false, true, true, true, true, kNewer, No, true, false, false,
+        {M::SkipExisting, false, true, true, true, true, kNewer, no, true, false, false,
          M::SkipExisting},
-        {M::Ask, false, false, false, true, true, 0, No, true, false, false, M::Ask},
+        {M::Ask, false, false, false, true, true, 0, no, true, false, false, M::Ask},
         // Mode 0 tests no skip rule.
-        {M::ReplaceAll, true, true, true, true, true, kNewer, No, true, false, false,
+        {M::ReplaceAll, true, true, true, true, true, kNewer, no, true, false, false,
          M::ReplaceAll},
-        {M::SkipExisting, true, false, false, false, false, 0, No, false, false, false,
+        {M::SkipExisting, true, false, false, false, false, 0, no, false, false, false,
          M::SkipExisting},
         // Modes 1 and 2: in use, then system, each only with its option ticked.
-        {M::ReplaceIfOlder, true, true, false, true, true, 0, No, false, false, false,
+        {M::ReplaceIfOlder, true, true, false, true, true, 0, no, false, false, false,
          M::ReplaceIfOlder},
-        {M::ReplaceIfOlder, true, true, false, false, true, 0, No, true, false, false,
+        {M::ReplaceIfOlder, true, true, false, false, true, 0, no, true, false, false,
          M::ReplaceIfOlder},
-        {M::Ask, true, false, true, true, true, 0, No, false, false, false, M::Ask},
-        {M::Ask, true, false, true, true, false, 0, No, false, true, false, M::Ask},
+        {M::Ask, true, false, true, true, true, 0, no, false, false, false, M::Ask},
+        {M::Ask, true, false, true, true, false, 0, no, false, true, false, M::Ask},
         // Mode 2: an equal date is replaced, a newer target kept.
-        {M::ReplaceIfOlder, true, false, false, true, true, kBackup, No, true, false, false,
+        {M::ReplaceIfOlder, true, false, false, true, true, kBackup, no, true, false, false,
          M::ReplaceIfOlder},
-        {M::ReplaceIfOlder, true, false, false, true, true, kNewer, No, false, false, false,
+        {M::ReplaceIfOlder, true, false, false, true, true, kNewer, no, false, false, false,
          M::ReplaceIfOlder},
         // Mode 1: the four answers.
         {M::Ask, true, false, false, true, true, kNewer, ReplaceAnswer::Replace, true, true, false,
