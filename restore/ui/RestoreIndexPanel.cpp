@@ -160,7 +160,7 @@ void RestoreIndexPanel::bindPage() {
     };
     for (const auto& [which, command] : commands)
         connect(button(which), &QPushButton::clicked, this,
-                [&page, command] { (page.*command)(); });
+                [&page, command = command] { (page.*command)(); });
     connect(button(Button::Browse), &QPushButton::clicked, this,
             [&page] { page.target().browseRestoreFolder(); });
     connect(target_, &QLineEdit::textEdited, this, &RestoreIndexPanel::targetEditStarted);
