@@ -52,8 +52,13 @@ void BackupAction::startBackup() {
     if (s_.gate.taskInProgress)
         return;
     core::FlagGuard task(s_.gate.taskInProgress);
-    if (!ensureDriveReady({s_.gate, s_.recorders, s_.drives, s_.prompt, actions_,
-                           s_.openDeviceSettingsDialog, &b_.job.job},
+    if (!ensureDriveReady({.gate = s_.gate,
+                           .recorders = s_.recorders,
+                           .drives = s_.drives,
+                           .prompt = s_.prompt,
+                           .actions = actions_,
+                           .openDeviceSettingsDialog = s_.openDeviceSettingsDialog,
+                           .job = &b_.job.job},
                           kPage))
         return;
     if (collection_ != Collection::Planned && !collect())

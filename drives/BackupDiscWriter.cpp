@@ -94,7 +94,13 @@ void BackupDiscWriter::burnLoadedDiscs() {
     skipUnreadable_ = options.skipError;
     // Single-drive mode has no maximum.
     errorMax_ = s_.context.devices().errorMaxOfMode();
-    DiscPass({s_.shell, s_.engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
+    DiscPass({.shell = s_.shell,
+              .engine = s_.engine,
+              .eventLog = s_.eventLog,
+              .pump = s_.pump,
+              .grids = s_.grids,
+              .discRecords = s_.discRecords,
+              .clock = s_.clock},
              {kPage, errorMax_, true, true}, *this, actionRun_)
         .run(s_.recorders.inUse);
 }
@@ -262,8 +268,14 @@ void BackupDiscWriter::burnImage(Disc& disc) {
     Engine& engine = s_.engine;
     s_.eventLog.logEvent(QStringLiteral("Burning backup disc #") + QString::number(disc.n) +
                          QStringLiteral("..."));
-    BurnProgress progress(
-        {s_.context, s_.shell, actionRun_, engine, s_.view, s_.eventLog, s_.pump, s_.clock});
+    BurnProgress progress({.context = s_.context,
+                           .shell = s_.shell,
+                           .run = actionRun_,
+                           .engine = engine,
+                           .view = s_.view,
+                           .eventLog = s_.eventLog,
+                           .pump = s_.pump,
+                           .clock = s_.clock});
     // A DVD-RAM or DVD+RW is never closed: the engine keeps its earlier setting.
     if (disc.type == media::kDvdRam || disc.type == media::kDvdPlusRw) {
         progress.finalizeThisDisc = false;
@@ -279,9 +291,14 @@ void BackupDiscWriter::burnImage(Disc& disc) {
     s_.view.setProgressCaption(kPage, collecting);
     s_.eventLog.logEvent(collecting);
     core::ArchiveState* archive = b_.archive ? b_.archive() : nullptr;
-    disc.fileRows =
-        layoutDiscRows({engine, s_.discs, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive},
-                       plan(), disc.n);
+    disc.fileRows = layoutDiscRows({.engine = engine,
+                                    .discs = s_.discs,
+                                    .view = s_.view,
+                                    .eventLog = s_.eventLog,
+                                    .pump = s_.pump,
+                                    .verifyReports = s_.verifyReports,
+                                    .archive = archive},
+                                   plan(), disc.n);
 
     s_.view.setProgressBar(kPage, 0);
     s_.view.setProgressCaption(kPage, QStringLiteral("Creating disc track image..."));
@@ -424,9 +441,14 @@ void BackupDiscWriter::verify(Disc& disc) {
     if (disc.unreadable)
         request.unreadableSources = *disc.unreadable;
     core::ArchiveState* archive = b_.archive ? b_.archive() : nullptr;
-    const int failedRows = verifyDiscRows(
-        {s_.engine, s_.discs, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive}, plan(),
-        request, run_.written);
+    const int failedRows = verifyDiscRows({.engine = s_.engine,
+                                           .discs = s_.discs,
+                                           .view = s_.view,
+                                           .eventLog = s_.eventLog,
+                                           .pump = s_.pump,
+                                           .verifyReports = s_.verifyReports,
+                                           .archive = archive},
+                                          plan(), request, run_.written);
     // Without its log the sources the engine could not read are at least counted.
     const int problems = failedRows + (disc.unreadable ? 0 : disc.unreadableCount);
     if (problems > 0)

@@ -31,8 +31,13 @@ constexpr core::ActionPage kPage = core::ActionPage::Erase;
 } // namespace
 
 void EraseAction::startErase() {
-    if (!ensureDriveReady({s_.gate, s_.recorders, s_.drives, s_.prompt, actions_,
-                           s_.openDeviceSettingsDialog, s_.job},
+    if (!ensureDriveReady({.gate = s_.gate,
+                           .recorders = s_.recorders,
+                           .drives = s_.drives,
+                           .prompt = s_.prompt,
+                           .actions = actions_,
+                           .openDeviceSettingsDialog = s_.openDeviceSettingsDialog,
+                           .job = s_.job},
                           kPage))
         return;
     core::FlagGuard busy(s_.gate.actionBusy);
@@ -82,7 +87,13 @@ void EraseAction::eraseDiscs(core::ActionRun& run) {
 void EraseAction::eraseLoadedDiscs(core::ActionRun& run) {
     // The failed-disc maximum of the device settings does not apply to erasing.
     run_ = &run;
-    DiscPass({s_.shell, s_.engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
+    DiscPass({.shell = s_.shell,
+              .engine = s_.engine,
+              .eventLog = s_.eventLog,
+              .pump = s_.pump,
+              .grids = s_.grids,
+              .discRecords = s_.discRecords,
+              .clock = s_.clock},
              {kPage, 0, true, true}, *this, run)
         .run(s_.recorders.inUse);
     run_ = nullptr;

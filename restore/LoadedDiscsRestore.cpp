@@ -43,9 +43,16 @@ QString countText(int count, const QString& what) {
 LoadedDiscsRestore::LoadedDiscsRestore(const LoadedDiscsServices& services,
                                        const FileRestoreSettings& settings, const QString& jobName)
     : s_(services), settings_(settings), jobName_(jobName),
-      files_({services.shell, services.pump, services.view, services.grids.restoreErrors(),
-              services.tree, services.run, services.actionRun, services.files,
-              services.replacePrompt, services.progress},
+      files_({.shell = services.shell,
+              .pump = services.pump,
+              .view = services.view,
+              .errors = services.grids.restoreErrors(),
+              .tree = services.tree,
+              .run = services.run,
+              .actionRun = services.actionRun,
+              .files = services.files,
+              .replacePrompt = services.replacePrompt,
+              .progress = services.progress},
              settings) {
     const core::DeviceSettings& devices = s_.context.devices();
     eject_ = devices.ejectOfMode() != 0;
@@ -64,7 +71,13 @@ void LoadedDiscsRestore::restoreLoadedDiscs() {
     engine.setPerformOpc(-1);
     s_.eventLog.logEvent(QStringLiteral("Checking backup disc..."));
     // The restore kit keeps no disc records.
-    drives::DiscPass({s_.shell, engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
+    drives::DiscPass({.shell = s_.shell,
+                      .engine = engine,
+                      .eventLog = s_.eventLog,
+                      .pump = s_.pump,
+                      .grids = s_.grids,
+                      .discRecords = s_.discRecords,
+                      .clock = s_.clock},
                      {kPage, errorMax_, eject_, s_.context.program() == core::Program::Main}, *this,
                      s_.actionRun)
         .run(s_.recorders.inUse);

@@ -89,8 +89,13 @@ void RestoreAction::startRestore() {
         s_.target.chooseRestoreFolder();
         return;
     }
-    if (!drives::ensureDriveReady({s_.gate, s_.recorders, s_.drives, s_.prompt, s_.actions,
-                                   s_.openDeviceSettingsDialog, nullptr},
+    if (!drives::ensureDriveReady({.gate = s_.gate,
+                                   .recorders = s_.recorders,
+                                   .drives = s_.drives,
+                                   .prompt = s_.prompt,
+                                   .actions = s_.actions,
+                                   .openDeviceSettingsDialog = s_.openDeviceSettingsDialog,
+                                   .job = nullptr},
                                   kPage))
         return;
     core::ActionRun& run = actionRun_.emplace(s_.run.eventLog);
@@ -215,10 +220,24 @@ void RestoreAction::restoreFromDiscs(core::ActionRun& run) {
                                                options.restoreMode,
                                                options.skipOpen,
                                                options.skipSystem};
-            LoadedDiscsRestore discs({s_.context, s_.shell, s_.recorders, s_.run.engine, view,
-                                      s_.run.eventLog, s_.pump, s_.prompt, s_.run.grids,
-                                      s_.run.discRecords, s_.run.sound, s_.run.clock, s_.tree, run_,
-                                      run, *files_, s_.run.replacePrompt, progress_},
+            LoadedDiscsRestore discs({.context = s_.context,
+                                      .shell = s_.shell,
+                                      .recorders = s_.recorders,
+                                      .engine = s_.run.engine,
+                                      .view = view,
+                                      .eventLog = s_.run.eventLog,
+                                      .pump = s_.pump,
+                                      .prompt = s_.prompt,
+                                      .grids = s_.run.grids,
+                                      .discRecords = s_.run.discRecords,
+                                      .sound = s_.run.sound,
+                                      .clock = s_.run.clock,
+                                      .tree = s_.tree,
+                                      .run = run_,
+                                      .actionRun = run,
+                                      .files = *files_,
+                                      .replacePrompt = s_.run.replacePrompt,
+                                      .progress = progress_},
                                      settings, s_.jobName.jobName());
             discs.restoreLoadedDiscs();
         }

@@ -74,9 +74,16 @@ protected:
     QStringList summary(ActionPage page) {
         view.page = core::pageOf(page);
         eventLog = core::RecordingEventLog(&state.shell);
-        drives::showActionSummary({state.context, state.shell, state.recorders, view, grids,
-                                   verifyReports, eventLog, pump, withJob ? &job : nullptr,
-                                   withRestore ? &restorePage : nullptr},
+        drives::showActionSummary({.context = state.context,
+                                   .shell = state.shell,
+                                   .recorders = state.recorders,
+                                   .view = view,
+                                   .grids = grids,
+                                   .verifyReports = verifyReports,
+                                   .eventLog = eventLog,
+                                   .pump = pump,
+                                   .job = withJob ? &job : nullptr,
+                                   .restore = withRestore ? &restorePage : nullptr},
                                   page);
         QStringList lines;
         for (const core::LoggedEvent& event : eventLog.events())
@@ -273,8 +280,16 @@ TEST_F(ActionSummaryTest, ASummaryStartsThePagesListsAfreshAndOnlyOnItsPage) {
     grids.events(ActionPage::Restore)
         .append(QTime(12, 0), u"old", core::EventSeverity::Plain, core::EventBackground::None);
     view.page = MainPage::Backup;
-    drives::showActionSummary({state.context, state.shell, state.recorders, view, grids,
-                               verifyReports, eventLog, pump, &job, nullptr},
+    drives::showActionSummary({.context = state.context,
+                               .shell = state.shell,
+                               .recorders = state.recorders,
+                               .view = view,
+                               .grids = grids,
+                               .verifyReports = verifyReports,
+                               .eventLog = eventLog,
+                               .pump = pump,
+                               .job = &job,
+                               .restore = nullptr},
                               ActionPage::Restore);
     EXPECT_TRUE(eventLog.events().empty());
     EXPECT_EQ(grids.events(ActionPage::Restore).dataRows(), 1);

@@ -59,13 +59,25 @@ protected:
     job::FakeDriveCheck driveCheck{state.gate};
     job::ScriptedFileDialogs fileDialogs;
     job::RecordingItemAdding adding{state.gate};
-    job::JobModule module{{state.context, state.gate, prompt, pump, pageHost, driveCheck,
-                           fileDialogs, adding, *discs}};
+    job::JobModule module{{.context = state.context,
+                           .gate = state.gate,
+                           .prompt = prompt,
+                           .pump = pump,
+                           .host = pageHost,
+                           .drives = driveCheck,
+                           .dialogs = fileDialogs,
+                           .adding = adding,
+                           .discs = *discs}};
     drives::BackupRun run;
     core::ActionRun actionRun{eventLog};
     core::RunningAction running{actionRun};
     drives::BackupDiscWriter writer{actionServices(&module.job),
-                                    {module, notice, launcher, recentBackups, {}, {}},
+                                    {.job = module,
+                                     .dialogs = notice,
+                                     .launcher = launcher,
+                                     .recentBackups = recentBackups,
+                                     .archive = {},
+                                     .showFirstWizardStep = {}},
                                     run,
                                     actionRun};
 };

@@ -171,8 +171,14 @@ protected:
     core::RunningAction running{actionRun};
     QStringList windowLog;
     core::RecordingMainView view{windowLog, state.shell};
-    drives::BurnProgress progress{
-        {state.context, state.shell, actionRun, engine, view, eventLog, pump, clock}};
+    drives::BurnProgress progress{{.context = state.context,
+                                   .shell = state.shell,
+                                   .run = actionRun,
+                                   .engine = engine,
+                                   .view = view,
+                                   .eventLog = eventLog,
+                                   .pump = pump,
+                                   .clock = clock}};
 };
 
 TEST_F(BurnTimer, ASuccessfulBurnCountsUpAndClosesTheSessionOnce) {
@@ -293,8 +299,14 @@ protected:
 
     core::ActionRun actionRun{eventLog};
     core::RunningAction running{actionRun};
-    drives::BurnProgress progress{{state.context, state.shell, actionRun, EmulatedEngine::engine,
-                                   view, eventLog, pump, clock}};
+    drives::BurnProgress progress{{.context = state.context,
+                                   .shell = state.shell,
+                                   .run = actionRun,
+                                   .engine = EmulatedEngine::engine,
+                                   .view = view,
+                                   .eventLog = eventLog,
+                                   .pump = pump,
+                                   .clock = clock}};
 };
 
 // The session's close waits for the drive in steps of seconds on the real clock, so the

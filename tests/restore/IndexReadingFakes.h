@@ -165,10 +165,20 @@ struct IndexReadingRig {
     core::RecordingEventLog eventLog;
     core::FakeDiscAccess discs;
     core::DiscAccess& discsInUse;
-    restore::IndexReading reading{{state.context, state.gate, state.recorders, prompt, pump,
-                                   nullptr, drives, discsInUse,
-                                   [this] { log << QStringLiteral("device settings"); }, discPrompt,
-                                   chooser, page, eventLog}};
+    restore::IndexReading reading{
+        {.context = state.context,
+         .gate = state.gate,
+         .recorders = state.recorders,
+         .prompt = prompt,
+         .pump = pump,
+         .busy = nullptr,
+         .drives = drives,
+         .discs = discsInUse,
+         .openDeviceSettingsDialog = [this] { log << QStringLiteral("device settings"); },
+         .discPrompt = discPrompt,
+         .chooser = chooser,
+         .page = page,
+         .eventLog = eventLog}};
 };
 
 } // namespace restoretest

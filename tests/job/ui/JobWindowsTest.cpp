@@ -44,11 +44,24 @@ public:
 
     core::RecordingEventLog events;
     core::RecordingLauncher launcher;
-    JobWindows windows{{context, gate, prompt, pump, events, launcher, [] {
+    JobWindows windows{{.context = context,
+                        .gate = gate,
+                        .prompt = prompt,
+                        .pump = pump,
+                        .events = events,
+                        .launcher = launcher,
+                        .archive = [] {
                             return nullptr;
                         }}};
-    JobModule module{
-        JobServices{context, gate, prompt, pump, host, drives, dialogs, windows, discs}};
+    JobModule module{JobServices{.context = context,
+                                 .gate = gate,
+                                 .prompt = prompt,
+                                 .pump = pump,
+                                 .host = host,
+                                 .drives = drives,
+                                 .dialogs = dialogs,
+                                 .adding = windows,
+                                 .discs = discs}};
 };
 
 TEST_F(JobWindowsTest, ADropAddsThePathsInsideTheAddDataWindow) {
