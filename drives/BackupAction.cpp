@@ -52,14 +52,7 @@ void BackupAction::startBackup() {
     if (s_.gate.taskInProgress)
         return;
     core::FlagGuard task(s_.gate.taskInProgress);
-    if (!ensureDriveReady({.gate = s_.gate,
-                           .recorders = s_.recorders,
-                           .drives = s_.drives,
-                           .prompt = s_.prompt,
-                           .actions = actions_,
-                           .openDeviceSettingsDialog = s_.openDeviceSettingsDialog,
-                           .job = &b_.job.job},
-                          kPage))
+    if (!ensureDriveReady(driveReadyServices(s_, actions_, &b_.job.job), kPage))
         return;
     if (collection_ != Collection::Planned && !collect())
         return;

@@ -87,6 +87,16 @@ BackupDiscWriter::BackupDiscWriter(const ActionServices& services, const BackupS
 
 BackupDiscWriter::~BackupDiscWriter() = default;
 
+DiscWalkServices BackupDiscWriter::walkServices(Engine& engine) {
+    return {.engine = engine,
+            .discs = s_.discs,
+            .view = s_.view,
+            .eventLog = s_.eventLog,
+            .pump = s_.pump,
+            .verifyReports = s_.verifyReports,
+            .archive = b_.archive ? b_.archive() : nullptr};
+}
+
 void BackupDiscWriter::burnLoadedDiscs() {
     const job::JobOptions& options = b_.job.job.options();
     finalize_ = options.finalizeDisc;
@@ -94,14 +104,7 @@ void BackupDiscWriter::burnLoadedDiscs() {
     skipUnreadable_ = options.skipError;
     // Single-drive mode has no maximum.
     errorMax_ = s_.context.devices().errorMaxOfMode();
-    DiscPass({.shell = s_.shell,
-              .engine = s_.engine,
-              .eventLog = s_.eventLog,
-              .pump = s_.pump,
-              .grids = s_.grids,
-              .discRecords = s_.discRecords,
-              .clock = s_.clock},
-             {kPage, errorMax_, true, true}, *this, actionRun_)
+    DiscPass(discPassServices(s_), {kPage, errorMax_, true, true}, *this, actionRun_)
         .run(s_.recorders.inUse);
 }
 
@@ -290,15 +293,7 @@ void BackupDiscWriter::burnImage(Disc& disc) {
     const QString collecting = QStringLiteral("Collecting disc track information...");
     s_.view.setProgressCaption(kPage, collecting);
     s_.eventLog.logEvent(collecting);
-    core::ArchiveState* archive = b_.archive ? b_.archive() : nullptr;
-    disc.fileRows = layoutDiscRows({.engine = engine,
-                                    .discs = s_.discs,
-                                    .view = s_.view,
-                                    .eventLog = s_.eventLog,
-                                    .pump = s_.pump,
-                                    .verifyReports = s_.verifyReports,
-                                    .archive = archive},
-                                   plan(), disc.n);
+    disc.fileRows = layoutDiscRows(walkServices(engine), plan(), disc.n);
 
     s_.view.setProgressBar(kPage, 0);
     s_.view.setProgressCaption(kPage, QStringLiteral("Creating disc track image..."));
@@ -440,15 +435,7 @@ void BackupDiscWriter::verify(Disc& disc) {
     request.differential = b_.job.job.options().backupType == job::BackupType::Differential;
     if (disc.unreadable)
         request.unreadableSources = *disc.unreadable;
-    core::ArchiveState* archive = b_.archive ? b_.archive() : nullptr;
-    const int failedRows = verifyDiscRows({.engine = s_.engine,
-                                           .discs = s_.discs,
-                                           .view = s_.view,
-                                           .eventLog = s_.eventLog,
-                                           .pump = s_.pump,
-                                           .verifyReports = s_.verifyReports,
-                                           .archive = archive},
-                                          plan(), request, run_.written);
+    const int failedRows = verifyDiscRows(walkServices(s_.engine), plan(), request, run_.written);
     // Without its log the sources the engine could not read are at least counted.
     const int problems = failedRows + (disc.unreadable ? 0 : disc.unreadableCount);
     if (problems > 0)

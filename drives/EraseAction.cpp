@@ -31,14 +31,7 @@ constexpr core::ActionPage kPage = core::ActionPage::Erase;
 } // namespace
 
 void EraseAction::startErase() {
-    if (!ensureDriveReady({.gate = s_.gate,
-                           .recorders = s_.recorders,
-                           .drives = s_.drives,
-                           .prompt = s_.prompt,
-                           .actions = actions_,
-                           .openDeviceSettingsDialog = s_.openDeviceSettingsDialog,
-                           .job = s_.job},
-                          kPage))
+    if (!ensureDriveReady(driveReadyServices(s_, actions_, s_.job), kPage))
         return;
     core::FlagGuard busy(s_.gate.actionBusy);
     core::FlagGuard task(s_.gate.taskInProgress);
@@ -87,15 +80,7 @@ void EraseAction::eraseDiscs(core::ActionRun& run) {
 void EraseAction::eraseLoadedDiscs(core::ActionRun& run) {
     // The failed-disc maximum of the device settings does not apply to erasing.
     run_ = &run;
-    DiscPass({.shell = s_.shell,
-              .engine = s_.engine,
-              .eventLog = s_.eventLog,
-              .pump = s_.pump,
-              .grids = s_.grids,
-              .discRecords = s_.discRecords,
-              .clock = s_.clock},
-             {kPage, 0, true, true}, *this, run)
-        .run(s_.recorders.inUse);
+    DiscPass(discPassServices(s_), {kPage, 0, true, true}, *this, run).run(s_.recorders.inUse);
     run_ = nullptr;
 }
 
