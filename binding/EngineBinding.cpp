@@ -41,7 +41,7 @@ enum class EngineBinding::Procedure : std::size_t {
     SetFinalizeDisc,
     SetCacheSize,
     SetSkipFileOnError,
-    SetFileError_Skip,
+    SetFileErrorSkip,
     Prepare,
     GetImageSize,
     Burn,
@@ -290,7 +290,7 @@ std::int32_t EngineBinding::setSkipFileOnError(std::int32_t on) {
 }
 
 std::int32_t EngineBinding::setFileErrorSkip(std::int32_t skip) {
-    return call<decltype(&do_SetFileError_Skip)>(Procedure::SetFileError_Skip, 0, skip);
+    return call<decltype(&do_SetFileError_Skip)>(Procedure::SetFileErrorSkip, 0, skip);
 }
 
 std::int32_t EngineBinding::prepare() {

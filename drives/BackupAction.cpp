@@ -52,9 +52,7 @@ void BackupAction::startBackup() {
     if (s_.gate.taskInProgress)
         return;
     core::FlagGuard task(s_.gate.taskInProgress);
-    if (!ensureDriveReady({s_.gate, s_.recorders, s_.drives, s_.prompt, actions_,
-                           s_.openDeviceSettingsDialog, &b_.job.job},
-                          kPage))
+    if (!ensureDriveReady(driveReadyServices(s_, actions_, &b_.job.job), kPage))
         return;
     if (collection_ != Collection::Planned && !collect())
         return;
@@ -62,8 +60,8 @@ void BackupAction::startBackup() {
     // A finished plan starts again at disc 1 (the finish emptied the written discs); an
     // interrupted one goes on with its lowest disc not written.
     const job::DiscPlan& plan = b_.job.plan;
-    run_.lastDiscWritten = run_.written.firstUnwritten(plan.DiscNR) - 1;
-    if (plan.totalBytes != 0 && plan.DiscNR != 0 && plan.totalFileCount != 0) {
+    run_.lastDiscWritten = run_.written.firstUnwritten(plan.discCount) - 1;
+    if (plan.totalBytes != 0 && plan.discCount != 0 && plan.totalFileCount != 0) {
         core::FlagGuard busy(s_.gate.actionBusy);
         runBackup();
     } else {
@@ -76,7 +74,7 @@ bool BackupAction::collect() {
     job::DiscPlan& plan = b_.job.plan;
     run_.lastDiscWritten = 0;
     run_.written.clear();
-    plan.totalFileCount = plan.splitSources = plan.DiscNR = 0;
+    plan.totalFileCount = plan.splitSources = plan.discCount = 0;
     plan.totalBytes = 0;
     collection_ = Collection::None;
     s_.eventLog.logEvent(QStringLiteral("Start backup action."));
@@ -133,10 +131,10 @@ void BackupAction::reportBackupPlan() {
     }
     s_.eventLog.logEvent(core::EventLine::information(
         QStringLiteral("Disc required:  ") + job::discTypeName(options.discType) +
-        QStringLiteral("  x ") + QString::number(plan.DiscNR)));
+        QStringLiteral("  x ") + QString::number(plan.discCount)));
     s_.eventLog.logEvent(core::EventLine::information(
         QStringLiteral("Burn backup index:  ") +
-        (plan.IndexOnDisc ? QStringLiteral("YES") : QStringLiteral("NO"))));
+        (plan.indexOnDisc ? QStringLiteral("YES") : QStringLiteral("NO"))));
     // Disc 1 goes without the restore kit that the job asks for: said before anything is burnt.
     if (plan.installerMissing)
         s_.eventLog.logEvent(job::missingInstallerLine(job::installerFilePath(s_.context)));
@@ -154,9 +152,9 @@ void BackupAction::runBackup() {
     const core::RunningAction running(run);
     shell::showNoticeBeforeBurning(s_.context, s_.gate, b_.dialogs, s_.pump);
     if (!run.stopRequested()) {
-        if (!ServiceStopped) {
+        if (!serviceStopped_) {
             core::stopConflictingService(s_.context.settings().ConflictingServiceUnit, b_.launcher);
-            ServiceStopped = true;
+            serviceStopped_ = true;
             s_.pump.processEvents();
         }
         burnBackupDiscs(run);
@@ -171,7 +169,7 @@ void BackupAction::runBackup() {
 
 QString BackupAction::smallerDiscHint() const {
     const job::DiscPlan& plan = b_.job.plan;
-    const std::int64_t last = plan.discSize(plan.DiscNR);
+    const std::int64_t last = plan.discSize(plan.discCount);
     QString smaller;
     switch (b_.job.job.options().discType) {
     case job::DiscType::DvdPlusRDl:
@@ -185,9 +183,9 @@ QString BackupAction::smallerDiscHint() const {
     case job::DiscType::Cd700:
         break;
     }
-    if (smaller.isEmpty() || (differential() && plan.DiscNR == 1))
+    if (smaller.isEmpty() || (differential() && plan.discCount == 1))
         return {};
-    return (plan.DiscNR == 1 ? QStringLiteral("This") : QStringLiteral("Last")) +
+    return (plan.discCount == 1 ? QStringLiteral("This") : QStringLiteral("Last")) +
            QStringLiteral(" disc only need ") + core::formatByteSize(true, last) +
            QStringLiteral(", may use a ") + smaller + QStringLiteral(" disc instead.");
 }
@@ -196,15 +194,15 @@ void BackupAction::burnBackupDiscs(core::ActionRun& run) {
     const job::DiscPlan& plan = b_.job.plan;
     const job::JobOptions& options = b_.job.job.options();
     core::ensureWorkFolders(s_.context);
-    DiscNote = smallerDiscHint();
+    discNote_ = smallerDiscHint();
 
     LoadDiscRequest request;
     request.kind = LoadKind::Burn;
     request.firstOfAction = true;
-    request.discCount = plan.DiscNR;
+    request.discCount = plan.discCount;
     request.discsWritten = run_.lastDiscWritten;
     request.discTypeName = job::discTypeName(options.discType);
-    request.discNote = DiscNote;
+    request.discNote = discNote_;
     LoadDiscAnswer answer = s_.discPrompt.promptLoadDisc(request);
     if (answer.cancelled)
         run.requestStop();
@@ -223,7 +221,7 @@ void BackupAction::burnBackupDiscs(core::ActionRun& run) {
             recorded = true;
             b_.recentBackups.insertNewest(core::RecentBackupRecord::started(
                 s_.clock.now(), options.jobName, plan.totalFileCount, plan.totalBytes,
-                request.discTypeName, plan.DiscNR, b_.job.job.jobFilePath()));
+                request.discTypeName, plan.discCount, b_.job.job.jobFilePath()));
             b_.recentBackups.showCell(1, 0);
         }
         s_.view.setStopEnabled(kPage, true);
@@ -234,7 +232,7 @@ void BackupAction::burnBackupDiscs(core::ActionRun& run) {
             return;
         core::playCompletionSound(s_.context, s_.sound);
         // Finished only once every disc of the plan is written, in whatever order.
-        if (run_.written.complete(plan.DiscNR)) {
+        if (run_.written.complete(plan.discCount)) {
             run_.lastDiscWritten = 0;
             run_.written.clear();
             s_.eventLog.logEvent(QStringLiteral("Backup action finished."));
@@ -242,7 +240,7 @@ void BackupAction::burnBackupDiscs(core::ActionRun& run) {
             return;
         }
         // Every prompt offers the lowest disc not written.
-        run_.lastDiscWritten = run_.written.firstUnwritten(plan.DiscNR) - 1;
+        run_.lastDiscWritten = run_.written.firstUnwritten(plan.discCount) - 1;
         request.firstOfAction = false;
         request.variant = PromptVariant::NextBackupDisc;
         request.discsWritten = run_.lastDiscWritten;

@@ -50,7 +50,7 @@ public:
     // The action run of the latest runBackup, kept until the next one: how it ended.
     const core::ActionRun* lastActionRun() const { return actionRun_ ? &*actionRun_ : nullptr; }
     // The load-disc dialog's hint about a smaller disc type for the last disc.
-    const QString& discNote() const { return DiscNote; }
+    const QString& discNote() const { return discNote_; }
 
 private:
     // What the last collection on this visit of the burn step left.
@@ -70,9 +70,9 @@ private:
     core::ActionDrivers& actions_;
     BackupRun run_;
     std::optional<core::ActionRun> actionRun_;
-    QString DiscNote;
+    QString discNote_;
     // The conflicting service was stopped in this program run.
-    bool ServiceStopped = false;
+    bool serviceStopped_ = false;
     Collection collection_ = Collection::None;
 };
 

@@ -87,6 +87,16 @@ BackupDiscWriter::BackupDiscWriter(const ActionServices& services, const BackupS
 
 BackupDiscWriter::~BackupDiscWriter() = default;
 
+DiscWalkServices BackupDiscWriter::walkServices(Engine& engine) {
+    return {.engine = engine,
+            .discs = s_.discs,
+            .view = s_.view,
+            .eventLog = s_.eventLog,
+            .pump = s_.pump,
+            .verifyReports = s_.verifyReports,
+            .archive = b_.archive ? b_.archive() : nullptr};
+}
+
 void BackupDiscWriter::burnLoadedDiscs() {
     const job::JobOptions& options = b_.job.job.options();
     finalize_ = options.finalizeDisc;
@@ -94,8 +104,7 @@ void BackupDiscWriter::burnLoadedDiscs() {
     skipUnreadable_ = options.skipError;
     // Single-drive mode has no maximum.
     errorMax_ = s_.context.devices().errorMaxOfMode();
-    DiscPass({s_.shell, s_.engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
-             {kPage, errorMax_, true, true}, *this, actionRun_)
+    DiscPass(discPassServices(s_), {kPage, errorMax_, true, true}, *this, actionRun_)
         .run(s_.recorders.inUse);
 }
 
@@ -127,7 +136,7 @@ core::DiscRecord BackupDiscWriter::begin(const core::Recorder& recorder) {
     core::DiscRecord record;
     record.action = core::kActionBackup;
     record.backupJob = jobName;
-    record.labelId = job::discLabel(disc_->n, p.IndexOnDisc || p.splitSources > 0, jobName);
+    record.labelId = job::discLabel(disc_->n, p.indexOnDisc || p.splitSources > 0, jobName);
     return record;
 }
 
@@ -138,7 +147,7 @@ DiscOutcome BackupDiscWriter::process(const core::Recorder& /*recorder*/, core::
     writeDisc(disc);
 
     // The end of every disc that was looked at.
-    if (disc.succeeded && plan().DiscNR == 1)
+    if (disc.succeeded && plan().discCount == 1)
         disc.remaining = std::int64_t{engine.getFreeBlocksOnDisc()} * kBlockBytes;
     waitForEngineIdle(engine, s_.pump);
     engine.clearAll();
@@ -162,14 +171,14 @@ void BackupDiscWriter::rowWritten(int row, const core::DiscRecord& /*record*/) {
 
 bool BackupDiscWriter::endsAfterNote(bool stopped) {
     const Disc& disc = *disc_;
-    if (!stopped && disc.remaining > 0 && disc.succeeded && plan().DiscNR == 1)
+    if (!stopped && disc.remaining > 0 && disc.succeeded && plan().discCount == 1)
         s_.eventLog.logEvent(QStringLiteral("Disc free space remaining:  ") +
                              core::formatByteSize(true, disc.remaining));
     return false;
 }
 
 bool BackupDiscWriter::complete() const {
-    const int discCount = plan().DiscNR;
+    const int discCount = plan().discCount;
     return run_.nextDisc > discCount || run_.written.complete(discCount);
 }
 
@@ -186,14 +195,14 @@ bool BackupDiscWriter::checkDisc(Disc& disc) {
         fail(disc, QStringLiteral("Error: Unknown disc type."));
         return false;
     }
-    if (!IsDiscWritable(engine, disc.type)) {
+    if (!isDiscWritable(engine, disc.type)) {
         disc.record.discType = discTypeName(disc.type);
         fail(disc, QStringLiteral("Error: Disc is not writable."));
         engine.unlockMedium();
         return false;
     }
     engine.lockMedium();
-    disc.record.discType = discTypeName(disc.type) + DiscCapacityLabel(engine, disc.type, true);
+    disc.record.discType = discTypeName(disc.type) + discCapacityLabel(engine, disc.type, true);
     s_.eventLog.logEvent(QStringLiteral("Disc type:  ") + disc.record.discType);
 
     disc.planned = plan().discSize(disc.n);
@@ -202,14 +211,14 @@ bool BackupDiscWriter::checkDisc(Disc& disc) {
         engine.unlockMedium();
         return false;
     }
-    disc.blank = IsDiscBlank(engine, disc.type);
+    disc.blank = isDiscBlank(engine, disc.type);
     disc.erasable = autoErase_ && !disc.blank && engine.erasable() != 0;
     disc.plusFamily = disc.type == media::kDvdPlusRw || disc.type == media::kDvdPlusR ||
                       disc.type == media::kDvdPlusRDl;
     disc.needsFormat = disc.type == media::kDvdPlusRw && engine.sessionsOnDisc() == 0;
     // Only a backup of one disc with the Joliet option may go onto a disc that holds data.
     const bool appendable =
-        plan().DiscNR == 1 && b_.job.job.options().fileSystem == job::FileSystemChoice::Joliet;
+        plan().discCount == 1 && b_.job.job.options().fileSystem == job::FileSystemChoice::Joliet;
     if (!appendable && !disc.blank && !disc.needsFormat && !disc.erasable) {
         fail(disc, QStringLiteral("Error: Disc is not empty."));
         engine.unlockMedium();
@@ -250,7 +259,7 @@ bool BackupDiscWriter::readyDisc(Disc& disc) {
     }
     // A plan of one disc compares the image with the free space instead, below.
     const std::int64_t free = std::int64_t{engine.getFreeBlocksOnDisc()} * kBlockBytes;
-    if (plan().DiscNR > 1 && disc.planned > free) {
+    if (plan().discCount > 1 && disc.planned > free) {
         fail(disc, QStringLiteral("Error: Disc free space not enough."));
         engine.unlockMedium();
         return false;
@@ -262,13 +271,19 @@ void BackupDiscWriter::burnImage(Disc& disc) {
     Engine& engine = s_.engine;
     s_.eventLog.logEvent(QStringLiteral("Burning backup disc #") + QString::number(disc.n) +
                          QStringLiteral("..."));
-    BurnProgress progress(
-        {s_.context, s_.shell, actionRun_, engine, s_.view, s_.eventLog, s_.pump, s_.clock});
+    BurnProgress progress({.context = s_.context,
+                           .shell = s_.shell,
+                           .run = actionRun_,
+                           .engine = engine,
+                           .view = s_.view,
+                           .eventLog = s_.eventLog,
+                           .pump = s_.pump,
+                           .clock = s_.clock});
     // A DVD-RAM or DVD+RW is never closed: the engine keeps its earlier setting.
     if (disc.type == media::kDvdRam || disc.type == media::kDvdPlusRw) {
-        progress.FinalizeThisDisc = false;
+        progress.finalizeThisDisc = false;
     } else {
-        progress.FinalizeThisDisc = finalize_;
+        progress.finalizeThisDisc = finalize_;
         engine.setFinalizeDisc(finalize_ ? -1 : 0);
     }
     actionRun_.clearFileErrors();
@@ -278,10 +293,7 @@ void BackupDiscWriter::burnImage(Disc& disc) {
     const QString collecting = QStringLiteral("Collecting disc track information...");
     s_.view.setProgressCaption(kPage, collecting);
     s_.eventLog.logEvent(collecting);
-    core::ArchiveState* archive = b_.archive ? b_.archive() : nullptr;
-    disc.fileRows =
-        layoutDiscRows({engine, s_.discs, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive},
-                       plan(), disc.n);
+    disc.fileRows = layoutDiscRows(walkServices(engine), plan(), disc.n);
 
     s_.view.setProgressBar(kPage, 0);
     s_.view.setProgressCaption(kPage, QStringLiteral("Creating disc track image..."));
@@ -300,7 +312,7 @@ void BackupDiscWriter::burnImage(Disc& disc) {
     }
 
     engine.setVolumeId(disc.record.labelId.toUtf8().constData());
-    s_.eventLog.logEvent(ApplyDriveSpeed(engine, s_.pump, disc.type,
+    s_.eventLog.logEvent(applyDriveSpeed(engine, s_.pump, disc.type,
                                          s_.context.devices().writeDvdSpeed,
                                          s_.context.devices().writeCdSpeed, true));
     burn(disc, progress, imageBlocks);
@@ -383,7 +395,7 @@ void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t ima
         fail(disc, QStringLiteral("Error: Session creation failed."));
     } else {
         s_.view.setProgressBar(kPage, 100);
-        if (SelectedDiscHoldsNothing(engine)) {
+        if (selectedDiscHoldsNothing(engine)) {
             s_.view.setProgressCaption(kPage, QStringLiteral("Error"));
             actionRun_.setStepEnd(core::StepEnd::ProgramFailed);
             fail(disc, QStringLiteral("Error: ") + driveErrorText(engine));
@@ -392,15 +404,15 @@ void BackupDiscWriter::burn(Disc& disc, BurnProgress& progress, std::int32_t ima
             run_.written.discWritten(disc.n);
             // The next drive takes the next disc not written yet: discs written out of order
             // in an earlier run are not written twice.
-            run_.nextDisc = run_.written.firstUnwritten(plan().DiscNR, disc.n + 1);
+            run_.nextDisc = run_.written.firstUnwritten(plan().discCount, disc.n + 1);
             s_.view.setProgressCaption(kPage, QStringLiteral("100%"));
             disc.record.note = QStringLiteral("Success.");
             disc.succeeded = true;
         }
     }
     engine.unlockMedium();
-    disc.errorLog = progress.EngineErrorLogPath;
-    disc.errorLogStart = progress.EngineErrorLogStart;
+    disc.errorLog = progress.engineErrorLogPath;
+    disc.errorLogStart = progress.engineErrorLogStart;
 }
 
 void BackupDiscWriter::takeFileErrors(Disc& disc) {
@@ -423,10 +435,7 @@ void BackupDiscWriter::verify(Disc& disc) {
     request.differential = b_.job.job.options().backupType == job::BackupType::Differential;
     if (disc.unreadable)
         request.unreadableSources = *disc.unreadable;
-    core::ArchiveState* archive = b_.archive ? b_.archive() : nullptr;
-    const int failedRows = verifyDiscRows(
-        {s_.engine, s_.discs, s_.view, s_.eventLog, s_.pump, s_.verifyReports, archive}, plan(),
-        request, run_.written);
+    const int failedRows = verifyDiscRows(walkServices(s_.engine), plan(), request, run_.written);
     // Without its log the sources the engine could not read are at least counted.
     const int problems = failedRows + (disc.unreadable ? 0 : disc.unreadableCount);
     if (problems > 0)

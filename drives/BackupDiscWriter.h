@@ -35,6 +35,7 @@ struct JobOptions;
 namespace drives {
 
 class BurnProgress;
+struct DiscWalkServices;
 
 // What the backup driver and the disc writer share of the running backup.
 struct BackupRun {
@@ -59,6 +60,8 @@ public:
 
 private:
     struct Disc;
+    // The walks over a disc's rows, through `engine`, with the archive state of the moment.
+    DiscWalkServices walkServices(Engine& engine);
     // How the preparation of a disc that holds data or is to be erased ended.
     enum class Preparation {
         Ready,   // the disc takes the burn

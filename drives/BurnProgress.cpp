@@ -51,10 +51,10 @@ QString makeErrorLogName(const core::ProgramContext& context, const QString& pre
 }
 
 bool BurnProgress::startBurn() {
-    EngineErrorLogPath =
+    engineErrorLogPath =
         makeErrorLogName(s_.context, QStringLiteral("VORK_Error"), s_.clock.now().date());
-    EngineErrorLogStart = fileErrorLogLength(EngineErrorLogPath);
-    const QByteArray path = QFile::encodeName(EngineErrorLogPath);
+    engineErrorLogStart = fileErrorLogLength(engineErrorLogPath);
+    const QByteArray path = QFile::encodeName(engineErrorLogPath);
     return (s_.engine.burn(onEngineDone, onEngineFileError, s_.run.token(), path.constData()) &
             0xFFFF) != 0;
 }
@@ -62,8 +62,8 @@ bool BurnProgress::startBurn() {
 bool BurnProgress::burnAndWait(std::int32_t imageBlocks) {
     core::ActionRun& run = s_.run;
     run.startStep();
-    BurnPhase = 0;
-    ImageBlocks = imageBlocks;
+    burnPhase = 0;
+    preparedImageBlocks = imageBlocks;
     run.clearFileErrors();
     if (!startBurn())
         return false;
@@ -83,7 +83,7 @@ void BurnProgress::progressTick() {
     if (s_.run.stepFailed() || s_.run.stopRequested()) {
         // Disabled first, so the engine is asked to abort once.
         timer_ = false;
-        BurnPhase = 0;
+        burnPhase = 0;
         if (s_.run.stopRequested()) {
             s_.view.setProgressCaption(page, QStringLiteral("Stop action, please wait..."));
             s_.eventLog.logEvent(QStringLiteral("Stop action..."));
@@ -93,8 +93,8 @@ void BurnProgress::progressTick() {
     }
     const std::int32_t blocks = s_.engine.getBlocksWritten();
     if (blocks == 0) {
-        if (BurnPhase < 1) {
-            BurnPhase = 1;
+        if (burnPhase < 1) {
+            burnPhase = 1;
             const QString line = QStringLiteral("Setting up disc track...");
             s_.view.setProgressCaption(page, line);
             s_.view.setProgressBar(page, 1);
@@ -102,23 +102,23 @@ void BurnProgress::progressTick() {
         }
         return;
     }
-    if (ImageBlocks <= 0) {
-        ImageBlocks = s_.engine.getImageSize();
+    if (preparedImageBlocks <= 0) {
+        preparedImageBlocks = s_.engine.getImageSize();
         return;
     }
     const int percent = static_cast<int>(
-        std::min(100.0, std::floor(static_cast<double>(blocks) / ImageBlocks * 100.0)));
+        std::min(100.0, std::floor(static_cast<double>(blocks) / preparedImageBlocks * 100.0)));
     if (percent <= 0)
         return;
-    if (BurnPhase < 2) {
-        BurnPhase = 2;
+    if (burnPhase < 2) {
+        burnPhase = 2;
         s_.eventLog.logEvent(QStringLiteral("Start writing data to disc..."));
     }
     s_.view.setProgressBar(page, percent);
     if (percent == 100) {
         timer_ = false;
-        BurnPhase = 0;
-        const QString line = FinalizeThisDisc ? QStringLiteral("Finalizing disc...")
+        burnPhase = 0;
+        const QString line = finalizeThisDisc ? QStringLiteral("Finalizing disc...")
                                               : QStringLiteral("Closing session...");
         s_.view.setProgressCaption(page, line);
         s_.eventLog.logEvent(line);

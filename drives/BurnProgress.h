@@ -53,16 +53,16 @@ public:
 
     // The phase line shown last: 0 none, 1 "Setting up disc track...", 2 "Start writing
     // data to disc...".
-    int BurnPhase = 0;
+    int burnPhase = 0;
     // The prepared image in sectors; 0 or less: not read yet.
-    std::int32_t ImageBlocks = 0;
+    std::int32_t preparedImageBlocks = 0;
     // The running burn closes the disc.
-    bool FinalizeThisDisc = false;
+    bool finalizeThisDisc = false;
     // The engine's file-error log of the running burn, and its length when the burn started:
     // the log in the data folder, taken when the day's names are all in use, keeps the lines
     // of earlier burns.
-    QString EngineErrorLogPath;
-    qint64 EngineErrorLogStart = 0;
+    QString engineErrorLogPath;
+    qint64 engineErrorLogStart = 0;
 
     // Names the day's log, then starts the burn of the prepared image with the program's
     // callbacks, which carry the run's token. False when it did not start: no callback follows, the
@@ -70,10 +70,10 @@ public:
     bool startBurn();
 
     // The calling order of a burn up to its end: a new step of the run and its file errors
-    // cleared, BurnPhase 0 and ImageBlocks = imageBlocks, the start, then events let through
-    // with the timer ticking until the completion callback. False at once when the burn did
-    // not start. The caller reads the run's stop request, then the step's code, and waits for
-    // the engine to be idle before it uses the drive again.
+    // cleared, burnPhase 0 and preparedImageBlocks = imageBlocks, the start, then events let
+    // through with the timer ticking until the completion callback. False at once when the
+    // burn did not start. The caller reads the run's stop request, then the step's code, and
+    // waits for the engine to be idle before it uses the drive again.
     bool burnAndWait(std::int32_t imageBlocks);
 
     bool timerEnabled() const { return timer_; }

@@ -15,7 +15,7 @@ constexpr std::int64_t kDvdLabelLimit = 4'800'000'000;
 
 } // namespace
 
-bool IsDiscBlank(Engine& engine, int mediaCode) {
+bool isDiscBlank(Engine& engine, int mediaCode) {
     const std::int32_t sessions = engine.sessionsOnDisc();
     if (mediaCode == media::kDvdPlusRw)
         return sessions == 1 && engine.getTotalBlocksOnDisc() == engine.getFreeBlocksOnDisc() &&
@@ -23,15 +23,15 @@ bool IsDiscBlank(Engine& engine, int mediaCode) {
     return sessions == 0;
 }
 
-bool IsDiscWritable(Engine& engine, int mediaCode) {
+bool isDiscWritable(Engine& engine, int mediaCode) {
     return !isReadOnlyDisc(mediaCode) && engine.writable() != 0;
 }
 
-bool SelectedDiscHoldsNothing(Engine& engine) {
+bool selectedDiscHoldsNothing(Engine& engine) {
     return std::int64_t{engine.getTotalBlocksOnDisc()} - engine.getFreeBlocksOnDisc() <= 0;
 }
 
-QString DiscCapacityLabel(Engine& engine, int mediaCode, bool withBlank) {
+QString discCapacityLabel(Engine& engine, int mediaCode, bool withBlank) {
     if (isReadOnlyDisc(mediaCode))
         return {};
     const std::int64_t bytes = std::int64_t{engine.getTotalBlocksOnDisc()} * kBlockBytes;

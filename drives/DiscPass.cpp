@@ -1,5 +1,7 @@
 #include "drives/DiscPass.h"
 
+#include "drives/ActionServices.h"
+
 #include "core/actionlists/ActionGrids.h"
 #include "core/grids/EventLog.h"
 #include "core/program/RecorderSet.h"
@@ -11,6 +13,16 @@
 #include "drives/Engine.h"
 
 namespace drives {
+
+DiscPassServices discPassServices(const ActionServices& services) {
+    return {.shell = services.shell,
+            .engine = services.engine,
+            .eventLog = services.eventLog,
+            .pump = services.pump,
+            .grids = services.grids,
+            .discRecords = services.discRecords,
+            .clock = services.clock};
+}
 
 bool DiscPass::stopRequested() const {
     return run_.stopRequested();

@@ -24,6 +24,7 @@ class RecorderSet;
 
 namespace drives {
 
+struct ActionServices;
 class Engine;
 
 // What a step did with its disc.
@@ -72,6 +73,9 @@ struct DiscPassServices {
     core::DiscRecords& discRecords;
     const core::Clock& clock;
 };
+
+// The pass's share of a drives' action's services.
+DiscPassServices discPassServices(const ActionServices& services);
 
 struct DiscPassSettings {
     core::ActionPage page = core::ActionPage::Backup;

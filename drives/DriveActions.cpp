@@ -16,8 +16,16 @@ void DriveActions::startErase() {
 }
 
 void DriveActions::showActionSummary(core::ActionPage page) {
-    drives::showActionSummary({s_.context, s_.shell, s_.recorders, s_.view, s_.grids,
-                               s_.verifyReports, s_.eventLog, s_.pump, s_.job, s_.restore},
+    drives::showActionSummary({.context = s_.context,
+                               .shell = s_.shell,
+                               .recorders = s_.recorders,
+                               .view = s_.view,
+                               .grids = s_.grids,
+                               .verifyReports = s_.verifyReports,
+                               .eventLog = s_.eventLog,
+                               .pump = s_.pump,
+                               .job = s_.job,
+                               .restore = s_.restore},
                               page);
 }
 

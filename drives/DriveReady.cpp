@@ -1,5 +1,7 @@
 #include "drives/DriveReady.h"
 
+#include "drives/ActionServices.h"
+
 #include "core/interfaces/ActionDrivers.h"
 #include "core/interfaces/DriveServices.h"
 #include "core/program/RecorderSet.h"
@@ -33,6 +35,17 @@ bool ensureDriveReady(const DriveReadyServices& s, core::ActionPage page) {
     const bool ready = s.drives.checkDrivesForDiscType(discType);
     s.gate.modalDialogOpen = false;
     return ready;
+}
+
+DriveReadyServices driveReadyServices(const ActionServices& services, core::ActionDrivers& actions,
+                                      const job::BackupJob* job) {
+    return {.gate = services.gate,
+            .recorders = services.recorders,
+            .drives = services.drives,
+            .prompt = services.prompt,
+            .actions = actions,
+            .openDeviceSettingsDialog = services.openDeviceSettingsDialog,
+            .job = job};
 }
 
 } // namespace drives

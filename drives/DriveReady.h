@@ -20,6 +20,8 @@ class BackupJob;
 
 namespace drives {
 
+struct ActionServices;
+
 struct DriveReadyServices {
     core::UiGate& gate; // modalDialogOpen around the device settings
     const core::RecorderSets& recorders;
@@ -38,5 +40,9 @@ struct DriveReadyServices {
 // to run the action."; with drives configured that still fail, silently (a check of the DVD
 // types has named the drives). modalDialogOpen ends up clear.
 bool ensureDriveReady(const DriveReadyServices& services, core::ActionPage page);
+
+// The check's share of a drives' action's services, with the page's action drivers and job.
+DriveReadyServices driveReadyServices(const ActionServices& services, core::ActionDrivers& actions,
+                                      const job::BackupJob* job);
 
 } // namespace drives

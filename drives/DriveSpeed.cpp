@@ -52,7 +52,7 @@ QString multipleText(int speed, int unit) {
 
 } // namespace
 
-QString ApplyDriveSpeed(Engine& engine, core::EventPump& pump, int mediaCode, int dvdIndex,
+QString applyDriveSpeed(Engine& engine, core::EventPump& pump, int mediaCode, int dvdIndex,
                         int cdIndex, bool forWriting) {
     const bool dvd = isDvdDisc(mediaCode);
     const SpeedKind kind = dvd ? SpeedKind::Dvd : SpeedKind::Cd;

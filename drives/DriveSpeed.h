@@ -17,7 +17,7 @@ class Engine;
 // speed the drive took ("Drive speed set to:  16x (22,100 KB/s)"), or "" when it reports one
 // unit or less. forWriting: the write speed (a burn), else the read speed (a restore). A
 // negative choice counts as "Max.".
-QString ApplyDriveSpeed(Engine& engine, core::EventPump& pump, int mediaCode, int dvdIndex,
+QString applyDriveSpeed(Engine& engine, core::EventPump& pump, int mediaCode, int dvdIndex,
                         int cdIndex, bool forWriting);
 
 } // namespace drives

@@ -31,9 +31,7 @@ constexpr core::ActionPage kPage = core::ActionPage::Erase;
 } // namespace
 
 void EraseAction::startErase() {
-    if (!ensureDriveReady({s_.gate, s_.recorders, s_.drives, s_.prompt, actions_,
-                           s_.openDeviceSettingsDialog, s_.job},
-                          kPage))
+    if (!ensureDriveReady(driveReadyServices(s_, actions_, s_.job), kPage))
         return;
     core::FlagGuard busy(s_.gate.actionBusy);
     core::FlagGuard task(s_.gate.taskInProgress);
@@ -82,9 +80,7 @@ void EraseAction::eraseDiscs(core::ActionRun& run) {
 void EraseAction::eraseLoadedDiscs(core::ActionRun& run) {
     // The failed-disc maximum of the device settings does not apply to erasing.
     run_ = &run;
-    DiscPass({s_.shell, s_.engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
-             {kPage, 0, true, true}, *this, run)
-        .run(s_.recorders.inUse);
+    DiscPass(discPassServices(s_), {kPage, 0, true, true}, *this, run).run(s_.recorders.inUse);
     run_ = nullptr;
 }
 
@@ -115,9 +111,9 @@ DiscOutcome EraseAction::process(const core::Recorder& /*recorder*/, core::DiscR
         record.note = QStringLiteral("Error: Disc is not erasable.");
         outcome.failed = true;
     } else {
-        record.discType = discTypeName(type) + DiscCapacityLabel(engine, type, true);
+        record.discType = discTypeName(type) + discCapacityLabel(engine, type, true);
         s_.eventLog.logEvent(QStringLiteral("Disc type:  ") + record.discType);
-        if (s_.shell.skipBlankDiscs && IsDiscBlank(engine, type)) {
+        if (s_.shell.skipBlankDiscs && isDiscBlank(engine, type)) {
             record.note = QStringLiteral("Skip blank disc.");
         } else {
             s_.eventLog.logEvent(quick ? QStringLiteral("Start quick erasing disc...")

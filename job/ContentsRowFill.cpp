@@ -39,7 +39,7 @@ ItemKind showExisting(ContentsRow& row, const core::SourceEntry& found) {
         row.typeName =
             found.isFolder
                 ? core::kFolderTypeName
-                : core::typeNameForFileName(core::DiscPath.fileNamePart(disc->pathOnDisc));
+                : core::typeNameForFileName(core::kDiscPath.fileNamePart(disc->pathOnDisc));
         row.modified = QDateTime();
     } else {
         row.typeName = core::getFileTypeName(row.sourcePath);

@@ -25,7 +25,7 @@ DiscAnalysis::DiscAnalysis(const DiscPlan& plan, const JobOptions& options,
 
 DiscAnalysisTotals DiscAnalysis::totals() const {
     return {discTypeName(options_.discType),
-            QString::number(plan_.totalBytes > 0 ? plan_.DiscNR : 0),
+            QString::number(plan_.totalBytes > 0 ? plan_.discCount : 0),
             QString::number(plan_.totalFileCount), QString::number(plan_.splitSources),
             sizeText(plan_.totalBytes)};
 }
@@ -37,7 +37,7 @@ bool DiscAnalysis::labelMode() const {
 std::vector<DiscAnalysisDisc> DiscAnalysis::discs() const {
     const std::int64_t capacity = discCapacity(static_cast<int>(options_.discType));
     std::vector<DiscAnalysisDisc> discs;
-    for (int n = 1; n <= plan_.DiscNR; ++n) {
+    for (int n = 1; n <= plan_.discCount; ++n) {
         const std::int64_t size = plan_.discSize(n);
         const int percent = static_cast<int>(size * 100 / capacity);
         discs.push_back({n, discLabel(n, labelMode(), options_.jobName), sizeText(size),
@@ -59,7 +59,7 @@ std::vector<std::size_t> DiscAnalysis::fileRows(int disc) const {
 DiscAnalysisFile DiscAnalysis::file(std::size_t planRow, bool showPath) const {
     const PlanRow& row = plan_.rows.at(planRow);
     const QString name = QString::fromStdString(row.name);
-    DiscAnalysisFile file{showPath ? name : core::DiscPath.fileNamePart(name), sizeText(row.size),
+    DiscAnalysisFile file{showPath ? name : core::kDiscPath.fileNamePart(name), sizeText(row.size),
                           core::fileDateText(QString::fromStdString(timestamp::text(row.modified))),
                           QString(), QString::fromStdString(row.sourcePath)};
     if (planRow == 0 && labelMode()) {

@@ -16,7 +16,7 @@ namespace job {
 
 QString formatEstimateSummary(DiscType type, const DiscPlan& plan) {
     QString text = discTypeName(type) + QStringLiteral(" x ") +
-                   QString::number(plan.totalBytes > 0 ? plan.DiscNR : 0) +
+                   QString::number(plan.totalBytes > 0 ? plan.discCount : 0) +
                    QStringLiteral("  (Total:  ") + core::formatByteSize(true, plan.totalBytes) +
                    QStringLiteral(", ") + core::fileCountText(plan.totalFileCount);
     if (plan.splitSources > 0)
@@ -45,7 +45,7 @@ bool EstimateController::estimateOnce() {
     DiscPlan& plan = module_.plan;
     plan.totalFileCount = 0;
     plan.splitSources = 0;
-    plan.DiscNR = 0;
+    plan.discCount = 0;
     plan.totalBytes = 0;
     PlanOutcome outcome = PlanOutcome::Stopped;
     {
@@ -75,7 +75,7 @@ EstimateController::Offer EstimateController::offerOtherDiscType(bool& cdOffered
         module_.editor.setDiscType(DiscType::Cd700);
         return Offer::EstimateAgain;
     }
-    if (type != DiscType::Cd700 || plan.DiscNR <= kDvdOfferDiscs || dvdOffered)
+    if (type != DiscType::Cd700 || plan.discCount <= kDvdOfferDiscs || dvdOffered)
         return Offer::None;
     // The recorder check and the list's change handling stay silent meanwhile.
     core::FlagGuard modal(module_.services.gate.modalDialogOpen);

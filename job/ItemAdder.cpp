@@ -99,7 +99,7 @@ ItemAdder::Step ItemAdder::addPath(const core::ActionRun& run, const QString& pa
     }
     if (run.stopRequested())
         return Step::End;
-    const QString name = core::NativePath.fileNamePart(path);
+    const QString name = core::kNativePath.fileNamePart(path);
     const std::optional<int> duplicate = job_.contents().findName(name, Qt::CaseSensitive);
     if (duplicate)
         job_.selectRow(*duplicate);

@@ -121,7 +121,7 @@ QString JobCommands::dialogStartFolder() {
 }
 
 void JobCommands::rememberJobFolder(const QString& path) {
-    jobFolder_ = core::NativePath.parentFolder(path);
+    jobFolder_ = core::kNativePath.parentFolder(path);
     core::writeIniValue(core::kKeyJobPath.section.toString(), core::kKeyJobPath.key.toString(),
                         jobFolder_, services_.context.settingsFile());
 }
@@ -152,7 +152,7 @@ QString JobCommands::chooseJobFileToSave(const QString& defaultName) {
 }
 
 bool JobCommands::refuseWrongFileType(const QString& path) {
-    if (core::NativePath.fileNamePart(path).size() >= 5 &&
+    if (core::kNativePath.fileNamePart(path).size() >= 5 &&
         path.toUpper().endsWith(QStringLiteral(".JBF")))
         return false;
     services_.prompt.ask({QStringLiteral("Backup job file type error."),
@@ -181,7 +181,7 @@ bool JobCommands::saveJobCommand() {
     QString stored = cleanJobName(name, invalid);
     if (stored.isEmpty() || stored == kNewJobName) {
         const QString fromFile = cleanJobName(
-            core::NativePath.stripExtension(core::NativePath.fileNamePart(path)), invalid);
+            core::kNativePath.stripExtension(core::kNativePath.fileNamePart(path)), invalid);
         stored = fromFile.isEmpty() ? kNewJobName : fromFile;
     }
     if (stored != name)
@@ -230,7 +230,7 @@ void JobCommands::openJobFile(const QString& givenPath) {
             return;
     }
 
-    const QString fileName = core::NativePath.fileNamePart(path);
+    const QString fileName = core::kNativePath.fileNamePart(path);
     editor_.setJobName(cleanJobName(fileName.left(fileName.size() - 4), core::kInvalidNameChars));
     job_.requestView(JobViewRequest::BusyPointer);
     resetJobOptions();

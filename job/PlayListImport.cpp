@@ -41,7 +41,7 @@ QString PlayListImport::choosePlayList() {
     request.startFolder = core::folderExists(folder) ? folder : QString();
     const QString path = services_.dialogs.chooseFile(request);
     if (!path.isEmpty())
-        core::writeIniValue(section, key, core::NativePath.parentFolder(path), settings);
+        core::writeIniValue(section, key, core::kNativePath.parentFolder(path), settings);
     return path;
 }
 
@@ -60,7 +60,7 @@ int PlayListImport::addEntries(const QStringList& lines, const QString& folder) 
             continue;
         if (refuseItemAtContentsLimit(job_, services_.prompt))
             break;
-        const QString name = core::NativePath.fileNamePart(path);
+        const QString name = core::kNativePath.fileNamePart(path);
         if (const auto existing = firstRowOfName.constFind(name);
             existing != firstRowOfName.constEnd()) {
             contents.setCurrent(*existing);
@@ -113,7 +113,7 @@ void PlayListImport::importM3UList() {
         };
         switch (read.problem) {
         case PlayListProblem::None:
-            added = addEntries(read.lines, core::NativePath.parentFolder(path));
+            added = addEntries(read.lines, core::kNativePath.parentFolder(path));
             break;
         case PlayListProblem::NotRegularFile:
         case PlayListProblem::TooLarge:

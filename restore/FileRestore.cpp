@@ -93,7 +93,7 @@ void FileRestore::failJoin(const QString& target) {
 }
 
 void FileRestore::givePendingUp(PendingSplitFile& pending) {
-    FileLibrary::deleteJoinFile(pending.Joined);
+    FileLibrary::deleteJoinFile(pending.joined);
     pending = {};
 }
 
@@ -206,61 +206,61 @@ bool FileRestore::decide(const QString& target, const ExistingTarget& existing,
 
 void FileRestore::restorePendingPieces() {
     PendingSplitFile& pending = s_.run.pending;
-    for (int p = pending.NextPiece; pending.pending() && p <= pending.LastPiece; ++p) {
+    for (int p = pending.nextPiece; pending.pending() && p <= pending.lastPiece; ++p) {
         if (!handlePiece(p))
             break;
         s_.pump.processEvents();
         if (stopOrAbort())
             break;
-        s_.progress.BytesFinished = s_.progress.BytesStarted;
+        s_.progress.bytesFinished = s_.progress.bytesStarted;
         s_.progress.showRestoreProgress(0);
     }
-    if (pending.NextPiece > pending.LastPiece)
+    if (pending.nextPiece > pending.lastPiece)
         givePendingUp(pending);
 }
 
 bool FileRestore::handlePiece(int p) {
     PendingSplitFile& pending = s_.run.pending;
-    const core::DiscPlace piece = discFile(letter_, piecePathOnDisc(pending.DiscPath, p));
+    const core::DiscPlace piece = discFile(letter_, piecePathOnDisc(pending.discPath, p));
     const std::optional<core::DiscEntry> pieceEntry =
         s_.files.discs().entry(piece.letter, piece.pathOnDisc);
     if (!pieceEntry) {
-        if (disc_ < pending.LastDisc) {
-            pending.NextPiece = p; // on a later disc
+        if (disc_ < pending.lastDisc) {
+            pending.nextPiece = p; // on a later disc
             return false;
         }
-        if (pending.Restoring) {
+        if (pending.restoring) {
             ++counts_.errors;
-            addRestoreErrorRow(kFileRestoreFailed, pending.TargetPath);
+            addRestoreErrorRow(kFileRestoreFailed, pending.targetPath);
             givePendingUp(pending);
             return false;
         }
         ++counts_.skipped;
-        pending.NextPiece = p + 1;
+        pending.nextPiece = p + 1;
         return true;
     }
-    s_.progress.BytesStarted += pieceEntry->isFolder ? -1 : pieceEntry->size;
-    if (!pending.Restoring) {
+    s_.progress.bytesStarted += pieceEntry->isFolder ? -1 : pieceEntry->size;
+    if (!pending.restoring) {
         ++counts_.skipped;
-        pending.NextPiece = p + 1;
+        pending.nextPiece = p + 1;
         return true;
     }
-    s_.progress.setCaption(kRestoringCaption + pending.TargetPath);
+    s_.progress.setCaption(kRestoringCaption + pending.targetPath);
     const int result = s_.files.appendToJoinFile(
-        piece, pending.Joined, [this](auto blocks) { return onCopyProgress(blocks); });
+        piece, pending.joined, [this](auto blocks) { return onCopyProgress(blocks); });
     if (result != 0) {
         if (s_.actionRun.stopRequested()) {
             // The append was rolled back: a resumed restore joins this piece again.
-            addRestoreErrorRow(kStopByUser, pending.TargetPath);
-            pending.NextPiece = p;
+            addRestoreErrorRow(kStopByUser, pending.targetPath);
+            pending.nextPiece = p;
         } else {
-            failJoin(pending.TargetPath);
+            failJoin(pending.targetPath);
             givePendingUp(pending);
         }
         return false;
     }
-    pending.NextPiece = p + 1;
-    if (p == pending.LastPiece)
+    pending.nextPiece = p + 1;
+    if (p == pending.lastPiece)
         finishJoin();
     return true;
 }
@@ -268,9 +268,9 @@ bool FileRestore::handlePiece(int p) {
 void FileRestore::finishJoin() {
     PendingSplitFile& pending = s_.run.pending;
     // Pieces of another backup with the same disc labels do not pass as this file.
-    if (s_.files.finishJoinFile(pending.Joined, pending.Size, stampSeconds(pending.Modified)) !=
+    if (s_.files.finishJoinFile(pending.joined, pending.size, stampSeconds(pending.modified)) !=
         0) {
-        failJoin(pending.TargetPath);
+        failJoin(pending.targetPath);
         givePendingUp(pending);
         return;
     }
@@ -284,7 +284,7 @@ void FileRestore::restoreDiscRows() {
         const RestoreTreeRow& row = tree.row(r);
         if (row.disc != disc_ || !isRowTicked(row, settings_.onlyFiles))
             continue;
-        s_.progress.BytesStarted = s_.progress.BytesFinished;
+        s_.progress.bytesStarted = s_.progress.bytesFinished;
         switch (row.kind) {
         case kKindFolder:
             restoreFolder(r);
@@ -331,7 +331,7 @@ void FileRestore::restoreFile(int r) {
         ++counts_.errors;
         return;
     }
-    s_.progress.BytesStarted += file->size();
+    s_.progress.bytesStarted += file->size();
     if (file->size() != row.size) {
         // A disc of another backup with the same label, or a damaged one: not this file.
         failWrongSize(place.path);
@@ -360,7 +360,7 @@ void FileRestore::restoreFile(int r) {
                 failWith(s_.files.lastFileError(), source.text(), QStringLiteral("."));
         }
     }
-    s_.progress.BytesFinished = s_.progress.BytesStarted;
+    s_.progress.bytesFinished = s_.progress.bytesStarted;
     s_.progress.showRestoreProgress(0);
     s_.pump.processEvents();
 }
@@ -383,8 +383,8 @@ void FileRestore::restoreSplitFile(int r) {
     givePendingUp(pending); // a later split file of the same disc replaces a pending one
     if (restoring) {
         if (folder || (folder = makeFolderOf(place))) {
-            if (s_.files.createJoinFile(targetOf(folder, place), pending.Joined) == 0) {
-                pending.Folder = std::move(folder);
+            if (s_.files.createJoinFile(targetOf(folder, place), pending.joined) == 0) {
+                pending.folder = std::move(folder);
             } else {
                 failWith(s_.files.lastFileError(), place.path);
             }
@@ -392,27 +392,27 @@ void FileRestore::restoreSplitFile(int r) {
         if (stopOrAbort())
             return;
     }
-    pending.TargetPath = place.path;
-    pending.DiscPath = pieceDiscPath(row.pathOnDisc());
-    pending.LastPiece = row.pieceCount;
-    pending.LastDisc = row.lastDisc;
+    pending.targetPath = place.path;
+    pending.discPath = pieceDiscPath(row.pathOnDisc());
+    pending.lastPiece = row.pieceCount;
+    pending.lastDisc = row.lastDisc;
     // A split file that cannot be restored has had its error row: its pieces are passed over
     // as those of a skipped one, so that the discs that hold them are still done.
-    pending.Restoring = pending.joining();
-    pending.FirstDisc = disc_;
-    pending.Size = row.size;
-    pending.Modified = stamp;
-    pending.NextPiece = 1;
-    for (int p = 1; pending.pending() && p <= pending.LastPiece; ++p) {
+    pending.restoring = pending.joining();
+    pending.firstDisc = disc_;
+    pending.size = row.size;
+    pending.modified = stamp;
+    pending.nextPiece = 1;
+    for (int p = 1; pending.pending() && p <= pending.lastPiece; ++p) {
         if (!handlePiece(p))
             return; // pending on a later disc, stopped or failed
-        s_.progress.BytesFinished = s_.progress.BytesStarted;
+        s_.progress.bytesFinished = s_.progress.bytesStarted;
         s_.progress.showRestoreProgress(0);
         s_.pump.processEvents();
         if (stopOrAbort())
             return;
     }
-    if (pending.NextPiece > pending.LastPiece)
+    if (pending.nextPiece > pending.lastPiece)
         givePendingUp(pending);
 }
 

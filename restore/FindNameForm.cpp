@@ -6,7 +6,7 @@
 namespace restore {
 
 QString FindNameForm::startText() const {
-    return page_.findState().FindString;
+    return page_.findState().findString;
 }
 
 bool FindNameForm::find(const QString& text, bool caseSensitive) {

@@ -26,19 +26,17 @@ namespace restore {
 inline constexpr int kIndexColumns = 10;
 
 // The fields of an index line, as the backup's index writer lays them out.
-enum IndexField {
-    kFieldTag = 0,  // header: the format tag
-    kFieldFlag = 0, // entry: "1" top-level, "2" nested
-    kFieldName = 1,
-    kFieldOrigin = 2,
-    kFieldSize = 3,
-    kFieldType = 4,
-    kFieldModified = 5,
-    kFieldSplit = 6, // split file: its piece count; piece: its number
-    kFieldStart = 7, // split file: its first disc
-    kFieldEnd = 8,   // split file: its last disc
-    kFieldDisc = 9,  // entry: its disc; header: the disc count
-};
+inline constexpr int kFieldTag = 0;  // header: the format tag
+inline constexpr int kFieldFlag = 0; // entry: "1" top-level, "2" nested
+inline constexpr int kFieldName = 1;
+inline constexpr int kFieldOrigin = 2;
+inline constexpr int kFieldSize = 3;
+inline constexpr int kFieldType = 4;
+inline constexpr int kFieldModified = 5;
+inline constexpr int kFieldSplit = 6; // split file: its piece count; piece: its number
+inline constexpr int kFieldStart = 7; // split file: its first disc
+inline constexpr int kFieldEnd = 8;   // split file: its last disc
+inline constexpr int kFieldDisc = 9;  // entry: its disc; header: the disc count
 
 // An index line split at every TAB: its first ten fields (missing ones empty) and how many
 // fields it has in all. Of the text (UTF-16) or of the bytes as read (UTF-8).

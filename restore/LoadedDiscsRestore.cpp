@@ -43,9 +43,16 @@ QString countText(int count, const QString& what) {
 LoadedDiscsRestore::LoadedDiscsRestore(const LoadedDiscsServices& services,
                                        const FileRestoreSettings& settings, const QString& jobName)
     : s_(services), settings_(settings), jobName_(jobName),
-      files_({services.shell, services.pump, services.view, services.grids.restoreErrors(),
-              services.tree, services.run, services.actionRun, services.files,
-              services.replacePrompt, services.progress},
+      files_({.shell = services.shell,
+              .pump = services.pump,
+              .view = services.view,
+              .errors = services.grids.restoreErrors(),
+              .tree = services.tree,
+              .run = services.run,
+              .actionRun = services.actionRun,
+              .files = services.files,
+              .replacePrompt = services.replacePrompt,
+              .progress = services.progress},
              settings) {
     const core::DeviceSettings& devices = s_.context.devices();
     eject_ = devices.ejectOfMode() != 0;
@@ -64,7 +71,13 @@ void LoadedDiscsRestore::restoreLoadedDiscs() {
     engine.setPerformOpc(-1);
     s_.eventLog.logEvent(QStringLiteral("Checking backup disc..."));
     // The restore kit keeps no disc records.
-    drives::DiscPass({s_.shell, engine, s_.eventLog, s_.pump, s_.grids, s_.discRecords, s_.clock},
+    drives::DiscPass({.shell = s_.shell,
+                      .engine = engine,
+                      .eventLog = s_.eventLog,
+                      .pump = s_.pump,
+                      .grids = s_.grids,
+                      .discRecords = s_.discRecords,
+                      .clock = s_.clock},
                      {kPage, errorMax_, eject_, s_.context.program() == core::Program::Main}, *this,
                      s_.actionRun)
         .run(s_.recorders.inUse);
@@ -167,10 +180,10 @@ drives::DiscOutcome LoadedDiscsRestore::process(const core::Recorder& recorder,
     } else {
         engine.lockMedium();
         record.discType =
-            drives::discTypeName(mediaCode) + drives::DiscCapacityLabel(engine, mediaCode, true);
+            drives::discTypeName(mediaCode) + drives::discCapacityLabel(engine, mediaCode, true);
         s_.eventLog.logEvent(QStringLiteral("Disc type:  ") + record.discType);
         RestoreProgress& progress = s_.progress;
-        progress.totalBytes = progress.BytesFinished = progress.BytesStarted = 0;
+        progress.totalBytes = progress.bytesFinished = progress.bytesStarted = 0;
         int wanted = 0;
         int found = 0;
         countFiles(letter, n_, wanted, found);
@@ -195,7 +208,7 @@ drives::DiscOutcome LoadedDiscsRestore::process(const core::Recorder& recorder,
 
 bool LoadedDiscsRestore::restoreFiles(int mediaCode, int found, core::DiscRecord& record) {
     const QString speed =
-        drives::ApplyDriveSpeed(s_.engine, s_.pump, mediaCode, s_.context.devices().readDvdSpeed,
+        drives::applyDriveSpeed(s_.engine, s_.pump, mediaCode, s_.context.devices().readDvdSpeed,
                                 s_.context.devices().readCdSpeed, false);
     if (!speed.isEmpty())
         s_.eventLog.logEvent(speed);
@@ -209,7 +222,7 @@ bool LoadedDiscsRestore::restoreFiles(int mediaCode, int found, core::DiscRecord
     bool failed = false;
     if (s_.actionRun.stopRequested()) {
         record.note = QStringLiteral("Action stop by user.");
-    } else if (s_.progress.BytesFinished > 0 || counts.restored > 0 || counts.skipped > 0 ||
+    } else if (s_.progress.bytesFinished > 0 || counts.restored > 0 || counts.skipped > 0 ||
                counts.folders > 0) {
         if (s_.actionRun.stepFailed()) {
             failed = true;

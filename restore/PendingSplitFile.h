@@ -15,24 +15,24 @@
 namespace restore {
 
 struct PendingSplitFile {
-    int NextPiece = 0; // the first piece not yet joined (or skipped); 0: nothing pending
-    int LastPiece = 0; // number of pieces
-    QString TargetPath;
-    QString DiscPath;       // the pieces' path on disc without "." and the number (pieceDiscPath)
-    int LastDisc = 0;       // the last disc holding pieces
-    bool Restoring = false; // true: the pieces are joined; false: they are skipped
+    int nextPiece = 0; // the first piece not yet joined (or skipped); 0: nothing pending
+    int lastPiece = 0; // number of pieces
+    QString targetPath;
+    QString discPath;       // the pieces' path on disc without "." and the number (pieceDiscPath)
+    int lastDisc = 0;       // the last disc holding pieces
+    bool restoring = false; // true: the pieces are joined; false: they are skipped
 
     // From the split file's row: the disc it begins on, its size and modified stamp.
-    int FirstDisc = 0;
-    std::int64_t Size = 0;
-    std::uint64_t Modified = 0;
+    int firstDisc = 0;
+    std::int64_t size = 0;
+    std::uint64_t modified = 0;
     // While pieces are joined: the target's folder, opened when the split file's row was
     // restored, and the joined file there, open from its first piece to its last.
-    base::UniqueFd Folder;
-    JoinFile Joined;
+    base::UniqueFd folder;
+    JoinFile joined;
 
-    bool pending() const { return NextPiece > 0; }
-    bool joining() const { return Joined.valid(); }
+    bool pending() const { return nextPiece > 0; }
+    bool joining() const { return joined.valid(); }
 };
 
 } // namespace restore

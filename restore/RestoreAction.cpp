@@ -52,17 +52,17 @@ RestoreAction::~RestoreAction() {
 
 void RestoreAction::forgetRestore() {
     FileRestore::givePendingUp(run_.pending);
-    run_.ActionPrepared = false;
-    run_.RestoreDisc.clear();
+    run_.actionPrepared = false;
+    run_.restoreDisc.clear();
     run_.discsDone = 0;
 }
 
 void RestoreAction::showRestoreStep(int step) {
     if (step == core::kEditStep) {
-        if (run_.ActionPrepared)
+        if (run_.actionPrepared)
             removePieceRows();
     } else if (step == core::kReadyStep) {
-        run_.ActionPrepared = false;
+        run_.actionPrepared = false;
         s_.actions.showActionSummary(kPage);
     }
 }
@@ -89,16 +89,21 @@ void RestoreAction::startRestore() {
         s_.target.chooseRestoreFolder();
         return;
     }
-    if (!drives::ensureDriveReady({s_.gate, s_.recorders, s_.drives, s_.prompt, s_.actions,
-                                   s_.openDeviceSettingsDialog, nullptr},
+    if (!drives::ensureDriveReady({.gate = s_.gate,
+                                   .recorders = s_.recorders,
+                                   .drives = s_.drives,
+                                   .prompt = s_.prompt,
+                                   .actions = s_.actions,
+                                   .openDeviceSettingsDialog = s_.openDeviceSettingsDialog,
+                                   .job = nullptr},
                                   kPage))
         return;
     core::ActionRun& run = actionRun_.emplace(s_.run.eventLog);
     const core::RunningAction running(run);
-    if (!run_.ActionPrepared) {
+    if (!run_.actionPrepared) {
         FileRestore::givePendingUp(run_.pending);
         run_.discsDone = 0;
-        run_.RestoreDisc.clear();
+        run_.restoreDisc.clear();
         {
             core::FlagGuard busy(s_.gate.actionBusy);
             s_.run.eventLog.logEvent(QStringLiteral("Start restore action."));
@@ -107,7 +112,7 @@ void RestoreAction::startRestore() {
             if (run.stopRequested() || run.stepFailed())
                 removePieceRows();
             else
-                run_.ActionPrepared = true;
+                run_.actionPrepared = true;
         }
         if (run.stopRequested())
             run.report.logEvent(QStringLiteral("Action stop by user."));
@@ -127,7 +132,7 @@ void RestoreAction::neededRestoreDiscs(const core::ActionRun& run) {
     {
         core::BusyPointerScope pointer(s_.busy);
         s_.pump.processEvents();
-        collectRestoreDiscs(s_.tree, s_.options.onlyRestoreFile, run_.RestoreDisc,
+        collectRestoreDiscs(s_.tree, s_.options.onlyRestoreFile, run_.restoreDisc,
                             [&run] { return run.stopRequested(); });
     }
     s_.pump.processEvents();
@@ -140,7 +145,7 @@ void RestoreAction::removePieceRows() {
     }
     // The split file of a stopped restore is not joined any more.
     FileRestore::givePendingUp(run_.pending);
-    run_.ActionPrepared = false;
+    run_.actionPrepared = false;
 }
 
 void RestoreAction::runRestore(core::ActionRun& run) {
@@ -173,9 +178,9 @@ void RestoreAction::endRun() {
     // resumed restore begins again at its first disc and joins it from its first piece.
     if (pending.pending()) {
         const auto first =
-            std::find(run_.RestoreDisc.begin(), run_.RestoreDisc.end(), pending.FirstDisc);
+            std::find(run_.restoreDisc.begin(), run_.restoreDisc.end(), pending.firstDisc);
         run_.discsDone =
-            std::min(run_.discsDone, static_cast<int>(first - run_.RestoreDisc.begin()));
+            std::min(run_.discsDone, static_cast<int>(first - run_.restoreDisc.begin()));
     }
     FileRestore::givePendingUp(pending);
 }
@@ -186,12 +191,12 @@ void RestoreAction::restoreFromDiscs(core::ActionRun& run) {
     request.kind = drives::LoadKind::Restore;
     request.variant = drives::PromptVariant::FirstDisc;
     request.firstOfAction = true;
-    request.restoreDiscs = run_.RestoreDisc;
+    request.restoreDiscs = run_.restoreDisc;
     request.restoreDone = run_.discsDone;
     const core::SourcePlace& index = s_.lastIndex();
     const auto* nativeIndex = std::get_if<QString>(&index);
     const bool indexRead = !nativeIndex || !nativeIndex->isEmpty();
-    if (!skipFirstPrompt(run_.RestoreDisc, s_.context.devices().deviceMode,
+    if (!skipFirstPrompt(run_.restoreDisc, s_.context.devices().deviceMode,
                          indexRead && core::entryAt(index, s_.discs).has_value())) {
         if (s_.discPrompt.promptLoadDisc(request).cancelled)
             run.requestStop();
@@ -200,7 +205,7 @@ void RestoreAction::restoreFromDiscs(core::ActionRun& run) {
     run.clearFailedDiscs();
     // A skipped split file stopped on a later disc than its first goes on where it stopped; a
     // run that starts at the first needed disc or on the file's first disc meets it again.
-    if (run_.discsDone == 0 || !run_.pending.pending() || run_.nextDisc() <= run_.pending.FirstDisc)
+    if (run_.discsDone == 0 || !run_.pending.pending() || run_.nextDisc() <= run_.pending.firstDisc)
         FileRestore::givePendingUp(run_.pending);
 
     request.firstOfAction = false;
@@ -212,13 +217,27 @@ void RestoreAction::restoreFromDiscs(core::ActionRun& run) {
             const FileRestoreSettings settings{targetFolderOf(s_.target.text()),
                                                targetFolder_.get(),
                                                options.onlyRestoreFile,
-                                               options.RestoreMode,
+                                               options.restoreMode,
                                                options.skipOpen,
                                                options.skipSystem};
-            LoadedDiscsRestore discs({s_.context, s_.shell, s_.recorders, s_.run.engine, view,
-                                      s_.run.eventLog, s_.pump, s_.prompt, s_.run.grids,
-                                      s_.run.discRecords, s_.run.sound, s_.run.clock, s_.tree, run_,
-                                      run, *files_, s_.run.replacePrompt, progress_},
+            LoadedDiscsRestore discs({.context = s_.context,
+                                      .shell = s_.shell,
+                                      .recorders = s_.recorders,
+                                      .engine = s_.run.engine,
+                                      .view = view,
+                                      .eventLog = s_.run.eventLog,
+                                      .pump = s_.pump,
+                                      .prompt = s_.prompt,
+                                      .grids = s_.run.grids,
+                                      .discRecords = s_.run.discRecords,
+                                      .sound = s_.run.sound,
+                                      .clock = s_.run.clock,
+                                      .tree = s_.tree,
+                                      .run = run_,
+                                      .actionRun = run,
+                                      .files = *files_,
+                                      .replacePrompt = s_.run.replacePrompt,
+                                      .progress = progress_},
                                      settings, s_.jobName.jobName());
             discs.restoreLoadedDiscs();
         }

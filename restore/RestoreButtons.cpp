@@ -7,13 +7,13 @@ namespace restore {
 
 RestoreButtonStates restoreButtonsFor(const RestoreTree& tree, const FindState& find) {
     const bool hasRows = tree.hasRows();
-    const bool nested = tree.MaxOutlineLevel > 0 && hasRows;
-    return {tree.TreeRowCount > tree.totals.checkedRowCount,
+    const bool nested = tree.maxOutlineLevel > 0 && hasRows;
+    return {tree.treeRowCount > tree.totals.checkedRowCount,
             tree.totals.checkedRowCount > 0,
             nested,
             nested,
             hasRows,
-            !find.FindString.isEmpty()};
+            !find.findString.isEmpty()};
 }
 
 } // namespace restore

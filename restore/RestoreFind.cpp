@@ -67,12 +67,12 @@ int firstTreeMatch(const RestoreTree& tree, FindState& state, const QString& tex
 }
 
 int nextTreeMatch(const RestoreTree& tree, FindState& state) {
-    if (state.FindRow > tree.rowCount())
-        state.FindRow = 0;
+    if (state.findRow > tree.rowCount())
+        state.findRow = 0;
     const int r =
-        firstMatchFrom(tree, state.FindRow + 1, searchText(state.FindString, state.FindMatchCase),
-                       state.FindMatchCase);
-    state.FindRow = r;
+        firstMatchFrom(tree, state.findRow + 1, searchText(state.findString, state.findMatchCase),
+                       state.findMatchCase);
+    state.findRow = r;
     return r;
 }
 

@@ -11,9 +11,9 @@ namespace restore {
 class RestoreTree;
 
 struct FindState {
-    QString FindString;    // the last successful search text, as typed (trimmed); "" after a miss
-    int FindRow = 0;       // the row of the last match; 0 none
-    int FindMatchCase = 0; // 1: the last successful search compared with case
+    QString findString;    // the last successful search text, as typed (trimmed); "" after a miss
+    int findRow = 0;       // the row of the last match; 0 none
+    int findMatchCase = 0; // 1: the last successful search compared with case
 };
 
 // The dialog's search (findText): the first matching row from row 1, which the state

@@ -13,7 +13,7 @@ namespace restore {
 enum class ReplaceMode { ReplaceAll = 0, Ask = 1, ReplaceIfOlder = 2, SkipExisting = 3 };
 
 struct RestoreOptions {
-    ReplaceMode RestoreMode = ReplaceMode::Ask;
+    ReplaceMode restoreMode = ReplaceMode::Ask;
     bool onlyRestoreFile = false; // files straight into the target folder, no subfolders
     bool skipSystem = true;       // existing system files are not replaced
     bool skipOpen = true;         // existing files in use are not replaced

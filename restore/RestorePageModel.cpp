@@ -30,15 +30,37 @@ RestorePageModel::RestorePageModel(const RestorePageServices& services, QObject*
     : QObject(parent), s_(services),
       target_(services.context, services.gate, services.prompt, services.folders),
       title_(kBackupIndexTitle),
-      reading_({services.context, services.gate, services.recorders, services.prompt, services.pump,
-                services.busy, services.drives, services.discs, services.openDeviceSettingsDialog,
-                services.discPrompt, services.indexChooser, *this, services.run.eventLog}),
-      action_({services.context, services.gate, services.shell, services.recorders, services.prompt,
-               services.pump, services.busy, services.actions, services.drives, services.discs,
-               services.openDeviceSettingsDialog, services.discPrompt, tree_, options_, target_,
-               services.jobName,
-               [this]() -> const core::SourcePlace& { return reading_.lastIndex(); },
-               services.run}) {
+      reading_({.context = services.context,
+                .gate = services.gate,
+                .recorders = services.recorders,
+                .prompt = services.prompt,
+                .pump = services.pump,
+                .busy = services.busy,
+                .drives = services.drives,
+                .discs = services.discs,
+                .openDeviceSettingsDialog = services.openDeviceSettingsDialog,
+                .discPrompt = services.discPrompt,
+                .chooser = services.indexChooser,
+                .page = *this,
+                .eventLog = services.run.eventLog}),
+      action_({.context = services.context,
+               .gate = services.gate,
+               .shell = services.shell,
+               .recorders = services.recorders,
+               .prompt = services.prompt,
+               .pump = services.pump,
+               .busy = services.busy,
+               .actions = services.actions,
+               .drives = services.drives,
+               .discs = services.discs,
+               .openDeviceSettingsDialog = services.openDeviceSettingsDialog,
+               .discPrompt = services.discPrompt,
+               .tree = tree_,
+               .options = options_,
+               .target = target_,
+               .jobName = services.jobName,
+               .lastIndex = [this]() -> const core::SourcePlace& { return reading_.lastIndex(); },
+               .run = services.run}) {
     // The index is read into the tree's rows as it comes: its text is never held whole.
     index_.makeTreeRowsAsRead(core::kRestoreKitInstallerName);
     updateRestoreButtons();
@@ -46,7 +68,7 @@ RestorePageModel::RestorePageModel(const RestorePageServices& services, QObject*
 
 void RestorePageModel::applyRestoreDefaults(bool skipOpen, bool skipSystem, int replaceMode) {
     RestoreOptions options = options_;
-    options.RestoreMode = static_cast<ReplaceMode>(std::clamp(replaceMode, 0, 3));
+    options.restoreMode = static_cast<ReplaceMode>(std::clamp(replaceMode, 0, 3));
     options.skipOpen = skipOpen;
     options.skipSystem = skipSystem;
     setOptions(options);
@@ -77,8 +99,8 @@ void RestorePageModel::resetRestorePage() {
     info_ = {};
     infoIcons_ = false;
     emit infoChanged();
-    find_.FindString.clear();
-    find_.FindRow = 0;
+    find_.findString.clear();
+    find_.findRow = 0;
     s_.jobName.setJobName(QString());
     s_.pump.processEvents();
 }
@@ -95,8 +117,8 @@ void RestorePageModel::buildRestoreTree() {
                 setTitle(readingIndexTitle(percent), percent);
                 s_.pump.processEvents();
             });
-        tree_.TreeRowCount = static_cast<std::int32_t>(built.rows.size());
-        tree_.MaxOutlineLevel = built.maxOutlineLevel;
+        tree_.treeRowCount = static_cast<std::int32_t>(built.rows.size());
+        tree_.maxOutlineLevel = built.maxOutlineLevel;
         tree_.setRows(std::move(built.rows));
         showIndexHeader(built.installerCount);
     }
@@ -109,11 +131,11 @@ void RestorePageModel::showIndexHeader(int installerCount) {
     const QString jobName = index_.cell(0, 1).trimmed();
     s_.jobName.setJobName(jobName);
     setTitle(backupIndexTitle(jobName), flood_);
-    setInfo(kInfoSummary, backupSummaryLine(index_, IndexIsDifferential, installerCount));
+    setInfo(kInfoSummary, backupSummaryLine(index_, indexIsDifferential, installerCount));
     setInfo(kInfoBackupTime, backupTimeLine(index_.cell(0, 5)));
     infoIcons_ = true;
     tree_.totals.selectedFileCount = 0;
-    tree_.totals.SelectedBytes = 0;
+    tree_.totals.selectedBytes = 0;
     showRestoreSelectionSummary(true);
 }
 

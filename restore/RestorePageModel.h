@@ -95,7 +95,7 @@ public:
     // The loaded index text, which the index search fills and the tree build empties, and
     // whether the loaded index is a differential one.
     IndexTable& indexTable() { return index_; }
-    bool IndexIsDifferential = false;
+    bool indexIsDifferential = false;
 
     // Builds the tree from the loaded index text (an index with no entry lines leaves the
     // page as a reset makes it) and empties the text. Holds actionBusy meanwhile and lets
@@ -168,7 +168,7 @@ private:
         index_.appendLine(line, fields);
     }
     int indexTextRows() const override { return index_.rows(); }
-    void setIndexIsDifferential(bool differential) override { IndexIsDifferential = differential; }
+    void setIndexIsDifferential(bool differential) override { indexIsDifferential = differential; }
     QString titleText() const override { return title_; }
     void setTitleText(const QString& text) override { setTitle(text, flood_); }
     int restoreTreeRows() const override { return tree_.rowCount(); }

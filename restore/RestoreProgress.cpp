@@ -50,12 +50,12 @@ void RestoreProgress::expectBytes(std::int64_t bytes) {
 }
 
 void RestoreProgress::showRestoreProgress(std::int32_t blocks) {
-    if (totalBytes < BytesFinished)
-        totalBytes = saturatedSum(BytesFinished, kCopyBlockSize);
+    if (totalBytes < bytesFinished)
+        totalBytes = saturatedSum(bytesFinished, kCopyBlockSize);
     if (totalBytes > 0) {
         // 64-bit: a single file beyond 2 GiB must still move the bar.
         const std::int64_t done =
-            saturatedSum(BytesFinished, std::int64_t{blocks} * kCopyBlockSize);
+            saturatedSum(bytesFinished, std::int64_t{blocks} * kCopyBlockSize);
         const int percent = static_cast<int>(percentOf(done, totalBytes));
         if (percent > bar_) {
             bar_ = percent;

@@ -18,8 +18,8 @@ public:
     RestoreProgress(core::MainView& view, core::EventPump& pump) : view_(view), pump_(pump) {}
 
     std::int64_t totalBytes = 0;    // bytes expected from the disc
-    std::int64_t BytesFinished = 0; // bytes of the items done on this disc
-    std::int64_t BytesStarted = 0;  // BytesFinished and the item in progress
+    std::int64_t bytesFinished = 0; // bytes of the items done on this disc
+    std::int64_t bytesStarted = 0;  // bytesFinished and the item in progress
 
     // Adds the bytes of one item to those expected; the sum stops at the largest value rather
     // than overflow (the sizes come from the index and the disc).

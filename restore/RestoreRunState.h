@@ -11,18 +11,18 @@
 namespace restore {
 
 struct RestoreRunState {
-    // RestoreDisc: the needed discs, ascending, each once; discsDone: how many are done.
-    std::vector<int> RestoreDisc;
+    // restoreDisc: the needed discs, ascending, each once; discsDone: how many are done.
+    std::vector<int> restoreDisc;
     int discsDone = 0;
     PendingSplitFile pending;
     // The selection was collected and the piece rows are in the tree.
-    bool ActionPrepared = false;
+    bool actionPrepared = false;
 
-    int discCount() const { return static_cast<int>(RestoreDisc.size()); }
+    int discCount() const { return static_cast<int>(restoreDisc.size()); }
     bool allDone() const { return discsDone >= discCount(); }
     // The next needed disc; 0 when all are done.
     int nextDisc() const {
-        return allDone() ? 0 : RestoreDisc[static_cast<std::size_t>(discsDone)];
+        return allDone() ? 0 : restoreDisc[static_cast<std::size_t>(discsDone)];
     }
 };
 

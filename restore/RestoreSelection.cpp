@@ -87,7 +87,7 @@ void addToSelectionTotals(RestoreTree& tree, int r, bool add) {
     if (!row.hasSize())
         return;
     tree.totals.selectedFileCount += add ? 1 : -1;
-    tree.totals.SelectedBytes += add ? row.size : -row.size;
+    tree.totals.selectedBytes += add ? row.size : -row.size;
 }
 
 ChangedRows checkBoxClicked(RestoreTree& tree, int r, RestoreCheckState offered) {

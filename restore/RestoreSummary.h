@@ -16,7 +16,7 @@ public:
         return page_.showRestoreSelectionSummary(false);
     }
     QString replaceModeCaption() const override {
-        return restore::replaceModeCaption(page_.options().RestoreMode);
+        return restore::replaceModeCaption(page_.options().restoreMode);
     }
     bool skipSystem() const override { return page_.options().skipSystem; }
     bool skipOpen() const override { return page_.options().skipOpen; }

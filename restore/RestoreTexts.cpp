@@ -48,7 +48,7 @@ QString backupSummaryLine(const IndexTable& index, bool differential, int instal
 
 QString selectionSummaryLine(const SelectionTotals& totals) {
     return QStringLiteral("Restore selected:  ") + core::fileCountText(totals.selectedFileCount) +
-           QStringLiteral(", ") + core::formatByteSize(true, totals.SelectedBytes) + u'.';
+           QStringLiteral(", ") + core::formatByteSize(true, totals.selectedBytes) + u'.';
 }
 
 QString treeToolTip(const RestoreTree& tree, int r, int column, bool textWider) {

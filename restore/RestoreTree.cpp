@@ -72,8 +72,8 @@ void RestoreTree::clear() {
     emit aboutToReset();
     std::vector<RestoreTreeRow>().swap(rows_);
     totals = {};
-    TreeRowCount = 0;
-    MaxOutlineLevel = -1;
+    treeRowCount = 0;
+    maxOutlineLevel = -1;
     emit resetDone();
 }
 

@@ -19,7 +19,7 @@ namespace restore {
 struct SelectionTotals {
     std::int32_t checkedRowCount = 0;   // checked rows, folders included; partly rows not
     std::int32_t selectedFileCount = 0; // checked rows with a size text
-    std::int64_t SelectedBytes = 0;     // their sizes
+    std::int64_t selectedBytes = 0;     // their sizes
 };
 
 class RestoreTree : public QObject {
@@ -47,8 +47,8 @@ public:
     QString getRestoreRowPath(int r) const;
 
     SelectionTotals totals;
-    std::int32_t TreeRowCount = 0;     // rows the build added
-    std::int16_t MaxOutlineLevel = -1; // deepest outline level; -1 without rows
+    std::int32_t treeRowCount = 0;     // rows the build added
+    std::int16_t maxOutlineLevel = -1; // deepest outline level; -1 without rows
 
     // No rows, no totals.
     void clear();

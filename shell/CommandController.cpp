@@ -16,11 +16,14 @@ namespace shell {
 CommandController::CommandController(const ShellServices& services, PageController& pages,
                                      MainWindowLifecycle& main, TrayController& tray)
     : s_(services), pages_(pages), main_(main), tray_(tray),
-      restoreMenu_({services.restore, services.launcher, services.prompt,
-                    [&pages] { pages.openDeviceSettingsDialog(); },
-                    [&pages] {
-                        pages.openDefaultOptions();
-                    }}) {}
+      restoreMenu_({.page = services.restore,
+                    .launcher = services.launcher,
+                    .prompt = services.prompt,
+                    .openDeviceSettingsDialog = [&pages] { pages.openDeviceSettingsDialog(); },
+                    .openDefaultOptions =
+                        [&pages] {
+                            pages.openDefaultOptions();
+                        }}) {}
 
 CommandContext CommandController::context() const {
     CommandContext context;

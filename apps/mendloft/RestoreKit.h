@@ -77,6 +77,12 @@ public:
     core::RecorderSets& recorderSets() { return recorderSets_; }
 
 private:
+    drives::DeviceDialogServices deviceDialogServices();
+    drives::LoadDiscServices loadDiscServices();
+    restore::RestorePageServices restorePageServices();
+    shell::RestoreMenuServices restoreMenuServices();
+    drives::ActionSummaryServices actionSummaryServices();
+    KitWindowServices windowServices();
     // The window's device settings command, for the load-disc dialog and the index reading.
     void openDeviceSettingsDialog();
     void runAboutDialog();

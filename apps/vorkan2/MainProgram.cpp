@@ -18,18 +18,6 @@
 
 namespace vorkan2 {
 
-namespace {
-
-job::JobServices jobServices(const core::ProgramContext& context, core::UiGate& gate,
-                             core::MessagePrompt& prompt, core::EventPump& pump,
-                             job::BackupPageHost& host, job::DriveCheck& drives,
-                             job::FileDialogs& dialogs, job::ItemAdding& adding,
-                             core::DiscAccess& discs) {
-    return {context, gate, prompt, pump, host, drives, dialogs, adding, discs};
-}
-
-} // namespace
-
 MainProgram::MainProgram(core::ProgramContext& context, shell::SingleInstance& instance,
                          QObject* parent)
     : QObject(parent), context_(context), instance_(instance),
@@ -43,78 +31,30 @@ MainProgram::MainProgram(core::ProgramContext& context, shell::SingleInstance& i
       printExport_(printer_, picker_, prompt_, clock_, &busy_),
       gridCommands_(gate_, grids_, verifyReports_, printExport_),
       sound_(core::QtCompletionSound::chimeFile(context.resourceFolder())), engine_(engineBinding_),
-      recorders_(engine_),
-      deviceDialog_({context, gate_, recorderSets_, recorders_, prompt_, pump_, &busy_, launcher_},
-                    window_, context.resourceFolder()),
+      recorders_(engine_), deviceDialog_(deviceDialogServices(), window_, context.resourceFolder()),
       drives_(context, gate_, recorderSets_, recorders_, prompt_, &busy_, deviceDialog_),
-      driveCheck_(drives_), fileDialogs_(nullptr, prompt_),
-      jobWindows_({context, gate_, prompt_, pump_, eventLog_, launcher_,
-                   [this] {
-                       return archive_.get();
-                   }}),
-      backupHost_(grids_, verifyReports_),
-      job_(jobServices(context, gate_, prompt_, pump_, backupHost_, driveCheck_, fileDialogs_,
-                       jobWindows_, discs_)),
-      estimate_(job_, jobWindows_), jobPage_(job_), jobOpener_(job_),
+      driveCheck_(drives_), fileDialogs_(nullptr, prompt_), jobWindows_(jobWindowServices()),
+      backupHost_(grids_, verifyReports_), job_(jobServices()), estimate_(job_, jobWindows_),
+      jobPage_(job_), jobOpener_(job_),
       recordCommands_(recentBackups_, discRecords_, printExport_, prompt_, jobOpener_),
       backupSteps_(job_, core::kInvalidNameChars, estimate_),
       indexChooser_(nullptr, context.resourceFolder() + QStringLiteral("/icons")),
-      restoreJobName_(job_),
-      restorePage_(
-          {context,
-           gate_,
-           shellState_,
-           recorderSets_,
-           actions_,
-           prompt_,
-           pump_,
-           &busy_,
-           folderPicker_,
-           restoreJobName_,
-           findPrompt_,
-           drives_,
-           [this] { shell_->pages.openDeviceSettingsDialog(); },
-           discPrompt_,
-           indexChooser_,
-           discs_,
-           {engine_, window_, eventLog_, grids_, discRecords_, sound_, clock_, replacePrompt_,
-            [this](int step) {
-                shell_->pages.setWizardStep(core::Wizard::Restore, step);
-            }}}),
-      restoreSteps_(restorePage_), restoreSummary_(restorePage_),
+      restoreJobName_(job_), restorePage_(restorePageServices()), restoreSteps_(restorePage_),
+      restoreSummary_(restorePage_),
       window_(shell::ui::MainWindowParts{
           context, gate_, shellState_, grids_, gridCommands_, verifyReports_, recentBackups_,
           discRecords_, recordCommands_, scheduleList_, busy_, backupSteps_, restoreSteps_}),
       replacePrompt_(gate_, &window_),
       trayHost_(QIcon(context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg"))),
       loadDiscDialog_(window_, context.resourceFolder()),
-      discPrompt_({context, shellState_, recorderSets_, recorders_, prompt_, eventLog_, pump_,
-                   &busy_,
-                   [this] {
-                       shell_->pages.openDeviceSettingsDialog();
-                   }},
-                  gate_, loadDiscDialog_),
-      actions_(
-          {context,        gate_,           shellState_,
-           recorderSets_,  engine_,         discs_,
-           window_,        eventLog_,       pump_,
-           prompt_,        grids_,          discRecords_,
-           verifyReports_, sound_,          clock_,
-           drives_,        discPrompt_,     [this] { shell_->pages.openDeviceSettingsDialog(); },
-           &job_.job,      &restoreSummary_},
-          {job_, dialogs_, launcher_, recentBackups_, [this] { return archive_.get(); },
-           [this] {
-               shell_->pages.setWizardStep(core::Wizard::Backup, core::kEditStep);
-           }}),
+      discPrompt_(loadDiscServices(), gate_, loadDiscDialog_),
+      actions_(actionServices(), backupServices()),
       dialogs_(context, launcher_, busy_, window_,
                context.resourceFolder() + QStringLiteral("/icons")) {
     // Every window of the program, its message boxes too, carries the program's icon.
     QGuiApplication::setWindowIcon(
         QIcon(context.resourceFolder() + QStringLiteral("/icons/vorkan2.svg")));
-    shell_ = std::make_unique<shell::MainShell>(
-        shell::ShellServices{context, gate_, shellState_, recorderSets_, window_, pump_, &busy_,
-                             eventLog_, prompt_, launcher_, jobPage_, restorePage_, actions_,
-                             drives_, dialogs_, trayHost_, verifyReports_, scheduleList_, sound_});
+    shell_ = std::make_unique<shell::MainShell>(shellServices());
     backupHost_.attach(*shell_);
     jobWindows_.attach(job_);
     dialogs_.attach(shell_->main);
@@ -124,6 +64,145 @@ MainProgram::MainProgram(core::ProgramContext& context, shell::SingleInstance& i
 }
 
 MainProgram::~MainProgram() = default;
+
+// What each part is made with, in the order the constructor makes the parts. Each names
+// members by reference only: a part made later is reached once the program runs.
+
+drives::DeviceDialogServices MainProgram::deviceDialogServices() {
+    return {.context = context_,
+            .gate = gate_,
+            .recorderSets = recorderSets_,
+            .recorders = recorders_,
+            .prompt = prompt_,
+            .pump = pump_,
+            .busy = &busy_,
+            .launcher = launcher_};
+}
+
+job::ui::JobWindows::Services MainProgram::jobWindowServices() {
+    return {.context = context_,
+            .gate = gate_,
+            .prompt = prompt_,
+            .pump = pump_,
+            .events = eventLog_,
+            .launcher = launcher_,
+            .archive = [this] {
+                return archive_.get();
+            }};
+}
+
+job::JobServices MainProgram::jobServices() {
+    return {.context = context_,
+            .gate = gate_,
+            .prompt = prompt_,
+            .pump = pump_,
+            .host = backupHost_,
+            .drives = driveCheck_,
+            .dialogs = fileDialogs_,
+            .adding = jobWindows_,
+            .discs = discs_};
+}
+
+restore::RestorePageServices MainProgram::restorePageServices() {
+    return {.context = context_,
+            .gate = gate_,
+            .shell = shellState_,
+            .recorders = recorderSets_,
+            .actions = actions_,
+            .prompt = prompt_,
+            .pump = pump_,
+            .busy = &busy_,
+            .folders = folderPicker_,
+            .jobName = restoreJobName_,
+            .findDialog = findPrompt_,
+            .drives = drives_,
+            .openDeviceSettingsDialog = [this] { shell_->pages.openDeviceSettingsDialog(); },
+            .discPrompt = discPrompt_,
+            .indexChooser = indexChooser_,
+            .discs = discs_,
+            .run = {.engine = engine_,
+                    .view = window_,
+                    .eventLog = eventLog_,
+                    .grids = grids_,
+                    .discRecords = discRecords_,
+                    .sound = sound_,
+                    .clock = clock_,
+                    .replacePrompt = replacePrompt_,
+                    .setWizardStep = [this](int step) {
+                        shell_->pages.setWizardStep(core::Wizard::Restore, step);
+                    }}};
+}
+
+drives::LoadDiscServices MainProgram::loadDiscServices() {
+    return {.context = context_,
+            .shell = shellState_,
+            .recorderSets = recorderSets_,
+            .recorders = recorders_,
+            .prompt = prompt_,
+            .eventLog = eventLog_,
+            .pump = pump_,
+            .busy = &busy_,
+            .openDeviceSettingsDialog = [this] {
+                shell_->pages.openDeviceSettingsDialog();
+            }};
+}
+
+drives::ActionServices MainProgram::actionServices() {
+    return {.context = context_,
+            .gate = gate_,
+            .shell = shellState_,
+            .recorders = recorderSets_,
+            .engine = engine_,
+            .discs = discs_,
+            .view = window_,
+            .eventLog = eventLog_,
+            .pump = pump_,
+            .prompt = prompt_,
+            .grids = grids_,
+            .discRecords = discRecords_,
+            .verifyReports = verifyReports_,
+            .sound = sound_,
+            .clock = clock_,
+            .drives = drives_,
+            .discPrompt = discPrompt_,
+            .openDeviceSettingsDialog = [this] { shell_->pages.openDeviceSettingsDialog(); },
+            .job = &job_.job,
+            .restore = &restoreSummary_};
+}
+
+drives::BackupServices MainProgram::backupServices() {
+    return {.job = job_,
+            .dialogs = dialogs_,
+            .launcher = launcher_,
+            .recentBackups = recentBackups_,
+            .archive = [this] { return archive_.get(); },
+            .showFirstWizardStep =
+                [this] {
+                    shell_->pages.setWizardStep(core::Wizard::Backup, core::kEditStep);
+                }};
+}
+
+shell::ShellServices MainProgram::shellServices() {
+    return {.context = context_,
+            .gate = gate_,
+            .shell = shellState_,
+            .recorders = recorderSets_,
+            .view = window_,
+            .pump = pump_,
+            .busy = &busy_,
+            .eventLog = eventLog_,
+            .prompt = prompt_,
+            .launcher = launcher_,
+            .job = jobPage_,
+            .restore = restorePage_,
+            .actions = actions_,
+            .drives = drives_,
+            .dialogs = dialogs_,
+            .trayIcon = trayHost_,
+            .verifyReports = verifyReports_,
+            .scheduleList = scheduleList_,
+            .sound = sound_};
+}
 
 void MainProgram::connectSignals() {
     connect(&job_.job, &job::BackupJob::jobButtonsChanged, &window_,

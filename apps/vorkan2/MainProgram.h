@@ -64,6 +64,7 @@ namespace shell {
 class SingleInstance;
 class TerminationSignals;
 struct MainShell;
+struct ShellServices;
 } // namespace shell
 
 namespace core {
@@ -107,6 +108,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    drives::DeviceDialogServices deviceDialogServices();
+    job::ui::JobWindows::Services jobWindowServices();
+    job::JobServices jobServices();
+    restore::RestorePageServices restorePageServices();
+    drives::LoadDiscServices loadDiscServices();
+    drives::ActionServices actionServices();
+    drives::BackupServices backupServices();
+    shell::ShellServices shellServices();
     void loadSteps();
     void connectSignals();
 

@@ -38,11 +38,11 @@ Measurement measureInChild(const std::function<double(std::string& note)>& work)
     }
     close(fds[1]);
     Report report{};
-    const bool read_ok = read(fds[0], &report, sizeof report) == sizeof report;
+    const bool reportRead = read(fds[0], &report, sizeof report) == sizeof report;
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    result.ok = read_ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    result.ok = reportRead && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     result.seconds = report.seconds;
     result.peakKiB = report.peakKiB;
     result.note = report.note;

@@ -59,7 +59,7 @@ double planSynthetic(long rows, std::string& note, job::DiscPlan& plan) {
     plan = std::move(result.plan);
     char text[200];
     std::snprintf(text, sizeof text, "outcome %d, %zu plan rows, %d discs, %d split files, %.1f GB",
-                  static_cast<int>(outcome), plan.rows.size(), plan.DiscNR, plan.splitSources,
+                  static_cast<int>(outcome), plan.rows.size(), plan.discCount, plan.splitSources,
                   static_cast<double>(lister.totalBytes()) / 1e9);
     note = text;
     return seconds;
@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
             job::IndexNames::make("Bench", plan.backupTime, false, folder);
         const job::IndexHeaderRow header{
             "Bench",           plan.totalFileCount, plan.totalBytes, 0,
-            plan.splitSources, plan.pieces,         plan.entries,    plan.DiscNR};
+            plan.splitSources, plan.pieces,         plan.entries,    plan.discCount};
         job::BackupIndexWriter writer;
         const std::string password = "QX5RTM";
         const auto start = Clock::now();

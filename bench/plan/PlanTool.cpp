@@ -123,17 +123,17 @@ int main(int argc, char** argv) {
     const job::IndexHeaderRow header{o.job.jobName,     plan.totalFileCount,
                                      plan.totalBytes,   job::timestamp::compact(plan.backupTime),
                                      plan.splitSources, plan.pieces,
-                                     plan.entries,      plan.DiscNR};
+                                     plan.entries,      plan.discCount};
     job::indextext::appendHeaderLine(text, header);
-    for (std::size_t i = plan.IndexOnDisc ? 1 : 0; i < plan.rows.size(); ++i) {
+    for (std::size_t i = plan.indexOnDisc ? 1 : 0; i < plan.rows.size(); ++i) {
         if (job::indextext::isIndexed(plan.rows[i]))
             job::indextext::appendRowLine(text, plan.rows[i]);
     }
     std::cout << text;
-    std::cerr << plan.DiscNR << " disc(s), backup index "
-              << (plan.IndexOnDisc ? "on disc 1" : "none") << " (" << plan.plannedIndexSize
+    std::cerr << plan.discCount << " disc(s), backup index "
+              << (plan.indexOnDisc ? "on disc 1" : "none") << " (" << plan.plannedIndexSize
               << " bytes planned)\n";
-    for (int d = 1; d <= plan.DiscNR; ++d)
+    for (int d = 1; d <= plan.discCount; ++d)
         std::cerr << "disc " << d << ": " << plan.discSize(d) << " bytes, "
                   << plan.discRows(d).size() << " rows\n";
     return 0;

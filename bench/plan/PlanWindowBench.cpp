@@ -151,7 +151,7 @@ private:
 std::string describe(job::PlanOutcome outcome, const job::DiscPlan& plan) {
     char text[160];
     std::snprintf(text, sizeof text, "outcome %d, %zu plan rows, %d discs",
-                  static_cast<int>(outcome), plan.rows.size(), plan.DiscNR);
+                  static_cast<int>(outcome), plan.rows.size(), plan.discCount);
     return text;
 }
 

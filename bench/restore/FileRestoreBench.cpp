@@ -238,7 +238,8 @@ bool perFile(const fs::path& work, int count) {
     }
     // Fresh and replacing alternate folder by folder, so that the load of a shared machine
     // falls on both alike; the plain writing of the same folder follows each time.
-    enum Road { Fresh, Replacing, PlainFresh, PlainReplacing, kRoads };
+    enum Road { Fresh, Replacing, PlainFresh, PlainReplacing };
+    constexpr int kRoads = PlainReplacing + 1;
     std::vector<double> seconds[kRoads];
     for (int round = 0; round < kRounds; ++round) {
         const fs::path target = work / ("target" + std::to_string(round));

@@ -75,25 +75,32 @@ inline double seconds(const QElapsedTimer& timer) {
 // `pump`; the restore run is not measured, so its services go nowhere.
 struct QuietRestorePage {
     QuietRestorePage(core::MessagePrompt& prompt, core::EventPump& pump)
-        : page(
-              {state.context,
-               state.gate,
-               state.shell,
-               state.recorders,
-               actions,
-               prompt,
-               pump,
-               nullptr,
-               folders,
-               jobName,
-               findDialog,
-               drives,
-               {},
-               discPrompt,
-               chooser,
-               nativeOnly,
-               {engine, window, eventLog, grids, discRecords, sound, clock, replacePrompt, [](int) {
-                }}}) {}
+        : page({.context = state.context,
+                .gate = state.gate,
+                .shell = state.shell,
+                .recorders = state.recorders,
+                .actions = actions,
+                .prompt = prompt,
+                .pump = pump,
+                .busy = nullptr,
+                .folders = folders,
+                .jobName = jobName,
+                .findDialog = findDialog,
+                .drives = drives,
+                .openDeviceSettingsDialog = {},
+                .discPrompt = discPrompt,
+                .indexChooser = chooser,
+                .discs = nativeOnly,
+                .run = {.engine = engine,
+                        .view = window,
+                        .eventLog = eventLog,
+                        .grids = grids,
+                        .discRecords = discRecords,
+                        .sound = sound,
+                        .clock = clock,
+                        .replacePrompt = replacePrompt,
+                        .setWizardStep = [](int) {
+                        }}}) {}
 
     core::TestProgramState state;
     NoActions actions;

@@ -32,7 +32,7 @@ QString getFileTypeName(const QString& path) {
 QString typeNameForFileName(const QString& name) {
     if (const QString description = registeredDescription(name); !description.isEmpty())
         return description;
-    return getExtensionDescription(NativePath.extensionPart(name), kFileWord);
+    return getExtensionDescription(kNativePath.extensionPart(name), kFileWord);
 }
 
 QString getExtensionDescription(const QString& extension, const QString& word) {

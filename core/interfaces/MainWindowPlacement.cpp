@@ -21,12 +21,12 @@ double clampOrigin(double value, double screen) {
 PlacementOnScreen placeMainWindow(const WindowPlacement& stored, const QSizeF& screenTwips) {
     const double screenWidth = screenTwips.width();
     const double screenHeight = screenTwips.height();
-    if (stored.State == kMaximisedState)
+    if (stored.state == kMaximisedState)
         return {QRectF(0, 0, screenWidth - 50, screenHeight - 500), true};
-    const double width = clampExtent(stored.Width, kMinimumWidth, screenWidth);
-    const double height = clampExtent(stored.Height, kMinimumHeight, screenHeight);
-    const double left = clampOrigin(stored.Left, screenWidth);
-    const double top = clampOrigin(stored.Top, screenHeight);
+    const double width = clampExtent(stored.width, kMinimumWidth, screenWidth);
+    const double height = clampExtent(stored.height, kMinimumHeight, screenHeight);
+    const double left = clampOrigin(stored.left, screenWidth);
+    const double top = clampOrigin(stored.top, screenHeight);
     return {QRectF(left, top, width, height), false};
 }
 

@@ -13,14 +13,14 @@ std::uint32_t packed(bool done, StepEnd end) {
     return (done ? kDone : 0) | static_cast<std::uint32_t>(end);
 }
 
-std::mutex g_currentMutex;
-ActionRun* g_current = nullptr; // guarded by g_currentMutex
-std::atomic<std::int32_t> g_lastToken{0};
+std::mutex currentRunMutex;
+ActionRun* currentRun = nullptr; // guarded by currentRunMutex
+std::atomic<std::int32_t> lastToken{0};
 
 std::int32_t nextToken() {
     std::int32_t token = 0;
     while (token == 0) // 0 stands for "no user value"; skipped when the count wraps
-        token = g_lastToken.fetch_add(1, std::memory_order_relaxed) + 1;
+        token = lastToken.fetch_add(1, std::memory_order_relaxed) + 1;
     return token;
 }
 
@@ -56,21 +56,21 @@ std::optional<StepEnd> ActionRun::stepResult() const {
 }
 
 RunningAction::RunningAction(ActionRun& run) : run_(run) {
-    const std::lock_guard lock(g_currentMutex);
-    if (g_current != nullptr)
+    const std::lock_guard lock(currentRunMutex);
+    if (currentRun != nullptr)
         throw std::logic_error("another action's run is current");
-    g_current = &run;
+    currentRun = &run;
 }
 
 RunningAction::~RunningAction() {
-    const std::lock_guard lock(g_currentMutex);
-    if (g_current == &run_)
-        g_current = nullptr;
+    const std::lock_guard lock(currentRunMutex);
+    if (currentRun == &run_)
+        currentRun = nullptr;
 }
 
 ActionRun* RunningAction::current() {
-    const std::lock_guard lock(g_currentMutex);
-    return g_current;
+    const std::lock_guard lock(currentRunMutex);
+    return currentRun;
 }
 
 void RunningAction::requestStop() {
@@ -83,9 +83,9 @@ namespace {
 // Held while the callback writes, so the run cannot end under it.
 template <typename Write>
 void intoRunOf(std::int32_t userData, Write write) {
-    const std::lock_guard lock(g_currentMutex);
-    if (g_current != nullptr && (userData == 0 || userData == g_current->token()))
-        write(*g_current);
+    const std::lock_guard lock(currentRunMutex);
+    if (currentRun != nullptr && (userData == 0 || userData == currentRun->token()))
+        write(*currentRun);
 }
 
 } // namespace

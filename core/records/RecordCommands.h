@@ -19,15 +19,16 @@ class RecordCommands final : public QObject {
 
 public:
     // Items of the recent-backups button.
-    enum RecentItem {
-        kRecentOpenJob = 1,
-        kRecentDelete,
-        kRecentClearAll,
-        kRecentPrint,
-        kRecentExport
-    };
+    static constexpr int kRecentOpenJob = 1;
+    static constexpr int kRecentDelete = 2;
+    static constexpr int kRecentClearAll = 3;
+    static constexpr int kRecentPrint = 4;
+    static constexpr int kRecentExport = 5;
     // Items of the disc-records button.
-    enum DiscItem { kDiscPrint = 1, kDiscExport, kDiscDelete, kDiscClearAll };
+    static constexpr int kDiscPrint = 1;
+    static constexpr int kDiscExport = 2;
+    static constexpr int kDiscDelete = 3;
+    static constexpr int kDiscClearAll = 4;
 
     RecordCommands(RecentBackups& recent, DiscRecords& discs, GridPrintExport& printExport,
                    MessagePrompt& prompt, JobFileOpener& jobs, QObject* parent = nullptr);

@@ -10,7 +10,10 @@ namespace core {
 
 class IniFile;
 
+// The members keep their keys' spelling, so that a key and its member read alike: the one
+// exception to the naming scheme, kept from the naming check by the markers around them.
 struct ProgramSettings {
+    // NOLINTBEGIN(readability-identifier-naming)
     // Section Action
     bool PlaySound = false;
     bool SystemTray = false;
@@ -30,6 +33,7 @@ struct ProgramSettings {
     bool skipOpen = false;
     int Default = 0; // replace mode 0 to 3
     QString ArchivePassword;
+    // NOLINTEND(readability-identifier-naming)
 };
 
 // Reads every key with its default and replacement rule.

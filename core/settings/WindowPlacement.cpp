@@ -14,20 +14,20 @@ QString singlePrecisionText(double value) {
 
 WindowPlacement readWindowPlacement(const IniFile& ini) {
     WindowPlacement p;
-    p.State = ini.readNumber(kKeyWindowState);
-    p.Left = ini.readNumber(kKeyWindowLeft);
-    p.Top = ini.readNumber(kKeyWindowTop);
-    p.Width = ini.readNumber(kKeyWindowWidth);
-    p.Height = ini.readNumber(kKeyWindowHeight);
+    p.state = ini.readNumber(kKeyWindowState);
+    p.left = ini.readNumber(kKeyWindowLeft);
+    p.top = ini.readNumber(kKeyWindowTop);
+    p.width = ini.readNumber(kKeyWindowWidth);
+    p.height = ini.readNumber(kKeyWindowHeight);
     return p;
 }
 
 void writeWindowPlacement(IniFile& ini, const WindowPlacement& p) {
-    ini.setValue(kKeyWindowState, QString::number(p.State));
-    ini.setValue(kKeyWindowLeft, singlePrecisionText(p.Left));
-    ini.setValue(kKeyWindowTop, singlePrecisionText(p.Top));
-    ini.setValue(kKeyWindowWidth, singlePrecisionText(p.Width));
-    ini.setValue(kKeyWindowHeight, singlePrecisionText(p.Height));
+    ini.setValue(kKeyWindowState, QString::number(p.state));
+    ini.setValue(kKeyWindowLeft, singlePrecisionText(p.left));
+    ini.setValue(kKeyWindowTop, singlePrecisionText(p.top));
+    ini.setValue(kKeyWindowWidth, singlePrecisionText(p.width));
+    ini.setValue(kKeyWindowHeight, singlePrecisionText(p.height));
 }
 
 } // namespace core

@@ -8,11 +8,11 @@ namespace core {
 class IniFile;
 
 struct WindowPlacement {
-    int State = 2;
-    double Left = 0;
-    double Top = 0;
-    double Width = 12000;
-    double Height = 9000;
+    int state = 2;
+    double left = 0;
+    double top = 0;
+    double width = 12000;
+    double height = 9000;
 };
 
 // The stored values as read (state from one character, bounds from five), unclamped.

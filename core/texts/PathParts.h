@@ -1,8 +1,8 @@
 #pragma once
 // Splitting paths as text. Two families that must not be mixed: native source paths
 // separated by "/", and paths on a disc or in the backup index separated by "\"
-// ("\" is an ordinary character in a Linux file name). Use core::DiscPath or
-// core::NativePath; never turn one form into the other by replacing characters.
+// ("\" is an ordinary character in a Linux file name). Use core::kDiscPath or
+// core::kNativePath; never turn one form into the other by replacing characters.
 
 #include <QString>
 
@@ -41,7 +41,7 @@ private:
     Style style_;
 };
 
-inline constexpr PathParts DiscPath{PathParts::Style::Disc};
-inline constexpr PathParts NativePath{PathParts::Style::Native};
+inline constexpr PathParts kDiscPath{PathParts::Style::Disc};
+inline constexpr PathParts kNativePath{PathParts::Style::Native};
 
 } // namespace core

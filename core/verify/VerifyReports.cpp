@@ -57,7 +57,7 @@ void VerifyReports::setOnlyShowErrorFileEnabled(bool enabled) {
 
 void VerifyReports::addVerifyResultRow(int disc, const QString& nameOnDisc, const QString& result,
                                        const QString& sourcePath) {
-    VerifyReportRow row{DiscPath.fileNamePart(nameOnDisc), result, sourcePath, false};
+    VerifyReportRow row{kDiscPath.fileNamePart(nameOnDisc), result, sourcePath, false};
     row.hidden = onlyShowErrorFile_ && row.passed();
 
     const int r = grid().rows(); // the row the new one becomes

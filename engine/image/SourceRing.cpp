@@ -171,12 +171,12 @@ void SourceRing::queue(const WholeRead& read, int folder, const char* name, unsi
     check.fadvise_advice = POSIX_FADV_NORMAL;
 
     // Hard-linked: the close follows a read that gave less than it asked for as well.
-    io_uring_sqe& read_ =
+    io_uring_sqe& readEntry =
         nextEntry(IORING_OP_READ, IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK, step(ReadStep));
-    read_.fd = static_cast<int>(slot);
-    read_.addr = reinterpret_cast<std::uintptr_t>(read.out);
-    read_.len = static_cast<unsigned>(read.size + 1);
-    read_.off = read.offset;
+    readEntry.fd = static_cast<int>(slot);
+    readEntry.addr = reinterpret_cast<std::uintptr_t>(read.out);
+    readEntry.len = static_cast<unsigned>(read.size + 1);
+    readEntry.off = read.offset;
 
     io_uring_sqe& close = nextEntry(IORING_OP_CLOSE, 0, step(CloseStep));
     close.file_index = slot + 1;

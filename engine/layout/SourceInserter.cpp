@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,75 @@ struct FolderFrame {
     std::size_t next = 0;
     dev_t device = 0;
     ino_t inode = 0;
+};
+
+// The folders of one walk, depth first with an explicit stack, and the storage that goes from
+// folder to folder instead of being made anew for each.
+class FolderWalk {
+public:
+    explicit FolderWalk(bool recursive) : recursive_(recursive) {}
+
+    // Lists `path` and makes it the current folder, its entries going into `dir`; false when
+    // it cannot be listed. A recursive walk announces the subfolders it will enter next, as it
+    // will choose them.
+    bool enter(LayoutDir& dir, std::string path, dev_t device, ino_t inode) {
+        std::vector<SourceItem> children;
+        if (!spareLists_.empty()) {
+            children = std::move(spareLists_.back());
+            spareLists_.pop_back();
+        }
+        if (!lister_.list(path, children)) {
+            spareLists_.push_back(std::move(children));
+            return false;
+        }
+        stack_.push_back({&dir, std::move(path), std::move(children), 0, device, inode});
+        if (recursive_) {
+            const FolderFrame& frame = stack_.back();
+            subfolders_.clear();
+            for (const SourceItem& child : frame.children)
+                if (child.kind == SourceKind::Directory && !onCurrentPath(child))
+                    subfolders_.push_back(childPath(frame.folder, child.name));
+            lister_.expect(subfolders_);
+        }
+        return true;
+    }
+
+    bool done() const { return stack_.empty(); }
+    FolderFrame& current() { return stack_.back(); }
+
+    // The current folder's next subfolder to enter, in search order; none left once they have
+    // all been entered, and none in a walk that is not recursive. Folders met again on the
+    // current path (a folder mounted inside itself) are not entered.
+    std::optional<SourceItem> nextSubfolder() {
+        FolderFrame& frame = stack_.back();
+        std::optional<SourceItem> subfolder;
+        while (recursive_ && !subfolder && frame.next < frame.children.size()) {
+            const SourceItem& child = frame.children[frame.next++];
+            if (child.kind == SourceKind::Directory && !onCurrentPath(child))
+                subfolder = child;
+        }
+        return subfolder;
+    }
+
+    // Ends the current folder; its list's storage serves a later one.
+    void leave() {
+        spareLists_.push_back(std::move(stack_.back().children));
+        stack_.pop_back();
+    }
+
+private:
+    bool onCurrentPath(const SourceItem& item) const {
+        for (const auto& frame : stack_)
+            if (frame.device == item.device && frame.inode == item.inode)
+                return true;
+        return false;
+    }
+
+    const bool recursive_;
+    std::vector<FolderFrame> stack_;
+    FolderListAhead lister_;
+    std::vector<std::vector<SourceItem>> spareLists_;
+    std::vector<std::string> subfolders_;
 };
 
 } // namespace
@@ -125,64 +195,24 @@ LayoutDir* SourceInserter::keptSourcePathTarget(LayoutDir& layoutDir, const std:
     return tree_.makeLayoutPath(layoutDir, components);
 }
 
-// Walks the folder depth first with an explicit stack: each folder's subfolders (in search
-// order, each completely) before its files. Folders met again on the current path (a folder
-// mounted inside itself) are not entered.
+// Walks the folder depth first: each folder's subfolders (in search order, each completely)
+// before its files.
 bool SourceInserter::insertFolderContents(LayoutDir& target, const SourceItem& top,
                                           const std::string& folder, const std::string& fileMask,
                                           bool recursive, bool wide) {
     bool complete = true;
-    std::vector<FolderFrame> stack;
     std::vector<const LayoutFile*> placed; // each entry a file of this walk became
-    // Storage that goes from folder to folder instead of being made anew for each.
-    FolderListAhead lister;
-    std::vector<std::vector<SourceItem>> spareLists;
-    std::vector<std::string> subfolders;
-    FileDescription description;
-    auto onCurrentPath = [&stack](const SourceItem& item) {
-        for (const auto& frame : stack)
-            if (frame.device == item.device && frame.inode == item.inode)
-                return true;
+    FileDescription description;           // its name's storage goes from file to file
+    FolderWalk walk(recursive);
+    if (!walk.enter(target, folder, top.device, top.inode))
         return false;
-    };
-    auto enter = [&](LayoutDir& dir, std::string path, dev_t device, ino_t inode) {
-        std::vector<SourceItem> children;
-        if (!spareLists.empty()) {
-            children = std::move(spareLists.back());
-            spareLists.pop_back();
-        }
-        if (!lister.list(path, children)) {
-            spareLists.push_back(std::move(children));
-            return false;
-        }
-        stack.push_back({&dir, std::move(path), std::move(children), 0, device, inode});
-        if (recursive) {
-            // The subfolders the walk below enters next, as it will choose them.
-            const FolderFrame& frame = stack.back();
-            subfolders.clear();
-            for (const SourceItem& child : frame.children)
-                if (child.kind == SourceKind::Directory && !onCurrentPath(child))
-                    subfolders.push_back(childPath(frame.folder, child.name));
-            lister.expect(subfolders);
-        }
-        return true;
-    };
-
-    if (!enter(target, folder, top.device, top.inode))
-        return false;
-    while (!stack.empty()) {
-        FolderFrame& frame = stack.back();
-        std::optional<SourceItem> subfolder;
-        while (recursive && !subfolder && frame.next < frame.children.size()) {
-            const SourceItem& child = frame.children[frame.next++];
-            if (child.kind == SourceKind::Directory && !onCurrentPath(child))
-                subfolder = child;
-        }
-        if (subfolder) {
+    while (!walk.done()) {
+        FolderFrame& frame = walk.current();
+        if (const std::optional<SourceItem> subfolder = walk.nextSubfolder()) {
             LayoutDir* made = tree_.createDir(*frame.target, base::utf8ToUtf16(subfolder->name),
                                               subfolder->modifiedUtc);
             const std::string path = childPath(frame.folder, subfolder->name);
-            if (made == nullptr || !enter(*made, path, subfolder->device, subfolder->inode))
+            if (made == nullptr || !walk.enter(*made, path, subfolder->device, subfolder->inode))
                 complete = false;
             continue;
         }
@@ -200,8 +230,7 @@ bool SourceInserter::insertFolderContents(LayoutDir& target, const SourceItem& t
             else
                 placed.push_back(entry);
         }
-        spareLists.push_back(std::move(frame.children));
-        stack.pop_back();
+        walk.leave();
     }
     // An entry this walk placed twice means two source files met in one layout name (letter
     // case, the dot rule, merged folders): only one of them is on the disc.

@@ -10,7 +10,7 @@ PlanResult BackupPlanner::run(const PlanJob& job, const PlanSettings& settings, 
     PlanResult result;
     DiscPlan& plan = result.plan;
     plan.backupTime = backupTime;
-    plan.IndexOnDisc = job.burnBackupIndex;
+    plan.indexOnDisc = job.burnBackupIndex;
     plan.names = IndexNames::make(job.jobName, backupTime, job.differential, settings.workFolder);
     indexWriter_.deleteTempFiles(plan.names);
 

@@ -17,7 +17,7 @@ public:
     BackupPlanner(SourceLister& lister, IndexWriter& indexWriter, const PlannerHost& host)
         : lister_(lister), indexWriter_(indexWriter), host_(host) {}
 
-    // The plan of `job` and how the run ended. The caller clears StopRequested first and
+    // The plan of `job` and how the run ended. The caller clears the run's stop request first and
     // deletes the index files of the plan this one replaces. A run that Stop or the row limit
     // ends during the collection keeps the rows collected so far.
     // `mode` is Backup or Estimate.

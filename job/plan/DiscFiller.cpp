@@ -135,7 +135,7 @@ DiscFiller::Result DiscFiller::run(std::vector<PlanRow>& rows, DiscPlan& plan) {
             continue;
         }
         // Next disc.
-        plan.DiscPlanSizes[static_cast<std::size_t>(disc_.number - 1)] = disc_.used;
+        plan.discSizes[static_cast<std::size_t>(disc_.number - 1)] = disc_.used;
         if (disc_.number + 1 > kDiscLimit) {
             context_.notices.discLimit();
             return Result::DiscLimit;
@@ -151,8 +151,8 @@ DiscFiller::Result DiscFiller::run(std::vector<PlanRow>& rows, DiscPlan& plan) {
         if (pending_.back().flag == RowFlag::Nested)
             repeatParents(pending_.back());
     }
-    plan.DiscPlanSizes[static_cast<std::size_t>(disc_.number - 1)] = disc_.used;
-    plan.DiscNR = disc_.number;
+    plan.discSizes[static_cast<std::size_t>(disc_.number - 1)] = disc_.used;
+    plan.discCount = disc_.number;
     rows.resize(out_);
     return Result::Filled;
 }

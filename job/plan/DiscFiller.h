@@ -19,7 +19,7 @@ public:
 
     explicit DiscFiller(PlanContext& context) : context_(context), splitSources_(context) {}
 
-    // Fills DiscPlanSizes and DiscNR of `plan`. The rows are placed in one pass over the same
+    // Fills discSizes and discCount of `plan`. The rows are placed in one pass over the same
     // vector: a row the output would overwrite before it is read waits in a short queue, so
     // cuts and repeated folders are never inserted into the middle of the vector.
     Result run(std::vector<PlanRow>& rows, DiscPlan& plan);

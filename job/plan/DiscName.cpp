@@ -33,11 +33,11 @@ bool DiscName::matchesAt(std::size_t pos, std::string_view text) const {
     return own_.view().substr(pos - folder.size(), text.size()) == text;
 }
 
-bool DiscName::starts_with(std::string_view prefix) const {
+bool DiscName::startsWith(std::string_view prefix) const {
     return matchesAt(0, prefix);
 }
 
-bool DiscName::starts_with(const DiscName& prefix) const {
+bool DiscName::startsWith(const DiscName& prefix) const {
     if (folder_.sameAs(prefix.folder_))
         return own_.view().starts_with(prefix.own_.view());
     const std::string_view prefixFolder = prefix.folder();

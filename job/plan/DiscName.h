@@ -49,8 +49,8 @@ public:
     // The same name with a trailing "\" (a file that becomes a folder of its pieces).
     void addTrailingSeparator() { own_.assign(std::string(own_.view()) + '\\'); }
 
-    bool starts_with(std::string_view prefix) const;
-    bool starts_with(const DiscName& prefix) const;
+    bool startsWith(std::string_view prefix) const;
+    bool startsWith(const DiscName& prefix) const;
 
     friend bool operator==(const DiscName& name, std::string_view text) {
         const std::string_view folder = name.folder();
@@ -58,7 +58,7 @@ public:
                text.ends_with(name.own_.view());
     }
     friend bool operator==(const DiscName& a, const DiscName& b) {
-        return a.size() == b.size() && a.starts_with(b);
+        return a.size() == b.size() && a.startsWith(b);
     }
     friend std::ostream& operator<<(std::ostream& out, const DiscName& name) {
         return out << name.folder() << name.own_.view();

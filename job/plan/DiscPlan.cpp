@@ -8,7 +8,7 @@ namespace job {
 std::int64_t DiscPlan::discSize(int n) const {
     if (n < 1 || n > kDiscLimit)
         throw std::out_of_range("disc number outside 1 to 100");
-    return DiscPlanSizes[static_cast<std::size_t>(n - 1)];
+    return discSizes[static_cast<std::size_t>(n - 1)];
 }
 
 std::span<const PlanRow> DiscPlan::discRows(int n) const {

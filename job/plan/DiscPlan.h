@@ -22,11 +22,11 @@ struct DiscPlan {
     std::int64_t totalBytes = 0;     // bytes of the collected files (not the index, installer)
     std::int32_t totalFileCount = 0; // files and split sources, the installer included
     std::int32_t splitSources = 0;   // split sources
-    std::int32_t DiscNR = 0;         // discs of the plan
+    std::int32_t discCount = 0;      // discs of the plan
     // Bytes planned on disc n at index n - 1 (reserve and 4,096 per row included); 0 beyond
-    // DiscNR.
-    std::array<std::int64_t, kDiscLimit> DiscPlanSizes{};
-    bool IndexOnDisc = false; // rows[0] is the backup index; discs are labelled "Backup #n"
+    // discCount.
+    std::array<std::int64_t, kDiscLimit> discSizes{};
+    bool indexOnDisc = false; // rows[0] is the backup index; discs are labelled "Backup #n"
     // The job asks for the restore kit's installer, but its file was not there when the plan
     // was made: no disc carries it.
     bool installerMissing = false;
@@ -41,7 +41,7 @@ struct DiscPlan {
     IndexNames names;
     std::time_t backupTime = 0;
 
-    // DiscPlanSizes of disc n (1 to 100); std::out_of_range otherwise.
+    // discSizes of disc n (1 to 100); std::out_of_range otherwise.
     std::int64_t discSize(int n) const;
     // The rows of disc n in plan order.
     std::span<const PlanRow> discRows(int n) const;

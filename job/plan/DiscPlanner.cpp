@@ -24,7 +24,7 @@ PlanResult DiscPlanner::plan(CollectedSources collected, DiscPlan plan) {
 
 void DiscPlanner::empty(DiscPlan& plan) {
     DiscPlan emptied;
-    emptied.IndexOnDisc = plan.IndexOnDisc;
+    emptied.indexOnDisc = plan.indexOnDisc;
     emptied.names = std::move(plan.names);
     emptied.backupTime = plan.backupTime;
     plan = std::move(emptied);
@@ -121,23 +121,23 @@ void DiscPlanner::dropEmptyDiscs(DiscPlan& plan, PlanProgress& progress) {
             renumbered[static_cast<std::size_t>(row.disc)] = 1;
     }
     int discs = 0;
-    for (int d = 1; d <= plan.DiscNR; ++d) {
+    for (int d = 1; d <= plan.discCount; ++d) {
         int& number = renumbered[static_cast<std::size_t>(d)];
         if (number != 0)
             number = ++discs;
     }
-    if (discs == plan.DiscNR || discs == 0)
+    if (discs == plan.discCount || discs == 0)
         return;
     const auto newNumber = [&renumbered](std::int64_t disc) {
         return renumbered[static_cast<std::size_t>(disc)];
     };
     std::array<std::int64_t, kDiscLimit> sizes{};
-    for (int d = 1; d <= plan.DiscNR; ++d) {
+    for (int d = 1; d <= plan.discCount; ++d) {
         if (newNumber(d) != 0)
             sizes[static_cast<std::size_t>(newNumber(d) - 1)] =
-                plan.DiscPlanSizes[static_cast<std::size_t>(d - 1)];
+                plan.discSizes[static_cast<std::size_t>(d - 1)];
     }
-    plan.DiscPlanSizes = sizes;
+    plan.discSizes = sizes;
     EventPassPacer pacer(progress);
     for (PlanRow& row : plan.rows) {
         pacer.countRows();
@@ -147,7 +147,7 @@ void DiscPlanner::dropEmptyDiscs(DiscPlan& plan, PlanProgress& progress) {
             row.endPos = newNumber(row.endPos);
         }
     }
-    plan.DiscNR = discs;
+    plan.discCount = discs;
 }
 
 PlanOutcome DiscPlanner::finish(DiscPlan& plan) {
@@ -156,17 +156,17 @@ PlanOutcome DiscPlanner::finish(DiscPlan& plan) {
     if (context_.job.differential || context_.settings.excludeEmptyFolder)
         EmptyFolderPruner::prune(plan.rows, host.progress);
 
-    plan.IndexOnDisc = plan.splitSources > 0 || context_.job.burnBackupIndex;
-    if (!plan.IndexOnDisc)
+    plan.indexOnDisc = plan.splitSources > 0 || context_.job.burnBackupIndex;
+    if (!plan.indexOnDisc)
         plan.rows.erase(plan.rows.begin());
     dropEmptyDiscs(plan, host.progress);
-    if (plan.IndexOnDisc) {
+    if (plan.indexOnDisc) {
         IndexWriteResult kept = firstWrite_;
         if (context_.mode == ScanMode::Backup && firstWrite_.complete) {
             const IndexHeaderRow header{context_.job.jobName, plan.totalFileCount,
                                         plan.totalBytes,      timestamp::compact(plan.backupTime),
                                         plan.splitSources,    plan.pieces,
-                                        plan.entries,         plan.DiscNR};
+                                        plan.entries,         plan.discCount};
             kept = writeIndex(plan, std::span<const PlanRow>(plan.rows).subspan(1), &header);
             plan.rows.front().size = kept.size;
         }

@@ -16,7 +16,7 @@ bool FolderOrder::run(std::vector<PlanRow>& rows) {
         // Move the folder above the run of rows directly above it that lie inside it; only
         // that run moves, so the pass stays linear in the rows it passes over.
         std::size_t k = at;
-        while (k > 0 && rows[k - 1].name.starts_with(row.name))
+        while (k > 0 && rows[k - 1].name.startsWith(row.name))
             --k;
         if (k != at)
             std::rotate(rows.begin() + static_cast<std::ptrdiff_t>(k),

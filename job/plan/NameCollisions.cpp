@@ -308,6 +308,111 @@ private:
     std::size_t used_ = 0;
 };
 
+// The folder number and place hash of each row, worked out a few rows ahead, when the row's
+// place is prefetched, and kept until the row is taken: a rename in between changes the names
+// of the rows that follow, and drops what was worked out for them.
+class PlacesAhead {
+public:
+    struct Place {
+        std::uint32_t folder = 0;
+        std::uint32_t hash = 0;
+    };
+
+    PlacesAhead(const std::vector<PlanRow>& rows, FolderIds& folders, TakenNames& taken)
+        : rows_(rows), folders_(folders), taken_(taken) {
+        for (std::size_t i = 0; i < std::min(kDistance, rows.size()); ++i)
+            prepare(i);
+    }
+
+    // The place of row i, the rows being taken in order; prefetches the place of the row
+    // kDistance further on.
+    Place of(std::size_t i) {
+        if (i + kDistance < rows_.size())
+            prepare(i + kDistance);
+        Ahead& prepared = at(i);
+        if (!prepared.known) {
+            const DiscName& name = rows_[i].name;
+            const std::uint32_t folder = folders_.of(name, recent_);
+            prepared = {folder, taken_.placeHash(folder, name.leaf()), true};
+        }
+        prepared.known = false;
+        return {prepared.folder, prepared.hash};
+    }
+
+    // After a rename: the rows worked out ahead may lie inside the renamed row.
+    void forget() {
+        for (Ahead& later : ahead_)
+            later.known = false;
+    }
+
+private:
+    static constexpr std::size_t kDistance = 8;
+
+    struct Ahead {
+        std::uint32_t folder = 0;
+        std::uint32_t hash = 0;
+        bool known = false;
+    };
+
+    Ahead& at(std::size_t i) { return ahead_[i % ahead_.size()]; }
+
+    void prepare(std::size_t i) {
+        const DiscName& name = rows_[i].name;
+        const std::uint32_t folder = folders_.of(name, recentAhead_);
+        const std::uint32_t hash = taken_.placeHash(folder, name.leaf());
+        taken_.prefetch(hash);
+        at(i) = {folder, hash, true};
+    }
+
+    const std::vector<PlanRow>& rows_;
+    FolderIds& folders_;
+    TakenNames& taken_;
+    std::array<Ahead, 2 * kDistance> ahead_{};
+    FolderIds::Recent recentAhead_; // the folders asked for by prepare()
+    FolderIds::Recent recent_;      // the folders of rows not worked out ahead
+};
+
+// The rows after the folder row `folder` that lie inside it, under its former name `oldName`,
+// take its new name.
+void followRenamedFolder(std::vector<PlanRow>& rows, std::size_t folder,
+                         const std::string& oldName) {
+    const std::string newName = rows[folder].name;
+    ParentRewrite rewrite(oldName.size(), newName);
+    for (std::size_t j = folder + 1; j < rows.size() && rows[j].name.startsWith(oldName); ++j) {
+        keepOrigin(rows[j]);
+        if (oldName.size() <= rows[j].name.parent().size())
+            rewrite.apply(rows[j].name, 0);
+        else
+            rows[j].name = newName + rows[j].name.str().substr(oldName.size());
+    }
+}
+
+// Row i, whose name is taken in its folder (number `folder`), takes the first free "~n" form
+// of it, keeping its former name as its origin.
+void renameTakenRow(std::vector<PlanRow>& rows, std::size_t i, std::uint32_t folder,
+                    TakenNames& taken) {
+    PlanRow& row = rows[i];
+    const bool isFile = row.type != PlanRowType::Folder;
+    const std::string oldName = row.name;
+    const std::string oldLeaf(row.name.leaf());
+    const std::string parentPath(row.name.parent());
+    for (int n = 2;; ++n) {
+        const std::string candidate = NameCollisions::suffixed(oldLeaf, n, isFile);
+        std::string name = parentPath + candidate;
+        if (row.type == PlanRowType::Folder)
+            name += discpath::kSeparator;
+        keepOrigin(row);
+        // The row is named before it takes its place: the table reads names back.
+        row.name = std::move(name);
+        if (taken.take(folder, parentPath, candidate, isFileRow(row),
+                       static_cast<std::uint32_t>(i)))
+            break;
+        row.name = oldName;
+    }
+    if (row.type == PlanRowType::Folder)
+        followRenamedFolder(rows, i, oldName);
+}
+
 } // namespace
 
 std::string NameCollisions::suffixed(std::string_view leaf, int n, bool isFile) {
@@ -339,78 +444,15 @@ void NameCollisions::resolve(std::vector<PlanRow>& rows,
         taken.reserve(reservedRootNames[k]);
         taken.take(0, {}, reservedRootNames[k], false, TakenNames::kReserved + k);
     }
-
-    // The folder number and place hash of each row are worked out a few rows ahead, when its
-    // place is prefetched, and kept until the row is taken: a rename in between changes the
-    // names of the rows that follow, and drops what was worked out for them.
-    constexpr std::size_t kPrefetchDistance = 8;
-    struct Ahead {
-        std::uint32_t folder = 0;
-        std::uint32_t hash = 0;
-        bool known = false;
-    };
-    std::array<Ahead, 2 * kPrefetchDistance> ahead{};
-    const auto aheadOf = [&ahead](std::size_t i) -> Ahead& {
-        return ahead[i % ahead.size()];
-    };
-    FolderIds::Recent recentAhead;
-    const auto prepare = [&](std::size_t i) {
-        const DiscName& name = rows[i].name;
-        const std::uint32_t folder = folders.of(name, recentAhead);
-        const std::uint32_t hash = taken.placeHash(folder, name.leaf());
-        taken.prefetch(hash);
-        aheadOf(i) = {folder, hash, true};
-    };
-    for (std::size_t i = 0; i < std::min(kPrefetchDistance, rows.size()); ++i)
-        prepare(i);
-    FolderIds::Recent recent;
+    PlacesAhead places(rows, folders, taken);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         pacer.countRows();
-        if (i + kPrefetchDistance < rows.size())
-            prepare(i + kPrefetchDistance);
-        PlanRow& row = rows[i];
-        const auto rowNumber = static_cast<std::uint32_t>(i);
-        const std::string_view leaf = row.name.leaf();
-        const std::string_view parent = row.name.parent();
-        Ahead& prepared = aheadOf(i);
-        if (!prepared.known) {
-            const std::uint32_t folder = folders.of(row.name, recent);
-            prepared = {folder, taken.placeHash(folder, leaf), true};
-        }
-        prepared.known = false;
-        const std::uint32_t folder = prepared.folder;
-        if (!taken.take(folder, parent, leaf, isFileRow(row), rowNumber, prepared.hash)) {
-            // The rows worked out ahead may lie inside this row, renamed below.
-            for (Ahead& later : ahead)
-                later.known = false;
-            const bool isFile = row.type != PlanRowType::Folder;
-            const std::string oldName = row.name;
-            const std::string oldLeaf(leaf);
-            const std::string parentPath(parent);
-            for (int n = 2;; ++n) {
-                const std::string candidate = suffixed(oldLeaf, n, isFile);
-                std::string name = parentPath + candidate;
-                if (row.type == PlanRowType::Folder)
-                    name += discpath::kSeparator;
-                keepOrigin(row);
-                // The row is named before it takes its place: the table reads names back.
-                row.name = std::move(name);
-                if (taken.take(folder, parentPath, candidate, isFileRow(row), rowNumber))
-                    break;
-                row.name = oldName;
-            }
-            if (row.type == PlanRowType::Folder) {
-                const std::string newName = row.name;
-                ParentRewrite rewrite(oldName.size(), newName);
-                for (std::size_t j = i + 1; j < rows.size() && rows[j].name.starts_with(oldName);
-                     ++j) {
-                    keepOrigin(rows[j]);
-                    if (oldName.size() <= rows[j].name.parent().size())
-                        rewrite.apply(rows[j].name, 0);
-                    else
-                        rows[j].name = newName + rows[j].name.str().substr(oldName.size());
-                }
-            }
+        const PlacesAhead::Place place = places.of(i);
+        const PlanRow& row = rows[i];
+        if (!taken.take(place.folder, row.name.parent(), row.name.leaf(), isFileRow(row),
+                        static_cast<std::uint32_t>(i), place.hash)) {
+            places.forget();
+            renameTakenRow(rows, i, place.folder, taken);
         }
     }
 }

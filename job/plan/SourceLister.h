@@ -14,16 +14,14 @@
 namespace job {
 
 // Attribute bits of the excluded-attribute mask, as the filters name them.
-enum AttributeBit : std::uint32_t {
-    kAttrReadOnly = 1,
-    kAttrHidden = 2,
-    kAttrSystem = 4,
-    kAttrVolume = 8,
-    kAttrDirectory = 16,
-    kAttrArchive = 32,
-    kAttrDevice = 64,
-    kAttrCompressed = 2048,
-};
+inline constexpr std::uint32_t kAttrReadOnly = 1;
+inline constexpr std::uint32_t kAttrHidden = 2;
+inline constexpr std::uint32_t kAttrSystem = 4;
+inline constexpr std::uint32_t kAttrVolume = 8;
+inline constexpr std::uint32_t kAttrDirectory = 16;
+inline constexpr std::uint32_t kAttrArchive = 32;
+inline constexpr std::uint32_t kAttrDevice = 64;
+inline constexpr std::uint32_t kAttrCompressed = 2048;
 
 struct ListRequest {
     std::string baseFolder; // native path

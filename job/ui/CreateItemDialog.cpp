@@ -45,7 +45,9 @@ CreateItemDialog::CreateItemDialog(const JobContents& contents, core::MessagePro
     name_->setMinimumWidth(kBoxWidth);
     const std::pair<QLineEdit*, const QString*> boxes[] = {{name_, &kCreateNameRefused},
                                                            {path_, &kCreatePathRefused}};
-    for (const auto& [box, refused] : boxes) {
+    for (const auto& entry : boxes) {
+        QLineEdit* const box = entry.first;
+        const QString* const refused = entry.second;
         box->installEventFilter(new RefusedKeyFilter(*refused, true, box));
         connect(box, &QLineEdit::textEdited, this, [this, box, refused](const QString& text) {
             dropRefusedCharacters(*box, text, *refused);

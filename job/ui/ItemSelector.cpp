@@ -296,7 +296,7 @@ void ItemSelector::goPreviousFolder() {
 void ItemSelector::goUp() {
     if (current_.isEmpty())
         return;
-    showFolder(current_ == QDir::rootPath() ? QString() : core::NativePath.parentFolder(current_));
+    showFolder(current_ == QDir::rootPath() ? QString() : core::kNativePath.parentFolder(current_));
 }
 
 void ItemSelector::navigatePathBox() {

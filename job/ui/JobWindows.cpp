@@ -108,8 +108,12 @@ PlanOutcome JobWindows::scan(ScanMode mode, core::ActionRun& run, PlanProgress& 
         QIcon(services_.context.resourceFolder() + QStringLiteral("/icons/logo.svg"))
             .pixmap(kLogoSide);
     DialogSplitPrompt split(services_.gate, window, splitPromptTexts(), logo);
-    const PlanScanServices scanServices{services_.context, run,   services_.prompt,
-                                        services_.events,  split, services_.archive};
+    const PlanScanServices scanServices{.context = services_.context,
+                                        .run = run,
+                                        .prompt = services_.prompt,
+                                        .events = services_.events,
+                                        .splitPrompt = split,
+                                        .archive = services_.archive};
     return PlanScan(scanServices, module_->job, module_->plan).scanFiles(mode, progress);
 }
 

@@ -35,7 +35,7 @@ QLabel* namedLabel(const QString& text, const QString& name) {
 // before the question, by its name.
 QPixmap iconOf(const core::SourcePlace& file) {
     if (const auto* disc = std::get_if<core::DiscPlace>(&file))
-        return core::showLargeIconForFileName(core::DiscPath.fileNamePart(disc->pathOnDisc));
+        return core::showLargeIconForFileName(core::kDiscPath.fileNamePart(disc->pathOnDisc));
     return core::showLargeFileIcon(std::get<QString>(file));
 }
 

@@ -160,7 +160,7 @@ void RestoreIndexPanel::bindPage() {
     };
     for (const auto& [which, command] : commands)
         connect(button(which), &QPushButton::clicked, this,
-                [&page, command] { (page.*command)(); });
+                [&page, command = command] { (page.*command)(); });
     connect(button(Button::Browse), &QPushButton::clicked, this,
             [&page] { page.target().browseRestoreFolder(); });
     connect(target_, &QLineEdit::textEdited, this, &RestoreIndexPanel::targetEditStarted);
@@ -224,7 +224,7 @@ void RestoreIndexPanel::showOptions() {
         QSignalBlocker(replaceModes_[2]), QSignalBlocker(replaceModes_[3]),
         QSignalBlocker(onlyFiles_),       QSignalBlocker(skipSystem_),
         QSignalBlocker(skipOpen_)};
-    replaceModes_[static_cast<std::size_t>(options.RestoreMode)]->setChecked(true);
+    replaceModes_[static_cast<std::size_t>(options.restoreMode)]->setChecked(true);
     onlyFiles_->setChecked(options.onlyRestoreFile);
     skipSystem_->setChecked(options.skipSystem);
     skipOpen_->setChecked(options.skipOpen);
@@ -234,7 +234,7 @@ void RestoreIndexPanel::readOptions() {
     RestoreOptions options = page_.options();
     for (std::size_t i = 0; i < replaceModes_.size(); ++i) {
         if (replaceModes_[i]->isChecked())
-            options.RestoreMode = static_cast<ReplaceMode>(i);
+            options.restoreMode = static_cast<ReplaceMode>(i);
     }
     options.onlyRestoreFile = onlyFiles_->isChecked();
     options.skipSystem = skipSystem_->isChecked();

@@ -375,18 +375,18 @@ void MainWindow::placeAgainOnceFramed() {
 core::WindowPlacement MainWindow::currentPlacement() const {
     core::WindowPlacement placement;
     const Qt::WindowStates states = windowState();
-    placement.State = states & Qt::WindowMinimized ? 1 : states & Qt::WindowMaximized ? 2 : 0;
-    QRect inner = placement.State == 0 ? geometry() : normalGeometry();
+    placement.state = states & Qt::WindowMinimized ? 1 : states & Qt::WindowMaximized ? 2 : 0;
+    QRect inner = placement.state == 0 ? geometry() : normalGeometry();
     if (inner.isEmpty())
         inner = geometry();
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect outer = inner.marginsAdded(isVisible() ? frameMargins() : hiddenFrame_)
                             .translated(shown ? -shown->geometry().topLeft() : QPoint());
     const double perPixel = twipsPerPixel();
-    placement.Left = outer.x() * perPixel;
-    placement.Top = outer.y() * perPixel;
-    placement.Width = outer.width() * perPixel;
-    placement.Height = outer.height() * perPixel;
+    placement.left = outer.x() * perPixel;
+    placement.top = outer.y() * perPixel;
+    placement.width = outer.width() * perPixel;
+    placement.height = outer.height() * perPixel;
     return placement;
 }
 

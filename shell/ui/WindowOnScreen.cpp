@@ -56,18 +56,18 @@ void placeWindowOnScreen(QWidget& window, const core::PlacementOnScreen& placeme
 core::WindowPlacement windowPlacementOnScreen(const QWidget& window) {
     core::WindowPlacement placement;
     const Qt::WindowStates states = window.windowState();
-    placement.State = states & Qt::WindowMinimized ? 1 : states & Qt::WindowMaximized ? 2 : 0;
-    QRect inner = placement.State == 0 ? window.geometry() : window.normalGeometry();
+    placement.state = states & Qt::WindowMinimized ? 1 : states & Qt::WindowMaximized ? 2 : 0;
+    QRect inner = placement.state == 0 ? window.geometry() : window.normalGeometry();
     if (inner.isEmpty())
         inner = window.geometry();
     const QScreen* shown = screenOf(window);
     const QRect outer = inner.marginsAdded(frameMargins(window))
                             .translated(shown ? -shown->geometry().topLeft() : QPoint());
     const double perPixel = windowTwipsPerPixel(window);
-    placement.Left = outer.x() * perPixel;
-    placement.Top = outer.y() * perPixel;
-    placement.Width = outer.width() * perPixel;
-    placement.Height = outer.height() * perPixel;
+    placement.left = outer.x() * perPixel;
+    placement.top = outer.y() * perPixel;
+    placement.width = outer.width() * perPixel;
+    placement.height = outer.height() * perPixel;
     return placement;
 }
 

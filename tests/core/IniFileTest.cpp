@@ -133,9 +133,9 @@ TEST_F(IniFileTest, OnlyARegularFileOfBoundedSizeIsRead) {
     };
     for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path.toStdString());
-        const testsupport::BoundedRun run =
-            testsupport::runBounded([&] { return IniFile::load(path).readFailed() ? 1 : 0; },
-                                    std::size_t(128) << 20, std::chrono::seconds(20));
+        const testsupport::BoundedRun run = testsupport::runBounded(
+            [&path = path] { return IniFile::load(path).readFailed() ? 1 : 0; },
+            std::size_t(128) << 20, std::chrono::seconds(20));
         EXPECT_FALSE(run.overMemory);
         EXPECT_FALSE(run.overTime);
         ASSERT_TRUE(run.finished);

@@ -5,8 +5,8 @@
 
 namespace {
 
-using core::DiscPath;
-using core::NativePath;
+using core::kDiscPath;
+using core::kNativePath;
 
 struct Case {
     const char* path;
@@ -21,7 +21,7 @@ TEST(DiscPath, FileNamePartAndParentFolder) {
                           {"", ""},
                           {"a/b", "a/b"}};
     for (const Case& c : names)
-        EXPECT_EQ(DiscPath.fileNamePart(QString::fromUtf8(c.path)), QString::fromUtf8(c.expected))
+        EXPECT_EQ(kDiscPath.fileNamePart(QString::fromUtf8(c.path)), QString::fromUtf8(c.expected))
             << c.path;
 
     const Case parents[] = {{"Photos\\2023\\a.jpg", "Photos\\2023"},
@@ -31,7 +31,7 @@ TEST(DiscPath, FileNamePartAndParentFolder) {
                             {"Photos\\", "Photos"},
                             {"a/b/c", "a/b/c"}};
     for (const Case& c : parents)
-        EXPECT_EQ(DiscPath.parentFolder(QString::fromUtf8(c.path)), QString::fromUtf8(c.expected))
+        EXPECT_EQ(kDiscPath.parentFolder(QString::fromUtf8(c.path)), QString::fromUtf8(c.expected))
             << c.path;
 }
 
@@ -42,7 +42,7 @@ TEST(DiscPath, ExtensionsAndDepth) {
                                {".profile", ".profile"},
                                {"trailing.", "."}};
     for (const Case& c : extensions)
-        EXPECT_EQ(DiscPath.extensionPart(QString::fromUtf8(c.path)), QString::fromUtf8(c.expected))
+        EXPECT_EQ(kDiscPath.extensionPart(QString::fromUtf8(c.path)), QString::fromUtf8(c.expected))
             << c.path;
 
     const Case stripped[] = {{"archive.tar.gz", "archive.tar"},
@@ -50,7 +50,8 @@ TEST(DiscPath, ExtensionsAndDepth) {
                              {"noext", "noext"},
                              {"a.b\\c", "a"}};
     for (const Case& c : stripped)
-        EXPECT_EQ(DiscPath.stripExtension(QString::fromUtf8(c.path)), QString::fromUtf8(c.expected))
+        EXPECT_EQ(kDiscPath.stripExtension(QString::fromUtf8(c.path)),
+                  QString::fromUtf8(c.expected))
             << c.path;
 
     const std::pair<const char*, int> depths[] = {
@@ -58,24 +59,24 @@ TEST(DiscPath, ExtensionsAndDepth) {
         {"C:\\Data\\x", 2},         {"Photos\\", 0}, {"Photos\\a.jpg", 1}, {"Photos\\2001\\", 1},
         {"Photos\\2001\\b.jpg", 2}, {"a/b/c", -1}};
     for (const auto& [path, depth] : depths)
-        EXPECT_EQ(DiscPath.pathDepth(QString::fromUtf8(path)), depth) << path;
+        EXPECT_EQ(kDiscPath.pathDepth(QString::fromUtf8(path)), depth) << path;
 }
 
 TEST(NativePath, SplitsOnSlashesOnly) {
     // A backslash is an ordinary character of a Linux file name.
-    EXPECT_EQ(NativePath.fileNamePart(QStringLiteral("/home/u/a\\b.txt")),
+    EXPECT_EQ(kNativePath.fileNamePart(QStringLiteral("/home/u/a\\b.txt")),
               QStringLiteral("a\\b.txt"));
-    EXPECT_EQ(NativePath.fileNamePart(QStringLiteral("/home/u/")), QStringLiteral("/home/u/"));
-    EXPECT_EQ(NativePath.parentFolder(QStringLiteral("/home/u/a\\b.txt")),
+    EXPECT_EQ(kNativePath.fileNamePart(QStringLiteral("/home/u/")), QStringLiteral("/home/u/"));
+    EXPECT_EQ(kNativePath.parentFolder(QStringLiteral("/home/u/a\\b.txt")),
               QStringLiteral("/home/u"));
-    EXPECT_EQ(NativePath.parentFolder(QStringLiteral("/file.txt")), QStringLiteral("/"));
-    EXPECT_EQ(NativePath.parentFolder(QStringLiteral("/")), QStringLiteral("/"));
-    EXPECT_EQ(NativePath.parentFolder(QStringLiteral("relative")), QStringLiteral("relative"));
-    EXPECT_EQ(NativePath.pathDepth(QStringLiteral("/")), 0);
-    EXPECT_EQ(NativePath.pathDepth(QStringLiteral("/home")), 1);
-    EXPECT_EQ(NativePath.pathDepth(QStringLiteral("/home/")), 1);
-    EXPECT_EQ(NativePath.pathDepth(QStringLiteral("a\\b\\c")), -1);
-    EXPECT_EQ(NativePath.extensionPart(QStringLiteral("/x/movie.iso")), QStringLiteral(".iso"));
+    EXPECT_EQ(kNativePath.parentFolder(QStringLiteral("/file.txt")), QStringLiteral("/"));
+    EXPECT_EQ(kNativePath.parentFolder(QStringLiteral("/")), QStringLiteral("/"));
+    EXPECT_EQ(kNativePath.parentFolder(QStringLiteral("relative")), QStringLiteral("relative"));
+    EXPECT_EQ(kNativePath.pathDepth(QStringLiteral("/")), 0);
+    EXPECT_EQ(kNativePath.pathDepth(QStringLiteral("/home")), 1);
+    EXPECT_EQ(kNativePath.pathDepth(QStringLiteral("/home/")), 1);
+    EXPECT_EQ(kNativePath.pathDepth(QStringLiteral("a\\b\\c")), -1);
+    EXPECT_EQ(kNativePath.extensionPart(QStringLiteral("/x/movie.iso")), QStringLiteral(".iso"));
 }
 
 } // namespace

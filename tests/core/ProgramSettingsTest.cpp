@@ -143,11 +143,11 @@ TEST_F(ProgramSettingsTest, SaveWritesEveryKeyInItsOrder) {
     readInitData(state.context);
     state.context.editSettings().SystemTray = true;
     core::WindowPlacement placement;
-    placement.State = 0;
-    placement.Left = 120;
-    placement.Top = 240.5;
-    placement.Width = 13000;
-    placement.Height = 9600;
+    placement.state = 0;
+    placement.left = 120;
+    placement.top = 240.5;
+    placement.width = 13000;
+    placement.height = 9600;
     saveInitData(state.context, placement);
     EXPECT_EQ(stored(), QByteArray("[Action]\n"
                                    "PlaySound=1\n"
@@ -223,13 +223,13 @@ TEST_F(ProgramSettingsTest, PlacementIsReadUnclamped) {
     store("[MainWin]\nState=1\nLeft=123456\nTop=-20\n");
     const core::WindowPlacement p =
         core::readWindowPlacement(IniFile::load(state.context.settingsFile()));
-    EXPECT_EQ(p.State, 1);
-    EXPECT_EQ(p.Left, 12345);
-    EXPECT_EQ(p.Top, -20);
-    EXPECT_EQ(p.Width, 12000);
-    EXPECT_EQ(p.Height, 9000);
+    EXPECT_EQ(p.state, 1);
+    EXPECT_EQ(p.left, 12345);
+    EXPECT_EQ(p.top, -20);
+    EXPECT_EQ(p.width, 12000);
+    EXPECT_EQ(p.height, 9000);
     store(QByteArray());
-    EXPECT_EQ(core::readWindowPlacement(IniFile::load(state.context.settingsFile())).State, 2);
+    EXPECT_EQ(core::readWindowPlacement(IniFile::load(state.context.settingsFile())).state, 2);
 }
 
 TEST_F(ProgramSettingsTest, ReadingFixesThePrivateWorkFolderAndTheSubfolders) {

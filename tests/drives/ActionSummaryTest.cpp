@@ -69,15 +69,29 @@ protected:
         std::ofstream(resources / core::kRestoreKitInstallerName.toStdString()) << "installer";
     }
 
+    // The summary's services over this fixture, with the backup page's job and the restore page
+    // given (null: none).
+    drives::ActionSummaryServices services(const job::BackupJob* backupJob,
+                                           drives::RestoreSummarySource* restore) {
+        return {.context = state.context,
+                .shell = state.shell,
+                .recorders = state.recorders,
+                .view = view,
+                .grids = grids,
+                .verifyReports = verifyReports,
+                .eventLog = eventLog,
+                .pump = pump,
+                .job = backupJob,
+                .restore = restore};
+    }
+
     // The summary of `page` while the window shows it; its lines as written, each with "|"
     // in front when highlighted.
     QStringList summary(ActionPage page) {
         view.page = core::pageOf(page);
         eventLog = core::RecordingEventLog(&state.shell);
-        drives::showActionSummary({state.context, state.shell, state.recorders, view, grids,
-                                   verifyReports, eventLog, pump, withJob ? &job : nullptr,
-                                   withRestore ? &restorePage : nullptr},
-                                  page);
+        drives::showActionSummary(
+            services(withJob ? &job : nullptr, withRestore ? &restorePage : nullptr), page);
         QStringList lines;
         for (const core::LoggedEvent& event : eventLog.events())
             lines << (event.highlight ? u'|' + event.text : event.text);
@@ -273,9 +287,7 @@ TEST_F(ActionSummaryTest, ASummaryStartsThePagesListsAfreshAndOnlyOnItsPage) {
     grids.events(ActionPage::Restore)
         .append(QTime(12, 0), u"old", core::EventSeverity::Plain, core::EventBackground::None);
     view.page = MainPage::Backup;
-    drives::showActionSummary({state.context, state.shell, state.recorders, view, grids,
-                               verifyReports, eventLog, pump, &job, nullptr},
-                              ActionPage::Restore);
+    drives::showActionSummary(services(&job, nullptr), ActionPage::Restore);
     EXPECT_TRUE(eventLog.events().empty());
     EXPECT_EQ(grids.events(ActionPage::Restore).dataRows(), 1);
     EXPECT_TRUE(windowLog.isEmpty());

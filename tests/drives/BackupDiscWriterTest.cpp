@@ -24,10 +24,10 @@ protected:
         row.disc = 1;
         row.flag = job::RowFlag::TopLevel;
         module.plan.rows = {row};
-        module.plan.DiscNR = 1;
+        module.plan.discCount = 1;
         module.plan.totalFileCount = 1;
         module.plan.totalBytes = 5;
-        module.plan.DiscPlanSizes[0] = 16'781'312;
+        module.plan.discSizes[0] = 16'781'312;
         engine.completeAtOnce = false;
     }
 
@@ -59,13 +59,25 @@ protected:
     job::FakeDriveCheck driveCheck{state.gate};
     job::ScriptedFileDialogs fileDialogs;
     job::RecordingItemAdding adding{state.gate};
-    job::JobModule module{{state.context, state.gate, prompt, pump, pageHost, driveCheck,
-                           fileDialogs, adding, *discs}};
+    job::JobModule module{{.context = state.context,
+                           .gate = state.gate,
+                           .prompt = prompt,
+                           .pump = pump,
+                           .host = pageHost,
+                           .drives = driveCheck,
+                           .dialogs = fileDialogs,
+                           .adding = adding,
+                           .discs = *discs}};
     drives::BackupRun run;
     core::ActionRun actionRun{eventLog};
     core::RunningAction running{actionRun};
     drives::BackupDiscWriter writer{actionServices(&module.job),
-                                    {module, notice, launcher, recentBackups, {}, {}},
+                                    {.job = module,
+                                     .dialogs = notice,
+                                     .launcher = launcher,
+                                     .recentBackups = recentBackups,
+                                     .archive = {},
+                                     .showFirstWizardStep = {}},
                                     run,
                                     actionRun};
 };

@@ -58,8 +58,12 @@ public:
         if (const std::optional<job::PlanOutcome> outcome = std::exchange(scripted, std::nullopt))
             return *outcome;
         core::ActionRun run(events_);
-        return job::PlanScan({state_.context, run, prompt_, events_,
-                              splitPrompt ? *splitPrompt : *this, archive_},
+        return job::PlanScan({.context = state_.context,
+                              .run = run,
+                              .prompt = prompt_,
+                              .events = events_,
+                              .splitPrompt = splitPrompt ? *splitPrompt : *this,
+                              .archive = archive_},
                              module->job, module->plan)
             .scanFiles(mode, progress);
     }
@@ -203,15 +207,26 @@ public:
     PlannerWindow planner{state, prompt, eventLog, [this] {
                               return &archive;
                           }};
-    job::JobModule module{{state.context, state.gate, prompt, pump, pageHost, driveCheck,
-                           fileDialogs, planner, *discReader}};
+    job::JobModule module{{.context = state.context,
+                           .gate = state.gate,
+                           .prompt = prompt,
+                           .pump = pump,
+                           .host = pageHost,
+                           .drives = driveCheck,
+                           .dialogs = fileDialogs,
+                           .adding = planner,
+                           .discs = *discReader}};
     int firstStepShown = 0;
     drives::BackupAction backup{actionServices(&module.job),
-                                {module, notice, launcher, recentBackups,
-                                 [this] { return &archive; },
-                                 [this] {
-                                     ++firstStepShown;
-                                 }},
+                                {.job = module,
+                                 .dialogs = notice,
+                                 .launcher = launcher,
+                                 .recentBackups = recentBackups,
+                                 .archive = [this] { return &archive; },
+                                 .showFirstWizardStep =
+                                     [this] {
+                                         ++firstStepShown;
+                                     }},
                                 actions};
 };
 

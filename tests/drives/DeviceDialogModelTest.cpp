@@ -84,8 +84,14 @@ protected:
     core::ScriptedEventPump pump;
     core::CountingBusyPointer busy;
     core::RecordingLauncher launcher;
-    DeviceDialogModel model{
-        {context, gate, recorderSets, recorders, prompt, pump, &busy, launcher}};
+    DeviceDialogModel model{{.context = context,
+                             .gate = gate,
+                             .recorderSets = recorderSets,
+                             .recorders = recorders,
+                             .prompt = prompt,
+                             .pump = pump,
+                             .busy = &busy,
+                             .launcher = launcher}};
     std::vector<DriveListId> focused;
     std::vector<bool> scansWhileBusy;
 };

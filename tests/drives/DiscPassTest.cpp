@@ -69,7 +69,13 @@ protected:
     }
 
     int run(const drives::DiscPassSettings& settings) {
-        return drives::DiscPass({state.shell, engine, eventLog, pump, grids, discRecords, clock},
+        return drives::DiscPass({.shell = state.shell,
+                                 .engine = engine,
+                                 .eventLog = eventLog,
+                                 .pump = pump,
+                                 .grids = grids,
+                                 .discRecords = discRecords,
+                                 .clock = clock},
                                 settings, step, actionRun)
             .run(state.recorders.inUse);
     }

@@ -142,7 +142,13 @@ protected:
     core::VerifyReports verifyReports{state.context, state.gate, grids.verifyReport(),
                                       grids.output(core::ActionPage::Backup)};
     core::ArchiveState archive{QString::fromStdString((dir / "archive.db").string())};
-    drives::DiscWalkServices services{engine, discs, view, eventLog, pump, verifyReports, &archive};
+    drives::DiscWalkServices services{.engine = engine,
+                                      .discs = discs,
+                                      .view = view,
+                                      .eventLog = eventLog,
+                                      .pump = pump,
+                                      .verifyReports = verifyReports,
+                                      .archive = &archive};
     job::DiscPlan plan;
     drives::WrittenPlan written;
 };

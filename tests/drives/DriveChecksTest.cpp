@@ -70,8 +70,8 @@ TEST_F(DiscCapacityLabel, FollowsTheTotalSizeAndLeavesPressedDiscsBare) {
         SCOPED_TRACE(c.code);
         e().totalBlocks = c.totalBlocks;
         engine.calls.clear();
-        EXPECT_EQ(drives::DiscCapacityLabel(engine, c.code, true), QString::fromLatin1(c.label));
-        EXPECT_EQ(drives::DiscCapacityLabel(engine, c.code, false),
+        EXPECT_EQ(drives::discCapacityLabel(engine, c.code, true), QString::fromLatin1(c.label));
+        EXPECT_EQ(drives::discCapacityLabel(engine, c.code, false),
                   QString::fromLatin1(c.label).trimmed());
         if (drives::isReadOnlyDisc(c.code)) {
             EXPECT_TRUE(engine.calls.empty()) << "no engine call for a pressed disc";
@@ -101,7 +101,7 @@ TEST_F(IsDiscBlank, AnEmptyFormattedDvdPlusRwIsBlankAsIsADiscWithoutSessions) {
         e().sessions = c.sessions;
         e().totalBlocks = c.total;
         e().freeBlocks = c.free;
-        EXPECT_EQ(drives::IsDiscBlank(engine, c.code), c.blank);
+        EXPECT_EQ(drives::isDiscBlank(engine, c.code), c.blank);
     }
 }
 
@@ -120,7 +120,7 @@ TEST_F(SelectedDiscHoldsNothing, WhenNoBlockIsUsed) {
     for (const Case& c : cases) {
         e().totalBlocks = c.total;
         e().freeBlocks = c.free;
-        EXPECT_EQ(drives::SelectedDiscHoldsNothing(engine), c.nothing) << c.total << " " << c.free;
+        EXPECT_EQ(drives::selectedDiscHoldsNothing(engine), c.nothing) << c.total << " " << c.free;
     }
 }
 
@@ -129,11 +129,11 @@ using IsDiscWritable = SelectedDrive;
 TEST_F(IsDiscWritable, PressedDiscsNeverAndOthersAsTheEngineSays) {
     e().writable = 1;
     for (int code : {media::kCdRom, media::kDvdRom, media::kDdcdRom})
-        EXPECT_FALSE(drives::IsDiscWritable(engine, code)) << code;
+        EXPECT_FALSE(drives::isDiscWritable(engine, code)) << code;
     EXPECT_TRUE(engine.calls.empty());
-    EXPECT_TRUE(drives::IsDiscWritable(engine, media::kCdR));
+    EXPECT_TRUE(drives::isDiscWritable(engine, media::kCdR));
     e().writable = 0;
-    EXPECT_FALSE(drives::IsDiscWritable(engine, media::kDvdPlusR));
+    EXPECT_FALSE(drives::isDiscWritable(engine, media::kDvdPlusR));
 }
 
 class ApplyDriveSpeed : public SelectedDrive {
@@ -196,7 +196,7 @@ TEST_F(ApplyDriveSpeed, SetsTheChosenShareOfTheMaximumAndTellsWhatTheDriveTook) 
             engine.calls.clear();
             const int passes = pump.passes();
             EXPECT_EQ(
-                drives::ApplyDriveSpeed(engine, pump, c.code, c.dvdIndex, c.cdIndex, forWriting),
+                drives::applyDriveSpeed(engine, pump, c.code, c.dvdIndex, c.cdIndex, forWriting),
                 QString::fromLatin1(c.text));
             const std::string ask = forWriting ? "GetWriteSpeed" : "GetReadSpeed";
             std::vector<std::string> expected{"SetDeviceSpeed 0 0", ask};

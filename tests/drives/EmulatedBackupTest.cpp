@@ -161,7 +161,7 @@ TEST_F(EmulatedBackup, AFileSplitOverThreeDiscsWrittenOutOfOrderReadsBackWhole) 
     pressBackup();
 
     const job::DiscPlan& plan = module.plan;
-    ASSERT_EQ(plan.DiscNR, 3);
+    ASSERT_EQ(plan.discCount, 3);
     ASSERT_EQ(plan.splitSources, 1);
     const QStringList rows = backupRows();
     ASSERT_EQ(rows.size(), 3) << events().join(u'\n').toStdString();

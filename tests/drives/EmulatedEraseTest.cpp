@@ -58,7 +58,7 @@ protected:
     bool blankAfterwards(char letter) {
         drive(letter)->closeTray();
         EXPECT_EQ(engine.selectDeviceByLetter(letter), 1);
-        return drives::IsDiscBlank(engine, engine.discIs());
+        return drives::isDiscBlank(engine, engine.discIs());
     }
 
     core::ScopedDisplayLocale locale;

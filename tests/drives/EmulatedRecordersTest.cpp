@@ -227,10 +227,10 @@ TEST_F(EmulatedRecorders, EveryKindOfDiscGetsItsNameLabelAndChecks) {
         const int code = engine->discIs();
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(drives::discTypeName(code), QString::fromLatin1(c.type));
-        EXPECT_EQ(drives::discTypeName(code) + drives::DiscCapacityLabel(*engine, code, true),
+        EXPECT_EQ(drives::discTypeName(code) + drives::discCapacityLabel(*engine, code, true),
                   QString::fromLatin1(c.type) + QString::fromLatin1(c.label));
-        EXPECT_EQ(drives::IsDiscBlank(*engine, code), c.blank);
-        EXPECT_EQ(drives::IsDiscWritable(*engine, code), c.writable);
+        EXPECT_EQ(drives::isDiscBlank(*engine, code), c.blank);
+        EXPECT_EQ(drives::isDiscWritable(*engine, code), c.writable);
     }
 }
 
@@ -259,7 +259,7 @@ TEST_F(EmulatedRecorders, TheDriveTakesTheSpeedOfTheChoice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.letter << c.dvdIndex << c.cdIndex << c.forWriting);
         ASSERT_EQ(engine->selectDeviceByLetter(c.letter), 1);
-        EXPECT_EQ(drives::ApplyDriveSpeed(*engine, pump, engine->discIs(), c.dvdIndex, c.cdIndex,
+        EXPECT_EQ(drives::applyDriveSpeed(*engine, pump, engine->discIs(), c.dvdIndex, c.cdIndex,
                                           c.forWriting),
                   QString::fromLatin1(c.text));
     }
@@ -280,7 +280,7 @@ TEST_F(EmulatedRecorders, TheSelectedBlankDiscHoldsNothingAndTheTrayIsUnlocked) 
     load();
     ASSERT_EQ(engine->selectDeviceByLetter('E'), 1);
     EXPECT_EQ(engine->getTotalBlocksOnDisc(), 2'298'496); // 4,596,992 KB
-    EXPECT_TRUE(drives::SelectedDiscHoldsNothing(*engine));
+    EXPECT_TRUE(drives::selectedDiscHoldsNothing(*engine));
 
     NoDialog dialog;
     drives::DeviceServices services(context, gate, recorderSets, *recorders, prompt, &busy, dialog);

@@ -171,8 +171,14 @@ protected:
     core::RunningAction running{actionRun};
     QStringList windowLog;
     core::RecordingMainView view{windowLog, state.shell};
-    drives::BurnProgress progress{
-        {state.context, state.shell, actionRun, engine, view, eventLog, pump, clock}};
+    drives::BurnProgress progress{{.context = state.context,
+                                   .shell = state.shell,
+                                   .run = actionRun,
+                                   .engine = engine,
+                                   .view = view,
+                                   .eventLog = eventLog,
+                                   .pump = pump,
+                                   .clock = clock}};
 };
 
 TEST_F(BurnTimer, ASuccessfulBurnCountsUpAndClosesTheSessionOnce) {
@@ -189,16 +195,16 @@ TEST_F(BurnTimer, ASuccessfulBurnCountsUpAndClosesTheSessionOnce) {
     EXPECT_EQ(engine.callsOf("Burn"),
               std::vector<std::string>{"Burn " + state.context.tempFolder().toStdString() +
                                        "VORK_ErrorLog20241223.txt"});
-    EXPECT_EQ(progress.EngineErrorLogPath,
+    EXPECT_EQ(progress.engineErrorLogPath,
               state.context.tempFolder() + "VORK_ErrorLog20241223.txt");
     EXPECT_EQ(actionRun.stepResult(), std::optional(core::StepEnd::Succeeded));
     EXPECT_EQ(actionRun.fileErrors(), 0) << "cleared before the burn";
-    EXPECT_EQ(progress.BurnPhase, 0);
+    EXPECT_EQ(progress.burnPhase, 0);
     EXPECT_FALSE(progress.timerEnabled());
 }
 
 TEST_F(BurnTimer, AFinalizedDiscThatWritesAtOnceSkipsTheSetUpLine) {
-    progress.FinalizeThisDisc = true;
+    progress.finalizeThisDisc = true;
     engine.blocksWritten = {500, 1200}; // more than the image: taken as 100 %
     state.shell.eventPage = ActionPage::Erase;
     ASSERT_TRUE(run(1000, 3 * kTick));
@@ -212,7 +218,7 @@ TEST_F(BurnTimer, ATickWithoutTheImageSizeReadsItAndShowsNothing) {
     engine.blocksWritten = {1000};
     ASSERT_TRUE(run(0, 2 * kTick + 1));
     EXPECT_EQ(engine.callsOf("GetImageSize").size(), 1u);
-    EXPECT_EQ(progress.ImageBlocks, 2000);
+    EXPECT_EQ(progress.preparedImageBlocks, 2000);
     EXPECT_EQ(view.captions[ActionPage::Backup], QStringList{"50%"});
 }
 
@@ -245,7 +251,7 @@ TEST_F(BurnTimer, ABurnThatDoesNotStartIsAFailureAtOnce) {
     EXPECT_FALSE(run(1000, 1));
     EXPECT_EQ(pump.passes(), 0);
     EXPECT_FALSE(actionRun.step().done);
-    EXPECT_FALSE(progress.EngineErrorLogPath.isEmpty()) << "the log was named beforehand";
+    EXPECT_FALSE(progress.engineErrorLogPath.isEmpty()) << "the log was named beforehand";
     EXPECT_TRUE(events().isEmpty());
 }
 
@@ -293,8 +299,14 @@ protected:
 
     core::ActionRun actionRun{eventLog};
     core::RunningAction running{actionRun};
-    drives::BurnProgress progress{{state.context, state.shell, actionRun, EmulatedEngine::engine,
-                                   view, eventLog, pump, clock}};
+    drives::BurnProgress progress{{.context = state.context,
+                                   .shell = state.shell,
+                                   .run = actionRun,
+                                   .engine = EmulatedEngine::engine,
+                                   .view = view,
+                                   .eventLog = eventLog,
+                                   .pump = pump,
+                                   .clock = clock}};
 };
 
 // The session's close waits for the drive in steps of seconds on the real clock, so the

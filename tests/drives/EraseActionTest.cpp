@@ -246,9 +246,15 @@ TEST_F(EraseTest, FailedDiscsNeverEndTheErase) {
 class DriveReadyTest : public EraseTest {
 protected:
     bool ensure(ActionPage page) {
-        return drives::ensureDriveReady({state.gate, state.recorders, drives, prompt, actions,
-                                         [this] { openDeviceSettingsDialog(); }, &job},
-                                        page);
+        return drives::ensureDriveReady(
+            {.gate = state.gate,
+             .recorders = state.recorders,
+             .drives = drives,
+             .prompt = prompt,
+             .actions = actions,
+             .openDeviceSettingsDialog = [this] { openDeviceSettingsDialog(); },
+             .job = &job},
+            page);
     }
 };
 

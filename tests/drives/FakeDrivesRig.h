@@ -83,41 +83,41 @@ public:
     }
 
     drives::LoadDiscServices loadDiscServices() {
-        return {state.context,
-                state.shell,
-                state.recorders,
-                recorders,
-                prompt,
-                eventLog,
-                pump,
-                &busy,
-                [this] {
+        return {.context = state.context,
+                .shell = state.shell,
+                .recorderSets = state.recorders,
+                .recorders = recorders,
+                .prompt = prompt,
+                .eventLog = eventLog,
+                .pump = pump,
+                .busy = &busy,
+                .openDeviceSettingsDialog = [this] {
                     openDeviceSettingsDialog();
                 }};
     }
 
     // backupJob: the backup page's job, the rig's own unless given.
     drives::ActionServices actionServices(const job::BackupJob* backupJob = nullptr) {
-        return {state.context,
-                state.gate,
-                state.shell,
-                state.recorders,
-                recorders.engine(),
-                *discs,
-                view,
-                eventLog,
-                pump,
-                prompt,
-                grids,
-                discRecords,
-                verifyReports,
-                sound,
-                clock,
-                drives,
-                discPrompt,
-                [this] { openDeviceSettingsDialog(); },
-                backupJob ? backupJob : &job,
-                nullptr};
+        return {.context = state.context,
+                .gate = state.gate,
+                .shell = state.shell,
+                .recorders = state.recorders,
+                .engine = recorders.engine(),
+                .discs = *discs,
+                .view = view,
+                .eventLog = eventLog,
+                .pump = pump,
+                .prompt = prompt,
+                .grids = grids,
+                .discRecords = discRecords,
+                .verifyReports = verifyReports,
+                .sound = sound,
+                .clock = clock,
+                .drives = drives,
+                .discPrompt = discPrompt,
+                .openDeviceSettingsDialog = [this] { openDeviceSettingsDialog(); },
+                .job = backupJob ? backupJob : &job,
+                .restore = nullptr};
     }
 
     // The main window's device command: the dialog with modalDialogOpen and taskInProgress.

@@ -291,7 +291,7 @@ TEST_F(Pipeline, TheCompletionComesAfterTheReaderHasEnded) {
 
 TEST_F(Pipeline, AnImageThatDoesNotMatchItsPlanFails) {
     auto source = std::make_unique<NumberedSource>(64, false);
-    source->completes_ = false;
+    source->completes = false;
     EXPECT_FALSE(pipeline_.start({std::move(source),
                                   std::make_unique<RecordingTarget>(),
                                   &onCompletion,

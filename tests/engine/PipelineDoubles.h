@@ -46,10 +46,10 @@ public:
     std::uint64_t produced() const override { return produced_; }
     bool fill(std::span<std::uint8_t> out) override;
     bool readsFiles() const override { return files_; }
-    bool complete() const override { return completes_ && produced_ == sectors_; }
+    bool complete() const override { return completes && produced_ == sectors_; }
     std::string failedPath() const override { return {}; }
 
-    bool completes_ = true;
+    bool completes = true;
     // The fill that reaches sector `stallAt` stops at `gate`; `leftGate` tells it went on.
     Gate* gate = nullptr;
     std::uint64_t stallAt = UINT64_MAX;

@@ -15,7 +15,7 @@ using job::PlanRow;
 
 std::vector<std::pair<std::string, int>> namesAndFlags(const job::DiscPlan& plan) {
     std::vector<std::pair<std::string, int>> out;
-    for (std::size_t i = plan.IndexOnDisc ? 1 : 0; i < plan.rows.size(); ++i)
+    for (std::size_t i = plan.indexOnDisc ? 1 : 0; i < plan.rows.size(); ++i)
         out.emplace_back(plan.rows[i].name, static_cast<int>(plan.rows[i].flag));
     return out;
 }
@@ -180,7 +180,7 @@ TEST(Collection, DifferentialTakesChangedFilesAndEveryFolder) {
     run.host.unchangedFiles = {"/home/u/Photos/a.jpg", "/home/u/Photos/sub/b.jpg"};
     ASSERT_EQ(run.run(), PlanOutcome::Complete);
     // The folders are collected; pruning then removes them as empty.
-    EXPECT_TRUE(run.plan.rows.size() == 1 && run.plan.IndexOnDisc);
+    EXPECT_TRUE(run.plan.rows.size() == 1 && run.plan.indexOnDisc);
     EXPECT_EQ(run.plan.totalBytes, 0);
     EXPECT_EQ(run.writer.writes[0], "1\tPhotos\\\t\t0\t1\t20090811141320\t\t\t\t\r\n"
                                     "2\tPhotos\\sub\\\t\t0\t1\t20090811141320\t\t\t\t\r\n");

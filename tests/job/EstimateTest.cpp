@@ -51,7 +51,7 @@ public:
             const PlannedResult result = results.front();
             results.pop_front();
             module.plan.totalBytes = result.total;
-            module.plan.DiscNR = result.discs;
+            module.plan.discCount = result.discs;
             module.plan.totalFileCount = 10;
             if (result.limit)
                 adding.planOutcome = result.stop ? PlanOutcome::DiscLimit : PlanOutcome::RowLimit;
@@ -207,7 +207,7 @@ TEST(EstimateSummary, CountsAndUnitsAsTheLineShowsThem) {
     for (const Case& c : cases) {
         DiscPlan plan;
         plan.totalBytes = c.total;
-        plan.DiscNR = c.discs;
+        plan.discCount = c.discs;
         plan.totalFileCount = c.files;
         plan.splitSources = c.split;
         EXPECT_EQ(formatEstimateSummary(c.type, plan), QString::fromUtf8(c.text));
@@ -250,9 +250,9 @@ DiscPlan fixturePlan(bool withIndex) {
     piece.splitNo = 2;
     plan.rows.push_back(piece);
     plan.rows.push_back(row("_Mendloft_Installer.exe", PlanRowType::File, 2, 10));
-    plan.DiscNR = 2;
-    plan.DiscPlanSizes[0] = 4'689'297'408 / 2;
-    plan.DiscPlanSizes[1] = 40'000'000; // 0.85 %
+    plan.discCount = 2;
+    plan.discSizes[0] = 4'689'297'408 / 2;
+    plan.discSizes[1] = 40'000'000; // 0.85 %
     plan.totalBytes = 6 * kGiB + 1'500 + 10;
     plan.totalFileCount = 4;
     plan.splitSources = withIndex ? 1 : 0;

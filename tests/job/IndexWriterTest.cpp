@@ -214,7 +214,7 @@ TEST(IndexRoundTrip, PlannedIndexReadsBackAsThePlan) {
         job::BackupPlanner(lister, writer, host.host).run(job, settings, job::ScanMode::Backup);
     ASSERT_EQ(result.outcome, job::PlanOutcome::Complete);
     const job::DiscPlan& plan = result.plan;
-    ASSERT_TRUE(plan.IndexOnDisc);
+    ASSERT_TRUE(plan.indexOnDisc);
     EXPECT_EQ(plan.rows[0].sourcePath, plan.names.indexTextPath);
     EXPECT_EQ(plan.rows[0].size,
               static_cast<std::int64_t>(std::filesystem::file_size(plan.names.indexTextPath)));
@@ -257,7 +257,7 @@ TEST(IndexRoundTrip, DifferentialPlanWithNothingChangedKeepsItsIndex) {
     ASSERT_EQ(result.outcome, job::PlanOutcome::Complete);
     const job::DiscPlan& plan = result.plan;
     EXPECT_TRUE(host.messages.empty());
-    ASSERT_TRUE(plan.IndexOnDisc);
+    ASSERT_TRUE(plan.indexOnDisc);
     ASSERT_EQ(plan.rows.size(), 1u);
     EXPECT_EQ(plan.rows[0].size,
               static_cast<std::int64_t>(std::filesystem::file_size(plan.names.indexTextPath)));

@@ -95,7 +95,15 @@ public:
     FakeDriveCheck drives{gate};
     ScriptedFileDialogs dialogs;
     RecordingItemAdding adding{gate};
-    JobServices services{context, gate, prompt, pump, host, drives, dialogs, adding, discs};
+    JobServices services{.context = context,
+                         .gate = gate,
+                         .prompt = prompt,
+                         .pump = pump,
+                         .host = host,
+                         .drives = drives,
+                         .dialogs = dialogs,
+                         .adding = adding,
+                         .discs = discs};
     BackupJob job;
     JobOptionsEditor editor{job, gate, drives};
     JobCommands commands{services, job, editor};

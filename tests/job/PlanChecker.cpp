@@ -37,13 +37,13 @@ private:
     std::string at(std::size_t i) const {
         return "row " + std::to_string(i) + " (" + rows_[i].name.str() + ")";
     }
-    std::size_t firstRow() const { return c_.plan.IndexOnDisc ? 1 : 0; }
+    std::size_t firstRow() const { return c_.plan.indexOnDisc ? 1 : 0; }
 
     void checkIndexRow() {
         const bool expected = c_.job.burnBackupIndex || c_.plan.splitSources > 0;
-        if (c_.plan.IndexOnDisc != expected)
-            fail("IndexOnDisc is not (BurnBackupIndex or a split file)");
-        if (c_.plan.IndexOnDisc &&
+        if (c_.plan.indexOnDisc != expected)
+            fail("indexOnDisc is not (BurnBackupIndex or a split file)");
+        if (c_.plan.indexOnDisc &&
             (rows_.empty() || rows_[0].name != c_.plan.names.indexName || rows_[0].disc != 1))
             fail("row 1 is not the index row on disc 1");
     }
@@ -51,25 +51,25 @@ private:
     void checkDiscs() {
         const job::DiscPlan& plan = c_.plan;
         const std::int64_t capacity = job::discCapacity(c_.job.discType);
-        if (plan.DiscNR < 1 || plan.DiscNR > job::kDiscLimit)
-            fail("DiscNR out of range");
+        if (plan.discCount < 1 || plan.discCount > job::kDiscLimit)
+            fail("discCount out of range");
         for (int d = 1; d <= job::kDiscLimit; ++d) {
-            const std::int64_t size = plan.DiscPlanSizes[static_cast<std::size_t>(d - 1)];
-            if (d <= plan.DiscNR && (size <= 0 || size > capacity))
+            const std::int64_t size = plan.discSizes[static_cast<std::size_t>(d - 1)];
+            if (d <= plan.discCount && (size <= 0 || size > capacity))
                 fail("disc " + std::to_string(d) + " planned beyond its capacity");
-            if (d > plan.DiscNR && size != 0)
-                fail("disc " + std::to_string(d) + " beyond DiscNR has a size");
+            if (d > plan.discCount && size != 0)
+                fail("disc " + std::to_string(d) + " beyond discCount has a size");
         }
         int disc = 1;
         std::int64_t used = c_.settings.discReserve;
-        if (!plan.IndexOnDisc) // the removed index row still counts on disc 1
+        if (!plan.indexOnDisc) // the removed index row still counts on disc 1
             used += plan.plannedIndexSize + job::kRowOverhead;
         int entries = 0;
         int directories = 1;
         for (std::size_t i = 0; i < rows_.size(); ++i) {
             const PlanRow& row = rows_[i];
-            if (row.disc < disc || row.disc > plan.DiscNR) {
-                fail(at(i) + ": disc number decreases or exceeds DiscNR");
+            if (row.disc < disc || row.disc > plan.discCount) {
+                fail(at(i) + ": disc number decreases or exceeds discCount");
                 return;
             }
             if (row.disc != disc) {
@@ -80,7 +80,7 @@ private:
                 directories = 1;
             }
             const std::int64_t bytes =
-                i == 0 && plan.IndexOnDisc ? plan.plannedIndexSize : row.plannedBytes();
+                i == 0 && plan.indexOnDisc ? plan.plannedIndexSize : row.plannedBytes();
             if (c_.pruned) {
                 if (row.discUsed < used + bytes + job::kRowOverhead)
                     fail(at(i) + ": disc size used does not grow");
@@ -97,15 +97,15 @@ private:
                 fail(at(i) + ": more folders than the engine holds");
         }
         closeDisc(disc, used, rows_.size());
-        if (disc != plan.DiscNR && !(c_.pruned && disc < plan.DiscNR))
+        if (disc != plan.discCount && !(c_.pruned && disc < plan.discCount))
             fail("the last row is not on the last disc");
     }
 
     void closeDisc(int disc, std::int64_t used, std::size_t nextRow) {
-        const std::int64_t planned = c_.plan.DiscPlanSizes[static_cast<std::size_t>(disc - 1)];
+        const std::int64_t planned = c_.plan.discSizes[static_cast<std::size_t>(disc - 1)];
         if (c_.pruned) {
             if (used > planned)
-                fail("disc " + std::to_string(disc) + " uses more than DiscPlanSizes");
+                fail("disc " + std::to_string(disc) + " uses more than discSizes");
             return;
         }
         if (planned == used)
@@ -118,8 +118,8 @@ private:
                                  rows_[next].type == PlanRowType::SplitSource &&
                                  rows_[next].disc == disc + 1;
         if (!(movedSource && planned == used + job::kRowOverhead))
-            fail("DiscPlanSizes of disc " + std::to_string(disc) + " is " +
-                 std::to_string(planned) + ", its rows add up to " + std::to_string(used));
+            fail("discSizes of disc " + std::to_string(disc) + " is " + std::to_string(planned) +
+                 ", its rows add up to " + std::to_string(used));
     }
 
     void checkFoldersFirst() {
@@ -303,7 +303,7 @@ private:
                             std::to_string(plan.totalBytes), "0",
                             job::timestamp::text(job::timestamp::compact(plan.backupTime)),
                             std::to_string(plan.splitSources), std::to_string(plan.pieces),
-                            std::to_string(plan.entries), std::to_string(plan.DiscNR)});
+                            std::to_string(plan.entries), std::to_string(plan.discCount)});
         const auto number = [](std::int64_t v) {
             return v == 0 ? std::string() : std::to_string(v);
         };

@@ -60,8 +60,8 @@ constexpr std::int64_t kExactFit = kCd - 16'777'216 - 1'000 - 4'096 - 4'096 - 4'
 TEST(PlanEdgeCases, FileThatFillsTheDiscExactlyFits) {
     PlanRun run = folderJob(0, {{"f", kExactFit}});
     ASSERT_EQ(run.run(), PlanOutcome::Complete);
-    EXPECT_EQ(run.plan.DiscNR, 1);
-    EXPECT_EQ(run.plan.DiscPlanSizes[0], kCd);
+    EXPECT_EQ(run.plan.discCount, 1);
+    EXPECT_EQ(run.plan.discSizes[0], kCd);
     EXPECT_TRUE(run.host.questions.empty());
 }
 
@@ -76,7 +76,7 @@ TEST(PlanEdgeCases, OneByteMoreMovesToTheNextDiscOrIsCut) {
         PlanRun run = folderJob(0, {{"f", kExactFit + 1}});
         run.job.splitAndSpan = c.splitAndSpan;
         ASSERT_EQ(run.run(), PlanOutcome::Complete);
-        EXPECT_EQ(run.plan.DiscNR, c.discs);
+        EXPECT_EQ(run.plan.discCount, c.discs);
         EXPECT_EQ(run.plan.pieces, c.pieces);
         if (c.pieces == 0) {
             // The file opens disc 2 behind its repeated folder, which takes the place of the
@@ -211,7 +211,7 @@ TEST(PlanEdgeCases, FileLargerThanAnyDiscIsCutWhereItStands) {
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0]->disc, 1);
     EXPECT_EQ(pieces[1]->disc, 2);
-    EXPECT_EQ(run.plan.DiscNR, 2);
+    EXPECT_EQ(run.plan.discCount, 2);
 }
 
 // A file that fits an empty disc but not one holding its repeated folders is cut there
@@ -225,7 +225,7 @@ TEST(PlanEdgeCases, FileBehindItsRepeatedFoldersIsCut) {
                                 {deep, 0},
                                 {deep + "f", 703'401'984 - 8'192}});
     ASSERT_EQ(run.run(), PlanOutcome::Complete);
-    EXPECT_EQ(run.plan.DiscNR, 3);
+    EXPECT_EQ(run.plan.discCount, 3);
     EXPECT_EQ(run.plan.splitSources, 1);
 }
 
@@ -237,7 +237,7 @@ TEST(PlanEdgeCases, TheHundredAndFirstDiscStopsThePlan) {
         PlanRun run = folderJob(0, files);
         EXPECT_EQ(run.run(mode), PlanOutcome::DiscLimit);
         EXPECT_TRUE(run.plan.rows.empty()) << "no half-filled plan is left";
-        EXPECT_EQ(run.plan.DiscNR, 0);
+        EXPECT_EQ(run.plan.discCount, 0);
         const std::string text = "Backup required disc has exceeded maximum 100 discs limitation.";
         ASSERT_EQ(run.host.messages.size(), 1u);
         EXPECT_EQ(run.host.messages[0].text, text);
@@ -485,9 +485,9 @@ TEST(PlanEdgeCases, DiscsEmptiedByPruningAreLeftOut) {
         SCOPED_TRACE("an empty folder that opened the last disc");
         PlanRun run = folderJob(0, {{"f", kExactFit}, {"z\\", 0}});
         ASSERT_EQ(run.run(), PlanOutcome::Complete);
-        EXPECT_EQ(run.plan.DiscNR, 1);
-        EXPECT_EQ(run.plan.DiscPlanSizes[0], kCd);
-        EXPECT_EQ(run.plan.DiscPlanSizes[1], 0);
+        EXPECT_EQ(run.plan.discCount, 1);
+        EXPECT_EQ(run.plan.discSizes[0], kCd);
+        EXPECT_EQ(run.plan.discSizes[1], 0);
         for (const PlanRow& row : run.plan.rows)
             EXPECT_EQ(row.disc, 1) << row.name;
         const std::string& index = run.writer.writes.back();
@@ -510,7 +510,7 @@ TEST(PlanEdgeCases, DiscsEmptiedByPruningAreLeftOut) {
         run.job.splitFileSizeMiB = 5;
         run.job.splitDiscSpaceMiB = 1;
         ASSERT_EQ(run.run(), PlanOutcome::Complete);
-        EXPECT_EQ(run.plan.DiscNR, 3);
+        EXPECT_EQ(run.plan.discCount, 3);
         const PlanRow* source = named(run.plan, "D\\s\\");
         ASSERT_NE(source, nullptr);
         EXPECT_EQ(source->disc, 2);
@@ -520,8 +520,8 @@ TEST(PlanEdgeCases, DiscsEmptiedByPruningAreLeftOut) {
         ASSERT_EQ(pieces.size(), 2u);
         EXPECT_EQ(pieces[0]->disc, 2);
         EXPECT_EQ(pieces[1]->disc, 3);
-        EXPECT_EQ(run.plan.DiscPlanSizes[0], kCd);
-        EXPECT_EQ(run.plan.DiscPlanSizes[3], 0);
+        EXPECT_EQ(run.plan.discSizes[0], kCd);
+        EXPECT_EQ(run.plan.discSizes[3], 0);
         for (int d = 1; d <= 3; ++d)
             EXPECT_FALSE(run.plan.discRows(d).empty()) << d;
         const std::string& index = run.writer.writes.back();
@@ -544,7 +544,7 @@ TEST(PlanEdgeCases, IndexDecision) {
         PlanRun run = folderJob(1, {{"f", c.size}});
         run.job.burnBackupIndex = c.ticked;
         ASSERT_EQ(run.run(), PlanOutcome::Complete);
-        EXPECT_EQ(run.plan.IndexOnDisc, c.index);
+        EXPECT_EQ(run.plan.indexOnDisc, c.index);
         EXPECT_EQ(run.plan.rows[0].name == run.plan.names.indexName, c.index);
         EXPECT_EQ(run.writer.writes.size(), c.index ? 2u : 1u);
     }
@@ -596,7 +596,7 @@ TEST(PlanEdgeCases, DiscClosesAtTheEngineEntryLimit) {
     PlanRun run = folderJob(2, std::move(files));
     run.job.burnBackupIndex = false;
     ASSERT_EQ(run.run(), PlanOutcome::Complete);
-    EXPECT_EQ(run.plan.DiscNR, 2);
+    EXPECT_EQ(run.plan.discCount, 2);
     // The removed index row counted on disc 1 too.
     EXPECT_EQ(run.plan.discRows(1).size(), 200'000u - 1u);
 }
@@ -608,7 +608,7 @@ TEST(PlanEdgeCases, DiscClosesAtTheEngineFolderLimit) {
     PlanRun run = folderJob(2, std::move(folders));
     run.settings.excludeEmptyFolder = false;
     ASSERT_EQ(run.run(), PlanOutcome::Complete);
-    EXPECT_EQ(run.plan.DiscNR, 2);
+    EXPECT_EQ(run.plan.discCount, 2);
     const auto disc1 = run.plan.discRows(1);
     const auto folderRows = std::count_if(disc1.begin(), disc1.end(),
                                           [](const PlanRow& r) { return r.isFolderLike(); });

@@ -64,7 +64,7 @@ protected:
     // The planned source files, without the index row.
     static std::set<std::string> fileNames(const DiscPlan& plan) {
         std::set<std::string> names;
-        for (std::size_t i = plan.IndexOnDisc ? 1 : 0; i < plan.rows.size(); ++i)
+        for (std::size_t i = plan.indexOnDisc ? 1 : 0; i < plan.rows.size(); ++i)
             if (const PlanRow& row = plan.rows[i]; row.type == PlanRowType::File)
                 names.insert(row.name);
         return names;
@@ -87,8 +87,8 @@ TEST_F(PlanFromJobTest, TheJobsOptionsShapeThePlan) {
     const DiscPlan plan = run(store);
 
     EXPECT_EQ(outcome, PlanOutcome::Complete);
-    EXPECT_EQ(plan.DiscNR, 1);
-    EXPECT_TRUE(plan.IndexOnDisc);
+    EXPECT_EQ(plan.discCount, 1);
+    EXPECT_TRUE(plan.indexOnDisc);
     EXPECT_EQ(fileNames(plan), (std::set<std::string>{"Photos\\a.jpg", "Photos\\sub\\c.jpg"}));
     EXPECT_EQ(plan.totalBytes, 5070);
     // The index lands in the private work folder, named after the job.

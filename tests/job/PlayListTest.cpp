@@ -108,9 +108,9 @@ TEST_F(PlayListTest, OnlyARegularFileOfBoundedSizeIsRead) {
     };
     for (const auto& [list, text] : cases) {
         SCOPED_TRACE(list.toStdString());
-        const testsupport::BoundedRun run =
-            testsupport::runBounded([&] { return static_cast<int>(loadListFile(list).problem); },
-                                    std::size_t(256) << 20, std::chrono::seconds(20));
+        const testsupport::BoundedRun run = testsupport::runBounded(
+            [&list = list] { return static_cast<int>(loadListFile(list).problem); },
+            std::size_t(256) << 20, std::chrono::seconds(20));
         EXPECT_FALSE(run.overMemory);
         EXPECT_FALSE(run.overTime);
         ASSERT_TRUE(run.finished);

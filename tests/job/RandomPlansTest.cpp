@@ -193,7 +193,7 @@ TEST(RandomPlans, EveryPlanKeepsItsPromises) {
             ++complete;
             ASSERT_FALSE(run.host.stop);
             const std::string* finalText =
-                run.plan.IndexOnDisc ? &run.writer.writes.back() : nullptr;
+                run.plan.indexOnDisc ? &run.writer.writes.back() : nullptr;
             const CheckedPlan checked{run.plan,       run.job,       run.settings,
                                       random.sources, random.pruned, finalText};
             const std::vector<std::string> failures = checkPlan(checked);

@@ -52,7 +52,7 @@ TEST(StopPoints, EveryYieldEndsTheRun) {
                 EXPECT_FALSE(row.name.empty());
         } else {
             EXPECT_TRUE(run.plan.rows.empty());
-            EXPECT_EQ(run.plan.DiscNR, 0);
+            EXPECT_EQ(run.plan.discCount, 0);
         }
         EXPECT_LE(run.host.yields, n + 2); // the listing and its item let events through once more
     }

@@ -59,16 +59,16 @@ TEST(WorkedExamples, CdFileCutAtTheDiscBoundary) {
          {2, "Data\\b.bin\\", 0, 5, 0, 0, 0, 2, 16'785'408},
          {2, "Data\\b.bin\\b.bin", 96'615'680, 4, 2, 403'384'321, 500'000'000, 2, 113'405'184},
          {2, "Data\\c.txt", 1'000, 2, 0, 0, 0, 2, 113'410'280}});
-    EXPECT_EQ(run.plan.DiscPlanSizes[0], 720'183'250);
-    EXPECT_EQ(run.plan.DiscPlanSizes[1], 113'410'280);
-    EXPECT_EQ(run.plan.DiscPlanSizes[2], 0);
-    EXPECT_EQ(run.plan.DiscNR, 2);
+    EXPECT_EQ(run.plan.discSizes[0], 720'183'250);
+    EXPECT_EQ(run.plan.discSizes[1], 113'410'280);
+    EXPECT_EQ(run.plan.discSizes[2], 0);
+    EXPECT_EQ(run.plan.discCount, 2);
     EXPECT_EQ(run.plan.totalFileCount, 3);
     EXPECT_EQ(run.plan.splitSources, 1);
     EXPECT_EQ(run.plan.pieces, 2);
     EXPECT_EQ(run.plan.entries, 6);
     EXPECT_EQ(run.plan.totalBytes, 800'001'000);
-    EXPECT_TRUE(run.plan.IndexOnDisc);
+    EXPECT_TRUE(run.plan.indexOnDisc);
     EXPECT_EQ(run.plan.plannedIndexSize, 1'234);
 
     // The final index: header with the final disc count, no repeated folders, CR LF.
@@ -143,14 +143,14 @@ TEST(WorkedExamples, JolietDvdWithoutSplitAndSpan) {
                 {2, movie, 1'073'741'824, 4, 2, 1'073'741'825, 2'147'483'648, 2, 2'164'277'248},
                 {2, movie, 852'516'352, 4, 3, 2'147'483'649, 3'000'000'000, 2, 3'016'797'696}});
     // The split source that followed its first piece leaves its 4,096 bytes on disc 1.
-    EXPECT_EQ(run.plan.DiscPlanSizes[0], 4'616'812'984);
-    EXPECT_EQ(run.plan.DiscPlanSizes[1], 3'016'797'696);
+    EXPECT_EQ(run.plan.discSizes[0], 4'616'812'984);
+    EXPECT_EQ(run.plan.discSizes[1], 3'016'797'696);
     EXPECT_EQ(run.plan.totalFileCount, 3);
     EXPECT_EQ(run.plan.splitSources, 2);
     EXPECT_EQ(run.plan.pieces, 6);
     EXPECT_EQ(run.plan.entries, 10);
     // The index stays although unticked: files were split.
-    EXPECT_TRUE(run.plan.IndexOnDisc);
+    EXPECT_TRUE(run.plan.indexOnDisc);
 
     const CheckedPlan checked{run.plan,
                               run.job,
@@ -189,8 +189,8 @@ TEST(WorkedExamples, JolietDvdWithSplitAndSpan) {
          {2, movie, 1'001'267'200, 4, 2, 72'474'625, 1'073'741'824, 2, 1'018'056'704},
          {2, movie, 1'073'741'824, 4, 3, 1'073'741'825, 2'147'483'648, 2, 2'091'802'624},
          {2, movie, 852'516'352, 4, 4, 2'147'483'649, 3'000'000'000, 2, 2'944'323'072}});
-    EXPECT_EQ(run.plan.DiscPlanSizes[0], 4'689'291'704);
-    EXPECT_EQ(run.plan.DiscPlanSizes[1], 2'944'323'072);
+    EXPECT_EQ(run.plan.discSizes[0], 4'689'291'704);
+    EXPECT_EQ(run.plan.discSizes[1], 2'944'323'072);
     EXPECT_EQ(run.plan.pieces, 7);
     EXPECT_EQ(run.plan.entries, 11);
 }
@@ -227,11 +227,11 @@ TEST(WorkedExamples, SingleFolderPostOrderListingWithPruning) {
     // The promoted rows carry the dates of the folders they stand for.
     EXPECT_EQ(run.plan.rows[2].modified, 20091130080003u);
     EXPECT_EQ(run.plan.rows[3].modified, 20091130080004u);
-    EXPECT_EQ(run.plan.DiscPlanSizes[0], 416'804'792);
-    EXPECT_EQ(run.plan.DiscPlanSizes[1], 366'798'600);
+    EXPECT_EQ(run.plan.discSizes[0], 416'804'792);
+    EXPECT_EQ(run.plan.discSizes[1], 366'798'600);
     EXPECT_EQ(run.plan.totalFileCount, 3);
     EXPECT_EQ(run.plan.entries, 7);
-    EXPECT_FALSE(run.plan.IndexOnDisc);
+    EXPECT_FALSE(run.plan.indexOnDisc);
     EXPECT_EQ(run.writer.writes.size(), 1u); // no final index without one
 }
 

@@ -213,12 +213,12 @@ TEST_F(KitTest, TheRestoreTreeHasTheRestorePagesContextMenu) {
             .file(QStringLiteral("Photos\\b.jpg"), 2048)
             .fill(page.indexTable());
         page.buildRestoreTree();
-        ASSERT_EQ(page.tree().totals.SelectedBytes, 0);
+        ASSERT_EQ(page.tree().totals.selectedBytes, 0);
         const QStringList items = rightClickTree(tree, QStringLiteral("Select All"));
         EXPECT_TRUE(items.contains(QStringLiteral("Select All")));
         EXPECT_TRUE(items.contains(QStringLiteral("Find...")));
         EXPECT_TRUE(items.contains(QStringLiteral("[Default Options...]")));
-        EXPECT_EQ(page.tree().totals.SelectedBytes, 3072);
+        EXPECT_EQ(page.tree().totals.selectedBytes, 3072);
         run.window().close();
     });
     EXPECT_EQ(vorkan2test::runEventLoop(), 0);

@@ -60,8 +60,14 @@ protected:
     drives::DeviceDialogModel& openDeviceDialog() {
         rig.recorder('E');
         model = std::make_unique<drives::DeviceDialogModel>(
-            drives::DeviceDialogServices{rig.state.context, rig.state.gate, rig.state.recorders,
-                                         rig.recorders, rig.prompt, rig.pump, &rig.busy, launcher});
+            drives::DeviceDialogServices{.context = rig.state.context,
+                                         .gate = rig.state.gate,
+                                         .recorderSets = rig.state.recorders,
+                                         .recorders = rig.recorders,
+                                         .prompt = rig.prompt,
+                                         .pump = rig.pump,
+                                         .busy = &rig.busy,
+                                         .launcher = launcher});
         model->loadSettingsIntoForm();
         model->windowActivated();
         return *model;
@@ -164,9 +170,16 @@ TEST_P(VariantsTest, TheKitsRestoreSummaryNamesTheDeviceOnlyWhenThereIsNone) {
     rig.view.page = core::MainPage::Restore;
     const auto firstLines = [this] {
         rig.eventLog = core::RecordingEventLog(&rig.state.shell);
-        drives::showActionSummary({rig.state.context, rig.state.shell, rig.state.recorders,
-                                   rig.view, rig.grids, rig.verifyReports, rig.eventLog, rig.pump,
-                                   nullptr, nullptr},
+        drives::showActionSummary({.context = rig.state.context,
+                                   .shell = rig.state.shell,
+                                   .recorders = rig.state.recorders,
+                                   .view = rig.view,
+                                   .grids = rig.grids,
+                                   .verifyReports = rig.verifyReports,
+                                   .eventLog = rig.eventLog,
+                                   .pump = rig.pump,
+                                   .job = nullptr,
+                                   .restore = nullptr},
                                   core::ActionPage::Restore);
         return rig.events().mid(0, 2);
     };

@@ -165,7 +165,7 @@ TEST_F(CraftedDisc, AFileNamedLikeATemporaryFileIsNeverRemoved) {
         makeDisc({{c.partPath, partBytes}, {c.aPath, aBytes}}, lines.text());
         restore::RestoreOptions options = page.options();
         options.onlyRestoreFile = c.onlyFiles;
-        options.RestoreMode = c.mode;
+        options.restoreMode = c.mode;
         page.setOptions(options);
         fs::create_directories(targetFolder());
         if (c.partInTarget)

@@ -182,19 +182,19 @@ TEST_F(EmulatedIndexSearch, ADiscBurntThroughTheEngineIsReadBack) {
     // The burner's emulated drives, read as a program reads its own.
     core::DiscfsAccess burnt(discfs::DriveLetterMap::build(
         {temp.path() / "no-sys", temp.path() / "no-dev"}, rig.dir().path() / "emu"));
-    restore::IndexReading burntReading{{state.context,
-                                        state.gate,
-                                        state.recorders,
-                                        prompt,
-                                        pump,
-                                        nullptr,
-                                        drives,
-                                        burnt,
-                                        {},
-                                        discPrompt,
-                                        chooser,
-                                        page,
-                                        eventLog}};
+    restore::IndexReading burntReading{{.context = state.context,
+                                        .gate = state.gate,
+                                        .recorders = state.recorders,
+                                        .prompt = prompt,
+                                        .pump = pump,
+                                        .busy = nullptr,
+                                        .drives = drives,
+                                        .discs = burnt,
+                                        .openDeviceSettingsDialog = {},
+                                        .discPrompt = discPrompt,
+                                        .chooser = chooser,
+                                        .page = page,
+                                        .eventLog = eventLog}};
     state.recorders.inUse = {u'E'};
     prompt.answerNext(core::MessageAnswer::Yes);
     burntReading.readIndexFromDiscs();
@@ -226,9 +226,20 @@ protected:
     QStringList log;
     FakeIndexPage page{log, state.gate};
     ScriptedIndexChooser chooser{log, state.gate};
-    restore::IndexReading reading{{state.context, state.gate, state.recorders, prompt, pump, &busy,
-                                   drives, *discReader, [this] { openDeviceSettingsDialog(); },
-                                   discPrompt, chooser, page, eventLog}};
+    restore::IndexReading reading{
+        {.context = state.context,
+         .gate = state.gate,
+         .recorders = state.recorders,
+         .prompt = prompt,
+         .pump = pump,
+         .busy = &busy,
+         .drives = drives,
+         .discs = *discReader,
+         .openDeviceSettingsDialog = [this] { openDeviceSettingsDialog(); },
+         .discPrompt = discPrompt,
+         .chooser = chooser,
+         .page = page,
+         .eventLog = eventLog}};
 };
 
 TEST_F(EmulatedLoadDisc, TheDiscLoadedAtTheFirstDiscPromptIsRead) {

@@ -59,7 +59,7 @@ struct EmulatedRestorePage : PageFixture {
 
     void setMode(restore::ReplaceMode mode) {
         restore::RestoreOptions options = page.options();
-        options.RestoreMode = mode;
+        options.restoreMode = mode;
         page.setOptions(options);
     }
 

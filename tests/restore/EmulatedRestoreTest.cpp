@@ -41,7 +41,7 @@ TEST_F(EmulatedRestore, EveryByteAndFolderComesBack) {
     EXPECT_EQ(bigTime.toString("yyyyMMddHHmmss").toULongLong(), set.bigStamp);
     EXPECT_EQ(QFileInfo(QString::fromStdString(target("a.txt"))).lastModified(), bigTime);
     EXPECT_FALSE(state.gate.actionBusy || state.gate.taskInProgress || state.shell.driveInUse);
-    EXPECT_TRUE(page.restoreAction().runState().ActionPrepared);
+    EXPECT_TRUE(page.restoreAction().runState().actionPrepared);
 
     // Back to the first step: the piece rows go.
     const int withPieces = page.tree().rowCount();
@@ -112,7 +112,7 @@ TEST_F(EmulatedRestore, ReplaceModes) {
         std::filesystem::last_write_time(target("a.txt"), old);
     }
     restore::RestoreOptions options = page.options();
-    options.RestoreMode = restore::ReplaceMode::ReplaceIfOlder;
+    options.restoreMode = restore::ReplaceMode::ReplaceIfOlder;
     page.setOptions(options);
     grids.output(core::ActionPage::Restore).clear();
     page.startRestore();
@@ -121,7 +121,7 @@ TEST_F(EmulatedRestore, ReplaceModes) {
     EXPECT_EQ(treeBelow(targetFolder()), expected);
     EXPECT_EQ(outputNotes().back(), "Backup #4 Success. 1 file restored. 1 file skipped.");
 
-    options.RestoreMode = restore::ReplaceMode::Ask;
+    options.restoreMode = restore::ReplaceMode::Ask;
     page.setOptions(options);
     using A = restore::ReplaceAnswer;
     replacePrompt.answers = {A::Skip, A::ReplaceAll, A::Replace, A::Replace, A::Replace};

@@ -39,14 +39,14 @@ protected:
 
 TEST_F(Find, CaseIsIgnoredUnlessAsked) {
     EXPECT_TRUE(page.findText(QStringLiteral("beach"), 0));
-    EXPECT_EQ(page.findState().FindRow, 3);
-    EXPECT_EQ(page.findState().FindString, "beach");
+    EXPECT_EQ(page.findState().findRow, 3);
+    EXPECT_EQ(page.findState().findString, "beach");
     EXPECT_TRUE(page.findText(QStringLiteral("beach"), 1));
-    EXPECT_EQ(page.findState().FindRow, 4);
-    EXPECT_EQ(page.findState().FindMatchCase, 1);
+    EXPECT_EQ(page.findState().findRow, 4);
+    EXPECT_EQ(page.findState().findMatchCase, 1);
     EXPECT_FALSE(page.findText(QStringLiteral("BEACH2"), 1));
-    EXPECT_EQ(page.findState().FindString, "");
-    EXPECT_EQ(page.findState().FindRow, 0);
+    EXPECT_EQ(page.findState().findString, "");
+    EXPECT_EQ(page.findState().findRow, 0);
     EXPECT_EQ(revealed(), (std::vector<int>{3, 4}));
 }
 
@@ -85,44 +85,44 @@ TEST_F(Find, OnlyTheNameIsSearched) {
     EXPECT_FALSE(page.findText(QStringLiteral("Trip\\"), 0));
     EXPECT_FALSE(page.findText(QStringLiteral("Photos\\"), 0));
     EXPECT_TRUE(page.findText(QString(), 0)); // an empty text matches the first row
-    EXPECT_EQ(page.findState().FindRow, 1);
+    EXPECT_EQ(page.findState().findRow, 1);
 }
 
 TEST_F(Find, FindNextGoesOnThenSaysSoOnceAndStartsAgain) {
     ASSERT_TRUE(page.findText(QStringLiteral("beach"), 0));
     page.findNextInRestoreTree();
     page.findNextInRestoreTree();
-    EXPECT_EQ(page.findState().FindRow, 6);
+    EXPECT_EQ(page.findState().findRow, 6);
     EXPECT_TRUE(prompt.requests().empty());
     page.findNextInRestoreTree();
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].text, "No more matching item found.");
     EXPECT_EQ(prompt.requests()[0].title, "Find Next");
     EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Exclamation);
-    EXPECT_EQ(page.findState().FindRow, 0);
-    EXPECT_EQ(page.findState().FindString, "beach"); // Find Next stays enabled
+    EXPECT_EQ(page.findState().findRow, 0);
+    EXPECT_EQ(page.findState().findString, "beach"); // Find Next stays enabled
     EXPECT_TRUE(page.buttons().findNext);
     page.findNextInRestoreTree();
-    EXPECT_EQ(page.findState().FindRow, 3);
+    EXPECT_EQ(page.findState().findRow, 3);
     EXPECT_EQ(revealed(), (std::vector<int>{3, 4, 6, 3}));
 }
 
 TEST_F(Find, TheDialogsSearchStartsAtTheTop) {
     ASSERT_TRUE(page.findText(QStringLiteral("beach"), 0));
     page.findNextInRestoreTree();
-    ASSERT_EQ(page.findState().FindRow, 4);
+    ASSERT_EQ(page.findState().findRow, 4);
     EXPECT_TRUE(page.findText(QStringLiteral("beach"), 0));
-    EXPECT_EQ(page.findState().FindRow, 3);
+    EXPECT_EQ(page.findState().findRow, 3);
 }
 
 TEST_F(Find, FindNextBeyondTheLastRowStartsAtTheTop) {
     ASSERT_TRUE(page.findText(QStringLiteral("beach"), 0));
     page.findNextInRestoreTree();
     page.findNextInRestoreTree();
-    ASSERT_EQ(page.findState().FindRow, 6);
+    ASSERT_EQ(page.findState().findRow, 6);
     page.tree().removeRows(5, 2); // the tree now has fewer rows than the last match's number
     page.findNextInRestoreTree();
-    EXPECT_EQ(page.findState().FindRow, 3);
+    EXPECT_EQ(page.findState().findRow, 3);
     EXPECT_TRUE(prompt.requests().empty());
 }
 
@@ -149,8 +149,8 @@ TEST_F(Find, TheDialog) {
     EXPECT_EQ(prompt.requests()[0].text, "No matching item found in backup index.");
     EXPECT_EQ(prompt.requests()[0].title, "Find Name");
     EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
-    EXPECT_EQ(page.findState().FindString, "beach2");
-    EXPECT_EQ(page.findState().FindRow, 4);
+    EXPECT_EQ(page.findState().findString, "beach2");
+    EXPECT_EQ(page.findState().findRow, 4);
     EXPECT_EQ(focus.count(), 1);
 
     // After a miss the next dialog opens empty.

@@ -144,7 +144,7 @@ private:
 // write "device settings" to the log. The discs are the fake ones unless a disc reader is given.
 struct IndexReadingRig {
     explicit IndexReadingRig(core::DiscAccess* discReader = nullptr)
-        : discReader_(discReader ? *discReader : discs) {}
+        : discsInUse(discReader ? *discReader : discs) {}
 
     // The texts of the messages shown, each after its title and ": ".
     QStringList messages() const {
@@ -164,11 +164,21 @@ struct IndexReadingRig {
     ScriptedIndexChooser chooser{log, state.gate};
     core::RecordingEventLog eventLog;
     core::FakeDiscAccess discs;
-    core::DiscAccess& discReader_;
-    restore::IndexReading reading{{state.context, state.gate, state.recorders, prompt, pump,
-                                   nullptr, drives, discReader_,
-                                   [this] { log << QStringLiteral("device settings"); }, discPrompt,
-                                   chooser, page, eventLog}};
+    core::DiscAccess& discsInUse;
+    restore::IndexReading reading{
+        {.context = state.context,
+         .gate = state.gate,
+         .recorders = state.recorders,
+         .prompt = prompt,
+         .pump = pump,
+         .busy = nullptr,
+         .drives = drives,
+         .discs = discsInUse,
+         .openDeviceSettingsDialog = [this] { log << QStringLiteral("device settings"); },
+         .discPrompt = discPrompt,
+         .chooser = chooser,
+         .page = page,
+         .eventLog = eventLog}};
 };
 
 } // namespace restoretest

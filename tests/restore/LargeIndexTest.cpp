@@ -67,8 +67,8 @@ TEST(LargeIndex, AMillionEntriesBuildTheirTree) {
     f.page.buildRestoreTree();
     const restore::RestoreTree& tree = f.page.tree();
     ASSERT_EQ(tree.rowCount(), kFolders * (kFilesPerFolder + 1));
-    EXPECT_EQ(tree.TreeRowCount, tree.rowCount());
-    EXPECT_EQ(tree.MaxOutlineLevel, 2);
+    EXPECT_EQ(tree.treeRowCount, tree.rowCount());
+    EXPECT_EQ(tree.maxOutlineLevel, 2);
     EXPECT_EQ(f.page.indexTable().rows(), 0);
     const int lastFolder = tree.rowCount() - kFilesPerFolder;
     EXPECT_EQ(tree.row(lastFolder).name(), "d999");
@@ -81,7 +81,7 @@ TEST(LargeIndex, AMillionEntriesBuildTheirTree) {
     EXPECT_EQ(tree.totals.checkedRowCount, tree.rowCount());
     EXPECT_EQ(tree.totals.selectedFileCount, kFolders * kFilesPerFolder);
     const std::int64_t perFolder = std::int64_t{kFilesPerFolder} * (kFilesPerFolder + 1) / 2;
-    EXPECT_EQ(tree.totals.SelectedBytes, perFolder * kFolders);
+    EXPECT_EQ(tree.totals.selectedBytes, perFolder * kFolders);
     f.page.checkBoxClicked(lastFolder, restore::RestoreCheckState::Unchecked);
     EXPECT_EQ(tree.totals.selectedFileCount, (kFolders - 1) * kFilesPerFolder);
     EXPECT_EQ(tree.row(lastFolder + 1).check, restore::RestoreCheckState::Unchecked);

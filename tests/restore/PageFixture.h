@@ -85,8 +85,8 @@ struct PageFixture {
     explicit PageFixture(drives::Engine* runEngine = nullptr,
                          core::Program program = core::Program::Main,
                          core::DiscAccess* discReader = nullptr)
-        : state(program), runEngine_(runEngine ? runEngine : &engine),
-          discReader_(discReader ? discReader : &discs) {
+        : state(program), engineInUse(runEngine ? runEngine : &engine),
+          discsInUse(discReader ? discReader : &discs) {
         core::setContextPath(state.context, &core::ProgramPaths::settingsFile,
                              QString::fromStdString((dir / "VORKAN2.dat").string()));
         core::setContextPath(state.context, &core::ProgramPaths::appTitle,
@@ -133,49 +133,51 @@ struct PageFixture {
     bool withoutOpenat2 = false;          // the restore runs as on a kernel without openat2
     std::function<void()> onDeviceDialog; // the device settings dialog, as the user leaves it
     core::FakeDiscAccess discs;
-    drives::Engine* runEngine_;
-    core::DiscAccess* discReader_;
+    drives::Engine* engineInUse;
+    core::DiscAccess* discsInUse;
     restore::RestorePageModel page{
-        {state.context,
-         state.gate,
-         state.shell,
-         state.recorders,
-         actions,
-         prompt,
-         pump,
-         nullptr,
-         folders,
-         jobName,
-         findDialog,
-         drives,
-         [this] {
-             if (onDeviceDialog)
-                 onDeviceDialog();
-         },
-         discPrompt,
-         indexChooser,
-         *discReader_,
-         {*runEngine_,
-          view,
-          eventLog,
-          grids,
-          discRecords,
-          sound,
-          clock,
-          replacePrompt,
-          [this](int step) { wizardSteps.push_back(step); },
-          {.write =
-               [this](int fd, const char* data, std::size_t size) {
-                   return write ? write(fd, data, size) : ::write(fd, data, size);
-               },
-           .openBeneath =
-               [this](int folder, const char* path, int flags) {
-                   if (withoutOpenat2) {
-                       errno = ENOSYS;
-                       return -1;
-                   }
-                   return restore::systemOpenBeneath(folder, path, flags);
-               }}}}};
+        {.context = state.context,
+         .gate = state.gate,
+         .shell = state.shell,
+         .recorders = state.recorders,
+         .actions = actions,
+         .prompt = prompt,
+         .pump = pump,
+         .busy = nullptr,
+         .folders = folders,
+         .jobName = jobName,
+         .findDialog = findDialog,
+         .drives = drives,
+         .openDeviceSettingsDialog =
+             [this] {
+                 if (onDeviceDialog)
+                     onDeviceDialog();
+             },
+         .discPrompt = discPrompt,
+         .indexChooser = indexChooser,
+         .discs = *discsInUse,
+         .run = {.engine = *engineInUse,
+                 .view = view,
+                 .eventLog = eventLog,
+                 .grids = grids,
+                 .discRecords = discRecords,
+                 .sound = sound,
+                 .clock = clock,
+                 .replacePrompt = replacePrompt,
+                 .setWizardStep = [this](int step) { wizardSteps.push_back(step); },
+                 .fileCalls = {.write =
+                                   [this](int fd, const char* data, std::size_t size) {
+                                       return write ? write(fd, data, size)
+                                                    : ::write(fd, data, size);
+                                   },
+                               .openBeneath =
+                                   [this](int folder, const char* path, int flags) {
+                                       if (withoutOpenat2) {
+                                           errno = ENOSYS;
+                                           return -1;
+                                       }
+                                       return restore::systemOpenBeneath(folder, path, flags);
+                                   }}}}};
 };
 
 } // namespace restoretest

@@ -46,7 +46,7 @@ TEST_F(RestorePage, TheBuildShowsTheIndexAroundTheTree) {
     EXPECT_TRUE(busyWhileBuilding);
     EXPECT_FALSE(state.gate.actionBusy);
     EXPECT_EQ(page.tree().rowCount(), 4);
-    EXPECT_EQ(page.tree().TreeRowCount, 4);
+    EXPECT_EQ(page.tree().treeRowCount, 4);
     EXPECT_EQ(page.indexTable().rows(), 0); // the loaded text is dropped
     EXPECT_EQ(jobName.jobName(), "Photos");
     EXPECT_EQ(page.title(), "Backup index of \"Photos\"");
@@ -56,7 +56,7 @@ TEST_F(RestorePage, TheBuildShowsTheIndexAroundTheTree) {
     EXPECT_EQ(page.infoLine(2), "Restore selected:  0 files, 0 KB.");
     EXPECT_TRUE(page.infoIconsShown());
 
-    page.IndexIsDifferential = true;
+    page.indexIsDifferential = true;
     load(nested());
     EXPECT_EQ(page.infoLine(1), "Differential backup:  2 discs, 3 files, 3 KB.");
 }
@@ -104,11 +104,11 @@ TEST_F(RestorePage, TheResetClearsTreeTextsTotalsAndSearch) {
     EXPECT_FALSE(page.tree().hasRows());
     EXPECT_EQ(page.tree().totals.checkedRowCount, 0);
     EXPECT_EQ(page.tree().totals.selectedFileCount, 0);
-    EXPECT_EQ(page.tree().totals.SelectedBytes, 0);
-    EXPECT_EQ(page.tree().TreeRowCount, 0);
-    EXPECT_EQ(page.tree().MaxOutlineLevel, -1);
-    EXPECT_EQ(page.findState().FindString, "");
-    EXPECT_EQ(page.findState().FindRow, 0);
+    EXPECT_EQ(page.tree().totals.selectedBytes, 0);
+    EXPECT_EQ(page.tree().treeRowCount, 0);
+    EXPECT_EQ(page.tree().maxOutlineLevel, -1);
+    EXPECT_EQ(page.findState().findString, "");
+    EXPECT_EQ(page.findState().findRow, 0);
     EXPECT_EQ(jobName.jobName(), "");
 }
 
@@ -165,7 +165,7 @@ TEST_F(RestorePage, TheMenuReadsTheIndexFromTheDrives) {
     EXPECT_EQ(page.tree().totals.checkedRowCount, 4);
     EXPECT_EQ(core::textOf(page.indexReading().lastIndex()),
               QStringLiteral("E:\\VORKAN{Photos(2007-03-15-14-05-D)}.bdx"));
-    EXPECT_TRUE(page.IndexIsDifferential);
+    EXPECT_TRUE(page.indexIsDifferential);
     EXPECT_TRUE(page.infoLine(1).startsWith(QStringLiteral("Differential backup:")));
     ASSERT_FALSE(prompt.requests().empty());
     EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Select All ?"));
@@ -211,7 +211,7 @@ TEST_F(RestorePage, TheSelectionSummary) {
 
 TEST_F(RestorePage, TheOptionsStartAsTheRestoreKitDefinesThemAndTakeTheDefaults) {
     EXPECT_EQ(page.options(), restore::RestoreOptions{});
-    EXPECT_EQ(page.options().RestoreMode, restore::ReplaceMode::Ask);
+    EXPECT_EQ(page.options().restoreMode, restore::ReplaceMode::Ask);
     EXPECT_TRUE(page.options().skipSystem);
     EXPECT_TRUE(page.options().skipOpen);
     EXPECT_FALSE(page.options().onlyRestoreFile);

@@ -40,29 +40,29 @@ TEST(RestoreRules, ReplaceDecision) {
     };
     constexpr std::uint64_t kBackup = 20070315140509;
     constexpr std::uint64_t kNewer = 20080101000000;
-    constexpr auto No = ReplaceAnswer::Skip;
+    constexpr auto no = ReplaceAnswer::Skip;
     using M = ReplaceMode;
     const Case cases[] = {
         // No target: restored in every mode, nothing asked.
-        {M::SkipExisting, false, true, true, true, true, kNewer, No, true, false, false,
+        {M::SkipExisting, false, true, true, true, true, kNewer, no, true, false, false,
          M::SkipExisting},
-        {M::Ask, false, false, false, true, true, 0, No, true, false, false, M::Ask},
+        {M::Ask, false, false, false, true, true, 0, no, true, false, false, M::Ask},
         // Mode 0 tests no skip rule.
-        {M::ReplaceAll, true, true, true, true, true, kNewer, No, true, false, false,
+        {M::ReplaceAll, true, true, true, true, true, kNewer, no, true, false, false,
          M::ReplaceAll},
-        {M::SkipExisting, true, false, false, false, false, 0, No, false, false, false,
+        {M::SkipExisting, true, false, false, false, false, 0, no, false, false, false,
          M::SkipExisting},
         // Modes 1 and 2: in use, then system, each only with its option ticked.
-        {M::ReplaceIfOlder, true, true, false, true, true, 0, No, false, false, false,
+        {M::ReplaceIfOlder, true, true, false, true, true, 0, no, false, false, false,
          M::ReplaceIfOlder},
-        {M::ReplaceIfOlder, true, true, false, false, true, 0, No, true, false, false,
+        {M::ReplaceIfOlder, true, true, false, false, true, 0, no, true, false, false,
          M::ReplaceIfOlder},
-        {M::Ask, true, false, true, true, true, 0, No, false, false, false, M::Ask},
-        {M::Ask, true, false, true, true, false, 0, No, false, true, false, M::Ask},
+        {M::Ask, true, false, true, true, true, 0, no, false, false, false, M::Ask},
+        {M::Ask, true, false, true, true, false, 0, no, false, true, false, M::Ask},
         // Mode 2: an equal date is replaced, a newer target kept.
-        {M::ReplaceIfOlder, true, false, false, true, true, kBackup, No, true, false, false,
+        {M::ReplaceIfOlder, true, false, false, true, true, kBackup, no, true, false, false,
          M::ReplaceIfOlder},
-        {M::ReplaceIfOlder, true, false, false, true, true, kNewer, No, false, false, false,
+        {M::ReplaceIfOlder, true, false, false, true, true, kNewer, no, false, false, false,
          M::ReplaceIfOlder},
         // Mode 1: the four answers.
         {M::Ask, true, false, false, true, true, kNewer, ReplaceAnswer::Replace, true, true, false,
@@ -160,16 +160,16 @@ TEST(RestoreRules, ProgressOfAbsurdSizes) {
     progress.expectBytes(kLargest - 5);
     progress.expectBytes(kLargest);
     EXPECT_EQ(progress.totalBytes, kLargest);
-    progress.BytesFinished = kLargest / 2;
+    progress.bytesFinished = kLargest / 2;
     progress.showRestoreProgress(1'000);
     EXPECT_EQ(rig.bar(), 50);
-    progress.BytesFinished = kLargest - 10;
+    progress.bytesFinished = kLargest - 10;
     progress.showRestoreProgress(1'000'000);
     EXPECT_EQ(rig.bar(), 100);
 
     ProgressRig behind;
     behind.progress.totalBytes = 10;
-    behind.progress.BytesFinished = kLargest;
+    behind.progress.bytesFinished = kLargest;
     behind.progress.showRestoreProgress(0);
     EXPECT_EQ(behind.progress.totalBytes, kLargest) << "the total grows past what is finished";
     EXPECT_EQ(behind.bar(), 100);
@@ -243,7 +243,7 @@ TEST_F(RestoreRun, TheNeededDiscsAndThePieceRows) {
         page.selectAllRestoreItems();
         page.showRestoreStep(core::kReadyStep);
         page.restoreAction().neededRestoreDiscs(core::ActionRun(eventLog));
-        EXPECT_EQ(page.restoreAction().runState().RestoreDisc, c.discs);
+        EXPECT_EQ(page.restoreAction().runState().restoreDisc, c.discs);
     }
     // The split file's four piece rows, directly below it, ticked.
     const restore::RestoreTree& tree = page.tree();
@@ -272,7 +272,7 @@ TEST_F(RestoreRun, TheNeededDiscsAndThePieceRows) {
     page.setOptions(options);
     page.showRestoreStep(core::kReadyStep);
     page.restoreAction().neededRestoreDiscs(core::ActionRun(eventLog));
-    EXPECT_EQ(page.restoreAction().runState().RestoreDisc, std::vector<int>{3});
+    EXPECT_EQ(page.restoreAction().runState().restoreDisc, std::vector<int>{3});
 }
 
 // The piece rows of every ticked split file go in, and out again, in one pass over the tree:
@@ -359,7 +359,7 @@ TEST_F(RestoreRun, TheNotesOfADisc) {
         load(IndexLines().file("a.txt", 3, 1).file("b.txt", 3, 1).file("c.txt", 3, 1));
         page.selectAllRestoreItems();
         restore::RestoreOptions options = page.options();
-        options.RestoreMode = c.mode;
+        options.restoreMode = c.mode;
         page.setOptions(options);
         std::vector<std::pair<QString, QByteArray>> files{
             {"a.txt", "aaa"}, {"b.txt", "bbb"}, {"c.txt", "ccc"}};

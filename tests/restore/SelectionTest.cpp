@@ -22,8 +22,8 @@ using State = RestoreCheckState;
 void rebuild(RestoreTree& tree, const IndexLines& lines) {
     restore::BuiltTree built = restore::buildTreeRows(lines.table(), QString());
     tree.clear();
-    tree.TreeRowCount = static_cast<int>(built.rows.size());
-    tree.MaxOutlineLevel = built.maxOutlineLevel;
+    tree.treeRowCount = static_cast<int>(built.rows.size());
+    tree.maxOutlineLevel = built.maxOutlineLevel;
     tree.setRows(std::move(built.rows));
 }
 
@@ -41,16 +41,16 @@ void rebuild(RestoreTree& tree, const IndexLines& lines) {
         ++recount.checkedRowCount;
         if (row.hasSize()) {
             ++recount.selectedFileCount;
-            recount.SelectedBytes += row.size;
+            recount.selectedBytes += row.size;
         }
     }
     if (recount.checkedRowCount != tree.totals.checkedRowCount ||
         recount.selectedFileCount != tree.totals.selectedFileCount ||
-        recount.SelectedBytes != tree.totals.SelectedBytes)
+        recount.selectedBytes != tree.totals.selectedBytes)
         return ::testing::AssertionFailure()
                << "totals " << tree.totals.checkedRowCount << "/" << tree.totals.selectedFileCount
-               << "/" << tree.totals.SelectedBytes << ", recount " << recount.checkedRowCount << "/"
-               << recount.selectedFileCount << "/" << recount.SelectedBytes;
+               << "/" << tree.totals.selectedBytes << ", recount " << recount.checkedRowCount << "/"
+               << recount.selectedFileCount << "/" << recount.selectedBytes;
     for (int f = 1; f <= tree.rowCount(); ++f) {
         if (!tree.row(f).isFolder())
             continue;
@@ -166,9 +166,9 @@ std::vector<State> states(const RestoreTree& tree) {
     return all;
 }
 
-constexpr State C = State::Checked;
-constexpr State U = State::Unchecked;
-constexpr State P = State::Partly;
+constexpr State kC = State::Checked;
+constexpr State kU = State::Unchecked;
+constexpr State kP = State::Partly;
 
 TEST(Selection, ThePartsCases) {
     struct Click {
@@ -187,54 +187,57 @@ TEST(Selection, ThePartsCases) {
         Totals totals;
     };
     const std::vector<Case> cases{
-        {"a file makes its folders partly", {{4, C}}, {P, U, P, C, U, U, U, U, U, U}, {1, 1, 10}},
+        {"a file makes its folders partly",
+         {{4, kC}},
+         {kP, kU, kP, kC, kU, kU, kU, kU, kU, kU},
+         {1, 1, 10}},
         {"the last file of a folder checks it and its parent",
-         {{2, C}, {4, C}, {5, C}, {6, C}, {7, C}},
-         {C, C, C, C, C, C, C, U, U, U},
+         {{2, kC}, {4, kC}, {5, kC}, {6, kC}, {7, kC}},
+         {kC, kC, kC, kC, kC, kC, kC, kU, kU, kU},
          {7, 5, 5330}},
         {"unchecking it again makes both partly",
-         {{2, C}, {4, C}, {5, C}, {6, C}, {7, C}, {5, U}},
-         {P, C, P, C, U, C, C, U, U, U},
+         {{2, kC}, {4, kC}, {5, kC}, {6, kC}, {7, kC}, {5, kU}},
+         {kP, kC, kP, kC, kU, kC, kC, kU, kU, kU},
          {4, 4, 5310}},
         {"the only checked row unchecked leaves nothing checked",
-         {{4, C}, {4, U}},
-         {U, U, U, U, U, U, U, U, U, U},
+         {{4, kC}, {4, kU}},
+         {kU, kU, kU, kU, kU, kU, kU, kU, kU, kU},
          {0, 0, 0}},
         {"a folder holding a partly folder checks every row below it",
-         {{4, C}, {1, C}},
-         {C, C, C, C, C, C, C, U, U, U},
+         {{4, kC}, {1, kC}},
+         {kC, kC, kC, kC, kC, kC, kC, kU, kU, kU},
          {7, 5, 5330}},
         {"unchecking that folder unchecks them all",
-         {{4, C}, {2, C}, {1, U}},
-         {U, U, U, U, U, U, U, U, U, U},
+         {{4, kC}, {2, kC}, {1, kU}},
+         {kU, kU, kU, kU, kU, kU, kU, kU, kU, kU},
          {0, 0, 0}},
         {"a partly folder offered three-state checked is checked",
-         {{4, C}, {1, State::GreyChecked}},
-         {C, C, C, C, C, C, C, U, U, U},
+         {{4, kC}, {1, State::GreyChecked}},
+         {kC, kC, kC, kC, kC, kC, kC, kU, kU, kU},
          {7, 5, 5330}},
         {"a partly folder offered three-state unchecked is unchecked",
-         {{4, C}, {2, C}, {1, State::GreyUnchecked}},
-         {U, U, U, U, U, U, U, U, U, U},
+         {{4, kC}, {2, kC}, {1, State::GreyUnchecked}},
+         {kU, kU, kU, kU, kU, kU, kU, kU, kU, kU},
          {0, 0, 0}},
         {"a partly folder offered grey is unchecked, and so are the folders above",
-         {{4, C}, {3, State::Partly}},
-         {U, U, U, U, U, U, U, U, U, U},
+         {{4, kC}, {3, State::Partly}},
+         {kU, kU, kU, kU, kU, kU, kU, kU, kU, kU},
          {0, 0, 0}},
         {"a top-level folder changes no other folder",
-         {{8, C}},
-         {U, U, U, U, U, U, U, C, C, U},
+         {{8, kC}},
+         {kU, kU, kU, kU, kU, kU, kU, kC, kC, kU},
          {2, 1, 1}},
         {"a top-level file changes no folder",
-         {{10, C}},
-         {U, U, U, U, U, U, U, U, U, C},
+         {{10, kC}},
+         {kU, kU, kU, kU, kU, kU, kU, kU, kU, kC},
          {1, 1, 7}},
         {"a split file counts its size once",
-         {{7, C}},
-         {P, U, U, U, U, U, C, U, U, U},
+         {{7, kC}},
+         {kP, kU, kU, kU, kU, kU, kC, kU, kU, kU},
          {1, 1, 5000}},
         {"a click offering the state the row has is no click",
-         {{4, C}, {4, C}},
-         {P, U, P, C, U, U, U, U, U, U},
+         {{4, kC}, {4, kC}},
+         {kP, kU, kP, kC, kU, kU, kU, kU, kU, kU},
          {1, 1, 10}},
     };
     for (const Case& c : cases) {
@@ -245,7 +248,7 @@ TEST(Selection, ThePartsCases) {
         EXPECT_EQ(states(tree), c.states) << c.what;
         EXPECT_EQ(tree.totals.checkedRowCount, c.totals.checkedRows) << c.what;
         EXPECT_EQ(tree.totals.selectedFileCount, c.totals.files) << c.what;
-        EXPECT_EQ(tree.totals.SelectedBytes, c.totals.bytes) << c.what;
+        EXPECT_EQ(tree.totals.selectedBytes, c.totals.bytes) << c.what;
         EXPECT_TRUE(consistent(tree)) << c.what;
     }
 }
@@ -253,18 +256,18 @@ TEST(Selection, ThePartsCases) {
 TEST(Selection, SelectAllAndInvert) {
     RestoreTree tree;
     rebuild(tree, sample());
-    restore::checkBoxClicked(tree, 4, C); // Photos and Sub partly
+    restore::checkBoxClicked(tree, 4, kC); // Photos and Sub partly
     restore::invertRestoreSelection(tree);
-    EXPECT_EQ(states(tree), (std::vector<State>{P, C, P, U, C, C, C, C, C, C}));
+    EXPECT_EQ(states(tree), (std::vector<State>{kP, kC, kP, kU, kC, kC, kC, kC, kC, kC}));
     EXPECT_TRUE(consistent(tree));
     restore::selectAllRestoreItems(tree);
-    EXPECT_EQ(states(tree), std::vector<State>(10, C));
+    EXPECT_EQ(states(tree), std::vector<State>(10, kC));
     EXPECT_EQ(tree.totals.checkedRowCount, 10);
     EXPECT_EQ(tree.totals.selectedFileCount, 7);
     restore::invertRestoreSelection(tree);
-    EXPECT_EQ(states(tree), std::vector<State>(10, U));
+    EXPECT_EQ(states(tree), std::vector<State>(10, kU));
     EXPECT_EQ(tree.totals.checkedRowCount, 0);
-    EXPECT_EQ(tree.totals.SelectedBytes, 0);
+    EXPECT_EQ(tree.totals.selectedBytes, 0);
 
     RestoreTree empty;
     restore::selectAllRestoreItems(empty);
@@ -275,13 +278,13 @@ TEST(Selection, SelectAllAndInvert) {
 TEST(Selection, TheChangedRowsCoverTheRowsBelowAndTheFoldersAbove) {
     RestoreTree tree;
     rebuild(tree, sample());
-    const restore::ChangedRows folder = restore::checkBoxClicked(tree, 3, C);
+    const restore::ChangedRows folder = restore::checkBoxClicked(tree, 3, kC);
     EXPECT_EQ(folder.first, 1);
     EXPECT_EQ(folder.last, 5);
-    const restore::ChangedRows top = restore::checkBoxClicked(tree, 10, C);
+    const restore::ChangedRows top = restore::checkBoxClicked(tree, 10, kC);
     EXPECT_EQ(top.first, 10);
     EXPECT_EQ(top.last, 10);
-    EXPECT_EQ(restore::checkBoxClicked(tree, 10, C).last, 0);
+    EXPECT_EQ(restore::checkBoxClicked(tree, 10, kC).last, 0);
 }
 
 } // namespace

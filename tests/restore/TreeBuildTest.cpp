@@ -55,8 +55,8 @@ restore::BuiltTree builtBothWays(const IndexLines& lines) {
 
 void build(RestoreTree& tree, const IndexLines& lines) {
     restore::BuiltTree built = builtBothWays(lines);
-    tree.TreeRowCount = static_cast<int>(built.rows.size());
-    tree.MaxOutlineLevel = built.maxOutlineLevel;
+    tree.treeRowCount = static_cast<int>(built.rows.size());
+    tree.maxOutlineLevel = built.maxOutlineLevel;
     tree.setRows(std::move(built.rows));
 }
 
@@ -99,8 +99,8 @@ TEST(TreeBuild, EveryRowWithItsColumns) {
         {"v.iso", "3", "3", "7", "", "3", "3", "3"},
     };
     ASSERT_EQ(tree.rowCount(), static_cast<int>(expected.size()));
-    EXPECT_EQ(tree.TreeRowCount, 10);
-    EXPECT_EQ(tree.MaxOutlineLevel, 2);
+    EXPECT_EQ(tree.treeRowCount, 10);
+    EXPECT_EQ(tree.maxOutlineLevel, 2);
     for (int r = 1; r <= tree.rowCount(); ++r)
         EXPECT_EQ(shown(tree, r), expected[static_cast<std::size_t>(r - 1)]) << "row " << r;
 
@@ -467,7 +467,7 @@ TEST(TreeBuild, NamesOfAnyBytesAreTheirTextAsWritten) {
         const restore::RestoreTreeRow& row = built.rows[i];
         EXPECT_EQ(row.pathOnDisc(), path) << names[i].toHex().toStdString();
         EXPECT_EQ(row.name(), after.isEmpty() ? inner : after) << names[i].toHex().toStdString();
-        EXPECT_EQ(row.level, core::DiscPath.pathDepth(path)) << names[i].toHex().toStdString();
+        EXPECT_EQ(row.level, core::kDiscPath.pathDepth(path)) << names[i].toHex().toStdString();
     }
 }
 

@@ -281,7 +281,7 @@ TEST_F(CrashTest, AProgramKilledBetweenDiscsLeavesWholeRecordsAndANewBackupStart
 
     const job::DiscPlan& plan = run.program->jobModule().plan;
     EXPECT_GT(plan.backupTime, killedBackupTime);
-    EXPECT_EQ(plan.DiscNR, 2);
+    EXPECT_EQ(plan.discCount, 2);
     EXPECT_EQ(user.prompts,
               (QStringList{QStringLiteral("Please load empty backup disc (CD 700MB) into drive, "
                                           "then press [OK] button to burn backup data to disc."),

@@ -74,8 +74,8 @@ BurntSet RoadBackup::backUp(const JobSpec& spec, const fs::path& discFolder) {
     else
         takeOutWrittenDiscs(set, discFolder);
 
-    set.discs = d.module.plan.DiscNR;
-    if (!d.module.plan.rows.empty() && d.module.plan.IndexOnDisc)
+    set.discs = d.module.plan.discCount;
+    if (!d.module.plan.rows.empty() && d.module.plan.indexOnDisc)
         set.indexName = QString::fromStdString(d.module.plan.rows[0].name);
     const core::OutputGrid& output = d.grids.output(core::ActionPage::Backup);
     for (int row = 1; row <= output.dataRows(); ++row) {

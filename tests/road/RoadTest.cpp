@@ -54,7 +54,7 @@ struct RoadJob {
     std::string folder() const { return spec.name.toStdString(); }
 };
 
-std::string Lines(const QStringList& lines) {
+std::string linesText(const QStringList& lines) {
     return lines.join(u'\n').toStdString();
 }
 
@@ -105,8 +105,8 @@ protected:
     static void expectBackedUp(const RoadJob& job) {
         SCOPED_TRACE(job.folder());
         const BurntSet& set = job.set;
-        EXPECT_EQ(int(set.images.size() + set.shelved.size()), set.discs) << Lines(set.events);
-        ASSERT_EQ(set.rows.size(), set.discs) << Lines(set.events);
+        EXPECT_EQ(int(set.images.size() + set.shelved.size()), set.discs) << linesText(set.events);
+        ASSERT_EQ(set.rows.size(), set.discs) << linesText(set.events);
         for (int disc = 1; disc <= set.discs; ++disc)
             EXPECT_TRUE(set.rows[disc - 1].contains(QStringLiteral("|Backup #%1|").arg(disc)))
                 << set.rows[disc - 1].toStdString();
@@ -143,7 +143,7 @@ protected:
     }
 
     void expectRestored(const RoadJob& job, const RestoreOutcome& outcome, const fs::path& target) {
-        EXPECT_EQ(outcome.notes.size(), job.set.discs) << Lines(outcome.notes);
+        EXPECT_EQ(outcome.notes.size(), job.set.discs) << linesText(outcome.notes);
         for (const QString& note : outcome.notes)
             EXPECT_TRUE(note.contains(QStringLiteral(" Success."))) << note.toStdString();
         EXPECT_EQ(outcome.errors, QStringList{});
@@ -151,7 +151,7 @@ protected:
                   QStringList{QStringLiteral("Do you want to restore all backup items?")});
         ASSERT_FALSE(outcome.lastEvents.isEmpty());
         EXPECT_EQ(outcome.lastEvents.last(), QStringLiteral("Restore action finished."))
-            << Lines(outcome.lastEvents);
+            << linesText(outcome.lastEvents);
         const auto restored = restoretest::treeBelow(target.string());
         EXPECT_TRUE(restored == job.expected.tree) << differences(job.expected.tree, restored);
         folders.doneWith(target);
@@ -212,7 +212,7 @@ TEST_F(Road, AGeneratedTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
     const QString piece = QStringLiteral("Road movie.bin/Road movie.bin.00%1");
     for (int disc = 1; disc <= 3; ++disc)
         EXPECT_TRUE(cd.verifyRows.contains(piece.arg(disc).section(u'/', 1) + "|PASS"))
-            << Lines(cd.verifyRows);
+            << linesText(cd.verifyRows);
     // The discs are read by an independent reader, which scripts/setup installs.
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("isoinfo")).isEmpty())
         << "isoinfo (genisoimage) is not installed";
@@ -220,7 +220,7 @@ TEST_F(Road, AGeneratedTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
     for (int disc = 1; disc <= 3; ++disc) {
         const QString image = QString::fromStdString(cd.images.at(disc));
         const QStringList listing = testsupport::isoJolietPaths(image);
-        EXPECT_TRUE(listing.contains(piece.arg(disc))) << Lines(listing);
+        EXPECT_TRUE(listing.contains(piece.arg(disc))) << linesText(listing);
         EXPECT_EQ(testsupport::isoVolumeId(image), QStringLiteral("BACKUP #%1").arg(disc));
     }
     // The name with a backslash was asked about (answered OK) in both DVD jobs.
@@ -252,8 +252,8 @@ TEST_F(Road, AGeneratedTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
                 name.startsWith(QStringLiteral("report"), Qt::CaseInsensitive))
                 caseNames.insert(name.toLower());
         }
-        EXPECT_EQ(shortened, 1) << Lines(listing);
-        EXPECT_EQ(caseNames.size(), 3) << Lines(listing);
+        EXPECT_EQ(shortened, 1) << linesText(listing);
+        EXPECT_EQ(caseNames.size(), 3) << linesText(listing);
     }
 
     restoreAll(jobs);
@@ -299,7 +299,7 @@ TEST_F(Road, WithoutARecorderEveryDiscIsKeptOnTheShelfAndRestoredFromIt) {
     // Each written disc went onto the shelf once, under its label; the blank left in F went.
     const QString listed = runEmulatorTool({QStringLiteral("discs")});
     EXPECT_EQ(listed.count(u'\n'), 3) << listed.toStdString();
-    ASSERT_EQ(job.set.shelved.size(), 3) << Lines(job.set.shelved);
+    ASSERT_EQ(job.set.shelved.size(), 3) << linesText(job.set.shelved);
     for (int disc = 1; disc <= 3; ++disc) {
         const QString name = shelvedBackupDisc(disc);
         EXPECT_TRUE(job.set.shelved.contains(name)) << name.toStdString();
@@ -353,8 +353,8 @@ TEST_F(Road, AGivenTreeIsBackedUpVerifiedAndRestoredByBothPrograms) {
         if (tree.entries > 1'000'000 || tree.bytes > 100 * kDvdBytes)
             GTEST_SKIP() << "The planner refuses a tree beyond 100 discs or 1,000,000 entries ("
                          << tree.entries << " entries, " << tree.bytes << " bytes):\n"
-                         << Lines(jobs[0].set.events);
-        FAIL() << "nothing was backed up:\n" << Lines(jobs[0].set.events);
+                         << linesText(jobs[0].set.events);
+        FAIL() << "nothing was backed up:\n" << linesText(jobs[0].set.events);
     }
     expectBackedUp(jobs[0]);
     if (HasFailure())

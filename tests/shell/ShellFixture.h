@@ -32,9 +32,25 @@ protected:
           dialogs(log, state.gate), trayIcon(log),
           verifyReports(state.context, state.gate, grids.verifyReport(),
                         grids.output(core::ActionPage::Backup)),
-          shell(ShellServices{state.context, state.gate, state.shell, state.recorders, view, pump,
-                              nullptr, eventLog, prompt, launcher, job, restore, actions, drives,
-                              dialogs, trayIcon, verifyReports, schedule, sound}) {
+          shell(ShellServices{.context = state.context,
+                              .gate = state.gate,
+                              .shell = state.shell,
+                              .recorders = state.recorders,
+                              .view = view,
+                              .pump = pump,
+                              .busy = nullptr,
+                              .eventLog = eventLog,
+                              .prompt = prompt,
+                              .launcher = launcher,
+                              .job = job,
+                              .restore = restore,
+                              .actions = actions,
+                              .drives = drives,
+                              .dialogs = dialogs,
+                              .trayIcon = trayIcon,
+                              .verifyReports = verifyReports,
+                              .scheduleList = schedule,
+                              .sound = sound}) {
         const QString folder = QString::fromStdString(dir.path().string());
         core::setContextPath(state.context, &core::ProgramPaths::appTitle,
                              QStringLiteral("Hoardwell to DVD 2.0"));

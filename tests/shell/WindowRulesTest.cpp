@@ -14,9 +14,7 @@ namespace shell {
 namespace {
 
 TEST(CloseRules, TheFirstRuleThatAppliesDecides) {
-    constexpr auto Refuse = CloseVerdict::Refuse;
-    constexpr auto Hide = CloseVerdict::Hide;
-    constexpr auto Unload = CloseVerdict::Unload;
+    using enum CloseVerdict;
     struct Case {
         const char* what;
         CloseContext context;

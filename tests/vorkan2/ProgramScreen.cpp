@@ -9,7 +9,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool screenChosen = [] {
+[[maybe_unused]] const bool kScreenChosen = [] {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("SUITE_REAL_DISPLAY_MISSING", "1");

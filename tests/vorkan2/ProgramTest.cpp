@@ -287,7 +287,7 @@ TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
     EXPECT_EQ(core::textOf(page.indexReading().lastIndex()),
               QStringLiteral("E:\\_VORKAN{Holiday(2007-03-15-14-05-F)}.bdx"));
     EXPECT_EQ(page.tree().rowCount(), 3);
-    EXPECT_EQ(page.tree().totals.SelectedBytes, 3145728);
+    EXPECT_EQ(page.tree().totals.selectedBytes, 3145728);
     EXPECT_EQ(page.title(), QStringLiteral("Backup index of \"Holiday\""));
 
     // OK at the first disc prompt of Load Disc and of the second restore below.
@@ -295,7 +295,7 @@ TEST_F(ProgramTest, ReadIndexLoadsTheIndexOfTheDiscInTheDrive) {
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::LoadDisc);
     EXPECT_EQ(user.prompts, QStringList{kFirstDiscPrompt});
     EXPECT_EQ(page.tree().rowCount(), 3) << "built again";
-    EXPECT_EQ(page.tree().totals.SelectedBytes, 0) << "nothing selected this time";
+    EXPECT_EQ(page.tree().totals.selectedBytes, 0) << "nothing selected this time";
     EXPECT_EQ(answers.texts, QStringList(2, QStringLiteral("Do you want to restore all backup "
                                                            "items?")));
 
@@ -361,7 +361,7 @@ TEST_F(ProgramTest, TheRestorePageShowsAnIndexAndAsksForItsDisc) {
     EXPECT_EQ(panel->treeView()->model()->rowCount(), 1);
     EXPECT_FALSE(run.shell().commands.restoreMenuOpening().count(RestoreMenuItem::Find));
     run.shell().commands.restoreMenuChosen(RestoreMenuItem::SelectAll);
-    EXPECT_EQ(page.tree().totals.SelectedBytes, 3072);
+    EXPECT_EQ(page.tree().totals.selectedBytes, 3072);
     page.expandTree();
     saveScreenshot(run.window(), QStringLiteral("restore-step1-index"));
 

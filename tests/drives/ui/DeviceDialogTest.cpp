@@ -57,8 +57,15 @@ protected:
         drives::readDeviceSettings(context, recorderSets);
         engine.calls.clear();
         // A new dialog over a new model for each opening, as the program opens it.
-        model = std::make_unique<drives::DeviceDialogModel>(drives::DeviceDialogServices{
-            context, gate, recorderSets, recorders, prompt, pump, nullptr, launcher});
+        model = std::make_unique<drives::DeviceDialogModel>(
+            drives::DeviceDialogServices{.context = context,
+                                         .gate = gate,
+                                         .recorderSets = recorderSets,
+                                         .recorders = recorders,
+                                         .prompt = prompt,
+                                         .pump = pump,
+                                         .busy = nullptr,
+                                         .launcher = launcher});
         auto dialog = std::make_unique<DeviceDialog>(*model, QStringLiteral(CORE_RESOURCE_DIR));
         dialog->show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !engine.calls.empty(); }));

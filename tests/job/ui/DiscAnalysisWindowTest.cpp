@@ -33,9 +33,9 @@ public:
         file("Data\\a.txt", 1, 100);
         file("Data\\b.txt", 1, 200);
         file("Data\\c.txt", 2, 300);
-        plan.DiscNR = 2;
-        plan.DiscPlanSizes[0] = 720'183'296; // a full CD
-        plan.DiscPlanSizes[1] = 1'000'000;
+        plan.discCount = 2;
+        plan.discSizes[0] = 720'183'296; // a full CD
+        plan.discSizes[1] = 1'000'000;
         plan.totalBytes = 600;
         plan.totalFileCount = 3;
         options.jobName = QStringLiteral("Weekly");

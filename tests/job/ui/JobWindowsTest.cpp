@@ -44,11 +44,24 @@ public:
 
     core::RecordingEventLog events;
     core::RecordingLauncher launcher;
-    JobWindows windows{{context, gate, prompt, pump, events, launcher, [] {
+    JobWindows windows{{.context = context,
+                        .gate = gate,
+                        .prompt = prompt,
+                        .pump = pump,
+                        .events = events,
+                        .launcher = launcher,
+                        .archive = [] {
                             return nullptr;
                         }}};
-    JobModule module{
-        JobServices{context, gate, prompt, pump, host, drives, dialogs, windows, discs}};
+    JobModule module{JobServices{.context = context,
+                                 .gate = gate,
+                                 .prompt = prompt,
+                                 .pump = pump,
+                                 .host = host,
+                                 .drives = drives,
+                                 .dialogs = dialogs,
+                                 .adding = windows,
+                                 .discs = discs}};
 };
 
 TEST_F(JobWindowsTest, ADropAddsThePathsInsideTheAddDataWindow) {
@@ -72,7 +85,7 @@ TEST_F(JobWindowsTest, TheEstimatePlansTheJobAndOpensTheAnalysisOfItsPlan) {
     });
     estimate.estimateJob();
     EXPECT_TRUE(analysed);
-    EXPECT_EQ(module.plan.DiscNR, 1);
+    EXPECT_EQ(module.plan.discCount, 1);
     EXPECT_EQ(module.plan.totalBytes, 5070);
     EXPECT_TRUE(module.job.estimateIndicatorShown());
     EXPECT_EQ(module.job.estimateSummary(),
@@ -87,8 +100,8 @@ TEST_F(JobWindowsTest, CollectingABackupPlansItIntoTheKeptPlan) {
     module.contents.appendCreatedItem(ItemKind::Folder, QStringLiteral("data"), path("data"));
     EXPECT_EQ(windows.collectPlan(ScanMode::Backup), PlanOutcome::Complete)
         << "the planner ended the window's run, no stop";
-    EXPECT_EQ(module.plan.DiscNR, 1);
-    EXPECT_TRUE(module.plan.IndexOnDisc);
+    EXPECT_EQ(module.plan.discCount, 1);
+    EXPECT_TRUE(module.plan.indexOnDisc);
     // A backup's plan keeps its final index, for the first disc.
     EXPECT_TRUE(QFile::exists(QString::fromStdString(module.plan.names.indexTextPath)));
 }

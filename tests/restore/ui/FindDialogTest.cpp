@@ -73,8 +73,8 @@ TEST_F(FindDialogTest, AMissKeepsTheDialogOpenAndAHitClosesIt) {
         d.findButton()->click();
         EXPECT_FALSE(d.isVisible());
     });
-    EXPECT_EQ(page.findState().FindString, "beta");
-    EXPECT_EQ(page.findState().FindRow, 2);
+    EXPECT_EQ(page.findState().findString, "beta");
+    EXPECT_EQ(page.findState().findRow, 2);
 }
 
 TEST_F(FindDialogTest, CancelSearchesNothingAndTheNextDialogStartsWithTheLastText) {
@@ -85,7 +85,7 @@ TEST_F(FindDialogTest, CancelSearchesNothingAndTheNextDialogStartsWithTheLastTex
         d.cancelButton()->click();
         EXPECT_FALSE(d.isVisible());
     });
-    EXPECT_EQ(page.findState().FindRow, 1);
+    EXPECT_EQ(page.findState().findRow, 1);
 }
 
 // Enter finds, from the name box the dialog opens in and from the case box; Escape searches

@@ -88,7 +88,7 @@ TEST_F(IndexPanel, TheOptionsFollowThePageBothWays) {
     page.applyRestoreDefaults(false, true, 0);
     EXPECT_TRUE(radios[0]->isChecked());
     radios[3]->click();
-    EXPECT_EQ(page.options().RestoreMode, restore::ReplaceMode::SkipExisting);
+    EXPECT_EQ(page.options().restoreMode, restore::ReplaceMode::SkipExisting);
     for (QCheckBox* box : panel().findChildren<QCheckBox*>()) {
         if (box->text().startsWith("Only restore file"))
             box->click();

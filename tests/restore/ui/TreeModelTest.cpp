@@ -71,12 +71,12 @@ TEST_F(TreeModel, CheckBoxesGoThroughThePage) {
     ASSERT_TRUE(model.setData(x, Qt::Checked, Qt::CheckStateRole));
     EXPECT_EQ(model.indexOfRow(4).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(model.indexOfRow(2).data(Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
-    EXPECT_EQ(page.tree().totals.SelectedBytes, 20);
+    EXPECT_EQ(page.tree().totals.selectedBytes, 20);
     EXPECT_EQ(page.infoLine(2), "Restore selected:  1 file, 1 KB.");
     // A partly box offered "checked" by the view: every row below it is checked.
     ASSERT_TRUE(model.setData(model.indexOfRow(2), Qt::Checked, Qt::CheckStateRole));
     EXPECT_EQ(page.tree().totals.checkedRowCount, 5);
-    EXPECT_EQ(page.tree().totals.SelectedBytes, 330);
+    EXPECT_EQ(page.tree().totals.selectedBytes, 330);
     // The same state again is no click.
     model.setData(model.indexOfRow(2), Qt::Checked, Qt::CheckStateRole);
     EXPECT_EQ(page.tree().totals.checkedRowCount, 5);
