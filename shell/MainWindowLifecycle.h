@@ -4,7 +4,7 @@
 // their rules, the unload that cleans up and saves the settings, and the exit command.
 // The program ends when both the main window and the tray host are unloaded.
 
-#include "core/settings/InitDataStore.h"
+#include "core/program/InitDataStore.h"
 #include "core/settings/WindowPlacement.h"
 #include "shell/CloseRules.h"
 #include "shell/ShellServices.h"

@@ -1,7 +1,7 @@
 #include "core/ui/DefaultOptionsDialog.h"
 
+#include "core/program/InitDataStore.h"
 #include "core/program/ProgramContext.h"
-#include "core/settings/InitDataStore.h"
 #include "core/system/BusyPointer.h"
 #include "core/system/HelpTopics.h"
 #include "core/ui/DialogPlacement.h"

@@ -4,8 +4,8 @@
 
 #include "core/ui/DefaultOptionsDialog.h"
 #include "core/program/InitData.h"
+#include "core/program/InitDataStore.h"
 #include "core/settings/IniFile.h"
-#include "core/settings/InitDataStore.h"
 #include "core/settings/WindowPlacement.h"
 #include "core/testing/ContextPaths.h"
 #include "core/testing/RecordingLauncher.h"
