@@ -86,7 +86,7 @@ void FileRestore::failWrongSize(const QString& target) {
 
 void FileRestore::failJoin(const QString& target) {
     const int error = s_.files.lastFileError();
-    if (error == kWrongSizeError || error == kJoinFileReplacedError)
+    if (error == kWrongSizeError || error == kPlaceChangedError)
         failWrongSize(target);
     else
         failWith(error, target);
@@ -137,8 +137,8 @@ FileRestore::Place FileRestore::placeWithTemporaryOf(int r) {
     }
 }
 
-TargetFile FileRestore::targetOf(const base::UniqueFd& folder, const Place& place) {
-    return {folder.get(), place.name, place.temporary};
+TargetFile FileRestore::targetOf(const base::UniqueFd& folder, const Place& place) const {
+    return {folder.get(), place.name, place.temporary, {settings_.targetDescriptor, place.folder}};
 }
 
 base::UniqueFd FileRestore::openFolderOf(const Place& place, int& error) {
@@ -354,7 +354,8 @@ void FileRestore::restoreFile(int r) {
                 keepFolderUnsynced(std::move(folder), place.folder);
             } else if (s_.actionRun.stopRequested())
                 addRestoreErrorRow(kStopByUser, place.path);
-            else if (s_.files.lastFileError() == kWrongSizeError)
+            else if (s_.files.lastFileError() == kWrongSizeError ||
+                     s_.files.lastFileError() == kPlaceChangedError)
                 failWrongSize(place.path);
             else
                 failWith(s_.files.lastFileError(), source.text(), QStringLiteral("."));

@@ -18,8 +18,9 @@
 // the target only when every piece is there and the joined size is the index's; a failure
 // leaves the target as it was. The joined file outlives discs and prompts, held open, and goes
 // when the split file is given up or the run ends; when its name no longer leads to it alone
-// (renamed away, another file or a link to one put there), the split file fails and nothing
-// more is written.
+// (renamed away, another file or a link to one put there) or its folder no longer stands at
+// its place below the target folder (moved away, another folder or a link put there), the
+// split file fails and nothing more is written, renamed or removed.
 //
 // A temporary file's name follows from its target's, unless the index names a file of that
 // very name in the same folder: such a file is the user's, never removed as what a killed
@@ -90,7 +91,9 @@ struct FileRestoreSettings {
 };
 
 // The note of a file whose bytes are not as many as the index gives (a split file whose
-// joined file is not whole, a whole file of another size on the disc).
+// joined file is not whole, a whole file of another size on the disc), or whose written file
+// no longer stands where it goes when it is to take its name (its folder moved, another file
+// or a link put at its temporary name).
 inline const QString kFileRestoreFailed = QStringLiteral("File restore failed.");
 // The note of an item below a link that stands where a folder goes.
 inline const QString kPathIsALink = QStringLiteral("The path is a link.");
@@ -129,8 +132,9 @@ private:
     static QByteArray placeKey(const QString& folder, const QByteArray& name);
     // The places of the index's rows whose names begin as the temporary names do, made once.
     const QSet<QByteArray>& indexedTemporaryNames();
-    // The file of a place in its folder, open as `folder`.
-    static TargetFile targetOf(const base::UniqueFd& folder, const Place& place);
+    // The file of a place in its folder, open as `folder`, which stands at the place's folder
+    // below the target folder.
+    TargetFile targetOf(const base::UniqueFd& folder, const Place& place) const;
     // The folder of a file's place when it exists, rid of what a killed restore left there for
     // the file; invalid when it is missing or cannot be reached, with the error in `error`.
     base::UniqueFd openFolderOf(const Place& place, int& error);
@@ -161,10 +165,11 @@ private:
     // A failed file-library call: errors + 1, the system's text (and `suffix`) with `path`, or
     // the note for a link where a folder goes; a full disk ends the action.
     void failWith(int error, const QString& path, const QString& suffix = {});
-    // A file that is not the index's: errors + 1, "File restore failed." with its target.
+    // A file that is not the index's, or no longer where it goes: errors + 1, "File restore
+    // failed." with its target.
     void failWrongSize(const QString& target);
     // A failed append to or finish of the joined file: as failWrongSize when the joined file is
-    // not the index's or no longer the join's, else as failWith.
+    // not the index's or no longer where it goes, else as failWith.
     void failJoin(const QString& target);
     void addRestoreErrorRow(const QString& note, const QString& path);
     int onCopyProgress(std::int32_t blocks);

@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -170,6 +173,116 @@ TEST_F(HostileTarget, TheJoinedFileSwappedBetweenDiscsIsNeverWritten) {
         expected.erase(set.big);
         if (hardLink)
             expected[joined] = fingerprint("the outside one.txt");
+        EXPECT_EQ(treeBelow(targetFolder()), expected);
+    }
+}
+
+// Docs, which holds the half-joined Docs\big.bin, is moved out of the target while the user
+// changes discs, and a link to it or another folder may stand in its place: no later piece goes
+// into the moved folder, big.bin takes no name anywhere and fails with its error row, and
+// nothing in the moved folder is written, renamed or removed after the move (the half-joined
+// file stays in it as it was). The rest of the set is restored where the target's own folders
+// allow.
+TEST_F(HostileTarget, ASplitFilesFolderMovedBetweenDiscs) {
+    const std::string moved = outside() + "/Docs.moved";
+    struct Case {
+        const char* name;
+        std::function<void()> inItsPlace;
+        bool link;
+    };
+    const Case cases[] = {
+        {"nothing in its place", [] {}, false},
+        {"a link to it in its place", [&] { fs::create_directory_symlink(moved, target("Docs")); },
+         true},
+        {"another folder in its place", [&] { fs::create_directory(target("Docs")); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshRun(ReplaceMode::ReplaceAll);
+        fs::remove_all(moved);
+        std::map<std::string, std::string> atMove;
+        discPrompt.onRequest = [&](const drives::LoadDiscRequest& request) {
+            if (request.restoreDone == 2 && atMove.empty()) { // the prompt for disc 3
+                fs::rename(target("Docs"), moved);
+                c.inItsPlace();
+                atMove = treeBelow(moved);
+            }
+            user.promptLoadDisc(request);
+        };
+        readIndex();
+        page.startRestore();
+
+        ASSERT_FALSE(atMove.empty());
+        EXPECT_EQ(treeBelow(moved), atMove);
+        const QString failed = "File restore failed.|" + inTarget(set.big);
+        const QString link = QStringLiteral("The path is a link.|");
+        EXPECT_EQ(errorNotes(), c.link ? (QStringList{failed, link + inTarget("Docs/one.txt"),
+                                                      link + inTarget("Docs/two.txt")})
+                                       : QStringList{failed});
+        EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
+        std::map<std::string, std::string> expected = expectedTree();
+        expected.erase(set.big);
+        if (c.link) {
+            EXPECT_TRUE(fs::is_symlink(target("Docs")));
+            fs::remove(target("Docs"));
+            for (const char* below : {"Docs/", "Docs/one.txt", "Docs/two.txt"})
+                expected.erase(below);
+        }
+        EXPECT_EQ(treeBelow(targetFolder()), expected) << "no temporary file is left";
+    }
+}
+
+// While a restored file's data are flushed, someone puts a link at its temporary name, or
+// moves its folder away: it takes no name, fails with its error row, and the link, the file it
+// points at and the moved folder stay as they were. Copied whole files and joined split files
+// alike.
+TEST_F(HostileTarget, TheFlushCannotBeUsedToSwapTheRestoredFile) {
+    const std::string moved = outside() + "/Docs.moved";
+    struct Case {
+        const char* name;
+        std::string path; // the file whose flush is used
+        bool moveFolder;  // else a link to outside/one.txt at its temporary name
+    };
+    const Case cases[] = {
+        {"a link at a copied file's temporary name", "c.txt", false},
+        {"a link at a joined file's temporary name", "Docs/big.bin", false},
+        {"a joined file's folder moved away", "Docs/big.bin", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshRun(ReplaceMode::ReplaceAll);
+        fs::remove_all(moved);
+        const std::map<std::string, std::string> outsideBefore = treeBelow(outside());
+        const std::string temporary = target(temporaryPathOf(c.path));
+        // The kernel names an open file by its path without links.
+        const fs::path flushedName = fs::canonical(targetFolder()) / temporaryPathOf(c.path);
+        std::map<std::string, std::string> atFlush;
+        onFlush = [&](int fd) {
+            const fs::path flushed = fs::read_symlink("/proc/self/fd/" + std::to_string(fd));
+            if (flushed != flushedName || !atFlush.empty())
+                return;
+            if (c.moveFolder) {
+                fs::rename(target("Docs"), moved);
+            } else {
+                fs::remove(temporary);
+                fs::create_symlink(outside() + "/one.txt", temporary);
+            }
+            atFlush = treeBelow(outside());
+        };
+        readIndex();
+        page.startRestore();
+        onFlush = nullptr;
+
+        ASSERT_FALSE(atFlush.empty());
+        EXPECT_EQ(treeBelow(outside()), c.moveFolder ? atFlush : outsideBefore);
+        EXPECT_EQ(errorNotes(), QStringList{"File restore failed.|" + inTarget(c.path)});
+        EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
+        std::map<std::string, std::string> expected = expectedTree();
+        expected.erase(c.path);
+        if (!c.moveFolder) {
+            EXPECT_TRUE(fs::is_symlink(temporary)) << "the link is not the restore's to remove";
+            fs::remove(temporary);
+        }
         EXPECT_EQ(treeBelow(targetFolder()), expected);
     }
 }
