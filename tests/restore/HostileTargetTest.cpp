@@ -232,6 +232,133 @@ TEST_F(HostileTarget, ASplitFilesFolderMovedBetweenDiscs) {
     }
 }
 
+// A file is put where the half-joined Docs\big.bin goes while the user changes discs: the
+// replace mode holds when big.bin is to take its name. "Skip existing file" keeps the file
+// with a row that says so, "Ask before replacing existing file" asks and does what the answer
+// says ("Stop Action" keeps it and stops), "Replace existing file if date is older " keeps a
+// newer file (with the row) and replaces an older one, "Replace ALL" replaces it.
+TEST_F(HostileTarget, AFilePutWhereASplitFileGoesBetweenDiscs) {
+    using A = restore::ReplaceAnswer;
+    constexpr std::time_t kLongAgo = 946'728'000; // 2000-01-01, before the backup
+    const QString kept = QStringLiteral("Backup #3 Success. 1 file restored. 1 file skipped.");
+    const QString replaced = QStringLiteral("Backup #3 Success. 2 files restored.");
+    const QString stopped = QStringLiteral("Backup #3 Action stop by user.");
+    struct Case {
+        const char* name;
+        ReplaceMode mode;
+        std::vector<A> answers;
+        std::time_t putAt; // the put file's modified time; 0: now
+        bool replaced;
+        bool asked;
+        bool row; // kept without a question: a row says it was skipped
+        QString discThree;
+    };
+    const Case cases[] = {
+        {"skip", ReplaceMode::SkipExisting, {}, 0, false, false, true, kept},
+        {"ask, no", ReplaceMode::Ask, {A::Skip}, 0, false, true, false, kept},
+        {"ask, yes", ReplaceMode::Ask, {A::Replace}, 0, true, true, false, replaced},
+        {"ask, stop", ReplaceMode::Ask, {A::Stop}, 0, false, true, false, stopped},
+        {"if older, a newer file", ReplaceMode::ReplaceIfOlder, {}, 0, false, false, true, kept},
+        {"if older, an older file",
+         ReplaceMode::ReplaceIfOlder,
+         {},
+         kLongAgo,
+         true,
+         false,
+         false,
+         replaced},
+        {"replace all", ReplaceMode::ReplaceAll, {}, 0, true, false, false, replaced},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshRun(c.mode);
+        replacePrompt.answers = c.answers;
+        bool put = false;
+        discPrompt.onRequest = [&](const drives::LoadDiscRequest& request) {
+            if (request.restoreDone == 2 && !put) { // the prompt for disc 3, big.bin's last
+                put = true;
+                std::ofstream(target(set.big)) << "mine";
+                if (c.putAt != 0)
+                    fs::last_write_time(target(set.big),
+                                        std::chrono::file_clock::from_sys(
+                                            std::chrono::system_clock::from_time_t(c.putAt)));
+            }
+            user.promptLoadDisc(request);
+        };
+        readIndex();
+        page.startRestore();
+
+        ASSERT_TRUE(put);
+        EXPECT_EQ(fileFingerprint(target(set.big)),
+                  c.replaced ? fingerprint(set.files.at(set.big)) : fingerprint("mine"));
+        QStringList asked;
+        for (const restore::ReplaceQuestion& question : replacePrompt.questions)
+            asked << question.pathBelowTarget;
+        EXPECT_EQ(asked, c.asked ? QStringList{"Docs/big.bin"} : QStringList{});
+        EXPECT_EQ(errorNotes(),
+                  c.row ? QStringList{"Skipped: the file appeared or changed during the restore.|" +
+                                      inTarget(set.big)}
+                        : QStringList{});
+        ASSERT_GE(outputNotes().size(), 3);
+        EXPECT_EQ(outputNotes()[2], c.discThree);
+        EXPECT_EQ(eventLog.texts().back(),
+                  c.discThree == stopped ? "Action stop by user." : "Restore action finished.");
+        EXPECT_EQ(temporaryFilesLeft(), std::vector<std::string>{});
+    }
+}
+
+// A file is put where c.txt goes while its copy is flushed: the replace mode holds when c.txt
+// is to take its name, as for a split file.
+TEST_F(HostileTarget, AFilePutWhereAWholeFileGoesDuringItsCopy) {
+    using A = restore::ReplaceAnswer;
+    struct Case {
+        const char* name;
+        ReplaceMode mode;
+        std::vector<A> answers;
+        bool replaced;
+        bool asked;
+        bool row;
+    };
+    const Case cases[] = {
+        {"skip", ReplaceMode::SkipExisting, {}, false, false, true},
+        {"ask, no", ReplaceMode::Ask, {A::Skip}, false, true, false},
+        {"ask, yes", ReplaceMode::Ask, {A::Replace}, true, true, false},
+        {"if older, a newer file", ReplaceMode::ReplaceIfOlder, {}, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshRun(c.mode);
+        replacePrompt.answers = c.answers;
+        const fs::path flushedName = fs::canonical(targetFolder()) / temporaryPathOf("c.txt");
+        bool put = false;
+        onFlush = [&](int fd) {
+            if (!put && fs::read_symlink("/proc/self/fd/" + std::to_string(fd)) == flushedName) {
+                put = true;
+                std::ofstream(target("c.txt")) << "mine";
+            }
+        };
+        readIndex();
+        page.startRestore();
+        onFlush = nullptr;
+
+        ASSERT_TRUE(put);
+        EXPECT_EQ(fileFingerprint(target("c.txt")),
+                  c.replaced ? fingerprint(set.files.at("c.txt")) : fingerprint("mine"));
+        QStringList asked;
+        for (const restore::ReplaceQuestion& question : replacePrompt.questions)
+            asked << question.pathBelowTarget + u' ' + QString::number(question.existing.size);
+        EXPECT_EQ(asked, c.asked ? QStringList{"c.txt 4"} : QStringList{});
+        EXPECT_EQ(errorNotes(),
+                  c.row ? QStringList{"Skipped: the file appeared or changed during the restore.|" +
+                                      inTarget("c.txt")}
+                        : QStringList{});
+        EXPECT_EQ(outputNotes()[0], c.replaced ? "Backup #1 Success. 2 files restored."
+                                               : "Backup #1 Success. 1 file restored. 1 file "
+                                                 "skipped.");
+        EXPECT_EQ(temporaryFilesLeft(), std::vector<std::string>{});
+    }
+}
+
 // While a restored file's data are flushed, someone puts a link at its temporary name, or
 // moves its folder away: it takes no name, fails with its error row, and the link, the file it
 // points at and the moved folder stay as they were. Copied whole files and joined split files
