@@ -1,9 +1,11 @@
 // The restore's file library over a real temporary folder: copies and appends with their
 // block counts, stops and failures that leave the target as it was, the disk-full number,
 // files of the wrong size, the temporary file a killed copy leaves and the next one removes,
-// the order in which a copy reaches the disk, the file-in-use test, folders reached and made
-// without following a link (with openat2 and without), and the zip test, from native and
-// disc sources.
+// the order in which a copy reaches the disk, a file that takes its name only where it was
+// written and only as the caller rules (names or folder changed during the flush, a file put
+// at the name, a file system without renames that do not replace), the file-in-use test,
+// folders reached and made without following a link (with openat2 and without), and the zip
+// test, from native and disc sources.
 
 #include "restore/FileLibrary.h"
 #include "core/testing/FakeDiscAccess.h"

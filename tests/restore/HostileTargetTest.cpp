@@ -1,9 +1,12 @@
 // Restores from emulated drives into targets where links stand where the restore's folders and
-// files go, or where the half-joined file is swapped while the user changes discs, and from
-// tampered discs: nothing is written, replaced, made or deleted through a link below the target
-// (with openat2 and with the walk that stands in for it), no piece goes into a file the join did
-// not make, a whole file of another size than the index's is not restored, and no temporary
-// file outlives a run, nor one a killed earlier restore left.
+// files go, where the half-joined file or its folder is swapped or a file is put at its name
+// while the user changes discs, or where a restored file's names or folder change while it is
+// flushed, and from tampered discs: nothing is written, replaced, made or deleted through a
+// link below the target (with openat2 and with the walk that stands in for it), no piece goes
+// into a file the join did not make or a folder moved away, a file takes its name only where
+// it was written and replaces only what the replace mode allows at that moment, a whole file
+// of another size than the index's is not restored, and no temporary file outlives a run, nor
+// one a killed earlier restore left.
 
 #include "EmulatedRestoreFixture.h"
 
