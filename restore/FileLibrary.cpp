@@ -37,16 +37,43 @@ base::UniqueFd createNew(const TargetFile& file) {
                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
 }
 
-// True while the joined file's name leads to the file the join made and to nothing else: a
-// regular file of that device and inode, with no other name.
-bool isInPlace(const JoinFile& joined) {
+// True while `name` in `folder` leads to the regular file of that device and inode (never
+// through a link), with no other name when `alone`.
+bool leadsTo(int folder, const QByteArray& name, dev_t device, ino_t inode, bool alone) {
     struct stat byName {};
-    if (::fstatat(joined.target.folder, joined.target.temporary.constData(), &byName,
-                  AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(folder, name.constData(), &byName, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
-    return S_ISREG(byName.st_mode) && byName.st_dev == joined.device &&
-           byName.st_ino == joined.inode && byName.st_nlink == 1;
+    return S_ISREG(byName.st_mode) && byName.st_dev == device && byName.st_ino == inode &&
+           (!alone || byName.st_nlink == 1);
 }
+
+// True while the target's folder is the one its path below the restore's target folder leads
+// to: a folder moved away, or another folder or a link put at that path, is not the place the
+// file was asked for.
+bool standsAtItsPlace(const TargetFile& target, const OpenBeneathCall& openBeneath) {
+    if (target.place.root < 0)
+        return true;
+    int error = 0;
+    const base::UniqueFd again =
+        openFolderBeneath(target.place.root, target.place.path, false, openBeneath, error);
+    struct stat held {};
+    struct stat found {};
+    return again && ::fstat(target.folder, &held) == 0 && ::fstat(again.get(), &found) == 0 &&
+           held.st_dev == found.st_dev && held.st_ino == found.st_ino;
+}
+
+// The file system cannot give a file a second name.
+bool isHardLinkRefusal(int sysErrno) {
+    return sysErrno == EPERM || sysErrno == EOPNOTSUPP || sysErrno == ENOSYS;
+}
+
+// The file system refuses renameat2's flags.
+bool isRenameFlagRefusal(int sysErrno) {
+    return sysErrno == EINVAL || sysErrno == ENOSYS || sysErrno == EOPNOTSUPP;
+}
+
+// How often a rename is tried while files come and go at the target's name.
+constexpr int kRenameAttempts = 4;
 
 // The in-kernel copy cannot join these files (other file systems, an old kernel, a file
 // system without it, special files): read and write do.
@@ -76,8 +103,12 @@ FileCalls withSystemCalls(FileCalls calls) {
     if (!calls.dataSync)
         calls.dataSync = ::fdatasync;
     if (!calls.rename)
-        calls.rename = [](int folder, const char* from, const char* to) {
-            return ::renameat(folder, from, folder, to);
+        calls.rename = [](int folder, const char* from, const char* to, unsigned flags) {
+            return ::renameat2(folder, from, folder, to, flags);
+        };
+    if (!calls.link)
+        calls.link = [](int folder, const char* from, const char* to) {
+            return ::linkat(folder, from, folder, to, 0);
         };
     if (!calls.folderSync)
         calls.folderSync = ::fsync;
@@ -204,18 +235,74 @@ int FileLibrary::copyBlocks(const SourceFile& from, int fd, const CopyProgress& 
     }
 }
 
-int FileLibrary::replaceWithTemporary(base::UniqueFd fd, const TargetFile& target,
-                                      const QByteArray& temporary, FolderFlush folderFlush) {
+bool FileLibrary::isStillInPlace(const TargetFile& target, FileId written) const {
+    return standsAtItsPlace(target, calls_.openBeneath) &&
+           leadsTo(target.folder, target.temporary, written.device, written.inode, true);
+}
+
+int FileLibrary::takeName(const TargetFile& target, NameTaking how) {
+    const char* from = target.temporary.constData();
+    const char* to = target.name.constData();
+    if (how == NameTaking::Replace)
+        return calls_.rename(target.folder, from, to, 0);
+    if (calls_.rename(target.folder, from, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (!isRenameFlagRefusal(errno))
+        return -1;
+    // A second name, which replaces nothing, then the temporary one removed.
+    if (calls_.link(target.folder, from, to) == 0) {
+        struct stat taken {};
+        if (::fstatat(target.folder, to, &taken, AT_SYMLINK_NOFOLLOW) == 0 &&
+            leadsTo(target.folder, target.temporary, taken.st_dev, taken.st_ino, false))
+            ::unlinkat(target.folder, from, 0);
+        return 0;
+    }
+    if (!isHardLinkRefusal(errno))
+        return -1;
+    // Neither (some FUSE file systems): the name is looked at just before a plain rename.
+    struct stat taken {};
+    if (::fstatat(target.folder, to, &taken, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return calls_.rename(target.folder, from, to, 0);
+}
+
+int FileLibrary::commitTemporary(base::UniqueFd fd, const TargetFile& target, FileId written,
+                                 FolderFlush folderFlush, const NameRule& nameRule) {
     // EINVAL: a file system that cannot flush; nothing more can be done there.
     if (calls_.dataSync(fd.get()) != 0 && errno != EINVAL)
-        return errno;
+        return fail(errno);
     if (::close(fd.release()) != 0)
-        return errno;
-    if (calls_.rename(target.folder, temporary.constData(), target.name.constData()) != 0)
-        return errno;
+        return fail(errno);
+    // The flush takes seconds for a large file: what stands at the names and where the folder
+    // is are looked at after it, and again after the rule, which may have asked the user.
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == kRenameAttempts || !isStillInPlace(target, written))
+            return failWith(kPlaceChangedError);
+        const NameTaking how = nameRule ? nameRule() : NameTaking::Replace;
+        if (how == NameTaking::Keep)
+            return failWith(kTargetKeptError);
+        if (nameRule && !isStillInPlace(target, written))
+            return failWith(kPlaceChangedError);
+        if (takeName(target, how) == 0)
+            break;
+        if (errno != EEXIST || how != NameTaking::IfFree)
+            return fail(errno);
+    }
+    // A file or a link swapped in at the temporary name just before the rename took the name.
+    if (!leadsTo(target.folder, target.name, written.device, written.inode, false) ||
+        !standsAtItsPlace(target, calls_.openBeneath))
+        return failWith(kPlaceChangedError);
     if (folderFlush == FolderFlush::Now && calls_.folderSync(target.folder) != 0 && errno != EINVAL)
-        return errno;
+        return fail(errno);
     return 0;
+}
+
+void FileLibrary::discardTemporary(const TargetFile& target, FileId written) const {
+    if (standsAtItsPlace(target, calls_.openBeneath) &&
+        leadsTo(target.folder, target.temporary, written.device, written.inode, false))
+        ::unlinkat(target.folder, target.temporary.constData(), 0);
 }
 
 int FileLibrary::syncFolder(int folder) {
@@ -226,7 +313,7 @@ int FileLibrary::syncFolder(int folder) {
 
 int FileLibrary::copyFileWithProgress(const core::SourcePlace& source, const TargetFile& target,
                                       std::int64_t size, const CopyProgress& progress,
-                                      FolderFlush folderFlush) {
+                                      FolderFlush folderFlush, const NameRule& nameRule) {
     int error = 0;
     const std::optional<SourceFile> from = SourceFile::open(source, discs_, error);
     if (!from)
@@ -235,27 +322,32 @@ int FileLibrary::copyFileWithProgress(const core::SourcePlace& source, const Tar
         return fail(EINVAL);
     if (from->size() != size)
         return failWith(kWrongSizeError);
-    const TargetFile temporary = temporaryFileOf(target);
-    ::unlinkat(target.folder, temporary.name.constData(), 0); // left by a killed restore
-    base::UniqueFd fd = createNew(temporary);
-    if (!fd)
+    const TargetFile written{target.folder, target.name, temporaryFileOf(target).name,
+                             target.place};
+    ::unlinkat(target.folder, written.temporary.constData(), 0); // left by a killed restore
+    base::UniqueFd fd = createNew(temporaryFileOf(written));
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0)
         return fail(errno);
+    const FileId id{st.st_dev, st.st_ino};
 
-    std::int64_t written = 0;
-    error = copyBlocks(*from, fd.get(), progress, written);
-    const bool wrongSize = error == 0 && written != size;
+    std::int64_t copied = 0;
+    error = copyBlocks(*from, fd.get(), progress, copied);
+    const bool wrongSize = error == 0 && copied != size;
     if (error == 0 && !wrongSize && from->modified()) {
         // A later restore's "replace when not newer" rule compares this time.
         const timespec times[2] = {{0, UTIME_NOW}, *from->modified()};
         if (::futimens(fd.get(), times) != 0)
             error = errno;
     }
-    if (error == 0 && !wrongSize)
-        error = replaceWithTemporary(std::move(fd), target, temporary.name, folderFlush);
     if (error != 0 || wrongSize) {
         fd.reset();
-        ::unlinkat(target.folder, temporary.name.constData(), 0);
+        discardTemporary(written, id);
         return wrongSize ? failWith(kWrongSizeError) : fail(error);
+    }
+    if (commitTemporary(std::move(fd), written, id, folderFlush, nameRule) != 0) {
+        discardTemporary(written, id);
+        return -1;
     }
     return 0;
 }
@@ -319,7 +411,7 @@ int FileLibrary::createJoinFile(const TargetFile& target, JoinFile& joined) {
     struct stat st {};
     if (!fd || ::fstat(fd.get(), &st) != 0)
         return fail(errno);
-    joined.target = {target.folder, target.name, temporary.name};
+    joined.target = {target.folder, target.name, temporary.name, target.place};
     joined.file = std::move(fd);
     joined.device = st.st_dev;
     joined.inode = st.st_ino;
@@ -330,9 +422,10 @@ int FileLibrary::lookAtJoinFile(const JoinFile& joined, struct stat& st) {
     if (!joined.valid())
         return fail(EBADF);
     // Written, and renamed over the target, only while nothing but the joined file's own name
-    // leads to it: whatever stands at that name otherwise is left as it is.
-    if (!isInPlace(joined))
-        return failWith(kJoinFileReplacedError);
+    // leads to it, in the folder at the place asked for: whatever stands at that name otherwise
+    // is left as it is, and nothing goes into a folder moved away.
+    if (!isStillInPlace(joined.target, {joined.device, joined.inode}))
+        return failWith(kPlaceChangedError);
     if (::fstat(joined.file.get(), &st) != 0)
         return fail(errno);
     return 0;
@@ -351,7 +444,8 @@ int FileLibrary::appendToJoinFile(const core::SourcePlace& source, const JoinFil
     return error == 0 ? 0 : fail(error);
 }
 
-int FileLibrary::finishJoinFile(JoinFile& joined, std::int64_t size, std::int64_t modified) {
+int FileLibrary::finishJoinFile(JoinFile& joined, std::int64_t size, std::int64_t modified,
+                                const NameRule& nameRule) {
     struct stat st {};
     if (lookAtJoinFile(joined, st) != 0)
         return -1;
@@ -361,20 +455,18 @@ int FileLibrary::finishJoinFile(JoinFile& joined, std::int64_t size, std::int64_
     const timespec times[2] = {{0, UTIME_NOW}, {static_cast<time_t>(modified), 0}};
     if (::futimens(joined.file.get(), times) != 0)
         return fail(errno);
-    const int error = replaceWithTemporary(std::move(joined.file), joined.target,
-                                           joined.target.temporary, FolderFlush::Now);
-    if (error != 0)
-        return fail(error);
+    if (commitTemporary(std::move(joined.file), joined.target, {joined.device, joined.inode},
+                        FolderFlush::Now, nameRule) != 0)
+        return -1;
     joined = {};
     return 0;
 }
 
 void FileLibrary::deleteJoinFile(JoinFile& joined) {
-    struct stat byName {};
     if (!joined.target.temporary.isEmpty() &&
-        ::fstatat(joined.target.folder, joined.target.temporary.constData(), &byName,
-                  AT_SYMLINK_NOFOLLOW) == 0 &&
-        byName.st_dev == joined.device && byName.st_ino == joined.inode)
+        leadsTo(joined.target.folder, joined.target.temporary, joined.device, joined.inode,
+                false) &&
+        standsAtItsPlace(joined.target, systemOpenBeneath))
         ::unlinkat(joined.target.folder, joined.target.temporary.constData(), 0);
     joined = {};
 }

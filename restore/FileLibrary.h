@@ -14,9 +14,15 @@
 // folder holds a file of that very name picks another of the same kind (temporaryName).
 //
 // A split file's joined file is written only through the descriptor the join opened when it
-// made the file, and takes its target's name only while its own name still leads to it alone:
-// another file put in its place, a link to one, or the file renamed away is never written,
-// renamed or removed.
+// made the file, and only while its own name still leads to it alone and its folder still
+// stands at its place below the target folder: another file put in its place, a link to one,
+// the file renamed away or its folder moved is never written, renamed or removed.
+//
+// A copied or joined file takes its target's name only when it is on the disk, while its folder
+// still stands at its place and its temporary name still leads to it alone, and as the caller's
+// rule allows: over what stands there, only while nothing does (a file put there meanwhile is
+// never replaced unasked), or not at all. Otherwise the call fails and nothing is renamed; it
+// fails too when, after the rename, the target's name does not lead to the file written.
 
 #include "base/UniqueFd.h"
 #include "core/discs/SourcePlace.h"
@@ -46,9 +52,14 @@ inline constexpr std::int64_t kCopyBlockSize = 262'144;
 inline constexpr int kDiskFullError = 39;
 // lastFileError: the file holds another number of bytes than the backup index gives for it.
 inline constexpr int kWrongSizeError = 1;
-// lastFileError: a joined file's name no longer leads to the file the join made, or not to it
-// alone: it was renamed away, or another file or a link to one stands in its place.
-inline constexpr int kJoinFileReplacedError = 2;
+// lastFileError: the file written no longer stands where it goes: its folder is not at its
+// place below the target folder any more (moved away, another folder or a link put there), it
+// was renamed away, or its temporary name (before the rename) or its target's name (after it)
+// leads to another file or a link, or not to it alone.
+inline constexpr int kPlaceChangedError = 2;
+// lastFileError: a file stood at the target's name at the rename and the caller's rule kept it:
+// nothing was replaced.
+inline constexpr int kTargetKeptError = 3;
 
 // Called after every block written with the count of blocks this call has written so far (a
 // short last block counts as one). Answers 0 to go on, -1 to stop; a stopped call fails.
@@ -70,9 +81,19 @@ struct FileCalls {
     CopyRangeCall copyRange = {};
     OpenBeneathCall openBeneath = {};
     std::function<int(int fd)> dataSync = {}; // fdatasync
-    // renameat from one name to another in the same folder
-    std::function<int(int folder, const char* from, const char* to)> rename = {};
+    // renameat2 from one name to another in the same folder, with its flags
+    std::function<int(int folder, const char* from, const char* to, unsigned flags)> rename = {};
+    // linkat from one name to another in the same folder
+    std::function<int(int folder, const char* from, const char* to)> link = {};
     std::function<int(int folder)> folderSync = {}; // fsync of the folder
+};
+
+// Where a target's folder stands: the path below the restore's target folder (open as `root`)
+// at which it was opened. A file written in it takes its name only while that path still leads
+// to that very folder.
+struct FolderPlace {
+    int root = -1; // -1: the folder is the caller's own and is not looked for again
+    QString path;  // "a/b"; "": the root itself
 };
 
 // A file of the restore's target: the folder that holds it, open, and its name there.
@@ -81,7 +102,19 @@ struct TargetFile {
     QByteArray name;
     // The name of the temporary file it is written through; empty: temporaryName(name).
     QByteArray temporary = {};
+    FolderPlace place = {};
 };
+
+// How a file written takes its target's name, as the caller rules at the rename.
+enum class NameTaking {
+    Replace, // over whatever stands there
+    IfFree,  // only while nothing stands there; a file there at the rename: the rule is asked again
+    Keep,    // what stands there stays, and the call fails with kTargetKeptError
+};
+
+// Asked when the file written is whole and on the disk, just before it is renamed, and again
+// when a file took the name after the answer IfFree. Empty: Replace.
+using NameRule = std::function<NameTaking()>;
 
 // A split file's joined file from its first piece to its last: the temporary file of `target`
 // (its name in target.temporary), made new by the join and held open across discs and
@@ -119,15 +152,20 @@ public:
     static void deleteTemporaryFile(const TargetFile& target);
 
     // 0 when the whole source now stands at `target` (an existing target or a link there
-    // replaced, the source's modified time kept, its data and the folder's entry flushed to
-    // the disk); else the call failed and the target is unchanged. `size`: the bytes the
-    // backup index gives for the file; a source of another size fails with kWrongSizeError.
+    // replaced as `nameRule` allows, the source's modified time kept, its data and the
+    // folder's entry flushed to the disk); else the call failed and the target is unchanged.
+    // `size`: the bytes the backup index gives for the file; a source of another size fails
+    // with kWrongSizeError. A rule that keeps what stands at the name fails the call with
+    // kTargetKeptError; a copied file no longer where it goes at the rename (its folder moved,
+    // another file or a link at its name), with kPlaceChangedError. The copied file is removed
+    // then, unless its folder moved or its name leads elsewhere.
     // With FolderFlush::ByCaller the file's data are on the disk before it takes the target's
     // name, but the folder's entry only after syncFolder: many files of one folder then cost
     // one flush of the folder.
     int copyFileWithProgress(const core::SourcePlace& source, const TargetFile& target,
                              std::int64_t size, const CopyProgress& progress,
-                             FolderFlush folderFlush = FolderFlush::Now);
+                             FolderFlush folderFlush = FolderFlush::Now,
+                             const NameRule& nameRule = {});
 
     // Flushes the entries of `folder` (files renamed into it) to the disk: 0, or the call
     // failed (the error kept).
@@ -145,20 +183,25 @@ public:
 
     // The source's bytes added at the end of the joined file, through its descriptor: 0, or
     // the call failed and the joined file is as long as before. When its name no longer leads
-    // to it alone, nothing is written and the call fails with kJoinFileReplacedError.
+    // to it alone, or its folder no longer stands at its place, nothing is written and the
+    // call fails with kPlaceChangedError.
     int appendToJoinFile(const core::SourcePlace& source, const JoinFile& joined,
                          const CopyProgress& progress);
 
-    // The joined file becomes its target (an existing target replaced), with `modified`
-    // (seconds since the epoch) as its modified time, flushed as a copy is: 0, and `joined`
-    // holds nothing more; or the call failed and the target is unchanged (the joined file stays
-    // for the caller to delete). A joined file of another size than `size` fails with
-    // kWrongSizeError; one whose name no longer leads to it alone, with kJoinFileReplacedError,
-    // and whatever stands at that name is left as it is.
-    int finishJoinFile(JoinFile& joined, std::int64_t size, std::int64_t modified);
+    // The joined file becomes its target (an existing target replaced as `nameRule` allows),
+    // with `modified` (seconds since the epoch) as its modified time, flushed as a copy is: 0,
+    // and `joined` holds nothing more; or the call failed and the target is unchanged (the
+    // joined file stays for the caller to delete). A joined file of another size than `size`
+    // fails with kWrongSizeError; a rule that keeps what stands at the name, with
+    // kTargetKeptError; a joined file no longer where it goes (as for appendToJoinFile, checked
+    // again after its flush and at the target's name after the rename), with
+    // kPlaceChangedError, and whatever stands at those names is left as it is.
+    int finishJoinFile(JoinFile& joined, std::int64_t size, std::int64_t modified,
+                       const NameRule& nameRule = {});
 
     // Removes the joined file's name while it still leads to the file the join made (never
-    // another file put there) and closes the file; `joined` holds nothing more.
+    // another file put there) in its folder at its place (nothing in a folder moved away) and
+    // closes the file; `joined` holds nothing more.
     static void deleteJoinFile(JoinFile& joined);
 
     // -1 when the file is not in use (or missing, or a link); 0 while another open descriptor
@@ -184,17 +227,24 @@ public:
     core::DiscAccess& discs() const { return discs_; }
 
     // The error of the last failed call: kDiskFullError for a full disk, kWrongSizeError,
-    // kJoinFileReplacedError, else the negated errno (a stop gives -ECANCELED, a link in a folder's
-    // place -ELOOP); 0 before any failure.
+    // kPlaceChangedError, kTargetKeptError, else the negated errno (a stop gives -ECANCELED, a
+    // link in a folder's place -ELOOP); 0 before any failure.
     int lastFileError() const { return lastError_; }
 
-    // The system's message text for an error number of lastFileError ("" for kWrongSizeError
-    // and kJoinFileReplacedError).
+    // The system's message text for an error number of lastFileError ("" for the library's own
+    // numbers: kWrongSizeError, kPlaceChangedError, kTargetKeptError).
     QString fileErrorText(int error) const;
 
 private:
+    // A file by its device and inode.
+    struct FileId {
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
+
     int fail(int sysErrno);
-    // Fails with one of the library's own numbers (kWrongSizeError, kJoinFileReplacedError).
+    // Fails with one of the library's own numbers (kWrongSizeError, kPlaceChangedError,
+    // kTargetKeptError).
     int failWith(int error);
     // Writes the source into `fd` block by block: 0, or the errno (ECANCELED: stopped); the
     // bytes written in `written`.
@@ -203,15 +253,24 @@ private:
     bool writeAll(int fd, const char* data, std::size_t size, int& sysErrno);
     // 0 when the joined file is still in its place, its status in `st`; else the call failed.
     int lookAtJoinFile(const JoinFile& joined, struct stat& st);
+    // True while the target's folder stands at its place and its temporary name leads to the
+    // file `written` alone.
+    bool isStillInPlace(const TargetFile& target, FileId written) const;
     // Writes the source at the end of `fd`, which was `lengthBefore` bytes long; a failed call
     // cuts it back to that length. 0, or the errno.
     int appendBlocks(const SourceFile& from, int fd, off_t lengthBefore,
                      const CopyProgress& progress);
-    // The temporary file, whole, takes the target's name: its data reach the disk before the
-    // rename and the folder's entry after it, so a power cut leaves the old file or the new
-    // one. 0, or the errno.
-    int replaceWithTemporary(base::UniqueFd fd, const TargetFile& target,
-                             const QByteArray& temporary, FolderFlush folderFlush);
+    // The temporary file `written`, whole, takes the target's name as `nameRule` allows: its
+    // data reach the disk before the rename and the folder's entry after it, so a power cut
+    // leaves the old file or the new one. 0, or the call failed (the error kept).
+    int commitTemporary(base::UniqueFd fd, const TargetFile& target, FileId written,
+                        FolderFlush folderFlush, const NameRule& nameRule);
+    // Renames the target's temporary name to its name, over what stands there or only while
+    // nothing does: 0, or -1 with the errno (EEXIST: the name is taken).
+    int takeName(const TargetFile& target, NameTaking how);
+    // Removes the temporary name of a copy that failed while it leads to the file `written`
+    // in its folder at its place.
+    void discardTemporary(const TargetFile& target, FileId written) const;
     // One block of a native source copied in the kernel into `fd` from `offset` on: the
     // bytes copied (fewer only at the file's end), or -1 with the errno in `error`; `inKernel`
     // turns false when the file systems cannot, and the rest of the block is left to read/write.

@@ -86,7 +86,7 @@ void FileRestore::failWrongSize(const QString& target) {
 
 void FileRestore::failJoin(const QString& target) {
     const int error = s_.files.lastFileError();
-    if (error == kWrongSizeError || error == kJoinFileReplacedError)
+    if (error == kWrongSizeError || error == kPlaceChangedError)
         failWrongSize(target);
     else
         failWith(error, target);
@@ -137,8 +137,8 @@ FileRestore::Place FileRestore::placeWithTemporaryOf(int r) {
     }
 }
 
-TargetFile FileRestore::targetOf(const base::UniqueFd& folder, const Place& place) {
-    return {folder.get(), place.name, place.temporary};
+TargetFile FileRestore::targetOf(const base::UniqueFd& folder, const Place& place) const {
+    return {folder.get(), place.name, place.temporary, {settings_.targetDescriptor, place.folder}};
 }
 
 base::UniqueFd FileRestore::openFolderOf(const Place& place, int& error) {
@@ -161,9 +161,35 @@ base::UniqueFd FileRestore::makeFolderOf(const Place& place) {
     return folder;
 }
 
-ExistingTarget FileRestore::lookAt(const base::UniqueFd& folder, const QByteArray& name) {
-    return lookAtTarget({folder.get(), name},
-                        {settings_.mode, settings_.skipOpen, settings_.skipSystem});
+ExistingTarget FileRestore::lookAt(int folder, const QByteArray& name) {
+    return lookAtTarget({folder, name}, {settings_.mode, settings_.skipOpen, settings_.skipSystem});
+}
+
+NameTaking FileRestore::atRename(RenameAt& at) {
+    if (at.decided.anyTarget || settings_.mode == ReplaceMode::ReplaceAll)
+        return NameTaking::Replace;
+    const ExistingTarget now = lookAt(at.folder, at.name);
+    if (!isSameTarget(at.decided.seen, now)) {
+        // Not what the decision saw: a file put there meanwhile, or another one in its place.
+        bool asked = false;
+        const bool restore =
+            decide(at.path, now, at.backupIcon, at.backupSize, at.backupModified, &asked);
+        at.decided = {settings_.mode == ReplaceMode::ReplaceAll, now};
+        if (!restore) {
+            at.keptUnasked = !asked;
+            return NameTaking::Keep;
+        }
+    }
+    // A file that takes the name after this look is decided about in turn.
+    return now.exists ? NameTaking::Replace : NameTaking::IfFree;
+}
+
+void FileRestore::keptAtRename(const RenameAt& at) {
+    if (s_.actionRun.stopRequested())
+        return; // "Stop Action": the file ends as at the question before its copy
+    ++counts_.skipped;
+    if (at.keptUnasked)
+        addRestoreErrorRow(kSkippedAtRename, at.path);
 }
 
 void FileRestore::keepFolderUnsynced(base::UniqueFd folder, const QString& relative) {
@@ -183,11 +209,13 @@ void FileRestore::syncUnsyncedFolder() {
 
 bool FileRestore::decide(const QString& target, const ExistingTarget& existing,
                          const core::SourcePlace& backupIcon, std::int64_t backupSize,
-                         std::uint64_t backupModified) {
+                         std::uint64_t backupModified, bool* asked) {
     bool stop = false;
     const bool restore = decideRestore(
         {settings_.mode, settings_.skipOpen, settings_.skipSystem}, existing, backupModified,
         [&] {
+            if (asked)
+                *asked = true;
             s_.progress.setCaption(QString());
             const ReplaceAnswer answer =
                 s_.replacePrompt.ask({target,
@@ -267,10 +295,16 @@ bool FileRestore::handlePiece(int p) {
 
 void FileRestore::finishJoin() {
     PendingSplitFile& pending = s_.run.pending;
+    RenameAt at{pending.folder.get(), pending.joined.target.name, pending.targetPath,
+                pending.decided,      pending.targetPath,         pending.size,
+                pending.modified};
     // Pieces of another backup with the same disc labels do not pass as this file.
-    if (s_.files.finishJoinFile(pending.joined, pending.size, stampSeconds(pending.modified)) !=
-        0) {
-        failJoin(pending.targetPath);
+    if (s_.files.finishJoinFile(pending.joined, pending.size, stampSeconds(pending.modified),
+                                [this, &at] { return atRename(at); }) != 0) {
+        if (s_.files.lastFileError() == kTargetKeptError)
+            keptAtRename(at);
+        else
+            failJoin(pending.targetPath);
         givePendingUp(pending);
         return;
     }
@@ -338,23 +372,34 @@ void FileRestore::restoreFile(int r) {
     } else if (folderError != 0 && folderError != -ENOENT) {
         failFolderOf(place, folderError);
     } else {
-        const bool restore = decide(place.path, lookAt(folder, place.name), source, file->size(),
-                                    discFileStamp(*file));
+        RenameAt at{folder.get(),
+                    place.name,
+                    place.path,
+                    {settings_.mode == ReplaceMode::ReplaceAll, lookAt(folder.get(), place.name)},
+                    source,
+                    file->size(),
+                    discFileStamp(*file)};
+        const bool restore =
+            decide(place.path, at.decided.seen, source, at.backupSize, at.backupModified);
         if (stopOrAbort())
             return;
         if (!restore) {
             ++counts_.skipped;
         } else if (folder || (folder = makeFolderOf(place))) {
+            at.folder = folder.get();
             s_.progress.setCaption(kRestoringCaption + place.path);
             if (s_.files.copyFileWithProgress(
                     source, targetOf(folder, place), row.size,
-                    [this](auto blocks) { return onCopyProgress(blocks); },
-                    FolderFlush::ByCaller) == 0) {
+                    [this](auto blocks) { return onCopyProgress(blocks); }, FolderFlush::ByCaller,
+                    [this, &at] { return atRename(at); }) == 0) {
                 ++counts_.restored;
                 keepFolderUnsynced(std::move(folder), place.folder);
-            } else if (s_.actionRun.stopRequested())
+            } else if (s_.files.lastFileError() == kTargetKeptError)
+                keptAtRename(at);
+            else if (s_.actionRun.stopRequested())
                 addRestoreErrorRow(kStopByUser, place.path);
-            else if (s_.files.lastFileError() == kWrongSizeError)
+            else if (s_.files.lastFileError() == kWrongSizeError ||
+                     s_.files.lastFileError() == kPlaceChangedError)
                 failWrongSize(place.path);
             else
                 failWith(s_.files.lastFileError(), source.text(), QStringLiteral("."));
@@ -372,10 +417,12 @@ void FileRestore::restoreSplitFile(int r) {
     int folderError = 0;
     base::UniqueFd folder = openFolderOf(place, folderError);
     bool restoring = false;
+    DecidedTarget decided;
     if (folderError != 0 && folderError != -ENOENT) {
         failFolderOf(place, folderError);
     } else {
-        restoring = decide(place.path, lookAt(folder, place.name), place.path, row.size, stamp);
+        decided = {settings_.mode == ReplaceMode::ReplaceAll, lookAt(folder.get(), place.name)};
+        restoring = decide(place.path, decided.seen, place.path, row.size, stamp);
         if (stopOrAbort())
             return;
     }
@@ -402,6 +449,7 @@ void FileRestore::restoreSplitFile(int r) {
     pending.firstDisc = disc_;
     pending.size = row.size;
     pending.modified = stamp;
+    pending.decided = decided;
     pending.nextPiece = 1;
     for (int p = 1; pending.pending() && p <= pending.lastPiece; ++p) {
         if (!handlePiece(p))

@@ -18,13 +18,21 @@
 // the target only when every piece is there and the joined size is the index's; a failure
 // leaves the target as it was. The joined file outlives discs and prompts, held open, and goes
 // when the split file is given up or the run ends; when its name no longer leads to it alone
-// (renamed away, another file or a link to one put there), the split file fails and nothing
-// more is written.
+// (renamed away, another file or a link to one put there) or its folder no longer stands at
+// its place below the target folder (moved away, another folder or a link put there), the
+// split file fails and nothing more is written, renamed or removed.
+//
+// The replace decision holds at the rename that ends a file's restore: a file found at the
+// target's name then that the decision did not see (put there during the copy or while the
+// user changed discs) is decided about again, asked about in the asking mode and kept in the
+// skipping one, and the restored file never replaces a file nobody agreed to replace.
 //
 // A temporary file's name follows from its target's, unless the index names a file of that
 // very name in the same folder: such a file is the user's, never removed as what a killed
 // restore left, and the temporary file takes another name.
 
+#include "restore/FileLibrary.h"
+#include "restore/ReplaceDecision.h"
 #include "restore/RestoreOptions.h"
 
 #include "base/UniqueFd.h"
@@ -48,12 +56,9 @@ struct ShellState;
 
 namespace restore {
 
-class FileLibrary;
 class ReplacePrompt;
-struct TargetFile;
 class RestoreProgress;
 class RestoreTree;
-struct ExistingTarget;
 struct PendingSplitFile;
 struct RestoreRunState;
 
@@ -90,10 +95,16 @@ struct FileRestoreSettings {
 };
 
 // The note of a file whose bytes are not as many as the index gives (a split file whose
-// joined file is not whole, a whole file of another size on the disc).
+// joined file is not whole, a whole file of another size on the disc), or whose written file
+// no longer stands where it goes when it is to take its name (its folder moved, another file
+// or a link put at its temporary name).
 inline const QString kFileRestoreFailed = QStringLiteral("File restore failed.");
 // The note of an item below a link that stands where a folder goes.
 inline const QString kPathIsALink = QStringLiteral("The path is a link.");
+// The note of a restored file that did not replace the file found at its target at the rename,
+// by the replace mode and without a question.
+inline const QString kSkippedAtRename =
+    QStringLiteral("Skipped: the file appeared or changed during the restore.");
 
 class FileRestore {
 public:
@@ -113,6 +124,19 @@ public:
     static void givePendingUp(PendingSplitFile& pending);
 
 private:
+    // A file's target as its replace decision saw it and the backup's side of the question,
+    // for the rename that ends the file's restore.
+    struct RenameAt {
+        int folder = -1;
+        QByteArray name;
+        QString path;
+        DecidedTarget decided;
+        core::SourcePlace backupIcon;
+        std::int64_t backupSize = 0;
+        std::uint64_t backupModified = 0;
+        bool keptUnasked = false; // a file found there was kept without the user's answer
+    };
+
     // Where a row's item goes below the target folder.
     struct Place {
         QString path;         // its native path, for captions and rows
@@ -129,8 +153,9 @@ private:
     static QByteArray placeKey(const QString& folder, const QByteArray& name);
     // The places of the index's rows whose names begin as the temporary names do, made once.
     const QSet<QByteArray>& indexedTemporaryNames();
-    // The file of a place in its folder, open as `folder`.
-    static TargetFile targetOf(const base::UniqueFd& folder, const Place& place);
+    // The file of a place in its folder, open as `folder`, which stands at the place's folder
+    // below the target folder.
+    TargetFile targetOf(const base::UniqueFd& folder, const Place& place) const;
     // The folder of a file's place when it exists, rid of what a killed restore left there for
     // the file; invalid when it is missing or cannot be reached, with the error in `error`.
     base::UniqueFd openFolderOf(const Place& place, int& error);
@@ -148,23 +173,31 @@ private:
     // After the last piece: the size check, then the joined file becomes the target.
     void finishJoin();
     // The existing target as the replace decision needs to see it.
-    ExistingTarget lookAt(const base::UniqueFd& folder, const QByteArray& name);
+    ExistingTarget lookAt(int folder, const QByteArray& name);
+    // How a restored file takes its target's name: as decided while what stands there is what
+    // the decision saw, else as decided again now.
+    NameTaking atRename(RenameAt& at);
+    // The restored file did not take its name: skipped, with a row when nobody was asked, or
+    // nothing when the user stopped the action at the question.
+    void keptAtRename(const RenameAt& at);
     // A file was renamed into `folder` (at `relative` below the target folder) without the
     // folder's flush: the flush of the folder before it follows now, this one's later.
     void keepFolderUnsynced(base::UniqueFd folder, const QString& relative);
     // Flushes the folder kept unsynced; a failure is an error row for the folder.
     void syncUnsyncedFolder();
-    // backupIcon: the file whose icon the prompt shows on the backup's side.
+    // backupIcon: the file whose icon the prompt shows on the backup's side. `asked`, when
+    // given, tells whether the prompt was shown.
     bool decide(const QString& target, const ExistingTarget& existing,
                 const core::SourcePlace& backupIcon, std::int64_t backupSize,
-                std::uint64_t backupModified);
+                std::uint64_t backupModified, bool* asked = nullptr);
     // A failed file-library call: errors + 1, the system's text (and `suffix`) with `path`, or
     // the note for a link where a folder goes; a full disk ends the action.
     void failWith(int error, const QString& path, const QString& suffix = {});
-    // A file that is not the index's: errors + 1, "File restore failed." with its target.
+    // A file that is not the index's, or no longer where it goes: errors + 1, "File restore
+    // failed." with its target.
     void failWrongSize(const QString& target);
     // A failed append to or finish of the joined file: as failWrongSize when the joined file is
-    // not the index's or no longer the join's, else as failWith.
+    // not the index's or no longer where it goes, else as failWith.
     void failJoin(const QString& target);
     void addRestoreErrorRow(const QString& note, const QString& path);
     int onCopyProgress(std::int32_t blocks);

@@ -88,6 +88,21 @@ struct EntryCloser {
     void operator()(zip_file_t* entry) const { zip_fclose(entry); }
 };
 
+// The entry named exactly `name`: its index, or -1 when the archive holds none or several.
+zip_int64_t soleEntryNamed(zip_t* zip, const QByteArray& name) {
+    zip_int64_t found = -1;
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* entry = zip_get_name(zip, static_cast<zip_uint64_t>(i), 0);
+        if (entry == nullptr || name != entry)
+            continue;
+        if (found >= 0)
+            return -1; // which of them is the index cannot be told
+        found = i;
+    }
+    return found;
+}
+
 } // namespace
 
 bool readIndexEntry(const SourceFile& archive, const QString& entryName, const QString& password,
@@ -110,8 +125,7 @@ bool readIndexEntry(const SourceFile& archive, const QString& entryName, const Q
         zip_source_free(source);
         return false;
     }
-    const QByteArray name = entryName.toUtf8();
-    const zip_int64_t index = zip_name_locate(zip.get(), name.constData(), ZIP_FL_NOCASE);
+    const zip_int64_t index = soleEntryNamed(zip.get(), entryName.toUtf8());
     if (index < 0)
         return false;
     // An entry whose encryption libzip cannot read is refused before it is opened: libzip

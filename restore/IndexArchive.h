@@ -1,7 +1,7 @@
 #pragma once
-// The backup index inside its zip archive: only the entry named like the archive file itself
-// is read, with the archive password (AES or the traditional encryption), and its bytes are
-// handed on as they are inflated. Entry names never become paths: nothing is written.
+// The backup index inside its zip archive: only the entry named exactly like the archive file
+// itself is read, with the archive password (AES or the traditional encryption), and its bytes
+// are handed on as they are inflated. Entry names never become paths: nothing is written.
 
 #include <QString>
 
@@ -20,9 +20,10 @@ using ArchiveBytesSink = std::function<bool(std::span<const char> bytes)>;
 // archive: the entry may hold fewer or more).
 using ArchiveSizeSink = std::function<void(std::int64_t bytes)>;
 
-// Reads the entry whose name is `entryName` (letter case aside) of the archive `archive` and
-// hands its bytes to `sink`. False when the archive cannot be read, holds no such entry, the
-// password is wrong, the data is damaged or the sink stopped.
+// Reads the entry whose name is exactly `entryName` of the archive `archive` and hands its
+// bytes to `sink`. False when the archive cannot be read, holds no such entry or more than one
+// (another letter case is another name), the password is wrong, the data is damaged or the
+// sink stopped.
 bool readIndexEntry(const SourceFile& archive, const QString& entryName, const QString& password,
                     const ArchiveBytesSink& sink, const ArchiveSizeSink& entrySize = {});
 

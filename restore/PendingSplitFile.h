@@ -1,11 +1,13 @@
 #pragma once
 // The split file whose pieces go on on a later backup disc. It is joined into a temporary file
 // of its own in the target's folder, which replaces the target only once every piece is there
-// and the joined size is the one the index gives; until then the target stays as it was. The
-// joined file does not outlive the restore run that began it, and nothing but it is written.
+// and the joined size is the one the index gives, under the replace decision taken on its
+// first disc as it holds then; until then the target stays as it was. The joined file does not
+// outlive the restore run that began it, and nothing but it is written.
 
 #include "base/UniqueFd.h"
 #include "restore/FileLibrary.h"
+#include "restore/ReplaceDecision.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,6 +32,8 @@ struct PendingSplitFile {
     // restored, and the joined file there, open from its first piece to its last.
     base::UniqueFd folder;
     JoinFile joined;
+    // What the replace decision on the first disc saw at the target, held at the rename.
+    DecidedTarget decided;
 
     bool pending() const { return nextPiece > 0; }
     bool joining() const { return joined.valid(); }

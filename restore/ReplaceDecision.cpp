@@ -22,7 +22,20 @@ ExistingTarget lookAtTarget(const TargetFile& file, const ReplaceRules& rules) {
     target.modified =
         core::toCompactTimestamp(QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec)).toULongLong();
     target.size = static_cast<std::int64_t>(st.st_size);
+    target.device = st.st_dev;
+    target.inode = st.st_ino;
+    target.changed = st.st_ctim;
     return target;
+}
+
+bool isSameTarget(const ExistingTarget& earlier, const ExistingTarget& later) {
+    if (!earlier.exists || !later.exists)
+        return earlier.exists == later.exists;
+    // The change time moves with every write, truncation, rename or new link of the file.
+    return earlier.device == later.device && earlier.inode == later.inode &&
+           earlier.changed.tv_sec == later.changed.tv_sec &&
+           earlier.changed.tv_nsec == later.changed.tv_nsec && earlier.size == later.size &&
+           earlier.modified == later.modified;
 }
 
 bool decideRestore(const ReplaceRules& rules, const ExistingTarget& target,

@@ -1,6 +1,9 @@
 #pragma once
 // Whether an existing target is replaced by the file from the backup disc: the replace mode,
-// the two skip options, the dates and, in the asking mode, the user's answer.
+// the two skip options, the dates and, in the asking mode, the user's answer. The decision is
+// taken before a file is written and holds at the rename that ends its restore (seconds later
+// for a copy, after disc changes for a split file): another file found at the name then is
+// decided about again.
 
 #include "restore/FileLibrary.h"
 #include "restore/ReplacePrompt.h"
@@ -9,7 +12,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
+#include <sys/types.h>
 
 namespace restore {
 
@@ -20,6 +25,20 @@ struct ExistingTarget {
     bool system = false;        // isSystemFile
     std::uint64_t modified = 0; // yyyymmddhhmmss, local time
     std::int64_t size = 0;
+    // Which file it is and when it last changed, so that a later look tells whether the same
+    // file stands there unchanged.
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec changed{}; // its status change time
+};
+
+// True when two looks at a target saw the same: no file, or the same file unchanged.
+bool isSameTarget(const ExistingTarget& earlier, const ExistingTarget& later);
+
+// What a decision to restore a file saw of its target, for the rename that ends the restore.
+struct DecidedTarget {
+    bool anyTarget = false; // decided under "Replace ALL": whatever stands there is replaced
+    ExistingTarget seen;
 };
 
 struct ReplaceRules {

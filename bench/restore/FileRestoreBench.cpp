@@ -107,9 +107,11 @@ double restoreFiles(const std::vector<SmallFile>& files, const fs::path& target)
         if (!folder || !restore::decideRestore(
                            rules, existing, 0, [] { return restore::ReplaceAnswer::Skip; }, stop))
             return -1;
+        // The folder is looked for again at the rename, as the restore does.
         if (library.copyFileWithProgress(
-                file.source, {folder.get(), file.name}, kSmallFileSize,
-                [](std::int32_t) { return 0; }, restore::FolderFlush::ByCaller) != 0)
+                file.source, {folder.get(), file.name, {}, {top.get(), file.folder}},
+                kSmallFileSize, [](std::int32_t) { return 0; },
+                restore::FolderFlush::ByCaller) != 0)
             return -1;
         if (unsynced && unsyncedPath != file.folder && library.syncFolder(unsynced.get()) != 0)
             return -1;

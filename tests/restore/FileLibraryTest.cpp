@@ -1,9 +1,11 @@
 // The restore's file library over a real temporary folder: copies and appends with their
 // block counts, stops and failures that leave the target as it was, the disk-full number,
 // files of the wrong size, the temporary file a killed copy leaves and the next one removes,
-// the order in which a copy reaches the disk, the file-in-use test, folders reached and made
-// without following a link (with openat2 and without), and the zip test, from native and
-// disc sources.
+// the order in which a copy reaches the disk, a file that takes its name only where it was
+// written and only as the caller rules (names or folder changed during the flush, a file put
+// at the name, a file system without renames that do not replace), the file-in-use test,
+// folders reached and made without following a link (with openat2 and without), and the zip
+// test, from native and disc sources.
 
 #include "restore/FileLibrary.h"
 #include "core/testing/FakeDiscAccess.h"
@@ -24,6 +26,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -573,9 +576,9 @@ TEST_F(FileLibraryTest, AFileIsFlushedBeforeItTakesItsNameAndTheFolderAfter) {
         log << QStringLiteral("fdatasync ") + nameOf(fd);
         return ::fdatasync(fd);
     };
-    calls.rename = [&](int folder, const char* from, const char* to) {
+    calls.rename = [&](int folder, const char* from, const char* to, unsigned flags) {
         log << QStringLiteral("rename %1 %2 in %3").arg(from, to, nameOf(folder));
-        return ::renameat(folder, from, folder, to);
+        return ::renameat2(folder, from, folder, to, flags);
     };
     calls.folderSync = [&](int folder) {
         log << QStringLiteral("fsync ") + nameOf(folder);
@@ -691,7 +694,7 @@ TEST_F(FileLibraryTest, AJoinWritesOnlyTheFileItMade) {
             EXPECT_NE(beforeFinish ? files.finishJoinFile(joined, 3000, 1'234'567'890)
                                    : files.appendToJoinFile(q(dir / "piece"), joined, {}),
                       0);
-            EXPECT_EQ(files.lastFileError(), restore::kJoinFileReplacedError);
+            EXPECT_EQ(files.lastFileError(), restore::kPlaceChangedError);
             EXPECT_EQ(files.fileErrorText(files.lastFileError()), QString());
             FileLibrary::deleteJoinFile(joined);
             EXPECT_FALSE(joined.valid());
@@ -706,6 +709,191 @@ TEST_F(FileLibraryTest, AJoinWritesOnlyTheFileItMade) {
             EXPECT_EQ(namesIn(dir / "out"), namesAfter);
             if (c.nameStays) {
                 EXPECT_EQ(contentOf(joinedPath), atName) << "what stands there is left";
+            }
+        }
+    }
+}
+
+// What stands below `folder`, never through a link: each entry's path with its content, "/" for
+// a folder, or "-> " and where a link points.
+std::map<std::string, std::string> entriesBelow(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string path = entry.path().lexically_relative(folder).string();
+        if (entry.is_symlink())
+            entries[path] = "-> " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_directory())
+            entries[path] = "/";
+        else
+            entries[path] = contentOf(entry.path()).toStdString();
+    }
+    return entries;
+}
+
+// A copied or joined file of "out/sub", written whole, and what `nameRule` rules at its rename.
+int writeWhole(FileLibrary& files, bool join, const fs::path& source, const TargetFile& target,
+               std::int64_t size, const restore::NameRule& nameRule = {}) {
+    if (!join)
+        return files.copyFileWithProgress(q(source), target, size, {}, restore::FolderFlush::Now,
+                                          nameRule);
+    restore::JoinFile joined;
+    if (files.createJoinFile(target, joined) != 0 ||
+        files.appendToJoinFile(q(source), joined, {}) != 0)
+        return -2;
+    const int result = files.finishJoinFile(joined, size, 1'234'567'890, nameRule);
+    FileLibrary::deleteJoinFile(joined);
+    return result;
+}
+
+// The flush of a large file takes seconds, in which someone who can write in the target's
+// folder may put a link or a file at the temporary name, or move the folder away: the copied
+// or joined file then takes no name, and nothing that stands anywhere is renamed, removed or
+// written, the file written in a folder moved away included.
+TEST_F(FileLibraryTest, AFileTakesItsNameOnlyWhereItWasWritten) {
+    const fs::path sub = dir / "out" / "sub";
+    const fs::path moved = dir / "moved";
+    const fs::path outside = dir / "outside";
+    const std::string part = temporaryNameOf("target");
+    struct Case {
+        const char* name;
+        std::function<void()> tamper;
+    };
+    const Case cases[] = {
+        {"a link at the temporary name",
+         [&] {
+             fs::remove(sub / part);
+             fs::create_symlink(outside, sub / part);
+         }},
+        {"a hard link to an outside file at the temporary name",
+         [&] {
+             fs::remove(sub / part);
+             fs::create_hard_link(outside, sub / part);
+         }},
+        {"another file at the temporary name",
+         [&] {
+             fs::remove(sub / part);
+             writeFile(sub / part, "planted");
+         }},
+        {"the folder moved away",
+         [&] {
+             fs::rename(sub, moved);
+         }},
+        {"a link to it where the folder stood",
+         [&] {
+             fs::rename(sub, moved);
+             fs::create_directory_symlink(moved, sub);
+         }},
+        {"another folder where it stood",
+         [&] {
+             fs::rename(sub, moved);
+             fs::create_directory(sub);
+         }},
+    };
+    const QByteArray bytes = pattern(kCopyBlockSize + 77, 'w');
+    writeFile(dir / "source", bytes);
+    for (const bool join : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (join ? ", joined" : ", copied"));
+            fs::remove_all(dir / "out");
+            fs::remove_all(moved);
+            fs::create_directories(sub);
+            out = openFolder(dir / "out");
+            writeFile(sub / "target", "the original");
+            writeFile(outside, "outside, not to be changed");
+            std::map<std::string, std::string> atFlush;
+            restore::FileCalls calls;
+            calls.dataSync = [&](int fd) {
+                c.tamper();
+                atFlush = entriesBelow(dir.path());
+                return ::fdatasync(fd);
+            };
+            FileLibrary files(nativeOnly, calls);
+            const base::UniqueFd folder = files.openFolder(out.get(), u"sub");
+            ASSERT_TRUE(folder.valid());
+            const TargetFile target{folder.get(), "target", {}, {out.get(), QStringLiteral("sub")}};
+            EXPECT_EQ(writeWhole(files, join, dir / "source", target, bytes.size()), -1);
+            EXPECT_EQ(files.lastFileError(), restore::kPlaceChangedError);
+            EXPECT_FALSE(atFlush.empty());
+            EXPECT_EQ(entriesBelow(dir.path()), atFlush);
+        }
+    }
+}
+
+// The caller rules how the file takes its name at the rename: only while nothing stands there
+// (a file put there during the flush is then ruled about again), over what stands there, or
+// not at all. Where the file system refuses to rename without replacing, a second name, which
+// cannot replace anything, takes the name; where it has no second names either, a look just
+// before the rename.
+TEST_F(FileLibraryTest, AFileFoundAtTheNameIsReplacedOnlyAsTheRuleSays) {
+    using restore::NameTaking;
+    struct Case {
+        const char* name;
+        bool appears; // a file is put at the target's name during the flush
+        std::vector<NameTaking> answers;
+        bool taken; // the file written took the name
+    };
+    const Case cases[] = {
+        {"if free, and it is", false, {NameTaking::IfFree}, true},
+        {"if free; a file appears and is kept",
+         true,
+         {NameTaking::IfFree, NameTaking::Keep},
+         false},
+        {"if free; a file appears and is replaced",
+         true,
+         {NameTaking::IfFree, NameTaking::Replace},
+         true},
+        {"replace what appears", true, {NameTaking::Replace}, true},
+        {"keep", false, {NameTaking::Keep}, false},
+    };
+    enum class Refused { Nothing, Flags, FlagsAndLinks };
+    const QByteArray bytes = pattern(1000, 'r');
+    writeFile(dir / "source", bytes);
+    for (const Refused refused : {Refused::Nothing, Refused::Flags, Refused::FlagsAndLinks}) {
+        for (const bool join : {false, true}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + (join ? ", joined" : ", copied") + ", refused " +
+                             std::to_string(static_cast<int>(refused)));
+                fs::remove(dir / "out" / "target");
+                restore::FileCalls calls;
+                calls.dataSync = [&](int fd) {
+                    if (c.appears)
+                        writeFile(dir / "out" / "target", "appeared");
+                    return ::fdatasync(fd);
+                };
+                if (refused != Refused::Nothing)
+                    calls.rename = [](int folder, const char* from, const char* to,
+                                      unsigned flags) {
+                        if (flags != 0) {
+                            errno = EINVAL;
+                            return -1;
+                        }
+                        return ::renameat(folder, from, folder, to);
+                    };
+                if (refused == Refused::FlagsAndLinks)
+                    calls.link = [](int, const char*, const char*) {
+                        errno = EPERM;
+                        return -1;
+                    };
+                FileLibrary files(nativeOnly, calls);
+                std::size_t rulings = 0;
+                const int result =
+                    writeWhole(files, join, dir / "source", inOut("target"), bytes.size(), [&] {
+                        EXPECT_LT(rulings, c.answers.size());
+                        return c.answers[std::min(rulings++, c.answers.size() - 1)];
+                    });
+                EXPECT_EQ(rulings, c.answers.size());
+                if (c.taken) {
+                    EXPECT_EQ(result, 0);
+                    EXPECT_EQ(contentOf(dir / "out" / "target"), bytes);
+                } else {
+                    EXPECT_EQ(result, -1);
+                    EXPECT_EQ(files.lastFileError(), restore::kTargetKeptError);
+                    EXPECT_EQ(contentOf(dir / "out" / "target"),
+                              c.appears ? QByteArray("appeared") : QByteArray("<missing>"));
+                }
+                EXPECT_EQ(namesIn(dir / "out"), c.taken || c.appears
+                                                    ? std::set<std::string>{"target"}
+                                                    : std::set<std::string>{});
             }
         }
     }

@@ -1,9 +1,12 @@
 // Restores from emulated drives into targets where links stand where the restore's folders and
-// files go, or where the half-joined file is swapped while the user changes discs, and from
-// tampered discs: nothing is written, replaced, made or deleted through a link below the target
-// (with openat2 and with the walk that stands in for it), no piece goes into a file the join did
-// not make, a whole file of another size than the index's is not restored, and no temporary
-// file outlives a run, nor one a killed earlier restore left.
+// files go, where the half-joined file or its folder is swapped or a file is put at its name
+// while the user changes discs, or where a restored file's names or folder change while it is
+// flushed, and from tampered discs: nothing is written, replaced, made or deleted through a
+// link below the target (with openat2 and with the walk that stands in for it), no piece goes
+// into a file the join did not make or a folder moved away, a file takes its name only where
+// it was written and replaces only what the replace mode allows at that moment, a whole file
+// of another size than the index's is not restored, and no temporary file outlives a run, nor
+// one a killed earlier restore left.
 
 #include "EmulatedRestoreFixture.h"
 
@@ -13,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -170,6 +176,243 @@ TEST_F(HostileTarget, TheJoinedFileSwappedBetweenDiscsIsNeverWritten) {
         expected.erase(set.big);
         if (hardLink)
             expected[joined] = fingerprint("the outside one.txt");
+        EXPECT_EQ(treeBelow(targetFolder()), expected);
+    }
+}
+
+// Docs, which holds the half-joined Docs\big.bin, is moved out of the target while the user
+// changes discs, and a link to it or another folder may stand in its place: no later piece goes
+// into the moved folder, big.bin takes no name anywhere and fails with its error row, and
+// nothing in the moved folder is written, renamed or removed after the move (the half-joined
+// file stays in it as it was). The rest of the set is restored where the target's own folders
+// allow.
+TEST_F(HostileTarget, ASplitFilesFolderMovedBetweenDiscs) {
+    const std::string moved = outside() + "/Docs.moved";
+    struct Case {
+        const char* name;
+        std::function<void()> inItsPlace;
+        bool link;
+    };
+    const Case cases[] = {
+        {"nothing in its place", [] {}, false},
+        {"a link to it in its place", [&] { fs::create_directory_symlink(moved, target("Docs")); },
+         true},
+        {"another folder in its place", [&] { fs::create_directory(target("Docs")); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshRun(ReplaceMode::ReplaceAll);
+        fs::remove_all(moved);
+        std::map<std::string, std::string> atMove;
+        discPrompt.onRequest = [&](const drives::LoadDiscRequest& request) {
+            if (request.restoreDone == 2 && atMove.empty()) { // the prompt for disc 3
+                fs::rename(target("Docs"), moved);
+                c.inItsPlace();
+                atMove = treeBelow(moved);
+            }
+            user.promptLoadDisc(request);
+        };
+        readIndex();
+        page.startRestore();
+
+        ASSERT_FALSE(atMove.empty());
+        EXPECT_EQ(treeBelow(moved), atMove);
+        const QString failed = "File restore failed.|" + inTarget(set.big);
+        const QString link = QStringLiteral("The path is a link.|");
+        EXPECT_EQ(errorNotes(), c.link ? (QStringList{failed, link + inTarget("Docs/one.txt"),
+                                                      link + inTarget("Docs/two.txt")})
+                                       : QStringList{failed});
+        EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
+        std::map<std::string, std::string> expected = expectedTree();
+        expected.erase(set.big);
+        if (c.link) {
+            EXPECT_TRUE(fs::is_symlink(target("Docs")));
+            fs::remove(target("Docs"));
+            for (const char* below : {"Docs/", "Docs/one.txt", "Docs/two.txt"})
+                expected.erase(below);
+        }
+        EXPECT_EQ(treeBelow(targetFolder()), expected) << "no temporary file is left";
+    }
+}
+
+// A file is put where the half-joined Docs\big.bin goes while the user changes discs: the
+// replace mode holds when big.bin is to take its name. "Skip existing file" keeps the file
+// with a row that says so, "Ask before replacing existing file" asks and does what the answer
+// says ("Stop Action" keeps it and stops), "Replace existing file if date is older " keeps a
+// newer file (with the row) and replaces an older one, "Replace ALL" replaces it.
+TEST_F(HostileTarget, AFilePutWhereASplitFileGoesBetweenDiscs) {
+    using A = restore::ReplaceAnswer;
+    constexpr std::time_t kLongAgo = 946'728'000; // 2000-01-01, before the backup
+    const QString kept = QStringLiteral("Backup #3 Success. 1 file restored. 1 file skipped.");
+    const QString replaced = QStringLiteral("Backup #3 Success. 2 files restored.");
+    const QString stopped = QStringLiteral("Backup #3 Action stop by user.");
+    struct Case {
+        const char* name;
+        ReplaceMode mode;
+        std::vector<A> answers;
+        std::time_t putAt; // the put file's modified time; 0: now
+        bool replaced;
+        bool asked;
+        bool row; // kept without a question: a row says it was skipped
+        QString discThree;
+    };
+    const Case cases[] = {
+        {"skip", ReplaceMode::SkipExisting, {}, 0, false, false, true, kept},
+        {"ask, no", ReplaceMode::Ask, {A::Skip}, 0, false, true, false, kept},
+        {"ask, yes", ReplaceMode::Ask, {A::Replace}, 0, true, true, false, replaced},
+        {"ask, stop", ReplaceMode::Ask, {A::Stop}, 0, false, true, false, stopped},
+        {"if older, a newer file", ReplaceMode::ReplaceIfOlder, {}, 0, false, false, true, kept},
+        {"if older, an older file",
+         ReplaceMode::ReplaceIfOlder,
+         {},
+         kLongAgo,
+         true,
+         false,
+         false,
+         replaced},
+        {"replace all", ReplaceMode::ReplaceAll, {}, 0, true, false, false, replaced},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshRun(c.mode);
+        replacePrompt.answers = c.answers;
+        bool put = false;
+        discPrompt.onRequest = [&](const drives::LoadDiscRequest& request) {
+            if (request.restoreDone == 2 && !put) { // the prompt for disc 3, big.bin's last
+                put = true;
+                std::ofstream(target(set.big)) << "mine";
+                if (c.putAt != 0)
+                    fs::last_write_time(target(set.big),
+                                        std::chrono::file_clock::from_sys(
+                                            std::chrono::system_clock::from_time_t(c.putAt)));
+            }
+            user.promptLoadDisc(request);
+        };
+        readIndex();
+        page.startRestore();
+
+        ASSERT_TRUE(put);
+        EXPECT_EQ(fileFingerprint(target(set.big)),
+                  c.replaced ? fingerprint(set.files.at(set.big)) : fingerprint("mine"));
+        QStringList asked;
+        for (const restore::ReplaceQuestion& question : replacePrompt.questions)
+            asked << question.pathBelowTarget;
+        EXPECT_EQ(asked, c.asked ? QStringList{"Docs/big.bin"} : QStringList{});
+        EXPECT_EQ(errorNotes(),
+                  c.row ? QStringList{"Skipped: the file appeared or changed during the restore.|" +
+                                      inTarget(set.big)}
+                        : QStringList{});
+        ASSERT_GE(outputNotes().size(), 3);
+        EXPECT_EQ(outputNotes()[2], c.discThree);
+        EXPECT_EQ(eventLog.texts().back(),
+                  c.discThree == stopped ? "Action stop by user." : "Restore action finished.");
+        EXPECT_EQ(temporaryFilesLeft(), std::vector<std::string>{});
+    }
+}
+
+// A file is put where c.txt goes while its copy is flushed: the replace mode holds when c.txt
+// is to take its name, as for a split file.
+TEST_F(HostileTarget, AFilePutWhereAWholeFileGoesDuringItsCopy) {
+    using A = restore::ReplaceAnswer;
+    struct Case {
+        const char* name;
+        ReplaceMode mode;
+        std::vector<A> answers;
+        bool replaced;
+        bool asked;
+        bool row;
+    };
+    const Case cases[] = {
+        {"skip", ReplaceMode::SkipExisting, {}, false, false, true},
+        {"ask, no", ReplaceMode::Ask, {A::Skip}, false, true, false},
+        {"ask, yes", ReplaceMode::Ask, {A::Replace}, true, true, false},
+        {"if older, a newer file", ReplaceMode::ReplaceIfOlder, {}, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshRun(c.mode);
+        replacePrompt.answers = c.answers;
+        const fs::path flushedName = fs::canonical(targetFolder()) / temporaryPathOf("c.txt");
+        bool put = false;
+        onFlush = [&](int fd) {
+            if (!put && fs::read_symlink("/proc/self/fd/" + std::to_string(fd)) == flushedName) {
+                put = true;
+                std::ofstream(target("c.txt")) << "mine";
+            }
+        };
+        readIndex();
+        page.startRestore();
+        onFlush = nullptr;
+
+        ASSERT_TRUE(put);
+        EXPECT_EQ(fileFingerprint(target("c.txt")),
+                  c.replaced ? fingerprint(set.files.at("c.txt")) : fingerprint("mine"));
+        QStringList asked;
+        for (const restore::ReplaceQuestion& question : replacePrompt.questions)
+            asked << question.pathBelowTarget + u' ' + QString::number(question.existing.size);
+        EXPECT_EQ(asked, c.asked ? QStringList{"c.txt 4"} : QStringList{});
+        EXPECT_EQ(errorNotes(),
+                  c.row ? QStringList{"Skipped: the file appeared or changed during the restore.|" +
+                                      inTarget("c.txt")}
+                        : QStringList{});
+        EXPECT_EQ(outputNotes()[0], c.replaced ? "Backup #1 Success. 2 files restored."
+                                               : "Backup #1 Success. 1 file restored. 1 file "
+                                                 "skipped.");
+        EXPECT_EQ(temporaryFilesLeft(), std::vector<std::string>{});
+    }
+}
+
+// While a restored file's data are flushed, someone puts a link at its temporary name, or
+// moves its folder away: it takes no name, fails with its error row, and the link, the file it
+// points at and the moved folder stay as they were. Copied whole files and joined split files
+// alike.
+TEST_F(HostileTarget, TheFlushCannotBeUsedToSwapTheRestoredFile) {
+    const std::string moved = outside() + "/Docs.moved";
+    struct Case {
+        const char* name;
+        std::string path; // the file whose flush is used
+        bool moveFolder;  // else a link to outside/one.txt at its temporary name
+    };
+    const Case cases[] = {
+        {"a link at a copied file's temporary name", "c.txt", false},
+        {"a link at a joined file's temporary name", "Docs/big.bin", false},
+        {"a joined file's folder moved away", "Docs/big.bin", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshRun(ReplaceMode::ReplaceAll);
+        fs::remove_all(moved);
+        const std::map<std::string, std::string> outsideBefore = treeBelow(outside());
+        const std::string temporary = target(temporaryPathOf(c.path));
+        // The kernel names an open file by its path without links.
+        const fs::path flushedName = fs::canonical(targetFolder()) / temporaryPathOf(c.path);
+        std::map<std::string, std::string> atFlush;
+        onFlush = [&](int fd) {
+            const fs::path flushed = fs::read_symlink("/proc/self/fd/" + std::to_string(fd));
+            if (flushed != flushedName || !atFlush.empty())
+                return;
+            if (c.moveFolder) {
+                fs::rename(target("Docs"), moved);
+            } else {
+                fs::remove(temporary);
+                fs::create_symlink(outside() + "/one.txt", temporary);
+            }
+            atFlush = treeBelow(outside());
+        };
+        readIndex();
+        page.startRestore();
+        onFlush = nullptr;
+
+        ASSERT_FALSE(atFlush.empty());
+        EXPECT_EQ(treeBelow(outside()), c.moveFolder ? atFlush : outsideBefore);
+        EXPECT_EQ(errorNotes(), QStringList{"File restore failed.|" + inTarget(c.path)});
+        EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
+        std::map<std::string, std::string> expected = expectedTree();
+        expected.erase(c.path);
+        if (!c.moveFolder) {
+            EXPECT_TRUE(fs::is_symlink(temporary)) << "the link is not the restore's to remove";
+            fs::remove(temporary);
+        }
         EXPECT_EQ(treeBelow(targetFolder()), expected);
     }
 }

@@ -143,11 +143,6 @@ TEST_F(IndexFileTest, ArchivesAndPlainTextsLoadTheirLines) {
         {"archive without encryption", kFullName,
          [&](const std::string& path) { writeArchive(path, kFullName, text, Encryption::None); },
          linesOf(text), false},
-        {"entry name in other letter case", kFullName,
-         [&](const std::string& path) {
-             writeArchive(path, "_vorkan{PHOTOS(2009-12-01-10-30-f)}.BDX", text);
-         },
-         linesOf(text), false},
         {"differential", "_VORKAN{Photos(2009-12-01-10-30-D)}.bdx",
          [&](const std::string& path) {
              writeArchive(path, "_VORKAN{Photos(2009-12-01-10-30-D)}.bdx", text);
@@ -229,6 +224,19 @@ TEST_F(IndexFileTest, MalformedIndexesAreFormatErrors) {
         strong = readBytes(traditional.string());
     }
     strong[strong.find("PK\x01\x02") + 8] |= 0x40;
+    // Two entries of the index's name, which libzip does not write: the second one written under
+    // a name of the same length and renamed in the archive's bytes.
+    std::string twoOfTheName;
+    {
+        const std::string twin = "-" + kFullName.substr(1);
+        const fs::path both = dir / "both.zip";
+        writeArchive(both.string(), {{kFullName, text}, {twin, indexText("Other")}});
+        twoOfTheName = readBytes(both.string());
+        int renamed = 0;
+        for (std::size_t at; (at = twoOfTheName.find(twin)) != std::string::npos; ++renamed)
+            twoOfTheName.replace(at, twin.size(), kFullName);
+        EXPECT_EQ(renamed, 2) << "its local header and its directory record";
+    }
     struct Case {
         const char* name;
         std::function<void(const std::string& path)> write;
@@ -250,6 +258,11 @@ TEST_F(IndexFileTest, MalformedIndexesAreFormatErrors) {
          [&](const std::string& path) {
              writeArchive(path, "index.txt", text);
          }},
+        {"an entry of the index's name in other letter case only",
+         [&](const std::string& path) {
+             writeArchive(path, "_vorkan{PHOTOS(2009-12-01-10-30-f)}.BDX", text);
+         }},
+        {"two entries of the index's name", plain(twoOfTheName)},
         {"entry named ..\\..\\x",
          [&](const std::string& path) {
              writeArchive(path, "..\\..\\x", text);
@@ -297,6 +310,27 @@ TEST_F(IndexFileTest, MalformedIndexesAreFormatErrors) {
         const Loaded loaded = load(path);
         EXPECT_TRUE(loaded.load.exists);
         EXPECT_TRUE(loaded.load.formatError);
+        expectWorkFolderEmpty();
+        fs::remove(path);
+    }
+}
+
+// Beside the index, an entry whose name differs from the archive's only in letter case: the
+// entry named exactly like the archive is read, whichever comes first.
+TEST_F(IndexFileTest, TheEntryNamedExactlyLikeTheArchiveIsRead) {
+    const std::string text = indexText();
+    const std::string other = indexText("Other", {"Other\\", "Other\\x.txt"});
+    const std::string lookalike = "_vorkan{photos(2009-12-01-10-30-f)}.bdx";
+    for (const bool indexFirst : {true, false}) {
+        SCOPED_TRACE(indexFirst ? "the index first" : "the look-alike first");
+        const fs::path path = dir / kFullName;
+        std::vector<ArchiveEntry> entries{{kFullName, text}, {lookalike, other}};
+        if (!indexFirst)
+            std::swap(entries[0], entries[1]);
+        writeArchive(path.string(), entries);
+        const Loaded loaded = load(path);
+        EXPECT_FALSE(loaded.load.formatError);
+        EXPECT_EQ(loaded.lines, linesOf(text));
         expectWorkFolderEmpty();
         fs::remove(path);
     }

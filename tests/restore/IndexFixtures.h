@@ -28,6 +28,17 @@ void writeArchive(const std::string& path, const std::string& entryName, const s
                   Encryption encryption = Encryption::Aes256,
                   const std::string& password = kPassword);
 
+// An entry of an archive: its name and content.
+struct ArchiveEntry {
+    std::string name;
+    std::string content;
+};
+
+// Writes a zip archive at `path` holding the entries in their order.
+void writeArchive(const std::string& path, const std::vector<ArchiveEntry>& entries,
+                  Encryption encryption = Encryption::Aes256,
+                  const std::string& password = kPassword);
+
 void writeBytes(const std::string& path, const std::string& content);
 std::string readBytes(const std::string& path);
 

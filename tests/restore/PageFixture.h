@@ -130,6 +130,7 @@ struct PageFixture {
     ScriptedReplacePrompt replacePrompt;
     std::vector<int> wizardSteps;         // the steps the restore moved the wizard to
     restore::WriteCall write;             // the file library's writes; empty: the system's
+    std::function<void(int fd)> onFlush;  // called at each flush of a file's data, before it
     bool withoutOpenat2 = false;          // the restore runs as on a kernel without openat2
     std::function<void()> onDeviceDialog; // the device settings dialog, as the user leaves it
     core::FakeDiscAccess discs;
@@ -177,6 +178,12 @@ struct PageFixture {
                                            return -1;
                                        }
                                        return restore::systemOpenBeneath(folder, path, flags);
+                                   },
+                               .dataSync =
+                                   [this](int fd) {
+                                       if (onFlush)
+                                           onFlush(fd);
+                                       return ::fdatasync(fd);
                                    }}}}};
 };
 
