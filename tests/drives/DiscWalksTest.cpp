@@ -358,13 +358,13 @@ TEST_F(DiscWalks, ASplitFileKeepsItsArchiveStateUntilEveryPiecePassedInThisPlan)
     EXPECT_FALSE(archive.hasArchiveAttribute(path));
 }
 
-// A source that changed after the plan collected it may not be on the disc as it is now: it
-// passes (the sizes match) but keeps its archive state; an unchanged one loses it.
-TEST_F(DiscWalks, ASourceChangedSinceThePlanCollectedItKeepsItsArchiveState) {
+// A source that changed after the plan collected it may not be on the disc as it is now: its
+// row says so and fails, and it keeps its archive state; an unchanged one passes and loses it.
+TEST_F(DiscWalks, ASourceChangedSinceThePlanCollectedItFailsAndKeepsItsArchiveState) {
     struct Case {
         const char* name;
         std::function<void(const std::string&)> change;
-        bool archivedAfter;
+        const char* result;
     };
     const auto overwriteOneByte = [](const std::string& path) {
         std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -383,10 +383,10 @@ TEST_F(DiscWalks, ASourceChangedSinceThePlanCollectedItKeepsItsArchiveState) {
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     };
     const Case cases[] = {
-        {"unchanged.txt", [](const std::string&) {}, false},
-        {"one-byte.txt", overwriteOneByte, true},
-        {"replaced.txt", replaceBySameSize, true},
-        {"time-set-back.txt", setTimeBack, true},
+        {"unchanged.txt", [](const std::string&) {}, "PASS"},
+        {"one-byte.txt", overwriteOneByte, "Source changed"},
+        {"replaced.txt", replaceBySameSize, "Source changed"},
+        {"time-set-back.txt", setTimeBack, "Source changed"},
     };
     discs.insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
     for (const Case& c : cases) {
@@ -397,11 +397,57 @@ TEST_F(DiscWalks, ASourceChangedSinceThePlanCollectedItKeepsItsArchiveState) {
     for (const Case& c : cases)
         c.change((dir / c.name).string());
 
-    EXPECT_EQ(verify(disc(1, 4, /*differential=*/true)), 0);
+    EXPECT_EQ(verify(disc(1, 4, /*differential=*/true)), 3);
+    const QStringList rows = report();
+    ASSERT_EQ(rows.size(), 4);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const QString path = QString::fromStdString((dir / c.name).string());
+        EXPECT_EQ(rows[static_cast<qsizetype>(i)],
+                  QString::fromLatin1(c.name) + u'|' + QString::fromLatin1(c.result) + u'|' + path);
+        EXPECT_EQ(archive.hasArchiveAttribute(path), std::string(c.result) != "PASS") << c.name;
+    }
+}
+
+// A source that changed and also fails an earlier check gets that check's result: it is
+// missing, unreadable during the burn, missing on the disc or of another size there. A row the
+// collection did not list (the backup index) has no stamp and is not compared.
+TEST_F(DiscWalks, TheFirstCheckThatFailsGivesTheResult) {
+    struct Case {
+        const char* name;
+        std::int64_t onDisc; // -1: not on the disc
+        const char* result;
+    };
+    const Case cases[] = {
+        {"gone.txt", 5, "Source not found"},  {"unreadable.txt", 5, "Backup failed"},
+        {"missing.txt", -1, "Backup failed"}, {"short.txt", 4, "Size error"},
+        {"changed.txt", 5, "Source changed"}, {"unlisted.txt", 5, "PASS"},
+    };
+    discs.insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+    drives::DiscToVerify d = disc(1, static_cast<int>(std::size(cases)));
+    for (const Case& c : cases) {
+        const std::string path = source(c.name, 5);
+        PlanRow row = file(c.name, path, 5, 1, RowFlag::TopLevel);
+        if (std::string(c.name) == "unlisted.txt")
+            row.sourceStamp = 0;
+        plan.rows.push_back(row);
+        if (c.onDisc >= 0)
+            discs.addEntry(u'E', QStringLiteral("\\") + QString::fromLatin1(c.name),
+                           {false, c.onDisc});
+        // Grown by a byte since the plan collected it: its stamp shows it at once.
+        std::ofstream(path, std::ios::app | std::ios::binary).put('+');
+    }
+    std::filesystem::remove(dir / "gone.txt");
+    d.unreadableSources = {(dir / "unreadable.txt").string()};
+
+    EXPECT_EQ(verify(d), 5);
+    QStringList results;
+    for (const QString& row : report())
+        results << row.section(u'|', 0, 1);
+    QStringList expected;
     for (const Case& c : cases)
-        EXPECT_EQ(archive.hasArchiveAttribute(QString::fromStdString((dir / c.name).string())),
-                  c.archivedAfter)
-            << c.name;
+        expected << QString::fromLatin1(c.name) + u'|' + QString::fromLatin1(c.result);
+    EXPECT_EQ(results, expected);
 }
 
 // The pieces of a split file carry the stamp of the collection: a change while an earlier
