@@ -14,7 +14,11 @@
 #include "core/verify/VerifyReports.h"
 #include "drives/WrittenPlan.h"
 #include "drives/testing/FakeEngine.h"
+#include "job/plan/BackupIndexWriter.h"
+#include "job/plan/BackupPlanner.h"
+#include "job/plan/DiscPath.h"
 #include "job/plan/DiscPlan.h"
+#include "job/plan/DiskLister.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +34,33 @@
 #include <unistd.h>
 
 namespace {
+
+// The planner's host without a window: nothing is asked, every large file is split, every
+// file counts as changed.
+class QuietPlannerHost final : public job::PlanProgress,
+                               public job::RunFlags,
+                               public job::PlanEventLog,
+                               public job::MessagePrompt,
+                               public job::SplitPrompt,
+                               public job::ArchiveAttributes {
+public:
+    QuietPlannerHost() : host{*this, *this, *this, *this, *this, *this} {}
+
+    void setPhase(const std::string&) override {}
+    void setItem(const std::string&) override {}
+    void letEventsThrough() override {}
+    bool ignoreUnsupportedName(const std::string&) override { return true; }
+    bool stopRequested() const override { return false; }
+    void addError(const std::string&) override {}
+    job::MessageAnswer showMessage(const std::string&, const std::string&, job::MessageIcon,
+                                   job::MessageButtons) override {
+        return job::MessageAnswer::Ok;
+    }
+    job::SplitAnswer ask(const job::SplitQuestion&) override { return job::SplitAnswer::SplitIt; }
+    bool hasArchiveAttribute(const std::string&, const base::FileStamp&) override { return true; }
+
+    job::PlannerHost host;
+};
 
 using core::ActionPage;
 using job::PlanRow;
@@ -114,6 +145,31 @@ protected:
     // The rows that did not pass.
     int verify(const drives::DiscToVerify& d) {
         return drives::verifyDiscRows(services, plan, d, written);
+    }
+
+    // The plan the planner makes of the folder `tree` as the only item of a CD job with split
+    // and span on: its rows carry the stamps its collection took.
+    job::DiscPlan plannedOnCds(const std::filesystem::path& tree) {
+        std::filesystem::create_directories(dir / "work");
+        job::PlanJob job;
+        job.items = {{tree.string(), true}};
+        job.jobName = "Nightly";
+        job.splitAndSpan = true;
+        job::PlanSettings settings;
+        settings.workFolder = (dir / "work").string();
+        QuietPlannerHost quiet;
+        job::DiskLister lister;
+        job::BackupIndexWriter writer;
+        return job::BackupPlanner(lister, writer, quiet.host)
+            .run(job, settings, job::ScanMode::Estimate)
+            .plan;
+    }
+
+    // The name the layout gives a file or piece on the disc.
+    static std::string nameOnDisc(const PlanRow& row) {
+        return row.type == PlanRowType::Piece
+                   ? job::discpath::withPieceNumber(row.name.str(), row.splitNo)
+                   : std::string(row.name);
     }
 
     // A change of the file's content or times that its stamp shows: the file system's clock
@@ -450,24 +506,51 @@ TEST_F(DiscWalks, TheFirstCheckThatFailsGivesTheResult) {
     EXPECT_EQ(results, expected);
 }
 
-// The pieces of a split file carry the stamp of the collection: a change while an earlier
-// piece was written keeps the file's archive state when the last piece passes.
-TEST_F(DiscWalks, ASplitFileChangedBetweenItsPiecesKeepsItsArchiveState) {
-    const std::string big = source("big.iso", 2 * 2048);
-    PlanRow split = folder("big.iso\\", 1, RowFlag::TopLevel, PlanRowType::SplitSource);
-    split.sourcePath = big;
-    split.splitNo = 2;
-    plan.rows = {split, piece("big.iso\\big.iso", big, 1, 1, 2048, 1),
-                 piece("big.iso\\big.iso", big, 2, 2049, 4096, 2)};
+// The pieces of a split file carry the stamp the planner's collection took of their file: a
+// file changed between its discs fails its later piece and keeps its archive state; one left
+// alone passes on every disc and loses it.
+TEST_F(DiscWalks, ThePiecesOfASplitFileCarryTheStampOfItsCollection) {
+    const auto tree = dir / "Data";
+    std::filesystem::create_directories(tree);
+    const std::string changing = (tree / "changing.bin").string();
+    const std::string steady = (tree / "steady.bin").string();
+    for (const std::string& path : {changing, steady}) {
+        std::ofstream(path).put('\0');
+        std::filesystem::resize_file(path, 1'000'000'000);
+    }
+    plan = plannedOnCds(tree);
+    ASSERT_EQ(plan.splitSources, 2);
+    ASSERT_EQ(plan.discCount, 3);
     discs.insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
-    for (const char* name : {"\\big.iso\\big.iso.001", "\\big.iso\\big.iso.002"})
-        discs.addEntry(u'E', QString::fromLatin1(name), {false, 2048});
+    for (const PlanRow& row : plan.rows) {
+        if (row.type == PlanRowType::File || row.type == PlanRowType::Piece)
+            discs.addEntry(u'E', u'\\' + QString::fromStdString(nameOnDisc(row)),
+                           {false, row.size});
+    }
 
-    verify(disc(1, 1, true));
-    letTheClockTick();
-    std::fstream(big, std::ios::in | std::ios::out | std::ios::binary).put('X');
-    verify(disc(2, 1, true));
-    EXPECT_TRUE(archive.hasArchiveAttribute(QString::fromStdString(big)));
+    QStringList results;
+    for (int n = 1; n <= plan.discCount; ++n) {
+        if (n == 2) {
+            // Between discs 1 and 2: the last byte, in the second piece, and the file's time.
+            struct stat before {};
+            ASSERT_EQ(::stat(changing.c_str(), &before), 0);
+            std::fstream(changing, std::ios::in | std::ios::out | std::ios::binary)
+                .seekp(999'999'999)
+                .put('X');
+            timespec times[2] = {before.st_atim, before.st_mtim};
+            ++times[1].tv_sec;
+            ASSERT_EQ(::utimensat(AT_FDCWD, changing.c_str(), times, 0), 0);
+        }
+        verify(disc(n, 2, /*differential=*/true));
+        for (const QString& row : report())
+            results << row.section(u'|', 0, 1);
+    }
+    const QString index = QString::fromStdString(plan.rows[0].name);
+    EXPECT_EQ(results, (QStringList{index + "|PASS", "changing.bin.001|PASS",
+                                    "changing.bin.002|Source changed", "steady.bin.001|PASS",
+                                    "steady.bin.002|PASS"}));
+    EXPECT_TRUE(archive.hasArchiveAttribute(QString::fromStdString(changing)));
+    EXPECT_FALSE(archive.hasArchiveAttribute(QString::fromStdString(steady)));
 }
 
 } // namespace
