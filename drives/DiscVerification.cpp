@@ -13,6 +13,10 @@
 #include "job/plan/DiscPath.h"
 #include "job/plan/DiscPlan.h"
 
+#include "base/FileStamp.h"
+
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -30,6 +34,20 @@ const QString kPass = QStringLiteral("PASS");
 const QString kSizeError = QStringLiteral("Size error");
 const QString kBackupFailed = QStringLiteral("Backup failed");
 const QString kSourceNotFound = QStringLiteral("Source not found");
+const QString kSourceChanged = QStringLiteral("Source changed");
+
+// The source is no longer as the plan collected it: the burn may have read some of it, or
+// all, as it was before, so the disc may hold neither version. A row the collection did not
+// list (the index, the installer) has no stamp to compare.
+bool changedSinceCollected(const PlanRow& row) {
+    if (row.sourceStamp == 0)
+        return false;
+    const std::string path = row.sourcePath;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return true;
+    return base::FileStamp::of(st).digest() != row.sourceStamp;
+}
 
 // The name of a file or piece on the disc, as the layout gave it.
 std::string nameOnDisc(const PlanRow& row) {
@@ -140,7 +158,9 @@ std::optional<QString> Verification::result(const PlanRow& row,
     const std::optional<core::DiscEntry> written = s_.discs.entry(onDisc.letter, onDisc.pathOnDisc);
     if (!written)
         return kBackupFailed;
-    return !written->isFolder && written->size == row.size ? kPass : kSizeError;
+    if (written->isFolder || written->size != row.size)
+        return kSizeError;
+    return changedSinceCollected(row) ? kSourceChanged : kPass;
 }
 
 void Verification::passed(const PlanRow& row) {
@@ -148,10 +168,10 @@ void Verification::passed(const PlanRow& row) {
     // Recorded in every backup: a later differential run of the same plan counts them.
     const bool wholeFile = row.type == PlanRowType::File ||
                            written_.piecePassed(splitFolder, row.splitNo, pieceCount(splitFolder));
-    // Cleared only while the source is as the plan collected it: what changed since, during
-    // the burn too, may not be on the disc. Every piece carries the stamp of the collection,
-    // and a change moves the file's status-change time on for good, so the check at the last
-    // piece also catches a change made while an earlier piece was written.
+    // Cleared only while the source is still as the plan collected it: a change after the
+    // row passed, before this clear, may not be on the disc. Every piece carries the stamp
+    // of the collection, and a change moves the file's status-change time on for good, so
+    // a change made while an earlier piece was written fails every later piece.
     if (wholeFile && disc_.differential && s_.archive)
         s_.archive->clearArchiveAttribute(QString::fromStdString(row.sourcePath), row.sourceStamp);
 }

@@ -2,8 +2,9 @@
 // The two walks over the plan rows of the disc a burn writes: before the image is prepared,
 // the rows become the engine's layout (folders, whole files, byte ranges of split files);
 // after a successful burn, every file and piece is looked for on the written disc with its
-// planned size, each gets its row in the verify report, and in a differential backup a
-// source that passed and did not change since it was collected loses its archive state.
+// planned size and its source compared with what the plan collected, each gets its row in
+// the verify report, and in a differential backup a source that passed loses its archive
+// state.
 // Both show their progress on the backup page's progress panel.
 
 #include <QChar>
@@ -63,12 +64,13 @@ struct DiscToVerify {
 };
 
 // Checks the files and pieces of disc n on the disc in the drive: "Source not found",
-// "Backup failed" (missing on the disc, or unreadable during the burn), "PASS" (the planned
-// size) or "Size error", one verify-report row each; returns how many did not pass. A drive
-// not ready after the reload skips the reading; the rows of unreadable sources are still
-// reported. A split file loses its archive state once every one of its pieces has passed in
-// this plan (`written` keeps the pieces across runs). A source changed since the plan
-// collected it keeps its archive state.
+// "Backup failed" (missing on the disc, or unreadable during the burn), "Size error" (not
+// the planned size), "Source changed" (the source is no longer as the plan collected it, so
+// the disc may hold it torn) or "PASS", one verify-report row each; returns how many did not
+// pass. A drive not ready after the reload skips the reading; the rows of unreadable sources
+// are still reported. A split file loses its archive state once every one of its pieces has
+// passed in this plan (`written` keeps the pieces across runs); a source that did not pass
+// keeps it.
 int verifyDiscRows(const DiscWalkServices& services, const job::DiscPlan& plan,
                    const DiscToVerify& disc, WrittenPlan& written);
 

@@ -54,7 +54,10 @@ bool EstimateController::estimateOnce() {
     }
     if (!leavesPlan(outcome))
         return false;
-    job.setEstimateSummary(formatEstimateSummary(job.options().discType, plan));
+    QString summary = formatEstimateSummary(job.options().discType, plan);
+    if (plan.archiveStateUnread)
+        summary += u'\n' + kEveryFileTakenNote;
+    job.setEstimateSummary(summary);
     job.showEstimateIndicator(true);
     job.requestView(JobViewRequest::NormalPointer);
     return true;

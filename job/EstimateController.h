@@ -28,6 +28,12 @@ inline constexpr int kDvdOfferDiscs = 5;
 // "DVD 4.7GB x 3  (Total:  12.3 GB, 1204 files, 2 files split)".
 QString formatEstimateSummary(DiscType type, const DiscPlan& plan);
 
+// The line below the summary of a differential plan made without the marks of the files
+// backed up before.
+inline const QString kEveryFileTakenNote =
+    QStringLiteral("Every file will be backed up because the differential backup marks could "
+                   "not be read.");
+
 class EstimateController {
 public:
     EstimateController(JobModule& module, DiscAnalysisOpener& analysis)

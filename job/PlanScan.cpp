@@ -1,5 +1,6 @@
 #include "job/PlanScan.h"
 
+#include "core/files/ArchiveState.h"
 #include "core/program/ActionRun.h"
 #include "core/program/ProgramContext.h"
 #include "job/BackupJob.h"
@@ -41,10 +42,11 @@ PlanOutcome PlanScan::scanFiles(ScanMode mode, PlanProgress& progress) {
     // ones are collected.
     writer.deleteTempFiles(plan_.names);
     plan_ = DiscPlan{};
+    const PlanJob planJob = toPlanJob(job_.snapshot());
     PlanResult result =
-        BackupPlanner(lister, writer, host)
-            .run(toPlanJob(job_.snapshot()), toPlanSettings(services_.context), mode);
+        BackupPlanner(lister, writer, host).run(planJob, toPlanSettings(services_.context), mode);
     plan_ = std::move(result.plan);
+    plan_.archiveStateUnread = planJob.differential && !(store && store->isOpen());
     // The run is over: the waiting add-data window closes.
     services_.run.finishStep(core::StepEnd::Succeeded);
     return result.outcome;

@@ -2,6 +2,7 @@
 
 #include "core/files/ArchiveState.h"
 #include "core/program/ProgramWide.h"
+#include "core/records/ArchiveStateNotice.h"
 #include "core/system/ShellRegistration.h"
 #include "shell/CloseRules.h"
 #include "shell/MainShell.h"
@@ -256,6 +257,7 @@ void MainProgram::loadSteps() {
     drives_.readDeviceSettings();
     window_.setDeviceCaption(drives_.deviceCaption());
     archive_ = std::make_unique<core::ArchiveState>(core::archiveStateFile(context_.dataFolder()));
+    core::tellArchiveStateNotice(*archive_, prompt_);
 }
 
 void MainProgram::start() {

@@ -2,11 +2,14 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace core {
@@ -15,16 +18,42 @@ namespace {
 
 constexpr int kClearsPerCommit = 10000;
 
-} // namespace
+// Why what stands at `path` cannot be the store, found without opening it: a FIFO could hold
+// the open or a read until another program writes, and a link or folder is no file of ours.
+// Empty for a regular file, or when nothing is there yet. Should something else take the
+// file's place between this look and SQLite's open, SQLite follows no link, and reads on a
+// FIFO fail at once (it reads at offsets), so the open still fails instead of waiting.
+QString notAStoreFile(const QByteArray& path) {
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("it is a folder");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("it is a link");
+    return QStringLiteral("it is not a regular file");
+}
 
-namespace {
-
-void setAside(const QString& file) {
-    const QString suffix = QStringLiteral(".damaged-") +
-                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QFile::rename(file, file + suffix);
-    QFile::rename(file + QStringLiteral("-wal"), file + suffix + QStringLiteral("-wal"));
+// Renames the damaged store and its log aside; the new name, or empty when it could not be
+// renamed.
+QString setAside(const QString& file) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = file + QStringLiteral(".damaged-") + stamp;
+    for (int n = 1; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = file + QStringLiteral(".damaged-") + stamp + u'-' + QString::number(n);
+    if (!QFile::rename(file, target))
+        return {};
+    QFile::rename(file + QStringLiteral("-wal"), target + QStringLiteral("-wal"));
     QFile::remove(file + QStringLiteral("-shm"));
+    return target;
+}
+
+// A system error's text as the middle of a sentence: "permission denied".
+QString systemErrorText(int error) {
+    QString text = QString::fromLocal8Bit(std::strerror(error));
+    if (!text.isEmpty())
+        text[0] = text[0].toLower();
+    return text;
 }
 
 } // namespace
@@ -37,18 +66,28 @@ void ArchiveState::StatementFinalizer::operator()(sqlite3_stmt* statement) const
     sqlite3_finalize(statement);
 }
 
-ArchiveState::ArchiveState(const QString& file) {
+ArchiveState::ArchiveState(const QString& file) : file_(file) {
     const Opening first = open(file);
     if (first == Opening::Opened)
         return;
     close();
+    opening_ = ArchiveStateOpening::Unavailable;
     // Only a file that is not a store is set aside: one that is locked or cannot be read
     // now still holds every record and must stay where it is.
-    if (first == Opening::Damaged && QFile::exists(file)) {
-        setAside(file);
-        if (open(file) != Opening::Opened)
-            close();
+    if (first != Opening::Damaged)
+        return;
+    setAsidePath_ = setAside(file);
+    if (setAsidePath_.isEmpty()) {
+        problem_ += QStringLiteral(", and it could not be renamed");
+        return;
     }
+    const QString damage = problem_;
+    if (open(file) != Opening::Opened) {
+        close();
+        return;
+    }
+    opening_ = ArchiveStateOpening::SetAside;
+    problem_ = damage;
 }
 
 ArchiveState::~ArchiveState() {
@@ -68,20 +107,38 @@ bool ArchiveState::execute(const char* sql) {
     return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-ArchiveState::Opening ArchiveState::failure() const {
-    const int code = sqlite3_errcode(db_.get()) & 0xff;
-    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? Opening::Damaged
-                                                           : Opening::Unavailable;
+ArchiveState::Opening ArchiveState::failure() {
+    sqlite3* db = db_.get();
+    const int code = sqlite3_errcode(db) & 0xff;
+    problem_ = QString::fromUtf8(sqlite3_errmsg(db));
+    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+        return Opening::Damaged;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        problem_ = QStringLiteral("another program is using it");
+    else if (const int error = db ? sqlite3_system_errno(db) : 0; error != 0)
+        problem_ = systemErrorText(error);
+    return Opening::Unavailable;
 }
 
 ArchiveState::Opening ArchiveState::open(const QString& file) {
+    const QByteArray path = QFile::encodeName(file);
+    if (QString why = notAStoreFile(path); !why.isEmpty()) {
+        problem_ = std::move(why);
+        return Opening::Unavailable;
+    }
     sqlite3* db = nullptr;
     const int opened =
-        sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
+        sqlite3_open_v2(path.constData(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     db_.reset(db);
     if (opened != SQLITE_OK)
         return failure();
+    // SQLite opens a file it may not write for reading only: clears would be lost unsaid.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        problem_ = systemErrorText(EACCES);
+        return Opening::Unavailable;
+    }
+    // Bounds the wait for another program that holds the store.
     sqlite3_busy_timeout(db, 2000);
     // Every statement below fails on a file that is not a database.
     // A differential scan asks for every source file: one program owns the store, so it

@@ -24,18 +24,34 @@ struct sqlite3_stmt;
 
 namespace core {
 
+// How the store came up, for the one message at start.
+enum class ArchiveStateOpening {
+    Opened,     // as it was, or new
+    SetAside,   // damaged: renamed aside, a new store begun
+    Unavailable // nothing open: every file counts as archive set, clears are not kept
+};
+
 class ArchiveState {
 public:
     // Opens the store at `file`, creating it when missing. A file that is not a store
     // (or a damaged one) is set aside under the name file + ".damaged-" + date and time,
-    // and a new store begun. When no store can be opened (also when another program
-    // holds it locked) every file counts as archive set and clears are not kept.
+    // and a new store begun. When no store can be opened (a FIFO, folder or link in its
+    // place, no permission, another program holding it locked) every file counts as
+    // archive set and clears are not kept; what stands in its place is left as it is.
     explicit ArchiveState(const QString& file);
     ~ArchiveState(); // commits
     ArchiveState(const ArchiveState&) = delete;
     ArchiveState& operator=(const ArchiveState&) = delete;
 
     bool isOpen() const { return db_ != nullptr; }
+
+    ArchiveStateOpening opening() const { return opening_; }
+    // Why the store was set aside or could not be opened ("file is not a database", "it is
+    // a folder"); empty when it opened as it was.
+    const QString& problem() const { return problem_; }
+    // The name the damaged store was given (SetAside).
+    const QString& setAsidePath() const { return setAsidePath_; }
+    const QString& file() const { return file_; }
 
     // True when the file's attributes can be read and it changed since it was last
     // cleared (or never was); false when the file cannot be read.
@@ -68,11 +84,16 @@ private:
     void recordState(const QByteArray& key, const base::FileStamp& now);
 
     enum class Opening { Opened, Damaged, Unavailable };
+    // Sets problem_ unless it opens.
     Opening open(const QString& file);
-    Opening failure() const; // why the last step of open() failed
+    Opening failure(); // why the last step of open() failed
     bool execute(const char* sql);
     void close();
 
+    QString file_;
+    ArchiveStateOpening opening_ = ArchiveStateOpening::Opened;
+    QString problem_;
+    QString setAsidePath_;
     std::unique_ptr<sqlite3, DbCloser> db_;
     Statement find_;
     Statement record_;

@@ -12,8 +12,9 @@ namespace core {
 struct VerifyReportRow {
     static constexpr int kColumns = 3;
 
-    QString fileName;   // the name after the last "\" of the file's path on the disc
-    QString result;     // "PASS", "Size error", "Backup failed", "Source not found"
+    QString fileName; // the name after the last "\" of the file's path on the disc
+    // "PASS", "Size error", "Backup failed", "Source not found", "Source changed"
+    QString result;
     QString sourcePath; // or "Backup Index", "Mendloft Installer"
     bool hidden = false;
 

@@ -30,6 +30,9 @@ struct DiscPlan {
     // The job asks for the restore kit's installer, but its file was not there when the plan
     // was made: no disc carries it.
     bool installerMissing = false;
+    // A differential plan made while the archive-state store could not be read: every file
+    // counted as changed, so the plan takes every file.
+    bool archiveStateUnread = false;
 
     // Counts of the index header, taken before empty folders were pruned.
     std::int32_t pieces = 0;

@@ -1,4 +1,5 @@
 #include "core/files/ArchiveState.h"
+#include "core/records/ArchiveStateNotice.h"
 #include "core/testing/QtPrinters.h"
 
 #include <QDir>
@@ -11,9 +12,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 namespace {
 
 using core::ArchiveState;
+using core::ArchiveStateOpening;
 
 class ArchiveStateTest : public ::testing::Test {
 protected:
@@ -178,6 +182,8 @@ TEST_F(ArchiveStateTest, ALockedStoreIsLeftAloneAndKeepsItsRecords) {
 
         ArchiveState locked(store);
         EXPECT_FALSE(locked.isOpen());
+        EXPECT_EQ(locked.opening(), ArchiveStateOpening::Unavailable);
+        EXPECT_EQ(locked.problem(), QStringLiteral("another program is using it"));
         EXPECT_TRUE(locked.hasArchiveAttribute(source(1)));
         locked.clearArchiveAttribute(source(2));
         EXPECT_TRUE(
@@ -215,6 +221,101 @@ TEST_F(ArchiveStateTest, LongRunsCommitOnTheirOwnEvery10000Clears) {
     EXPECT_EQ(set, 2000);
     EXPECT_FALSE(recovered.hasArchiveAttribute(source(9999)));
     EXPECT_TRUE(recovered.hasArchiveAttribute(source(10000)));
+}
+
+// What cannot be the store is said: a damaged file is renamed aside and a new store begun;
+// something that is no file of ours (a FIFO, which must not hold the start, a folder, a link)
+// stays where it is and the run goes without a store. Each says so in one message.
+TEST_F(ArchiveStateTest, AStoreThatCannotBeUsedIsSaidWithItsReason) {
+    for (int n = 0; n < 3000; ++n)
+        write(source(n), "x");
+    const QString good = dir.filePath(QStringLiteral("copy/good.db"));
+    {
+        ArchiveState filled(good);
+        for (int n = 0; n < 3000; ++n)
+            filled.clearArchiveAttribute(source(n));
+    }
+    ASSERT_FALSE(QFileInfo::exists(good + QStringLiteral("-wal"))) << "checkpointed on close";
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray whole = goodFile.readAll();
+    ASSERT_GT(whole.size(), 100'000);
+
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        ArchiveStateOpening opening;
+        QString problem;
+    };
+    const Case cases[] = {
+        {"cut short", [&](const QString& at) { write(at, whole.left(whole.size() / 2)); },
+         ArchiveStateOpening::SetAside, QStringLiteral("database disk image is malformed")},
+        {"garbage", [](const QString& at) { write(at, QByteArray(8192, 'z')); },
+         ArchiveStateOpening::SetAside, QStringLiteral("file is not a database")},
+        {"fifo",
+         [](const QString& at) { ASSERT_EQ(::mkfifo(QFile::encodeName(at).constData(), 0600), 0); },
+         ArchiveStateOpening::Unavailable, QStringLiteral("it is not a regular file")},
+        {"folder", [](const QString& at) { ASSERT_TRUE(QDir().mkdir(at)); },
+         ArchiveStateOpening::Unavailable, QStringLiteral("it is a folder")},
+        {"link", [&](const QString& at) { ASSERT_TRUE(QFile::link(good, at)); },
+         ArchiveStateOpening::Unavailable, QStringLiteral("it is a link")},
+    };
+    for (const Case& c : cases) {
+        const QString folder = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString at = folder + QStringLiteral("/ArchiveState.db");
+        c.make(at);
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(at).constData(), &before), 0);
+
+        ArchiveState archive(at);
+        EXPECT_EQ(archive.opening(), c.opening) << c.name;
+        EXPECT_EQ(archive.problem(), c.problem) << c.name;
+        EXPECT_TRUE(archive.hasArchiveAttribute(source(1))) << c.name;
+        const QStringList aside =
+            QDir(folder).entryList({QStringLiteral("ArchiveState.db.damaged-*")});
+        const std::optional<core::MessageRequest> message = core::archiveStateNotice(archive);
+        ASSERT_TRUE(message.has_value()) << c.name;
+        EXPECT_EQ(message->title, QStringLiteral("Error"));
+        if (c.opening == ArchiveStateOpening::SetAside) {
+            EXPECT_TRUE(archive.isOpen()) << c.name;
+            ASSERT_EQ(aside.size(), 1) << c.name;
+            EXPECT_EQ(archive.setAsidePath(), folder + u'/' + aside[0]);
+            EXPECT_EQ(message->text,
+                      QStringLiteral("The differential backup marks file cannot be read (") +
+                          c.problem + QStringLiteral("). It was renamed to \"") +
+                          archive.setAsidePath() +
+                          QStringLiteral("\" and the marks start empty: the next differential "
+                                         "backup takes every file."))
+                << c.name;
+            archive.clearArchiveAttribute(source(1));
+            EXPECT_FALSE(archive.hasArchiveAttribute(source(1))) << "a new store: " << c.name;
+        } else {
+            EXPECT_FALSE(archive.isOpen()) << c.name;
+            EXPECT_TRUE(aside.isEmpty()) << c.name;
+            struct stat after {};
+            ASSERT_EQ(::lstat(QFile::encodeName(at).constData(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino) << "left in its place: " << c.name;
+            EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+            EXPECT_EQ(message->text,
+                      QStringLiteral("The differential backup marks file \"") + at +
+                          QStringLiteral("\" cannot be opened (") + c.problem +
+                          QStringLiteral("). Until the program starts again, every "
+                                         "differential backup takes every file and no marks "
+                                         "are cleared."))
+                << c.name;
+        }
+    }
+    // The store the link led to is untouched and keeps its records.
+    ArchiveState again(good);
+    EXPECT_EQ(again.opening(), ArchiveStateOpening::Opened);
+    EXPECT_FALSE(again.hasArchiveAttribute(source(1)));
+}
+
+TEST_F(ArchiveStateTest, AStoreThatOpensAsItWasIsNotSaid) {
+    ArchiveState fresh(store);
+    EXPECT_EQ(fresh.opening(), ArchiveStateOpening::Opened);
+    EXPECT_FALSE(core::archiveStateNotice(fresh).has_value());
 }
 
 } // namespace

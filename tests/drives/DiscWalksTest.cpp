@@ -14,7 +14,11 @@
 #include "core/verify/VerifyReports.h"
 #include "drives/WrittenPlan.h"
 #include "drives/testing/FakeEngine.h"
+#include "job/plan/BackupIndexWriter.h"
+#include "job/plan/BackupPlanner.h"
+#include "job/plan/DiscPath.h"
 #include "job/plan/DiscPlan.h"
+#include "job/plan/DiskLister.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +34,33 @@
 #include <unistd.h>
 
 namespace {
+
+// The planner's host without a window: nothing is asked, every large file is split, every
+// file counts as changed.
+class QuietPlannerHost final : public job::PlanProgress,
+                               public job::RunFlags,
+                               public job::PlanEventLog,
+                               public job::MessagePrompt,
+                               public job::SplitPrompt,
+                               public job::ArchiveAttributes {
+public:
+    QuietPlannerHost() : host{*this, *this, *this, *this, *this, *this} {}
+
+    void setPhase(const std::string&) override {}
+    void setItem(const std::string&) override {}
+    void letEventsThrough() override {}
+    bool ignoreUnsupportedName(const std::string&) override { return true; }
+    bool stopRequested() const override { return false; }
+    void addError(const std::string&) override {}
+    job::MessageAnswer showMessage(const std::string&, const std::string&, job::MessageIcon,
+                                   job::MessageButtons) override {
+        return job::MessageAnswer::Ok;
+    }
+    job::SplitAnswer ask(const job::SplitQuestion&) override { return job::SplitAnswer::SplitIt; }
+    bool hasArchiveAttribute(const std::string&, const base::FileStamp&) override { return true; }
+
+    job::PlannerHost host;
+};
 
 using core::ActionPage;
 using job::PlanRow;
@@ -114,6 +145,31 @@ protected:
     // The rows that did not pass.
     int verify(const drives::DiscToVerify& d) {
         return drives::verifyDiscRows(services, plan, d, written);
+    }
+
+    // The plan the planner makes of the folder `tree` as the only item of a CD job with split
+    // and span on: its rows carry the stamps its collection took.
+    job::DiscPlan plannedOnCds(const std::filesystem::path& tree) {
+        std::filesystem::create_directories(dir / "work");
+        job::PlanJob job;
+        job.items = {{tree.string(), true}};
+        job.jobName = "Nightly";
+        job.splitAndSpan = true;
+        job::PlanSettings settings;
+        settings.workFolder = (dir / "work").string();
+        QuietPlannerHost quiet;
+        job::DiskLister lister;
+        job::BackupIndexWriter writer;
+        return job::BackupPlanner(lister, writer, quiet.host)
+            .run(job, settings, job::ScanMode::Estimate)
+            .plan;
+    }
+
+    // The name the layout gives a file or piece on the disc.
+    static std::string nameOnDisc(const PlanRow& row) {
+        return row.type == PlanRowType::Piece
+                   ? job::discpath::withPieceNumber(row.name.str(), row.splitNo)
+                   : std::string(row.name);
     }
 
     // A change of the file's content or times that its stamp shows: the file system's clock
@@ -358,13 +414,13 @@ TEST_F(DiscWalks, ASplitFileKeepsItsArchiveStateUntilEveryPiecePassedInThisPlan)
     EXPECT_FALSE(archive.hasArchiveAttribute(path));
 }
 
-// A source that changed after the plan collected it may not be on the disc as it is now: it
-// passes (the sizes match) but keeps its archive state; an unchanged one loses it.
-TEST_F(DiscWalks, ASourceChangedSinceThePlanCollectedItKeepsItsArchiveState) {
+// A source that changed after the plan collected it may not be on the disc as it is now: its
+// row says so and fails, and it keeps its archive state; an unchanged one passes and loses it.
+TEST_F(DiscWalks, ASourceChangedSinceThePlanCollectedItFailsAndKeepsItsArchiveState) {
     struct Case {
         const char* name;
         std::function<void(const std::string&)> change;
-        bool archivedAfter;
+        const char* result;
     };
     const auto overwriteOneByte = [](const std::string& path) {
         std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -383,10 +439,10 @@ TEST_F(DiscWalks, ASourceChangedSinceThePlanCollectedItKeepsItsArchiveState) {
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     };
     const Case cases[] = {
-        {"unchanged.txt", [](const std::string&) {}, false},
-        {"one-byte.txt", overwriteOneByte, true},
-        {"replaced.txt", replaceBySameSize, true},
-        {"time-set-back.txt", setTimeBack, true},
+        {"unchanged.txt", [](const std::string&) {}, "PASS"},
+        {"one-byte.txt", overwriteOneByte, "Source changed"},
+        {"replaced.txt", replaceBySameSize, "Source changed"},
+        {"time-set-back.txt", setTimeBack, "Source changed"},
     };
     discs.insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
     for (const Case& c : cases) {
@@ -397,31 +453,104 @@ TEST_F(DiscWalks, ASourceChangedSinceThePlanCollectedItKeepsItsArchiveState) {
     for (const Case& c : cases)
         c.change((dir / c.name).string());
 
-    EXPECT_EQ(verify(disc(1, 4, /*differential=*/true)), 0);
-    for (const Case& c : cases)
-        EXPECT_EQ(archive.hasArchiveAttribute(QString::fromStdString((dir / c.name).string())),
-                  c.archivedAfter)
-            << c.name;
+    EXPECT_EQ(verify(disc(1, 4, /*differential=*/true)), 3);
+    const QStringList rows = report();
+    ASSERT_EQ(rows.size(), 4);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const QString path = QString::fromStdString((dir / c.name).string());
+        EXPECT_EQ(rows[static_cast<qsizetype>(i)],
+                  QString::fromLatin1(c.name) + u'|' + QString::fromLatin1(c.result) + u'|' + path);
+        EXPECT_EQ(archive.hasArchiveAttribute(path), std::string(c.result) != "PASS") << c.name;
+    }
 }
 
-// The pieces of a split file carry the stamp of the collection: a change while an earlier
-// piece was written keeps the file's archive state when the last piece passes.
-TEST_F(DiscWalks, ASplitFileChangedBetweenItsPiecesKeepsItsArchiveState) {
-    const std::string big = source("big.iso", 2 * 2048);
-    PlanRow split = folder("big.iso\\", 1, RowFlag::TopLevel, PlanRowType::SplitSource);
-    split.sourcePath = big;
-    split.splitNo = 2;
-    plan.rows = {split, piece("big.iso\\big.iso", big, 1, 1, 2048, 1),
-                 piece("big.iso\\big.iso", big, 2, 2049, 4096, 2)};
+// A source that changed and also fails an earlier check gets that check's result: it is
+// missing, unreadable during the burn, missing on the disc or of another size there. A row the
+// collection did not list (the backup index) has no stamp and is not compared.
+TEST_F(DiscWalks, TheFirstCheckThatFailsGivesTheResult) {
+    struct Case {
+        const char* name;
+        std::int64_t onDisc; // -1: not on the disc
+        const char* result;
+    };
+    const Case cases[] = {
+        {"gone.txt", 5, "Source not found"},  {"unreadable.txt", 5, "Backup failed"},
+        {"missing.txt", -1, "Backup failed"}, {"short.txt", 4, "Size error"},
+        {"changed.txt", 5, "Source changed"}, {"unlisted.txt", 5, "PASS"},
+    };
     discs.insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
-    for (const char* name : {"\\big.iso\\big.iso.001", "\\big.iso\\big.iso.002"})
-        discs.addEntry(u'E', QString::fromLatin1(name), {false, 2048});
+    drives::DiscToVerify d = disc(1, static_cast<int>(std::size(cases)));
+    for (const Case& c : cases) {
+        const std::string path = source(c.name, 5);
+        PlanRow row = file(c.name, path, 5, 1, RowFlag::TopLevel);
+        if (std::string(c.name) == "unlisted.txt")
+            row.sourceStamp = 0;
+        plan.rows.push_back(row);
+        if (c.onDisc >= 0)
+            discs.addEntry(u'E', QStringLiteral("\\") + QString::fromLatin1(c.name),
+                           {false, c.onDisc});
+        // Grown by a byte since the plan collected it: its stamp shows it at once.
+        std::ofstream(path, std::ios::app | std::ios::binary).put('+');
+    }
+    std::filesystem::remove(dir / "gone.txt");
+    d.unreadableSources = {(dir / "unreadable.txt").string()};
 
-    verify(disc(1, 1, true));
-    letTheClockTick();
-    std::fstream(big, std::ios::in | std::ios::out | std::ios::binary).put('X');
-    verify(disc(2, 1, true));
-    EXPECT_TRUE(archive.hasArchiveAttribute(QString::fromStdString(big)));
+    EXPECT_EQ(verify(d), 5);
+    QStringList results;
+    for (const QString& row : report())
+        results << row.section(u'|', 0, 1);
+    QStringList expected;
+    for (const Case& c : cases)
+        expected << QString::fromLatin1(c.name) + u'|' + QString::fromLatin1(c.result);
+    EXPECT_EQ(results, expected);
+}
+
+// The pieces of a split file carry the stamp the planner's collection took of their file: a
+// file changed between its discs fails its later piece and keeps its archive state; one left
+// alone passes on every disc and loses it.
+TEST_F(DiscWalks, ThePiecesOfASplitFileCarryTheStampOfItsCollection) {
+    const auto tree = dir / "Data";
+    std::filesystem::create_directories(tree);
+    const std::string changing = (tree / "changing.bin").string();
+    const std::string steady = (tree / "steady.bin").string();
+    for (const std::string& path : {changing, steady}) {
+        std::ofstream(path).put('\0');
+        std::filesystem::resize_file(path, 1'000'000'000);
+    }
+    plan = plannedOnCds(tree);
+    ASSERT_EQ(plan.splitSources, 2);
+    ASSERT_EQ(plan.discCount, 3);
+    discs.insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+    for (const PlanRow& row : plan.rows) {
+        if (row.type == PlanRowType::File || row.type == PlanRowType::Piece)
+            discs.addEntry(u'E', u'\\' + QString::fromStdString(nameOnDisc(row)),
+                           {false, row.size});
+    }
+
+    QStringList results;
+    for (int n = 1; n <= plan.discCount; ++n) {
+        if (n == 2) {
+            // Between discs 1 and 2: the last byte, in the second piece, and the file's time.
+            struct stat before {};
+            ASSERT_EQ(::stat(changing.c_str(), &before), 0);
+            std::fstream(changing, std::ios::in | std::ios::out | std::ios::binary)
+                .seekp(999'999'999)
+                .put('X');
+            timespec times[2] = {before.st_atim, before.st_mtim};
+            ++times[1].tv_sec;
+            ASSERT_EQ(::utimensat(AT_FDCWD, changing.c_str(), times, 0), 0);
+        }
+        verify(disc(n, 2, /*differential=*/true));
+        for (const QString& row : report())
+            results << row.section(u'|', 0, 1);
+    }
+    const QString index = QString::fromStdString(plan.rows[0].name);
+    EXPECT_EQ(results, (QStringList{index + "|PASS", "changing.bin.001|PASS",
+                                    "changing.bin.002|Source changed", "steady.bin.001|PASS",
+                                    "steady.bin.002|PASS"}));
+    EXPECT_TRUE(archive.hasArchiveAttribute(QString::fromStdString(changing)));
+    EXPECT_FALSE(archive.hasArchiveAttribute(QString::fromStdString(steady)));
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace drivestest {
 namespace {
 
@@ -644,9 +647,10 @@ TEST_F(EmulatedBackup, ADifferentialRunAfterAChangeWritesOnlyTheChangedFile) {
     EXPECT_EQ(recentBackups.dataRows(), 2);
 }
 
-// A source changed in place after the burn read it and before its disc is verified passes (its
-// size is the planned one) but keeps its archive state: the disc holds it as it was, and the
-// next differential takes it again, and only it.
+// A source changed in place after the burn read it and before its disc is verified has the
+// planned size on the disc, but its row says that it changed and counts in the disc's note; it
+// keeps its archive state: the disc holds it as it was, and the next differential takes it
+// again, and only it.
 TEST_F(EmulatedBackup, ASourceChangedDuringItsBurnIsTakenAgainByTheNextDifferential) {
     if (!haveTools())
         GTEST_SKIP() << "bsdtar, isoinfo or sha256sum is not installed";
@@ -680,7 +684,12 @@ TEST_F(EmulatedBackup, ASourceChangedDuringItsBurnIsTakenAgainByTheNextDifferent
     };
     ASSERT_TRUE(changedBeforeVerifying) << events().join(u'\n').toStdString();
     const QString firstIndex = QString::fromStdString(module.plan.rows[0].name);
-    EXPECT_EQ(report(1), QStringList({firstIndex + "|PASS", "a.txt|PASS", "note_90.txt|PASS"}));
+    EXPECT_EQ(report(1),
+              QStringList({firstIndex + "|PASS", "a.txt|PASS", "note_90.txt|Source changed"}));
+    ASSERT_EQ(backupRows().size(), 1);
+    EXPECT_TRUE(backupRows()[0].endsWith(QStringLiteral("|CD-R 700MB|1 backup file error.")))
+        << backupRows()[0].toStdString();
+    EXPECT_TRUE(events().contains(QStringLiteral("1 backup file error.")));
     EXPECT_FALSE(archive.hasArchiveAttribute(QString::fromStdString(a)));
     EXPECT_TRUE(archive.hasArchiveAttribute(QString::fromStdString(note)));
     const auto disc1 = keepDisc('E', "disc1");
@@ -701,6 +710,66 @@ TEST_F(EmulatedBackup, ASourceChangedDuringItsBurnIsTakenAgainByTheNextDifferent
     EXPECT_EQ(sha256Of(onDisc2),
               sha256Of(QStringLiteral("cat '%1'").arg(QString::fromStdString(note))));
     EXPECT_NE(sha256Of(onDisc2), sha256Of(onDisc1));
+}
+
+// A file split over two discs and changed at the prompt between them: the second disc holds a
+// piece of the new version after a piece of the old one, so its row says that the source
+// changed, the disc's note counts it and its saved report holds it; the first disc passed.
+// In a full and a differential backup alike; the differential keeps the file's archive state.
+TEST_F(EmulatedBackup, AFileChangedBetweenTheDiscsOfItsPiecesFailsItsLaterPiece) {
+    const std::int64_t bigSize = 745'000'000;
+    const std::string big = sparseWithMarks("big.bin", bigSize, {0, bigSize - 20});
+    write("a.txt", "alpha");
+    for (const job::BackupType type : {job::BackupType::Full, job::BackupType::Differential}) {
+        const bool differential = type == job::BackupType::Differential;
+        SCOPED_TRACE(differential ? "differential" : "full");
+        module.job.contents().clear();
+        jobOf([type](job::JobOptions& options) {
+            options.splitAndSpan = true;
+            options.backupType = type;
+        });
+        backup.forgetCollection();
+        const int firstRow = static_cast<int>(backupRows().size()) + 1;
+        dialog.script = {
+            load({{'E', blank(MediumKind::CdR)}}),
+            [&](drives::LoadDiscController& prompt) {
+                // Another program writes near the file's end, in its second piece.
+                struct stat before {};
+                ASSERT_EQ(::stat(big.c_str(), &before), 0);
+                std::fstream(big, std::ios::in | std::ios::out | std::ios::binary)
+                    .seekp(bigSize - 10)
+                    .put('X');
+                // The file system's clock moves the time on, whenever it ticks next.
+                timespec times[2] = {before.st_atim, before.st_mtim};
+                ++times[1].tv_sec;
+                ASSERT_EQ(::utimensat(AT_FDCWD, big.c_str(), times, 0), 0);
+                keepDisc('E', differential ? "diff-disc1" : "full-disc1");
+                load({{'E', blank(MediumKind::CdR)}})(prompt);
+            },
+        };
+        pressBackup();
+
+        ASSERT_EQ(module.plan.discCount, 2);
+        const QStringList rows = backupRows();
+        ASSERT_EQ(rows.size(), firstRow + 1) << events().join(u'\n').toStdString();
+        EXPECT_TRUE(rows[firstRow - 1].endsWith(QStringLiteral("|Backup #1|CD-R 700MB|Success.")))
+            << rows[firstRow - 1].toStdString();
+        EXPECT_TRUE(
+            rows[firstRow].endsWith(QStringLiteral("|Backup #2|CD-R 700MB|1 backup file error.")))
+            << rows[firstRow].toStdString();
+        EXPECT_TRUE(eventsFrom(QStringLiteral("Select drive (E:) to burn backup disc #2"))
+                        .contains(QStringLiteral("1 backup file error.")));
+        const QString index = QString::fromStdString(module.plan.rows[0].name);
+        EXPECT_EQ(report(firstRow),
+                  QStringList({index + "|PASS", "a.txt|PASS", "big.bin.001|PASS"}));
+        EXPECT_EQ(report(firstRow + 1), QStringList{"big.bin.002|Source changed"});
+        // The disc counts as written: the backup is finished.
+        EXPECT_EQ(recentBackups.row(1).note, differential ? QStringLiteral("Differential backup.")
+                                                          : QStringLiteral("Full backup."));
+        EXPECT_TRUE(archive.hasArchiveAttribute(QString::fromStdString(big)));
+        EXPECT_EQ(archive.hasArchiveAttribute(path("Data/a.txt")), !differential);
+        keepDisc('E', differential ? "diff-disc2" : "full-disc2");
+    }
 }
 
 // A collection past the limits refuses the start with its message until the burn step is

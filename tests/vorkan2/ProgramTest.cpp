@@ -27,6 +27,9 @@
 #include <QToolButton>
 
 #include <csignal>
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace vorkan2test {
 namespace {
@@ -239,6 +242,51 @@ TEST_F(ProgramTest, TheBackupPageAddsItemsAndEstimatesTheDiscs) {
     EXPECT_EQ(answers.texts,
               QStringList{QStringLiteral(
                   "Are you sure you want to clear all items in current backup contents?")});
+}
+
+// The differential backup marks that cannot be used are said once at start, in the form the
+// record files use: a damaged store is renamed aside, a FIFO in its place is left there and
+// does not hold the start.
+TEST_F(ProgramTest, AnUnusableDifferentialStoreIsSaidOnceAtStart) {
+    const QString store = dataFolder() + QStringLiteral("/ArchiveState.db");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        QString said;
+    };
+    const Case cases[] = {
+        {"garbage",
+         [&] {
+             QFile file(store);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(8192, 'z'));
+         },
+         QStringLiteral("The differential backup marks file cannot be read (file is not a "
+                        "database). It was renamed to \"") +
+             store + QStringLiteral(".damaged-")},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(store).constData(), 0600), 0); },
+         QStringLiteral("The differential backup marks file \"") + store +
+             QStringLiteral("\" cannot be opened (it is not a regular file). Until the program "
+                            "starts again, every differential backup takes every file and no "
+                            "marks are cleared.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dataFolder()).removeRecursively();
+        QDir().mkpath(dataFolder());
+        c.make();
+        MessageBoxAnswers answers;
+        {
+            RunningProgram run(runtimeFolder());
+            ASSERT_TRUE(waitUntil([&] { return run.window().isVisible(); }));
+            QTest::qWait(100);
+        }
+        ASSERT_EQ(answers.texts.size(), 1) << answers.texts.join(u'|').toStdString();
+        EXPECT_TRUE(answers.texts[0].startsWith(c.said)) << answers.texts[0].toStdString();
+    }
+    struct stat left {};
+    ASSERT_EQ(::lstat(QFile::encodeName(store).constData(), &left), 0);
+    EXPECT_TRUE(S_ISFIFO(left.st_mode)) << "the FIFO stays";
 }
 
 const QString kFirstDiscPrompt =

@@ -3,6 +3,8 @@
 
 #include "../JobTestFixture.h"
 
+#include "core/files/ArchiveState.h"
+#include "core/settings/IniValues.h"
 #include "core/testing/RecordingEventLog.h"
 #include "core/testing/RecordingLauncher.h"
 #include "job/EstimateController.h"
@@ -44,14 +46,15 @@ public:
 
     core::RecordingEventLog events;
     core::RecordingLauncher launcher;
+    core::ArchiveState* store = nullptr; // the archive-state store the program opened
     JobWindows windows{{.context = context,
                         .gate = gate,
                         .prompt = prompt,
                         .pump = pump,
                         .events = events,
                         .launcher = launcher,
-                        .archive = [] {
-                            return nullptr;
+                        .archive = [this] {
+                            return store;
                         }}};
     JobModule module{JobServices{.context = context,
                                  .gate = gate,
@@ -104,6 +107,47 @@ TEST_F(JobWindowsTest, CollectingABackupPlansItIntoTheKeptPlan) {
     EXPECT_TRUE(module.plan.indexOnDisc);
     // A backup's plan keeps its final index, for the first disc.
     EXPECT_TRUE(QFile::exists(QString::fromStdString(module.plan.names.indexTextPath)));
+}
+
+// A differential estimate made while the archive-state store could not be read says below its
+// summary that every file will be backed up; a full one, or one with the store, does not.
+TEST_F(JobWindowsTest, ADifferentialEstimateWithoutTheStoreSaysEveryFileIsBackedUp) {
+    module.contents.appendCreatedItem(ItemKind::Folder, QStringLiteral("data"), path("data"));
+    core::writeIniValue(QStringLiteral("Backup"), QStringLiteral("EstimateInfo"),
+                        QStringLiteral("0"), context.settingsFile());
+    module.editor.setDiscType(DiscType::Cd700);
+    core::ArchiveState unusable(makeFolder(QStringLiteral("store-is-a-folder")));
+    ASSERT_FALSE(unusable.isOpen());
+    core::ArchiveState usable(path(QStringLiteral("ArchiveState.db")));
+    ASSERT_TRUE(usable.isOpen());
+    struct Case {
+        BackupType type;
+        core::ArchiveState* store;
+        bool said;
+    };
+    const Case cases[] = {
+        {BackupType::Differential, &unusable, true},
+        {BackupType::Differential, nullptr, true},
+        {BackupType::Differential, &usable, false},
+        {BackupType::Full, &unusable, false},
+    };
+    EstimateController estimate(module, windows);
+    for (const Case& c : cases) {
+        JobOptions options = module.job.options();
+        options.backupType = c.type;
+        module.job.setOptions(options);
+        store = c.store;
+        estimate.estimateJob();
+        EXPECT_EQ(module.plan.totalFileCount, 2);
+        QString expected = QStringLiteral("CD 700MB x 1  (Total:  5 KB, 2 files)");
+        if (c.said)
+            expected += QStringLiteral(
+                "\nEvery file will be backed up because the differential backup marks could not "
+                "be read.");
+        EXPECT_EQ(module.job.estimateSummary(), expected)
+            << static_cast<int>(c.type) << " " << (c.store == &usable);
+    }
+    EXPECT_TRUE(prompt.requests().empty());
 }
 
 } // namespace
