@@ -18,6 +18,7 @@
 #include "drives/DriveReady.h"
 #include "job/InstallerFile.h"
 #include "job/ItemAdding.h"
+#include "job/ItemsOnDiscs.h"
 #include "job/JobModule.h"
 #include "shell/NoticeBeforeBurning.h"
 
@@ -47,6 +48,11 @@ void BackupAction::startBackup() {
                        kTitleBurnBackup, core::MessageButtons::Ok, core::MessageIcon::Critical});
         if (b_.showFirstWizardStep)
             b_.showFirstWizardStep();
+        return;
+    }
+    if (const std::optional<QString> refusal = job::itemsOnDiscsRefusal(b_.job.job.contents())) {
+        s_.prompt.ask(
+            {*refusal, kTitleBurnBackup, core::MessageButtons::Ok, core::MessageIcon::Critical});
         return;
     }
     if (s_.gate.taskInProgress)

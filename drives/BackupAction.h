@@ -31,7 +31,8 @@ public:
                  core::ActionDrivers& actions)
         : s_(services), b_(backup), actions_(actions) {}
 
-    // The Backup button: the checks, the collection unless the plan is collected, the run.
+    // The Backup button: the checks, the collection unless the plan is collected, the run. A
+    // job holding items on discs is refused with a message naming them.
     void startBackup();
     // A plan collected on this visit of the burn step waits to be burnt (or burnt again).
     bool planCollected() const { return collection_ == Collection::Planned; }

@@ -23,7 +23,7 @@ JobSnapshot BackupJob::snapshot() const {
     snapshot.items.reserve(contents_.rows().size());
     for (const ContentsRow& row : contents_.rows())
         snapshot.items.push_back(
-            {row.kind, row.nameOnDisc, row.sourcePath, row.includesSubfolders()});
+            {row.kind, row.nameOnDisc, row.sourcePath, row.source, row.includesSubfolders()});
     return snapshot;
 }
 

@@ -1,6 +1,7 @@
 #include "job/ContentsTableModel.h"
 
 #include "job/ContentsEditHandler.h"
+#include "job/ItemsOnDiscs.h"
 #include "job/JobContents.h"
 
 namespace job {
@@ -102,6 +103,11 @@ QVariant ContentsTableModel::data(const QModelIndex& index, int role) const {
         return row.sourcePath;
     case SourceOnDiscRole:
         return std::holds_alternative<core::DiscPlace>(row.source);
+    case Qt::ToolTipRole:
+        // An item on a disc is marked in each of its cells with why it is not backed up.
+        if (std::holds_alternative<core::DiscPlace>(row.source))
+            return kItemOnDiscReason;
+        return {};
     default:
         return {};
     }

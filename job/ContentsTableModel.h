@@ -1,7 +1,8 @@
 #pragma once
 // The Qt item model of the contents grid over the job's rows. It shows the rows and
-// passes the user's edits to the edit handler; the rows stay in JobContents. Icons
-// and fonts are added by the window side (from MissingSourceRole and the source).
+// passes the user's edits to the edit handler; the rows stay in JobContents. Icons, fonts
+// and colours are added by the window side (from MissingSourceRole, SourceOnDiscRole and the
+// source). An item on a disc, which a backup cannot take, carries the reason as its tip.
 
 #include "job/ContentsColumn.h"
 #include "job/ContentsListener.h"

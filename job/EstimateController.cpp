@@ -10,6 +10,7 @@
 #include "core/texts/SizeText.h"
 #include "job/DriveCheck.h"
 #include "job/ItemAdding.h"
+#include "job/ItemsOnDiscs.h"
 #include "job/JobModule.h"
 
 namespace job {
@@ -26,6 +27,12 @@ QString formatEstimateSummary(DiscType type, const DiscPlan& plan) {
 }
 
 void EstimateController::estimateJob() {
+    if (const std::optional<QString> refusal = itemsOnDiscsRefusal(module_.job.contents())) {
+        module_.job.showEstimateIndicator(false);
+        module_.services.prompt.ask({*refusal, QStringLiteral("Estimate Disc Required"),
+                                     core::MessageButtons::Ok, core::MessageIcon::Critical});
+        return;
+    }
     bool cdOffered = false;
     bool dvdOffered = false;
     bool planned = false;

@@ -40,7 +40,8 @@ public:
         : module_(module), analysis_(analysis) {}
 
     // The estimate command. Each offer of another disc type comes at most once per command;
-    // a Yes estimates again on the new type, and the analysis opens after the last run.
+    // a Yes estimates again on the new type, and the analysis opens after the last run. A job
+    // holding items on discs is refused with a message naming them, before any run.
     void estimateJob();
 
     // Opens the disc analysis (also from the page's button while the result shows).

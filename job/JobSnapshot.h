@@ -12,7 +12,8 @@ namespace job {
 struct JobItem {
     ItemKind kind = ItemKind::File;
     QString nameOnDisc;
-    QString sourcePath;
+    QString sourcePath;             // as the user gave it or the job file holds it
+    core::SourcePlace source;       // where sourcePath leads, read once where it entered the job
     bool includeSubfolders = false; // the row's box is ticked
 };
 

@@ -20,8 +20,13 @@ PlanJob toPlanJob(const JobSnapshot& snapshot) {
     const JobOptions& options = snapshot.options;
     PlanJob plan;
     plan.items.reserve(snapshot.items.size());
-    for (const JobItem& item : snapshot.items)
-        plan.items.push_back({native(item.sourcePath), item.includeSubfolders});
+    for (const JobItem& item : snapshot.items) {
+        // The planner lists files of this machine only. A place on a disc is refused before a
+        // run (ItemsOnDiscs.h); its text is never a path here, where "E:\x" would name a file
+        // of the working folder.
+        if (const auto* path = std::get_if<QString>(&item.source))
+            plan.items.push_back({native(*path), item.includeSubfolders});
+    }
     plan.jobName = options.jobName.toStdString();
     plan.discType = static_cast<int>(options.discType);
     plan.differential = options.backupType == BackupType::Differential;

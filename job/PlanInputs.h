@@ -12,7 +12,9 @@ class ProgramContext;
 
 namespace job {
 
-// The job's items in grid order and its options, as the planner reads them.
+// The job's items in grid order and its options, as the planner reads them. Only the items
+// of this machine: an item on a disc has no native path, and a run of a job that holds one is
+// refused before it starts.
 PlanJob toPlanJob(const JobSnapshot& snapshot);
 
 // The settings and places of this program run: the folder options, the archive password

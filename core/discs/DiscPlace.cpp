@@ -7,7 +7,7 @@ std::optional<DiscPlace> DiscPlace::parse(const QString& text) {
         return std::nullopt;
     if (!isDriveLetter(text[0]))
         return std::nullopt;
-    const QChar letter = text[0].toUpper();
+    const QChar letter = upperDriveLetter(text[0]);
     if (text.size() == 2)
         return rootOf(letter);
     if (text[2] != u'\\')

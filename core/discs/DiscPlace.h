@@ -11,10 +11,17 @@
 
 namespace core {
 
-// "A" to "Z", in either case: the letters a drive may have.
+// "A" to "Z", in either case: the letters a drive may have. Only the ASCII letters: a letter
+// that merely becomes one of them in upper case ("ı", "ſ") names no drive.
 inline bool isDriveLetter(QChar letter) {
-    const QChar upper = letter.toUpper();
-    return upper >= u'A' && upper <= u'Z';
+    const char16_t c = letter.unicode();
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// The upper-case form of a drive letter (isDriveLetter holds).
+inline QChar upperDriveLetter(QChar letter) {
+    const char16_t c = letter.unicode();
+    return c >= u'a' ? QChar(static_cast<char16_t>(c - u'a' + u'A')) : letter;
 }
 
 struct DiscPlace {

@@ -11,7 +11,7 @@ namespace core {
 std::shared_ptr<discfs::IsoVolume> DiscfsAccess::volume(QChar letter) {
     if (!isDriveLetter(letter))
         return nullptr;
-    auto opened = volumes_.volume(static_cast<char>(letter.toUpper().unicode()));
+    auto opened = volumes_.volume(static_cast<char>(upperDriveLetter(letter).unicode()));
     return opened ? *opened : nullptr;
 }
 
@@ -111,7 +111,7 @@ std::unique_ptr<DiscFile> DiscfsAccess::open(QChar letter, const QString& pathOn
 
 void DiscfsAccess::forgetVolume(QChar letter) {
     if (isDriveLetter(letter))
-        volumes_.forget(static_cast<char>(letter.toUpper().unicode()));
+        volumes_.forget(static_cast<char>(upperDriveLetter(letter).unicode()));
 }
 
 void useUsersEmulatedRecorders() {

@@ -1,5 +1,7 @@
 #include "FakeDiscAccess.h"
 
+#include "core/discs/DiscPlace.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -35,7 +37,10 @@ private:
 } // namespace
 
 FakeDiscAccess::Disc* FakeDiscAccess::disc(QChar letter) {
-    const auto found = discs_.find(letter.toUpper());
+    // As the disc reader: a letter that is not a drive's names no drive.
+    if (!isDriveLetter(letter))
+        return nullptr;
+    const auto found = discs_.find(upperDriveLetter(letter));
     return found == discs_.end() ? nullptr : &*found;
 }
 

@@ -5,6 +5,7 @@
 #include "job/ContentsRow.h"
 #include "job/ContentsTableModel.h"
 
+#include <QBrush>
 #include <QFont>
 
 namespace job::ui {
@@ -37,6 +38,9 @@ QVariant ContentsLookProxy::data(const QModelIndex& index, int role) const {
     const auto column = static_cast<ContentsColumn>(index.column());
     if (role == Qt::DecorationRole && column == ContentsColumn::Name)
         return iconOf(index);
+    // An item on a disc is not backed up: its row stands out, its tip says why.
+    if (role == Qt::ForegroundRole && index.data(ContentsTableModel::SourceOnDiscRole).toBool())
+        return QBrush(kItemOnDiscColour);
     if (role == Qt::FontRole &&
         (column == ContentsColumn::Name || column == ContentsColumn::Modified) &&
         index.data(ContentsTableModel::MissingSourceRole).toBool()) {

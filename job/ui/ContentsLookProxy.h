@@ -1,12 +1,17 @@
 #pragma once
 // Adds what the contents grid shows beyond text: each item's small icon beside its
-// Name on Disc, and the name and date of an item whose source is missing in bold.
+// Name on Disc, the name and date of an item whose source is missing in bold, and the text
+// of an item on a disc, which a backup cannot take, in kItemOnDiscColour.
 
+#include <QColor>
 #include <QHash>
 #include <QIdentityProxyModel>
 #include <QPixmap>
 
 namespace job::ui {
+
+// The text colour of an item on a disc (the current row keeps the highlight's colours).
+inline const QColor kItemOnDiscColour{0xb0, 0x00, 0x00};
 
 class ContentsLookProxy final : public QIdentityProxyModel {
     Q_OBJECT

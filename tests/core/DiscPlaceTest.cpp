@@ -43,6 +43,40 @@ TEST(DiscPlace, RecognisesOnlyTheDriveForms) {
               QStringLiteral("E:\\Photos"));
 }
 
+// A drive letter is an ASCII letter and nothing else: not a letter whose upper case is one
+// ("ı" is "I", "ſ" is "S"), not one whose lower case is one (the Kelvin sign is "k"), not a
+// fullwidth letter, nor the characters beside "A" to "Z" and "a" to "z".
+TEST(DiscPlace, ADriveLetterIsAnAsciiLetter) {
+    struct LetterCase {
+        char16_t letter;
+        bool isDrive;
+        char16_t upper;
+    } cases[] = {
+        {u'A', true, u'A'},    {u'Z', true, u'Z'},    {u'a', true, u'A'},    {u'z', true, u'Z'},
+        {u'e', true, u'E'},    {u'K', true, u'K'},    {u'\u0131', false, 0}, {u'\u017F', false, 0},
+        {u'\u212A', false, 0}, {u'\u0130', false, 0}, {u'\uFF25', false, 0}, {u'\uFF45', false, 0},
+        {u'\uFF3A', false, 0}, {u'0', false, 0},      {u'9', false, 0},      {u'@', false, 0},
+        {u'[', false, 0},      {u'`', false, 0},      {u'{', false, 0},      {u'\u00C4', false, 0},
+        {u':', false, 0},
+    };
+    for (const LetterCase& c : cases) {
+        const QChar letter(c.letter);
+        const auto code = static_cast<int>(c.letter);
+        EXPECT_EQ(core::isDriveLetter(letter), c.isDrive) << code;
+        const QString text = QString(letter) + QStringLiteral(":\\x.txt");
+        const auto parsed = core::DiscPlace::parse(text);
+        ASSERT_EQ(parsed.has_value(), c.isDrive) << code;
+        if (parsed) {
+            EXPECT_EQ(parsed->letter, QChar(c.upper)) << code;
+            EXPECT_EQ(parsed->pathOnDisc, QStringLiteral("\\x.txt")) << code;
+        } else {
+            // Not a drive: the text stays what it is, never a disc's place.
+            EXPECT_EQ(core::sourcePlaceOf(text), core::SourcePlace(text)) << code;
+        }
+        EXPECT_EQ(core::DiscPlace::parse(QString(letter) + u':').has_value(), c.isDrive) << code;
+    }
+}
+
 TEST(SourcePlace, TextBecomesANativePathOrAPlaceOnADisc) {
     for (const char* native : {"/home/u/a.txt", "relative/a.txt", "", "E:relative"}) {
         const core::SourcePlace place = core::sourcePlaceOf(QString::fromUtf8(native));

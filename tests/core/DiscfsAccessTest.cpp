@@ -108,6 +108,36 @@ TEST_F(DiscfsAccessTest, DrivePathsAreLookedUpOnTheDisc) {
     EXPECT_FALSE(discs->volumeInfo(u'F'));
 }
 
+// Drives I and S hold discs; "ı" and "ſ", whose upper case is "I" and "S", name neither, nor
+// does the Kelvin sign, whose lower case is "k". The letters themselves reach them in either case.
+TEST_F(DiscfsAccessTest, OnlyAsciiLettersNameADrive) {
+    insertDisc(QStringLiteral("Backup #1"));
+    std::vector<std::unique_ptr<emu::EmulatedDrive>> others;
+    for (const char letter : {'I', 'S', 'K'}) {
+        emu::DriveConfig config;
+        config.letter = letter;
+        config.model = "dvd-rw";
+        others.push_back(std::make_unique<emu::EmulatedDrive>(
+            emu::Emulator(dir / "emulator").addDrive(config).folder));
+        others.back()->insert(
+            emu::MediumSource::image((dir / "Backup #1.iso").string(), emu::MediumKind::DvdRom));
+    }
+    const auto discs = access();
+    for (const char16_t letter : {u'I', u'i', u'S', u's', u'K', u'k'}) {
+        EXPECT_TRUE(discs->volumeInfo(letter)) << int(letter);
+        EXPECT_TRUE(discs->entry(letter, QStringLiteral("\\Makefile"))) << int(letter);
+    }
+    for (const char16_t letter : {u'\u0131', u'\u017F', u'\u212A'}) {
+        EXPECT_FALSE(discs->volumeInfo(letter)) << int(letter);
+        EXPECT_FALSE(discs->entry(letter, QStringLiteral("\\Makefile"))) << int(letter);
+        std::array<char, 8> bytes{};
+        EXPECT_FALSE(discs->read(letter, QStringLiteral("\\Makefile"), 0, bytes)) << int(letter);
+        EXPECT_FALSE(discs->open(letter, QStringLiteral("\\Makefile"))) << int(letter);
+        const QString text = QString(QChar(letter)) + QStringLiteral(":\\Makefile");
+        EXPECT_FALSE(core::entryAt(core::sourcePlaceOf(text), *discs)) << int(letter);
+    }
+}
+
 TEST_F(DiscfsAccessTest, FoldersAreListedAndFilesReadByOffset) {
     insertDisc(QStringLiteral("Backup #1"));
     const auto discs = access();

@@ -9,8 +9,10 @@
 #include "core/files/FileHelpers.h"
 #include "core/records/RecentBackupRecord.h"
 #include "core/testing/QtPrinters.h"
+#include "job/EstimateController.h"
 #include "tests/support/IsoInfo.h"
 #include "tests/support/JolietRecordDamage.h"
+#include "tests/support/ScopedWorkingFolder.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -821,6 +823,52 @@ TEST_F(EmulatedBackup, TheStartRefusesWhatCannotBeBurnt) {
     EXPECT_TRUE(dialog.shown.empty());
     EXPECT_EQ(recentBackups.dataRows(), 0);
     EXPECT_FALSE(state.gate.taskInProgress || state.gate.actionBusy);
+}
+
+class NoDiscAnalysis final : public job::DiscAnalysisOpener {
+public:
+    void openDiscAnalysis() override { ++opened; }
+    int opened = 0;
+};
+
+// A job holding items on discs is refused at the start and at the estimate, each message naming
+// them. The planner never runs, so nothing of the working folder named like them ("E:",
+// "E:\x.txt") is taken or asked about; no disc is asked for and nothing is recorded.
+TEST_F(EmulatedBackup, ItemsOnDiscsAreRefusedAndNothingNamedLikeThemIsTaken) {
+    const std::filesystem::path cwd = dir / "cwd";
+    std::filesystem::create_directories(cwd / "E:");
+    std::ofstream(cwd / "E:" / "local.txt") << "local";
+    std::ofstream(cwd / "E:\\x.txt") << "local";
+    const testsupport::ScopedWorkingFolder working(QString::fromStdString(cwd.string()));
+    write("a.txt", "alpha");
+    jobOf();
+    module.job.contents().append(job::fillNewItemRow(job::ItemKind::Folder, QStringLiteral("E"),
+                                                     QStringLiteral("E:"), *discReader));
+    module.job.contents().append(job::fillNewItemRow(job::ItemKind::File, QStringLiteral("x.txt"),
+                                                     QStringLiteral("E:\\x.txt"), *discReader));
+
+    pressBackup();
+    NoDiscAnalysis analysis;
+    job::EstimateController(module, analysis).estimateJob();
+
+    const QString refusal =
+        QStringLiteral("These items are on discs in drives, which a backup cannot read from:\n"
+                       "E:\nE:\\x.txt\n"
+                       "Add the folders where the system mounts the discs instead.");
+    EXPECT_EQ(planner.runs, 0);
+    EXPECT_TRUE(planner.progress.asked.empty());
+    EXPECT_EQ(module.plan.rows.size(), 0u);
+    ASSERT_EQ(prompt.requests().size(), 2u);
+    EXPECT_EQ(prompt.requests()[0].text, refusal);
+    EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Burn Backup"));
+    EXPECT_EQ(prompt.requests()[1].text, refusal);
+    EXPECT_EQ(prompt.requests()[1].title, QStringLiteral("Estimate Disc Required"));
+    EXPECT_EQ(events(), QStringList());
+    EXPECT_TRUE(dialog.shown.empty());
+    EXPECT_EQ(recentBackups.dataRows(), 0);
+    EXPECT_EQ(analysis.opened, 0);
+    EXPECT_FALSE(module.job.estimateIndicatorShown());
+    EXPECT_FALSE(state.gate.taskInProgress || state.gate.actionBusy || state.gate.modalDialogOpen);
 }
 
 // The first prompt of a plan whose last disc would fit a smaller kind says so, unless a

@@ -186,6 +186,50 @@ TEST_F(EstimateTest, TheAnalysisOpensOnlyWhileItsSettingSaysSo) {
     EXPECT_FALSE(gate.modalDialogOpen);
 }
 
+// A job holding items on discs is not estimated: the message names them (the first ten, and
+// how many more) and says what to add instead; the planner does not run, nothing is shown.
+TEST_F(EstimateTest, ItemsOnDiscsAreRefusedBeforeThePlannerRuns) {
+    discs.insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+    discs.addEntry(u'E', QStringLiteral("\\x.txt"), {false, 5});
+    struct Case {
+        int items;
+        QString text;
+    };
+    QStringList others; // on drive F, which holds no disc: refused all the same
+    for (int i = 1; i <= 11; ++i)
+        others << QStringLiteral("F:\\f%1.txt").arg(i);
+    const Case cases[] = {
+        {1, QStringLiteral("This item is on a disc in a drive, which a backup cannot read from:\n"
+                           "E:\\x.txt\n"
+                           "Add the folder where the system mounts the disc instead.")},
+        {12, QStringLiteral("These items are on discs in drives, which a backup cannot read "
+                            "from:\nE:\\x.txt\n") +
+                 others.mid(0, 9).join(u'\n') +
+                 QStringLiteral("\n... and 2 more\n"
+                                "Add the folders where the system mounts the discs instead.")},
+    };
+    for (const Case& c : cases) {
+        while (module.job.contents().count() > 1)
+            module.job.contents().remove(1);
+        module.contents.appendCreatedItem(ItemKind::File, QStringLiteral("x.txt"),
+                                          QStringLiteral("E:\\x.txt"));
+        for (int i = 1; i < c.items; ++i)
+            module.contents.appendCreatedItem(ItemKind::File, QStringLiteral("f%1.txt").arg(i),
+                                              others[i - 1]);
+        module.job.showEstimateIndicator(true);
+        prompt = core::ScriptedMessagePrompt();
+        estimate.estimateJob();
+        ASSERT_EQ(prompt.requests().size(), 1u) << c.items;
+        EXPECT_EQ(prompt.requests()[0].text, c.text);
+        EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Estimate Disc Required"));
+        EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
+        EXPECT_TRUE(adding.opened.isEmpty()) << "the planner never ran";
+        EXPECT_FALSE(module.job.estimateIndicatorShown());
+        EXPECT_EQ(analysis.opened, 0);
+        EXPECT_EQ(module.job.contents().count(), c.items + 1) << "the items stay in the job";
+    }
+}
+
 TEST(EstimateSummary, CountsAndUnitsAsTheLineShowsThem) {
     core::ScopedDisplayLocale locale;
     struct Case {

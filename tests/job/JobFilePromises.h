@@ -3,12 +3,17 @@
 // mutation tests and the libFuzzer target: a file read as a job carries the signature, a job
 // name that is not empty and holds no refused character, at most the job's items, and an
 // option string that decodes to options whose string decodes to the same options and encodes
-// to itself; the job written again reads back the same.
+// to itself; the job written again reads back the same. Each item's source path becomes a
+// place as the rule of a disc place says (told here without the parser), and only the items
+// of this machine reach the planner, each by its own path.
 
 #include "job/JobFile.h"
 #include "job/JobOptionRules.h"
 #include "job/JobOptionString.h"
+#include "job/JobSnapshot.h"
+#include "job/PlanInputs.h"
 
+#include <QFile>
 #include <QString>
 
 namespace jobtest {
@@ -27,6 +32,54 @@ inline bool sameRows(const std::vector<job::ContentsRow>& a,
     return true;
 }
 
+// The letters a drive may have, spelled out: the upper-case ones, then the same in lower case.
+inline const QString kDriveLetters =
+    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+
+// The rule of a place on a disc, apart from the parser: one of those letters and ":", then
+// nothing or a path that begins with "\". Nothing else names one: not a letter that only
+// becomes one of them in upper case, not a fullwidth letter, not "E:relative".
+inline bool namesADiscPlace(const QString& text) {
+    return text.size() >= 2 && kDriveLetters.contains(text[0]) && text[1] == u':' &&
+           (text.size() == 2 || text[2] == u'\\');
+}
+
+// The first broken promise of the stored items' places, "" when they keep them all.
+inline QString brokenSourcePlacePromise(const std::vector<job::ContentsRow>& rows) {
+    job::JobSnapshot snapshot;
+    std::vector<std::string> nativeItems;
+    for (const job::ContentsRow& row : rows) {
+        const QString& text = row.sourcePath;
+        const core::SourcePlace place = core::sourcePlaceOf(text);
+        const auto* disc = std::get_if<core::DiscPlace>(&place);
+        if ((disc != nullptr) != namesADiscPlace(text))
+            return QStringLiteral("the source ") + text +
+                   (disc ? QStringLiteral(" read as a place on a disc")
+                         : QStringLiteral(" not read as a place on a disc"));
+        if (disc) {
+            const QChar letter = kDriveLetters[kDriveLetters.indexOf(text[0]) % 26];
+            const QString onDisc = text.size() == 2 ? QStringLiteral("\\") : text.mid(2);
+            if (disc->letter != letter || disc->pathOnDisc != onDisc ||
+                core::textOf(place) != letter + u':' + onDisc)
+                return QStringLiteral("the source ") + text +
+                       QStringLiteral(" read as the place ") + core::textOf(place);
+        } else {
+            if (core::textOf(place) != text)
+                return QStringLiteral("the source ") + text + QStringLiteral(" read as ") +
+                       core::textOf(place);
+            nativeItems.push_back(QFile::encodeName(text).toStdString());
+        }
+        snapshot.items.push_back({row.kind, row.nameOnDisc, text, place, row.includesSubfolders()});
+    }
+    const job::PlanJob plan = job::toPlanJob(snapshot);
+    std::vector<std::string> planned;
+    for (const job::PlanJobItem& item : plan.items)
+        planned.push_back(item.sourcePath);
+    if (planned != nativeItems)
+        return QStringLiteral("the planner is given other items than those of this machine");
+    return {};
+}
+
 // The first broken promise of the job file at `path`, "" when it keeps them all; `again` is
 // where the job is written anew.
 inline QString brokenJobFilePromise(const QString& path, const QString& again) {
@@ -43,6 +96,8 @@ inline QString brokenJobFilePromise(const QString& path, const QString& again) {
         return QStringLiteral("a short option string ") + stored.optionString;
     if (stored.rows.size() > static_cast<std::size_t>(job::jobFileKind().maxRows - 1))
         return QStringLiteral("more items than a job holds");
+    if (const QString broken = brokenSourcePlacePromise(stored.rows); !broken.isEmpty())
+        return broken;
 
     job::JobOptions base;
     base.jobName = stored.jobName;

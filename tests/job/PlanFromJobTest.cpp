@@ -13,6 +13,7 @@
 #include "job/plan/BackupIndexWriter.h"
 #include "job/plan/BackupPlanner.h"
 #include "job/plan/DiskLister.h"
+#include "tests/support/ScopedWorkingFolder.h"
 
 #include <set>
 
@@ -24,7 +25,11 @@ public:
     void setPhase(const std::string&) override {}
     void setItem(const std::string&) override {}
     void letEventsThrough() override {}
-    bool ignoreUnsupportedName(const std::string&) override { return true; }
+    bool ignoreUnsupportedName(const std::string& name) override {
+        askedAbout.push_back(name);
+        return true;
+    }
+    std::vector<std::string> askedAbout; // names the window asked to leave out
 };
 
 class SplitEverything final : public SplitPrompt {
@@ -49,7 +54,6 @@ protected:
         CorePlanMessages messages{prompt};
         ActionRunFlags flags{windowRun};
         StoreArchiveAttributes archive{store};
-        NoWindowProgress progress;
         SplitEverything split;
         const PlannerHost host{progress, flags, events, messages, split, archive};
         DiskLister lister;
@@ -71,6 +75,7 @@ protected:
     }
 
     QString source;
+    NoWindowProgress progress;
     core::RecordingEventLog eventLog;
     core::ActionRun windowRun{eventLog};        // the add-data window's
     PlanOutcome outcome = PlanOutcome::Stopped; // of the last run
@@ -121,6 +126,39 @@ TEST_F(PlanFromJobTest, AMissingItemIsReportedInTheEventLog) {
     EXPECT_TRUE(lines.contains(QStringLiteral("*Source not found: ") +
                                path(QStringLiteral("gone/gone.txt"))))
         << lines.join('\n').toStdString();
+}
+
+// An item on a disc is the place it is on that disc, never a path of this machine: the files
+// and folders of the working folder named like it ("E:", "E:\x.txt") are not taken, asked
+// about or reported missing. Only the items of this machine are planned.
+TEST_F(PlanFromJobTest, AnItemOnADiscNeverStandsForAPathOfTheWorkingFolder) {
+    makeFile(QStringLiteral("cwd/E:/local.txt"), "local");
+    makeFile(QStringLiteral("cwd/E:\\x.txt"), "local");
+    makeFile(QStringLiteral("cwd/e:\\Docs/local.txt"), "local");
+    const testsupport::ScopedWorkingFolder cwd(path(QStringLiteral("cwd")));
+    const struct {
+        ItemKind kind;
+        const char* name;
+        const char* source;
+    } items[] = {
+        {ItemKind::Folder, "E", "E:"},
+        {ItemKind::File, "x.txt", "E:\\x.txt"},
+        {ItemKind::Folder, "Docs", "e:\\Docs"},
+    };
+    for (const auto& item : items) {
+        job.contents().append(fillNewItemRow(item.kind, QString::fromUtf8(item.name),
+                                             QString::fromUtf8(item.source), discs));
+        ASSERT_TRUE(std::holds_alternative<core::DiscPlace>(job.contents().rows().back().source));
+    }
+
+    core::ArchiveState store(dir.filePath(QStringLiteral("archive.db")));
+    const DiscPlan plan = run(store);
+    EXPECT_EQ(outcome, PlanOutcome::Complete);
+    EXPECT_EQ(fileNames(plan),
+              (std::set<std::string>{"Photos\\a.jpg", "Photos\\b.txt", "Photos\\sub\\c.jpg"}));
+    EXPECT_EQ(plan.totalBytes, 5080);
+    EXPECT_TRUE(progress.askedAbout.empty());
+    EXPECT_EQ(eventLog.texts().filter(QStringLiteral("Source not found")), QStringList());
 }
 
 } // namespace

@@ -4,14 +4,17 @@
 #include "core/program/ProgramWide.h"
 #include "core/ui/ShellIcons.h"
 #include "job/ContentsTableModel.h"
+#include "job/ItemsOnDiscs.h"
 #include "job/JobModule.h"
 #include "job/JobOptionRules.h"
 #include "job/ui/BackupJobPanel.h"
 #include "job/ui/BackupOptionsStep.h"
+#include "job/ui/ContentsLookProxy.h"
 #include "job/ui/ContentsView.h"
 #include "job/ui/JobOptionsTabs.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -97,6 +100,35 @@ TEST_F(BackupJobPanelTest, AnItemOnADiscShowsTheIconOfItsNameAndKind) {
     EXPECT_FALSE(cell(0, ContentsColumn::Name).data(Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(cell(1, ContentsColumn::Type).data(Qt::DisplayRole).toString(),
               core::kFolderTypeName);
+}
+
+// An item on a disc, found there or not, is marked in every cell with why it is not backed up;
+// an item of this machine, found or not, is not.
+TEST_F(BackupJobPanelTest, AnItemOnADiscIsMarkedWithWhyItIsNotBackedUp) {
+    discs.insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
+    discs.addEntry(u'E', QStringLiteral("\\x.txt"), {false, 10});
+    makeFile(QStringLiteral("real.txt"));
+    module.contents.appendCreatedItem(ItemKind::File, QStringLiteral("x.txt"),
+                                      QStringLiteral("E:\\x.txt"));
+    module.contents.appendCreatedItem(ItemKind::File, QStringLiteral("y.txt"),
+                                      QStringLiteral("e:\\y.txt"));
+    module.contents.appendCreatedItem(ItemKind::File, QStringLiteral("real.txt"),
+                                      path(QStringLiteral("real.txt")));
+    module.contents.appendCreatedItem(ItemKind::File, QStringLiteral("gone.txt"),
+                                      path(QStringLiteral("gone.txt")));
+    ASSERT_EQ(view()->model()->rowCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        const bool onDisc = row < 2;
+        for (int column = 0; column < kContentsColumnCount; ++column) {
+            const QModelIndex index = view()->model()->index(row, column);
+            EXPECT_EQ(index.data(Qt::ToolTipRole).toString(),
+                      onDisc ? kItemOnDiscReason : QString())
+                << row << " " << column;
+            EXPECT_EQ(index.data(Qt::ForegroundRole).value<QBrush>().color() == kItemOnDiscColour,
+                      onDisc)
+                << row << " " << column;
+        }
+    }
 }
 
 TEST_F(BackupJobPanelTest, TheCurrentRowFollowsClicksAndCommands) {
