@@ -7,7 +7,8 @@
 // tests, which use the real library:
 //   DISCWRIGHT_TEST_VIRTUAL_TIME=1     every wait of the engine (drive polls, write retries)
 //                                      passes at once on a virtual clock;
-//   DISCWRIGHT_TEST_SOURCE_FAULTS=...  source files that fail to open or to read (see
+//   DISCWRIGHT_TEST_SOURCE_FAULTS=...  source files that fail to open or to read, or that
+//                                      change while they are read (see
 //                                      FaultInjectingSourceFiles::parse for the lines).
 
 #include "engine/device/DeviceEnvironment.h"

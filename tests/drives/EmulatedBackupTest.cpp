@@ -774,6 +774,84 @@ TEST_F(EmulatedBackup, AFileChangedBetweenTheDiscsOfItsPiecesFailsItsLaterPiece)
     }
 }
 
+// A file changed at both ends while the engine reads it during the burn: the disc holds its
+// old first byte and its new last byte, neither version, though at the planned size. Its row
+// says that the source changed and the disc's note counts it; a differential backup keeps the
+// file's archive state. The engine's own read that reaches the middle of the file changes it,
+// in a full and in a differential backup alike.
+TEST_F(EmulatedBackup, AFileChangedWhileTheBurnReadsItIsReportedChanged) {
+    if (!haveTools())
+        GTEST_SKIP() << "bsdtar, isoinfo or sha256sum is not installed";
+    // Hundreds of the reader's 64 KB blocks on either side of the change.
+    const std::int64_t size = 48 * 1024 * 1024;
+    struct Case {
+        job::BackupType type;
+        std::string name;
+        QString note;
+    };
+    const Case cases[] = {
+        {job::BackupType::Full, "torn-full.bin", "Full backup."},
+        {job::BackupType::Differential, "torn-differential.bin", "Differential backup."}};
+    // Read at the engine's first call: a line for each case's own file.
+    QByteArray changes;
+    for (const Case& c : cases)
+        changes += "change " + QByteArray::number(size / 2) + ' ' +
+                   QByteArray::fromStdString((source / c.name).string()) + '\n';
+    core::ScopedEnvironment faults("DISCWRIGHT_TEST_SOURCE_FAULTS", changes);
+    const std::string a = write("a.txt", "alpha");
+    for (const Case& c : cases) {
+        const bool differential = c.type == job::BackupType::Differential;
+        SCOPED_TRACE(c.name);
+        const std::string torn = write(c.name, "F");
+        std::filesystem::resize_file(torn, static_cast<std::uintmax_t>(size));
+        std::fstream(torn, std::ios::in | std::ios::out | std::ios::binary)
+            .seekp(size - 1)
+            .put('L');
+        // Long past: the change's write moves the time on, whenever the file system's clock
+        // ticks next.
+        const timespec times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, torn.c_str(), times, 0), 0);
+        module.job.contents().clear();
+        jobOf([&c](job::JobOptions& options) { options.backupType = c.type; });
+        backup.forgetCollection();
+        const int row = static_cast<int>(backupRows().size()) + 1;
+        dialog.script = {load({{'E', blank(MediumKind::CdR)}})};
+        pressBackup();
+
+        ASSERT_EQ(backupRows().size(), row) << events().join(u'\n').toStdString();
+        EXPECT_TRUE(backupRows()[row - 1].endsWith(
+            QStringLiteral("|Backup #1|CD-R 700MB|1 backup file error.")))
+            << backupRows()[row - 1].toStdString();
+        EXPECT_TRUE(eventsFrom(QStringLiteral("Select drive (E:) to burn backup disc #1"))
+                        .contains(QStringLiteral("1 backup file error.")));
+        const QString index = QString::fromStdString(module.plan.rows[0].name);
+        EXPECT_EQ(report(row), QStringList({index + "|PASS", "a.txt|PASS",
+                                            QString::fromStdString(c.name) + "|Source changed"}));
+        // The disc counts as written: the backup is finished.
+        EXPECT_EQ(recentBackups.row(1).note, c.note);
+        EXPECT_TRUE(archive.hasArchiveAttribute(QString::fromStdString(torn)));
+        EXPECT_EQ(archive.hasArchiveAttribute(QString::fromStdString(a)), !differential);
+
+        // The change happened: both ends of the file differ from what they were.
+        std::ifstream changed(torn, std::ios::binary);
+        const char first = static_cast<char>(changed.get());
+        changed.seekg(size - 1);
+        const char last = static_cast<char>(changed.get());
+        EXPECT_EQ(first, static_cast<char>(~'F'));
+        EXPECT_EQ(last, static_cast<char>(~'L'));
+        // The disc: the first byte read before the change, the rest after it.
+        const auto disc = keepDisc('E', "disc-" + c.name);
+        const QString quotedTorn = u'\'' + QString::fromStdString(torn) + u'\'';
+        const QString onDisc =
+            QStringLiteral("bsdtar -xOf '%1.img' 'Data/%2'")
+                .arg(QString::fromStdString(disc.string()), QString::fromStdString(c.name));
+        const QString tornCopy = QStringLiteral("{ printf F; tail -c +2 %1; }").arg(quotedTorn);
+        EXPECT_EQ(sha256Of(onDisc), sha256Of(tornCopy));
+        EXPECT_NE(sha256Of(onDisc), sha256Of(QStringLiteral("cat ") + quotedTorn));
+        std::filesystem::remove(torn);
+    }
+}
+
 // A collection past the limits refuses the start with its message until the burn step is
 // entered again; nothing is burnt and no disc is asked for.
 TEST_F(EmulatedBackup, TheStartRefusesAJobPastTheLimitsUntilTheStepIsEnteredAgain) {
