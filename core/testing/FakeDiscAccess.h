@@ -1,7 +1,7 @@
 #pragma once
 // Discs in drives for tests: volumes, entries and file contents set up by the test, looked
-// up by letter and by the very path they were added under, as the disc reader finds the names
-// of a disc with Joliet names (a file added without "." is found by that name).
+// up by letter and by the very path they were added under, letter case and trailing dots
+// included, as the disc reader finds the names of a disc with Joliet names.
 
 #include "core/discs/DiscAccess.h"
 
