@@ -23,6 +23,9 @@ struct DirectoryEntry {
     // A file's data in order (a file of 4 GiB or more takes several), a folder's directory.
     std::vector<DiscExtent> extents;
     bool interleaved = false; // recorded in interleaved units, which the reader cannot read
+    // Set by a look-up that found the entry, or a folder on its path, by the looser key of a
+    // disc without Joliet names (DiscNames) rather than by its recorded name.
+    bool looseMatch = false;
 };
 
 } // namespace discfs

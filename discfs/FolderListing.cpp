@@ -1,6 +1,6 @@
 #include "FolderListing.h"
 
-#include "base/CaseFold.h"
+#include "discfs/DiscNames.h"
 
 #include <algorithm>
 #include <numeric>
@@ -22,36 +22,59 @@ std::vector<std::uint32_t> sortedPositions(std::size_t count, KeyOf keyOf) {
 
 } // namespace
 
-FolderListing::FolderListing(std::vector<DirectoryEntry> entries) : entries_(std::move(entries)) {
-    foldedNames_.reserve(entries_.size());
-    for (const DirectoryEntry& e : entries_)
-        foldedNames_.push_back(base::foldCase(e.name));
+FolderListing::FolderListing(std::vector<DirectoryEntry> entries, bool looseKeys)
+    : entries_(std::move(entries)) {
     byName_ = sortedPositions(
         entries_.size(), [this](std::uint32_t i) -> std::string_view { return entries_[i].name; });
-    byFoldedName_ = sortedPositions(
-        entries_.size(), [this](std::uint32_t i) -> std::string_view { return foldedNames_[i]; });
+    if (!looseKeys)
+        return;
+    std::vector<std::string> keys;
+    keys.reserve(entries_.size());
+    for (const DirectoryEntry& e : entries_)
+        keys.push_back(looseNameKey(e.name));
+    const std::vector<std::uint32_t> byKey = sortedPositions(
+        entries_.size(), [&keys](std::uint32_t i) -> std::string_view { return keys[i]; });
+    // One pass over each run of equal keys: a look-up then costs one search, however many
+    // entries a hostile disc gives one key.
+    for (std::size_t at = 0; at < byKey.size();) {
+        LooseKey run{std::move(keys[byKey[at]]), byKey[at], false};
+        const std::string& firstName = entries_[run.first].name;
+        std::size_t end = at + 1;
+        for (; end < byKey.size() && keys[byKey[end]] == run.key; ++end)
+            run.shared = run.shared || entries_[byKey[end]].name != firstName;
+        looseKeys_.push_back(std::move(run));
+        at = end;
+    }
 }
 
-template <class KeyOf>
-const DirectoryEntry* FolderListing::first(const std::vector<std::uint32_t>& order,
-                                           std::string_view key, KeyOf keyOf) const {
-    const auto found = std::lower_bound(
-        order.begin(), order.end(), key,
-        [&](std::uint32_t position, std::string_view wanted) { return keyOf(position) < wanted; });
-    if (found == order.end() || keyOf(*found) != key)
+const DirectoryEntry* FolderListing::firstNamed(std::string_view name) const {
+    const auto found =
+        std::lower_bound(byName_.begin(), byName_.end(), name,
+                         [this](std::uint32_t position, std::string_view wanted) {
+                             return std::string_view(entries_[position].name) < wanted;
+                         });
+    if (found == byName_.end() || entries_[*found].name != name)
         return nullptr;
     return &entries_[*found];
 }
 
-const DirectoryEntry* FolderListing::find(std::string_view wanted) const {
-    if (const DirectoryEntry* exact =
-            first(byName_, wanted,
-                  [this](std::uint32_t i) -> std::string_view { return entries_[i].name; }))
-        return exact;
-    // Equal folded forms are what equalsIgnoreCase compares: folding keeps a text valid
-    // UTF-8 with one encoding per code point.
-    return first(byFoldedName_, base::foldCase(wanted),
-                 [this](std::uint32_t i) -> std::string_view { return foldedNames_[i]; });
+FolderListing::Found FolderListing::find(std::string_view wanted) const {
+    if (const DirectoryEntry* exact = firstNamed(wanted))
+        return {exact, false};
+    if (const std::string dotted = dotRuleName(wanted); !dotted.empty()) {
+        const DirectoryEntry* file = firstNamed(dotted);
+        if (file && !file->isFolder)
+            return {file, false};
+    }
+    if (looseKeys_.empty())
+        return {};
+    const std::string key = looseNameKey(wanted);
+    const auto found =
+        std::lower_bound(looseKeys_.begin(), looseKeys_.end(), key,
+                         [](const LooseKey& run, const std::string& k) { return run.key < k; });
+    if (found == looseKeys_.end() || found->key != key || found->shared)
+        return {};
+    return {&entries_[found->first], true};
 }
 
 } // namespace discfs

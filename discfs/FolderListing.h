@@ -1,8 +1,9 @@
 #pragma once
 // The entries of one folder on a disc, with an index by name: a look-up costs the same in a
-// folder of 40 entries as in one of 190,000. It answers as a scan in the disc's order would:
-// the first entry whose name is the wanted one byte for byte, else the first that matches it
-// after case folding (nameMatches).
+// folder of 40 entries as in one of 190,000. It answers to a path component as DiscNames says:
+// the first entry recorded under that very name, else the first recorded under its dot-rule
+// name when that is a file, else (only where the looser key is allowed) the entry whose loose
+// key is the component's, unless entries of two recorded names share that key.
 
 #include "discfs/DirectoryEntry.h"
 
@@ -15,24 +16,35 @@ namespace discfs {
 
 class FolderListing {
 public:
-    explicit FolderListing(std::vector<DirectoryEntry> entries);
+    // `looseKeys`: names also answer to their loose key (a disc without Joliet names).
+    FolderListing(std::vector<DirectoryEntry> entries, bool looseKeys);
 
     // In the order of the disc.
     const std::vector<DirectoryEntry>& entries() const { return entries_; }
 
-    // The entry answering to the path component `wanted`; null when none does.
-    const DirectoryEntry* find(std::string_view wanted) const;
+    struct Found {
+        const DirectoryEntry* entry = nullptr; // null when nothing answers
+        bool loose = false;                    // found by the loose key
+    };
+
+    // The entry answering to the path component `wanted`.
+    Found find(std::string_view wanted) const;
 
 private:
-    // The first position in `order` (sorted by key, then position) whose key is `key`.
-    template <class KeyOf>
-    const DirectoryEntry* first(const std::vector<std::uint32_t>& order, std::string_view key,
-                                KeyOf keyOf) const;
+    // The first entry in disc order recorded as `name`; null when none is.
+    const DirectoryEntry* firstNamed(std::string_view name) const;
+
+    // The entries of one loose key: the first in disc order, and whether entries recorded
+    // under another name share the key (then the key finds nothing).
+    struct LooseKey {
+        std::string key;
+        std::uint32_t first = 0;
+        bool shared = false;
+    };
 
     std::vector<DirectoryEntry> entries_;
-    std::vector<std::string> foldedNames_;    // by position
-    std::vector<std::uint32_t> byName_;       // positions sorted by name, then position
-    std::vector<std::uint32_t> byFoldedName_; // positions sorted by folded name, then position
+    std::vector<std::uint32_t> byName_; // positions sorted by name, then position
+    std::vector<LooseKey> looseKeys_;   // sorted by key; empty where loose keys are not allowed
 };
 
 } // namespace discfs

@@ -61,7 +61,8 @@ DiscResult<DirectoryCache::Listing> IsoVolume::listing(const DirectoryEntry& fol
     auto entries = DirectoryReader(*source_, volumeEnd_, descriptor_.names()).read(extent);
     if (!entries)
         return entries.error();
-    auto shared = std::make_shared<const FolderListing>(std::move(*entries));
+    auto shared = std::make_shared<const FolderListing>(std::move(*entries),
+                                                        descriptor_.kind != DescriptorKind::Joliet);
     cache_.add(extent.sector, shared);
     return DirectoryCache::Listing(std::move(shared));
 }
@@ -73,19 +74,22 @@ DiscResult<DirectoryEntry> IsoVolume::resolve(std::string_view discPath) {
     DirectoryEntry entry = rootEntry();
     // A path that enters a folder twice follows a folder that contains itself.
     std::unordered_set<std::uint32_t> visited{entry.extents.front().sector};
+    bool loose = false;
     for (const std::string& part : parts) {
         if (!entry.isFolder)
             return discError(DiscErrorKind::NotFound, std::string(discPath));
         auto entries = listing(entry);
         if (!entries)
             return entries.error();
-        const DirectoryEntry* found = (*entries)->find(part);
-        if (!found)
+        const FolderListing::Found found = (*entries)->find(part);
+        if (!found.entry)
             return discError(DiscErrorKind::NotFound, std::string(discPath));
-        if (found->isFolder && !visited.insert(found->extents.front().sector).second)
+        if (found.entry->isFolder && !visited.insert(found.entry->extents.front().sector).second)
             return discError(DiscErrorKind::Damaged, "a folder that contains itself");
-        entry = *found;
+        entry = *found.entry;
+        loose = loose || found.loose;
     }
+    entry.looseMatch = loose;
     return entry;
 }
 

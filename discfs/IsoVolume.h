@@ -1,7 +1,7 @@
 #pragma once
 // A read-only view of the last session of an ISO 9660 disc: its label, its file system name,
 // and its tree under Joliet names (plain ISO 9660 names where the session has no Joliet
-// volume), looked up case-insensitively by disc paths "\folder\file".
+// volume), looked up by disc paths "\folder\file" whose names answer as DiscNames says.
 //
 // Everything read from the disc is checked before it is used; a damaged or hostile disc gives
 // errors, never a crash or an endless walk. One volume may be used from several threads.
@@ -37,7 +37,8 @@ public:
     DescriptorKind tree() const { return descriptor_.kind; }
     std::uint32_t sessionStart() const { return sessionStart_; }
 
-    // The entry at `discPath`; the root for "\" (or "").
+    // The entry at `discPath`; the root for "\" (or ""). Its looseMatch tells whether a name
+    // of the path was found by its loose key.
     DiscResult<DirectoryEntry> stat(std::string_view discPath);
 
     // The entries of the folder at `discPath`, in the order of the disc.
@@ -50,6 +51,7 @@ public:
 
     // Calls `visit` with the disc path and entry of everything below the root: the entries of
     // a folder in the order of the disc, then the contents of its folders one after another.
+    // The path is made of the recorded names, so that stat finds the very entry by it.
     // Stops early, without an error, when `visit` answers false. `visit` may use the volume.
     using Visitor = std::function<bool(const std::string& path, const DirectoryEntry& entry)>;
     DiscResult<void> walk(const Visitor& visit);

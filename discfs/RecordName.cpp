@@ -15,13 +15,11 @@ std::string latin1ToUtf8(std::span<const std::uint8_t> bytes) {
 
 } // namespace
 
-std::string withoutVersionAndDots(std::string name) {
+std::string withoutVersion(std::string name) {
     const std::size_t semicolon = name.rfind(';');
     if (semicolon != std::string::npos && semicolon > 0 &&
         name.find_first_not_of("0123456789", semicolon + 1) == std::string::npos)
         name.erase(semicolon);
-    while (name.size() > 1 && name.back() == '.')
-        name.pop_back();
     return name;
 }
 
@@ -37,7 +35,7 @@ std::string decodeRecordName(std::span<const std::uint8_t> identifier, NameEncod
                                      identifier.size());
         name = base::isValidUtf8(bytes) ? std::string(bytes) : latin1ToUtf8(identifier);
     }
-    return withoutVersionAndDots(std::move(name));
+    return withoutVersion(std::move(name));
 }
 
 } // namespace discfs

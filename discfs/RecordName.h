@@ -3,8 +3,8 @@
 // (UTF-16) big-endian, plain ISO 9660 identifiers 8-bit. Shared by the disc reader and the
 // engine's session import.
 //
-// Both lose a version suffix (";1") and trailing dots: writers add a "." to file names that
-// have none (ISO 9660 requires one), and the file systems of both desktop platforms drop it.
+// Both lose a version suffix (";1") and keep every other character, trailing dots included: a
+// name is looked up as it was recorded (DiscNames holds the rules of matching and showing).
 
 #include <cstdint>
 #include <span>
@@ -19,8 +19,7 @@ enum class NameEncoding {
 
 std::string decodeRecordName(std::span<const std::uint8_t> identifier, NameEncoding encoding);
 
-// `name` without a ";digits" version suffix and without trailing dots; neither takes a name's
-// first character.
-std::string withoutVersionAndDots(std::string name);
+// `name` without a ";digits" version suffix; a name that is nothing else (";1") stays.
+std::string withoutVersion(std::string name);
 
 } // namespace discfs

@@ -88,7 +88,15 @@ core::DiscPlace indexFilePlace(const job::FoundIndex& found, core::DiscAccess& d
     core::DiscPlace plain{letter, QStringLiteral("\\VORKAN{") + id + QStringLiteral("}.bdx")};
     if (discs.entry(letter, plain.pathOnDisc))
         return plain;
-    return {letter, QStringLiteral("\\_VORKAN{") + id + QStringLiteral("}.bdx")};
+    core::DiscPlace underscored{letter,
+                                QStringLiteral("\\_VORKAN{") + id + QStringLiteral("}.bdx")};
+    // A disc's names are found as they were written: an index the search matched in another
+    // letter case ("_vorkan{...}.bdx") is opened under the name the listing gave.
+    const core::DiscPlace listed{letter, u'\\' + QString::fromStdString(found.fileName)};
+    if (!found.fileName.empty() && !discs.entry(letter, underscored.pathOnDisc) &&
+        discs.entry(letter, listed.pathOnDisc))
+        return listed;
+    return underscored;
 }
 
 } // namespace restore

@@ -34,7 +34,8 @@ std::vector<job::FoundIndex> searchBackupIndexFiles(const core::RecorderSet& rec
                                                     const core::ActionRun& run);
 
 // The index file a found record names: "VORKAN{" + id + "}.bdx" in the root of its drive's disc
-// when `discs` find that file there, else the name with a leading "_".
+// when `discs` find that file there, else the name with a leading "_"; when neither is there,
+// the file under the name the listing reported, if that is there.
 core::DiscPlace indexFilePlace(const job::FoundIndex& found, core::DiscAccess& discs);
 
 } // namespace restore

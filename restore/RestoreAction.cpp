@@ -74,7 +74,7 @@ void RestoreAction::startRestore() {
         s_.run.setWizardStep(core::kEditStep);
         return;
     }
-    FileLibrary& files = files_.emplace(s_.discs, s_.run.fileCalls);
+    FileLibrary& files = files_.emplace(discs_.emplace(s_.discs, s_.tree), s_.run.fileCalls);
     const QString target = s_.target.text();
     // The target is resolved here, once: a link the user chose as the target is followed now,
     // and everything the run writes is reached from this descriptor.

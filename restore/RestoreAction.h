@@ -10,6 +10,7 @@
 #include "core/discs/SourcePlace.h"
 #include "core/program/ActionRun.h"
 #include "restore/FileLibrary.h"
+#include "restore/RestoreDiscs.h"
 #include "restore/RestoreProgress.h"
 #include "restore/RestoreRunServices.h"
 #include "restore/RestoreRunState.h"
@@ -108,8 +109,11 @@ private:
     RestoreActionServices s_;
     RestoreRunState run_;
     std::optional<core::ActionRun> actionRun_;
-    base::UniqueFd targetFolder_;      // while a run goes on
-    std::optional<FileLibrary> files_; // from the latest startRestore on
+    base::UniqueFd targetFolder_; // while a run goes on
+    // From the latest startRestore on: the discs read for the index loaded then, and the file
+    // library that reads them.
+    std::optional<RestoreDiscs> discs_;
+    std::optional<FileLibrary> files_;
     RestoreProgress progress_;
 };
 

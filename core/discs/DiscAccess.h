@@ -25,6 +25,10 @@ struct DiscEntry {
     bool isFolder = false;
     std::int64_t size = 0;        // bytes; 0 for a folder
     std::int64_t modifiedUtc = 0; // seconds since 1970 UTC; 0 when the disc records none
+    // Found, on a disc without Joliet names, by a looser match than the names of its path:
+    // letter case or trailing dots differ. It may be the entry of another name that differs
+    // from the one asked for only there; a caller that knows the other names decides.
+    bool looseMatch = false;
 };
 
 struct NamedDiscEntry {
@@ -53,15 +57,19 @@ public:
     // such drive or no readable disc in it.
     virtual std::optional<VolumeInfo> volumeInfo(QChar letter) = 0;
 
-    // The entry at `pathOnDisc` (beginning with "\", the root being "\"), looked up
-    // case-insensitively; nothing when the drive is not ready or the entry is missing.
+    // The entry at `pathOnDisc` (beginning with "\", the root being "\"); nothing when the
+    // drive is not ready or the entry is missing. A name is found by the name it was written
+    // under, letter case and trailing dots included (a file also without the "." the disc
+    // format adds to a name that has none); only on a disc without Joliet names also by a
+    // looser match (letter case, trailing dots), when one entry alone answers to it.
     virtual std::optional<DiscEntry> entry(QChar letter, const QString& pathOnDisc) = 0;
 
     // The next look-up on drive `letter` reads its disc anew, past any cache of the system.
     virtual void forgetVolume(QChar letter) = 0;
 
-    // The entries of the folder at `folderOnDisc` (as for entry), in the order of the disc;
-    // nothing when the drive is not ready or the folder is missing.
+    // The entries of the folder at `folderOnDisc` (as for entry), in the order of the disc,
+    // each named as written, a file without the "." the disc format added to a name that had
+    // none; nothing when the drive is not ready or the folder is missing.
     virtual std::optional<std::vector<NamedDiscEntry>> list(QChar letter,
                                                             const QString& folderOnDisc) = 0;
 

@@ -2,6 +2,8 @@
 
 #include "core/discs/DiscPlace.h"
 
+#include "discfs/DiscNames.h"
+
 #include "emulator/Emulator.h"
 
 #include <QFileInfo>
@@ -18,7 +20,8 @@ std::shared_ptr<discfs::IsoVolume> DiscfsAccess::volume(QChar letter) {
 namespace {
 
 DiscEntry entryOf(const discfs::DirectoryEntry& found) {
-    return DiscEntry{found.isFolder, static_cast<std::int64_t>(found.size), found.modifiedUtc};
+    return DiscEntry{found.isFolder, static_cast<std::int64_t>(found.size), found.modifiedUtc,
+                     found.looseMatch};
 }
 
 std::optional<std::size_t> readFile(discfs::IsoVolume& disc, const discfs::DirectoryEntry& file,
@@ -83,8 +86,11 @@ std::optional<std::vector<NamedDiscEntry>> DiscfsAccess::list(QChar letter,
         return std::nullopt;
     std::vector<NamedDiscEntry> entries;
     entries.reserve(listed->size());
-    for (const discfs::DirectoryEntry& found : *listed)
-        entries.push_back({QString::fromStdString(found.name), entryOf(found)});
+    for (const discfs::DirectoryEntry& found : *listed) {
+        const std::string_view name = discfs::shownName(found);
+        entries.push_back(
+            {QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), entryOf(found)});
+    }
     return entries;
 }
 

@@ -50,16 +50,15 @@ void FakeDiscAccess::insertDisc(QChar letter, VolumeInfo volume) {
 
 void FakeDiscAccess::addEntry(QChar letter, const QString& pathOnDisc, DiscEntry entry) {
     Disc& target = discs_[letter.toUpper()];
-    const QString key = pathOnDisc.toCaseFolded();
-    if (!target.entries.contains(key))
-        target.order.append(key);
-    target.entries.insert(key, File{pathOnDisc, entry, {}, -1});
+    if (!target.entries.contains(pathOnDisc))
+        target.order.append(pathOnDisc);
+    target.entries.insert(pathOnDisc, File{pathOnDisc, entry, {}, -1});
 }
 
 void FakeDiscAccess::addFile(QChar letter, const QString& pathOnDisc, const QByteArray& content,
                              std::int64_t modifiedUtc) {
     addEntry(letter, pathOnDisc, DiscEntry{false, content.size(), modifiedUtc});
-    discs_[letter.toUpper()].entries[pathOnDisc.toCaseFolded()].content = content;
+    discs_[letter.toUpper()].entries[pathOnDisc].content = content;
 }
 
 void FakeDiscAccess::ejectDisc(QChar letter) {
@@ -68,7 +67,7 @@ void FakeDiscAccess::ejectDisc(QChar letter) {
 
 void FakeDiscAccess::failReadsFrom(QChar letter, const QString& pathOnDisc, std::int64_t offset) {
     if (Disc* target = disc(letter)) {
-        const auto file = target->entries.find(pathOnDisc.toCaseFolded());
+        const auto file = target->entries.find(pathOnDisc);
         if (file != target->entries.end())
             file->failFrom = offset;
     }
@@ -87,7 +86,7 @@ std::optional<DiscEntry> FakeDiscAccess::entry(QChar letter, const QString& path
         return std::nullopt;
     if (pathOnDisc == kRoot)
         return DiscEntry{true, 0, 0};
-    const auto file = found->entries.constFind(pathOnDisc.toCaseFolded());
+    const auto file = found->entries.constFind(pathOnDisc);
     if (file == found->entries.cend())
         return std::nullopt;
     return file->entry;
@@ -98,7 +97,7 @@ std::optional<std::vector<NamedDiscEntry>> FakeDiscAccess::list(QChar letter,
     const Disc* found = disc(letter);
     if (found == nullptr)
         return std::nullopt;
-    QString folder = folderOnDisc.toCaseFolded();
+    QString folder = folderOnDisc;
     if (folder.size() > 1 && folder.endsWith(u'\\'))
         folder.chop(1);
     if (folder != kRoot && !found->entries.contains(folder))
@@ -117,7 +116,7 @@ std::optional<std::size_t> FakeDiscAccess::read(QChar letter, const QString& pat
     const Disc* found = disc(letter);
     if (found == nullptr || offset < 0)
         return std::nullopt;
-    const auto file = found->entries.constFind(pathOnDisc.toCaseFolded());
+    const auto file = found->entries.constFind(pathOnDisc);
     if (file == found->entries.cend() || file->entry.isFolder)
         return std::nullopt;
     const std::int64_t size = file->content.size();

@@ -1,6 +1,7 @@
 #pragma once
 // Discs in drives for tests: volumes, entries and file contents set up by the test, looked
-// up by letter and case-insensitive path like the disc reader.
+// up by letter and by the very path they were added under, letter case and trailing dots
+// included, as the disc reader finds the names of a disc with Joliet names.
 
 #include "core/discs/DiscAccess.h"
 
@@ -46,8 +47,8 @@ private:
     };
     struct Disc {
         VolumeInfo volume;
-        QHash<QString, File> entries; // by folded path
-        QStringList order;            // folded paths in the order they were added
+        QHash<QString, File> entries; // by path
+        QStringList order;            // paths in the order they were added
     };
     Disc* disc(QChar letter);
 

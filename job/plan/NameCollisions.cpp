@@ -62,8 +62,13 @@ private:
     std::vector<SharedText> held_;
 };
 
-// `text` compared ignoring case, written into `out` (which is reused between calls).
-void fold(std::string_view text, std::string& out) {
+// The key under which two names of one folder are one name to the readers of a disc, written
+// into `out` (which is reused between calls): letter case folded and trailing dots dropped
+// (the first character kept), as desktop readers compare Joliet names. The dot that the
+// engine's dot rule gives a file name without one is such a trailing dot.
+void nameKey(std::string_view text, std::string& out) {
+    while (text.size() > 1 && text.back() == '.')
+        text.remove_suffix(1);
     out.resize(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -75,83 +80,55 @@ void fold(std::string_view text, std::string& out) {
     }
 }
 
-// Whether the engine's dot rule gives a row's disc name a dot: files (and pieces) whose name
-// has none.
-bool takesDot(std::string_view leaf, bool isFile) {
-    return isFile && leaf.find('.') == std::string_view::npos;
-}
-
-bool isFileRow(const PlanRow& row) {
-    return row.type == PlanRowType::File || row.type == PlanRowType::Piece;
-}
-
 void keepOrigin(PlanRow& row) {
     if (row.originName.empty())
         row.originName = row.name;
 }
 
-// The names taken in each disc folder: an open-addressing table of (folder, folded name)
-// places. It holds row numbers only, so it allocates nothing per row; a hash match is
-// confirmed against the row's own name (with the dot rule's dot when the place is marked so).
+// The names taken in each disc folder: an open-addressing table of (folder, name key) places.
+// It holds row numbers only, so it allocates nothing per row; a hash match is confirmed against
+// the key of the row's own name.
 class TakenNames {
 public:
     // `pacer` lets window events through while a large table is filled.
     TakenNames(const std::vector<PlanRow>& rows, std::size_t expected, EventPassPacer& pacer)
         : rows_(rows), pacer_(pacer) {
         // Half again as many places as names expected; the table grows past three quarters
-        // full (a dotless file's name takes two places).
+        // full.
         freshSlots(std::max<std::size_t>(16, expected + expected / 2));
     }
 
-    // The hash of the bare place of a name (`leaf`) in `folder`, which take() asks for.
+    // The hash of the place of a name (`leaf`) in `folder`, which take() asks for.
     std::uint32_t placeHash(std::uint32_t folder, std::string_view leaf) {
-        fold(leaf, hashed_);
+        nameKey(leaf, hashed_);
         return hashOf(folder, hashed_);
     }
 
-    // Takes the places of a name (`leaf`, a file's when `isFile`) in `folder`: its form on the
-    // disc, and for a file without a dot its bare form too. False, taking nothing, when one of
-    // them is taken already. `row` is a row number, or kReserved + k for the k-th reserved
-    // name.
-    // `parent` is the folder's path, the one `folder` numbers; `hash` is placeHash(folder,
-    // leaf).
-    bool take(std::uint32_t folder, std::string_view parent, std::string_view leaf, bool isFile,
-              std::uint32_t row, std::uint32_t hash) {
-        // The folded name is only needed to confirm a hash match, or for the dot rule.
-        bool folded = false;
-        const auto foldedLeaf = [&]() -> const std::string& {
-            if (!folded) {
-                fold(leaf, folded_);
-                folded = true;
+    // Takes the place of a name (`leaf`) in `folder`; false, taking nothing, when a name of the
+    // same key has it already. `row` is a row number, or kReserved + k for the k-th reserved
+    // name. `parent` is the folder's path, the one `folder` numbers; `hash` is
+    // placeHash(folder, leaf).
+    bool take(std::string_view parent, std::string_view leaf, std::uint32_t row,
+              std::uint32_t hash) {
+        // The key is only needed to confirm a hash match.
+        bool keyed = false;
+        const auto leafKey = [&]() -> const std::string& {
+            if (!keyed) {
+                nameKey(leaf, key_);
+                keyed = true;
             }
-            return folded_;
+            return key_;
         };
-        const auto dottedLeaf = [this]() -> const std::string& {
-            return dottedFolded_;
-        };
-        const bool dotted = takesDot(leaf, isFile);
-        std::uint32_t dottedHash = 0;
-        if (dotted) {
-            dottedFolded_ = foldedLeaf();
-            dottedFolded_ += '.';
-            dottedHash = hashOf(folder, dottedFolded_);
-            if (find(parent, dottedLeaf, dottedHash) == nullptr)
-                return false;
-        }
-        Slot* bare = find(parent, foldedLeaf, hash);
-        if (bare == nullptr)
+        Slot* place = find(parent, leafKey, hash);
+        if (place == nullptr)
             return false;
-        *bare = {hash, row};
+        *place = {hash, row};
         added();
-        if (dotted) {
-            *find(parent, dottedLeaf, dottedHash) = {dottedHash, row | kDotted};
-            added();
-        }
         return true;
     }
-    bool take(std::uint32_t folder, std::string_view parent, std::string_view leaf, bool isFile,
+    bool take(std::uint32_t folder, std::string_view parent, std::string_view leaf,
               std::uint32_t row) {
-        return take(folder, parent, leaf, isFile, row, placeHash(folder, leaf));
+        return take(parent, leaf, row, placeHash(folder, leaf));
     }
 
     // Starts loading the place of a name that is to be taken soon: the table is far larger
@@ -169,26 +146,24 @@ private:
         std::uint32_t row = kEmpty;
     };
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
-    // Marks a place that holds a row's name with the dot rule's dot (row numbers stay below).
-    static constexpr std::uint32_t kDotted = 0x08000000;
 
     // A hash of a short name, eight bytes at a time, inline: it is worked out for every row.
-    static std::uint32_t hashOf(std::uint32_t folder, std::string_view folded) {
+    static std::uint32_t hashOf(std::uint32_t folder, std::string_view key) {
         constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
-        std::uint64_t h = (std::uint64_t{folder} + 1) * kMultiplier ^ folded.size();
+        std::uint64_t h = (std::uint64_t{folder} + 1) * kMultiplier ^ key.size();
         const auto mix = [&h](std::uint64_t word) {
             h = (h ^ word) * kMultiplier;
             h ^= h >> 29;
         };
         std::size_t at = 0;
-        for (; at + 8 <= folded.size(); at += 8) {
+        for (; at + 8 <= key.size(); at += 8) {
             std::uint64_t word = 0;
-            std::memcpy(&word, folded.data() + at, 8);
+            std::memcpy(&word, key.data() + at, 8);
             mix(word);
         }
-        if (at < folded.size()) {
+        if (at < key.size()) {
             std::uint64_t word = 0;
-            std::memcpy(&word, folded.data() + at, folded.size() - at);
+            std::memcpy(&word, key.data() + at, key.size() - at);
             mix(word);
         }
         h ^= h >> 33;
@@ -204,15 +179,14 @@ private:
     }
 
     // The slot that holds the place, or the empty slot where it would go; null when it is
-    // held by the name of another row. `folded()` gives the folded name of the place.
-    template <typename Folded>
-    Slot* find(std::string_view parent, const Folded& folded, std::uint32_t hash) {
+    // held by the name of another row. `key()` gives the name key of the place.
+    template <typename Key>
+    Slot* find(std::string_view parent, const Key& key, std::uint32_t hash) {
         for (std::size_t i = firstPlace(hash);; i = next(i)) {
             Slot& slot = slots_[i];
             if (slot.row == kEmpty)
                 return &slot;
-            if (slot.hash == hash && parentOf(slot.row) == parent &&
-                foldedNameOf(slot.row) == folded())
+            if (slot.hash == hash && parentOf(slot.row) == parent && keyOf(slot.row) == key())
                 return nullptr;
         }
     }
@@ -263,7 +237,7 @@ private:
     std::string_view parentOf(std::uint32_t place) const {
         if (place >= kReserved)
             return {};
-        return rows_[place & ~kDotted].name.parent();
+        return rows_[place].name.parent();
     }
 
     std::size_t next(std::size_t i) const { return i + 1 == slots_.size() ? 0 : i + 1; }
@@ -273,13 +247,10 @@ private:
             grow();
     }
 
-    const std::string& foldedNameOf(std::uint32_t place) {
-        const std::uint32_t row = place >= kReserved ? place : place & ~kDotted;
+    const std::string& keyOf(std::uint32_t place) {
         const std::string_view name =
-            row >= kReserved ? reserved_[row - kReserved] : rows_[row].name.leaf();
-        fold(name, scratch_);
-        if (place < kReserved && (place & kDotted) != 0)
-            scratch_ += '.';
+            place >= kReserved ? reserved_[place - kReserved] : rows_[place].name.leaf();
+        nameKey(name, scratch_);
         return scratch_;
     }
 
@@ -301,8 +272,7 @@ private:
     EventPassPacer& pacer_;
     Slots slots_;
     std::vector<std::string_view> reserved_;
-    std::string folded_;
-    std::string dottedFolded_;
+    std::string key_;
     std::string scratch_;
     std::string hashed_;
     std::size_t used_ = 0;
@@ -404,8 +374,7 @@ void renameTakenRow(std::vector<PlanRow>& rows, std::size_t i, std::uint32_t fol
         keepOrigin(row);
         // The row is named before it takes its place: the table reads names back.
         row.name = std::move(name);
-        if (taken.take(folder, parentPath, candidate, isFileRow(row),
-                       static_cast<std::uint32_t>(i)))
+        if (taken.take(folder, parentPath, candidate, static_cast<std::uint32_t>(i)))
             break;
         row.name = oldName;
     }
@@ -439,18 +408,17 @@ void NameCollisions::resolve(std::vector<PlanRow>& rows,
     FolderIds folders(rows.size());
     EventPassPacer pacer(progress);
     TakenNames taken(rows, rows.size() + reservedRootNames.size(), pacer);
-    // The reserved names are files with an extension: the dot rule leaves them as they are.
     for (std::uint32_t k = 0; k < reservedRootNames.size(); ++k) {
         taken.reserve(reservedRootNames[k]);
-        taken.take(0, {}, reservedRootNames[k], false, TakenNames::kReserved + k);
+        taken.take(0, {}, reservedRootNames[k], TakenNames::kReserved + k);
     }
     PlacesAhead places(rows, folders, taken);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         pacer.countRows();
         const PlacesAhead::Place place = places.of(i);
         const PlanRow& row = rows[i];
-        if (!taken.take(place.folder, row.name.parent(), row.name.leaf(), isFileRow(row),
-                        static_cast<std::uint32_t>(i), place.hash)) {
+        if (!taken.take(row.name.parent(), row.name.leaf(), static_cast<std::uint32_t>(i),
+                        place.hash)) {
             places.forget();
             renameTakenRow(rows, i, place.folder, taken);
         }

@@ -1,11 +1,13 @@
 #pragma once
-// Makes the names of one disc folder unique when letter case is ignored, as the disc's file
-// system compares them: the later of two equal names gets a suffix ("report~2.txt"), keeps
-// its former name as Origin Name, and the rows inside a renamed folder follow.
+// Makes the names of one disc folder unique as the readers of a disc compare them: letter case
+// ignored and trailing dots dropped, as desktop readers do with Joliet names. The later of two
+// equal names gets a suffix ("report~2.txt"), keeps its former name as Origin Name, and the
+// rows inside a renamed folder follow.
 //
-// Names are compared as the engine writes them: a file name without a dot gets one ("Makefile"
-// is "Makefile." on the disc, like a file "makefile." or a folder "MAKEFILE."). Such a file
-// also keeps its bare name free, which it takes as the folder of its pieces if it is split.
+// The engine's dot rule is one of the trailing dots: a file name without a dot gets one
+// ("Makefile" is "Makefile." on the disc), so it is equal to a file "makefile." or a folder
+// "MAKEFILE" or "MAKEFILE.", and "x.txt" to "x.txt.". The same key keeps free the bare name a
+// file takes as the folder of its pieces if it is split.
 
 #include "job/plan/PlanProgress.h"
 #include "job/plan/PlanRow.h"

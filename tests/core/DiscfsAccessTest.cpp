@@ -15,6 +15,7 @@
 
 #include <array>
 #include <fstream>
+#include <span>
 
 namespace {
 
@@ -34,20 +35,27 @@ protected:
         fs::create_directories(dir / "tree" / "Photos" / "2020");
         std::ofstream(dir / "tree" / "Photos" / "a.jpg") << std::string(123'456, 'j');
         std::ofstream(dir / "tree" / "Makefile") << "all:\n";
+        std::ofstream(dir / "tree" / "notes.txt.") << "a dot at the end";
     }
 
-    // A disc of the tree with the label, put into drive E.
+    // A disc of the tree with the label, put into drive E; with Joliet names unless the
+    // options say "no Joliet".
     void insertDisc(const QString& label, const QStringList& options = {}) {
         const QString image =
             QString::fromStdString((dir / (label.toStdString() + ".iso")).string());
-        QStringList arguments{QStringLiteral("-quiet"), QStringLiteral("-J"),
-                              QStringLiteral("-V"),     label,
-                              QStringLiteral("-o"),     image};
-        arguments += options;
+        QStringList arguments{QStringLiteral("-quiet"), QStringLiteral("-V"), label,
+                              QStringLiteral("-o"), image};
+        if (!options.contains(kNoJoliet))
+            arguments << QStringLiteral("-J");
+        for (const QString& option : options)
+            if (option != kNoJoliet)
+                arguments << option;
         arguments << QString::fromStdString((dir / "tree").string());
         ASSERT_EQ(QProcess::execute(QStringLiteral("genisoimage"), arguments), 0);
         drive->insert(emu::MediumSource::image(image.toStdString(), emu::MediumKind::DvdRom));
     }
+
+    static inline const QString kNoJoliet = QStringLiteral("no Joliet");
 
     std::shared_ptr<DiscfsAccess> access() {
         return std::make_shared<DiscfsAccess>(
@@ -70,42 +78,74 @@ TEST_F(DiscfsAccessTest, OverTheSystemsDrivesItReadsTheEmulatedDrives) {
     EXPECT_EQ(volume->fileSystem, QStringLiteral("CDFS"));
     EXPECT_TRUE(core::entryAt(core::sourcePlaceOf(QStringLiteral("e:\\")), discs));
     const auto file =
-        core::entryAt(core::sourcePlaceOf(QStringLiteral("E:\\PHOTOS\\A.JPG")), discs);
+        core::entryAt(core::sourcePlaceOf(QStringLiteral("E:\\Photos\\a.jpg")), discs);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->size, 123'456);
 }
 
+// Names are found as they were written where the disc has Joliet names; on a disc without,
+// also by a looser match (letter case, trailing dots), which the entry tells.
 TEST_F(DiscfsAccessTest, DrivePathsAreLookedUpOnTheDisc) {
-    insertDisc(QStringLiteral("Backup #1"));
-    const auto discs = access();
     struct Case {
         const char* path;
         bool exists;
         std::int64_t size; // -1: a folder or nothing
+        bool loose = false;
     };
-    const Case cases[] = {
+    const Case joliet[] = {
         {"E:", true, -1},
         {"E:\\", true, -1},
         {"E:\\Photos", true, -1},
-        {"E:\\photos\\", true, -1},
+        {"E:\\Photos\\", true, -1},
+        {"E:\\photos\\", false, -1},
+        {"E:\\Photos.", false, -1},
         {"E:\\Photos\\2020", true, -1},
         {"E:\\Photos\\a.jpg", true, 123'456},
-        {"e:\\PHOTOS\\A.JPG", true, 123'456},
+        {"e:\\Photos\\a.jpg", true, 123'456},
+        {"e:\\PHOTOS\\A.JPG", false, -1},
+        {"E:\\Photos\\a.jpg.", false, -1},
         {"E:\\Makefile", true, 5},
+        {"E:\\makefile", false, -1},
+        {"E:\\notes.txt.", true, 16},
+        {"E:\\notes.txt", false, -1},
         {"E:\\Photos/a.jpg", false, -1}, // "/" separates native paths only
         {"E:\\Photos\\b.jpg", false, -1},
         {"E:\\Photos\\a.jpg\\x", false, -1},
         {"F:\\Photos", false, -1},
         {"F:", false, -1},
     };
-    for (const Case& c : cases) {
-        const core::SourcePlace place = core::sourcePlaceOf(QString::fromUtf8(c.path));
-        ASSERT_TRUE(std::holds_alternative<core::DiscPlace>(place)) << c.path;
-        const auto found = core::entryAt(place, *discs);
-        EXPECT_EQ(found.has_value(), c.exists) << c.path;
-        EXPECT_EQ(found && !found->isFolder ? found->size : -1, c.size) << c.path;
+    const Case plainIso[] = {
+        {"E:\\PHOTOS\\A.JPG", true, 123'456},
+        {"E:\\Photos\\a.jpg", true, 123'456, true},
+        {"E:\\PHOTOS\\A.JPG..", true, 123'456, true},
+        {"E:\\MAKEFILE", true, 5}, // the dot rule's dot
+        {"E:\\MAKEFILE.", true, 5},
+        {"E:\\Makefile", true, 5, true},
+        {"E:\\photos\\2020", true, -1, true},
+        {"E:\\Photos\\b.jpg", false, -1},
+    };
+    for (const bool withJoliet : {true, false}) {
+        SCOPED_TRACE(withJoliet ? "Joliet names" : "plain ISO 9660 names");
+        drive->openTray();
+        // Each its own image file: the drive reads the one it was given.
+        if (withJoliet)
+            insertDisc(QStringLiteral("Backup #1"));
+        else
+            insertDisc(QStringLiteral("Backup #9"), {kNoJoliet});
+        const auto discs = access();
+        for (const Case& c :
+             withJoliet ? std::span<const Case>(joliet) : std::span<const Case>(plainIso)) {
+            const core::SourcePlace place = core::sourcePlaceOf(QString::fromUtf8(c.path));
+            ASSERT_TRUE(std::holds_alternative<core::DiscPlace>(place)) << c.path;
+            const auto found = core::entryAt(place, *discs);
+            EXPECT_EQ(found.has_value(), c.exists) << c.path;
+            EXPECT_EQ(found && !found->isFolder ? found->size : -1, c.size) << c.path;
+            const auto& disc = std::get<core::DiscPlace>(place);
+            const auto entry = discs->entry(disc.letter, disc.pathOnDisc);
+            EXPECT_EQ(entry && entry->looseMatch, c.loose) << c.path;
+        }
+        EXPECT_FALSE(discs->volumeInfo(u'F'));
     }
-    EXPECT_FALSE(discs->volumeInfo(u'F'));
 }
 
 // Drives I and S hold discs; "ı" and "ſ", whose upper case is "I" and "S", name neither, nor
@@ -146,10 +186,13 @@ TEST_F(DiscfsAccessTest, FoldersAreListedAndFilesReadByOffset) {
     QStringList names;
     for (const core::NamedDiscEntry& entry : *root)
         names << entry.name + (entry.entry.isFolder ? QStringLiteral("\\") : QString());
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Makefile"), QStringLiteral("Photos\\")}));
-    const auto photos = discs->list(u'E', QStringLiteral("\\photos"));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Makefile"), QStringLiteral("Photos\\"),
+                                  QStringLiteral("notes.txt.")}))
+        << "a dot that is part of the name is shown";
+    const auto photos = discs->list(u'E', QStringLiteral("\\Photos"));
     ASSERT_TRUE(photos);
     ASSERT_EQ(photos->size(), 2u);
+    EXPECT_FALSE(discs->list(u'E', QStringLiteral("\\photos")));
     EXPECT_FALSE(discs->list(u'E', QStringLiteral("\\Makefile")));
     EXPECT_FALSE(discs->list(u'F', QStringLiteral("\\")));
 
@@ -157,7 +200,7 @@ TEST_F(DiscfsAccessTest, FoldersAreListedAndFilesReadByOffset) {
     ASSERT_TRUE(file);
     EXPECT_GT(file->modifiedUtc, 0) << "the disc records the file's time";
     std::array<char, 10> bytes{};
-    EXPECT_EQ(discs->read(u'E', QStringLiteral("\\PHOTOS\\A.JPG"), 123'450, bytes),
+    EXPECT_EQ(discs->read(u'E', QStringLiteral("\\Photos\\a.jpg"), 123'450, bytes),
               std::optional<std::size_t>(6));
     EXPECT_EQ(std::string(bytes.data(), 6), "jjjjjj");
     EXPECT_EQ(discs->read(u'E', QStringLiteral("\\Makefile"), 0, bytes),
@@ -167,10 +210,23 @@ TEST_F(DiscfsAccessTest, FoldersAreListedAndFilesReadByOffset) {
     EXPECT_FALSE(discs->read(u'E', QStringLiteral("\\none"), 0, bytes));
 }
 
+// A disc without Joliet names lists its ISO 9660 names, a file's without the dot the format
+// gives a name that has none.
+TEST_F(DiscfsAccessTest, APlainIsoDiscListsItsNamesWithoutTheDotRulesDot) {
+    insertDisc(QStringLiteral("Backup #1"), {kNoJoliet});
+    const auto root = access()->list(u'E', QStringLiteral("\\"));
+    ASSERT_TRUE(root);
+    QStringList names;
+    for (const core::NamedDiscEntry& entry : *root)
+        names << entry.name + (entry.entry.isFolder ? QStringLiteral("\\") : QString());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("MAKEFILE"), QStringLiteral("NOTES.TXT_"),
+                                  QStringLiteral("PHOTOS\\")}));
+}
+
 TEST_F(DiscfsAccessTest, AnOpenedFileReadsTheBytesOfItsPathUntilTheDiscChanges) {
     insertDisc(QStringLiteral("Backup #1"));
     const auto discs = access();
-    const auto file = discs->open(u'E', QStringLiteral("\\photos\\A.JPG"));
+    const auto file = discs->open(u'E', QStringLiteral("\\Photos\\a.jpg"));
     ASSERT_TRUE(file);
     EXPECT_FALSE(file->entry().isFolder);
     EXPECT_EQ(file->entry().size, 123'456);

@@ -56,7 +56,7 @@ TEST(CraftedVolume, ShowsTheJolietTreeWithItsLabel) {
     EXPECT_EQ(volume->fileSystemName(), "CDFS");
     EXPECT_EQ(volume->tree(), DescriptorKind::Joliet);
     EXPECT_EQ(names(*volume->list("\\")),
-              (std::vector<std::string>{"readme.txt", "Docs", "Makefile"}));
+              (std::vector<std::string>{"readme.txt", "Docs", "Makefile."}));
     EXPECT_EQ(names(*volume->list("\\Docs")), (std::vector<std::string>{"Grüße.txt"}));
 
     const auto readme = volume->stat("\\readme.txt");
@@ -81,12 +81,17 @@ TEST(CraftedVolume, FallsBackToIsoNamesWithoutJoliet) {
     EXPECT_EQ(volume->tree(), DescriptorKind::Primary);
     EXPECT_EQ(volume->label(), "BACKUP #1");
     EXPECT_EQ(names(*volume->list("\\")),
-              (std::vector<std::string>{"README.TXT", "DOCS", "MAKEFILE"}));
+              (std::vector<std::string>{"README.TXT", "DOCS", "MAKEFILE."}));
     EXPECT_EQ(readAll(*volume, "\\readme.txt"), "hello, disc\n");
     EXPECT_EQ(readAll(*volume, "\\docs\\grusse.txt"), std::string(3000, 'g'));
+    EXPECT_TRUE(volume->stat("\\docs\\GRUSSE.TXT")->looseMatch) << "a folder found loosely";
+    EXPECT_FALSE(volume->stat("\\DOCS\\GRUSSE.TXT")->looseMatch);
+    EXPECT_FALSE(volume->stat("\\MAKEFILE")->looseMatch) << "the dot rule's dot";
 }
 
-TEST(CraftedVolume, LooksUpPathsAsTheDesktopPlatformDoes) {
+// Where Joliet names stand, a name is found by the name it was recorded under, letter case
+// and trailing dots included; a file also without the dot rule's dot.
+TEST(CraftedVolume, LooksUpPathsByTheNamesTheyWereRecordedUnder) {
     auto volume = openVolume(discfstest::smallImage());
     ASSERT_TRUE(volume);
     struct Case {
@@ -95,14 +100,19 @@ TEST(CraftedVolume, LooksUpPathsAsTheDesktopPlatformDoes) {
         bool folder;
     };
     const Case cases[] = {
-        {"\\README.TXT", true, false},
+        {"\\readme.txt", true, false},
         {"readme.txt", true, false},
-        {"\\docs\\", true, true},
+        {"\\README.TXT", false, false},
+        {"\\readme.txt.", false, false},
+        {"\\Docs\\", true, true},
+        {"\\docs\\", false, false},
+        {"\\Docs.", false, false}, // folders get no dot
         {"\\DOCS\\GRÜSSE.TXT", false, false},
-        {"\\dOcS\\grüße.TXT", true, false},
+        {"\\Docs\\Grüße.TXT", false, false},
         {"\\Makefile", true, false},
         {"\\Makefile.", true, false},
-        {"\\makefile", true, false},
+        {"\\Makefile..", false, false},
+        {"\\makefile", false, false},
         {"\\\\Docs\\\\Grüße.txt", true, false},
         {"\\Docs/Grüße.txt", false, false},
         {"\\readme.txt\\x", false, false},
@@ -112,25 +122,45 @@ TEST(CraftedVolume, LooksUpPathsAsTheDesktopPlatformDoes) {
     for (const Case& c : cases) {
         const auto entry = volume->stat(c.path);
         EXPECT_EQ(entry.ok(), c.found) << c.path;
-        if (entry)
+        if (entry) {
             EXPECT_EQ(entry->isFolder, c.folder) << c.path;
-        else
+            EXPECT_FALSE(entry->looseMatch) << c.path;
+        } else {
             EXPECT_EQ(entry.error().kind, DiscErrorKind::NotFound) << c.path;
+        }
     }
     EXPECT_EQ(volume->list("\\readme.txt").error().kind, DiscErrorKind::NotAFolder);
     EXPECT_EQ(volume->read(*volume->stat("\\Docs"), 0, {}).error().kind, DiscErrorKind::NotAFile);
 }
 
-TEST(CraftedVolume, AnExactNameWinsOverOneThatDiffersInCase) {
+// Names that differ only in letter case or in trailing dots are each found by their own
+// name on a Joliet disc; a name that no entry has is not found by its look-alikes.
+TEST(CraftedVolume, JolietNamesThatDifferInCaseOrDotsAreEntriesOfTheirOwn) {
     CraftedImage image = discfstest::smallImage();
-    image.directory(
-        discfstest::kSmallJolietDocs, discfstest::kSmallJolietRoot,
-        {Record::file(ucs2(u"NOTES.txt"), 30, 12), Record::file(ucs2(u"notes.txt"), 31, 3000)});
+    // Each record's size tells which one a look-up found.
+    image.directory(discfstest::kSmallJolietDocs, discfstest::kSmallJolietRoot,
+                    {Record::file(ucs2(u"NOTES.txt"), 30, 1),
+                     Record::file(ucs2(u"notes.txt"), 31, 2), Record::file(ucs2(u"x.txt"), 30, 3),
+                     Record::file(ucs2(u"x.txt."), 31, 4), Record::folder(ucs2(u"F"), 22),
+                     Record::folder(ucs2(u"F."), 22), Record::file(ucs2(u"z."), 30, 7),
+                     Record::file(ucs2(u"z.."), 31, 8), Record::file(ucs2(u"Readme.txt"), 30, 9)});
     auto volume = openVolume(image);
     ASSERT_TRUE(volume);
-    EXPECT_EQ(volume->stat("\\Docs\\notes.txt")->size, 3000u);
-    EXPECT_EQ(volume->stat("\\Docs\\NOTES.txt")->size, 12u);
-    EXPECT_EQ(volume->stat("\\Docs\\Notes.TXT")->size, 12u) << "else the first in disc order";
+    const std::pair<const char*, std::uint64_t> found[] = {
+        {"\\Docs\\NOTES.txt", 1}, {"\\Docs\\notes.txt", 2},  {"\\Docs\\x.txt", 3},
+        {"\\Docs\\x.txt.", 4},    {"\\Docs\\z", 7},          {"\\Docs\\z.", 7},
+        {"\\Docs\\z..", 8},       {"\\Docs\\Readme.txt", 9},
+    };
+    for (const auto& [path, size] : found) {
+        const auto entry = volume->stat(path);
+        ASSERT_TRUE(entry) << path;
+        EXPECT_EQ(entry->size, size) << path;
+    }
+    EXPECT_TRUE(volume->stat("\\Docs\\F")->isFolder);
+    EXPECT_TRUE(volume->stat("\\Docs\\F.")->isFolder);
+    for (const char* missing : {"\\Docs\\Notes.TXT", "\\Docs\\README.TXT", "\\Docs\\Readme.txt.",
+                                "\\Docs\\f", "\\Docs\\F..", "\\Docs\\x.txt..", "\\Docs\\z..."})
+        EXPECT_EQ(volume->stat(missing).error().kind, DiscErrorKind::NotFound) << missing;
 }
 
 TEST(CraftedVolume, VersionsAndTheDotRuleLeaveTheNamesALookUpFinds) {
@@ -142,18 +172,27 @@ TEST(CraftedVolume, VersionsAndTheDotRuleLeaveTheNamesALookUpFinds) {
                      Record::file("X.", 30, 5), Record::file("Y;1", 30, 6)});
     auto volume = openVolume(image);
     ASSERT_TRUE(volume);
-    const std::pair<const char*, std::uint64_t> cases[] = {
-        {"\\DOCS\\NOTES.TXT", 1}, // the first of the names equal without their versions
-        {"\\docs\\notes.txt", 1},  {"\\DOCS\\NOTES.TXT.", 1}, {"\\DOCS\\MAKEFILE", 3},
-        {"\\DOCS\\Makefile..", 3}, {"\\DOCS\\X", 5},          {"\\DOCS\\x.", 5},
-        {"\\DOCS\\y", 6},
+    struct Case {
+        const char* path;
+        std::uint64_t size;
+        bool loose;
     };
-    for (const auto& [path, size] : cases) {
-        const auto entry = volume->stat(path);
-        ASSERT_TRUE(entry) << path;
-        EXPECT_EQ(entry->size, size) << path;
+    const Case cases[] = {
+        {"\\DOCS\\NOTES.TXT", 1, false}, // the first of the names equal without their versions
+        {"\\docs\\notes.txt", 1, true},  {"\\DOCS\\NOTES.TXT.", 1, true},
+        {"\\DOCS\\MAKEFILE", 4, false},  {"\\DOCS\\MAKEFILE.", 3, false},
+        {"\\DOCS\\X", 5, false},         {"\\DOCS\\x.", 5, true},
+        {"\\DOCS\\y", 6, true},
+    };
+    for (const Case& c : cases) {
+        const auto entry = volume->stat(c.path);
+        ASSERT_TRUE(entry) << c.path;
+        EXPECT_EQ(entry->size, c.size) << c.path;
+        EXPECT_EQ(entry->looseMatch, c.loose) << c.path;
     }
-    for (const char* missing : {"\\DOCS\\NOTES.TXT;1", "\\DOCS\\NOTES", "\\DOCS\\Y;1"})
+    // "MAKEFILE." and "MAKEFILE" are two names of one loose key: neither is taken for another.
+    for (const char* missing : {"\\DOCS\\NOTES.TXT;1", "\\DOCS\\NOTES", "\\DOCS\\Y;1",
+                                "\\DOCS\\Makefile", "\\DOCS\\MAKEFILE.."})
         EXPECT_EQ(volume->stat(missing).error().kind, DiscErrorKind::NotFound) << missing;
 }
 
@@ -249,7 +288,7 @@ TEST(CraftedVolume, WalksTheTreeInDiscOrder) {
         EXPECT_TRUE(again && again->extents == entry.extents) << path;
         return true;
     }));
-    EXPECT_EQ(paths, (std::vector<std::string>{"\\readme.txt", "\\Docs", "\\Makefile",
+    EXPECT_EQ(paths, (std::vector<std::string>{"\\readme.txt", "\\Docs", "\\Makefile.",
                                                "\\Docs\\Grüße.txt"}));
     std::size_t visits = 0;
     ASSERT_TRUE(

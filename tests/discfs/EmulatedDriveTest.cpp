@@ -141,7 +141,7 @@ TEST_F(EmulatedDrives, SessionsBurntByAnotherProcessAreReadTheNewestFirst) {
     const std::shared_ptr<discfs::IsoVolume> firstVolume = *one;
     EXPECT_EQ(firstVolume->label(), "Backup #1");
     EXPECT_EQ(firstVolume->sessionStart(), 0u);
-    EXPECT_TRUE(contentOf(*firstVolume, "\\OLD.BIN") == oldData);
+    EXPECT_TRUE(contentOf(*firstVolume, "\\old.bin") == oldData);
     const auto oldEntry = firstVolume->stat("\\old.bin");
     ASSERT_TRUE(oldEntry);
     EXPECT_EQ(drives.volume('E')->get(), firstVolume.get()) << "the disc was read once";

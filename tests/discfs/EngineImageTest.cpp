@@ -52,8 +52,10 @@ TEST_F(EngineImages, TheJolietTreeReadsBackWithoutTheDotRulesDot) {
     EXPECT_EQ(volume->fileSystemName(), "CDFS");
     EXPECT_EQ(volume->tree(), discfs::DescriptorKind::Joliet);
     expectFixture(*volume);
-    for (const char* path : {"\\Makefile", "\\MAKEFILE", "\\Makefile.", "\\long names\\"})
+    for (const char* path : {"\\Makefile", "\\Makefile.", "\\long names\\"})
         EXPECT_TRUE(volume->stat(path)) << path;
+    for (const char* path : {"\\MAKEFILE", "\\Makefile..", "\\Long Names\\"})
+        EXPECT_FALSE(volume->stat(path)) << path;
 }
 
 TEST_F(EngineImages, WithTheUdfBridgeTheFileSystemIsUdf) {

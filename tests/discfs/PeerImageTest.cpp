@@ -9,6 +9,7 @@
 #include "tests/engine/TempFolder.h"
 #include "tests/engine/ToolRunner.h"
 
+#include "discfs/DiscNames.h"
 #include "discfs/ImageFileSource.h"
 #include "discfs/IsoVolume.h"
 
@@ -93,12 +94,15 @@ TEST_F(PeerImages, JolietTreesOfBothToolsReadBackWhole) {
         EXPECT_EQ(volume->tree(), discfs::DescriptorKind::Joliet);
         expectAsSevenZipReadsIt(*volume, image);
 
-        const auto readme = volume->stat("\\DOCS\\README.TXT");
+        const auto readme = volume->stat("\\docs\\readme.txt");
         ASSERT_TRUE(readme);
         EXPECT_EQ(readme->modifiedUtc, kReadmeTime);
-        EXPECT_TRUE(volume->stat("\\makefile")) << "no version, no trailing dot";
+        EXPECT_TRUE(volume->stat("\\Makefile")) << "no version";
         EXPECT_TRUE(volume->stat("\\日本語\\ファイル.txt"));
-        EXPECT_TRUE(volume->stat("\\DOCS\\grüße.TXT"));
+        EXPECT_TRUE(volume->stat("\\docs\\Grüße.txt"));
+        // Joliet names are found by their own letter case only.
+        for (const char* other : {"\\DOCS\\README.TXT", "\\makefile", "\\docs\\grüße.TXT"})
+            EXPECT_FALSE(volume->stat(other)) << other;
     }
 }
 
@@ -113,11 +117,14 @@ TEST_F(PeerImages, PlainIsoNamesAreTheFallback) {
     ASSERT_TRUE(root);
     std::set<std::string> names;
     for (const auto& e : *root)
-        names.insert(e.name);
-    EXPECT_TRUE(names.count("MAKEFILE")) << "the dot rule's dot and the version are gone";
+        names.insert(std::string(discfs::shownName(e)));
+    EXPECT_TRUE(names.count("MAKEFILE")) << "the dot rule's dot and the version are not shown";
     EXPECT_TRUE(names.count("DOCS"));
+    // Without Joliet names, a name that differs in letter case is found by the looser match.
     const auto readme = volume->stat("\\docs\\readme.txt");
     ASSERT_TRUE(readme) << readme.error().text();
+    EXPECT_TRUE(readme->looseMatch);
+    EXPECT_FALSE(volume->stat("\\DOCS\\README.TXT")->looseMatch);
     std::vector<std::uint8_t> out(100);
     ASSERT_EQ(*volume->read(*readme, 0, out), 6u);
     EXPECT_EQ(std::string(out.begin(), out.begin() + 6), "hello\n");

@@ -1,12 +1,14 @@
 // The pieces a disc is decoded with: directory records and their lengths, recording times,
-// record names, volume descriptors, disc paths, the kernel's CD-ROM answers and the UDF
-// recognition.
+// record names, volume descriptors, disc paths and the names on them, the kernel's CD-ROM answers
+// and the UDF recognition.
 
 #include "CraftedImage.h"
 #include "MemorySource.h"
 
 #include "discfs/CdromAnswers.h"
+#include "discfs/DirectoryEntry.h"
 #include "discfs/DirectoryRecord.h"
+#include "discfs/DiscNames.h"
 #include "discfs/DiscPath.h"
 #include "discfs/RecordName.h"
 #include "discfs/UdfDetection.h"
@@ -114,26 +116,27 @@ TEST(RecordingTimes, BecomeUtcSecondsWithTheirOffset) {
             << c.time.year << '-' << c.time.month << '-' << c.time.day << ' ' << c.time.hour;
 }
 
-TEST(RecordNames, LoseTheVersionAndTheDotRulesDot) {
+TEST(RecordNames, LoseTheVersionAndKeepTheirDots) {
     struct Case {
         std::string identifier;
         NameEncoding encoding;
         std::string name;
     };
     const Case cases[] = {
-        {discfstest::ucs2(u"Makefile."), NameEncoding::Joliet, "Makefile"},
+        {discfstest::ucs2(u"Makefile."), NameEncoding::Joliet, "Makefile."},
+        {discfstest::ucs2(u"x.txt."), NameEncoding::Joliet, "x.txt."},
         {discfstest::ucs2(u"report.txt;1"), NameEncoding::Joliet, "report.txt"},
         {discfstest::ucs2(u"Grüße.txt"), NameEncoding::Joliet, "Grüße.txt"},
         {discfstest::ucs2(u"日本語"), NameEncoding::Joliet, "日本語"},
         {discfstest::ucs2(u"\U0001F600.png"), NameEncoding::Joliet, "\U0001F600.png"},
         {discfstest::ucs2(u"a.b;x"), NameEncoding::Joliet, "a.b;x"},
-        {"MAKEFILE.;1", NameEncoding::Iso, "MAKEFILE"},
+        {"MAKEFILE.;1", NameEncoding::Iso, "MAKEFILE."},
         {"README.TXT;1", NameEncoding::Iso, "README.TXT"},
         {"README.TXT", NameEncoding::Iso, "README.TXT"},
-        {"ARCHIVE..;12", NameEncoding::Iso, "ARCHIVE"},
+        {"ARCHIVE..;12", NameEncoding::Iso, "ARCHIVE.."},
         {"CAF\xC9.TXT", NameEncoding::Iso, "CAFÉ.TXT"}, // Latin-1
         {"Grüße.txt", NameEncoding::Iso, "Grüße.txt"},  // valid UTF-8 stays
-        {"...", NameEncoding::Iso, "."},
+        {"...", NameEncoding::Iso, "..."},
         {";1", NameEncoding::Iso, ";1"},
     };
     for (const Case& c : cases) {
@@ -253,20 +256,65 @@ TEST(DiscPaths, SplitOnBackslashesOnly) {
         {"\\Photos\\", {"Photos"}},
         {"\\\\Photos\\\\2020\\a.jpg", {"Photos", "2020", "a.jpg"}},
         {"Photos\\a.jpg", {"Photos", "a.jpg"}},
-        {"\\Makefile.", {"Makefile"}},
+        {"\\Makefile.", {"Makefile."}}, // a name keeps its dots
+        {"\\F.\\z..", {"F.", "z.."}},
         {"\\a/b", {"a/b"}}, // a "/" is part of a name, never a separator
-        {"\\..\\x", {".", "x"}},
+        {"\\..\\x", {"..", "x"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(splitDiscPath(c.path), c.parts) << c.path;
 }
 
-TEST(DiscPaths, NamesMatchWithoutRegardToCase) {
-    EXPECT_TRUE(nameMatches("Readme.TXT", "readme.txt"));
-    EXPECT_TRUE(nameMatches("Grüße.txt", "GRÜßE.TXT"));
-    EXPECT_TRUE(nameMatches("Файл", "ФАЙЛ"));
-    EXPECT_FALSE(nameMatches("readme.txt", "readme.tx"));
-    EXPECT_FALSE(nameMatches("a", "b"));
+TEST(DiscNames, TheDotRuleNameOfANameWithoutADot) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Makefile", "Makefile."}, {"z", "z."}, {"x.txt", ""}, {"z.", ""}, {"F..", ""}, {"", ""},
+        {"日本語", "日本語."},
+    };
+    for (const auto& [wanted, recorded] : cases)
+        EXPECT_EQ(dotRuleName(wanted), recorded) << wanted;
+}
+
+TEST(DiscNames, AFileIsShownWithoutTheDotRulesDotOnly) {
+    struct Case {
+        std::string recorded;
+        bool folder;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Makefile.", false, "Makefile"},
+        {"z.", false, "z"},
+        {"x.txt.", false, "x.txt."},
+        {"z..", false, "z.."},
+        {"x.txt", false, "x.txt"},
+        {"F.", true, "F."},
+        {"F", true, "F"},
+        {".", false, "."},
+        {"..", false, ".."},
+        {".a.", false, ".a."},
+        {"MAKEFILE.", false, "MAKEFILE"},
+    };
+    for (const Case& c : cases) {
+        DirectoryEntry entry;
+        entry.name = c.recorded;
+        entry.isFolder = c.folder;
+        EXPECT_EQ(shownName(entry), c.shown) << c.recorded;
+    }
+}
+
+TEST(DiscNames, TheLooseKeyFoldsCaseAndDropsTrailingDots) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"README.TXT", "readme.txt"},
+        {"Readme.txt.", "readme.txt"},
+        {"x.txt...", "x.txt"},
+        {"MAKEFILE.", "makefile"},
+        {"Grüße.TXT", "grüße.txt"},
+        {"ФАЙЛ.", "файл"},
+        {"...", "."},
+        {".", "."},
+        {"a.b.", "a.b"},
+    };
+    for (const auto& [name, key] : cases)
+        EXPECT_EQ(looseNameKey(name), key) << name;
 }
 
 TEST(CdromAnswers, DriveStatusTellsWhetherADiscCanBeRead) {

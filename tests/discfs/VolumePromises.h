@@ -1,8 +1,8 @@
 #pragma once
 // What the disc reader promises about any volume it opens, checked the same way by the mutation
 // tests and the libFuzzer targets: every walked name is non-empty and holds no separator, every
-// walked path is found again by stat (names that differ only in case may find their twin, and
-// below a folder whose name stands twice in its parent a look-up goes into the first), a folder
+// walked path is found again by stat (below a folder whose name stands twice in its parent a
+// look-up goes into the first), a folder
 // lists, and a read never answers more than asked nor past the file's end. The walk and the reads
 // are bounded, so a check of a damaged volume ends.
 

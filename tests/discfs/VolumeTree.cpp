@@ -1,5 +1,6 @@
 #include "VolumeTree.h"
 
+#include "discfs/DiscNames.h"
 #include "discfs/ImageFileSource.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,12 @@ namespace discfstest {
 
 namespace {
 
-std::string slashed(const std::string& discPath) {
-    std::string out = discPath.substr(1); // without the leading "\"
+// The walked path as people see it: "/" between the names, and the last one shown without the
+// dot rule's dot (the folders above never carry one).
+std::string slashed(const std::string& discPath, const discfs::DirectoryEntry& entry) {
+    std::string out = discPath.substr(1, discPath.size() - 1 - entry.name.size()); // no "\"
     std::replace(out.begin(), out.end(), '\\', '/');
-    return out;
+    return out.append(discfs::shownName(entry));
 }
 
 } // namespace
@@ -23,9 +26,9 @@ VolumeTree readVolumeTree(discfs::IsoVolume& volume, std::size_t pieceBytes) {
     std::vector<std::pair<std::string, discfs::DirectoryEntry>> files;
     const auto walked = volume.walk([&](const std::string& path, const discfs::DirectoryEntry& e) {
         if (e.isFolder)
-            tree.dirs.insert(slashed(path));
+            tree.dirs.insert(slashed(path, e));
         else
-            files.emplace_back(slashed(path), e);
+            files.emplace_back(slashed(path, e), e);
         return true;
     });
     if (!walked) {
@@ -53,8 +56,8 @@ VolumeTree readVolumeTree(discfs::IsoVolume& volume, std::size_t pieceBytes) {
 
 std::vector<std::string> volumeListing(discfs::IsoVolume& volume) {
     std::vector<std::string> listing;
-    const auto walked = volume.walk([&](const std::string& path, const discfs::DirectoryEntry&) {
-        listing.push_back(slashed(path));
+    const auto walked = volume.walk([&](const std::string& path, const discfs::DirectoryEntry& e) {
+        listing.push_back(slashed(path, e));
         return true;
     });
     EXPECT_TRUE(walked) << walked.error().text();

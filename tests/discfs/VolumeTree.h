@@ -1,6 +1,7 @@
 #pragma once
 // What a volume shows, in the form the fixture trees of the engine's tests use: relative
-// paths with "/", every folder, and every file read back through the reader in pieces.
+// paths with "/" and the names people see (a file without the dot rule's dot), every folder,
+// and every file read back through the reader in pieces.
 
 #include "discfs/IsoVolume.h"
 

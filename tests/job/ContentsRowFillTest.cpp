@@ -123,7 +123,8 @@ TEST_F(ContentsRowFillTest, ASourceOnADiscIsLookedAtOnTheDisc) {
         const char* sizeText;
     } cases[] = {
         {"E:\\Docs", false, ItemKind::Folder, "File Folder", ""},
-        {"e:\\docs\\OLD.qqzz", false, ItemKind::File, "QQZZ File", "2 KB"},
+        {"e:\\Docs\\old.qqzz", false, ItemKind::File, "QQZZ File", "2 KB"},
+        {"E:\\docs\\OLD.qqzz", true, ItemKind::File, "QQZZ File", ""}, // names as written
         {"E:\\Docs\\none.qqzz", true, ItemKind::File, "QQZZ File", ""},
     };
     for (const auto& c : cases) {

@@ -372,7 +372,7 @@ TEST_F(FileLibraryTest, SourcesOnADiscAreReadThroughTheDiscAccess) {
     FileLibrary files(discs);
     const fs::path target = dir / "out" / "a.jpg";
     Progress progress;
-    ASSERT_EQ(files.copyFileWithProgress(onDisc("\\PHOTOS\\A.JPG"), inOut("a.jpg"), content.size(),
+    ASSERT_EQ(files.copyFileWithProgress(onDisc("\\Photos\\a.jpg"), inOut("a.jpg"), content.size(),
                                          progress.callback()),
               0);
     EXPECT_EQ(progress.calls, (std::vector<std::int32_t>{1, 2}));

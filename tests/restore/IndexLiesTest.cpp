@@ -1,7 +1,8 @@
 // Backup discs whose index lies, and names the restore must take as they are: an index whose
 // split file claims to end on disc 2,147,483,647 is refused before the restore takes any memory
-// for it; files and folders whose names begin or end with a blank, backed up by the backup
-// driver onto an emulated disc, are found there and restored under their exact names.
+// for it; files and folders whose names begin or end with a blank, or differ from others only
+// in trailing dots, backed up by the backup driver onto an emulated disc, are found there and
+// restored under their exact names with their own bytes.
 
 #include "EmulatedRestorePage.h"
 #include "IndexLines.h"
@@ -88,6 +89,52 @@ TEST_F(IndexNamesRestore, NamesThatBeginOrEndWithABlankAreRestoredExactly) {
     std::map<std::string, std::string> expected{{"Data/", ""}};
     for (const auto& [path, fingerprint] : treeBelow(source.string()))
         expected["Data/" + path] = fingerprint;
+    EXPECT_EQ(treeBelow(restore.target()), expected);
+}
+
+// Names that the readers of a disc take for one: a file and the same name with a trailing dot,
+// a folder and the same name with one, a file without a dot (written with the dot rule's dot)
+// beside one with two. The backup writes the later one under a name of its own, keeping its
+// name in the index; the verification finds every file, and the restore puts each back under
+// its own name with its own bytes.
+TEST_F(IndexNamesRestore, NamesEqualButForTrailingDotsAreRestoredEachWithItsOwnBytes) {
+    write("x.txt", "plain");
+    write("x.txt.", "dotty");
+    write("F/a.txt", "in F");
+    write("F./a.txt", "inF.");
+    write("z", "zz");
+    write("z..", "..");
+    jobOf();
+    dialog.script = {load({{'E', blank(emu::MediumKind::CdR)}})};
+    pressBackup();
+    ASSERT_EQ(backupRows().size(), 1);
+    ASSERT_TRUE(backupRows()[0].contains(QStringLiteral("Success.")))
+        << backupRows()[0].toStdString();
+    std::map<std::string, std::string> renamed; // name on disc -> Origin Name
+    for (const job::PlanRow& row : module.plan.rows)
+        if (!row.originName.empty())
+            renamed[row.name] = row.originName;
+    EXPECT_EQ(renamed, (std::map<std::string, std::string>{{"Data\\F.~2\\", "Data\\F.\\"},
+                                                           {"Data\\F.~2\\a.txt", "Data\\F.\\a.txt"},
+                                                           {"Data\\x.txt~2.", "Data\\x.txt."},
+                                                           {"Data\\z.~2.", "Data\\z.."}}));
+    const QStringList verified = report(1);
+    EXPECT_EQ(verified.size(), 7) << "six files and the index";
+    for (const QString& row : verified)
+        EXPECT_TRUE(row.endsWith(QStringLiteral("|PASS"))) << row.toStdString();
+    const std::string indexName = module.plan.rows.at(0).name;
+    const std::map<int, std::string> discs{{1, keepDisc('E', "disc1").string() + ".img"}};
+
+    DiscRestore restore(*this, discs);
+    restore.readIndex(indexName);
+    restore.page.startRestore();
+    EXPECT_EQ(restore.eventLog.texts().back(), "Restore action finished.")
+        << restore.eventLog.texts().join(u'\n').toStdString();
+    EXPECT_EQ(restore.errorNotes(), QStringList{});
+    std::map<std::string, std::string> expected{{"Data/", ""}};
+    for (const auto& [path, fingerprint] : treeBelow(source.string()))
+        expected["Data/" + path] = fingerprint;
+    EXPECT_EQ(expected.size(), 9u);
     EXPECT_EQ(treeBelow(restore.target()), expected);
 }
 

@@ -258,6 +258,8 @@ TEST_F(IndexReadingTest, APathThatDoesNotExistIsReadSilently) {
     EXPECT_EQ(page.lines, QStringList{QStringLiteral("kept")});
 }
 
+// Names on the disc are found as they were written: a look-alike in another letter case is not
+// the file; a file the search matched in another case is opened under its listed name.
 TEST(IndexFilePath, TheNameWithoutUnderscoreIsTriedFirst) {
     core::FakeDiscAccess discs;
     discs.insertDisc(u'D', {});
@@ -267,7 +269,16 @@ TEST(IndexFilePath, TheNameWithoutUnderscoreIsTriedFirst) {
               QStringLiteral("D:\\_VORKAN{ X (2009-11-09-20-40-F)}.bdx"));
     discs.addFile(u'D', QStringLiteral("\\vorkan{ x (2009-11-09-20-40-F)}.bdx"), "x");
     EXPECT_EQ(restore::indexFilePlace(found, discs).text(),
+              QStringLiteral("D:\\_VORKAN{ X (2009-11-09-20-40-F)}.bdx"));
+    discs.addFile(u'D', QStringLiteral("\\VORKAN{ X (2009-11-09-20-40-F)}.bdx"), "x");
+    EXPECT_EQ(restore::indexFilePlace(found, discs).text(),
               QStringLiteral("D:\\VORKAN{ X (2009-11-09-20-40-F)}.bdx"));
+
+    const job::FoundIndex lower{'D', "_vorkan{ y (2009-11-09-20-40-F)}.bdx",
+                                " y (2009-11-09-20-40-F)"};
+    discs.addFile(u'D', QStringLiteral("\\_vorkan{ y (2009-11-09-20-40-F)}.bdx"), "y");
+    EXPECT_EQ(restore::indexFilePlace(lower, discs).text(),
+              QStringLiteral("D:\\_vorkan{ y (2009-11-09-20-40-F)}.bdx"));
 }
 
 } // namespace

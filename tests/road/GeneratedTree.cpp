@@ -89,6 +89,14 @@ GeneratedTree generateTree(const fs::path& folder) {
     writeFile(t / "Case" / "REPORT.TXT", "REPORT IN CAPITALS");
     writeFile(t / "Case" / "Notes" / "a.txt", "folder Notes");
     writeFile(t / "Case" / "notes" / "a.txt", "folder notes");
+    // Names that differ only in trailing dots (the engine's dot rule gives a file without a dot
+    // one), each with its own bytes.
+    writeFile(t / "Dots" / "x.txt", "no dot at the end");
+    writeFile(t / "Dots" / "x.txt.", "a dot at the end.");
+    writeFile(t / "Dots" / "z", "no dot");
+    writeFile(t / "Dots" / "z..", "two dots");
+    writeFile(t / "Dots" / "F" / "a.txt", "folder F");
+    writeFile(t / "Dots" / "F." / "a.txt", "folder F.");
 
     // A name the index cannot hold: left out by the planner after it asked.
     writeFile(t / "Odd" / "back\\slash.txt", "left out");

@@ -1,8 +1,8 @@
 #pragma once
 // The tree the road backs up when it is given none: names in several scripts, folders nested
-// deep under long names, empty files and folders, names that differ only in case, a name the
-// backup index cannot hold, and one file too large for two CDs whose bytes depend on their
-// position, so a piece swapped, shifted or cut wrongly is caught.
+// deep under long names, empty files and folders, names that differ only in case or in
+// trailing dots, a name the backup index cannot hold, and one file too large for two CDs whose
+// bytes depend on their position, so a piece swapped, shifted or cut wrongly is caught.
 
 #include <cstdint>
 #include <filesystem>

@@ -1,0 +1,30 @@
+#include "DiscNames.h"
+
+#include "base/CaseFold.h"
+#include "discfs/DirectoryEntry.h"
+
+namespace discfs {
+
+std::string dotRuleName(std::string_view wanted) {
+    if (wanted.empty() || wanted.find('.') != std::string_view::npos)
+        return {};
+    std::string recorded(wanted);
+    recorded += '.';
+    return recorded;
+}
+
+std::string_view shownName(const DirectoryEntry& entry) {
+    const std::string_view recorded = entry.name;
+    if (entry.isFolder || recorded.size() < 2 || recorded.back() != '.')
+        return recorded;
+    const std::string_view bare = recorded.substr(0, recorded.size() - 1);
+    return bare.find('.') == std::string_view::npos ? bare : recorded;
+}
+
+std::string looseNameKey(std::string_view name) {
+    while (name.size() > 1 && name.back() == '.')
+        name.remove_suffix(1);
+    return base::foldCase(name);
+}
+
+} // namespace discfs
