@@ -19,6 +19,7 @@
 #include "job/plan/DiscPath.h"
 #include "job/plan/DiscPlan.h"
 #include "job/plan/DiskLister.h"
+#include "tests/job/FakeHost.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -34,33 +35,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The planner's host without a window: nothing is asked, every large file is split, every
-// file counts as changed.
-class QuietPlannerHost final : public job::PlanProgress,
-                               public job::RunFlags,
-                               public job::PlanEventLog,
-                               public job::MessagePrompt,
-                               public job::SplitPrompt,
-                               public job::ArchiveAttributes {
-public:
-    QuietPlannerHost() : host{*this, *this, *this, *this, *this, *this} {}
-
-    void setPhase(const std::string&) override {}
-    void setItem(const std::string&) override {}
-    void letEventsThrough() override {}
-    bool ignoreUnsupportedName(const std::string&) override { return true; }
-    bool stopRequested() const override { return false; }
-    void addError(const std::string&) override {}
-    job::MessageAnswer showMessage(const std::string&, const std::string&, job::MessageIcon,
-                                   job::MessageButtons) override {
-        return job::MessageAnswer::Ok;
-    }
-    job::SplitAnswer ask(const job::SplitQuestion&) override { return job::SplitAnswer::SplitIt; }
-    bool hasArchiveAttribute(const std::string&, const base::FileStamp&) override { return true; }
-
-    job::PlannerHost host;
-};
 
 using core::ActionPage;
 using job::PlanRow;
@@ -157,10 +131,10 @@ protected:
         job.splitAndSpan = true;
         job::PlanSettings settings;
         settings.workFolder = (dir / "work").string();
-        QuietPlannerHost quiet;
+        jobtest::FakeHost host; // splits every large file; every file counts as changed
         job::DiskLister lister;
         job::BackupIndexWriter writer;
-        return job::BackupPlanner(lister, writer, quiet.host)
+        return job::BackupPlanner(lister, writer, host.host)
             .run(job, settings, job::ScanMode::Estimate)
             .plan;
     }
