@@ -61,7 +61,40 @@ TEST(IndexLies, ASplitFileEndingOnDisc2147483647IsRefusedWithoutTakingMemory) {
         ::testing::ExitedWithCode(0), "");
 }
 
-class IndexNamesRestore : public drivestest::BackupRig {};
+class IndexNamesRestore : public drivestest::BackupRig {
+protected:
+    // Backs the written files up onto one CD, which must succeed.
+    void backUpOntoOneCd() {
+        jobOf();
+        dialog.script = {load({{'E', blank(emu::MediumKind::CdR)}})};
+        pressBackup();
+        ASSERT_EQ(backupRows().size(), 1);
+        ASSERT_TRUE(backupRows()[0].contains(QStringLiteral("Success.")))
+            << backupRows()[0].toStdString();
+    }
+
+    // Restores everything of the CD with the restore page's own code; the tree restored, each
+    // entry with the fingerprint of its bytes.
+    std::map<std::string, std::string> restoreEverything() {
+        const std::string indexName = module.plan.rows.at(0).name;
+        const std::map<int, std::string> discs{{1, keepDisc('E', "disc1").string() + ".img"}};
+        DiscRestore restore(*this, discs);
+        restore.readIndex(indexName);
+        restore.page.startRestore();
+        EXPECT_EQ(restore.eventLog.texts().back(), "Restore action finished.")
+            << restore.eventLog.texts().join(u'\n').toStdString();
+        EXPECT_EQ(restore.errorNotes(), QStringList{});
+        return treeBelow(restore.target());
+    }
+
+    // The tree backed up as the restore puts it back below its target.
+    std::map<std::string, std::string> sourceAsRestored() const {
+        std::map<std::string, std::string> expected{{"Data/", ""}};
+        for (const auto& [path, fingerprint] : treeBelow(source.string()))
+            expected["Data/" + path] = fingerprint;
+        return expected;
+    }
+};
 
 // The backup writes names untrimmed; the restore finds each on the disc by its own name and
 // puts it back under that name, beside the name without the blanks.
@@ -71,25 +104,8 @@ TEST_F(IndexNamesRestore, NamesThatBeginOrEndWithABlankAreRestoredExactly) {
     write("notes.txt ", "a blank after");
     write(" Folder / a b.txt ", "blanks around the folder and the file");
     write(" ../x.txt", "in a folder named blank, dot, dot");
-    jobOf();
-    dialog.script = {load({{'E', blank(emu::MediumKind::CdR)}})};
-    pressBackup();
-    ASSERT_EQ(backupRows().size(), 1);
-    ASSERT_TRUE(backupRows()[0].contains(QStringLiteral("Success.")))
-        << backupRows()[0].toStdString();
-    const std::string indexName = module.plan.rows.at(0).name;
-    const std::map<int, std::string> discs{{1, keepDisc('E', "disc1").string() + ".img"}};
-
-    DiscRestore restore(*this, discs);
-    restore.readIndex(indexName);
-    restore.page.startRestore();
-    EXPECT_EQ(restore.eventLog.texts().back(), "Restore action finished.")
-        << restore.eventLog.texts().join(u'\n').toStdString();
-    EXPECT_EQ(restore.errorNotes(), QStringList{});
-    std::map<std::string, std::string> expected{{"Data/", ""}};
-    for (const auto& [path, fingerprint] : treeBelow(source.string()))
-        expected["Data/" + path] = fingerprint;
-    EXPECT_EQ(treeBelow(restore.target()), expected);
+    ASSERT_NO_FATAL_FAILURE(backUpOntoOneCd());
+    EXPECT_EQ(restoreEverything(), sourceAsRestored());
 }
 
 // Names that the readers of a disc take for one: a file and the same name with a trailing dot,
@@ -104,12 +120,7 @@ TEST_F(IndexNamesRestore, NamesEqualButForTrailingDotsAreRestoredEachWithItsOwnB
     write("F./a.txt", "inF.");
     write("z", "zz");
     write("z..", "..");
-    jobOf();
-    dialog.script = {load({{'E', blank(emu::MediumKind::CdR)}})};
-    pressBackup();
-    ASSERT_EQ(backupRows().size(), 1);
-    ASSERT_TRUE(backupRows()[0].contains(QStringLiteral("Success.")))
-        << backupRows()[0].toStdString();
+    ASSERT_NO_FATAL_FAILURE(backUpOntoOneCd());
     std::map<std::string, std::string> renamed; // name on disc -> Origin Name
     for (const job::PlanRow& row : module.plan.rows)
         if (!row.originName.empty())
@@ -122,20 +133,9 @@ TEST_F(IndexNamesRestore, NamesEqualButForTrailingDotsAreRestoredEachWithItsOwnB
     EXPECT_EQ(verified.size(), 7) << "six files and the index";
     for (const QString& row : verified)
         EXPECT_TRUE(row.endsWith(QStringLiteral("|PASS"))) << row.toStdString();
-    const std::string indexName = module.plan.rows.at(0).name;
-    const std::map<int, std::string> discs{{1, keepDisc('E', "disc1").string() + ".img"}};
-
-    DiscRestore restore(*this, discs);
-    restore.readIndex(indexName);
-    restore.page.startRestore();
-    EXPECT_EQ(restore.eventLog.texts().back(), "Restore action finished.")
-        << restore.eventLog.texts().join(u'\n').toStdString();
-    EXPECT_EQ(restore.errorNotes(), QStringList{});
-    std::map<std::string, std::string> expected{{"Data/", ""}};
-    for (const auto& [path, fingerprint] : treeBelow(source.string()))
-        expected["Data/" + path] = fingerprint;
+    const std::map<std::string, std::string> expected = sourceAsRestored();
     EXPECT_EQ(expected.size(), 9u);
-    EXPECT_EQ(treeBelow(restore.target()), expected);
+    EXPECT_EQ(restoreEverything(), expected);
 }
 
 } // namespace
