@@ -109,19 +109,27 @@ std::size_t sequenceLength(const unsigned char* at, const unsigned char* end) {
     return length;
 }
 
+// No byte of the eight at `at` has its high bit set.
+bool isAsciiWord(const unsigned char* at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return (word & 0x8080808080808080) == 0;
+}
+
 } // namespace
 
 bool isValidUtf8(std::string_view text) {
     // Names are mostly ASCII and a load checks a million of them: ASCII is passed over eight
     // bytes at a time, and only the other sequences are looked at one by one.
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
     const auto* at = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = at + text.size();
     while (at != end) {
-        for (std::uint64_t word = 0; end - at >= 8; at += 8) {
-            std::memcpy(&word, at, sizeof word);
-            if ((word & kHighBits) != 0)
-                break;
+        if (end - at >= 8) {
+            while (end - at >= 8 && isAsciiWord(at))
+                at += 8;
+            // Fewer bytes than a word are left: they end a word that overlaps those passed.
+            if (end - at < 8 && isAsciiWord(end - 8))
+                return true;
         }
         while (at != end && *at < 0x80)
             ++at;
