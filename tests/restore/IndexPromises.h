@@ -19,6 +19,7 @@
 #include "restore/RestoreTreeBuilder.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringDecoder>
 
