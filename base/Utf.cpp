@@ -1,5 +1,8 @@
 #include "Utf.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace base {
 
 namespace {
@@ -75,14 +78,67 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+namespace {
+
+// The length of the well-formed sequence that starts with the non-ASCII byte at `at`, 0 when
+// there is none: the lead byte and the range of the byte after it rule out overlong forms,
+// surrogates and code points beyond U+10FFFF, as decodeUtf8 refuses them.
+std::size_t sequenceLength(const unsigned char* at, const unsigned char* end) {
+    const unsigned char lead = *at;
+    std::size_t length = 0;
+    unsigned char low = 0x80; // the range of the second byte
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0; // a continuation byte, C0, C1 or F5 and above
+    }
+    if (static_cast<std::size_t>(end - at) < length || at[1] < low || at[1] > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (!isContinuation(at[i]))
+            return 0;
+    return length;
+}
+
+// No byte of the eight at `at` has its high bit set.
+bool isAsciiWord(const unsigned char* at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return (word & 0x8080808080808080) == 0;
+}
+
+} // namespace
+
 bool isValidUtf8(std::string_view text) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t before = pos;
-        const char32_t cp = decodeUtf8(text, pos);
-        // A genuine U+FFFD in the text is three bytes long; a malformed byte is one.
-        if (cp == kReplacementChar && pos - before == 1)
+    // Names are mostly ASCII and a load checks a million of them: ASCII is passed over eight
+    // bytes at a time, and only the other sequences are looked at one by one.
+    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = at + text.size();
+    while (at != end) {
+        if (end - at >= 8) {
+            while (end - at >= 8 && isAsciiWord(at))
+                at += 8;
+            // Fewer bytes than a word are left: they end a word that overlaps those passed.
+            if (end - at < 8 && isAsciiWord(end - 8))
+                return true;
+        }
+        while (at != end && *at < 0x80)
+            ++at;
+        if (at == end)
+            return true;
+        const std::size_t length = sequenceLength(at, end);
+        if (length == 0)
             return false;
+        at += length;
     }
     return true;
 }

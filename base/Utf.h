@@ -17,6 +17,8 @@ char32_t decodeUtf8(std::string_view text, std::size_t& pos);
 // Appends the UTF-8 form of `cp` (surrogates and out-of-range values become U+FFFD).
 void appendUtf8(std::string& out, char32_t cp);
 
+// True when `text` is well-formed UTF-8 (NUL included): decodeUtf8 reads it without a
+// replacement for a malformed byte.
 bool isValidUtf8(std::string_view text);
 
 std::u16string utf8ToUtf16(std::string_view text);

@@ -64,7 +64,13 @@ namespace {
 
 using namespace restorebench;
 
+// The backup fits its discs, DVDs of 4.7 GB, as a real one does: the reader refuses a header
+// whose total size is beyond what the most discs of a backup hold, and a scan of a megabyte
+// each would take a terabyte.
 constexpr int kDiscs = 40;
+constexpr std::int64_t kScanBytes = 150000; // and up to 7,918 more
+constexpr std::int64_t kPieceBytes = 30000000;
+constexpr int kPieces = 3;
 
 // Counts the format errors; every other question is answered No.
 struct CountingMessages final : core::MessagePrompt {
@@ -151,25 +157,25 @@ std::vector<job::PlanRow> surveyRows(int entries, job::IndexHeaderRow& header) {
                 const int disc = discOf();
                 if (scan % 5000 == 4999 && disc < kDiscs &&
                     static_cast<int>(rows.size()) + 4 <= entries) {
-                    job::PlanRow& split =
-                        add(name + "\\", job::PlanRowType::SplitSource, 3000000000, disc);
-                    split.splitNo = 3;
+                    job::PlanRow& split = add(name + "\\", job::PlanRowType::SplitSource,
+                                              kPieces * kPieceBytes, disc);
+                    split.splitNo = kPieces;
                     split.startPos = disc;
                     split.endPos = disc + 1;
-                    for (int piece = 1; piece <= 3; ++piece) {
+                    for (int piece = 1; piece <= kPieces; ++piece) {
                         job::PlanRow& part =
-                            add(name + "\\" + padded(piece, 3), job::PlanRowType::Piece, 1000000000,
-                                piece == 3 ? disc + 1 : disc);
+                            add(name + "\\" + padded(piece, 3), job::PlanRowType::Piece,
+                                kPieceBytes, piece == kPieces ? disc + 1 : disc);
                         part.splitNo = piece;
-                        part.startPos = 1;
-                        part.endPos = 1000000000;
+                        part.startPos = (piece - 1) * kPieceBytes + 1;
+                        part.endPos = piece * kPieceBytes;
                     }
                     header.splitSources += 1;
-                    header.pieces += 3;
-                    header.totalBytes += 3000000000;
+                    header.pieces += kPieces;
+                    header.totalBytes += kPieces * kPieceBytes;
                     continue;
                 }
-                const std::int64_t size = 1000000 + scan % 7919;
+                const std::int64_t size = kScanBytes + scan % 7919;
                 add(name, job::PlanRowType::File, size, disc);
                 header.totalFileCount += 1;
                 header.totalBytes += size;

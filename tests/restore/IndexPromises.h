@@ -4,7 +4,8 @@
 // - the lines: the "VORKAN" header with 1 to 100 discs, ten fields at most, every line UTF-8,
 //   every number field decimal digits only (empty only where the writer leaves a zero out),
 //   entry names that stay below the target folder, sizes and discs within their bounds, and
-//   every split file followed by exactly its pieces;
+//   every split file followed by exactly its pieces, each told by rules written here, not
+//   by the reader's functions (a reader that let a ".." through would pass its own check);
 // - the tree built from them: every folder, file or split-file row has a non-empty target
 //   below the target folder without an empty, "." or ".." part, in both restore modes, and
 //   its parent folder stands before it. (An index that leaves out a folder's line puts its
@@ -13,16 +14,19 @@
 //   Name are its line's bytes.
 
 #include "restore/IndexContentCheck.h"
-#include "restore/IndexEntryNames.h"
 #include "restore/IndexTable.h"
 #include "restore/RestorePaths.h"
 #include "restore/RestoreTreeBuilder.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string_view>
 #include <vector>
 
 namespace restoretest {
@@ -43,55 +47,113 @@ inline bool isDigitsOnly(QByteArrayView field, bool mayBeEmpty) {
     return std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The first broken promise of the lines of an accepted index, "" when they keep them all.
+// The value of a field of digits only (0 when empty), held at INT64_MAX beyond it.
+inline std::int64_t digitsValue(QByteArrayView digits) {
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    std::int64_t value = 0;
+    for (const char c : digits)
+        value = value > (kMost - (c - '0')) / 10 ? kMost : value * 10 + (c - '0');
+    return value;
+}
+
+// The restore's rule for the names of an index entry, stated here on its own so that the
+// promise does not hold the reader to the reader's own code: a name is parts joined by "\" (a
+// folder's or a split file's with one "\" after its last part); no part is empty, "." or "..",
+// and none holds a "/" or a NUL. So no name begins with "\" or "/", doubles a "\", or climbs
+// out of the folder it is put under.
+inline bool isNameBelowTarget(QByteArrayView name) {
+    std::string_view rest(name.data(), static_cast<std::size_t>(name.size()));
+    if (rest.ends_with('\\'))
+        rest.remove_suffix(1);
+    if (rest.empty())
+        return false;
+    constexpr std::string_view kNeverInPart("/\0", 2);
+    for (;;) {
+        const std::size_t cut = rest.find('\\');
+        const std::string_view part = rest.substr(0, cut);
+        if (part.empty() || part == "." || part == ".." ||
+            part.find_first_of(kNeverInPart) != std::string_view::npos)
+            return false;
+        if (cut == std::string_view::npos)
+            return true;
+        rest.remove_prefix(cut + 1);
+    }
+}
+
+// The fields of an index line, cut at every TAB here rather than by the reader.
+class PromiseFields {
+public:
+    explicit PromiseFields(const QByteArray& line) : fields_(line.split('\t')) {}
+    qsizetype count() const { return fields_.size(); }
+    // "" beyond the line's fields.
+    QByteArrayView operator[](int field) const {
+        return field < fields_.size() ? QByteArrayView(fields_[field]) : QByteArrayView();
+    }
+
+private:
+    QList<QByteArray> fields_;
+};
+
+// The index's fields as the backup's index writer lays them out.
+inline constexpr int kPromiseFieldCount = 10;
+inline constexpr int kTagOrFlag = 0;
+inline constexpr int kNameField = 1;
+inline constexpr int kOriginField = 2; // the header: the number of files
+inline constexpr int kSizeField = 3;
+inline constexpr int kTypeField = 4;
+inline constexpr int kModifiedField = 5;
+inline constexpr int kSplitField = 6;
+inline constexpr int kStartField = 7;
+inline constexpr int kEndField = 8;
+inline constexpr int kDiscField = 9;
+
+// The first broken promise of the lines of an accepted index, "" when they keep them all. Its
+// rules are its own (the reader's only give the bounds).
 inline QString brokenIndexPromise(const std::vector<QByteArray>& lines) {
     if (lines.empty() || !lines[0].startsWith("VORKAN"))
         return QStringLiteral("no header line");
-    const std::int64_t discs =
-        restore::leadingNumber64(restore::splitIndexLine(lines[0]).fields[restore::kFieldDisc]);
+    const PromiseFields header(lines[0]);
+    const QByteArrayView discField = header[kDiscField];
+    const std::int64_t discs = isDigitsOnly(discField, false) ? digitsValue(discField) : -1;
     if (discs < 1 || discs > 100)
-        return QStringLiteral("a header of %1 discs").arg(discs);
+        return QStringLiteral("a header of %1 discs").arg(QString::fromUtf8(discField));
     std::int64_t piecesToCome = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const restore::IndexLineBytes line = restore::splitIndexLine(lines[i]);
-        const auto& fields = line.fields;
+        const PromiseFields fields(lines[i]);
         const QString where =
             QStringLiteral(" in line %1: %2").arg(i).arg(QString::fromUtf8(lines[i]));
-        if (line.count > restore::kIndexColumns)
+        if (fields.count() > kPromiseFieldCount)
             return QStringLiteral("more than ten fields") + where;
         if (!isUtf8Text(lines[i]))
             return QStringLiteral("a line that is not UTF-8") + where;
         // Entries: the flag and fields 3 to 9; the header: fields 2 to 9. Left empty only for
         // a zero: the modified stamp, the split number, the start and the end of an entry.
-        for (int f = i == 0 ? restore::kFieldOrigin : restore::kFieldSize;
-             f < restore::kIndexColumns; ++f)
+        for (int f = i == 0 ? kOriginField : kSizeField; f < kPromiseFieldCount; ++f)
             if (!isDigitsOnly(fields[f],
-                              f == restore::kFieldModified ||
-                                  (i > 0 && f >= restore::kFieldSplit && f <= restore::kFieldEnd)))
+                              f == kModifiedField || (i > 0 && f >= kSplitField && f <= kEndField)))
                 return QStringLiteral("a number field that is not plain digits") + where;
         if (i == 0)
             continue;
-        if (!isDigitsOnly(fields[restore::kFieldFlag], false))
+        if (!isDigitsOnly(fields[kTagOrFlag], false))
             return QStringLiteral("a flag that is not plain digits") + where;
         const auto number = [&fields](int field) {
-            return restore::leadingNumber64(fields[field]);
+            return digitsValue(fields[field]);
         };
-        const QByteArrayView origin = fields[restore::kFieldOrigin];
-        if (!restore::isRestorableIndexPath(fields[restore::kFieldName]) ||
-            (!origin.isEmpty() && !restore::isRestorableIndexPath(origin)))
+        const QByteArrayView origin = fields[kOriginField];
+        if (!isNameBelowTarget(fields[kNameField]) ||
+            (!origin.isEmpty() && !isNameBelowTarget(origin)))
             return QStringLiteral("a name that leaves the target") + where;
-        if (number(restore::kFieldSize) < 0 ||
-            number(restore::kFieldSize) > restore::kMaxIndexedSize)
+        if (number(kSizeField) > restore::kMaxIndexedSize)
             return QStringLiteral("a size out of bounds") + where;
-        if (number(restore::kFieldDisc) < 1 || number(restore::kFieldDisc) > discs)
+        if (number(kDiscField) < 1 || number(kDiscField) > discs)
             return QStringLiteral("a disc out of bounds") + where;
-        if (number(restore::kFieldType) == 4) {
+        if (number(kTypeField) == 4) {
             if (piecesToCome-- <= 0)
                 return QStringLiteral("a piece of no split file") + where;
         } else {
             if (piecesToCome != 0)
                 return QStringLiteral("pieces missing") + where;
-            piecesToCome = number(restore::kFieldType) == 3 ? number(restore::kFieldSplit) : 0;
+            piecesToCome = number(kTypeField) == 3 ? number(kSplitField) : 0;
         }
     }
     if (piecesToCome != 0)
