@@ -6,7 +6,7 @@
 //          into lines and fields in a plain loop;
 //   load:  the index read and the restore tree built as the restore page does it (the load
 //          with its checks, then the build).
-// Prints both times, their ratio (goal: at most 4) and the peak memory of each (goal for the
+// Prints both times, their ratio (goal: at most 2) and the peak memory of each (goal for the
 // load: at most 400 MiB). The floor keeps nothing, while the load must fill the memory of a
 // tree (its rows and their names, some 170 MiB here); on a virtual machine the first touch of
 // that much memory can cost a good part of the floor's whole work. So the load's process, once
@@ -372,7 +372,7 @@ int main(int argc, char** argv) {
                 "(%s MiB once the text is read), longest time between two event passes %s ms\n",
                 qPrintable(load[3]), loadSeconds, loadProcessor, qPrintable(load[2]),
                 qPrintable(load[5]), qPrintable(load[4]));
-    std::printf("ratio load / floor: %.2f, by processor time %.2f (goal <= 4); load peak %s MiB "
+    std::printf("ratio load / floor: %.2f, by processor time %.2f (goal <= 2); load peak %s MiB "
                 "(goal <= 400)\n",
                 loadSeconds / floorSeconds, loadProcessor / floorProcessor, qPrintable(load[2]));
     const double touchSeconds = load[6].toDouble();
