@@ -16,7 +16,8 @@
 // has just given back would be quicker), and the ratio to the floor with it is printed beside
 // the first.
 //
-//   index_load_bench [entries]   (default 1000000)
+//   index_load_bench [entries [rounds]]   (default 1000000 entries, 5 rounds; the floor and
+//   the load alternate, and the medians are compared)
 
 #include "base/LargePages.h"
 #include "bench/restore/QuietRestoreHosts.h"
@@ -50,6 +51,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -334,6 +336,14 @@ QString runPhase(const QStringList& arguments) {
     return QString::fromLocal8Bit(phase.readAllStandardOutput()).trimmed();
 }
 
+// The phase's output of the round whose time (its first field) is the median of the rounds.
+const QStringList& medianBySeconds(std::vector<QStringList>& rounds) {
+    std::sort(rounds.begin(), rounds.end(), [](const QStringList& a, const QStringList& b) {
+        return a[0].toDouble() < b[0].toDouble();
+    });
+    return rounds[rounds.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -347,6 +357,7 @@ int main(int argc, char** argv) {
         return loadIntoTree(arguments[1]);
 
     const int entries = arguments.isEmpty() ? 1000000 : arguments[0].toInt();
+    const int rounds = arguments.size() < 2 ? 5 : std::max(1, arguments[1].toInt());
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;
@@ -357,12 +368,24 @@ int main(int argc, char** argv) {
     std::printf("index of %d entries written: %.1f MiB archive, %.1f s\n", entries,
                 static_cast<double>(QFile(archive).size()) / (1 << 20), seconds(timer));
 
-    const QStringList floor = runPhase({QStringLiteral("floor"), archive}).split(u' ');
-    const QStringList load = runPhase({QStringLiteral("load"), archive}).split(u' ');
+    // Single runs on a shared or virtual machine scatter widely: the two phases alternate for
+    // a few rounds and the round of the median load is compared with the median floor.
+    std::vector<QStringList> floors;
+    std::vector<QStringList> loads;
+    for (int round = 0; round < rounds; ++round) {
+        floors.push_back(runPhase({QStringLiteral("floor"), archive}).split(u' '));
+        loads.push_back(runPhase({QStringLiteral("load"), archive}).split(u' '));
+        std::printf("round %d: floor %.2f s, load %.2f s, ratio %.2f\n", round + 1,
+                    floors.back()[0].toDouble(), loads.back()[0].toDouble(),
+                    loads.back()[0].toDouble() / floors.back()[0].toDouble());
+    }
+    const QStringList& floor = medianBySeconds(floors);
+    const QStringList& load = medianBySeconds(loads);
     const double floorSeconds = floor[0].toDouble();
     const double floorProcessor = floor[1].toDouble();
     const double loadSeconds = load[0].toDouble();
     const double loadProcessor = load[1].toDouble();
+    std::printf("median of %d rounds:\n", rounds);
     std::printf("floor (decrypt, inflate, split %s lines, %.0f MiB of text, %.0f MiB of it Names "
                 "on Disc): %.2f s (processor %.2f s), peak %s MiB\n",
                 qPrintable(floor[3]), (floor[4].toDouble() + floor[5].toDouble()) / (1 << 20),
