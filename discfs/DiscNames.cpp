@@ -22,9 +22,25 @@ std::string_view shownName(const DirectoryEntry& entry) {
 }
 
 std::string looseNameKey(std::string_view name) {
+    std::string key;
+    looseNameKey(name, key);
+    return key;
+}
+
+void looseNameKey(std::string_view name, std::string& out) {
     while (name.size() > 1 && name.back() == '.')
         name.remove_suffix(1);
-    return base::foldCase(name);
+    // Most names are ASCII: folded in place, without the decoding of the general fold.
+    out.resize(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if ((static_cast<unsigned char>(c) & 0x80) != 0) {
+            out.clear();
+            base::appendFoldedCase(out, name);
+            return;
+        }
+        out[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    }
 }
 
 } // namespace discfs

@@ -25,7 +25,10 @@ std::string dotRuleName(std::string_view wanted);
 std::string_view shownName(const DirectoryEntry& entry);
 
 // The key of the looser match: `name` without its trailing dots (its first character always
-// kept), case folded.
+// kept), case folded. Two names of one folder with the same key are one name to desktop
+// readers, which compare Joliet names so; the dot the dot rule adds is such a trailing dot.
 std::string looseNameKey(std::string_view name);
+// The same written into `out`, which a caller keying many names reuses.
+void looseNameKey(std::string_view name, std::string& out);
 
 } // namespace discfs

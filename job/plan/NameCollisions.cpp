@@ -1,8 +1,8 @@
 #include "job/plan/NameCollisions.h"
 
-#include "base/CaseFold.h"
 #include "base/LargePages.h"
 #include "base/Utf.h"
+#include "discfs/DiscNames.h"
 #include "job/plan/DiscPath.h"
 #include "job/plan/PlanConstants.h"
 
@@ -62,30 +62,13 @@ private:
     std::vector<SharedText> held_;
 };
 
-// The key under which two names of one folder are one name to the readers of a disc, written
-// into `out` (which is reused between calls): letter case folded and trailing dots dropped
-// (the first character kept), as desktop readers compare Joliet names. The dot that the
-// engine's dot rule gives a file name without one is such a trailing dot.
-void nameKey(std::string_view text, std::string& out) {
-    while (text.size() > 1 && text.back() == '.')
-        text.remove_suffix(1);
-    out.resize(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if ((static_cast<unsigned char>(c) & 0x80) != 0) {
-            out = base::foldCase(text);
-            return;
-        }
-        out[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-    }
-}
-
 void keepOrigin(PlanRow& row) {
     if (row.originName.empty())
         row.originName = row.name;
 }
 
-// The names taken in each disc folder: an open-addressing table of (folder, name key) places.
+// The names taken in each disc folder: an open-addressing table of (folder, name key) places,
+// the key being discfs::looseNameKey, under which the readers of a disc take two names for one.
 // It holds row numbers only, so it allocates nothing per row; a hash match is confirmed against
 // the key of the row's own name.
 class TakenNames {
@@ -100,7 +83,7 @@ public:
 
     // The hash of the place of a name (`leaf`) in `folder`, which take() asks for.
     std::uint32_t placeHash(std::uint32_t folder, std::string_view leaf) {
-        nameKey(leaf, hashed_);
+        discfs::looseNameKey(leaf, hashed_);
         return hashOf(folder, hashed_);
     }
 
@@ -114,7 +97,7 @@ public:
         bool keyed = false;
         const auto leafKey = [&]() -> const std::string& {
             if (!keyed) {
-                nameKey(leaf, key_);
+                discfs::looseNameKey(leaf, key_);
                 keyed = true;
             }
             return key_;
@@ -250,7 +233,7 @@ private:
     const std::string& keyOf(std::uint32_t place) {
         const std::string_view name =
             place >= kReserved ? reserved_[place - kReserved] : rows_[place].name.leaf();
-        nameKey(name, scratch_);
+        discfs::looseNameKey(name, scratch_);
         return scratch_;
     }
 
