@@ -1,8 +1,9 @@
 #include "ArchiveState.h"
 
+#include "core/files/SetAside.h"
+
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -37,11 +38,9 @@ QString notAStoreFile(const QByteArray& path) {
 // Renames the damaged store and its log aside; the new name, or empty when it could not be
 // renamed.
 QString setAside(const QString& file) {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target = file + QStringLiteral(".damaged-") + stamp;
-    for (int n = 1; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
-        target = file + QStringLiteral(".damaged-") + stamp + u'-' + QString::number(n);
-    if (!QFile::rename(file, target))
+    const QString target =
+        renameAside(file, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    if (target.isEmpty())
         return {};
     QFile::rename(file + QStringLiteral("-wal"), target + QStringLiteral("-wal"));
     QFile::remove(file + QStringLiteral("-shm"));

@@ -1,10 +1,9 @@
 #include "core/gridfile/GridFile.h"
 
 #include "core/files/RegularFile.h"
+#include "core/files/SetAside.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -289,11 +288,8 @@ GridLoadResult GridFile::load(const QString& path, const GridKind& kind) {
 }
 
 QString GridFile::setAside(const QString& path) {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
-    QString target = path + QStringLiteral(".damaged-") + stamp;
-    for (int n = 1; QFileInfo::exists(target); ++n)
-        target = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
-    return QFile::rename(path, target) ? target : QString();
+    return renameAside(path,
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")));
 }
 
 } // namespace core
