@@ -3,7 +3,6 @@
 #include "core/discs/DiscAccess.h"
 #include "core/discs/DiscPlace.h"
 #include "core/files/ArchiveState.h"
-#include "core/files/FileHelpers.h"
 #include "core/grids/EventLog.h"
 #include "core/interfaces/MainView.h"
 #include "core/system/EventPump.h"
@@ -36,17 +35,20 @@ const QString kBackupFailed = QStringLiteral("Backup failed");
 const QString kSourceNotFound = QStringLiteral("Source not found");
 const QString kSourceChanged = QStringLiteral("Source changed");
 
+// The status of the row's source as it is now; nothing when it is missing.
+std::optional<struct stat> sourceStatus(const PlanRow& row) {
+    const std::string& path = row.sourcePath;
+    struct stat st {};
+    if (path.empty() || path.find('\0') != std::string::npos || ::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return st;
+}
+
 // The source is no longer as the plan collected it: the burn may have read some of it, or
 // all, as it was before, so the disc may hold neither version. A row the collection did not
 // list (the index, the installer) has no stamp to compare.
-bool changedSinceCollected(const PlanRow& row) {
-    if (row.sourceStamp == 0)
-        return false;
-    const std::string path = row.sourcePath;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return true;
-    return base::FileStamp::of(st).digest() != row.sourceStamp;
+bool changedSinceCollected(const PlanRow& row, const struct stat& source) {
+    return row.sourceStamp != 0 && base::FileStamp::of(source).digest() != row.sourceStamp;
 }
 
 // The name of a file or piece on the disc, as the layout gave it.
@@ -150,7 +152,9 @@ std::optional<QString> Verification::result(const PlanRow& row,
     const bool unreadable = disc_.unreadableSources.count(row.sourcePath) != 0;
     if (!readable_ && !unreadable)
         return std::nullopt;
-    if (!core::fileExists(QString::fromStdString(row.sourcePath)))
+    // One look at the source serves both its checks.
+    const std::optional<struct stat> source = sourceStatus(row);
+    if (!source)
         return kSourceNotFound;
     // The engine wrote zeros in place of a source it could not read: the size would pass.
     if (unreadable || !readable_)
@@ -160,7 +164,7 @@ std::optional<QString> Verification::result(const PlanRow& row,
         return kBackupFailed;
     if (written->isFolder || written->size != row.size)
         return kSizeError;
-    return changedSinceCollected(row) ? kSourceChanged : kPass;
+    return changedSinceCollected(row, *source) ? kSourceChanged : kPass;
 }
 
 void Verification::passed(const PlanRow& row) {
