@@ -313,8 +313,13 @@ TEST(DiscNames, TheLooseKeyFoldsCaseAndDropsTrailingDots) {
         {".", "."},
         {"a.b.", "a.b"},
     };
-    for (const auto& [name, key] : cases)
+    // The form that writes into a string kept between calls, as the planner keys its rows.
+    std::string reused = "a longer key left by an earlier name";
+    for (const auto& [name, key] : cases) {
         EXPECT_EQ(looseNameKey(name), key) << name;
+        looseNameKey(name, reused);
+        EXPECT_EQ(reused, key) << name;
+    }
 }
 
 TEST(CdromAnswers, DriveStatusTellsWhetherADiscCanBeRead) {
