@@ -1,8 +1,18 @@
 #pragma once
-// What one stat of a file tells about whether it changed: its device, inode, size and
-// modification and status-change times. The collection of a differential backup takes it
-// from the stat it lists the file with, so the archive store needs no stat of its own, and
-// the plan keeps its digest, so that the file's mark is cleared only while it is as collected.
+// What one stat of a file tells about it, and the rule by which two stats are the same file
+// unchanged.
+//
+// A file changed when its size, modification time or status-change time (nanoseconds)
+// differ: a write, a truncation, a new link or a rename of the file moves its status-change
+// time, so a file put in the place of another has one of its own. Device and inode numbers
+// are not part of that rule: exFAT, FAT, FUSE and network volumes number a file anew when the
+// kernel forgets it, and a removable volume comes back under another device number at every
+// mount. Which file a name leads to is told by them only where the volume keeps them
+// (base::VolumeRules).
+//
+// The collection of a differential backup takes the stamp from the stat it lists the file
+// with, so the archive store needs no stat of its own, and the plan keeps its digest, so that
+// the file's mark is cleared only while it is as collected.
 
 #include <sys/stat.h>
 
@@ -26,11 +36,18 @@ struct FileStamp {
 
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 
-    // The stamp folded into 64 bits, never 0, for a plan that holds one per file of a million:
-    // two different stamps give the same digest with a chance of 2^-64.
+    // True when the file is as it was at `earlier`: the same size, modification and
+    // status-change time, whatever numbers the volume gave it.
+    bool unchangedSince(const FileStamp& earlier) const {
+        return size == earlier.size && modified == earlier.modified && changed == earlier.changed;
+    }
+
+    // What unchangedSince compares, folded into 64 bits, never 0, for a plan that holds one per
+    // file of a million: two stamps that differ there give the same digest with a chance of
+    // 2^-64.
     std::uint64_t digest() const {
         std::uint64_t folded = 0x9E3779B97F4A7C15u;
-        for (const std::int64_t field : {device, inode, size, modified, changed})
+        for (const std::int64_t field : {size, modified, changed})
             folded = mixed(folded ^ static_cast<std::uint64_t>(field));
         return folded == 0 ? 1 : folded;
     }

@@ -186,7 +186,7 @@ bool ArchiveState::changedSinceCleared(const QByteArray& key, const base::FileSt
         const base::FileStamp stored{sqlite3_column_int64(find, 0), sqlite3_column_int64(find, 1),
                                      sqlite3_column_int64(find, 2), sqlite3_column_int64(find, 3),
                                      sqlite3_column_int64(find, 4)};
-        changed = stored != now;
+        changed = !now.unchangedSince(stored);
     }
     sqlite3_reset(find);
     sqlite3_clear_bindings(find);

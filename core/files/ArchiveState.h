@@ -1,9 +1,11 @@
 #pragma once
 // The archive attribute of source files, which Linux does not have, kept in a store
 // in the data folder. A file counts as "archive set" (changed since its last backup)
-// when the store has no record of it or its device, inode, size, modification time or
-// status-change time differ from the record; clearing the attribute records the
-// current values.
+// when the store has no record of it or its size, modification time or status-change
+// time differ from the record; clearing the attribute records the current values. The
+// device and inode numbers a record also holds are not compared: exFAT, FAT, FUSE and
+// network volumes renumber their files, and a removable volume comes back under another
+// device number at every mount (base::FileStamp).
 //
 // The store is an SQLite database in write-ahead-log mode: a crash or a cut-off write
 // never damages it and it keeps every record committed before. Clears are committed
