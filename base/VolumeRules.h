@@ -19,9 +19,6 @@ struct VolumeRules {
 
     // The rules of a volume of that kind (statfs's f_type).
     static VolumeRules ofKind(long kind);
-    // The rules of the volume that holds the open file or folder `fd`; a volume whose kind
-    // cannot be read keeps its numbers.
-    static VolumeRules ofOpenFile(int fd);
 
     // True when the two stamps, taken of names or descriptors on this volume, are of the same
     // file: by device and inode where the volume keeps them, else by size and modification

@@ -32,34 +32,28 @@ bool isWritable(const TargetFile& target) {
 }
 
 // A new file of that name in the folder, never an existing one or a link planted there.
-base::UniqueFd createNew(const TargetFile& file) {
-    return base::UniqueFd(::openat(file.folder, file.name.constData(),
-                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+base::UniqueFd createNew(const TargetFile& file, const FileCalls& calls) {
+    return base::UniqueFd(calls.openAt(file.folder, file.name.constData(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
 }
 
-// True while `name` in `folder` leads to the regular file of that device and inode (never
-// through a link), with no other name when `alone`.
-bool leadsTo(int folder, const QByteArray& name, dev_t device, ino_t inode, bool alone) {
+base::VolumeRules volumeRulesOf(int fd, const FileCalls& calls) {
+    const long kind = calls.volumeKind(fd);
+    return kind == -1 ? base::VolumeRules{} : base::VolumeRules::ofKind(kind);
+}
+
+// True while `name` in `folder` leads to the regular file open as `written` (never through a
+// link), with no other name when `alone`. Both are looked at now, so that a volume that keeps
+// only the size and times of its files compares what it tells at one moment.
+bool leadsTo(int folder, const QByteArray& name, int written, bool alone, const FileCalls& calls) {
     struct stat byName {};
-    if (::fstatat(folder, name.constData(), &byName, AT_SYMLINK_NOFOLLOW) != 0)
-        return false;
-    return S_ISREG(byName.st_mode) && byName.st_dev == device && byName.st_ino == inode &&
-           (!alone || byName.st_nlink == 1);
-}
-
-// True while the target's folder is the one its path below the restore's target folder leads
-// to: a folder moved away, or another folder or a link put at that path, is not the place the
-// file was asked for.
-bool standsAtItsPlace(const TargetFile& target, const OpenBeneathCall& openBeneath) {
-    if (target.place.root < 0)
-        return true;
-    int error = 0;
-    const base::UniqueFd again =
-        openFolderBeneath(target.place.root, target.place.path, false, openBeneath, error);
     struct stat held {};
-    struct stat found {};
-    return again && ::fstat(target.folder, &held) == 0 && ::fstat(again.get(), &found) == 0 &&
-           held.st_dev == found.st_dev && held.st_ino == found.st_ino;
+    if (calls.statAt(folder, name.constData(), &byName) != 0 || calls.statOpen(written, &held) != 0)
+        return false;
+    return S_ISREG(byName.st_mode) &&
+           volumeRulesOf(folder, calls)
+               .sameFile(base::FileStamp::of(byName), base::FileStamp::of(held)) &&
+           (!alone || byName.st_nlink == 1);
 }
 
 // The file system cannot give a file a second name.
@@ -80,39 +74,6 @@ constexpr int kRenameAttempts = 4;
 bool isCopyRangeRefusal(int sysErrno) {
     return sysErrno == EXDEV || sysErrno == ENOSYS || sysErrno == EINVAL ||
            sysErrno == EOPNOTSUPP || sysErrno == EBADF;
-}
-
-FileCalls withSystemCalls(FileCalls calls) {
-    if (!calls.copyRange) {
-        if (calls.write)
-            calls.copyRange = [](int, off_t*, int, std::size_t) -> ssize_t {
-                errno = ENOSYS;
-                return -1;
-            };
-        else
-            calls.copyRange = [](int in, off_t* inOffset, int out, std::size_t size) {
-                return ::copy_file_range(in, inOffset, out, nullptr, size, 0);
-            };
-    }
-    if (!calls.write)
-        calls.write = [](int fd, const char* data, std::size_t size) {
-            return ::write(fd, data, size);
-        };
-    if (!calls.openBeneath)
-        calls.openBeneath = systemOpenBeneath;
-    if (!calls.dataSync)
-        calls.dataSync = ::fdatasync;
-    if (!calls.rename)
-        calls.rename = [](int folder, const char* from, const char* to, unsigned flags) {
-            return ::renameat2(folder, from, folder, to, flags);
-        };
-    if (!calls.link)
-        calls.link = [](int folder, const char* from, const char* to) {
-            return ::linkat(folder, from, folder, to, 0);
-        };
-    if (!calls.folderSync)
-        calls.folderSync = ::fsync;
-    return calls;
 }
 
 } // namespace
@@ -143,6 +104,29 @@ TargetFile FileLibrary::temporaryFileOf(const TargetFile& target) {
 void FileLibrary::deleteTemporaryFile(const TargetFile& target) {
     if (isWritable(target))
         ::unlinkat(target.folder, temporaryFileOf(target).name.constData(), 0);
+}
+
+base::VolumeRules FileLibrary::volumeOf(int fd) const {
+    return volumeRulesOf(fd, calls_);
+}
+
+bool FileLibrary::statusAt(int folder, const QByteArray& name, struct stat& status) const {
+    return !name.isEmpty() && calls_.statAt(folder, name.constData(), &status) == 0;
+}
+
+bool FileLibrary::statusOf(int fd, struct stat& status) const {
+    return calls_.statOpen(fd, &status) == 0;
+}
+
+std::optional<bool> FileLibrary::foldsNameIn(int folder, const QByteArray& name,
+                                             const QByteArray& variant) {
+    const base::UniqueFd made = createNew({folder, name}, calls_);
+    if (!made)
+        return std::nullopt;
+    const bool folds = leadsTo(folder, variant, made.get(), false, calls_);
+    if (leadsTo(folder, name, made.get(), true, calls_))
+        calls_.unlink(folder, name.constData());
+    return folds;
 }
 
 int FileLibrary::fail(int sysErrno) {
@@ -235,12 +219,31 @@ int FileLibrary::copyBlocks(const SourceFile& from, int fd, const CopyProgress& 
     }
 }
 
-bool FileLibrary::isStillInPlace(const TargetFile& target, FileId written) const {
-    return standsAtItsPlace(target, calls_.openBeneath) &&
-           leadsTo(target.folder, target.temporary, written.device, written.inode, true);
+bool FileLibrary::standsWritten(const TargetFile& target, const QByteArray& name, int written,
+                                bool alone) const {
+    if (!leadsTo(target.folder, name, written, alone, calls_))
+        return false;
+    if (target.place.root < 0)
+        return true;
+    // The folder at the place asked for is the one held: a folder moved away, or another
+    // folder or a link put at that path, is not the place the file was asked for.
+    int error = 0;
+    const base::UniqueFd again =
+        openFolderBeneath(target.place.root, target.place.path, false, calls_, error);
+    if (!again)
+        return false;
+    if (volumeOf(target.folder).stableNumbers) {
+        struct stat held {};
+        struct stat found {};
+        return statusOf(target.folder, held) && statusOf(again.get(), found) &&
+               held.st_dev == found.st_dev && held.st_ino == found.st_ino;
+    }
+    // Folders are renumbered too: the folder at the place is the held one when the file written
+    // stands in it under the same name.
+    return leadsTo(again.get(), name, written, alone, calls_);
 }
 
-int FileLibrary::takeName(const TargetFile& target, NameTaking how) {
+int FileLibrary::takeName(const TargetFile& target, NameTaking how, int written) {
     const char* from = target.temporary.constData();
     const char* to = target.name.constData();
     if (how == NameTaking::Replace)
@@ -251,58 +254,73 @@ int FileLibrary::takeName(const TargetFile& target, NameTaking how) {
         return -1;
     // A second name, which replaces nothing, then the temporary one removed.
     if (calls_.link(target.folder, from, to) == 0) {
-        struct stat taken {};
-        if (::fstatat(target.folder, to, &taken, AT_SYMLINK_NOFOLLOW) == 0 &&
-            leadsTo(target.folder, target.temporary, taken.st_dev, taken.st_ino, false))
-            ::unlinkat(target.folder, from, 0);
+        if (leadsTo(target.folder, target.name, written, false, calls_) &&
+            leadsTo(target.folder, target.temporary, written, false, calls_))
+            calls_.unlink(target.folder, from);
         return 0;
     }
     if (!isHardLinkRefusal(errno))
         return -1;
-    // Neither (some FUSE file systems): the name is looked at just before a plain rename.
+    // Neither (exFAT, FAT, most FUSE file systems): the name is looked at just before a plain
+    // rename.
     struct stat taken {};
-    if (::fstatat(target.folder, to, &taken, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (calls_.statAt(target.folder, to, &taken) == 0) {
         errno = EEXIST;
         return -1;
     }
     return calls_.rename(target.folder, from, to, 0);
 }
 
-int FileLibrary::commitTemporary(base::UniqueFd fd, const TargetFile& target, FileId written,
+int FileLibrary::commitTemporary(base::UniqueFd& written, const TargetFile& target,
                                  FolderFlush folderFlush, const NameRule& nameRule) {
     // EINVAL: a file system that cannot flush; nothing more can be done there.
-    if (calls_.dataSync(fd.get()) != 0 && errno != EINVAL)
+    if (calls_.dataSync(written.get()) != 0 && errno != EINVAL)
         return fail(errno);
-    if (::close(fd.release()) != 0)
+    // The file stays open until it took its name, so that every name is compared with the
+    // file itself; the descriptor it was written through is closed now, where a network file
+    // system reports a write it could not make.
+    base::UniqueFd held(::fcntl(written.get(), F_DUPFD_CLOEXEC, 0));
+    if (!held)
         return fail(errno);
+    if (::close(written.release()) != 0) {
+        written = std::move(held);
+        return fail(errno);
+    }
+    written = std::move(held);
+    const int file = written.get();
     // The flush takes seconds for a large file: what stands at the names and where the folder
     // is are looked at after it, and again after the rule, which may have asked the user.
     for (int attempt = 0;; ++attempt) {
-        if (attempt == kRenameAttempts || !isStillInPlace(target, written))
+        if (attempt == kRenameAttempts || !standsWritten(target, target.temporary, file, true))
             return failWith(kPlaceChangedError);
         const NameTaking how = nameRule ? nameRule() : NameTaking::Replace;
         if (how == NameTaking::Keep)
             return failWith(kTargetKeptError);
-        if (nameRule && !isStillInPlace(target, written))
+        if (nameRule && !standsWritten(target, target.temporary, file, true))
             return failWith(kPlaceChangedError);
-        if (takeName(target, how) == 0)
+        if (takeName(target, how, file) == 0)
             break;
         if (errno != EEXIST || how != NameTaking::IfFree)
             return fail(errno);
     }
     // A file or a link swapped in at the temporary name just before the rename took the name.
-    if (!leadsTo(target.folder, target.name, written.device, written.inode, false) ||
-        !standsAtItsPlace(target, calls_.openBeneath))
+    if (!standsWritten(target, target.name, file, false))
         return failWith(kPlaceChangedError);
+    struct stat taken {};
+    if (!statusOf(file, taken))
+        return fail(errno);
     if (folderFlush == FolderFlush::Now && calls_.folderSync(target.folder) != 0 && errno != EINVAL)
         return fail(errno);
+    committed_ = base::FileStamp::of(taken);
     return 0;
 }
 
-void FileLibrary::discardTemporary(const TargetFile& target, FileId written) const {
-    if (standsAtItsPlace(target, calls_.openBeneath) &&
-        leadsTo(target.folder, target.temporary, written.device, written.inode, false))
-        ::unlinkat(target.folder, target.temporary.constData(), 0);
+void FileLibrary::discardTemporary(const TargetFile& target, int written) const {
+    // The restore made this file, in the folder it still holds: its name goes wherever another
+    // program moved that folder, while it leads to that file (a second name given to it
+    // elsewhere stays).
+    if (leadsTo(target.folder, target.temporary, written, false, calls_))
+        calls_.unlink(target.folder, target.temporary.constData());
 }
 
 int FileLibrary::syncFolder(int folder) {
@@ -324,12 +342,10 @@ int FileLibrary::copyFileWithProgress(const core::SourcePlace& source, const Tar
         return failWith(kWrongSizeError);
     const TargetFile written{target.folder, target.name, temporaryFileOf(target).name,
                              target.place};
-    ::unlinkat(target.folder, written.temporary.constData(), 0); // left by a killed restore
-    base::UniqueFd fd = createNew(temporaryFileOf(written));
-    struct stat st {};
-    if (!fd || ::fstat(fd.get(), &st) != 0)
+    calls_.unlink(target.folder, written.temporary.constData()); // left by a killed restore
+    base::UniqueFd fd = createNew(temporaryFileOf(written), calls_);
+    if (!fd)
         return fail(errno);
-    const FileId id{st.st_dev, st.st_ino};
 
     std::int64_t copied = 0;
     error = copyBlocks(*from, fd.get(), progress, copied);
@@ -341,12 +357,12 @@ int FileLibrary::copyFileWithProgress(const core::SourcePlace& source, const Tar
             error = errno;
     }
     if (error != 0 || wrongSize) {
-        fd.reset();
-        discardTemporary(written, id);
+        discardTemporary(written, fd.get());
         return wrongSize ? failWith(kWrongSizeError) : fail(error);
     }
-    if (commitTemporary(std::move(fd), written, id, folderFlush, nameRule) != 0) {
-        discardTemporary(written, id);
+    if (commitTemporary(fd, written, folderFlush, nameRule) != 0) {
+        if (fd)
+            discardTemporary(written, fd.get());
         return -1;
     }
     return 0;
@@ -376,9 +392,10 @@ int FileLibrary::appendFileWithProgress(const core::SourcePlace& source, const T
     // which the in-kernel copy refuses: the bytes go at the end by the file's position.
     constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     bool created = false;
-    base::UniqueFd fd(::openat(target.folder, target.name.constData(), kFlags));
+    base::UniqueFd fd(calls_.openAt(target.folder, target.name.constData(), kFlags, 0));
     if (!fd && errno == ENOENT) {
-        fd.reset(::openat(target.folder, target.name.constData(), kFlags | O_CREAT | O_EXCL, 0666));
+        fd.reset(
+            calls_.openAt(target.folder, target.name.constData(), kFlags | O_CREAT | O_EXCL, 0666));
         created = fd.valid();
     }
     struct stat st {};
@@ -390,12 +407,12 @@ int FileLibrary::appendFileWithProgress(const core::SourcePlace& source, const T
     error = appendBlocks(*from, fd.get(), lengthBefore, progress);
     if (error == 0 && ::close(fd.release()) != 0) {
         error = errno;
-        if (base::UniqueFd again{::openat(target.folder, target.name.constData(), kFlags)})
+        if (base::UniqueFd again{calls_.openAt(target.folder, target.name.constData(), kFlags, 0)})
             (void)::ftruncate(again.get(), lengthBefore);
     }
     if (error != 0) {
         if (created)
-            ::unlinkat(target.folder, target.name.constData(), 0);
+            calls_.unlink(target.folder, target.name.constData());
         return fail(error);
     }
     return 0;
@@ -406,15 +423,12 @@ int FileLibrary::createJoinFile(const TargetFile& target, JoinFile& joined) {
     if (!isWritable(target))
         return fail(EINVAL);
     const TargetFile temporary = temporaryFileOf(target);
-    ::unlinkat(target.folder, temporary.name.constData(), 0); // left by a killed restore
-    base::UniqueFd fd = createNew(temporary);
-    struct stat st {};
-    if (!fd || ::fstat(fd.get(), &st) != 0)
+    calls_.unlink(target.folder, temporary.name.constData()); // left by a killed restore
+    base::UniqueFd fd = createNew(temporary, calls_);
+    if (!fd)
         return fail(errno);
     joined.target = {target.folder, target.name, temporary.name, target.place};
     joined.file = std::move(fd);
-    joined.device = st.st_dev;
-    joined.inode = st.st_ino;
     return 0;
 }
 
@@ -424,9 +438,9 @@ int FileLibrary::lookAtJoinFile(const JoinFile& joined, struct stat& st) {
     // Written, and renamed over the target, only while nothing but the joined file's own name
     // leads to it, in the folder at the place asked for: whatever stands at that name otherwise
     // is left as it is, and nothing goes into a folder moved away.
-    if (!isStillInPlace(joined.target, {joined.device, joined.inode}))
+    if (!standsWritten(joined.target, joined.target.temporary, joined.file.get(), true))
         return failWith(kPlaceChangedError);
-    if (::fstat(joined.file.get(), &st) != 0)
+    if (!statusOf(joined.file.get(), st))
         return fail(errno);
     return 0;
 }
@@ -455,19 +469,20 @@ int FileLibrary::finishJoinFile(JoinFile& joined, std::int64_t size, std::int64_
     const timespec times[2] = {{0, UTIME_NOW}, {static_cast<time_t>(modified), 0}};
     if (::futimens(joined.file.get(), times) != 0)
         return fail(errno);
-    if (commitTemporary(std::move(joined.file), joined.target, {joined.device, joined.inode},
-                        FolderFlush::Now, nameRule) != 0)
+    if (commitTemporary(joined.file, joined.target, FolderFlush::Now, nameRule) != 0)
         return -1;
     joined = {};
     return 0;
 }
 
 void FileLibrary::deleteJoinFile(JoinFile& joined) {
-    if (!joined.target.temporary.isEmpty() &&
-        leadsTo(joined.target.folder, joined.target.temporary, joined.device, joined.inode,
-                false) &&
-        standsAtItsPlace(joined.target, systemOpenBeneath))
-        ::unlinkat(joined.target.folder, joined.target.temporary.constData(), 0);
+    // The join made this file, in the folder it still holds: its name goes wherever another
+    // program moved that folder, while it leads to that file (a second name given to it
+    // elsewhere stays).
+    const FileCalls& calls = systemFileCalls();
+    if (joined.valid() && !joined.target.temporary.isEmpty() &&
+        leadsTo(joined.target.folder, joined.target.temporary, joined.file.get(), false, calls))
+        calls.unlink(joined.target.folder, joined.target.temporary.constData());
     joined = {};
 }
 
@@ -503,16 +518,17 @@ base::UniqueFd FileLibrary::openTargetFolder(const QString& path) {
 }
 
 base::UniqueFd FileLibrary::openFolder(int target, QStringView relative) {
-    return reachFolder(target, relative, false);
+    return reachFolder(target, relative, false, nullptr);
 }
 
-base::UniqueFd FileLibrary::createFolderPath(int target, QStringView relative) {
-    return reachFolder(target, relative, true);
+base::UniqueFd FileLibrary::createFolderPath(int target, QStringView relative, int* existing) {
+    return reachFolder(target, relative, true, existing);
 }
 
-base::UniqueFd FileLibrary::reachFolder(int target, QStringView relative, bool create) {
+base::UniqueFd FileLibrary::reachFolder(int target, QStringView relative, bool create,
+                                        int* existing) {
     int error = 0;
-    base::UniqueFd fd = openFolderBeneath(target, relative, create, calls_.openBeneath, error);
+    base::UniqueFd fd = openFolderBeneath(target, relative, create, calls_, error, existing);
     if (!fd)
         fail(error);
     return fd;

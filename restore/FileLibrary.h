@@ -16,16 +16,27 @@
 // A split file's joined file is written only through the descriptor the join opened when it
 // made the file, and only while its own name still leads to it alone and its folder still
 // stands at its place below the target folder: another file put in its place, a link to one,
-// the file renamed away or its folder moved is never written, renamed or removed.
+// the file renamed away or its folder moved is never written or renamed. A copy or join that
+// fails removes its temporary file's name through the folder it holds, wherever that folder
+// stands now, while that name still leads to the file written; nothing else is removed.
 //
 // A copied or joined file takes its target's name only when it is on the disk, while its folder
 // still stands at its place and its temporary name still leads to it alone, and as the caller's
 // rule allows: over what stands there, only while nothing does (a file put there meanwhile is
 // never replaced unasked), or not at all. Otherwise the call fails and nothing is renamed; it
 // fails too when, after the rename, the target's name does not lead to the file written.
+//
+// Which file a name leads to is compared with the file written through the descriptor held
+// open until the file took its name, by the target volume's rule (base::VolumeRules): device
+// and inode where the volume keeps them; on exFAT, FAT, FUSE and network volumes, which
+// renumber their files, size and modification time, and a folder stands at its place there
+// when the path below the target folder leads to a folder in which the file written stands.
 
+#include "base/FileStamp.h"
 #include "base/UniqueFd.h"
+#include "base/VolumeRules.h"
 #include "core/discs/SourcePlace.h"
+#include "restore/FileCalls.h"
 #include "restore/FolderBeneath.h"
 
 #include <QByteArray>
@@ -65,29 +76,6 @@ inline constexpr int kTargetKeptError = 3;
 // short last block counts as one). Answers 0 to go on, -1 to stop; a stopped call fails.
 using CopyProgress = std::function<int(std::int32_t blocks)>;
 
-// The one write call the library makes, replaceable so that tests can fill the disk.
-using WriteCall = std::function<ssize_t(int fd, const char* data, std::size_t size)>;
-
-// copy_file_range from `in` at *inOffset (moved on) to `out` at its file position.
-using CopyRangeCall = std::function<ssize_t(int in, off_t* inOffset, int out, std::size_t size)>;
-
-// The system calls through which the library writes, reaches folders and makes its writes
-// last; an empty one is the system's. Tests fill the disk, take openat2 away or see the order
-// of the calls.
-struct FileCalls {
-    WriteCall write = {};
-    // Native sources are copied in the kernel where both file systems allow it; otherwise (and
-    // always when only `write` is replaced, so that it sees every byte) through `write`.
-    CopyRangeCall copyRange = {};
-    OpenBeneathCall openBeneath = {};
-    std::function<int(int fd)> dataSync = {}; // fdatasync
-    // renameat2 from one name to another in the same folder, with its flags
-    std::function<int(int folder, const char* from, const char* to, unsigned flags)> rename = {};
-    // linkat from one name to another in the same folder
-    std::function<int(int folder, const char* from, const char* to)> link = {};
-    std::function<int(int folder)> folderSync = {}; // fsync of the folder
-};
-
 // Where a target's folder stands: the path below the restore's target folder (open as `root`)
 // at which it was opened. A file written in it takes its name only while that path still leads
 // to that very folder.
@@ -118,12 +106,10 @@ using NameRule = std::function<NameTaking()>;
 
 // A split file's joined file from its first piece to its last: the temporary file of `target`
 // (its name in target.temporary), made new by the join and held open across discs and
-// prompts. Its device and inode tell whether its name still leads to it.
+// prompts. Its descriptor tells whether its name still leads to it.
 struct JoinFile {
     TargetFile target;
     base::UniqueFd file;
-    dev_t device = 0;
-    ino_t inode = 0;
 
     bool valid() const { return file.valid(); }
 };
@@ -158,7 +144,7 @@ public:
     // with kWrongSizeError. A rule that keeps what stands at the name fails the call with
     // kTargetKeptError; a copied file no longer where it goes at the rename (its folder moved,
     // another file or a link at its name), with kPlaceChangedError. The copied file is removed
-    // then, unless its folder moved or its name leads elsewhere.
+    // then, wherever its folder stands, unless its name leads elsewhere.
     // With FolderFlush::ByCaller the file's data are on the disk before it takes the target's
     // name, but the folder's entry only after syncFolder: many files of one folder then cost
     // one flush of the folder.
@@ -200,8 +186,8 @@ public:
                        const NameRule& nameRule = {});
 
     // Removes the joined file's name while it still leads to the file the join made (never
-    // another file put there) in its folder at its place (nothing in a folder moved away) and
-    // closes the file; `joined` holds nothing more.
+    // another file put there), through the folder it was made in, wherever that folder stands
+    // now, and closes the file; `joined` holds nothing more.
     static void deleteJoinFile(JoinFile& joined);
 
     // -1 when the file is not in use (or missing, or a link); 0 while another open descriptor
@@ -215,8 +201,9 @@ public:
     // open as `target`, reached without following a link: invalid (the error kept; ELOOP when a
     // link stands where a folder goes) when it cannot be reached or is missing.
     base::UniqueFd openFolder(int target, QStringView relative);
-    // The same, with every missing folder on the way made.
-    base::UniqueFd createFolderPath(int target, QStringView relative);
+    // The same, with every missing folder on the way made; `existing`, when given, receives how
+    // many folders of the path stood there already (all of them when none was made).
+    base::UniqueFd createFolderPath(int target, QStringView relative, int* existing = nullptr);
 
     // True when the file begins like a zip archive; a disc's file read through `discs`.
     static bool isZipArchive(const core::SourcePlace& file, core::DiscAccess& discs);
@@ -225,6 +212,20 @@ public:
 
     // What sources on a disc are read through.
     core::DiscAccess& discs() const { return discs_; }
+
+    // The rules of the volume that holds the open folder or file `fd`.
+    base::VolumeRules volumeOf(int fd) const;
+    // The status of `name` in `folder` itself (a link is not followed): true, or false when
+    // nothing can be seen there.
+    bool statusAt(int folder, const QByteArray& name, struct stat& status) const;
+    // The status of the open file or folder `fd`: true, or false when it cannot be read.
+    bool statusOf(int fd, struct stat& status) const;
+    // The file the last copy or join that succeeded put at its target's name, as it stood there.
+    const base::FileStamp& committedFile() const { return committed_; }
+    // Whether the folder's volume folds names so that `variant` leads to a file named `name`:
+    // a file of that name is made new for the question and removed again. Nothing when it
+    // cannot be made.
+    std::optional<bool> foldsNameIn(int folder, const QByteArray& name, const QByteArray& variant);
 
     // The error of the last failed call: kDiskFullError for a full disk, kWrongSizeError,
     // kPlaceChangedError, kTargetKeptError, else the negated errno (a stop gives -ECANCELED, a
@@ -236,12 +237,6 @@ public:
     QString fileErrorText(int error) const;
 
 private:
-    // A file by its device and inode.
-    struct FileId {
-        dev_t device = 0;
-        ino_t inode = 0;
-    };
-
     int fail(int sysErrno);
     // Fails with one of the library's own numbers (kWrongSizeError, kPlaceChangedError,
     // kTargetKeptError).
@@ -253,35 +248,39 @@ private:
     bool writeAll(int fd, const char* data, std::size_t size, int& sysErrno);
     // 0 when the joined file is still in its place, its status in `st`; else the call failed.
     int lookAtJoinFile(const JoinFile& joined, struct stat& st);
-    // True while the target's folder stands at its place and its temporary name leads to the
-    // file `written` alone.
-    bool isStillInPlace(const TargetFile& target, FileId written) const;
+    // True while `name` in the target's folder leads to the file open as `written` (alone: it
+    // has no other name) and that folder stands at its place below the target folder.
+    bool standsWritten(const TargetFile& target, const QByteArray& name, int written,
+                       bool alone) const;
     // Writes the source at the end of `fd`, which was `lengthBefore` bytes long; a failed call
     // cuts it back to that length. 0, or the errno.
     int appendBlocks(const SourceFile& from, int fd, off_t lengthBefore,
                      const CopyProgress& progress);
-    // The temporary file `written`, whole, takes the target's name as `nameRule` allows: its
-    // data reach the disk before the rename and the folder's entry after it, so a power cut
-    // leaves the old file or the new one. 0, or the call failed (the error kept).
-    int commitTemporary(base::UniqueFd fd, const TargetFile& target, FileId written,
-                        FolderFlush folderFlush, const NameRule& nameRule);
+    // The temporary file open as `written`, whole, takes the target's name as `nameRule`
+    // allows: its data reach the disk before the rename and the folder's entry after it, so a
+    // power cut leaves the old file or the new one. 0, or the call failed (the error kept).
+    // `written` is closed and another descriptor of the file left in it, held until the file
+    // took its name.
+    int commitTemporary(base::UniqueFd& written, const TargetFile& target, FolderFlush folderFlush,
+                        const NameRule& nameRule);
     // Renames the target's temporary name to its name, over what stands there or only while
     // nothing does: 0, or -1 with the errno (EEXIST: the name is taken).
-    int takeName(const TargetFile& target, NameTaking how);
-    // Removes the temporary name of a copy that failed while it leads to the file `written`
-    // in its folder at its place.
-    void discardTemporary(const TargetFile& target, FileId written) const;
+    int takeName(const TargetFile& target, NameTaking how, int written);
+    // Removes the temporary name of a copy or join that failed while it leads to the file open
+    // as `written`, in the folder held, wherever that folder stands now.
+    void discardTemporary(const TargetFile& target, int written) const;
     // One block of a native source copied in the kernel into `fd` from `offset` on: the
     // bytes copied (fewer only at the file's end), or -1 with the errno in `error`; `inKernel`
     // turns false when the file systems cannot, and the rest of the block is left to read/write.
     std::int64_t copyBlockInKernel(int source, std::int64_t offset, int fd, bool& inKernel,
                                    int& error);
-    base::UniqueFd reachFolder(int target, QStringView relative, bool create);
+    base::UniqueFd reachFolder(int target, QStringView relative, bool create, int* existing);
 
     core::DiscAccess& discs_;
     FileCalls calls_;
     int lastError_ = 0;
     int lastErrno_ = 0;
+    base::FileStamp committed_;
 };
 
 } // namespace restore

@@ -153,19 +153,125 @@ void FileRestore::failFolderOf(const Place& place, int error) {
     failWith(error, error == -ELOOP ? place.path : parentFolderOf(place.path));
 }
 
-base::UniqueFd FileRestore::makeFolderOf(const Place& place) {
+base::UniqueFd FileRestore::makeFolderOf(const Place& place, int row) {
     // The folder's own row may lie on a disc this restore does not need.
-    base::UniqueFd folder = s_.files.createFolderPath(settings_.targetDescriptor, place.folder);
+    int existing = 0;
+    base::UniqueFd folder =
+        s_.files.createFolderPath(settings_.targetDescriptor, place.folder, &existing);
     if (!folder)
         failFolderOf(place, s_.files.lastFileError());
+    else
+        keepWrittenFolders(row, place.folder, existing, folder.get());
     return folder;
 }
 
 ExistingTarget FileRestore::lookAt(int folder, const QByteArray& name) {
-    return lookAtTarget({folder, name}, {settings_.mode, settings_.skipOpen, settings_.skipSystem});
+    return lookAtTarget({folder, name}, {settings_.mode, settings_.skipOpen, settings_.skipSystem},
+                        s_.files);
+}
+
+QStringView FileRestore::relativePathOf(const QString& path) const {
+    // every place's path begins with the target folder
+    return QStringView(path).mid(settings_.targetFolder.size());
+}
+
+NameFolding FileRestore::foldingOf(int folder, dev_t device) {
+    WrittenItems& written = s_.run.written;
+    if (const std::optional<NameFolding> known = written.foldingOf(device))
+        return *known;
+    // A name of the temporary kind made of a text no file name holds ("/"), spelled in capitals
+    // and with a dot at its end. A volume where no file can be made for the question is taken
+    // to fold both ways: two names are one there at worst.
+    const QByteArray probe = FileLibrary::temporaryName(QByteArrayLiteral("/name folding"));
+    const NameFolding folding{s_.files.foldsNameIn(folder, probe, probe.toUpper()).value_or(true),
+                              s_.files.foldsNameIn(folder, probe, probe + '.').value_or(true)};
+    written.setFolding(device, folding);
+    return folding;
+}
+
+std::uint64_t FileRestore::writtenKey(int folder, QStringView relativePath, dev_t device,
+                                      ino_t inode) {
+    if (s_.files.volumeOf(folder).stableNumbers)
+        return WrittenItems::numberKey(device, inode);
+    return WrittenItems::placeKey(device, relativePath, foldingOf(folder, device));
+}
+
+std::optional<WrittenItems::Owner> FileRestore::heldByAnother(int folder, const QByteArray& name,
+                                                              const QString& path, int row) {
+    if (s_.run.written.empty() || folder < 0)
+        return std::nullopt;
+    struct stat status {};
+    if (!s_.files.statusAt(folder, name, status))
+        return std::nullopt;
+    const std::optional<WrittenItems::Owner> owner = s_.run.written.ownerOf(
+        writtenKey(folder, relativePathOf(path), status.st_dev, status.st_ino));
+    // The row's own file, from a restore of its disc that was stopped: decided about as any.
+    if (!owner || *owner == WrittenItems::Owner{row, 0})
+        return std::nullopt;
+    return owner;
+}
+
+void FileRestore::keepWrittenFile(int folder, const Place& place, int row) {
+    const base::FileStamp& file = s_.files.committedFile();
+    s_.run.written.keep(writtenKey(folder, relativePathOf(place.path),
+                                   static_cast<dev_t>(file.device), static_cast<ino_t>(file.inode)),
+                        {row, 0});
+}
+
+void FileRestore::keepWrittenFolders(int row, const QString& relative, int existing, int deepest) {
+    if (settings_.onlyFiles || relative.isEmpty())
+        return;
+    const bool ownFolder = s_.tree.row(row).isFolder();
+    const int depth = static_cast<int>(relative.count(u'/')) + 1;
+    struct stat deepestStatus {};
+    if (!s_.files.statusOf(deepest, deepestStatus))
+        return;
+    const bool byNumbers = s_.files.volumeOf(deepest).stableNumbers;
+    // From the top folder made down to the deepest: each is known by its numbers (opened for
+    // them) or by its path.
+    qsizetype end = -1;
+    for (int d = 1; d <= depth; ++d) {
+        end = d == depth ? relative.size() : relative.indexOf(u'/', end + 1);
+        if (d <= existing)
+            continue;
+        const QStringView path = QStringView(relative).left(end);
+        struct stat status = deepestStatus;
+        base::UniqueFd opened;
+        if (byNumbers && d < depth) {
+            opened = s_.files.openFolder(settings_.targetDescriptor, path);
+            if (!opened || !s_.files.statusOf(opened.get(), status))
+                continue;
+        }
+        const WrittenItems::Owner owner{row, ownFolder && d == depth ? 0 : d};
+        s_.run.written.keep(writtenKey(deepest, path, status.st_dev, status.st_ino), owner);
+    }
+}
+
+QString FileRestore::pathOf(const WrittenItems::Owner& owner) const {
+    const Place place = placeOf(owner.row);
+    if (owner.depth == 0)
+        return place.path;
+    const QStringView relative = relativePathOf(place.path);
+    qsizetype end = -1;
+    for (int d = 0; d < owner.depth; ++d) {
+        end = relative.indexOf(u'/', end + 1);
+        if (end < 0)
+            return place.path;
+    }
+    return settings_.targetFolder + relative.left(end).toString();
+}
+
+void FileRestore::failHeld(const QString& target, const WrittenItems::Owner& owner) {
+    ++counts_.errors;
+    const bool folder = owner.depth > 0 || s_.tree.row(owner.row).isFolder();
+    addRestoreErrorRow((folder ? kNameHeldForFolder : kNameHeldForFile) + pathOf(owner), target);
 }
 
 NameTaking FileRestore::atRename(RenameAt& at) {
+    // What the run wrote under another name of the index is never replaced, in any mode.
+    at.heldBy = heldByAnother(at.folder, at.name, at.path, at.row);
+    if (at.heldBy)
+        return NameTaking::Keep;
     if (at.decided.anyTarget || settings_.mode == ReplaceMode::ReplaceAll)
         return NameTaking::Replace;
     const ExistingTarget now = lookAt(at.folder, at.name);
@@ -185,6 +291,10 @@ NameTaking FileRestore::atRename(RenameAt& at) {
 }
 
 void FileRestore::keptAtRename(const RenameAt& at) {
+    if (at.heldBy) {
+        failHeld(at.path, *at.heldBy);
+        return;
+    }
     if (s_.actionRun.stopRequested())
         return; // "Stop Action": the file ends as at the question before its copy
     ++counts_.skipped;
@@ -295,9 +405,10 @@ bool FileRestore::handlePiece(int p) {
 
 void FileRestore::finishJoin() {
     PendingSplitFile& pending = s_.run.pending;
-    RenameAt at{pending.folder.get(), pending.joined.target.name, pending.targetPath,
-                pending.decided,      pending.targetPath,         pending.size,
-                pending.modified};
+    RenameAt at{pending.folder.get(), pending.joined.target.name,
+                pending.targetPath,   pending.decided,
+                pending.targetPath,   pending.size,
+                pending.modified,     pending.row};
     // Pieces of another backup with the same disc labels do not pass as this file.
     if (s_.files.finishJoinFile(pending.joined, pending.size, stampSeconds(pending.modified),
                                 [this, &at] { return atRename(at); }) != 0) {
@@ -309,6 +420,7 @@ void FileRestore::finishJoin() {
         return;
     }
     ++counts_.restored;
+    keepWrittenFile(pending.folder.get(), placeOf(pending.row), pending.row);
     pending = {};
 }
 
@@ -344,11 +456,17 @@ void FileRestore::restoreFolder(int r) {
     if (settings_.onlyFiles)
         return;
     const QString relative = restoreTargetPath(QString(), s_.tree.getRestoreRowPath(r), false);
-    if (relative.isEmpty() || !s_.files.createFolderPath(settings_.targetDescriptor, relative)) {
+    int existing = 0;
+    base::UniqueFd folder;
+    if (relative.isEmpty() ||
+        !(folder = s_.files.createFolderPath(settings_.targetDescriptor, relative, &existing))) {
         failWith(relative.isEmpty() ? -EINVAL : s_.files.lastFileError(),
                  settings_.targetFolder + relative);
         return;
     }
+    // A folder another name of the index made already (a volume that folds names) is used as
+    // it is.
+    keepWrittenFolders(r, relative, existing, folder.get());
     ++counts_.folders;
 }
 
@@ -371,6 +489,9 @@ void FileRestore::restoreFile(int r) {
         failWrongSize(place.path);
     } else if (folderError != 0 && folderError != -ENOENT) {
         failFolderOf(place, folderError);
+    } else if (const std::optional<WrittenItems::Owner> owner =
+                   heldByAnother(folder.get(), place.name, place.path, r)) {
+        failHeld(place.path, *owner);
     } else {
         RenameAt at{folder.get(),
                     place.name,
@@ -378,14 +499,15 @@ void FileRestore::restoreFile(int r) {
                     {settings_.mode == ReplaceMode::ReplaceAll, lookAt(folder.get(), place.name)},
                     source,
                     file->size(),
-                    discFileStamp(*file)};
+                    discFileStamp(*file),
+                    r};
         const bool restore =
             decide(place.path, at.decided.seen, source, at.backupSize, at.backupModified);
         if (stopOrAbort())
             return;
         if (!restore) {
             ++counts_.skipped;
-        } else if (folder || (folder = makeFolderOf(place))) {
+        } else if (folder || (folder = makeFolderOf(place, r))) {
             at.folder = folder.get();
             s_.progress.setCaption(kRestoringCaption + place.path);
             if (s_.files.copyFileWithProgress(
@@ -393,6 +515,7 @@ void FileRestore::restoreFile(int r) {
                     [this](auto blocks) { return onCopyProgress(blocks); }, FolderFlush::ByCaller,
                     [this, &at] { return atRename(at); }) == 0) {
                 ++counts_.restored;
+                keepWrittenFile(folder.get(), place, r);
                 keepFolderUnsynced(std::move(folder), place.folder);
             } else if (s_.files.lastFileError() == kTargetKeptError)
                 keptAtRename(at);
@@ -420,6 +543,9 @@ void FileRestore::restoreSplitFile(int r) {
     DecidedTarget decided;
     if (folderError != 0 && folderError != -ENOENT) {
         failFolderOf(place, folderError);
+    } else if (const std::optional<WrittenItems::Owner> owner =
+                   heldByAnother(folder.get(), place.name, place.path, r)) {
+        failHeld(place.path, *owner);
     } else {
         decided = {settings_.mode == ReplaceMode::ReplaceAll, lookAt(folder.get(), place.name)};
         restoring = decide(place.path, decided.seen, place.path, row.size, stamp);
@@ -429,7 +555,7 @@ void FileRestore::restoreSplitFile(int r) {
     PendingSplitFile& pending = s_.run.pending;
     givePendingUp(pending); // a later split file of the same disc replaces a pending one
     if (restoring) {
-        if (folder || (folder = makeFolderOf(place))) {
+        if (folder || (folder = makeFolderOf(place, r))) {
             if (s_.files.createJoinFile(targetOf(folder, place), pending.joined) == 0) {
                 pending.folder = std::move(folder);
             } else {
@@ -446,6 +572,7 @@ void FileRestore::restoreSplitFile(int r) {
     // A split file that cannot be restored has had its error row: its pieces are passed over
     // as those of a skipped one, so that the discs that hold them are still done.
     pending.restoring = pending.joining();
+    pending.row = r;
     pending.firstDisc = disc_;
     pending.size = row.size;
     pending.modified = stamp;

@@ -30,10 +30,16 @@
 // A temporary file's name follows from its target's, unless the index names a file of that
 // very name in the same folder: such a file is the user's, never removed as what a killed
 // restore left, and the temporary file takes another name.
+//
+// No file replaces another file or folder this run wrote: where the target's file system takes
+// two names of the index for one (a volume that folds letter case or trailing dots), the file
+// that comes second is not restored, nobody is asked about it, and its error row names the one
+// that holds the name (RestoreRunState::written).
 
 #include "restore/FileLibrary.h"
 #include "restore/ReplaceDecision.h"
 #include "restore/RestoreOptions.h"
+#include "restore/WrittenItems.h"
 
 #include "base/UniqueFd.h"
 #include "core/discs/SourcePlace.h"
@@ -105,6 +111,12 @@ inline const QString kPathIsALink = QStringLiteral("The path is a link.");
 // by the replace mode and without a question.
 inline const QString kSkippedAtRename =
     QStringLiteral("Skipped: the file appeared or changed during the restore.");
+// The notes of a file whose name the target's file system holds for another file or a folder
+// this restore wrote, followed by that one's path.
+inline const QString kNameHeldForFile = QStringLiteral(
+    "Not restored: the target's file system holds this name for another file of the restore: ");
+inline const QString kNameHeldForFolder = QStringLiteral(
+    "Not restored: the target's file system holds this name for a folder of the restore: ");
 
 class FileRestore {
 public:
@@ -134,7 +146,10 @@ private:
         core::SourcePlace backupIcon;
         std::int64_t backupSize = 0;
         std::uint64_t backupModified = 0;
+        int row = 0;              // the file's row
         bool keptUnasked = false; // a file found there was kept without the user's answer
+        // Found there: a file or folder this run wrote under another name of the index.
+        std::optional<WrittenItems::Owner> heldBy = std::nullopt;
     };
 
     // Where a row's item goes below the target folder.
@@ -144,6 +159,9 @@ private:
         QByteArray name;      // its name in that folder
         QByteArray temporary; // the name of the temporary file it is written through
     };
+
+    // The path below the target folder ("a/b/name") of a place's path.
+    QStringView relativePathOf(const QString& path) const;
 
     // The place without its temporary name.
     Place placeOf(int row) const;
@@ -159,8 +177,9 @@ private:
     // The folder of a file's place when it exists, rid of what a killed restore left there for
     // the file; invalid when it is missing or cannot be reached, with the error in `error`.
     base::UniqueFd openFolderOf(const Place& place, int& error);
-    // The folder of a file's place, made when missing; invalid after an error row.
-    base::UniqueFd makeFolderOf(const Place& place);
+    // The folder of `row`'s file's place, made when missing (and kept as written); invalid
+    // after an error row.
+    base::UniqueFd makeFolderOf(const Place& place, int row);
     // The folder of a file's place cannot be reached: an error row, which names the file when
     // a link stands where a folder goes, else the folder.
     void failFolderOf(const Place& place, int error);
@@ -174,6 +193,28 @@ private:
     void finishJoin();
     // The existing target as the replace decision needs to see it.
     ExistingTarget lookAt(int folder, const QByteArray& name);
+    // The file or folder this run wrote for another row that stands at `name` in `folder`, the
+    // place of `row` at `path` (the target's file system takes the two names for one); nothing
+    // when none does.
+    std::optional<WrittenItems::Owner> heldByAnother(int folder, const QByteArray& name,
+                                                     const QString& path, int row);
+    // The key under which the run keeps the file or folder `device`/`inode` at `relativePath`
+    // below the target folder on the volume of `folder`: its numbers where the volume keeps
+    // them, else its place.
+    std::uint64_t writtenKey(int folder, QStringView relativePath, dev_t device, ino_t inode);
+    // How the volume of `folder` (device `device`) folds names: found out once per volume by a
+    // file made for the question; both ways when it cannot be made.
+    NameFolding foldingOf(int folder, dev_t device);
+    // The file of `row` took its place's name in `folder` and is kept as written.
+    void keepWrittenFile(int folder, const Place& place, int row);
+    // The folders of the path `relative` below the target folder were made for `row` (the
+    // first `existing` of them stood there before) and are kept as written; `deepest` is the
+    // last of them, open.
+    void keepWrittenFolders(int row, const QString& relative, int existing, int deepest);
+    // The path of what `owner` wrote.
+    QString pathOf(const WrittenItems::Owner& owner) const;
+    // A file not restored because its name leads to what `owner` wrote: errors + 1, the row.
+    void failHeld(const QString& target, const WrittenItems::Owner& owner);
     // How a restored file takes its target's name: as decided while what stands there is what
     // the decision saw, else as decided again now.
     NameTaking atRename(RenameAt& at);

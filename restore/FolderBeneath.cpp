@@ -4,11 +4,8 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstdint>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace restore {
@@ -29,17 +26,22 @@ bool isPlainRelativePath(QStringView relative) {
     return true;
 }
 
-// The folder `name` in `folder`, never through a link; made first when missing and `create`.
-base::UniqueFd openComponent(int folder, const QByteArray& name, bool create, int& error) {
-    base::UniqueFd fd(::openat(folder, name.constData(), kFolderFlags | O_NOFOLLOW));
+// The folder `name` in `folder`, never through a link; made first when missing and `create`
+// (`made` tells).
+base::UniqueFd openComponent(int folder, const QByteArray& name, bool create,
+                             const FileCalls& calls, int& error, bool& made) {
+    made = false;
+    base::UniqueFd fd(calls.openAt(folder, name.constData(), kFolderFlags | O_NOFOLLOW, 0));
     if (!fd && errno == ENOENT && create) {
         // A link or anything else put there meanwhile makes mkdirat fail with EEXIST, and the
         // open below then refuses it as any entry that is no real folder.
-        if (::mkdirat(folder, name.constData(), 0777) != 0 && errno != EEXIST) {
+        if (calls.makeFolder(folder, name.constData(), 0777) == 0)
+            made = true;
+        else if (errno != EEXIST) {
             error = errno;
             return {};
         }
-        fd.reset(::openat(folder, name.constData(), kFolderFlags | O_NOFOLLOW));
+        fd.reset(calls.openAt(folder, name.constData(), kFolderFlags | O_NOFOLLOW, 0));
     }
     if (fd)
         return fd;
@@ -47,49 +49,56 @@ base::UniqueFd openComponent(int folder, const QByteArray& name, bool create, in
     if (error == ENOTDIR || error == ELOOP) {
         // O_NOFOLLOW | O_DIRECTORY answers ENOTDIR for a link too: tell the two apart.
         struct stat st {};
-        if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        if (calls.statAt(folder, name.constData(), &st) == 0)
             error = S_ISLNK(st.st_mode) ? ELOOP : ENOTDIR;
     }
     return {};
 }
 
-base::UniqueFd walk(int root, QStringView relative, bool create, int& error) {
+base::UniqueFd walk(int root, QStringView relative, bool create, const FileCalls& calls, int& error,
+                    int* existing) {
     base::UniqueFd current(::fcntl(root, F_DUPFD_CLOEXEC, 0));
     if (!current) {
         error = errno;
         return {};
     }
+    if (existing)
+        *existing = 0;
     if (relative.isEmpty())
         return current;
+    int standing = 0;
+    bool madeOne = false;
     for (const QStringView component : relative.split(u'/')) {
-        current =
-            openComponent(current.get(), QFile::encodeName(component.toString()), create, error);
+        bool made = false;
+        current = openComponent(current.get(), QFile::encodeName(component.toString()), create,
+                                calls, error, made);
         if (!current)
             return {};
+        madeOne = madeOne || made;
+        if (!madeOne)
+            ++standing;
     }
+    if (existing)
+        *existing = standing;
     return current;
 }
 
 } // namespace
 
-int systemOpenBeneath(int folder, const char* path, int flags) {
-    open_how how{};
-    how.flags = static_cast<std::uint64_t>(flags);
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
-    return static_cast<int>(::syscall(SYS_openat2, folder, path, &how, sizeof how));
-}
-
 base::UniqueFd openFolderBeneath(int root, QStringView relative, bool create,
-                                 const OpenBeneathCall& openBeneath, int& error) {
+                                 const FileCalls& calls, int& error, int* existing) {
     if (!isPlainRelativePath(relative)) {
         error = EINVAL;
         return {};
     }
-    if (!relative.isEmpty() && openBeneath) {
-        base::UniqueFd fd(
-            openBeneath(root, QFile::encodeName(relative.toString()).constData(), kFolderFlags));
-        if (fd)
+    if (!relative.isEmpty()) {
+        base::UniqueFd fd(calls.openBeneath(
+            root, QFile::encodeName(relative.toString()).constData(), kFolderFlags));
+        if (fd) {
+            if (existing)
+                *existing = static_cast<int>(relative.count(u'/')) + 1;
             return fd;
+        }
         // No openat2 (ENOSYS, or EPERM from a system-call filter), a rename racing the lookup
         // (EAGAIN), or folders to make: the walk.
         const int failure = errno;
@@ -99,7 +108,7 @@ base::UniqueFd openFolderBeneath(int root, QStringView relative, bool create,
             return {};
         }
     }
-    return walk(root, relative, create, error);
+    return walk(root, relative, create, calls, error, existing);
 }
 
 } // namespace restore

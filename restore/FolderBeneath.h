@@ -6,29 +6,24 @@
 // relative to the one above it, so the check and the use of a folder cannot be separated.
 
 #include "base/UniqueFd.h"
+#include "restore/FileCalls.h"
 
 #include <QStringView>
 
-#include <functional>
-
 namespace restore {
-
-// openat2 with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS: a descriptor, or -1 with errno (ENOSYS
-// where the kernel has no openat2).
-using OpenBeneathCall = std::function<int(int folder, const char* path, int flags)>;
-
-// The system's openat2.
-int systemOpenBeneath(int folder, const char* path, int flags);
 
 // The folder `relative` ("a/b"; "" for `root` itself) below the folder open as `root`: its
 // descriptor, or an invalid one with the errno in `error`: ELOOP when a link stands where a
 // folder of the path goes (the link is left as it is), ENOTDIR when something else does,
 // ENOENT when a folder is missing and `create` is false. With `create`, missing folders are
-// made (mode 0777 less the umask) and each made folder is opened as the others are.
+// made (mode 0777 less the umask) and each made folder is opened as the others are;
+// `existing`, when given, receives how many components of the path stood there already (all of
+// them when nothing was made).
 //
 // The whole path is opened with one openat2 where the kernel has it; otherwise (and to make
 // missing folders) the path is walked component by component with O_NOFOLLOW | O_DIRECTORY.
+// `calls` has every call filled (withSystemCalls).
 base::UniqueFd openFolderBeneath(int root, QStringView relative, bool create,
-                                 const OpenBeneathCall& openBeneath, int& error);
+                                 const FileCalls& calls, int& error, int* existing = nullptr);
 
 } // namespace restore

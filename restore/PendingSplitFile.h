@@ -24,7 +24,8 @@ struct PendingSplitFile {
     int lastDisc = 0;       // the last disc holding pieces
     bool restoring = false; // true: the pieces are joined; false: they are skipped
 
-    // From the split file's row: the disc it begins on, its size and modified stamp.
+    // From the split file's row: the row, the disc it begins on, its size and modified stamp.
+    int row = 0;
     int firstDisc = 0;
     std::int64_t size = 0;
     std::uint64_t modified = 0;

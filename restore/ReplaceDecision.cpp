@@ -4,17 +4,16 @@
 
 #include <QDateTime>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace restore {
 
-ExistingTarget lookAtTarget(const TargetFile& file, const ReplaceRules& rules) {
+ExistingTarget lookAtTarget(const TargetFile& file, const ReplaceRules& rules,
+                            const FileLibrary& files) {
     ExistingTarget target;
     struct stat st {};
     // The entry itself: a link there, dangling or not, is what would be replaced.
-    if (!rules.looksAtTarget() || file.folder < 0 ||
-        ::fstatat(file.folder, file.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (!rules.looksAtTarget() || file.folder < 0 || !files.statusAt(file.folder, file.name, st))
         return target;
     target.exists = true;
     target.inUse = rules.needsInUseTest() && FileLibrary::testFileInUse(file) != -1;
@@ -22,9 +21,8 @@ ExistingTarget lookAtTarget(const TargetFile& file, const ReplaceRules& rules) {
     target.modified =
         core::toCompactTimestamp(QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec)).toULongLong();
     target.size = static_cast<std::int64_t>(st.st_size);
-    target.device = st.st_dev;
-    target.inode = st.st_ino;
-    target.changed = st.st_ctim;
+    target.stamp = base::FileStamp::of(st);
+    target.volume = files.volumeOf(file.folder);
     return target;
 }
 
@@ -32,9 +30,9 @@ bool isSameTarget(const ExistingTarget& earlier, const ExistingTarget& later) {
     if (!earlier.exists || !later.exists)
         return earlier.exists == later.exists;
     // The change time moves with every write, truncation, rename or new link of the file.
-    return earlier.device == later.device && earlier.inode == later.inode &&
-           earlier.changed.tv_sec == later.changed.tv_sec &&
-           earlier.changed.tv_nsec == later.changed.tv_nsec && earlier.size == later.size &&
+    const base::VolumeRules volume{earlier.volume.stableNumbers && later.volume.stableNumbers};
+    return volume.sameFile(earlier.stamp, later.stamp) &&
+           later.stamp.unchangedSince(earlier.stamp) && earlier.size == later.size &&
            earlier.modified == later.modified;
 }
 

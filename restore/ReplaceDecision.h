@@ -5,6 +5,8 @@
 // for a copy, after disc changes for a split file): another file found at the name then is
 // decided about again.
 
+#include "base/FileStamp.h"
+#include "base/VolumeRules.h"
 #include "restore/FileLibrary.h"
 #include "restore/ReplacePrompt.h"
 #include "restore/RestoreOptions.h"
@@ -12,9 +14,7 @@
 #include <QString>
 
 #include <cstdint>
-#include <ctime>
 #include <functional>
-#include <sys/types.h>
 
 namespace restore {
 
@@ -25,14 +25,14 @@ struct ExistingTarget {
     bool system = false;        // isSystemFile
     std::uint64_t modified = 0; // yyyymmddhhmmss, local time
     std::int64_t size = 0;
-    // Which file it is and when it last changed, so that a later look tells whether the same
-    // file stands there unchanged.
-    dev_t device = 0;
-    ino_t inode = 0;
-    timespec changed{}; // its status change time
+    // Which file it is and whether it changed, so that a later look tells whether the same file
+    // stands there unchanged, by the rule of its volume.
+    base::FileStamp stamp;
+    base::VolumeRules volume;
 };
 
-// True when two looks at a target saw the same: no file, or the same file unchanged.
+// True when two looks at a target saw the same: no file, or the same file unchanged (its size,
+// modification and status-change time, and its device and inode where its volume keeps them).
 bool isSameTarget(const ExistingTarget& earlier, const ExistingTarget& later);
 
 // What a decision to restore a file saw of its target, for the rename that ends the restore.
@@ -54,13 +54,14 @@ struct ReplaceRules {
     }
 };
 
-// The target file as the decision under `rules` sees it: a link there, dangling or not, is an
-// existing target of its own (never followed). A target whose folder is missing (no folder)
-// does not exist. Under "Replace All" the decision looks at nothing, and nothing is read: a
-// replacing restore pays no look per file. Whether it is in use is tested only when the rules
-// need it (else inUse stays false): the test takes a lease on the file, which only the
-// skip-open rule needs.
-ExistingTarget lookAtTarget(const TargetFile& file, const ReplaceRules& rules);
+// The target file as the decision under `rules` sees it through `files`: a link there,
+// dangling or not, is an existing target of its own (never followed). A target whose folder
+// is missing (no folder) does not exist. Under "Replace All" the decision looks at nothing, and
+// nothing is read: a replacing restore pays no look per file. Whether it is in use is tested
+// only when the rules need it (else inUse stays false): the test takes a lease on the file,
+// which only the skip-open rule needs.
+ExistingTarget lookAtTarget(const TargetFile& file, const ReplaceRules& rules,
+                            const FileLibrary& files);
 
 // True: restore; false: skip. `ask` shows the replace prompt (mode Ask only); its "Stop
 // Action" sets `stop` and skips.

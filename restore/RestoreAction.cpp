@@ -121,6 +121,10 @@ void RestoreAction::startRestore() {
     }
     if (run_.discsDone == run_.discCount())
         run_.discsDone = 0;
+    // A run from the first needed disc begins with nothing written; a resumed one goes on
+    // with what it wrote before its stop.
+    if (run_.discsDone == 0)
+        run_.written.clear();
     core::FlagGuard busy(s_.gate.actionBusy);
     core::FlagGuard task(s_.gate.taskInProgress);
     targetFolder_ = std::move(targetFolder);

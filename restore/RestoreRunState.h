@@ -4,6 +4,7 @@
 // the selection was collected.
 
 #include "restore/PendingSplitFile.h"
+#include "restore/WrittenItems.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,8 @@ struct RestoreRunState {
     std::vector<int> restoreDisc;
     int discsDone = 0;
     PendingSplitFile pending;
+    // What the run wrote below its target, from its first disc on.
+    WrittenItems written;
     // The selection was collected and the piece rows are in the tree.
     bool actionPrepared = false;
 

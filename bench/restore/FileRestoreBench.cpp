@@ -102,7 +102,7 @@ double restoreFiles(const std::vector<SmallFile>& files, const fs::path& target)
         else
             folder = library.createFolderPath(top.get(), file.folder);
         const restore::ExistingTarget existing =
-            restore::lookAtTarget({folder.get(), file.name}, rules);
+            restore::lookAtTarget({folder.get(), file.name}, rules, library);
         bool stop = false;
         if (!folder || !restore::decideRestore(
                            rules, existing, 0, [] { return restore::ReplaceAnswer::Skip; }, stop))

@@ -748,7 +748,7 @@ int writeWhole(FileLibrary& files, bool join, const fs::path& source, const Targ
 // The flush of a large file takes seconds, in which someone who can write in the target's
 // folder may put a link or a file at the temporary name, or move the folder away: the copied
 // or joined file then takes no name, and nothing that stands anywhere is renamed, removed or
-// written, the file written in a folder moved away included.
+// written, but the file written, which goes from the folder moved away.
 TEST_F(FileLibraryTest, AFileTakesItsNameOnlyWhereItWasWritten) {
     const fs::path sub = dir / "out" / "sub";
     const fs::path moved = dir / "moved";
@@ -814,7 +814,9 @@ TEST_F(FileLibraryTest, AFileTakesItsNameOnlyWhereItWasWritten) {
             EXPECT_EQ(writeWhole(files, join, dir / "source", target, bytes.size()), -1);
             EXPECT_EQ(files.lastFileError(), restore::kPlaceChangedError);
             EXPECT_FALSE(atFlush.empty());
-            EXPECT_EQ(entriesBelow(dir.path()), atFlush);
+            std::map<std::string, std::string> expected = atFlush;
+            expected.erase("moved/" + part);
+            EXPECT_EQ(entriesBelow(dir.path()), expected);
         }
     }
 }

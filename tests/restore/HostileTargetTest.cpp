@@ -183,56 +183,64 @@ TEST_F(HostileTarget, TheJoinedFileSwappedBetweenDiscsIsNeverWritten) {
 // Docs, which holds the half-joined Docs\big.bin, is moved out of the target while the user
 // changes discs, and a link to it or another folder may stand in its place: no later piece goes
 // into the moved folder, big.bin takes no name anywhere and fails with its error row, and
-// nothing in the moved folder is written, renamed or removed after the move (the half-joined
-// file stays in it as it was). The rest of the set is restored where the target's own folders
-// allow.
+// nothing in the moved folder is written, renamed or removed after the move but the half-joined
+// file, which the restore made there: it goes, wherever the folder was moved (out of the target
+// or inside it). The rest of the set is restored where the target's own folders allow.
 TEST_F(HostileTarget, ASplitFilesFolderMovedBetweenDiscs) {
-    const std::string moved = outside() + "/Docs.moved";
     struct Case {
         const char* name;
-        std::function<void()> inItsPlace;
+        std::function<void(const std::string& moved)> inItsPlace;
         bool link;
     };
     const Case cases[] = {
-        {"nothing in its place", [] {}, false},
-        {"a link to it in its place", [&] { fs::create_directory_symlink(moved, target("Docs")); },
+        {"nothing in its place", [](const std::string&) {}, false},
+        {"a link to it in its place",
+         [&](const std::string& moved) { fs::create_directory_symlink(moved, target("Docs")); },
          true},
-        {"another folder in its place", [&] { fs::create_directory(target("Docs")); }, false},
+        {"another folder in its place",
+         [&](const std::string&) { fs::create_directory(target("Docs")); }, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        freshRun(ReplaceMode::ReplaceAll);
-        fs::remove_all(moved);
-        std::map<std::string, std::string> atMove;
-        discPrompt.onRequest = [&](const drives::LoadDiscRequest& request) {
-            if (request.restoreDone == 2 && atMove.empty()) { // the prompt for disc 3
-                fs::rename(target("Docs"), moved);
-                c.inItsPlace();
-                atMove = treeBelow(moved);
-            }
-            user.promptLoadDisc(request);
-        };
-        readIndex();
-        page.startRestore();
+    for (const bool outOfTarget : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (outOfTarget ? ", moved out of the target" : ", moved inside the target"));
+            freshRun(ReplaceMode::ReplaceAll);
+            const std::string moved =
+                outOfTarget ? outside() + "/Docs.moved" : target("Docs.moved");
+            fs::remove_all(moved);
+            std::map<std::string, std::string> atMove;
+            discPrompt.onRequest = [&](const drives::LoadDiscRequest& request) {
+                if (request.restoreDone == 2 && atMove.empty()) { // the prompt for disc 3
+                    fs::rename(target("Docs"), moved);
+                    c.inItsPlace(moved);
+                    atMove = treeBelow(moved);
+                }
+                user.promptLoadDisc(request);
+            };
+            readIndex();
+            page.startRestore();
 
-        ASSERT_FALSE(atMove.empty());
-        EXPECT_EQ(treeBelow(moved), atMove);
-        const QString failed = "File restore failed.|" + inTarget(set.big);
-        const QString link = QStringLiteral("The path is a link.|");
-        EXPECT_EQ(errorNotes(), c.link ? (QStringList{failed, link + inTarget("Docs/one.txt"),
-                                                      link + inTarget("Docs/two.txt")})
-                                       : QStringList{failed});
-        EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
-        std::map<std::string, std::string> expected = expectedTree();
-        expected.erase(set.big);
-        if (c.link) {
-            EXPECT_TRUE(fs::is_symlink(target("Docs")));
-            fs::remove(target("Docs"));
-            for (const char* below : {"Docs/", "Docs/one.txt", "Docs/two.txt"})
-                expected.erase(below);
+            ASSERT_EQ(atMove.erase(temporaryPathOf("big.bin")), 1u)
+                << "the half-joined file is in the moved folder";
+            EXPECT_EQ(treeBelow(moved), atMove);
+            const QString failed = "File restore failed.|" + inTarget(set.big);
+            const QString link = QStringLiteral("The path is a link.|");
+            EXPECT_EQ(errorNotes(), c.link ? (QStringList{failed, link + inTarget("Docs/one.txt"),
+                                                          link + inTarget("Docs/two.txt")})
+                                           : QStringList{failed});
+            EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
+            std::map<std::string, std::string> expected = expectedTree();
+            expected.erase(set.big);
+            if (c.link) {
+                EXPECT_TRUE(fs::is_symlink(target("Docs")));
+                fs::remove(target("Docs"));
+                for (const char* below : {"Docs/", "Docs/one.txt", "Docs/two.txt"})
+                    expected.erase(below);
+            }
+            if (!outOfTarget)
+                fs::remove_all(moved);
+            EXPECT_EQ(treeBelow(targetFolder()), expected) << "no temporary file is left";
         }
-        EXPECT_EQ(treeBelow(targetFolder()), expected) << "no temporary file is left";
-    }
 }
 
 // A file is put where the half-joined Docs\big.bin goes while the user changes discs: the
@@ -364,23 +372,27 @@ TEST_F(HostileTarget, AFilePutWhereAWholeFileGoesDuringItsCopy) {
 
 // While a restored file's data are flushed, someone puts a link at its temporary name, or
 // moves its folder away: it takes no name, fails with its error row, and the link, the file it
-// points at and the moved folder stay as they were. Copied whole files and joined split files
-// alike.
+// points at and the moved folder stay as they were, but for the file written, which goes.
+// Copied whole files and joined split files alike.
 TEST_F(HostileTarget, TheFlushCannotBeUsedToSwapTheRestoredFile) {
-    const std::string moved = outside() + "/Docs.moved";
     struct Case {
         const char* name;
         std::string path; // the file whose flush is used
         bool moveFolder;  // else a link to outside/one.txt at its temporary name
+        bool inside;      // the folder moved inside the target, else out of it
     };
     const Case cases[] = {
-        {"a link at a copied file's temporary name", "c.txt", false},
-        {"a link at a joined file's temporary name", "Docs/big.bin", false},
-        {"a joined file's folder moved away", "Docs/big.bin", true},
+        {"a link at a copied file's temporary name", "c.txt", false, false},
+        {"a link at a joined file's temporary name", "Docs/big.bin", false, false},
+        {"a joined file's folder moved out of the target", "Docs/big.bin", true, false},
+        {"a joined file's folder moved inside the target", "Docs/big.bin", true, true},
+        {"a copied file's folder moved out of the target", "Docs/one.txt", true, false},
+        {"a copied file's folder moved inside the target", "Docs/one.txt", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshRun(ReplaceMode::ReplaceAll);
+        const std::string moved = c.inside ? target("Docs.moved") : outside() + "/Docs.moved";
         fs::remove_all(moved);
         const std::map<std::string, std::string> outsideBefore = treeBelow(outside());
         const std::string temporary = target(temporaryPathOf(c.path));
@@ -393,23 +405,35 @@ TEST_F(HostileTarget, TheFlushCannotBeUsedToSwapTheRestoredFile) {
                 return;
             if (c.moveFolder) {
                 fs::rename(target("Docs"), moved);
+                atFlush = treeBelow(moved);
             } else {
                 fs::remove(temporary);
                 fs::create_symlink(outside() + "/one.txt", temporary);
+                atFlush = treeBelow(outside());
             }
-            atFlush = treeBelow(outside());
         };
         readIndex();
         page.startRestore();
         onFlush = nullptr;
 
         ASSERT_FALSE(atFlush.empty());
-        EXPECT_EQ(treeBelow(outside()), c.moveFolder ? atFlush : outsideBefore);
         EXPECT_EQ(errorNotes(), QStringList{"File restore failed.|" + inTarget(c.path)});
         EXPECT_EQ(eventLog.texts().back(), "Restore action finished.");
         std::map<std::string, std::string> expected = expectedTree();
         expected.erase(c.path);
-        if (!c.moveFolder) {
+        if (c.moveFolder) {
+            // The file written goes from the moved folder; nothing else there changes.
+            const std::string leaf = c.path.substr(c.path.find('/') + 1);
+            EXPECT_EQ(atFlush.erase(temporaryPathOf(leaf)), 1u)
+                << "the file written is in the moved folder at the flush";
+            EXPECT_EQ(treeBelow(moved), atFlush);
+            // What the folder held when it moved is not in the target any more.
+            for (const auto& [path, fingerprint] : atFlush)
+                expected.erase("Docs/" + path);
+            fs::remove_all(moved);
+            EXPECT_EQ(treeBelow(outside()), outsideBefore);
+        } else {
+            EXPECT_EQ(treeBelow(outside()), outsideBefore);
             EXPECT_TRUE(fs::is_symlink(temporary)) << "the link is not the restore's to remove";
             fs::remove(temporary);
         }

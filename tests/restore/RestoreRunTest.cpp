@@ -77,7 +77,7 @@ TEST(RestoreRules, ReplaceDecision) {
                      << static_cast<int>(c.mode) << " exists " << c.exists << " inUse " << c.inUse
                      << " system " << c.system << " date " << c.targetDate);
         ReplaceMode mode = c.mode;
-        restore::ExistingTarget target{c.exists, c.inUse, c.system, c.targetDate, 5};
+        restore::ExistingTarget target{c.exists, c.inUse, c.system, c.targetDate, 5, {}, {}};
         bool asked = false;
         bool stop = false;
         EXPECT_EQ(restore::decideRestore(

@@ -90,15 +90,13 @@ private:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    static bool onPath(const char* tool) {
-        return run(std::string("command -v ") + tool) == 0;
-    }
+    static bool onPath(const char* tool) { return run(std::string("command -v ") + tool) == 0; }
 
     void mount() {
         // A loop device of its own, so that a new mount comes under another device number.
         std::string device;
-        if (std::FILE* out = ::popen(("losetup -f --show " + quoted(image_) + " 2>/dev/null").c_str(),
-                                     "r")) {
+        if (std::FILE* out =
+                ::popen(("losetup -f --show " + quoted(image_) + " 2>/dev/null").c_str(), "r")) {
             char line[256] = {};
             if (std::fgets(line, sizeof line, out))
                 device = line;
