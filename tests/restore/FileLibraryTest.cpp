@@ -8,9 +8,11 @@
 // test, from native and disc sources.
 
 #include "restore/FileLibrary.h"
+#include "StandInVolume.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
 #include "core/testing/ScopedDisplayLocale.h"
+#include "tests/support/ExfatVolume.h"
 #include "tests/support/TempDir.h"
 
 #include <QByteArray>
@@ -26,6 +28,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -748,7 +751,9 @@ int writeWhole(FileLibrary& files, bool join, const fs::path& source, const Targ
 // The flush of a large file takes seconds, in which someone who can write in the target's
 // folder may put a link or a file at the temporary name, or move the folder away: the copied
 // or joined file then takes no name, and nothing that stands anywhere is renamed, removed or
-// written, but the file written, which goes from the folder moved away.
+// written, but the file written, which goes from the folder moved away. The same on a volume
+// that renumbers its files, where the names are compared with the file written by what that
+// volume keeps.
 TEST_F(FileLibraryTest, AFileTakesItsNameOnlyWhereItWasWritten) {
     const fs::path sub = dir / "out" / "sub";
     const fs::path moved = dir / "moved";
@@ -791,33 +796,99 @@ TEST_F(FileLibraryTest, AFileTakesItsNameOnlyWhereItWasWritten) {
     };
     const QByteArray bytes = pattern(kCopyBlockSize + 77, 'w');
     writeFile(dir / "source", bytes);
-    for (const bool join : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (join ? ", joined" : ", copied"));
-            fs::remove_all(dir / "out");
-            fs::remove_all(moved);
-            fs::create_directories(sub);
-            out = openFolder(dir / "out");
-            writeFile(sub / "target", "the original");
-            writeFile(outside, "outside, not to be changed");
-            std::map<std::string, std::string> atFlush;
-            restore::FileCalls calls;
-            calls.dataSync = [&](int fd) {
-                c.tamper();
-                atFlush = entriesBelow(dir.path());
-                return ::fdatasync(fd);
-            };
-            FileLibrary files(nativeOnly, calls);
-            const base::UniqueFd folder = files.openFolder(out.get(), u"sub");
-            ASSERT_TRUE(folder.valid());
-            const TargetFile target{folder.get(), "target", {}, {out.get(), QStringLiteral("sub")}};
-            EXPECT_EQ(writeWhole(files, join, dir / "source", target, bytes.size()), -1);
-            EXPECT_EQ(files.lastFileError(), restore::kPlaceChangedError);
-            EXPECT_FALSE(atFlush.empty());
-            std::map<std::string, std::string> expected = atFlush;
-            expected.erase("moved/" + part);
-            EXPECT_EQ(entriesBelow(dir.path()), expected);
+    for (const bool renumbering : {false, true}) {
+        for (const bool join : {false, true}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + (join ? ", joined" : ", copied") +
+                             (renumbering ? ", on a volume that renumbers its files" : ""));
+                fs::remove_all(dir / "out");
+                fs::remove_all(moved);
+                fs::create_directories(sub);
+                out = openFolder(dir / "out");
+                writeFile(sub / "target", "the original");
+                writeFile(outside, "outside, not to be changed");
+                std::map<std::string, std::string> atFlush;
+                restore::FileCalls calls =
+                    renumbering ? restoretest::StandInVolume{}.calls() : restore::FileCalls{};
+                calls.dataSync = [&](int fd) {
+                    c.tamper();
+                    atFlush = entriesBelow(dir.path());
+                    return ::fdatasync(fd);
+                };
+                FileLibrary files(nativeOnly, calls);
+                const base::UniqueFd folder = files.openFolder(out.get(), u"sub");
+                ASSERT_TRUE(folder.valid());
+                const TargetFile target{
+                    folder.get(), "target", {}, {out.get(), QStringLiteral("sub")}};
+                EXPECT_EQ(writeWhole(files, join, dir / "source", target, bytes.size()), -1);
+                EXPECT_EQ(files.lastFileError(), restore::kPlaceChangedError);
+                EXPECT_FALSE(atFlush.empty());
+                std::map<std::string, std::string> expected = atFlush;
+                expected.erase("moved/" + part);
+                EXPECT_EQ(entriesBelow(dir.path()), expected);
+            }
         }
+    }
+}
+
+// exFAT, FAT and FUSE volumes give a file another inode number once the kernel forgot it, here
+// between the flush and the rename, and refuse renameat2's flags and links: every whole file,
+// copied or joined, still takes its name, by what such a volume keeps (its kind, the file's
+// size and times), and replaces what stands there only as the rule says. On an exFAT volume
+// mounted through FUSE where the test may mount one, and on a stand-in that renumbers its files
+// at every look.
+TEST_F(FileLibraryTest, OnAVolumeThatRenumbersItsFilesEveryWholeFileTakesItsName) {
+    testsupport::ExfatVolume exfat(dir.path(), 64);
+    struct Volume {
+        std::string name;
+        fs::path folder;
+        restore::FileCalls calls;
+    };
+    std::vector<Volume> volumes{{"a stand-in that renumbers at every look", dir / "out",
+                                 restoretest::StandInVolume{}.calls()}};
+    if (exfat.mounted()) {
+        restore::FileCalls forgetting;
+        // The kernel forgets every file the moment before it is renamed.
+        forgetting.rename = [](int folder, const char* from, const char* to, unsigned flags) {
+            testsupport::ExfatVolume::forgetCachedInodes();
+            return ::renameat2(folder, from, folder, to, flags);
+        };
+        volumes.push_back({"an exFAT volume through FUSE", exfat.path(), forgetting});
+    } else {
+        std::cout << "no exFAT volume (" << exfat.skipReason() << "): the stand-in only\n";
+    }
+    const QByteArray bytes = pattern(2 * kCopyBlockSize + 5, 'e');
+    writeFile(dir / "source", bytes);
+    for (const Volume& volume : volumes) {
+        const base::UniqueFd top = openFolder(volume.folder);
+        ASSERT_TRUE(top.valid());
+        FileLibrary files(nativeOnly, volume.calls);
+        const base::UniqueFd folder = files.createFolderPath(top.get(), u"sub");
+        ASSERT_TRUE(folder.valid());
+        // Taken while free first, then replaced by a file written anew.
+        for (const restore::NameTaking rule :
+             {restore::NameTaking::IfFree, restore::NameTaking::Replace}) {
+            for (const bool join : {false, true}) {
+                for (int n = 0; n < 4; ++n) {
+                    const QByteArray name = (join ? "joined" : "copied") + QByteArray::number(n);
+                    SCOPED_TRACE(volume.name + (join ? ", joined " : ", copied ") +
+                                 name.toStdString() +
+                                 (rule == restore::NameTaking::Replace ? " over itself" : ""));
+                    const TargetFile target{folder.get(), name, {}, {top.get(), "sub"}};
+                    EXPECT_EQ(writeWhole(files, join, dir / "source", target, bytes.size(),
+                                         [rule] { return rule; }),
+                              0)
+                        << files.lastFileError();
+                    EXPECT_EQ(contentOf(volume.folder / "sub" / name.toStdString()), bytes);
+                }
+            }
+        }
+        std::set<std::string> names;
+        for (int n = 0; n < 4; ++n) {
+            names.insert("copied" + std::to_string(n));
+            names.insert("joined" + std::to_string(n));
+        }
+        EXPECT_EQ(namesIn(volume.folder / "sub"), names) << volume.name << ": no temporary file";
     }
 }
 

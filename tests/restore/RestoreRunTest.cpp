@@ -3,6 +3,7 @@
 // checks of the Restore button and the progress bar.
 
 #include "PageFixture.h"
+#include "StandInVolume.h"
 
 #include "core/program/ActionRun.h"
 #include "core/testing/FakeDiscAccess.h"
@@ -13,6 +14,7 @@
 #include "restore/RestoreDiscList.h"
 #include "restore/RestorePaths.h"
 #include "restore/RestoreProgress.h"
+#include "tests/support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +22,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -91,6 +99,82 @@ TEST(RestoreRules, ReplaceDecision) {
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(stop, c.stop);
         EXPECT_EQ(mode, c.modeAfter);
+    }
+}
+
+// The decision holds at the rename only for the target it saw: a file that appeared, was
+// replaced by another (renamed over it, or removed and written anew with the same size and
+// time), was changed (rewritten with its modified time put back), or went, is decided about
+// again; the same file untouched is not, also where the volume renumbers it at every look.
+TEST(RestoreRules, TheDecisionHoldsOnlyForTheTargetItSaw) {
+    namespace fs = std::filesystem;
+    const testsupport::TempDir dir;
+    const fs::path file = dir / "target";
+    const auto write = [](const fs::path& path, const char* bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    const auto setModified = [](const fs::path& path, std::time_t seconds) {
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    constexpr std::time_t kDecided = 1'200'000'000;
+    struct Case {
+        const char* name;
+        bool before; // a file stands there at the decision
+        std::function<void()> meanwhile;
+        bool same;
+    };
+    const Case cases[] = {
+        {"nothing, and still nothing", false, [] {}, true},
+        {"a file appeared", false, [&] { write(file, "appeared"); }, false},
+        {"the same file untouched", true, [] {}, true},
+        {"replaced by another renamed over it", true,
+         [&] {
+             write(dir / "other", "before!");
+             setModified(dir / "other", kDecided);
+             fs::rename(dir / "other", file);
+         },
+         false},
+        {"removed and written anew alike", true,
+         [&] {
+             fs::remove(file);
+             write(file, "before!");
+             setModified(file, kDecided);
+         },
+         false},
+        {"changed, its modified time put back", true,
+         [&] {
+             write(file, "change!");
+             setModified(file, kDecided);
+         },
+         false},
+        {"gone", true, [&] { fs::remove(file); }, false},
+    };
+    core::NoDiscAccess nativeOnly;
+    for (const bool renumbering : {false, true}) {
+        restore::FileLibrary files(nativeOnly,
+                                   renumbering ? StandInVolume{}.calls() : restore::FileCalls{});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (renumbering ? ", renumbering volume" : ""));
+            fs::remove(file);
+            if (c.before) {
+                write(file, "before!");
+                setModified(file, kDecided);
+            }
+            const base::UniqueFd folder(
+                ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            ReplaceMode mode = ReplaceMode::Ask;
+            const restore::ReplaceRules rules{mode, false, false};
+            const restore::ExistingTarget decided =
+                restore::lookAtTarget({folder.get(), "target"}, rules, files);
+            ASSERT_EQ(decided.exists, c.before);
+            // The status-change time moves in steps of the kernel's clock tick.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            c.meanwhile();
+            EXPECT_EQ(restore::isSameTarget(
+                          decided, restore::lookAtTarget({folder.get(), "target"}, rules, files)),
+                      c.same);
+        }
     }
 }
 
