@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -72,6 +73,18 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
              {"Docs/one.txt", randomBytes(10'000, 4)},
              {"Docs/two.txt", randomBytes(270'000, 5)},
              {"z.txt", randomBytes(20, 6)}};
+    if (variant.caseTwins) {
+        files["BIG.BIN"] = randomBytes(5'000, 7);
+        files["Docs/Notes.txt"] = randomBytes(4'000, 8);
+        files["Docs/NOTES.TXT"] = randomBytes(6'000, 9);
+        std::filesystem::create_directories(sources + "/DOCS");
+        files["DOCS/three.txt"] = randomBytes(3'300, 12);
+        files["empty"] = randomBytes(50, 13);
+    }
+    if (variant.dotTwins) {
+        files["Docs/x.txt"] = randomBytes(700, 10);
+        files["Docs/x.txt."] = randomBytes(900, 11);
+    }
     for (const auto& [path, bytes] : files) {
         std::ofstream(sources + "/" + path, std::ios::binary) << bytes;
         // Whole seconds: the disc keeps no more.
@@ -116,6 +129,15 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
             piece.endPos = piece.startPos + piece.size - 1;
         }
     };
+    // The second name of a pair keeps its own name on the disc, the index its real one.
+    const auto addTwin = [&](const std::string& onDisc, const std::string& path, int disc) {
+        std::string indexName = path;
+        std::replace(indexName.begin(), indexName.end(), '/', '\\');
+        const bool folder = path.ends_with('/');
+        add(folder ? PlanRowType::Folder : PlanRowType::File, onDisc, folder ? "" : path,
+            folder ? 0 : sizeOf(path), disc)
+            .originName = indexName;
+    };
     add(PlanRowType::File, "a.txt", "a.txt", sizeOf("a.txt"), 1);
     add(PlanRowType::Folder, "Empty\\", "", 0, 1);
     if (variant.splitInDocs) {
@@ -124,11 +146,28 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
         addSplitFile();
     } else {
         addSplitFile();
+        // Below the split file's rows, on disc 1 after its first pieces: restored before the
+        // split file is whole.
+        if (variant.caseTwins)
+            addTwin("BIG~2.BIN", "BIG.BIN", 1);
         add(PlanRowType::File, "c.txt", "c.txt", sizeOf("c.txt"), 1);
         add(PlanRowType::Folder, "Docs\\", "", 0, 3);
     }
     add(PlanRowType::File, "Docs\\one.txt", "Docs/one.txt", sizeOf("Docs/one.txt"), 3);
+    if (variant.caseTwins)
+        add(PlanRowType::File, "Docs\\Notes.txt", "Docs/Notes.txt", sizeOf("Docs/Notes.txt"), 3);
+    if (variant.dotTwins)
+        add(PlanRowType::File, "Docs\\x.txt", "Docs/x.txt", sizeOf("Docs/x.txt"), 3);
     add(PlanRowType::File, "Docs\\two.txt", "Docs/two.txt", sizeOf("Docs/two.txt"), 4);
+    if (variant.caseTwins)
+        addTwin("Docs\\NOTES~2.TXT", "Docs/NOTES.TXT", 4);
+    if (variant.dotTwins)
+        addTwin("Docs\\x.txt~2.", "Docs/x.txt.", 4);
+    if (variant.caseTwins) {
+        addTwin("DOCS~2\\", "DOCS/", 4);
+        addTwin("DOCS~2\\three.txt", "DOCS/three.txt", 4);
+        addTwin("empty~2", "empty", 4);
+    }
     add(PlanRowType::File, "z.txt", "z.txt", sizeOf("z.txt"), 4);
 
     std::int64_t total = 0;

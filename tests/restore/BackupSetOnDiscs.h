@@ -11,7 +11,9 @@
 //
 // A variant of the set is another backup of the job or a tampered disc: big.bin's last piece of
 // another size, big.bin in Docs\ (which then begins on disc 1, with c.txt before it), whole files
-// whose disc holds other bytes than the index describes, or files no disc holds.
+// whose disc holds other bytes than the index describes, or files no disc holds; or a backup of
+// a tree with names that a volume folding letter case or trailing dots takes for one, each the
+// second of its pair under a name of its own on the disc, as the backup writes it.
 
 #include "TreeFingerprint.h"
 
@@ -37,6 +39,14 @@ struct BackupSetVariant {
     // Whole files ("Docs/one.txt") and pieces ("big.bin.003") the index lists but their disc
     // does not hold, as on a damaged disc.
     std::set<std::string> leftOff = {};
+    // BIG.BIN, a whole file on disc 1 beside big.bin, which is split over discs 1 to 3, and
+    // Docs\NOTES.TXT on disc 4 after Docs\Notes.txt on disc 3, and on disc 4 the folder DOCS
+    // with DOCS\three.txt and the file "empty" (a volume that folds letter case takes each pair,
+    // the folders Docs and DOCS, and the folder Empty and the file empty for one name); with
+    // big.bin at the top of the set only.
+    bool caseTwins = false;
+    // Docs\x.txt. on disc 4 after Docs\x.txt on disc 3 (FAT takes them for one name).
+    bool dotTwins = false;
 };
 
 struct BackupSetOnDiscs {

@@ -128,10 +128,12 @@ struct PageFixture {
     core::CountingCompletionSound sound;
     core::FakeClock clock;
     ScriptedReplacePrompt replacePrompt;
-    std::vector<int> wizardSteps;         // the steps the restore moved the wizard to
-    restore::WriteCall write;             // the file library's writes; empty: the system's
-    std::function<void(int fd)> onFlush;  // called at each flush of a file's data, before it
-    bool withoutOpenat2 = false;          // the restore runs as on a kernel without openat2
+    std::vector<int> wizardSteps;        // the steps the restore moved the wizard to
+    restore::WriteCall write;            // the file library's writes; empty: the system's
+    std::function<void(int fd)> onFlush; // called at each flush of a file's data, before it
+    bool withoutOpenat2 = false;         // the restore runs as on a kernel without openat2
+    // The calls of the volume the restore's target stands on: the system's, or a stand-in's.
+    restore::FileCalls onVolume = restore::withSystemCalls({});
     std::function<void()> onDeviceDialog; // the device settings dialog, as the user leaves it
     core::FakeDiscAccess discs;
     drives::Engine* engineInUse;
@@ -157,34 +159,62 @@ struct PageFixture {
          .discPrompt = discPrompt,
          .indexChooser = indexChooser,
          .discs = *discsInUse,
-         .run = {.engine = *engineInUse,
-                 .view = view,
-                 .eventLog = eventLog,
-                 .grids = grids,
-                 .discRecords = discRecords,
-                 .sound = sound,
-                 .clock = clock,
-                 .replacePrompt = replacePrompt,
-                 .setWizardStep = [this](int step) { wizardSteps.push_back(step); },
-                 .fileCalls = {.write =
-                                   [this](int fd, const char* data, std::size_t size) {
-                                       return write ? write(fd, data, size)
-                                                    : ::write(fd, data, size);
-                                   },
-                               .openBeneath =
-                                   [this](int folder, const char* path, int flags) {
-                                       if (withoutOpenat2) {
-                                           errno = ENOSYS;
-                                           return -1;
-                                       }
-                                       return restore::systemOpenBeneath(folder, path, flags);
-                                   },
-                               .dataSync =
-                                   [this](int fd) {
-                                       if (onFlush)
-                                           onFlush(fd);
-                                       return ::fdatasync(fd);
-                                   }}}}};
+         .run = {
+             .engine = *engineInUse,
+             .view = view,
+             .eventLog = eventLog,
+             .grids = grids,
+             .discRecords = discRecords,
+             .sound = sound,
+             .clock = clock,
+             .replacePrompt = replacePrompt,
+             .setWizardStep = [this](int step) { wizardSteps.push_back(step); },
+             .fileCalls = {
+                 .write =
+                     [this](int fd, const char* data, std::size_t size) {
+                         return write ? write(fd, data, size) : ::write(fd, data, size);
+                     },
+                 .openBeneath =
+                     [this](int folder, const char* path, int flags) {
+                         if (withoutOpenat2) {
+                             errno = ENOSYS;
+                             return -1;
+                         }
+                         return on().openBeneath(folder, path, flags);
+                     },
+                 .dataSync =
+                     [this](int fd) {
+                         if (onFlush)
+                             onFlush(fd);
+                         return ::fdatasync(fd);
+                     },
+                 .rename = [this](int folder, const char* from, const char* to,
+                                  unsigned flags) { return on().rename(folder, from, to, flags); },
+                 .link = [this](int folder, const char* from,
+                                const char* to) { return on().link(folder, from, to); },
+                 .openAt = [this](int folder, const char* name, int flags,
+                                  mode_t mode) { return on().openAt(folder, name, flags, mode); },
+                 .statAt =
+                     [this](int folder, const char* name, struct stat* status) {
+                         return on().statAt(folder, name, status);
+                     },
+                 .statOpen = [this](int fd,
+                                    struct stat* status) { return on().statOpen(fd, status); },
+                 .unlink = [this](int folder,
+                                  const char* name) { return on().unlink(folder, name); },
+                 .makeFolder = [this](int folder, const char* name,
+                                      mode_t mode) { return on().makeFolder(folder, name, mode); },
+                 .volumeKind =
+                     [this](int fd) {
+                         return on().volumeKind(fd);
+                     }}}}};
+
+    // The restore's target stands on a volume with these calls (StandInVolume); the empty ones
+    // are the system's.
+    void standOn(restore::FileCalls calls) {
+        onVolume = restore::withSystemCalls(std::move(calls));
+    }
+    const restore::FileCalls& on() const { return onVolume; }
 };
 
 } // namespace restoretest

@@ -89,7 +89,9 @@ struct StandInVolume {
             errno = EPERM;
             return -1;
         };
-        calls.volumeKind = [](int) -> long { return 0x65735546; }; // FUSE
+        calls.volumeKind = [](int) -> long {
+            return 0x65735546;
+        }; // FUSE
         return calls;
     }
 
