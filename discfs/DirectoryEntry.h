@@ -23,8 +23,9 @@ struct DirectoryEntry {
     // A file's data in order (a file of 4 GiB or more takes several), a folder's directory.
     std::vector<DiscExtent> extents;
     bool interleaved = false; // recorded in interleaved units, which the reader cannot read
-    // Set by a look-up that found the entry, or a folder on its path, by the looser key of a
-    // disc without Joliet names (DiscNames) rather than by its recorded name.
+    // Set by a look-up that found the entry, or a folder on its path, by a looser rule than its
+    // recorded name (DiscNames): the loose key of a disc without Joliet names, or a Joliet name
+    // without its version suffix.
     bool looseMatch = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "base/CaseFold.h"
 #include "discfs/DirectoryEntry.h"
+#include "discfs/RecordName.h"
 
 namespace discfs {
 
@@ -41,6 +42,10 @@ void looseNameKey(std::string_view name, std::string& out) {
         }
         out[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
     }
+}
+
+std::string lookAlikeKey(std::string_view name) {
+    return looseNameKey(withoutVersion(std::string(name)));
 }
 
 } // namespace discfs

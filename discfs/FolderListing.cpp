@@ -22,12 +22,24 @@ std::vector<std::uint32_t> sortedPositions(std::size_t count, KeyOf keyOf) {
 
 } // namespace
 
-FolderListing::FolderListing(std::vector<DirectoryEntry> entries, bool looseKeys)
+FolderListing::FolderListing(std::vector<DirectoryEntry> entries, NameEncoding names)
     : entries_(std::move(entries)) {
     byName_ = sortedPositions(
         entries_.size(), [this](std::uint32_t i) -> std::string_view { return entries_[i].name; });
-    if (!looseKeys)
+    if (names == NameEncoding::Joliet) {
+        for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+            const std::string& name = entries_[i].name;
+            if (name.find(';') == std::string::npos)
+                continue; // most names: nothing to cut, nothing to copy
+            std::string bare = withoutVersion(name);
+            if (bare.size() != name.size())
+                versioned_.push_back({std::move(bare), i});
+        }
+        // Stable: of equal names, the first in disc order stays first.
+        std::stable_sort(versioned_.begin(), versioned_.end(),
+                         [](const Versioned& a, const Versioned& b) { return a.name < b.name; });
         return;
+    }
     std::vector<std::string> keys;
     keys.reserve(entries_.size());
     for (const DirectoryEntry& e : entries_)
@@ -58,13 +70,32 @@ const DirectoryEntry* FolderListing::firstNamed(std::string_view name) const {
     return &entries_[*found];
 }
 
+const DirectoryEntry* FolderListing::firstVersionOf(std::string_view name) const {
+    const auto found = std::lower_bound(
+        versioned_.begin(), versioned_.end(), name,
+        [](const Versioned& entry, std::string_view wanted) { return entry.name < wanted; });
+    if (found == versioned_.end() || found->name != name)
+        return nullptr;
+    return &entries_[found->position];
+}
+
 FolderListing::Found FolderListing::find(std::string_view wanted) const {
     if (const DirectoryEntry* exact = firstNamed(wanted))
         return {exact, false};
-    if (const std::string dotted = dotRuleName(wanted); !dotted.empty()) {
+    const std::string dotted = dotRuleName(wanted);
+    if (!dotted.empty()) {
         const DirectoryEntry* file = firstNamed(dotted);
         if (file && !file->isFolder)
             return {file, false};
+    }
+    // Only where no entry has the name asked for: then the same rules without a version.
+    if (!versioned_.empty()) {
+        if (const DirectoryEntry* versioned = firstVersionOf(wanted))
+            return {versioned, true};
+        const DirectoryEntry* file = dotted.empty() ? nullptr : firstVersionOf(dotted);
+        if (file && !file->isFolder)
+            return {file, true};
+        return {};
     }
     if (looseKeys_.empty())
         return {};

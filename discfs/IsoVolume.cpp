@@ -61,8 +61,7 @@ DiscResult<DirectoryCache::Listing> IsoVolume::listing(const DirectoryEntry& fol
     auto entries = DirectoryReader(*source_, volumeEnd_, descriptor_.names()).read(extent);
     if (!entries)
         return entries.error();
-    auto shared = std::make_shared<const FolderListing>(std::move(*entries),
-                                                        descriptor_.kind != DescriptorKind::Joliet);
+    auto shared = std::make_shared<const FolderListing>(std::move(*entries), descriptor_.names());
     cache_.add(extent.sector, shared);
     return DirectoryCache::Listing(std::move(shared));
 }

@@ -38,7 +38,7 @@ public:
     std::uint32_t sessionStart() const { return sessionStart_; }
 
     // The entry at `discPath`; the root for "\" (or ""). Its looseMatch tells whether a name
-    // of the path was found by its loose key.
+    // of the path was found by a looser rule than its recorded name.
     DiscResult<DirectoryEntry> stat(std::string_view discPath);
 
     // The entries of the folder at `discPath`, in the order of the disc.

@@ -35,7 +35,9 @@ std::string decodeRecordName(std::span<const std::uint8_t> identifier, NameEncod
                                      identifier.size());
         name = base::isValidUtf8(bytes) ? std::string(bytes) : latin1ToUtf8(identifier);
     }
-    return withoutVersion(std::move(name));
+    // A Joliet name is kept as written: ";1" may be part of it (the engine writes names so);
+    // look-ups drop a version only where no entry has the name asked for (FolderListing).
+    return encoding == NameEncoding::Iso ? withoutVersion(std::move(name)) : name;
 }
 
 } // namespace discfs

@@ -1,10 +1,10 @@
 #pragma once
 // The name of a directory record as people see it, in UTF-8: Joliet identifiers are UCS-2
-// (UTF-16) big-endian, plain ISO 9660 identifiers 8-bit. Shared by the disc reader and the
-// engine's session import.
+// (UTF-16) big-endian, plain ISO 9660 identifiers 8-bit.
 //
-// Both lose a version suffix (";1") and keep every other character, trailing dots included: a
-// name is looked up as it was recorded (DiscNames holds the rules of matching and showing).
+// A plain ISO 9660 name loses its version suffix (";1"); a Joliet name keeps it, as a name of
+// Linux may end in ";" and digits. Every other character stays, trailing dots included: a name
+// is looked up as it was recorded (DiscNames holds the rules of matching and showing).
 
 #include <cstdint>
 #include <span>

@@ -52,7 +52,7 @@ void LooseKeyOwners::hashesOf(const QString& pathOnDisc, std::vector<Hashes>& ou
     for (const std::string& name :
          discfs::splitDiscPath({bytes.constData(), static_cast<std::size_t>(bytes.size())})) {
         // Each folder's hashes seed its names': equal hashes mean equal paths.
-        hashes.key = hashOf(discfs::looseNameKey(name), keySeed_ ^ hashes.key);
+        hashes.key = hashOf(discfs::lookAlikeKey(name), keySeed_ ^ hashes.key);
         hashes.name = hashOf(name, nameSeed_ ^ hashes.name);
         if (hashes.name == kShared)
             hashes.name = 1;

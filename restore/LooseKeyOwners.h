@@ -1,8 +1,9 @@
 #pragma once
-// The names of a loaded backup index by their loose keys, as a disc without Joliet names may
-// be searched (DiscNames: letter case folded and trailing dots dropped, name by name): whether
-// a Name on Disc and every folder on its path are the only names of the index that come to
-// their keys. Where another one does, the entry a loose match finds may be that other name's.
+// The names of a loaded backup index by their look-alike keys, as a disc reader's looser rules
+// may take one name for another (DiscNames: letter case folded, trailing dots and a version
+// suffix dropped, name by name): whether a Name on Disc and every folder on its path are the
+// only names of the index that come to their keys. Where another one does, the entry a loose
+// match finds may be that other name's.
 //
 // Made once from the restore tree, it keeps two keyed hashes (of the loose key and of the
 // names as written) per name and folder. An index that holds far more folders than rows, which

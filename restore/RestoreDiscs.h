@@ -1,9 +1,9 @@
 #pragma once
 // The discs as a restore reads them: the disc access, except that an entry found by a looser
-// match than the name asked for (letter case or trailing dots, on a disc without Joliet names)
-// is taken only when no other name of the loaded backup index comes to the same loose key
-// (LooseKeyOwners, made at the first such find): else it may be that other name's entry, and
-// the name counts as missing on the disc.
+// match than the name asked for (letter case or trailing dots, on a disc without Joliet names;
+// a version suffix the name lacks, on one with them) is taken only when no other name of the
+// loaded backup index comes to the same look-alike key (LooseKeyOwners, made at the first such
+// find): else it may be that other name's entry, and the name counts as missing on the disc.
 
 #include "core/discs/DiscAccess.h"
 #include "restore/LooseKeyOwners.h"

@@ -25,9 +25,10 @@ struct DiscEntry {
     bool isFolder = false;
     std::int64_t size = 0;        // bytes; 0 for a folder
     std::int64_t modifiedUtc = 0; // seconds since 1970 UTC; 0 when the disc records none
-    // Found, on a disc without Joliet names, by a looser match than the names of its path:
-    // letter case or trailing dots differ. It may be the entry of another name that differs
-    // from the one asked for only there; a caller that knows the other names decides.
+    // Found by a looser match than the names of its path: on a disc without Joliet names,
+    // letter case or trailing dots differ; on one with them, the entry's name carries a
+    // version suffix (";1") the name asked for lacks. It may be the entry of another name that
+    // differs from the one asked for only there; a caller that knows the other names decides.
     bool looseMatch = false;
 };
 
@@ -59,9 +60,11 @@ public:
 
     // The entry at `pathOnDisc` (beginning with "\", the root being "\"); nothing when the
     // drive is not ready or the entry is missing. A name is found by the name it was written
-    // under, letter case and trailing dots included (a file also without the "." the disc
-    // format adds to a name that has none); only on a disc without Joliet names also by a
-    // looser match (letter case, trailing dots), when one entry alone answers to it.
+    // under, letter case and trailing dots included, and a ";" with digits at its end where
+    // Joliet names stand (a file also without the "." the disc format adds to a name that has
+    // none); a plain ISO 9660 name's version (";1") is no part of it. Only when no entry has
+    // the name so: with Joliet names, an entry written as the name and a version suffix;
+    // without them, a looser match (letter case, trailing dots), when one entry alone answers.
     virtual std::optional<DiscEntry> entry(QChar letter, const QString& pathOnDisc) = 0;
 
     // The next look-up on drive `letter` reads its disc anew, past any cache of the system.

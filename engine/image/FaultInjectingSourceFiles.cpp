@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 
 namespace dw {
 
@@ -119,6 +120,17 @@ std::optional<std::vector<SourceFault>> FaultInjectingSourceFiles::parse(std::st
         faults.push_back(std::move(fault));
     }
     return faults;
+}
+
+std::unique_ptr<SourceFiles>
+FaultInjectingSourceFiles::fromEnvironment(std::unique_ptr<SourceFiles> real) {
+    const char* text = std::getenv(kSourceFaultsVariable);
+    if (text == nullptr || *text == '\0')
+        return real;
+    auto faults = parse(text);
+    if (!faults)
+        return real;
+    return std::make_unique<FaultInjectingSourceFiles>(std::move(real), std::move(*faults));
 }
 
 std::unique_ptr<SourceFile> FaultInjectingSourceFiles::open(const std::string& path,

@@ -3,8 +3,11 @@
 // byte offset on, whatever their permissions (tests run as root, where permissions stop no
 // read), or are changed on disk by the read that reaches a chosen byte offset, so that the burn
 // reads their start as it was and the rest as it became. Every other source is read as usual.
-// The shared library builds it from the environment variable DISCWRIGHT_TEST_SOURCE_FAULTS, so
-// that the programs' end-to-end tests can fail or change a source of a real burn at that step.
+// The shared library of a test build (SUITE_TEST_SEAMS) builds it from the environment variable
+// DISCWRIGHT_TEST_SOURCE_FAULTS, so that the programs' end-to-end tests can fail or change a
+// source of a real burn at that step. It is a library of its own (discwright_source_faults),
+// which a release build's shared library does not link: a change rule writes into the file,
+// and no environment may make the shipped engine do that to a user's data.
 
 #include "engine/image/SourceFiles.h"
 
@@ -17,6 +20,8 @@
 #include <vector>
 
 namespace dw {
+
+inline constexpr const char* kSourceFaultsVariable = "DISCWRIGHT_TEST_SOURCE_FAULTS";
 
 struct SourceFault {
     std::string path;                  // the source path exactly as the layout holds it
@@ -36,6 +41,11 @@ public:
     // the rest of the line, blanks included). Empty lines are ignored; nullopt when a line is
     // malformed.
     static std::optional<std::vector<SourceFault>> parse(std::string_view text);
+
+    // `real` with the faults that DISCWRIGHT_TEST_SOURCE_FAULTS lists; `real` itself when the
+    // variable is unset or empty, or its list is malformed (the test that set it then sees its
+    // faults missing).
+    static std::unique_ptr<SourceFiles> fromEnvironment(std::unique_ptr<SourceFiles> real);
 
     // What a change fault does to its file, through a descriptor of its own: the first and the
     // last byte each replaced by its bitwise inverse (the one byte of a one-byte file once), so

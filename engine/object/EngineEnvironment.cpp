@@ -1,6 +1,5 @@
 #include "engine/object/EngineEnvironment.h"
 
-#include "engine/image/FaultInjectingSourceFiles.h"
 #include "engine/image/PosixSourceFiles.h"
 #include "engine/object/EngineVersion.h"
 
@@ -29,12 +28,6 @@ EngineEnvironment EngineEnvironment::ofProcess() {
         environment.device.clock = &virtualClock();
 
     environment.sourceFiles = std::make_unique<PosixSourceFiles>();
-    if (const char* text = std::getenv(kSourceFaultsVariable); text && *text) {
-        // A malformed list injects nothing: the test that set it sees its faults missing.
-        if (auto faults = FaultInjectingSourceFiles::parse(text))
-            environment.sourceFiles = std::make_unique<FaultInjectingSourceFiles>(
-                std::move(environment.sourceFiles), std::move(*faults));
-    }
     return environment;
 }
 

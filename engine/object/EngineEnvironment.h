@@ -6,10 +6,12 @@
 // Two test-only environment variables of the shared library serve the programs' end-to-end
 // tests, which use the real library:
 //   DISCWRIGHT_TEST_VIRTUAL_TIME=1     every wait of the engine (drive polls, write retries)
-//                                      passes at once on a virtual clock;
+//                                      passes at once on a virtual clock (read here);
 //   DISCWRIGHT_TEST_SOURCE_FAULTS=...  source files that fail to open or to read, or that
-//                                      change while they are read (see
-//                                      FaultInjectingSourceFiles::parse for the lines).
+//                                      change while they are read: only the library of a test
+//                                      build reads it (api/EngineInstance.cpp,
+//                                      FaultInjectingSourceFiles); a release build has no such
+//                                      seam.
 
 #include "engine/device/DeviceEnvironment.h"
 #include "engine/image/SourceFiles.h"
@@ -19,13 +21,12 @@
 namespace dw {
 
 inline constexpr const char* kVirtualTimeVariable = "DISCWRIGHT_TEST_VIRTUAL_TIME";
-inline constexpr const char* kSourceFaultsVariable = "DISCWRIGHT_TEST_SOURCE_FAULTS";
 
 struct EngineEnvironment {
     DeviceEnvironment device;
     std::unique_ptr<SourceFiles> sourceFiles;
 
-    // The process's own, with the two test variables applied.
+    // The process's own, with the virtual-time variable applied.
     static EngineEnvironment ofProcess();
 };
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -55,8 +56,9 @@ TEST(CraftedVolume, ShowsTheJolietTreeWithItsLabel) {
     EXPECT_EQ(volume->label(), "Backup #1");
     EXPECT_EQ(volume->fileSystemName(), "CDFS");
     EXPECT_EQ(volume->tree(), DescriptorKind::Joliet);
+    // A Joliet name is shown as it was recorded, a version suffix included.
     EXPECT_EQ(names(*volume->list("\\")),
-              (std::vector<std::string>{"readme.txt", "Docs", "Makefile."}));
+              (std::vector<std::string>{"readme.txt;1", "Docs", "Makefile."}));
     EXPECT_EQ(names(*volume->list("\\Docs")), (std::vector<std::string>{"Grüße.txt"}));
 
     const auto readme = volume->stat("\\readme.txt");
@@ -90,7 +92,8 @@ TEST(CraftedVolume, FallsBackToIsoNamesWithoutJoliet) {
 }
 
 // Where Joliet names stand, a name is found by the name it was recorded under, letter case
-// and trailing dots included; a file also without the dot rule's dot.
+// and trailing dots included; a file also without the dot rule's dot; a name recorded with a
+// version suffix also without it, loosely.
 TEST(CraftedVolume, LooksUpPathsByTheNamesTheyWereRecordedUnder) {
     auto volume = openVolume(discfstest::smallImage());
     ASSERT_TRUE(volume);
@@ -98,10 +101,13 @@ TEST(CraftedVolume, LooksUpPathsByTheNamesTheyWereRecordedUnder) {
         const char* path;
         bool found;
         bool folder;
+        bool loose = false;
     };
     const Case cases[] = {
-        {"\\readme.txt", true, false},
-        {"readme.txt", true, false},
+        {"\\readme.txt;1", true, false},
+        {"\\readme.txt", true, false, true},
+        {"readme.txt", true, false, true},
+        {"\\readme.txt;2", false, false},
         {"\\README.TXT", false, false},
         {"\\readme.txt.", false, false},
         {"\\Docs\\", true, true},
@@ -124,7 +130,7 @@ TEST(CraftedVolume, LooksUpPathsByTheNamesTheyWereRecordedUnder) {
         EXPECT_EQ(entry.ok(), c.found) << c.path;
         if (entry) {
             EXPECT_EQ(entry->isFolder, c.folder) << c.path;
-            EXPECT_FALSE(entry->looseMatch) << c.path;
+            EXPECT_EQ(entry->looseMatch, c.loose) << c.path;
         } else {
             EXPECT_EQ(entry.error().kind, DiscErrorKind::NotFound) << c.path;
         }
@@ -161,6 +167,76 @@ TEST(CraftedVolume, JolietNamesThatDifferInCaseOrDotsAreEntriesOfTheirOwn) {
     for (const char* missing : {"\\Docs\\Notes.TXT", "\\Docs\\README.TXT", "\\Docs\\Readme.txt.",
                                 "\\Docs\\f", "\\Docs\\F..", "\\Docs\\x.txt..", "\\Docs\\z..."})
         EXPECT_EQ(volume->stat(missing).error().kind, DiscErrorKind::NotFound) << missing;
+}
+
+// Names of Linux that end in ";" and digits, as the engine writes them under Joliet: each is
+// found by its own name with its own extent and size, beside the name without the ending; a
+// name without it finds a versioned one only where no entry has it. Without Joliet names the
+// ending is a version, dropped as the name is read.
+TEST(CraftedVolume, JolietNamesEndingInASemicolonAndDigitsAreFoundAsRecorded) {
+    struct Named {
+        const char* name;
+        std::uint32_t sector;
+        std::uint32_t size;
+    };
+    const Named recorded[] = {
+        {"q.txt;1", 30, 1}, {"r;2", 31, 2}, {"p.txt", 33, 3}, {"p.txt;1", 34, 4}};
+    struct Case {
+        const char* path;
+        const char* joliet; // the name the Joliet look-up finds; "" for none
+        bool looseOnJoliet;
+        const char* iso; // the same without Joliet names
+        bool looseOnIso;
+    };
+    const Case cases[] = {
+        {"q.txt;1", "q.txt;1", false, "", false},
+        {"r;2", "r;2", false, "", false},
+        {"p.txt", "p.txt", false, "p.txt", false}, // the first of the names without versions
+        {"p.txt;1", "p.txt;1", false, "", false},
+        {"q.txt", "q.txt;1", true, "q.txt;1", false},
+        {"r", "r;2", true, "r;2", false},
+        {"Q.TXT;1", "", false, "", false},
+        {"Q.TXT", "", false, "q.txt;1", true},
+        {"p.txt;2", "", false, "", false},
+        {"r;", "", false, "", false},
+    };
+    for (const bool joliet : {true, false}) {
+        SCOPED_TRACE(joliet ? "Joliet names" : "ISO 9660 names only");
+        CraftedImage image = discfstest::smallImage(joliet);
+        std::vector<Record> records;
+        for (const Named& n : recorded) {
+            const std::string_view name = n.name;
+            // The names are ASCII: each byte is one UCS-2 unit.
+            records.push_back(Record::file(joliet ? ucs2(std::u16string(name.begin(), name.end()))
+                                                  : std::string(name),
+                                           n.sector, n.size));
+        }
+        image.directory(joliet ? discfstest::kSmallJolietRoot : discfstest::kSmallIsoRoot,
+                        joliet ? discfstest::kSmallJolietRoot : discfstest::kSmallIsoRoot, records);
+        auto volume = openVolume(image);
+        ASSERT_TRUE(volume);
+        EXPECT_EQ(names(*volume->list("\\")),
+                  joliet ? (std::vector<std::string>{"q.txt;1", "r;2", "p.txt", "p.txt;1"})
+                         : (std::vector<std::string>{"q.txt", "r", "p.txt", "p.txt"}));
+        for (const Case& c : cases) {
+            const std::string path = std::string("\\") + c.path;
+            const char* const expected = joliet ? c.joliet : c.iso;
+            const auto entry = volume->stat(path);
+            if (*expected == '\0') {
+                EXPECT_FALSE(entry) << path;
+                continue;
+            }
+            ASSERT_TRUE(entry) << path << ": " << entry.error().text();
+            const Named* const owner =
+                std::find_if(std::begin(recorded), std::end(recorded),
+                             [&](const Named& n) { return std::strcmp(n.name, expected) == 0; });
+            ASSERT_NE(owner, std::end(recorded)) << expected;
+            EXPECT_EQ(entry->size, owner->size) << path;
+            ASSERT_EQ(entry->extents.size(), 1u) << path;
+            EXPECT_EQ(entry->extents[0].sector, owner->sector) << path;
+            EXPECT_EQ(entry->looseMatch, joliet ? c.looseOnJoliet : c.looseOnIso) << path;
+        }
+    }
 }
 
 TEST(CraftedVolume, VersionsAndTheDotRuleLeaveTheNamesALookUpFinds) {
@@ -288,7 +364,7 @@ TEST(CraftedVolume, WalksTheTreeInDiscOrder) {
         EXPECT_TRUE(again && again->extents == entry.extents) << path;
         return true;
     }));
-    EXPECT_EQ(paths, (std::vector<std::string>{"\\readme.txt", "\\Docs", "\\Makefile.",
+    EXPECT_EQ(paths, (std::vector<std::string>{"\\readme.txt;1", "\\Docs", "\\Makefile.",
                                                "\\Docs\\Grüße.txt"}));
     std::size_t visits = 0;
     ASSERT_TRUE(

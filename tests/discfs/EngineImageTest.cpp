@@ -7,12 +7,16 @@
 #include "tests/engine/FixtureTree.h"
 #include "tests/engine/ProducedImage.h"
 #include "tests/engine/TempFolder.h"
+#include "tests/engine/ToolRunner.h"
 #include "tests/engine/TwoSessionImage.h"
 
 #include "discfs/IsoVolume.h"
 #include "engine/object/ImageEngine.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 namespace {
 
@@ -56,6 +60,44 @@ TEST_F(EngineImages, TheJolietTreeReadsBackWithoutTheDotRulesDot) {
         EXPECT_TRUE(volume->stat(path)) << path;
     for (const char* path : {"\\MAKEFILE", "\\Makefile..", "\\Long Names\\"})
         EXPECT_FALSE(volume->stat(path)) << path;
+}
+
+// Names of Linux that end in ";" and digits, one beside the same name without the ending: the
+// engine writes each under its own Joliet name (as isoinfo lists them), and each is found and
+// read by that name.
+TEST_F(EngineImages, NamesEndingInASemicolonAndDigitsAreFoundAsWritten) {
+    const std::map<std::string, std::string> files{
+        {"q.txt;1", "q"}, {"r;2", "rr"}, {"p.txt", "ppp"}, {"p.txt;1", "pppp"}};
+    for (const auto& [name, content] : files)
+        temp.writeFile("semicolons/" + name, content);
+    ImageEngine engine;
+    engine.setUdfBridge(false);
+    EXPECT_NE(engine.insertFolder(u"\\", {temp / "semicolons/", false}, u"*.*", true, false), 0);
+    EXPECT_NE(engine.prepare(), 0);
+    const std::string image = temp / "semicolons.iso";
+    produceIntoFile(engine, {0, 0}, image);
+
+    auto volume = openImage(image);
+    ASSERT_TRUE(volume);
+    const discfstest::VolumeTree read = discfstest::readVolumeTree(*volume);
+    ASSERT_EQ(read.error, "");
+    EXPECT_TRUE(read.files == files) << "names or contents differ";
+    std::set<std::uint32_t> sectors;
+    for (const auto& [name, content] : files) {
+        const auto file = volume->stat("\\" + name);
+        ASSERT_TRUE(file) << name << ": " << file.error().text();
+        EXPECT_EQ(file->size, content.size()) << name;
+        EXPECT_FALSE(file->looseMatch) << name;
+        sectors.insert(file->extents.at(0).sector);
+    }
+    EXPECT_EQ(sectors.size(), files.size()) << "each name has an extent of its own";
+
+    if (findTool("isoinfo").empty())
+        GTEST_SKIP() << "isoinfo is not installed";
+    const ToolResult listed = ToolRunner(temp.path().string())
+                                  .run({"isoinfo", "-J", "-f", "-i", image}, temp.path().string());
+    // The dot rule gives "r;2" its dot, which the reader does not show.
+    EXPECT_EQ(listed.out, "/p.txt\n/p.txt;1\n/q.txt;1\n/r;2.\n");
 }
 
 TEST_F(EngineImages, WithTheUdfBridgeTheFileSystemIsUdf) {

@@ -116,7 +116,9 @@ TEST(RecordingTimes, BecomeUtcSecondsWithTheirOffset) {
             << c.time.year << '-' << c.time.month << '-' << c.time.day << ' ' << c.time.hour;
 }
 
-TEST(RecordNames, LoseTheVersionAndKeepTheirDots) {
+// A plain ISO 9660 name loses its version; a Joliet name keeps a ";" and digits at its end,
+// which may be part of a name of Linux.
+TEST(RecordNames, IsoNamesLoseTheVersionAndAllKeepTheirDots) {
     struct Case {
         std::string identifier;
         NameEncoding encoding;
@@ -125,7 +127,9 @@ TEST(RecordNames, LoseTheVersionAndKeepTheirDots) {
     const Case cases[] = {
         {discfstest::ucs2(u"Makefile."), NameEncoding::Joliet, "Makefile."},
         {discfstest::ucs2(u"x.txt."), NameEncoding::Joliet, "x.txt."},
-        {discfstest::ucs2(u"report.txt;1"), NameEncoding::Joliet, "report.txt"},
+        {discfstest::ucs2(u"report.txt;1"), NameEncoding::Joliet, "report.txt;1"},
+        {discfstest::ucs2(u"r;2"), NameEncoding::Joliet, "r;2"},
+        {discfstest::ucs2(u"r;2."), NameEncoding::Joliet, "r;2."},
         {discfstest::ucs2(u"Grüße.txt"), NameEncoding::Joliet, "Grüße.txt"},
         {discfstest::ucs2(u"日本語"), NameEncoding::Joliet, "日本語"},
         {discfstest::ucs2(u"\U0001F600.png"), NameEncoding::Joliet, "\U0001F600.png"},

@@ -13,6 +13,7 @@
 #include "tests/support/IsoInfo.h"
 #include "tests/support/JolietRecordDamage.h"
 #include "tests/support/ScopedWorkingFolder.h"
+#include "tests/support/SourceFaultSeam.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -598,6 +599,8 @@ TEST_F(EmulatedBackup, APlanWithoutTheTickedInstallerSaysSoAndBurnsWithoutIt) {
 // A source the engine cannot read while skipping such files is written as zeros: its row
 // fails, the disc's note counts it, and a differential backup keeps its archive state.
 TEST_F(EmulatedBackup, AnUnreadableSourceFailsItsRowAndKeepsItsArchiveState) {
+    if (!testsupport::kSourceFaultSeam)
+        GTEST_SKIP() << testsupport::kWithoutSourceFaultSeam;
     write("a.txt", "alpha");
     const std::string locked = write("c.txt", std::string(3000, 'c'));
     core::ScopedEnvironment faults("DISCWRIGHT_TEST_SOURCE_FAULTS",
@@ -780,6 +783,8 @@ TEST_F(EmulatedBackup, AFileChangedBetweenTheDiscsOfItsPiecesFailsItsLaterPiece)
 // file's archive state. The engine's own read that reaches the middle of the file changes it,
 // in a full and in a differential backup alike.
 TEST_F(EmulatedBackup, AFileChangedWhileTheBurnReadsItIsReportedChanged) {
+    if (!testsupport::kSourceFaultSeam)
+        GTEST_SKIP() << testsupport::kWithoutSourceFaultSeam;
     if (!haveTools())
         GTEST_SKIP() << "bsdtar, isoinfo or sha256sum is not installed";
     // Hundreds of the reader's 64 KB blocks on either side of the change.

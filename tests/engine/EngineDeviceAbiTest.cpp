@@ -8,6 +8,7 @@
 #include "ToolRunner.h"
 
 #include "emulator/Emulator.h"
+#include "tests/support/SourceFaultSeam.h"
 #include "tests/support/TempDir.h"
 
 #include <sys/wait.h>
@@ -522,6 +523,8 @@ void onFileError(std::int32_t systemError, std::int32_t) {
 }
 
 TEST(EngineTestVariables, SourceFaultsReachTheFileErrorCallback) {
+    if (!testsupport::kSourceFaultSeam)
+        GTEST_SKIP() << testsupport::kWithoutSourceFaultSeam;
     testsupport::TempDir dir;
     const std::string closed = (dir / "closed.bin").string();
     const std::string broken = (dir / "broken.bin").string();

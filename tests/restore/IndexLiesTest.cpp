@@ -1,8 +1,8 @@
 // Backup discs whose index lies, and names the restore must take as they are: an index whose
 // split file claims to end on disc 2,147,483,647 is refused before the restore takes any memory
-// for it; files and folders whose names begin or end with a blank, or differ from others only
-// in trailing dots, backed up by the backup driver onto an emulated disc, are found there and
-// restored under their exact names with their own bytes.
+// for it; files and folders whose names begin or end with a blank, differ from others only
+// in trailing dots, or end in ";" and digits, backed up by the backup driver onto an emulated
+// disc, are found there and restored under their exact names with their own bytes.
 
 #include "EmulatedRestorePage.h"
 #include "IndexLines.h"
@@ -136,6 +136,24 @@ TEST_F(IndexNamesRestore, NamesEqualButForTrailingDotsAreRestoredEachWithItsOwnB
     const std::map<std::string, std::string> expected = sourceAsRestored();
     EXPECT_EQ(expected.size(), 9u);
     EXPECT_EQ(restoreEverything(), expected);
+}
+
+// Names of Linux that end in ";" and digits, one beside the same name without the ending: the
+// backup writes each under its own name, the verification finds every file by it, and the
+// restore puts each back with its own bytes.
+TEST_F(IndexNamesRestore, NamesEndingInASemicolonAndDigitsAreVerifiedAndRestored) {
+    write("q.txt;1", "q");
+    write("r;2", "rr");
+    write("p.txt", "ppp");
+    write("p.txt;1", "pppp");
+    ASSERT_NO_FATAL_FAILURE(backUpOntoOneCd());
+    for (const job::PlanRow& row : module.plan.rows)
+        EXPECT_TRUE(row.originName.empty()) << "written under its own name: " << row.name.str();
+    const QStringList verified = report(1);
+    EXPECT_EQ(verified.size(), 5) << "four files and the index";
+    for (const QString& row : verified)
+        EXPECT_TRUE(row.endsWith(QStringLiteral("|PASS"))) << row.toStdString();
+    EXPECT_EQ(restoreEverything(), sourceAsRestored());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The names of a loaded index by their loose keys: a path is its key's only owner while no
+// The names of a loaded index by their look-alike keys: a path is its key's only owner while no
 // other name of the index, nor a folder on another path, comes to the key of the path or of a
 // folder on it; an index of far more folders than rows is given up on.
 
@@ -36,6 +36,16 @@ TEST(LooseKeyOwners, APathOwnsItsKeyWhileNoOtherNameComesToIt) {
          {"README.TXT", "Readme.txt"},
          {{"\\README.TXT", false}, {"\\Readme.txt", false}}},
         {"trailing dots", {"z", "z..", "y"}, {{"\\z", false}, {"\\z..", false}, {"\\y", true}}},
+        // A Joliet name written with a version suffix answers to the name without it.
+        {"version suffixes",
+         {"p.txt", "p.txt;1", "q.txt;1", "r;2", "s;x"},
+         {{"\\p.txt", false},
+          {"\\p.txt;1", false},
+          {"\\q.txt;1", true},
+          {"\\q.txt", false},
+          {"\\r", false},
+          {"\\s;x", true},
+          {"\\s", true}}},
         {"a folder of two names",
          {"Docs\\a.txt", "DOCS\\b.txt", "other.txt"},
          {{"\\Docs\\a.txt", false}, {"\\DOCS\\b.txt", false}, {"\\other.txt", true}}},

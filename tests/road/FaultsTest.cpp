@@ -7,6 +7,7 @@
 #include "tests/drives/BackupRig.h"
 #include "tests/restore/EmulatedRestorePage.h"
 #include "tests/restore/TreeFingerprint.h"
+#include "tests/support/SourceFaultSeam.h"
 
 #include "core/discs/DiscfsAccess.h"
 #include "core/records/RecentBackupRecord.h"
@@ -262,6 +263,8 @@ class RoadUnreadableSource : public RoadFaults, public ::testing::WithParamInter
 // disc is written with the file's row failed and counted, not failed itself, and everything
 // else restores; without skipping, the disc fails with the engine's cause.
 TEST_P(RoadUnreadableSource, FailsItsRowWhenSkippedElseItsDisc) {
+    if (!testsupport::kSourceFaultSeam)
+        GTEST_SKIP() << testsupport::kWithoutSourceFaultSeam;
     const bool skipping = GetParam();
     // Read once, at the engine's first call: ctest runs each case in a process of its own.
     const std::string locked = (source / "sub/c.txt").string();
