@@ -1,0 +1,81 @@
+// What a restore run keeps of the files and folders it wrote: one item per key, the one written
+// last; keys by device and inode, or by place folded as the volume folds names; a million items
+// in a few bytes each.
+
+#include "restore/WrittenItems.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using restore::NameFolding;
+using restore::WrittenItems;
+
+TEST(WrittenItems, AKeyNamesTheItemWrittenLastUnderIt) {
+    WrittenItems written;
+    EXPECT_TRUE(written.empty());
+    const std::uint64_t key = WrittenItems::numberKey(7, 100);
+    EXPECT_FALSE(written.ownerOf(key));
+    written.keep(key, {3, 0});
+    EXPECT_EQ(written.ownerOf(key), (WrittenItems::Owner{3, 0}));
+    // The file of row 3 went and row 9's file got its number.
+    written.keep(key, {9, 0});
+    EXPECT_EQ(written.ownerOf(key), (WrittenItems::Owner{9, 0}));
+    EXPECT_EQ(written.size(), 1u);
+    EXPECT_FALSE(written.ownerOf(WrittenItems::numberKey(8, 100))) << "another volume";
+    EXPECT_FALSE(written.ownerOf(WrittenItems::numberKey(7, 101)));
+    written.keep(WrittenItems::numberKey(7, 5), {WrittenItems::kRowLimit, 0});
+    EXPECT_EQ(written.size(), 1u) << "a row past the limit is not kept";
+    written.clear();
+    EXPECT_FALSE(written.ownerOf(key));
+}
+
+TEST(WrittenItems, PlacesMeetAsTheVolumeFoldsNames) {
+    struct Case {
+        const char* one;
+        const char* other;
+        NameFolding folding;
+        bool same;
+    };
+    const NameFolding exact{};
+    const NameFolding letterCase{.letterCase = true};
+    const NameFolding fat{.letterCase = true, .trailingDots = true};
+    const Case cases[] = {
+        {"Docs/README.TXT", "Docs/Readme.txt", exact, false},
+        {"Docs/README.TXT", "Docs/Readme.txt", letterCase, true},
+        {"Docs/README.TXT", "DOCS/readme.TXT", letterCase, true},
+        {"Ärger/Éa", "äRGER/éA", letterCase, true},
+        {"x.txt", "x.txt.", letterCase, false},
+        {"x.txt", "X.TXT..", fat, true},
+        {"a./b", "a/b", fat, true},
+        {"a/b", "a/c", fat, false},
+        {"a/b", "ab", fat, false},
+        {"Docs", "Docs/", exact, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.one) + " / " + c.other);
+        EXPECT_EQ(WrittenItems::placeKey(1, QString::fromUtf8(c.one), c.folding) ==
+                      WrittenItems::placeKey(1, QString::fromUtf8(c.other), c.folding),
+                  c.same);
+        EXPECT_NE(WrittenItems::placeKey(1, QString::fromUtf8(c.one), c.folding),
+                  WrittenItems::placeKey(2, QString::fromUtf8(c.one), c.folding))
+            << "another volume";
+    }
+}
+
+TEST(WrittenItems, AMillionItemsInAFewBytesEach) {
+    WrittenItems written;
+    constexpr int kItems = 1'000'000;
+    for (int row = 1; row <= kItems; ++row)
+        written.keep(WrittenItems::numberKey(1, static_cast<ino_t>(row) * 7), {row, row % 3});
+    EXPECT_EQ(written.size(), static_cast<std::size_t>(kItems));
+    for (int row = 1; row <= kItems; row += 997)
+        EXPECT_EQ(written.ownerOf(WrittenItems::numberKey(1, static_cast<ino_t>(row) * 7)),
+                  (WrittenItems::Owner{row, row % 3}));
+    EXPECT_FALSE(written.ownerOf(WrittenItems::numberKey(1, 3)));
+    EXPECT_LE(written.bytes() / kItems, 32u) << written.bytes() << " bytes";
+}
+
+} // namespace
