@@ -4,8 +4,9 @@
 //    as a backup of documents) restored into an empty target folder, then again over the
 //    files the first run left ("Replace ALL"), the two alternating folder by folder, each file
 //    as the restore of one file does it: its folder reached, the replace decision (with its
-//    look at the target where the mode needs one), the copy through the temporary file, one
-//    flush of each folder. Prints the cost per file of each and their ratio against its
+//    look at the target where the mode needs one), the copy through the temporary file, the
+//    look at the name at the rename for a file the run wrote under another name, the file
+//    kept as written, one flush of each folder. Prints the cost per file of each and their ratio against its
 //    ceiling: replacing costs at most 1.5 times a fresh restore. Beside it, the same files
 //    written with the bare system calls of a safe replace and nothing else: what the file
 //    system itself charges for a replace against a create (freeing the old file), which the
@@ -25,6 +26,7 @@
 #include "restore/FileLibrary.h"
 #include "restore/ReplaceDecision.h"
 #include "restore/RestoreOptions.h"
+#include "restore/WrittenItems.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,6 +41,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,7 +98,10 @@ double restoreFiles(const std::vector<SmallFile>& files, const fs::path& target)
     const restore::ReplaceRules rules{mode, true, true};
     base::UniqueFd unsynced;
     QString unsyncedPath;
+    restore::WrittenItems written; // what this run wrote
+    int row = 0;
     for (const SmallFile& file : files) {
+        ++row;
         base::UniqueFd folder = library.openFolder(top.get(), file.folder);
         if (folder)
             restore::FileLibrary::deleteTemporaryFile({folder.get(), file.name});
@@ -107,12 +113,25 @@ double restoreFiles(const std::vector<SmallFile>& files, const fs::path& target)
         if (!folder || !restore::decideRestore(
                            rules, existing, 0, [] { return restore::ReplaceAnswer::Skip; }, stop))
             return -1;
-        // The folder is looked for again at the rename, as the restore does.
+        // The folder is looked for again at the rename, as the restore does, and what stands at
+        // the name is looked at for a file of this run.
+        const auto nameRule = [&] {
+            struct stat status {};
+            if (library.statusAt(folder.get(), file.name, status) &&
+                library.volumeOf(folder.get()).stableNumbers &&
+                written.ownerOf(restore::WrittenItems::numberKey(status.st_dev, status.st_ino)))
+                return restore::NameTaking::Keep;
+            return restore::NameTaking::Replace;
+        };
         if (library.copyFileWithProgress(
                 file.source, {folder.get(), file.name, {}, {top.get(), file.folder}},
-                kSmallFileSize, [](std::int32_t) { return 0; },
-                restore::FolderFlush::ByCaller) != 0)
+                kSmallFileSize, [](std::int32_t) { return 0; }, restore::FolderFlush::ByCaller,
+                nameRule) != 0)
             return -1;
+        const base::FileStamp& committed = library.committedFile();
+        written.keep(restore::WrittenItems::numberKey(static_cast<dev_t>(committed.device),
+                                                      static_cast<ino_t>(committed.inode)),
+                     {row, 0});
         if (unsynced && unsyncedPath != file.folder && library.syncFolder(unsynced.get()) != 0)
             return -1;
         unsynced = std::move(folder);
