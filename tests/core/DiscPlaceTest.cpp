@@ -1,5 +1,5 @@
-// Places on discs: the text "X:\..." read once where it enters, and a source that may stand on
-// this machine or on a disc looked at through the disc access.
+// Places on discs: the text "X:\..." (or "X:/...") read once where it enters, and a source that
+// may stand on this machine or on a disc looked at through the disc access.
 
 #include "core/discs/DiscPlace.h"
 #include "core/discs/SourcePlace.h"
@@ -24,6 +24,9 @@ TEST(DiscPlace, RecognisesOnlyTheDriveForms) {
         {"E:", true, u'E', "\\"},
         {"e:\\", true, u'E', "\\"},
         {"E:\\Photos\\a.jpg", true, u'E', "\\Photos\\a.jpg"},
+        {"E:/", true, u'E', "\\"},
+        {"e:/Photos/a.jpg", true, u'E', "\\Photos\\a.jpg"},
+        {"E:\\Photos/a.jpg", true, u'E', "\\Photos\\a.jpg"},
         {"/home/u", false, 0, ""},
         {"E:relative", false, 0, ""},
         {"1:\\x", false, 0, ""},

@@ -108,7 +108,8 @@ TEST_F(DiscfsAccessTest, DrivePathsAreLookedUpOnTheDisc) {
         {"E:\\makefile", false, -1},
         {"E:\\notes.txt.", true, 16},
         {"E:\\notes.txt", false, -1},
-        {"E:\\Photos/a.jpg", false, -1}, // "/" separates native paths only
+        {"E:\\Photos/a.jpg", true, 123'456}, // "/" in a disc place's text is read as "\"
+        {"E:/Photos/a.jpg", true, 123'456},
         {"E:\\Photos\\b.jpg", false, -1},
         {"E:\\Photos\\a.jpg\\x", false, -1},
         {"F:\\Photos", false, -1},
