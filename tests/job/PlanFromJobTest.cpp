@@ -148,7 +148,7 @@ TEST_F(PlanFromJobTest, AnItemOnADiscNeverStandsForAPathOfTheWorkingFolder) {
     for (const auto& item : items) {
         job.contents().append(fillNewItemRow(item.kind, QString::fromUtf8(item.name),
                                              QString::fromUtf8(item.source), discs));
-        ASSERT_TRUE(std::holds_alternative<core::DiscPlace>(job.contents().rows().back().source));
+        ASSERT_TRUE(job.contents().rows().back().isOnDisc());
     }
 
     core::ArchiveState store(dir.filePath(QStringLiteral("archive.db")));

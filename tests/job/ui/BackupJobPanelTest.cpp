@@ -4,9 +4,9 @@
 #include "core/program/ProgramWide.h"
 #include "core/ui/ShellIcons.h"
 #include "job/ContentsTableModel.h"
-#include "job/ItemsOnDiscs.h"
 #include "job/JobModule.h"
 #include "job/JobOptionRules.h"
+#include "job/RefusedItems.h"
 #include "job/ui/BackupJobPanel.h"
 #include "job/ui/BackupOptionsStep.h"
 #include "job/ui/ContentsLookProxy.h"
@@ -124,7 +124,7 @@ TEST_F(BackupJobPanelTest, AnItemOnADiscIsMarkedWithWhyItIsNotBackedUp) {
             EXPECT_EQ(index.data(Qt::ToolTipRole).toString(),
                       onDisc ? kItemOnDiscReason : QString())
                 << row << " " << column;
-            EXPECT_EQ(index.data(Qt::ForegroundRole).value<QBrush>().color() == kItemOnDiscColour,
+            EXPECT_EQ(index.data(Qt::ForegroundRole).value<QBrush>().color() == kRefusedItemColour,
                       onDisc)
                 << row << " " << column;
         }
