@@ -1,7 +1,8 @@
 // A job file from another machine or edited by hand, opened in the program: rows whose sources
 // are no full path of this machine, and "E:/x.txt", a place on a disc, each with a decoy of its
 // name in the program's working folder. The window's contents grid marks them, the estimate
-// and the Backup button refuse in a message box naming them, and nothing of a decoy is taken.
+// and the Backup button refuse in a message box naming them, nothing of a decoy is taken, and
+// the file manager is never sent to the working folder for one of them.
 
 #include "ProgramFixture.h"
 #include "RunningProgram.h"
@@ -87,6 +88,16 @@ TEST_F(ProgramTest, RowsThatAreNoFullPathsAreMarkedAndRefusedInTheWindow) {
         EXPECT_EQ(source.data(Qt::ForegroundRole).value<QBrush>().color() ==
                       job::ui::kRefusedItemColour,
                   !isReal)
+            << row;
+    }
+
+    // The file manager opens the folder of the item of this machine only; for any other item
+    // the home folder, as without a selection, never the working folder.
+    job::JobContents& contents = run.program->jobModule().job.contents();
+    for (int row = 0; row < rows; ++row) {
+        contents.setCurrent(row);
+        EXPECT_EQ(run.shell().services.job.selectedItemFolder(),
+                  row == rows - 1 ? QString::fromStdString(dir.path().string()) : QString())
             << row;
     }
 
