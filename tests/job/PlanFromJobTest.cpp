@@ -188,6 +188,11 @@ TEST_F(PlanFromJobTest, ARowThatIsNoFullPathNeverStandsForAPathOfTheWorkingFolde
     const PlanJob planJob = toPlanJob(job.snapshot());
     ASSERT_EQ(planJob.items.size(), 1u) << "only the full path of this machine";
     EXPECT_EQ(planJob.items[0].sourcePath, source.toStdString());
+    JobSnapshot byHand; // a native place that is no full path, as no job row holds one
+    for (const jobtest::DecoyedRow& row : jobtest::decoyedRows())
+        byHand.items.push_back({row.kind, row.name, row.source, core::SourcePlace(row.source),
+                                row.kind == ItemKind::Folder});
+    EXPECT_TRUE(toPlanJob(byHand).items.empty());
     const DiscPlan plan = run(store, planJob);
     EXPECT_EQ(outcome, PlanOutcome::Complete);
     EXPECT_EQ(fileNames(plan), photos);

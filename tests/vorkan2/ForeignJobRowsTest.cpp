@@ -17,6 +17,9 @@
 #include "tests/support/ScopedWorkingFolder.h"
 
 #include <QBrush>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
 
 namespace vorkan2test {
 namespace {
@@ -34,6 +37,28 @@ const QString kRefusal =
                    "\"E:x.txt\"\n\"x.txt\"\n\"sub/x.txt\"\n\"./x.txt\"\n"
                    "\"\\\\server\\share\\x.txt\"\n\"sub\"\n\"\"\n"
                    "Add the items by their full paths instead, beginning with \"/\".");
+
+// Closes every other modal dialog that comes up (the add-data window, the disc analysis, the
+// disc prompt of a run that should not have started) and keeps its title.
+class OtherDialogs final : public QObject {
+public:
+    OtherDialogs() {
+        timer_.setInterval(20);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || qobject_cast<QMessageBox*>(dialog))
+                return;
+            titles << dialog->windowTitle();
+            dialog->reject();
+        });
+        timer_.start();
+    }
+
+    QStringList titles;
+
+private:
+    QTimer timer_;
+};
 
 TEST_F(ProgramTest, RowsThatAreNoFullPathsAreMarkedAndRefusedInTheWindow) {
     const QString cwd = QString::fromStdString((dir / "cwd").string());
@@ -101,6 +126,7 @@ TEST_F(ProgramTest, RowsThatAreNoFullPathsAreMarkedAndRefusedInTheWindow) {
             << row;
     }
 
+    OtherDialogs others;
     MessageBoxAnswers answers;
     run.program->backupSteps().estimateButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !answers.texts.isEmpty(); }));
@@ -116,6 +142,7 @@ TEST_F(ProgramTest, RowsThatAreNoFullPathsAreMarkedAndRefusedInTheWindow) {
     EXPECT_TRUE(run.program->jobModule().plan.rows.empty()) << "nothing was planned";
     EXPECT_FALSE(QFileInfo::exists(run.context.recentBackupFile()));
     EXPECT_FALSE(run.gate().actionBusy || run.gate().taskInProgress || run.gate().modalDialogOpen);
+    EXPECT_EQ(others.titles, QStringList()) << "no planner run, no disc asked for";
 
     // Saved again, the job holds every row as the file held it.
     const QString again = QString::fromStdString((dir / "again.jbf").string());
