@@ -18,8 +18,8 @@
 #include "drives/DriveReady.h"
 #include "job/InstallerFile.h"
 #include "job/ItemAdding.h"
-#include "job/ItemsOnDiscs.h"
 #include "job/JobModule.h"
+#include "job/RefusedItems.h"
 #include "shell/NoticeBeforeBurning.h"
 
 namespace drives {
@@ -50,7 +50,7 @@ void BackupAction::startBackup() {
             b_.showFirstWizardStep();
         return;
     }
-    if (const std::optional<QString> refusal = job::itemsOnDiscsRefusal(b_.job.job.contents())) {
+    if (const std::optional<QString> refusal = job::refusedItemsMessage(b_.job.job.contents())) {
         s_.prompt.ask(
             {*refusal, kTitleBurnBackup, core::MessageButtons::Ok, core::MessageIcon::Critical});
         return;

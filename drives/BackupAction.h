@@ -32,7 +32,8 @@ public:
         : s_(services), b_(backup), actions_(actions) {}
 
     // The Backup button: the checks, the collection unless the plan is collected, the run. A
-    // job holding items on discs is refused with a message naming them.
+    // job holding items a backup cannot take (on discs, or without a full path of this
+    // machine) is refused with a message naming them.
     void startBackup();
     // A plan collected on this visit of the burn step waits to be burnt (or burnt again).
     bool planCollected() const { return collection_ == Collection::Planned; }

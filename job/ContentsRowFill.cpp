@@ -29,13 +29,19 @@ void showMissing(ContentsRow& row) {
     row.modified = QDateTime();
 }
 
+// What stands at the row's source; nothing when it is not there or names no place, which is
+// never looked for in the working folder.
+std::optional<core::SourceEntry> entryOf(const ContentsRow& row, core::DiscAccess& discs) {
+    return row.source ? core::entryAt(*row.source, discs) : std::nullopt;
+}
+
 // Fills what the existing source tells and returns its kind. A source on a disc is named by
 // its path on the disc and shows no date.
 ItemKind showExisting(ContentsRow& row, const core::SourceEntry& found) {
     const ItemKind kind = found.isFolder ? ItemKind::Folder : ItemKind::File;
     row.missing = false;
     row.sizeText = kind == ItemKind::File ? core::formatByteSize(true, found.size) : QString();
-    if (const auto* disc = std::get_if<core::DiscPlace>(&row.source)) {
+    if (const auto* disc = std::get_if<core::DiscPlace>(&*row.source)) {
         row.typeName =
             found.isFolder
                 ? core::kFolderTypeName
@@ -58,7 +64,7 @@ ContentsRow fillNewItemRow(ItemKind kind, const QString& nameOnDisc, const QStri
     row.nameOnDisc = nameOnDisc;
     row.sourcePath = sourcePath;
     row.source = core::sourcePlaceOf(sourcePath);
-    if (const std::optional<core::SourceEntry> found = core::entryAt(row.source, discs))
+    if (const std::optional<core::SourceEntry> found = entryOf(row, discs))
         row.kind = showExisting(row, *found);
     else
         showMissing(row);
@@ -69,7 +75,7 @@ ContentsRow fillNewItemRow(ItemKind kind, const QString& nameOnDisc, const QStri
 
 void refreshStoredRow(ContentsRow& row, core::DiscAccess& discs) {
     row.source = core::sourcePlaceOf(row.sourcePath);
-    const std::optional<core::SourceEntry> found = core::entryAt(row.source, discs);
+    const std::optional<core::SourceEntry> found = entryOf(row, discs);
     if (!found) {
         showMissing(row);
         return;

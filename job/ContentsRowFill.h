@@ -2,7 +2,7 @@
 // How an item row is filled from its source path. Creating an item and reading a job
 // file share the rule; they differ in what a row keeps from before. Both read the path where
 // it enters the job: a native path, or a place on the disc in a drive ("X:\...") looked at
-// through the disc access.
+// through the disc access. Any other text names no place and shows as a source not there.
 
 #include "job/ContentsRow.h"
 

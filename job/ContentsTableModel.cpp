@@ -1,8 +1,8 @@
 #include "job/ContentsTableModel.h"
 
 #include "job/ContentsEditHandler.h"
-#include "job/ItemsOnDiscs.h"
 #include "job/JobContents.h"
+#include "job/RefusedItems.h"
 
 namespace job {
 
@@ -102,11 +102,13 @@ QVariant ContentsTableModel::data(const QModelIndex& index, int role) const {
     case SourcePathRole:
         return row.sourcePath;
     case SourceOnDiscRole:
-        return std::holds_alternative<core::DiscPlace>(row.source);
+        return row.isOnDisc();
+    case RefusedItemRole:
+        return refusalOf(row) != ItemRefusal::None;
     case Qt::ToolTipRole:
-        // An item on a disc is marked in each of its cells with why it is not backed up.
-        if (std::holds_alternative<core::DiscPlace>(row.source))
-            return kItemOnDiscReason;
+        // An item a backup cannot take is marked in each of its cells with why.
+        if (const QString reason = refusalReason(refusalOf(row)); !reason.isEmpty())
+            return reason;
         return {};
     default:
         return {};

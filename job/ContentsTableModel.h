@@ -1,8 +1,9 @@
 #pragma once
 // The Qt item model of the contents grid over the job's rows. It shows the rows and
 // passes the user's edits to the edit handler; the rows stay in JobContents. Icons, fonts
-// and colours are added by the window side (from MissingSourceRole, SourceOnDiscRole and the
-// source). An item on a disc, which a backup cannot take, carries the reason as its tip.
+// and colours are added by the window side (from MissingSourceRole, SourceOnDiscRole,
+// RefusedItemRole and the source). An item a backup cannot take (on a disc, or without a full
+// path of this machine) carries the reason as its tip.
 
 #include "job/ContentsColumn.h"
 #include "job/ContentsListener.h"
@@ -23,6 +24,7 @@ public:
         ItemKindRole,                         // int: ItemKind
         SourcePathRole,                       // QString
         SourceOnDiscRole,                     // bool: the source is on the disc in a drive
+        RefusedItemRole,                      // bool: a backup cannot take the item
     };
 
     ContentsTableModel(JobContents& contents, ContentsEditHandler* editHandler,

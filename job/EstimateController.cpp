@@ -10,8 +10,8 @@
 #include "core/texts/SizeText.h"
 #include "job/DriveCheck.h"
 #include "job/ItemAdding.h"
-#include "job/ItemsOnDiscs.h"
 #include "job/JobModule.h"
+#include "job/RefusedItems.h"
 
 namespace job {
 
@@ -27,7 +27,7 @@ QString formatEstimateSummary(DiscType type, const DiscPlan& plan) {
 }
 
 void EstimateController::estimateJob() {
-    if (const std::optional<QString> refusal = itemsOnDiscsRefusal(module_.job.contents())) {
+    if (const std::optional<QString> refusal = refusedItemsMessage(module_.job.contents())) {
         module_.job.showEstimateIndicator(false);
         module_.services.prompt.ask({*refusal, QStringLiteral("Estimate Disc Required"),
                                      core::MessageButtons::Ok, core::MessageIcon::Critical});

@@ -41,7 +41,8 @@ public:
 
     // The estimate command. Each offer of another disc type comes at most once per command;
     // a Yes estimates again on the new type, and the analysis opens after the last run. A job
-    // holding items on discs is refused with a message naming them, before any run.
+    // holding items a backup cannot take (on discs, or without a full path of this machine) is
+    // refused with a message naming them, before any run.
     void estimateJob();
 
     // Opens the disc analysis (also from the page's button while the result shows).

@@ -1,5 +1,6 @@
 #include "job/ItemAdder.h"
 
+#include "core/discs/SourcePlace.h"
 #include "core/files/FileHelpers.h"
 #include "core/program/ActionRun.h"
 #include "core/system/MessagePrompt.h"
@@ -28,10 +29,12 @@ namespace {
 
 enum class Refusal { None, UnsupportedName, NoOwnName };
 
-// Why a source cannot be an item: it must exist, have a name of its own (the root has none; a
-// mount point has its folder's name) and that name must be able to stand in the backup index.
+// Why a source cannot be an item: it must exist as a full path of this machine (text that is
+// none, such as "file:x.txt" dropped, is not looked for in the working folder), have a name of
+// its own (the root has none; a mount point has its folder's name) and that name must be able
+// to stand in the backup index.
 Refusal refusalOf(const QString& path) {
-    if (!core::fileExists(path))
+    if (!core::isNativePath(path) || !core::fileExists(path))
         return Refusal::UnsupportedName;
     if (QDir::cleanPath(path) == QStringLiteral("/"))
         return Refusal::NoOwnName;

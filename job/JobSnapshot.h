@@ -12,8 +12,9 @@ namespace job {
 struct JobItem {
     ItemKind kind = ItemKind::File;
     QString nameOnDisc;
-    QString sourcePath;             // as the user gave it or the job file holds it
-    core::SourcePlace source;       // where sourcePath leads, read once where it entered the job
+    QString sourcePath; // as the user gave it or the job file holds it
+    // Where sourcePath leads, read once where it entered the job; nothing when it names no place.
+    std::optional<core::SourcePlace> source;
     bool includeSubfolders = false; // the row's box is ticked
 };
 

@@ -21,10 +21,11 @@ PlanJob toPlanJob(const JobSnapshot& snapshot) {
     PlanJob plan;
     plan.items.reserve(snapshot.items.size());
     for (const JobItem& item : snapshot.items) {
-        // The planner lists files of this machine only. A place on a disc is refused before a
-        // run (ItemsOnDiscs.h); its text is never a path here, where "E:\x" would name a file
-        // of the working folder.
-        if (const auto* path = std::get_if<QString>(&item.source))
+        // The planner lists files of this machine only, by their full paths. A place on a disc
+        // and text that names no place are refused before a run (RefusedItems.h); their texts
+        // are never paths here, where "E:\x" or "x.txt" would name a file of the working folder.
+        const QString* path = item.source ? std::get_if<QString>(&*item.source) : nullptr;
+        if (path && core::isNativePath(*path))
             plan.items.push_back({native(*path), item.includeSubfolders});
     }
     plan.jobName = options.jobName.toStdString();

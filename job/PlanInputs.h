@@ -13,8 +13,9 @@ class ProgramContext;
 namespace job {
 
 // The job's items in grid order and its options, as the planner reads them. Only the items
-// of this machine: an item on a disc has no native path, and a run of a job that holds one is
-// refused before it starts.
+// of this machine, by their full paths: an item on a disc has no native path, an item whose
+// source names no place has no path at all, and a run of a job that holds either is refused
+// before it starts.
 PlanJob toPlanJob(const JobSnapshot& snapshot);
 
 // The settings and places of this program run: the folder options, the archive password

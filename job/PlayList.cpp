@@ -1,5 +1,6 @@
 #include "job/PlayList.h"
 
+#include "core/discs/SourcePlace.h"
 #include "core/files/RegularFile.h"
 
 #include <QStringDecoder>
@@ -75,8 +76,11 @@ QString playListEntryPath(const QString& line, const QString& playListFolder) {
     const QString entry = line.trimmed();
     if (entry.isEmpty() || entry.startsWith(u'#'))
         return {};
-    if (entry.startsWith(u'/'))
+    if (core::isNativePath(entry))
         return entry;
+    // Read against the play list's own folder, never against the working folder.
+    if (!core::isNativePath(playListFolder))
+        return {};
     if (playListFolder.endsWith(u'/'))
         return playListFolder + entry;
     return playListFolder + u'/' + entry;

@@ -30,7 +30,8 @@ struct PlayListRead {
 // and CR line ends.
 PlayListRead loadListFile(const QString& path);
 
-// The path a line names, or "" for a blank or comment line.
+// The full path a line names, or "" for a blank or comment line and for a relative entry of a
+// play list whose folder is no full path.
 QString playListEntryPath(const QString& line, const QString& playListFolder);
 
 } // namespace job

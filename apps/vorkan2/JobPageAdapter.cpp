@@ -63,7 +63,10 @@ QString JobPageAdapter::selectedItemFolder() const {
     const job::JobContents& contents = module_.job.contents();
     if (contents.current() < 0)
         return {};
-    return QFileInfo(contents.row(contents.current()).sourcePath).absolutePath();
+    // Only a full path of this machine has a folder; no other source text is read against the
+    // working folder.
+    const QString* path = contents.row(contents.current()).nativePath();
+    return path ? QFileInfo(*path).absolutePath() : QString();
 }
 
 void JobPageAdapter::menuCommand(core::BackupMenuItem item) {

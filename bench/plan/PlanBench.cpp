@@ -161,7 +161,8 @@ int main(int argc, char** argv) {
         std::perror("plan_bench: no private folder");
         return 1;
     }
-    const std::string treeRoot = benchFolder + "/tree";
+    // The planner lists an item by its full path only, and the parent folder may be relative.
+    const std::string treeRoot = std::filesystem::absolute(benchFolder + "/tree").string();
 
     const bench::Measurement touch = bench::measureInChild([](std::string& note) {
         constexpr std::size_t kBytes = 256u << 20;

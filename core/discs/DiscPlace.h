@@ -1,8 +1,9 @@
 #pragma once
 // A place on the disc in a drive: the drive's letter and the path on its disc. As text it is
-// written "X:", "X:\" or "X:\folder\file", which is read once where such text enters (a job
-// file, a typed or dropped path) and written only where a user reads it or a file stores it.
-// Native paths always begin with "/", so the two never collide.
+// written "X:", "X:\" or "X:\folder\file" ("X:/folder/file" names the same place), which is
+// read once where such text enters (a job file, a typed or dropped path) and written only where
+// a user reads it or a file stores it. Native paths always begin with "/", so the two never
+// collide.
 
 #include <QChar>
 #include <QString>
@@ -26,7 +27,7 @@ inline QChar upperDriveLetter(QChar letter) {
 
 struct DiscPlace {
     QChar letter;       // upper case
-    QString pathOnDisc; // from the first "\" on; "\" for the drive itself
+    QString pathOnDisc; // from the first "\" on, "\"-separated; "\" for the drive itself
 
     // The place `text` names, or nothing when it names none.
     static std::optional<DiscPlace> parse(const QString& text);

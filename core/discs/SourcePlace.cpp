@@ -4,10 +4,16 @@
 
 namespace core {
 
-SourcePlace sourcePlaceOf(const QString& text) {
+bool isNativePath(const QString& text) {
+    return text.startsWith(u'/');
+}
+
+std::optional<SourcePlace> sourcePlaceOf(const QString& text) {
     if (auto disc = DiscPlace::parse(text))
         return std::move(*disc);
-    return text;
+    if (isNativePath(text))
+        return text;
+    return std::nullopt;
 }
 
 QString textOf(const SourcePlace& place) {
@@ -24,6 +30,8 @@ std::optional<SourceEntry> entryAt(const SourcePlace& place, DiscAccess& discs) 
         return SourceEntry{entry->isFolder, entry->isFolder ? 0 : entry->size};
     }
     const QString& path = std::get<QString>(place);
+    if (!isNativePath(path))
+        return std::nullopt; // names nothing of this machine, whatever the working folder holds
     // A file's size answers for it in one look; -1 leaves a folder or nothing.
     if (const std::int64_t size = fileSize64(path); size >= 0)
         return SourceEntry{false, size};

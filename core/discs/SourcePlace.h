@@ -23,14 +23,20 @@ struct SourceEntry {
     std::int64_t size = 0; // bytes; 0 for a folder
 };
 
-// The place `text` names: a place on a disc for "X:", "X:\" and "X:\...", else a native path.
-SourcePlace sourcePlaceOf(const QString& text);
+// A full path of this machine: it begins with "/".
+bool isNativePath(const QString& text);
+
+// The place `text` names: a place on a disc for "X:", "X:\..." and "X:/...", a native path for a
+// full path of this machine. Any other text names no place (a relative path, "X:name",
+// "\\server\share", nothing): it is never read against the working folder, where it would
+// name whatever happens to stand there.
+std::optional<SourcePlace> sourcePlaceOf(const QString& text);
 
 // The place as a user reads it: the native path, or the disc place's "X:\...".
 QString textOf(const SourcePlace& place);
 
 // The file or folder at the place (a native link followed), a disc's read through `discs`;
-// nothing when nothing is there.
+// nothing when nothing is there, or when the native path is not a full one.
 std::optional<SourceEntry> entryAt(const SourcePlace& place, DiscAccess& discs);
 
 } // namespace core

@@ -37,7 +37,7 @@ public:
     virtual DisabledBackupItems disabledMenuItems() const = 0;
     virtual void menuCommand(BackupMenuItem item) = 0;
     // The folder that holds the selected item's source, for the file manager; "" when no
-    // item is selected.
+    // item is selected or its source is no path of this machine.
     virtual QString selectedItemFolder() const = 0;
 };
 

@@ -6,6 +6,11 @@
 
 namespace job::nativepath {
 
+// A full path: it begins with "/". Any other text would be read against the working folder.
+inline bool isFull(std::string_view path) {
+    return !path.empty() && path.front() == '/';
+}
+
 // Last component of `path`, trailing "/" ignored ("/" itself gives "").
 std::string_view fileName(std::string_view path);
 

@@ -9,7 +9,7 @@
 namespace job {
 
 struct PlanJobItem {
-    std::string sourcePath; // native path of a file or folder
+    std::string sourcePath; // full native path of a file or folder; any other is not found
     bool includeSubfolders = true;
 };
 

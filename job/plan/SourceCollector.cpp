@@ -124,7 +124,10 @@ SourceCollector::Result SourceCollector::collect(const PlanJob& job, const PlanS
     for (const PlanJobItem& item : job.items) {
         const std::string& src = item.sourcePath;
         host_.progress.setItem(nativepath::displayText(src));
-        const std::optional<SourceInfo> info = lister_.probe(src);
+        // An item is listed by its full path only: whatever the working folder holds is no
+        // source of the job.
+        const std::optional<SourceInfo> info =
+            nativepath::isFull(src) ? lister_.probe(src) : std::nullopt;
         if (!info) {
             notices_.sourceNotFound(src);
             continue;

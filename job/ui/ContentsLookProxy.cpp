@@ -38,9 +38,9 @@ QVariant ContentsLookProxy::data(const QModelIndex& index, int role) const {
     const auto column = static_cast<ContentsColumn>(index.column());
     if (role == Qt::DecorationRole && column == ContentsColumn::Name)
         return iconOf(index);
-    // An item on a disc is not backed up: its row stands out, its tip says why.
-    if (role == Qt::ForegroundRole && index.data(ContentsTableModel::SourceOnDiscRole).toBool())
-        return QBrush(kItemOnDiscColour);
+    // An item a backup cannot take: its row stands out, its tip says why.
+    if (role == Qt::ForegroundRole && index.data(ContentsTableModel::RefusedItemRole).toBool())
+        return QBrush(kRefusedItemColour);
     if (role == Qt::FontRole &&
         (column == ContentsColumn::Name || column == ContentsColumn::Modified) &&
         index.data(ContentsTableModel::MissingSourceRole).toBool()) {

@@ -1,7 +1,8 @@
 #pragma once
 // Adds what the contents grid shows beyond text: each item's small icon beside its
 // Name on Disc, the name and date of an item whose source is missing in bold, and the text
-// of an item on a disc, which a backup cannot take, in kItemOnDiscColour.
+// of an item a backup cannot take (on a disc, or without a full path of this machine) in
+// kRefusedItemColour.
 
 #include <QColor>
 #include <QHash>
@@ -10,8 +11,9 @@
 
 namespace job::ui {
 
-// The text colour of an item on a disc (the current row keeps the highlight's colours).
-inline const QColor kItemOnDiscColour{0xb0, 0x00, 0x00};
+// The text colour of an item a backup cannot take (the current row keeps the highlight's
+// colours).
+inline const QColor kRefusedItemColour{0xb0, 0x00, 0x00};
 
 class ContentsLookProxy final : public QIdentityProxyModel {
     Q_OBJECT

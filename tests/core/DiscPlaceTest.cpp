@@ -1,10 +1,11 @@
-// Places on discs: the text "X:\..." read once where it enters, and a source that may stand on
-// this machine or on a disc looked at through the disc access.
+// Places on discs: the text "X:\..." (or "X:/...") read once where it enters, and a source that
+// may stand on this machine or on a disc looked at through the disc access.
 
 #include "core/discs/DiscPlace.h"
 #include "core/discs/SourcePlace.h"
 #include "core/testing/FakeDiscAccess.h"
 #include "core/testing/QtPrinters.h"
+#include "tests/support/ScopedWorkingFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,9 @@ TEST(DiscPlace, RecognisesOnlyTheDriveForms) {
         {"E:", true, u'E', "\\"},
         {"e:\\", true, u'E', "\\"},
         {"E:\\Photos\\a.jpg", true, u'E', "\\Photos\\a.jpg"},
+        {"E:/", true, u'E', "\\"},
+        {"e:/Photos/a.jpg", true, u'E', "\\Photos\\a.jpg"},
+        {"E:\\Photos/a.jpg", true, u'E', "\\Photos\\a.jpg"},
         {"/home/u", false, 0, ""},
         {"E:relative", false, 0, ""},
         {"1:\\x", false, 0, ""},
@@ -70,22 +74,34 @@ TEST(DiscPlace, ADriveLetterIsAnAsciiLetter) {
             EXPECT_EQ(parsed->letter, QChar(c.upper)) << code;
             EXPECT_EQ(parsed->pathOnDisc, QStringLiteral("\\x.txt")) << code;
         } else {
-            // Not a drive: the text stays what it is, never a disc's place.
-            EXPECT_EQ(core::sourcePlaceOf(text), core::SourcePlace(text)) << code;
+            // Not a drive: never a disc's place, nor a path of this machine.
+            EXPECT_FALSE(core::sourcePlaceOf(text)) << code;
         }
         EXPECT_EQ(core::DiscPlace::parse(QString(letter) + u':').has_value(), c.isDrive) << code;
     }
 }
 
-TEST(SourcePlace, TextBecomesANativePathOrAPlaceOnADisc) {
-    for (const char* native : {"/home/u/a.txt", "relative/a.txt", "", "E:relative"}) {
-        const core::SourcePlace place = core::sourcePlaceOf(QString::fromUtf8(native));
-        ASSERT_TRUE(std::holds_alternative<QString>(place)) << native;
-        EXPECT_EQ(core::textOf(place), QString::fromUtf8(native));
+// A full path of this machine or a place on a disc; any other text names no place, however the
+// working folder would read it.
+TEST(SourcePlace, TextBecomesANativePathOrAPlaceOnADiscOrNothing) {
+    for (const char* native : {"/home/u/a.txt", "/", "//server/share"}) {
+        const auto place = core::sourcePlaceOf(QString::fromUtf8(native));
+        ASSERT_TRUE(place && std::holds_alternative<QString>(*place)) << native;
+        EXPECT_EQ(core::textOf(*place), QString::fromUtf8(native));
+        EXPECT_TRUE(core::isNativePath(QString::fromUtf8(native))) << native;
     }
-    const core::SourcePlace disc = core::sourcePlaceOf(QStringLiteral("E:\\Photos\\a.jpg"));
-    EXPECT_EQ(disc, core::SourcePlace(core::DiscPlace{u'E', QStringLiteral("\\Photos\\a.jpg")}));
-    EXPECT_EQ(core::textOf(disc), QStringLiteral("E:\\Photos\\a.jpg"));
+    for (const char* none : {"relative/a.txt", "a.txt", "./a.txt", "../a.txt", "", " /home/u",
+                             "E:relative", "\\\\server\\share\\a.txt", "\\a.txt", "~/a.txt"}) {
+        EXPECT_FALSE(core::sourcePlaceOf(QString::fromUtf8(none))) << none;
+        EXPECT_FALSE(core::isNativePath(QString::fromUtf8(none))) << none;
+    }
+    for (const char* text : {"E:\\Photos\\a.jpg", "E:/Photos/a.jpg"}) {
+        const auto disc = core::sourcePlaceOf(QString::fromUtf8(text));
+        ASSERT_TRUE(disc) << text;
+        EXPECT_EQ(*disc,
+                  core::SourcePlace(core::DiscPlace{u'E', QStringLiteral("\\Photos\\a.jpg")}));
+        EXPECT_EQ(core::textOf(*disc), QStringLiteral("E:\\Photos\\a.jpg"));
+    }
 }
 
 TEST(SourcePlace, PlacesOnADiscAreAnsweredByTheDiscInTheDrive) {
@@ -105,10 +121,14 @@ TEST(SourcePlace, PlacesOnADiscAreAnsweredByTheDiscInTheDrive) {
         {"E:", true, true, 0},
         {"E:\\", true, true, 0},
         {"E:\\Photos\\b.jpg", false, false, 0},
+        {"E:/Photos/a.jpg", true, false, 123456},
+        {"E:/Photos", true, true, 0},
         {"F:", false, false, 0},
     };
     for (const Case& c : cases) {
-        const auto found = core::entryAt(core::sourcePlaceOf(QString::fromUtf8(c.text)), discs);
+        const auto place = core::sourcePlaceOf(QString::fromUtf8(c.text));
+        ASSERT_TRUE(place) << c.text;
+        const auto found = core::entryAt(*place, discs);
         ASSERT_EQ(found.has_value(), c.exists) << c.text;
         if (found) {
             EXPECT_EQ(found->isFolder, c.folder) << c.text;
@@ -116,7 +136,7 @@ TEST(SourcePlace, PlacesOnADiscAreAnsweredByTheDiscInTheDrive) {
         }
     }
     core::NoDiscAccess none;
-    EXPECT_FALSE(core::entryAt(core::sourcePlaceOf(QStringLiteral("D:\\")), none));
+    EXPECT_FALSE(core::entryAt(*core::sourcePlaceOf(QStringLiteral("D:\\")), none));
 }
 
 TEST(SourcePlace, NativePlacesAreThisMachinesFiles) {
@@ -137,6 +157,21 @@ TEST(SourcePlace, NativePlacesAreThisMachinesFiles) {
     EXPECT_EQ(folder->size, 0);
     EXPECT_FALSE(core::entryAt(dir.filePath(QStringLiteral("none")), discs));
     EXPECT_FALSE(core::entryAt(QString(), discs));
+}
+
+// A native place given text that is no full path answers nothing, whatever stands in the
+// working folder under that name.
+TEST(SourcePlace, ARelativeNativePlaceNamesNothingOfTheWorkingFolder) {
+    QTemporaryDir dir;
+    QFile decoy(dir.filePath(QStringLiteral("a.txt")));
+    ASSERT_TRUE(decoy.open(QIODevice::WriteOnly));
+    decoy.write("decoy");
+    decoy.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const testsupport::ScopedWorkingFolder working(dir.path());
+    core::FakeDiscAccess discs; // never asked
+    for (const char* text : {"a.txt", "./a.txt", "sub", "."})
+        EXPECT_FALSE(core::entryAt(QString::fromUtf8(text), discs)) << text;
 }
 
 } // namespace

@@ -76,9 +76,9 @@ TEST_F(DiscfsAccessTest, OverTheSystemsDrivesItReadsTheEmulatedDrives) {
     ASSERT_TRUE(volume);
     EXPECT_EQ(volume->label, QStringLiteral("Backup #1"));
     EXPECT_EQ(volume->fileSystem, QStringLiteral("CDFS"));
-    EXPECT_TRUE(core::entryAt(core::sourcePlaceOf(QStringLiteral("e:\\")), discs));
+    EXPECT_TRUE(core::entryAt(*core::sourcePlaceOf(QStringLiteral("e:\\")), discs));
     const auto file =
-        core::entryAt(core::sourcePlaceOf(QStringLiteral("E:\\Photos\\a.jpg")), discs);
+        core::entryAt(*core::sourcePlaceOf(QStringLiteral("E:\\Photos\\a.jpg")), discs);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->size, 123'456);
 }
@@ -108,7 +108,8 @@ TEST_F(DiscfsAccessTest, DrivePathsAreLookedUpOnTheDisc) {
         {"E:\\makefile", false, -1},
         {"E:\\notes.txt.", true, 16},
         {"E:\\notes.txt", false, -1},
-        {"E:\\Photos/a.jpg", false, -1}, // "/" separates native paths only
+        {"E:\\Photos/a.jpg", true, 123'456}, // "/" in a disc place's text is read as "\"
+        {"E:/Photos/a.jpg", true, 123'456},
         {"E:\\Photos\\b.jpg", false, -1},
         {"E:\\Photos\\a.jpg\\x", false, -1},
         {"F:\\Photos", false, -1},
@@ -135,7 +136,8 @@ TEST_F(DiscfsAccessTest, DrivePathsAreLookedUpOnTheDisc) {
         const auto discs = access();
         for (const Case& c :
              withJoliet ? std::span<const Case>(joliet) : std::span<const Case>(plainIso)) {
-            const core::SourcePlace place = core::sourcePlaceOf(QString::fromUtf8(c.path));
+            const core::SourcePlace place =
+                core::sourcePlaceOf(QString::fromUtf8(c.path)).value_or(QString());
             ASSERT_TRUE(std::holds_alternative<core::DiscPlace>(place)) << c.path;
             const auto found = core::entryAt(place, *discs);
             EXPECT_EQ(found.has_value(), c.exists) << c.path;
@@ -174,7 +176,7 @@ TEST_F(DiscfsAccessTest, OnlyAsciiLettersNameADrive) {
         EXPECT_FALSE(discs->read(letter, QStringLiteral("\\Makefile"), 0, bytes)) << int(letter);
         EXPECT_FALSE(discs->open(letter, QStringLiteral("\\Makefile"))) << int(letter);
         const QString text = QString(QChar(letter)) + QStringLiteral(":\\Makefile");
-        EXPECT_FALSE(core::entryAt(core::sourcePlaceOf(text), *discs)) << int(letter);
+        EXPECT_FALSE(core::sourcePlaceOf(text)) << int(letter);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/records/RecentBackupRecord.h"
 #include "core/testing/QtPrinters.h"
 #include "job/EstimateController.h"
+#include "tests/job/DecoyedRows.h"
 #include "tests/support/IsoInfo.h"
 #include "tests/support/JolietRecordDamage.h"
 #include "tests/support/ScopedWorkingFolder.h"
@@ -951,6 +952,52 @@ TEST_F(EmulatedBackup, ItemsOnDiscsAreRefusedAndNothingNamedLikeThemIsTaken) {
     EXPECT_EQ(recentBackups.dataRows(), 0);
     EXPECT_EQ(analysis.opened, 0);
     EXPECT_FALSE(module.job.estimateIndicatorShown());
+    EXPECT_FALSE(state.gate.taskInProgress || state.gate.actionBusy || state.gate.modalDialogOpen);
+}
+
+// A row whose source is no full path of this machine, or "E:/x.txt", a place on a disc, is
+// refused at the start, the message naming its text; the decoy named like it in the working
+// folder is never taken or asked about, no disc is asked for and nothing is recorded.
+TEST_F(EmulatedBackup, ItemsWithoutAFullPathAreRefusedAndTheirDecoysNeverTaken) {
+    const std::filesystem::path cwd = dir / "cwd";
+    std::filesystem::create_directories(cwd);
+    jobtest::makeDecoys(QString::fromStdString(cwd.string()));
+    const testsupport::ScopedWorkingFolder working(QString::fromStdString(cwd.string()));
+    write("a.txt", "alpha");
+    jobOf();
+    for (const jobtest::DecoyedRow& row : jobtest::decoyedRows()) {
+        SCOPED_TRACE(row.source.toStdString());
+        while (module.job.contents().count() > 1)
+            module.job.contents().remove(1);
+        module.job.contents().append(
+            job::fillNewItemRow(row.kind, row.name, row.source, *discReader));
+        const std::size_t asked = prompt.requests().size();
+        pressBackup();
+        ASSERT_EQ(prompt.requests().size(), asked + 1);
+        const core::MessageRequest& refusal = prompt.requests().back();
+        EXPECT_EQ(refusal.text,
+                  row.onDisc
+                      ? QStringLiteral("This item is on a disc in a drive, which a backup cannot "
+                                       "read from:\n") +
+                            row.source +
+                            QStringLiteral("\nAdd the folder where the system mounts the disc "
+                                           "instead.")
+                      : QStringLiteral("The source path of this item is not a full path of this "
+                                       "machine, so a backup cannot tell which file or folder it "
+                                       "names:\n\"") +
+                            row.source +
+                            QStringLiteral("\"\nAdd the item by its full path instead, beginning "
+                                           "with \"/\"."));
+        EXPECT_EQ(refusal.title, QStringLiteral("Burn Backup"));
+        EXPECT_EQ(refusal.icon, core::MessageIcon::Critical);
+        EXPECT_EQ(module.job.contents().rows().back().sourcePath, row.source);
+    }
+    EXPECT_EQ(planner.runs, 0);
+    EXPECT_TRUE(planner.progress.asked.empty());
+    EXPECT_EQ(module.plan.rows.size(), 0u);
+    EXPECT_EQ(events(), QStringList());
+    EXPECT_TRUE(dialog.shown.empty());
+    EXPECT_EQ(recentBackups.dataRows(), 0);
     EXPECT_FALSE(state.gate.taskInProgress || state.gate.actionBusy || state.gate.modalDialogOpen);
 }
 

@@ -134,7 +134,7 @@ TEST_F(ContentsRowFillTest, ASourceOnADiscIsLookedAtOnTheDisc) {
         row.sourcePath = QString::fromUtf8(c.source);
         refreshStoredRow(row, discs);
         EXPECT_EQ(row.sourcePath, QString::fromUtf8(c.source)) << "kept as the file holds it";
-        EXPECT_TRUE(std::holds_alternative<core::DiscPlace>(row.source)) << c.source;
+        EXPECT_TRUE(row.isOnDisc()) << c.source;
         EXPECT_EQ(row.missing, c.missing) << c.source;
         EXPECT_EQ(row.kind, c.kind) << c.source;
         EXPECT_EQ(row.typeName, QString::fromUtf8(c.typeName)) << c.source;

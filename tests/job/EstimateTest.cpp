@@ -9,6 +9,8 @@
 #include "job/DiscLabel.h"
 #include "job/EstimateController.h"
 #include "job/JobModule.h"
+#include "tests/job/DecoyedRows.h"
+#include "tests/support/ScopedWorkingFolder.h"
 
 #include <deque>
 
@@ -227,6 +229,76 @@ TEST_F(EstimateTest, ItemsOnDiscsAreRefusedBeforeThePlannerRuns) {
         EXPECT_FALSE(module.job.estimateIndicatorShown());
         EXPECT_EQ(analysis.opened, 0);
         EXPECT_EQ(module.job.contents().count(), c.items + 1) << "the items stay in the job";
+    }
+}
+
+// A job holding a row whose source is no full path of this machine, or "E:/x.txt", a place on a
+// disc, is not estimated, whatever the working folder holds under that name: the message names
+// the row's text in quotes (the first ten, and how many more) and says what to add instead. A
+// job holding both kinds is told of both.
+TEST_F(EstimateTest, ItemsWithoutAFullPathAreRefusedBeforeThePlannerRuns) {
+    const QString cwd = path(QStringLiteral("cwd"));
+    QDir().mkpath(cwd);
+    jobtest::makeDecoys(cwd);
+    const testsupport::ScopedWorkingFolder working(cwd);
+    const auto withoutPlace = [](const QString& text) {
+        return QStringLiteral("The source path of this item is not a full path of this machine, "
+                              "so a backup cannot tell which file or folder it names:\n\"") +
+               text +
+               QStringLiteral("\"\nAdd the item by its full path instead, beginning with \"/\".");
+    };
+    struct Case {
+        std::vector<jobtest::DecoyedRow> rows;
+        QString text;
+    };
+    std::vector<Case> cases;
+    for (const jobtest::DecoyedRow& row : jobtest::decoyedRows())
+        cases.push_back(
+            {{row},
+             row.onDisc ? QStringLiteral("This item is on a disc in a drive, which a backup "
+                                         "cannot read from:\n") +
+                              row.source +
+                              QStringLiteral("\nAdd the folder where the system mounts the disc "
+                                             "instead.")
+                        : withoutPlace(row.source)});
+    Case many;
+    QStringList named;
+    for (int i = 1; i <= 12; ++i) {
+        const QString text = QStringLiteral("f%1.txt").arg(i);
+        many.rows.push_back({ItemKind::File, text, text, text, false});
+        named << u'"' + text + u'"';
+    }
+    many.rows.push_back(
+        {ItemKind::File, QStringLiteral("x.txt"), QStringLiteral("E:/x.txt"), QString(), true});
+    many.text = QStringLiteral("This item is on a disc in a drive, which a backup cannot read "
+                               "from:\nE:/x.txt\n"
+                               "Add the folder where the system mounts the disc instead.\n\n"
+                               "The source paths of these items are not full paths of this "
+                               "machine, so a backup cannot tell which files or folders they "
+                               "name:\n") +
+                named.mid(0, 10).join(u'\n') +
+                QStringLiteral("\n... and 2 more\n"
+                               "Add the items by their full paths instead, beginning with \"/\".");
+    cases.push_back(many);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows.front().source.toStdString());
+        while (module.job.contents().count() > 1)
+            module.job.contents().remove(1);
+        for (const jobtest::DecoyedRow& row : c.rows)
+            module.contents.appendCreatedItem(row.kind, row.name, row.source);
+        module.job.showEstimateIndicator(true);
+        prompt = core::ScriptedMessagePrompt();
+        estimate.estimateJob();
+        ASSERT_EQ(prompt.requests().size(), 1u);
+        EXPECT_EQ(prompt.requests()[0].text, c.text);
+        EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Estimate Disc Required"));
+        EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
+        EXPECT_TRUE(adding.opened.isEmpty()) << "the planner never ran";
+        EXPECT_FALSE(module.job.estimateIndicatorShown());
+        EXPECT_EQ(analysis.opened, 0);
+        ASSERT_EQ(module.job.contents().count(), static_cast<int>(c.rows.size()) + 1);
+        EXPECT_EQ(module.job.contents().rows().back().sourcePath, c.rows.back().source)
+            << "the items stay in the job as they were given";
     }
 }
 

@@ -8,6 +8,8 @@
 #include "job/ItemAdder.h"
 #include "job/testing/FakeTickableList.h"
 #include "job/testing/RecordingProgress.h"
+#include "tests/job/DecoyedRows.h"
+#include "tests/support/ScopedWorkingFolder.h"
 
 #include <QFileInfo>
 
@@ -236,6 +238,26 @@ TEST_F(ItemAdderTest, DroppedPathsTakeTheirKindFromTheFileSystem) {
     ASSERT_EQ(prompt.requests().size(), 1u);
     EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Unsupported Format"));
     EXPECT_TRUE(job.jobChanged());
+    EXPECT_TRUE(addRun.step().done);
+}
+
+// Dropped text that is no full path of this machine ("file:x.txt" gives "x.txt") is refused as
+// a path with nothing there, whatever the working folder holds under its name; a full path
+// beside it is added.
+TEST_F(ItemAdderTest, DroppedTextThatIsNoFullPathIsNotLookedForInTheWorkingFolder) {
+    const QString cwd = makeFolder(QStringLiteral("cwd"));
+    jobtest::makeDecoys(cwd);
+    const testsupport::ScopedWorkingFolder working(cwd);
+    const QString real = makeFile(QStringLiteral("real.txt"));
+    QStringList dropped;
+    QStringList refused;
+    for (const jobtest::DecoyedRow& row : jobtest::decoyedRows()) {
+        dropped << row.source;
+        refused << kUnsupportedNameText + u'\n' + row.source;
+    }
+    adder.addDroppedPaths(addRun, dropped + QStringList{real}, progress);
+    EXPECT_EQ(names(), QStringList{QStringLiteral("real.txt")});
+    EXPECT_EQ(messageTexts(), refused);
     EXPECT_TRUE(addRun.step().done);
 }
 

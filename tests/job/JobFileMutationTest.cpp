@@ -2,8 +2,9 @@
 // digits and cells of the grid file are changed at random, and each result is read as a job.
 // Whatever is read as a job keeps the job file's promises (JobFilePromises.h): the signature, a
 // clean job name, an option string that decodes and encodes to itself, the job written again
-// reads back the same, and each item's source becomes a place by the rule of a disc place. The
-// items' source paths are also damaged on their own, where a drive letter stands.
+// reads back the same, and each item's source becomes a place by the rules of a disc place and
+// of a full path, or none. The items' source paths are also damaged on their own, where a drive
+// letter stands.
 
 #include "tests/job/JobFilePromises.h"
 #include "tests/support/ByteMutator.h"
@@ -52,14 +53,14 @@ TEST(JobFileMutation, SeedsKeepTheJobFilesPromises) {
 
 // The source paths of the seeds' items with their first three characters drawn at random from
 // what could make or fake a drive letter (ASCII letters, letters that become ASCII only in upper
-// or lower case, fullwidth letters, the neighbours of "A" to "Z" and "a" to "z", ":", "\\"),
-// written as a job and read back.
+// or lower case, fullwidth letters, the neighbours of "A" to "Z" and "a" to "z", ":", "\\", "/",
+// "."), written as a job and read back: places on discs, full paths and texts that name no place.
 TEST(JobFileMutation, SourcePathsBecomePlacesByTheRuleOfADiscPlace) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("job.jbf"));
     const QString again = dir.filePath(QStringLiteral("again.jbf"));
     const QStringList firsts = QString::fromUtf8("E e Z a K k \u0131 \u017f \u212a \u0130 \uff25 "
-                                                 "\uff45 \u00c4 @ [ ` { 1 / \\ :")
+                                                 "\uff45 \u00c4 @ [ ` { 1 / \\ : .")
                                    .split(u' ');
     const QStringList seconds = {QStringLiteral(":"), QStringLiteral(":"), QStringLiteral(":"),
                                  QStringLiteral(";"), QStringLiteral("\\")};
@@ -71,6 +72,7 @@ TEST(JobFileMutation, SourcePathsBecomePlacesByTheRuleOfADiscPlace) {
     };
     int disc = 0;
     int native = 0;
+    int none = 0;
     for (const auto& [name, bytes] : testsupport::fuzzSeeds("job/fuzz/seeds/jobs")) {
         QFile seed(path);
         ASSERT_TRUE(seed.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -85,7 +87,9 @@ TEST(JobFileMutation, SourcePathsBecomePlacesByTheRuleOfADiscPlace) {
             for (job::ContentsRow& row : rows) {
                 row.sourcePath =
                     pick(firsts) + pick(seconds) + pick(thirds) + row.sourcePath.mid(3);
-                ++(jobtest::namesADiscPlace(row.sourcePath) ? disc : native);
+                ++(jobtest::namesADiscPlace(row.sourcePath)    ? disc
+                   : jobtest::namesANativePath(row.sourcePath) ? native
+                                                               : none);
             }
             job::JobOptions options;
             options.jobName = read.job.jobName;
@@ -94,7 +98,8 @@ TEST(JobFileMutation, SourcePathsBecomePlacesByTheRuleOfADiscPlace) {
         }
     }
     EXPECT_GT(disc, 20) << "places on discs were read";
-    EXPECT_GT(native, 200) << "paths of this machine were read";
+    EXPECT_GT(native, 20) << "paths of this machine were read";
+    EXPECT_GT(none, 200) << "texts that name no place were read";
 }
 
 } // namespace

@@ -3,9 +3,10 @@
 // mutation tests and the libFuzzer target: a file read as a job carries the signature, a job
 // name that is not empty and holds no refused character, at most the job's items, and an
 // option string that decodes to options whose string decodes to the same options and encodes
-// to itself; the job written again reads back the same. Each item's source path becomes a
-// place as the rule of a disc place says (told here without the parser), and only the items
-// of this machine reach the planner, each by its own path.
+// to itself; the job written again reads back the same, each item's source text unchanged.
+// Each item's source path becomes a place as the rules of a disc place and of a full path say
+// (told here without the parser), any other text becomes none, and only the items of this
+// machine reach the planner, each by its own path.
 
 #include "job/JobFile.h"
 #include "job/JobOptionRules.h"
@@ -37,11 +38,28 @@ inline const QString kDriveLetters =
     QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
 
 // The rule of a place on a disc, apart from the parser: one of those letters and ":", then
-// nothing or a path that begins with "\". Nothing else names one: not a letter that only
-// becomes one of them in upper case, not a fullwidth letter, not "E:relative".
+// nothing or a path that begins with "\" or "/". Nothing else names one: not a letter that
+// only becomes one of them in upper case, not a fullwidth letter, not "E:relative".
 inline bool namesADiscPlace(const QString& text) {
     return text.size() >= 2 && kDriveLetters.contains(text[0]) && text[1] == u':' &&
-           (text.size() == 2 || text[2] == u'\\');
+           (text.size() == 2 || text[2] == u'\\' || text[2] == u'/');
+}
+
+// The path on the disc of such a place: "\" for the drive, else what follows ":", each "/"
+// read as "\".
+inline QString pathOnDiscOf(const QString& text) {
+    if (text.size() == 2)
+        return QStringLiteral("\\");
+    QString onDisc;
+    for (const QChar c : text.mid(2))
+        onDisc += c == u'/' ? QChar(u'\\') : c;
+    return onDisc;
+}
+
+// The rule of a path of this machine: it begins with "/". Any other text that is no disc place
+// names nothing ("x.txt", "./x.txt", "\\\\server\\share", "", " /x").
+inline bool namesANativePath(const QString& text) {
+    return text.startsWith(u'/');
 }
 
 // The first broken promise of the stored items' places, "" when they keep them all.
@@ -50,23 +68,27 @@ inline QString brokenSourcePlacePromise(const std::vector<job::ContentsRow>& row
     std::vector<std::string> nativeItems;
     for (const job::ContentsRow& row : rows) {
         const QString& text = row.sourcePath;
-        const core::SourcePlace place = core::sourcePlaceOf(text);
-        const auto* disc = std::get_if<core::DiscPlace>(&place);
+        const std::optional<core::SourcePlace> place = core::sourcePlaceOf(text);
+        if (place.has_value() != (namesADiscPlace(text) || namesANativePath(text)))
+            return QStringLiteral("the source \"") + text +
+                   (place ? QStringLiteral("\" read as the place ") + core::textOf(*place)
+                          : QStringLiteral("\" read as no place"));
+        const auto* disc = place ? std::get_if<core::DiscPlace>(&*place) : nullptr;
         if ((disc != nullptr) != namesADiscPlace(text))
             return QStringLiteral("the source ") + text +
                    (disc ? QStringLiteral(" read as a place on a disc")
                          : QStringLiteral(" not read as a place on a disc"));
         if (disc) {
             const QChar letter = kDriveLetters[kDriveLetters.indexOf(text[0]) % 26];
-            const QString onDisc = text.size() == 2 ? QStringLiteral("\\") : text.mid(2);
+            const QString onDisc = pathOnDiscOf(text);
             if (disc->letter != letter || disc->pathOnDisc != onDisc ||
-                core::textOf(place) != letter + u':' + onDisc)
+                core::textOf(*place) != letter + u':' + onDisc)
                 return QStringLiteral("the source ") + text +
-                       QStringLiteral(" read as the place ") + core::textOf(place);
-        } else {
-            if (core::textOf(place) != text)
+                       QStringLiteral(" read as the place ") + core::textOf(*place);
+        } else if (place) {
+            if (core::textOf(*place) != text)
                 return QStringLiteral("the source ") + text + QStringLiteral(" read as ") +
-                       core::textOf(place);
+                       core::textOf(*place);
             nativeItems.push_back(QFile::encodeName(text).toStdString());
         }
         snapshot.items.push_back({row.kind, row.nameOnDisc, text, place, row.includesSubfolders()});
@@ -76,7 +98,8 @@ inline QString brokenSourcePlacePromise(const std::vector<job::ContentsRow>& row
     for (const job::PlanJobItem& item : plan.items)
         planned.push_back(item.sourcePath);
     if (planned != nativeItems)
-        return QStringLiteral("the planner is given other items than those of this machine");
+        return QStringLiteral("the planner is given other items than the full paths of this "
+                              "machine");
     return {};
 }
 

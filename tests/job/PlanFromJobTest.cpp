@@ -13,6 +13,7 @@
 #include "job/plan/BackupIndexWriter.h"
 #include "job/plan/BackupPlanner.h"
 #include "job/plan/DiskLister.h"
+#include "tests/job/DecoyedRows.h"
 #include "tests/support/ScopedWorkingFolder.h"
 
 #include <set>
@@ -49,7 +50,9 @@ protected:
             fillNewItemRow(ItemKind::Folder, QStringLiteral("Photos"), source, discs));
     }
 
-    DiscPlan run(core::ArchiveState& store) {
+    DiscPlan run(core::ArchiveState& store) { return run(store, toPlanJob(job.snapshot())); }
+
+    DiscPlan run(core::ArchiveState& store, const PlanJob& planJob) {
         CorePlanEventLog events{eventLog};
         CorePlanMessages messages{prompt};
         ActionRunFlags flags{windowRun};
@@ -58,9 +61,8 @@ protected:
         const PlannerHost host{progress, flags, events, messages, split, archive};
         DiskLister lister;
         BackupIndexWriter writer;
-        PlanResult result =
-            BackupPlanner(lister, writer, host)
-                .run(toPlanJob(job.snapshot()), toPlanSettings(context), ScanMode::Backup);
+        PlanResult result = BackupPlanner(lister, writer, host)
+                                .run(planJob, toPlanSettings(context), ScanMode::Backup);
         outcome = result.outcome;
         return std::move(result.plan);
     }
@@ -148,7 +150,7 @@ TEST_F(PlanFromJobTest, AnItemOnADiscNeverStandsForAPathOfTheWorkingFolder) {
     for (const auto& item : items) {
         job.contents().append(fillNewItemRow(item.kind, QString::fromUtf8(item.name),
                                              QString::fromUtf8(item.source), discs));
-        ASSERT_TRUE(std::holds_alternative<core::DiscPlace>(job.contents().rows().back().source));
+        ASSERT_TRUE(job.contents().rows().back().isOnDisc());
     }
 
     core::ArchiveState store(dir.filePath(QStringLiteral("archive.db")));
@@ -159,6 +161,56 @@ TEST_F(PlanFromJobTest, AnItemOnADiscNeverStandsForAPathOfTheWorkingFolder) {
     EXPECT_EQ(plan.totalBytes, 5080);
     EXPECT_TRUE(progress.askedAbout.empty());
     EXPECT_EQ(eventLog.texts().filter(QStringLiteral("Source not found")), QStringList());
+}
+
+// A row whose source is no full path of this machine ("x.txt", "E:x.txt", "\\server\share", "")
+// names nothing, and "E:/x.txt" is a place on a disc: each stays in the job as its text,
+// shows nothing of the decoy named like it in the working folder and is never planned. Given to
+// the planner all the same, such a text is not found rather than listed from the working folder.
+TEST_F(PlanFromJobTest, ARowThatIsNoFullPathNeverStandsForAPathOfTheWorkingFolder) {
+    const QString cwd = makeFolder(QStringLiteral("cwd"));
+    jobtest::makeDecoys(cwd);
+    const testsupport::ScopedWorkingFolder working(cwd);
+    for (const jobtest::DecoyedRow& row : jobtest::decoyedRows()) {
+        SCOPED_TRACE(row.source.toStdString());
+        job.contents().append(fillNewItemRow(row.kind, row.name, row.source, discs));
+        const ContentsRow& added = job.contents().rows().back();
+        EXPECT_EQ(added.sourcePath, row.source);
+        EXPECT_EQ(added.source.has_value(), row.onDisc);
+        EXPECT_EQ(added.isOnDisc(), row.onDisc);
+        EXPECT_TRUE(added.missing) << "nothing of the decoy is shown";
+        EXPECT_EQ(added.kind, row.kind);
+        EXPECT_EQ(added.sizeText, QString());
+    }
+    const std::set<std::string> photos{"Photos\\a.jpg", "Photos\\b.txt", "Photos\\sub\\c.jpg"};
+
+    core::ArchiveState store(dir.filePath(QStringLiteral("archive.db")));
+    const PlanJob planJob = toPlanJob(job.snapshot());
+    ASSERT_EQ(planJob.items.size(), 1u) << "only the full path of this machine";
+    EXPECT_EQ(planJob.items[0].sourcePath, source.toStdString());
+    JobSnapshot byHand; // a native place that is no full path, as no job row holds one
+    for (const jobtest::DecoyedRow& row : jobtest::decoyedRows())
+        byHand.items.push_back({row.kind, row.name, row.source, core::SourcePlace(row.source),
+                                row.kind == ItemKind::Folder});
+    EXPECT_TRUE(toPlanJob(byHand).items.empty());
+    const DiscPlan plan = run(store, planJob);
+    EXPECT_EQ(outcome, PlanOutcome::Complete);
+    EXPECT_EQ(fileNames(plan), photos);
+    EXPECT_EQ(plan.totalBytes, 5080);
+    EXPECT_TRUE(progress.askedAbout.empty());
+    EXPECT_EQ(eventLog.texts().filter(QStringLiteral("Source not found")), QStringList());
+
+    PlanJob given = planJob;
+    QStringList notFound;
+    for (const jobtest::DecoyedRow& row : jobtest::decoyedRows()) {
+        given.items.push_back({row.source.toStdString(), true});
+        notFound << QStringLiteral("*Source not found: ") + row.source;
+    }
+    const DiscPlan listed = run(store, given);
+    EXPECT_EQ(fileNames(listed), photos);
+    EXPECT_EQ(listed.totalBytes, 5080);
+    EXPECT_TRUE(progress.askedAbout.empty());
+    EXPECT_EQ(eventLog.texts().filter(QStringLiteral("Source not found")), notFound);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "job/PlayList.h"
 #include "job/PlayListImport.h"
 #include "tests/support/BoundedRun.h"
+#include "tests/support/ScopedWorkingFolder.h"
 
 #include <sys/stat.h>
 
@@ -34,6 +35,19 @@ TEST(PlayList, EntryLinesBecomePaths) {
             << line;
     EXPECT_EQ(playListEntryPath(QStringLiteral("a.mp3"), QStringLiteral("/")),
               QStringLiteral("/a.mp3"));
+}
+
+// A relative entry is read against the play list's own folder only: a play list named by no
+// full path has no folder to read it against, and the working folder is never one.
+TEST(PlayList, ARelativeEntryNeedsTheFullPathOfThePlayListsFolder) {
+    for (const char* folder : {".", "Music", "", "E:\\Music"}) {
+        EXPECT_EQ(playListEntryPath(QStringLiteral("song.mp3"), QString::fromUtf8(folder)),
+                  QString())
+            << folder;
+        EXPECT_EQ(playListEntryPath(QStringLiteral("/srv/a.flac"), QString::fromUtf8(folder)),
+                  QStringLiteral("/srv/a.flac"))
+            << folder;
+    }
 }
 
 class PlayListTest : public JobTest {
@@ -188,6 +202,20 @@ TEST_F(PlayListTest, ImportsRelativeAndAbsoluteEntriesThatExist) {
     EXPECT_EQ(core::readIniValue(QStringLiteral("Backup"), QStringLiteral("M3UPath"), QString(),
                                  context.settingsFile()),
               path(QStringLiteral("Music")));
+}
+
+// A play list reached by a relative path ("./list.m3u") adds none of its relative entries, not
+// the files of the working folder named like them; its full paths are added.
+TEST_F(PlayListTest, TheRelativeEntriesOfARelativePlayListAreNotReadInTheWorkingFolder) {
+    const QString elsewhere = makeFile(QStringLiteral("Elsewhere/abs.flac"));
+    makeFile(QStringLiteral("cwd/song.mp3"), "decoy");
+    makeFile(QStringLiteral("cwd/list.m3u"), "song.mp3\n./song.mp3\n" + elsewhere.toUtf8() + "\n");
+    const testsupport::ScopedWorkingFolder working(path(QStringLiteral("cwd")));
+    dialogs.answers << QStringLiteral("./list.m3u");
+    PlayListImport(services, job).importM3UList();
+    EXPECT_EQ(names(), QStringList{QStringLiteral("abs.flac")});
+    EXPECT_EQ(job.contents().row(0).sourcePath, elsewhere);
+    EXPECT_TRUE(prompt.requests().empty());
 }
 
 TEST_F(PlayListTest, ASecondImportAsksAboutEveryEntry) {

@@ -251,7 +251,7 @@ TEST_F(IndexReadingTest, AHeaderOnlyIndexLoadsOneLineAndNoTree) {
 TEST_F(IndexReadingTest, APathThatDoesNotExistIsReadSilently) {
     page.lines = QStringList{QStringLiteral("kept")};
     reading.loadIndexText(
-        core::sourcePlaceOf(QStringLiteral("D:\\VORKAN{none(2009-11-09-20-40-F)}.bdx")));
+        *core::sourcePlaceOf(QStringLiteral("D:\\VORKAN{none(2009-11-09-20-40-F)}.bdx")));
     EXPECT_EQ(core::textOf(reading.lastIndex()),
               QStringLiteral("D:\\VORKAN{none(2009-11-09-20-40-F)}.bdx"));
     EXPECT_TRUE(prompt.requests().empty());

@@ -4,14 +4,18 @@
 #include "core/program/ProgramWide.h"
 #include "core/ui/ShellIcons.h"
 #include "job/ContentsTableModel.h"
-#include "job/ItemsOnDiscs.h"
+#include "job/EstimateController.h"
+#include "job/JobFile.h"
 #include "job/JobModule.h"
 #include "job/JobOptionRules.h"
+#include "job/RefusedItems.h"
 #include "job/ui/BackupJobPanel.h"
 #include "job/ui/BackupOptionsStep.h"
 #include "job/ui/ContentsLookProxy.h"
 #include "job/ui/ContentsView.h"
 #include "job/ui/JobOptionsTabs.h"
+#include "tests/job/DecoyedRows.h"
+#include "tests/support/ScopedWorkingFolder.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -20,10 +24,12 @@
 #include <QFocusEvent>
 #include <QFont>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolTip>
 
 namespace job::ui {
 namespace {
@@ -124,10 +130,107 @@ TEST_F(BackupJobPanelTest, AnItemOnADiscIsMarkedWithWhyItIsNotBackedUp) {
             EXPECT_EQ(index.data(Qt::ToolTipRole).toString(),
                       onDisc ? kItemOnDiscReason : QString())
                 << row << " " << column;
-            EXPECT_EQ(index.data(Qt::ForegroundRole).value<QBrush>().color() == kItemOnDiscColour,
+            EXPECT_EQ(index.data(Qt::ForegroundRole).value<QBrush>().color() == kRefusedItemColour,
                       onDisc)
                 << row << " " << column;
         }
+    }
+}
+
+class NoDiscAnalysis final : public DiscAnalysisOpener {
+public:
+    void openDiscAnalysis() override { ++opened; }
+    int opened = 0;
+};
+
+// A job file from another machine or edited by hand: rows whose sources are no full path of
+// this machine, and "E:/x.txt", a place on a disc, each with a decoy of its name in the working
+// folder. The grid keeps each row as its text, shows nothing of the decoy, marks every cell in
+// dark red with the reason as its tip (the tip the user sees over the cell), the estimate
+// refuses naming each of them, and the job written again holds them unchanged. The item of
+// this machine beside them is not marked.
+TEST_F(BackupJobPanelTest, ARowThatIsNoFullPathIsKeptMarkedWithWhyAndRefused) {
+    const QString cwd = makeFolder(QStringLiteral("cwd"));
+    jobtest::makeDecoys(cwd);
+    const testsupport::ScopedWorkingFolder working(cwd);
+    std::vector<ContentsRow> stored;
+    for (const jobtest::DecoyedRow& decoyed : jobtest::decoyedRows()) {
+        ContentsRow row;
+        row.kind = decoyed.kind;
+        row.nameOnDisc = decoyed.name;
+        row.sourcePath = decoyed.source;
+        if (decoyed.kind == ItemKind::Folder)
+            row.includeSubfolders = core::CellCheck::Checked;
+        stored.push_back(row);
+    }
+    ContentsRow real;
+    real.nameOnDisc = QStringLiteral("real.txt");
+    real.sourcePath = makeFile(QStringLiteral("real.txt"));
+    stored.push_back(real);
+    JobOptions options = module.job.options();
+    options.jobName = QStringLiteral("Elsewhere");
+    const QString file = path(QStringLiteral("Elsewhere.jbf"));
+    ASSERT_TRUE(JobFile::write(file, context.appTitle(), options, stored));
+
+    module.commands.openJobFile(file);
+    const int rows = static_cast<int>(stored.size());
+    ASSERT_EQ(view()->model()->rowCount(), rows);
+    for (int row = 0; row < rows; ++row) {
+        SCOPED_TRACE(stored[static_cast<std::size_t>(row)].sourcePath.toStdString());
+        const bool isReal = row == rows - 1;
+        const QString reason = isReal
+                                   ? QString()
+                                   : (jobtest::decoyedRows()[static_cast<std::size_t>(row)].onDisc
+                                          ? kItemOnDiscReason
+                                          : kItemWithoutPlaceReason);
+        EXPECT_EQ(cell(row, ContentsColumn::SourcePath).data().toString(),
+                  stored[static_cast<std::size_t>(row)].sourcePath);
+        EXPECT_EQ(cell(row, ContentsColumn::Size).data().toString().isEmpty(), !isReal);
+        EXPECT_EQ(cell(row, ContentsColumn::Modified).data().toString() == kNotExisting, !isReal);
+        for (int column = 0; column < kContentsColumnCount; ++column) {
+            const QModelIndex index = view()->model()->index(row, column);
+            EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), reason) << column;
+            EXPECT_EQ(index.data(Qt::ForegroundRole).value<QBrush>().color() == kRefusedItemColour,
+                      !isReal)
+                << column;
+        }
+        const QRect rect = view()->visualRect(cell(row, ContentsColumn::Name));
+        QHelpEvent hover(QEvent::ToolTip, rect.center(),
+                         view()->viewport()->mapToGlobal(rect.center()));
+        QApplication::sendEvent(view()->viewport(), &hover);
+        // A tip that goes fades out first.
+        for (int wait = 0; reason.isEmpty() && QToolTip::isVisible() && wait < 100; ++wait)
+            QTest::qWait(20);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), reason);
+    }
+
+    NoDiscAnalysis analysis;
+    EstimateController(module, analysis).estimateJob();
+    ASSERT_EQ(prompt.requests().size(), 1u);
+    EXPECT_EQ(prompt.requests()[0].text,
+              QStringLiteral("This item is on a disc in a drive, which a backup cannot read "
+                             "from:\nE:/x.txt\n"
+                             "Add the folder where the system mounts the disc instead.\n\n"
+                             "The source paths of these items are not full paths of this "
+                             "machine, so a backup cannot tell which files or folders they "
+                             "name:\n"
+                             "\"E:x.txt\"\n\"x.txt\"\n\"sub/x.txt\"\n\"./x.txt\"\n"
+                             "\"\\\\server\\share\\x.txt\"\n\"sub\"\n\"\"\n"
+                             "Add the items by their full paths instead, beginning with \"/\"."));
+    EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Estimate Disc Required"));
+    EXPECT_TRUE(adding.opened.isEmpty()) << "the planner never ran";
+    EXPECT_EQ(analysis.opened, 0);
+
+    const QString again = path(QStringLiteral("again.jbf"));
+    ASSERT_TRUE(module.commands.writeJobFile(again));
+    const JobFileRead reread = JobFile::read(again, context.appTitle(), core::kInvalidNameChars);
+    ASSERT_EQ(reread.status, JobFileStatus::Loaded);
+    ASSERT_EQ(reread.job.rows.size(), stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        SCOPED_TRACE(stored[i].sourcePath.toStdString());
+        EXPECT_EQ(reread.job.rows[i].sourcePath, stored[i].sourcePath);
+        EXPECT_EQ(reread.job.rows[i].kind, stored[i].kind);
+        EXPECT_EQ(reread.job.rows[i].includeSubfolders, stored[i].includeSubfolders);
     }
 }
 
