@@ -5,13 +5,16 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace core {
 
@@ -52,6 +55,22 @@ QString setAside(const QString& file) {
 bool isDamage(int code) {
     code &= 0xff;
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_IOERR;
+}
+
+// Reads the file once from start to end, so that its pages are in the system's cache: the check
+// reads them in the order of the tree, which in a store filled in no order jumps all over the
+// file, and where the file is not cached yet (the first start after the machine started) each
+// jump would wait for the disc. Read in the file's order first, the check of a store of a
+// million files there waits about a second instead of several.
+void readThrough(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    std::vector<char> buffer(std::size_t{1} << 20);
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
 }
 
 // A system error's text as the middle of a sentence: "permission denied".
@@ -157,6 +176,7 @@ ArchiveState::Opening ArchiveState::open(const QString& file, int cacheKiB) {
                  " path BLOB PRIMARY KEY, device INTEGER, inode INTEGER, size INTEGER,"
                  " modified INTEGER, changed INTEGER) WITHOUT ROWID"))
         return failure();
+    readThrough(path);
     if (const Opening checked = check(); checked != Opening::Opened)
         return checked;
     sqlite3_stmt* find = nullptr;
