@@ -1,11 +1,13 @@
 #include "drives/BackupAction.h"
 
+#include "core/files/ArchiveState.h"
 #include "core/grids/EventLog.h"
 #include "core/interfaces/MainView.h"
 #include "core/program/FlagGuard.h"
 #include "core/program/ProgramContext.h"
 #include "core/program/UiGate.h"
 #include "core/program/WorkFolders.h"
+#include "core/records/ArchiveStateNotice.h"
 #include "core/records/RecentBackups.h"
 #include "core/system/Clock.h"
 #include "core/system/CompletionSound.h"
@@ -171,6 +173,9 @@ void BackupAction::runBackup() {
     s_.view.setProgressVisible(kPage, false);
     s_.view.setStopVisible(kPage, false);
     s_.view.setWizardButtonsVisible(kPage, true);
+    // Damage the discs' clears met is said once the backup has ended, not between its discs.
+    if (core::ArchiveState* store = b_.archive ? b_.archive() : nullptr)
+        core::tellArchiveStateDamage(*store, s_.prompt);
 }
 
 QString BackupAction::smallerDiscHint() const {

@@ -72,6 +72,7 @@ private:
     // The row's result; nothing for a row left out of a skipped read-back.
     std::optional<QString> result(const PlanRow& row, const core::DiscPlace& onDisc) const;
     void passed(const PlanRow& row);
+    void keepMarks();
     int pieceCount(const std::string& splitFolder);
     void showPercent(int percent);
 
@@ -81,6 +82,8 @@ private:
     WrittenPlan& written_;
     bool readable_ = false;
     int failedRows_ = 0;
+    // Sources of a differential backup that passed and lose their archive state.
+    int marksToKeep_ = 0;
     // The piece counts of the plan's split files by their folder on disc, once asked for.
     std::optional<std::unordered_map<std::string, int>> pieceCounts_;
 };
@@ -127,8 +130,8 @@ int Verification::run() {
         showPercent(100);
         s_.pump.processEvents();
     }
-    if (disc_.differential && s_.archive)
-        s_.archive->commit();
+    if (disc_.differential)
+        keepMarks();
 
     s_.view.setStopEnabled(core::ActionPage::Backup, true);
     s_.verifyReports.setOnlyShowErrorFileEnabled(true);
@@ -176,8 +179,23 @@ void Verification::passed(const PlanRow& row) {
     // row passed, before this clear, may not be on the disc. Every piece carries the stamp
     // of the collection, and a change moves the file's status-change time on for good, so
     // a change made while an earlier piece was written fails every later piece.
-    if (wholeFile && disc_.differential && s_.archive)
+    if (!wholeFile || !disc_.differential)
+        return;
+    ++marksToKeep_;
+    if (s_.archive)
         s_.archive->clearArchiveAttribute(QString::fromStdString(row.sourcePath), row.sourceStamp);
+}
+
+// The disc's clears made durable. Clears that could not be kept (no store, a store set aside
+// as damaged, or one that could not write them) leave those files marked: the next
+// differential backup takes them again, which the disc's events say.
+void Verification::keepMarks() {
+    const bool kept = s_.archive && s_.archive->commit();
+    if (marksToKeep_ > 0 && !kept)
+        s_.eventLog.logEvent(core::EventLine::error(
+            QStringLiteral("The differential backup marks of backup disc #%1 could not be kept: "
+                           "the next differential backup takes its files again.")
+                .arg(disc_.n)));
 }
 
 int Verification::pieceCount(const std::string& splitFolder) {

@@ -1,7 +1,9 @@
 #pragma once
 // scanFiles: one planner run over the job on the backup page, into the plan the job module
 // keeps for the estimate and the disc writer. It runs inside the add-data window, which is
-// its progress and whose run it ends; its events, messages and stop are the program's.
+// its progress and whose run it ends; its events, messages and stop are the program's. A
+// differential scan that finds the archive-state store damaged runs again without it, and
+// the damage is said once the window has closed.
 
 #include "job/plan/PlanOutcome.h"
 #include "job/plan/ScanMode.h"
@@ -22,6 +24,7 @@ class BackupJob;
 class PlanProgress;
 class SplitPrompt;
 struct DiscPlan;
+struct PlanJob;
 
 struct PlanScanServices {
     const core::ProgramContext& context;
@@ -42,6 +45,10 @@ public:
     PlanOutcome scanFiles(ScanMode mode, PlanProgress& progress);
 
 private:
+    // One planner run into the plan; `store` null: every file counts as changed.
+    PlanOutcome planOnce(const PlanJob& planJob, ScanMode mode, PlanProgress& progress,
+                         core::ArchiveState* store);
+
     PlanScanServices services_;
     const BackupJob& job_;
     DiscPlan& plan_;

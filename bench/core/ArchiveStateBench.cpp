@@ -3,6 +3,9 @@
 // sources are hard links, one file per folder of 1,000, so a million paths cost almost
 // no disc space. Each
 // phase is printed beside a plain stat() of the same paths, the part no store can save.
+// The reopen includes the check of the whole store that every start makes, timed with the
+// store's file in the page cache and read from the disc (as at the first start after the
+// machine started); the check is also timed alone (SQLite's quick_check, as the store runs it).
 //
 //   archive_state_bench [paths] [folder]     (default 1000000 paths, a new temporary folder)
 
@@ -14,8 +17,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +45,37 @@ double statAll(const QString& root, int count) {
     for (int n = 0; n < count; ++n)
         ::stat(QFile::encodeName(sourcePath(root, n)).constData(), &st);
     return seconds(timer);
+}
+
+// The file's pages dropped from the page cache (it is written and synced): the next read
+// comes from the disc, as at the first start after the machine started.
+void dropFromPageCache(const QString& file) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+// SQLite's check of the whole store as the store runs it when it opens; its time, or -1 when the
+// store is not whole.
+double checkAlone(const QString& file) {
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3* db = nullptr;
+    double taken = -1;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+        sqlite3_stmt* check = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr) == SQLITE_OK &&
+            sqlite3_step(check) == SQLITE_ROW &&
+            std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0)
+            taken = seconds(timer);
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+    return taken;
 }
 
 } // namespace
@@ -82,6 +120,15 @@ int main(int argc, char** argv) {
     std::printf("clear all:  %.2f s  (stat alone %.2f s, ratio %.1f)\n", clear, stat1,
                 clear / stat1);
 
+    std::printf("store size: %.1f MB\n",
+                static_cast<double>(QFile(store).size()) / (1024.0 * 1024.0));
+    checkAlone(store); // the store in the page cache
+    std::printf("check:      %.3f s (quick_check alone, in the page cache)\n", checkAlone(store));
+    dropFromPageCache(store);
+    timer.restart();
+    { const core::ArchiveState cold(store); }
+    const double openCold = seconds(timer);
+
     timer.restart();
     core::ArchiveState archive(store);
     const double open = seconds(timer);
@@ -91,10 +138,9 @@ int main(int argc, char** argv) {
     for (int n = 0; n < count; ++n)
         set += archive.hasArchiveAttribute(sourcePath(root, n)) ? 1 : 0;
     const double answer = seconds(timer);
-    std::printf("reopen:     %.3f s\n", open);
+    std::printf("reopen:     %.3f s in the page cache, %.3f s read from the disc\n", open,
+                openCold);
     std::printf("answer all: %.2f s  (stat alone %.2f s, ratio %.1f), %d set\n", answer, stat2,
                 answer / stat2, set);
-    std::printf("store size: %.1f MB\n",
-                static_cast<double>(QFile(store).size()) / (1024.0 * 1024.0));
     return set == 0 ? 0 : 2;
 }

@@ -5,13 +5,16 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace core {
 
@@ -47,6 +50,29 @@ QString setAside(const QString& file) {
     return target;
 }
 
+// Errors that tell the file is damaged, or that its pages cannot be read or written, rather
+// than that it is busy or the machine short of memory or space.
+bool isDamage(int code) {
+    code &= 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_IOERR;
+}
+
+// Reads the file once from start to end, so that its pages are in the system's cache: the check
+// reads them in the order of the tree, which in a store filled in no order jumps all over the
+// file, and where the file is not cached yet (the first start after the machine started) each
+// jump would wait for the disc. Read in the file's order first, the check of a store of a
+// million files there waits about a second instead of several.
+void readThrough(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    std::vector<char> buffer(std::size_t{1} << 20);
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+}
+
 // A system error's text as the middle of a sentence: "permission denied".
 QString systemErrorText(int error) {
     QString text = QString::fromLocal8Bit(std::strerror(error));
@@ -65,8 +91,8 @@ void ArchiveState::StatementFinalizer::operator()(sqlite3_stmt* statement) const
     sqlite3_finalize(statement);
 }
 
-ArchiveState::ArchiveState(const QString& file) : file_(file) {
-    const Opening first = open(file);
+ArchiveState::ArchiveState(const QString& file, int cacheKiB) : file_(file) {
+    const Opening first = open(file, cacheKiB);
     if (first == Opening::Opened)
         return;
     close();
@@ -81,7 +107,7 @@ ArchiveState::ArchiveState(const QString& file) : file_(file) {
         return;
     }
     const QString damage = problem_;
-    if (open(file) != Opening::Opened) {
+    if (open(file, cacheKiB) != Opening::Opened) {
         close();
         return;
     }
@@ -119,7 +145,7 @@ ArchiveState::Opening ArchiveState::failure() {
     return Opening::Unavailable;
 }
 
-ArchiveState::Opening ArchiveState::open(const QString& file) {
+ArchiveState::Opening ArchiveState::open(const QString& file, int cacheKiB) {
     const QByteArray path = QFile::encodeName(file);
     if (QString why = notAStoreFile(path); !why.isEmpty()) {
         problem_ = std::move(why);
@@ -144,12 +170,15 @@ ArchiveState::Opening ArchiveState::open(const QString& file) {
     // holds the lock for its run instead of taking it for each question, and keeps the
     // pages cached.
     execute("PRAGMA locking_mode=EXCLUSIVE");
-    execute("PRAGMA cache_size=-65536");
+    execute(QByteArray("PRAGMA cache_size=-" + QByteArray::number(cacheKiB)).constData());
     if (!execute("PRAGMA journal_mode=WAL") || !execute("PRAGMA synchronous=FULL") ||
         !execute("CREATE TABLE IF NOT EXISTS cleared("
                  " path BLOB PRIMARY KEY, device INTEGER, inode INTEGER, size INTEGER,"
                  " modified INTEGER, changed INTEGER) WITHOUT ROWID"))
         return failure();
+    readThrough(path);
+    if (const Opening checked = check(); checked != Opening::Opened)
+        return checked;
     sqlite3_stmt* find = nullptr;
     sqlite3_stmt* record = nullptr;
     const bool prepared =
@@ -162,6 +191,49 @@ ArchiveState::Opening ArchiveState::open(const QString& file) {
     find_.reset(find);
     record_.reset(record);
     return prepared ? Opening::Opened : failure();
+}
+
+// A store whose first page is whole opens, whatever its other pages hold: only the look-up
+// that reads a damaged page would fail. The check reads every page once, at each start.
+ArchiveState::Opening ArchiveState::check() {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_.get(), "PRAGMA quick_check(1)", -1, &raw, nullptr) != SQLITE_OK)
+        return failure();
+    const Statement statement(raw);
+    const int stepped = sqlite3_step(raw);
+    if (stepped != SQLITE_ROW)
+        return failure();
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    if (verdict && std::strcmp(verdict, "ok") == 0)
+        return Opening::Opened;
+    // Its rows name pages and cells; the user is told what SQLite says of any damage.
+    problem_ = QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT));
+    return Opening::Damaged;
+}
+
+void ArchiveState::failed(int code) {
+    if (!db_)
+        return;
+    // A statement that failed may have ended the transaction.
+    inTransaction_ = sqlite3_get_autocommit(db_.get()) == 0;
+    if (!isDamage(code))
+        return;
+    problem_ = QString::fromUtf8(sqlite3_errstr(code));
+    // Closed as it is: nothing more is written into the damaged file, and its log goes aside
+    // with it.
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    close();
+    damagedSinceOpened_ = true;
+    setAsidePath_ = setAside(file_);
+    if (setAsidePath_.isEmpty())
+        problem_ += QStringLiteral(", and it could not be renamed");
+}
+
+bool ArchiveState::takeUnsaidDamage() {
+    if (!damagedSinceOpened_ || damageSaid_)
+        return false;
+    damageSaid_ = true;
+    return true;
 }
 
 std::optional<base::FileStamp> ArchiveState::currentState(const QByteArray& path) {
@@ -182,7 +254,8 @@ bool ArchiveState::changedSinceCleared(const QByteArray& key, const base::FileSt
     sqlite3_reset(find);
     sqlite3_bind_blob(find, 1, key.constData(), static_cast<int>(key.size()), SQLITE_STATIC);
     bool changed = true;
-    if (sqlite3_step(find) == SQLITE_ROW) {
+    const int stepped = sqlite3_step(find);
+    if (stepped == SQLITE_ROW) {
         const base::FileStamp stored{sqlite3_column_int64(find, 0), sqlite3_column_int64(find, 1),
                                      sqlite3_column_int64(find, 2), sqlite3_column_int64(find, 3),
                                      sqlite3_column_int64(find, 4)};
@@ -190,6 +263,9 @@ bool ArchiveState::changedSinceCleared(const QByteArray& key, const base::FileSt
     }
     sqlite3_reset(find);
     sqlite3_clear_bindings(find);
+    // A look-up that fails counts the file as changed: it is backed up rather than left out.
+    if (stepped != SQLITE_ROW && stepped != SQLITE_DONE)
+        failed(stepped);
     return changed;
 }
 
@@ -221,11 +297,15 @@ void ArchiveState::clearArchiveAttribute(const QString& path, std::uint64_t coll
 }
 
 void ArchiveState::recordState(const QByteArray& key, const base::FileStamp& now) {
-    if (!changedSinceCleared(key, now))
+    // A look-up that met damage has closed the store.
+    if (!changedSinceCleared(key, now) || !db_)
         return;
     if (!inTransaction_) {
-        if (!execute("BEGIN IMMEDIATE"))
+        if (!execute("BEGIN IMMEDIATE")) {
+            clearsLost_ = true;
+            failed(sqlite3_extended_errcode(db_.get()));
             return;
+        }
         inTransaction_ = true;
     }
     sqlite3_stmt* insert = record_.get();
@@ -236,24 +316,36 @@ void ArchiveState::recordState(const QByteArray& key, const base::FileStamp& now
     sqlite3_bind_int64(insert, 4, now.size);
     sqlite3_bind_int64(insert, 5, now.modified);
     sqlite3_bind_int64(insert, 6, now.changed);
-    sqlite3_step(insert);
+    const int stepped = sqlite3_step(insert);
     sqlite3_reset(insert);
     sqlite3_clear_bindings(insert);
-    if (++pendingClears_ >= kClearsPerCommit)
-        commit();
+    if (stepped != SQLITE_DONE) {
+        clearsLost_ = true;
+        failed(stepped);
+        return;
+    }
+    if (++pendingClears_ >= kClearsPerCommit && !endTransaction())
+        clearsLost_ = true;
 }
 
-bool ArchiveState::commit() {
-    if (!db_)
-        return false;
+bool ArchiveState::endTransaction() {
     if (!inTransaction_)
         return true;
     inTransaction_ = false;
     pendingClears_ = 0;
     if (execute("COMMIT"))
         return true;
+    const int code = sqlite3_extended_errcode(db_.get());
     execute("ROLLBACK");
+    failed(code);
     return false;
+}
+
+bool ArchiveState::commit() {
+    const bool kept = endTransaction() && !clearsLost_;
+    clearsLost_ = false;
+    // Without a store, or with one that met damage by now, nothing was kept.
+    return kept && db_ != nullptr;
 }
 
 QString archiveStateFile(const QString& dataFolder) {

@@ -34,4 +34,31 @@ void tellArchiveStateNotice(const ArchiveState& store, MessagePrompt& prompt) {
         prompt.ask(*message);
 }
 
+std::optional<MessageRequest> archiveStateDamageNotice(const ArchiveState& store) {
+    if (!store.damagedSinceOpened())
+        return std::nullopt;
+    MessageRequest message;
+    message.title = kTitleError;
+    message.icon = MessageIcon::Exclamation;
+    if (store.setAsidePath().isEmpty())
+        message.text = QStringLiteral("The differential backup marks file \"%1\" cannot be read "
+                                      "(%2). Until the program starts again, every differential "
+                                      "backup takes every file and no marks are cleared.")
+                           .arg(QDir::toNativeSeparators(store.file()), store.problem());
+    else
+        message.text =
+            QStringLiteral("The differential backup marks file cannot be read (%1). It was renamed "
+                           "to \"%2\" and the marks start empty when the program starts again; "
+                           "until then every differential backup takes every file and no marks "
+                           "are cleared.")
+                .arg(store.problem(), QDir::toNativeSeparators(store.setAsidePath()));
+    return message;
+}
+
+void tellArchiveStateDamage(ArchiveState& store, MessagePrompt& prompt) {
+    const std::optional<MessageRequest> message = archiveStateDamageNotice(store);
+    if (message && store.takeUnsaidDamage())
+        prompt.ask(*message);
+}
+
 } // namespace core

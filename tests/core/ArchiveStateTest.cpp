@@ -1,6 +1,8 @@
 #include "core/files/ArchiveState.h"
 #include "core/records/ArchiveStateNotice.h"
 #include "core/testing/QtPrinters.h"
+#include "core/testing/ScriptedMessagePrompt.h"
+#include "tests/support/SqliteFileFaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +44,37 @@ protected:
         write(to + QStringLiteral("-wal"), bytes);
     }
     qint64 logSize() const { return QFileInfo(store + QStringLiteral("-wal")).size(); }
+    // A store of `files` cleared sources, whole in its file (its log checkpointed on close).
+    QByteArray filledStore(int files) {
+        const QString filled = dir.filePath(QStringLiteral("copy/filled.db"));
+        {
+            ArchiveState archive(filled);
+            for (int n = 0; n < files; ++n) {
+                write(source(n), "x");
+                archive.clearArchiveAttribute(source(n));
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(filled + QStringLiteral("-wal"))) << "checkpointed on close";
+        QFile file(filled);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+    // Pages 4 to 8 of the store at `at` overwritten, its header page whole.
+    static void overwriteLaterPages(const QString& at) {
+        QFile file(at);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GE(file.size(), 8 * kPage);
+        ASSERT_TRUE(file.seek(3 * kPage));
+        ASSERT_EQ(file.write(QByteArray(5 * kPage, 'Z')), 5 * kPage);
+    }
+    // The stores set aside in `folder` (their logs beside them not counted).
+    static QStringList setAside(const QString& folder) {
+        QStringList stores = QDir(folder).entryList({QStringLiteral("ArchiveState.db.damaged-*")});
+        stores.removeIf([](const QString& name) { return name.endsWith(QStringLiteral("-wal")); });
+        return stores;
+    }
+
+    static constexpr qint64 kPage = 4096;
 
     QTemporaryDir dir;
     QString store = dir.filePath(QStringLiteral("ArchiveState.db"));
@@ -227,19 +260,10 @@ TEST_F(ArchiveStateTest, LongRunsCommitOnTheirOwnEvery10000Clears) {
 // something that is no file of ours (a FIFO, which must not hold the start, a folder, a link)
 // stays where it is and the run goes without a store. Each says so in one message.
 TEST_F(ArchiveStateTest, AStoreThatCannotBeUsedIsSaidWithItsReason) {
-    for (int n = 0; n < 3000; ++n)
-        write(source(n), "x");
-    const QString good = dir.filePath(QStringLiteral("copy/good.db"));
-    {
-        ArchiveState filled(good);
-        for (int n = 0; n < 3000; ++n)
-            filled.clearArchiveAttribute(source(n));
-    }
-    ASSERT_FALSE(QFileInfo::exists(good + QStringLiteral("-wal"))) << "checkpointed on close";
-    QFile goodFile(good);
-    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
-    const QByteArray whole = goodFile.readAll();
+    const QByteArray whole = filledStore(3000);
     ASSERT_GT(whole.size(), 100'000);
+    const QString good = dir.filePath(QStringLiteral("copy/good.db"));
+    write(good, whole);
 
     struct Case {
         const char* name;
@@ -252,6 +276,13 @@ TEST_F(ArchiveStateTest, AStoreThatCannotBeUsedIsSaidWithItsReason) {
          ArchiveStateOpening::SetAside, QStringLiteral("database disk image is malformed")},
         {"garbage", [](const QString& at) { write(at, QByteArray(8192, 'z')); },
          ArchiveStateOpening::SetAside, QStringLiteral("file is not a database")},
+        // The header page whole: it opens, and only the check finds the damage.
+        {"later pages overwritten",
+         [&](const QString& at) {
+             write(at, whole);
+             overwriteLaterPages(at);
+         },
+         ArchiveStateOpening::SetAside, QStringLiteral("database disk image is malformed")},
         {"fifo",
          [](const QString& at) { ASSERT_EQ(::mkfifo(QFile::encodeName(at).constData(), 0600), 0); },
          ArchiveStateOpening::Unavailable, QStringLiteral("it is not a regular file")},
@@ -310,6 +341,140 @@ TEST_F(ArchiveStateTest, AStoreThatCannotBeUsedIsSaidWithItsReason) {
     ArchiveState again(good);
     EXPECT_EQ(again.opening(), ArchiveStateOpening::Opened);
     EXPECT_FALSE(again.hasArchiveAttribute(source(1)));
+}
+
+// Damage that a look-up, a clear or a commit meets after the store opened: the store is set
+// aside, the run goes on as without one (every file counts as changed, no clear is kept, the
+// commit says so) and the damage is said once. The next start begins a new store.
+TEST_F(ArchiveStateTest, DamageMetAfterTheOpenSetsTheStoreAsideForTheRun) {
+    constexpr int kFiles = 3000;
+    const QByteArray whole = filledStore(kFiles);
+    // New files whose names fall between those of the store, all over its pages.
+    const auto fresh = [this](int n) {
+        return source(n) + QStringLiteral(".new");
+    };
+    for (int n = 0; n < kFiles; n += 10)
+        write(fresh(n), "new");
+    enum class Damage { OverwrittenPages, FailingReads, FailingLogWrites };
+    enum class Use { LookUps, Clears, Commit };
+    struct Case {
+        const char* name;
+        Damage damage;
+        Use use;
+        QString problem;
+    };
+    const QString malformed = QStringLiteral("database disk image is malformed");
+    const QString ioError = QStringLiteral("disk I/O error");
+    const Case cases[] = {
+        {"look-ups meet overwritten pages", Damage::OverwrittenPages, Use::LookUps, malformed},
+        {"look-ups meet read errors", Damage::FailingReads, Use::LookUps, ioError},
+        {"clears meet overwritten pages", Damage::OverwrittenPages, Use::Clears, malformed},
+        {"a commit meets write errors", Damage::FailingLogWrites, Use::Commit, ioError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString at = folder + QStringLiteral("/ArchiveState.db");
+        write(at, whole);
+        core::ScriptedMessagePrompt prompt;
+        {
+            testsupport::SqliteFileFaults faults;
+            // A cache smaller than the store: its pages are read again as the look-ups go, as
+            // those of a large store are.
+            const bool smallCache = c.damage != Damage::FailingLogWrites;
+            ArchiveState archive(at, smallCache ? 40 : ArchiveState::kCacheKiB);
+            ASSERT_EQ(archive.opening(), ArchiveStateOpening::Opened);
+            ASSERT_FALSE(archive.hasArchiveAttribute(source(0)));
+            switch (c.damage) {
+            case Damage::OverwrittenPages:
+                overwriteLaterPages(at);
+                break;
+            case Damage::FailingReads:
+                faults.failReads(QFile::encodeName(at).toStdString());
+                break;
+            case Damage::FailingLogWrites:
+                faults.failWrites(QFile::encodeName(at + QStringLiteral("-wal")).toStdString());
+                break;
+            }
+            switch (c.use) {
+            case Use::LookUps:
+                for (int n = 0; n < kFiles; ++n)
+                    archive.hasArchiveAttribute(source(n));
+                break;
+            case Use::Clears:
+                for (int n = 0; n < kFiles; n += 10)
+                    archive.clearArchiveAttribute(fresh(n));
+                break;
+            case Use::Commit:
+                for (int n = 0; n < kFiles; n += 10)
+                    archive.clearArchiveAttribute(fresh(n));
+                EXPECT_FALSE(archive.commit()) << "the clears were not kept";
+                break;
+            }
+            EXPECT_TRUE(archive.damagedSinceOpened());
+            EXPECT_FALSE(archive.isOpen());
+            EXPECT_EQ(archive.problem(), c.problem);
+            const QStringList aside = setAside(folder);
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_EQ(archive.setAsidePath(), folder + u'/' + aside[0]);
+            EXPECT_FALSE(QFileInfo::exists(at));
+            EXPECT_EQ(archive.opening(), ArchiveStateOpening::Opened) << "how it came up";
+            EXPECT_FALSE(core::archiveStateNotice(archive).has_value()) << "said at start";
+
+            // The rest of the run: every file counts as changed, no clear is kept.
+            EXPECT_TRUE(archive.hasArchiveAttribute(source(0)));
+            archive.clearArchiveAttribute(fresh(0));
+            EXPECT_FALSE(archive.commit());
+            EXPECT_TRUE(archive.hasArchiveAttribute(fresh(0)));
+
+            const std::optional<core::MessageRequest> message =
+                core::archiveStateDamageNotice(archive);
+            ASSERT_TRUE(message.has_value());
+            EXPECT_EQ(message->title, QStringLiteral("Error"));
+            EXPECT_EQ(message->text,
+                      QStringLiteral("The differential backup marks file cannot be read (") +
+                          c.problem + QStringLiteral("). It was renamed to \"") +
+                          archive.setAsidePath() +
+                          QStringLiteral("\" and the marks start empty when the program starts "
+                                         "again; until then every differential backup takes "
+                                         "every file and no marks are cleared."));
+            core::tellArchiveStateDamage(archive, prompt);
+            core::tellArchiveStateDamage(archive, prompt);
+        }
+        ASSERT_EQ(prompt.requests().size(), 1u) << "said once";
+
+        // The next start.
+        ArchiveState next(at);
+        EXPECT_EQ(next.opening(), ArchiveStateOpening::Opened);
+        EXPECT_TRUE(next.hasArchiveAttribute(source(0)));
+    }
+}
+
+// Clears that cannot be written for want of space are not damage: the store stays. The
+// automatic commit of a long run fails unseen by the caller, so the next commit() says that
+// clears since the last one were not kept, even though it commits the later ones.
+TEST_F(ArchiveStateTest, ClearsThatCannotBeWrittenAreSaidByTheNextCommit) {
+    constexpr int kFiles = 10050; // past the automatic commit after 10,000 clears
+    for (int n = 0; n < kFiles; ++n)
+        write(source(n), QByteArray());
+    testsupport::SqliteFileFaults faults;
+    ArchiveState archive(store);
+    faults.failWrites(QFile::encodeName(store + QStringLiteral("-wal")).toStdString(), SQLITE_FULL);
+    for (int n = 0; n < 10000; ++n)
+        archive.clearArchiveAttribute(source(n));
+    EXPECT_GT(faults.failures(), 0) << "the automatic commit met the full disc";
+    faults.failWrites({});
+    for (int n = 10000; n < kFiles; ++n)
+        archive.clearArchiveAttribute(source(n));
+    EXPECT_FALSE(archive.commit());
+    EXPECT_TRUE(archive.isOpen());
+    EXPECT_FALSE(archive.damagedSinceOpened());
+    EXPECT_TRUE(setAside(dir.path()).isEmpty());
+    EXPECT_TRUE(archive.hasArchiveAttribute(source(0)));
+    EXPECT_TRUE(archive.hasArchiveAttribute(source(9999)));
+    EXPECT_FALSE(archive.hasArchiveAttribute(source(10000))) << "kept after the space came back";
+    EXPECT_TRUE(archive.commit()) << "nothing lost since";
 }
 
 TEST_F(ArchiveStateTest, AStoreThatOpensAsItWasIsNotSaid) {

@@ -35,6 +35,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 namespace drivestest {
@@ -188,6 +189,12 @@ public:
         return rows;
     }
 
+    // The archive states opened again, as the program's next start opens them; `cacheKiB`: the
+    // store's page cache. `archive` is the new store.
+    void reopenArchive(int cacheKiB = core::ArchiveState::kCacheKiB) {
+        archiveStore.emplace(path("Archive.db"), cacheKiB);
+    }
+
     // The event lines from the first one that equals `first`.
     QStringList eventsFrom(const QString& first) const {
         const QStringList all = events();
@@ -197,7 +204,8 @@ public:
 
     std::filesystem::path source;
     core::ScopedDisplayLocale locale;
-    core::ArchiveState archive{path("Archive.db")};
+    std::optional<core::ArchiveState> archiveStore{std::in_place, path("Archive.db")};
+    core::ArchiveState& archive = *archiveStore;
     core::RecentBackups recentBackups{path("Recent.dat")};
     core::RecordingLauncher launcher;
     CountingNotice notice;

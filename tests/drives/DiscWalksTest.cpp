@@ -20,6 +20,7 @@
 #include "job/plan/DiscPlan.h"
 #include "job/plan/DiskLister.h"
 #include "tests/job/FakeHost.h"
+#include "tests/support/SqliteFileFaults.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -525,6 +527,72 @@ TEST_F(DiscWalks, ThePiecesOfASplitFileCarryTheStampOfItsCollection) {
                                     "steady.bin.002|PASS"}));
     EXPECT_TRUE(archive.hasArchiveAttribute(QString::fromStdString(changing)));
     EXPECT_FALSE(archive.hasArchiveAttribute(QString::fromStdString(steady)));
+}
+
+// The clears of a differential disc that the store cannot keep (none open, or one whose commit
+// meets an I/O error and is set aside) are said in the disc's events, naming the disc; a disc
+// with nothing to clear, or a store that keeps them, says nothing.
+TEST_F(DiscWalks, ADiscWhoseMarksCannotBeKeptSaysSoInItsEvents) {
+    const std::string a = source("a.txt", 5);
+    const std::string b = source("b.txt", 3);
+    plan.rows = {file("a.txt", a, 5, 2, RowFlag::TopLevel),
+                 file("b.txt", b, 3, 2, RowFlag::TopLevel)};
+    onDisc(QStringLiteral("\\a.txt"), 5);
+    discs.addEntry(u'E', QStringLiteral("\\b.txt"), {false, 3});
+    std::filesystem::create_directories(dir / "store-is-a-folder");
+    const QString notKept = QStringLiteral(
+        "*The differential backup marks of backup disc #2 could not be kept: the next "
+        "differential backup takes its files again.");
+    enum class Store { Kept, FailingCommit, Folder, None };
+    struct Case {
+        const char* name;
+        Store store;
+        bool differential;
+        bool said;
+    };
+    const Case cases[] = {
+        {"kept", Store::Kept, true, false},
+        {"a commit that meets an I/O error", Store::FailingCommit, true, true},
+        {"a folder in the store's place", Store::Folder, true, true},
+        {"no store", Store::None, true, true},
+        {"a full backup clears nothing", Store::Folder, false, false},
+    };
+    int stores = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::SqliteFileFaults faults;
+        const std::string file = c.store == Store::Folder
+                                     ? std::string("store-is-a-folder")
+                                     : "archive-" + std::to_string(++stores) + ".db";
+        const QString at = QString::fromStdString((dir / file).string());
+        std::optional<core::ArchiveState> store;
+        if (c.store != Store::None)
+            store.emplace(at);
+        if (c.store == Store::FailingCommit)
+            faults.failWrites(QFile::encodeName(at + QStringLiteral("-wal")).toStdString());
+        core::RecordingEventLog events{&state.shell};
+        const drives::DiscWalkServices walk{.engine = engine,
+                                            .discs = discs,
+                                            .view = view,
+                                            .eventLog = events,
+                                            .pump = pump,
+                                            .verifyReports = verifyReports,
+                                            .archive = store ? &*store : nullptr};
+        drives::WrittenPlan pieces;
+        EXPECT_EQ(drives::verifyDiscRows(walk, plan, disc(2, 2, c.differential), pieces), 0);
+        QStringList expected{QStringLiteral("Verifying backup files...")};
+        if (c.said)
+            expected << notKept;
+        EXPECT_EQ(events.texts(), expected);
+        if (c.store == Store::FailingCommit) {
+            EXPECT_TRUE(store->damagedSinceOpened());
+            EXPECT_FALSE(store->setAsidePath().isEmpty());
+        }
+        if (store) {
+            EXPECT_EQ(store->hasArchiveAttribute(QString::fromStdString(a)),
+                      c.said || !c.differential);
+        }
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "tests/support/JolietRecordDamage.h"
 #include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/SourceFaultSeam.h"
+#include "tests/support/SqliteFileFaults.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -651,6 +652,110 @@ TEST_F(EmulatedBackup, ADifferentialRunAfterAChangeWritesOnlyTheChangedFile) {
     EXPECT_EQ(report(2), QStringList({index + "|PASS", "a.txt|PASS"}));
     EXPECT_FALSE(archive.hasArchiveAttribute(QString::fromStdString(a)));
     EXPECT_EQ(recentBackups.dataRows(), 2);
+}
+
+// The differential backup marks damaged while the program runs, met by the collection's
+// look-ups (pages overwritten under the store) or by a disc's commit (an I/O error): the store
+// is set aside and said once, the disc's events say that its marks could not be kept, and the
+// run goes on as without a store: a collection that met the damage after it had left out
+// unchanged files is made again and takes every file, as does every later one, whose estimate
+// says so.
+TEST_F(EmulatedBackup, AStoreDamagedDuringTheRunIsSetAsideSaidOnceAndEveryFileTakenAfter) {
+    const std::string a = write("a.txt", "alpha"); // backed up before
+    const std::string b = write("b.txt", "bravo"); // new
+    const auto later = dir / "later";
+    std::filesystem::create_directories(later);
+    const std::string c = (later / "c.txt").string(); // backed up before, in the job's second item
+    std::ofstream(c) << "charlie";
+    jobOf([](job::JobOptions& o) { o.backupType = job::BackupType::Differential; });
+    module.job.contents().append(job::fillNewItemRow(job::ItemKind::Folder, QStringLiteral("later"),
+                                                     QString::fromStdString(later.string()),
+                                                     *discReader));
+    // Records enough to outgrow a small page cache, named before and after c.txt, so that its
+    // look-up reads its page from the file while those of the first item find theirs cached.
+    std::vector<std::string> filler;
+    for (const char* folder : {"filler", "zfiller"}) {
+        std::filesystem::create_directories(dir / folder);
+        for (int n = 0; n < 1500; ++n) {
+            filler.push_back((dir / folder / ("file" + std::to_string(n))).string());
+            std::ofstream(filler.back()) << n;
+        }
+    }
+    const QString notKept = QStringLiteral(
+        "*The differential backup marks of backup disc #1 could not be kept: the next "
+        "differential backup takes its files again.");
+    const auto archived = [this](const std::string& file) {
+        return archive.hasArchiveAttribute(QString::fromStdString(file));
+    };
+
+    struct Case {
+        const char* name;
+        bool atCommit;
+        QString problem;
+        QString collected; // the backup's count
+    };
+    const Case cases[] = {
+        {"look-ups meet overwritten pages", false, "database disk image is malformed",
+         "?Differential backup:  3 files"},
+        {"a commit meets an I/O error", true, "disk I/O error", "?Differential backup:  1 file"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        testsupport::SqliteFileFaults faults;
+        // A store that knows a.txt and c.txt as backed up, opened anew as at a start.
+        reopenArchive();
+        for (const std::string& file : filler)
+            archive.clearArchiveAttribute(QString::fromStdString(file));
+        archive.clearArchiveAttribute(QString::fromStdString(a));
+        archive.clearArchiveAttribute(QString::fromStdString(c));
+        ASSERT_TRUE(archive.commit());
+        reopenArchive(k.atCommit ? core::ArchiveState::kCacheKiB : 40);
+        ASSERT_EQ(archive.opening(), core::ArchiveStateOpening::Opened);
+        ASSERT_FALSE(archived(a)); // its page is in the cache now
+        const QString store = path("Archive.db");
+        if (!k.atCommit) {
+            QFile file(store);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.seek(4096));
+            file.write(QByteArray(static_cast<int>(file.size()) - 4096, 'Z'));
+        }
+        const std::size_t said = prompt.requests().size();
+        const int row = static_cast<int>(backupRows().size()) + 1;
+        backup.forgetCollection();
+        std::size_t saidBeforeTheBurn = 0;
+        dialog.script = {[&](drives::LoadDiscController& loadPrompt) {
+            saidBeforeTheBurn = prompt.requests().size() - said;
+            if (k.atCommit)
+                faults.failWrites(QFile::encodeName(store + QStringLiteral("-wal")).toStdString());
+            load({{'E', blank(MediumKind::CdR)}})(loadPrompt);
+        }};
+        pressBackup();
+
+        ASSERT_EQ(backupRows().size(), row) << events().join(u'\n').toStdString();
+        EXPECT_TRUE(backupRows()[row - 1].endsWith(QStringLiteral("|CD-R 700MB|Success.")));
+        const QStringList lines = eventsFrom(QStringLiteral("Start backup action."));
+        EXPECT_TRUE(lines.contains(k.collected)) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(eventsFrom(QStringLiteral("Verifying backup files...")).mid(0, 3),
+                  QStringList({QStringLiteral("Verifying backup files..."), notKept,
+                               QStringLiteral("Success.")}));
+        EXPECT_TRUE(archive.damagedSinceOpened());
+        EXPECT_FALSE(archive.isOpen());
+        ASSERT_EQ(prompt.requests().size(), said + 1) << "said once";
+        // When the collection that met it ended, or when the backup did.
+        EXPECT_EQ(saidBeforeTheBurn, k.atCommit ? 0u : 1u);
+        EXPECT_TRUE(prompt.requests().back().text.startsWith(
+            QStringLiteral("The differential backup marks file cannot be read (") + k.problem +
+            QStringLiteral("). It was renamed to \"") + store + QStringLiteral(".damaged-")))
+            << prompt.requests().back().text.toStdString();
+        EXPECT_TRUE(archived(a));
+        EXPECT_TRUE(archived(c));
+
+        // The rest of the run: the estimate takes every file and says so, unsaid again.
+        EXPECT_EQ(planner.collectPlan(job::ScanMode::Estimate), job::PlanOutcome::Complete);
+        EXPECT_TRUE(module.plan.archiveStateUnread);
+        EXPECT_EQ(module.plan.totalFileCount, 3);
+        EXPECT_EQ(prompt.requests().size(), said + 1);
+    }
 }
 
 // A source changed in place after the burn read it and before its disc is verified has the
