@@ -6,9 +6,9 @@
 //    as the restore of one file does it: its folder reached, the replace decision (with its
 //    look at the target where the mode needs one), the copy through the temporary file, the
 //    look at the name at the rename for a file the run wrote under another name, the file
-//    kept as written, one flush of each folder. Prints the cost per file of each and their ratio against its
-//    ceiling: replacing costs at most 1.5 times a fresh restore. Beside it, the same files
-//    written with the bare system calls of a safe replace and nothing else: what the file
+//    kept as written, one flush of each folder. Prints the cost per file of each and their ratio
+//    against its ceiling: replacing costs at most 1.5 times a fresh restore. Beside it, the same
+//    files written with the bare system calls of a safe replace and nothing else: what the file
 //    system itself charges for a replace against a create (freeing the old file), which the
 //    restore's ratio cannot go below.
 // 2. Joining split pieces: eight native pieces of 16 MiB joined as the restore joins them

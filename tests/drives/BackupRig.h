@@ -35,6 +35,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -117,6 +119,28 @@ public:
 
     QString path(const std::string& name) const {
         return QString::fromStdString((dir / name).string());
+    }
+
+    // `act` runs once, on the first pass of the event loop after the engine reported the burn's
+    // end, before the verification looks at the files; the next backup's passes are plain again.
+    // True afterwards when it ran there.
+    std::shared_ptr<bool> beforeTheVerification(std::function<void()> act) {
+        auto actedThere = std::make_shared<bool>(false);
+        pump.onPass = [this, act = std::move(act), actedThere, burnPass = 0,
+                       acted = false](int pass) mutable {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (burnPass == 0 && events().endsWith(QStringLiteral("Allocating data buffer..."))) {
+                burnPass = pass;
+                return;
+            }
+            const core::ActionRun* run = core::RunningAction::current();
+            if (burnPass == 0 || acted || run == nullptr || !run->step().done)
+                return;
+            acted = true;
+            act();
+            *actedThere = !events().contains(QStringLiteral("Verifying backup files..."));
+        };
+        return actedThere;
     }
 
     // A file of the tree with its content.

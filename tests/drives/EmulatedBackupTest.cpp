@@ -772,28 +772,17 @@ TEST_F(EmulatedBackup, ASourceChangedDuringItsBurnIsTakenAgainByTheNextDifferent
     jobOf([](job::JobOptions& o) { o.backupType = job::BackupType::Differential; });
 
     // The change comes on the first pass after the engine reported the burn's end.
-    int burnPass = 0;
-    bool changedBeforeVerifying = false;
-    pump.onPass = [&](int pass) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (burnPass == 0 && events().endsWith(QStringLiteral("Allocating data buffer..."))) {
-            burnPass = pass;
-            return;
-        }
-        const core::ActionRun* run = core::RunningAction::current();
-        if (burnPass == 0 || changedBeforeVerifying || run == nullptr || !run->step().done)
-            return;
+    const std::shared_ptr<bool> changedBeforeVerifying = beforeTheVerification([&] {
         // Past a tick of the file system's clock, so that the change shows in the file's times.
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         std::fstream(note, std::ios::in | std::ios::out | std::ios::binary).seekp(1000).put('X');
-        changedBeforeVerifying = !events().contains(QStringLiteral("Verifying backup files..."));
-    };
+    });
     dialog.script = {load({{'E', blank(MediumKind::CdR)}})};
     pressBackup();
     pump.onPass = [](int) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
-    ASSERT_TRUE(changedBeforeVerifying) << events().join(u'\n').toStdString();
+    ASSERT_TRUE(*changedBeforeVerifying) << events().join(u'\n').toStdString();
     const QString firstIndex = QString::fromStdString(module.plan.rows[0].name);
     EXPECT_EQ(report(1),
               QStringList({firstIndex + "|PASS", "a.txt|PASS", "note_90.txt|Source changed"}));

@@ -40,29 +40,16 @@ TEST_F(RenumberedSource, ADifferentialBackupPassesAndKeepsItsMarksAcrossANewMoun
     jobOf([](job::JobOptions& o) { o.backupType = job::BackupType::Differential; });
     const auto listed = numbers(a);
 
-    // The kernel forgets the files on the first pass after the burn has ended, before the
-    // verification looks at them.
-    int burnPass = 0;
-    bool forgottenBeforeVerifying = false;
-    pump.onPass = [&](int pass) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (burnPass == 0 && events().endsWith(QStringLiteral("Allocating data buffer..."))) {
-            burnPass = pass;
-            return;
-        }
-        const core::ActionRun* run = core::RunningAction::current();
-        if (burnPass == 0 || forgottenBeforeVerifying || run == nullptr || !run->step().done)
-            return;
-        testsupport::ExfatVolume::forgetCachedInodes();
-        forgottenBeforeVerifying = !events().contains(QStringLiteral("Verifying backup files..."));
-    };
+    // The kernel forgets the files after the burn, before the verification looks at them.
+    const std::shared_ptr<bool> forgottenBeforeVerifying =
+        beforeTheVerification([] { testsupport::ExfatVolume::forgetCachedInodes(); });
     dialog.script = {load({{'E', blank(MediumKind::CdR)}})};
     pressBackup();
     pump.onPass = [](int) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
 
-    ASSERT_TRUE(forgottenBeforeVerifying) << events().join(u'\n').toStdString();
+    ASSERT_TRUE(*forgottenBeforeVerifying) << events().join(u'\n').toStdString();
     ASSERT_NE(numbers(a).second, listed.second) << "the volume gave the file a new number";
     ASSERT_EQ(backupRows().size(), 1) << events().join(u'\n').toStdString();
     EXPECT_TRUE(backupRows()[0].endsWith(QStringLiteral("|CD-R 700MB|Success.")))
