@@ -28,11 +28,12 @@ using namespace restoretest;
 const core::DiscPlace kPlace{u'E', QStringLiteral("\\_VORKAN{Photos(2009-12-01-10-30-F)}.bdx")};
 
 // Bytes and pieces the index gives meaning to: separators, line ends, the archive's
-// signature, and paths that would leave the target.
+// signature, paths that would leave the target, and the UTF-8 forms the reader refuses (the
+// lead of a surrogate, an encoded surrogate, an overlong "/", a code point beyond U+10FFFF).
 testsupport::ByteMutator indexMutator(std::uint32_t seed) {
-    return testsupport::ByteMutator(seed,
-                                    {'\t', '\r', '\n', '\\', '/', '.', '\0', 'P', 'K', '\xff'},
-                                    {"..\\", "\\", "\\\\", "/.."});
+    return testsupport::ByteMutator(
+        seed, {'\t', '\r', '\n', '\\', '/', '.', '\0', 'P', 'K', '\xff', '\xed'},
+        {"..\\", "\\", "\\\\", "/..", "\xed\xa0\x80", "\xc0\xaf", "\xf4\x90\x80\x80"});
 }
 
 // Loads mutations of `base` (`iterations` in the normal run); the count of those accepted.
@@ -61,8 +62,8 @@ int runMutations(const std::string& base, int iterations, std::uint32_t seed) {
     return accepted;
 }
 
-// The seeds of the libFuzzer targets: a plain index, and archives of it without a password,
-// with the traditional encryption and with AES.
+// The seeds of the libFuzzer targets: plain indexes, and archives without a password, with the
+// traditional encryption and with AES.
 std::string seed(const std::string& name) {
     for (const auto& [seedName, bytes] : testsupport::fuzzSeeds("restore/fuzz/seeds/index"))
         if (seedName == name)
@@ -72,8 +73,8 @@ std::string seed(const std::string& name) {
 }
 
 // The seeds of names beyond ASCII beside the installer and a split file load as the restore
-// page loads them, in every encryption, with their names as written; the one with a Latin-1
-// name, not UTF-8, is refused.
+// page loads them, plain and in every encryption, with their names as written; the one with a
+// Latin-1 name, not UTF-8, is refused.
 TEST(IndexMutation, TheSeedsOfNamesAreWhatTheySay) {
     const core::ScopedDisplayLocale locale;
     core::FakeDiscAccess discs;
@@ -147,7 +148,13 @@ TEST(IndexPromise, LinesAreUtf8ByTheReadersRule) {
 }
 
 TEST(IndexMutation, PlainTexts) {
-    EXPECT_GT(runMutations(seed("plain.bdx"), 1000, 20240601), 0) << "some changes keep the format";
+    EXPECT_GT(runMutations(seed("plain.bdx"), 500, 20240601), 0) << "some changes keep the format";
+}
+
+// Names, an origin name and a job name in several scripts: changed bytes make the UTF-8 forms
+// the reader refuses in each.
+TEST(IndexMutation, PlainTextsOfNamesBeyondAscii) {
+    EXPECT_GT(runMutations(seed("names-plain.bdx"), 500, 16), 0) << "some changes keep the format";
 }
 
 TEST(IndexMutation, ArchivesWithoutEncryption) {
