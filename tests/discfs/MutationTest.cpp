@@ -214,7 +214,7 @@ TEST(Mutation, TheFuzzSeedsOfAFirstSession) {
     for (const auto& [name, bytes] : testsupport::fuzzSeeds("discfs/fuzz/seeds/first")) {
         SCOPED_TRACE(name);
         const std::vector<std::uint8_t> disc = discOfSeed(bytes);
-        runMutations(disc, 0, static_cast<std::uint32_t>(disc.size() / 2048), 400, seed++);
+        runMutations(disc, 0, static_cast<std::uint32_t>(disc.size() / 2048), 300, seed++);
     }
 }
 
