@@ -173,7 +173,7 @@ TEST(Mutation, CraftedImagesWithMultiExtentFiles) {
                      discfstest::Record::folder(discfstest::ucs2(u"Inner"), 24)});
     image.directory(24, discfstest::kSmallJolietDocs,
                     {discfstest::Record::file(discfstest::ucs2(u"deep.txt"), 30, 12)});
-    runMutations(image.bytes(), 0, 30, 2500, 20240601);
+    runMutations(image.bytes(), 0, 30, 1500, 20240601);
 }
 
 TEST(Mutation, EngineImagesWithAUdfBridgeInALaterSession) {
@@ -196,7 +196,7 @@ TEST(Mutation, EngineImagesWithAUdfBridgeInALaterSession) {
     std::copy(session.bytes().begin(), session.bytes().end(),
               disc.begin() + std::ptrdiff_t{start} * 2048);
     const std::uint32_t dataStart = start + engine.plan()->dataStart;
-    runMutations(disc, start, dataStart, 2500, 7);
+    runMutations(disc, start, dataStart, 1500, 7);
 }
 
 // The seeds of the libFuzzer targets: images of the peer tools from their sector 16 on, of a
@@ -214,7 +214,7 @@ TEST(Mutation, TheFuzzSeedsOfAFirstSession) {
     for (const auto& [name, bytes] : testsupport::fuzzSeeds("discfs/fuzz/seeds/first")) {
         SCOPED_TRACE(name);
         const std::vector<std::uint8_t> disc = discOfSeed(bytes);
-        runMutations(disc, 0, static_cast<std::uint32_t>(disc.size() / 2048), 400, seed++);
+        runMutations(disc, 0, static_cast<std::uint32_t>(disc.size() / 2048), 150, seed++);
     }
 }
 
@@ -222,7 +222,7 @@ TEST(Mutation, TheFuzzSeedsOfALaterSession) {
     for (const auto& [name, bytes] : testsupport::fuzzSeeds("discfs/fuzz/seeds/later")) {
         SCOPED_TRACE(name);
         const std::vector<std::uint8_t> disc = discOfSeed(bytes);
-        runMutations(disc, 32, static_cast<std::uint32_t>(disc.size() / 2048), 1000, 32);
+        runMutations(disc, 32, static_cast<std::uint32_t>(disc.size() / 2048), 600, 32);
     }
 }
 

@@ -33,10 +33,12 @@ namespace restoretest {
 
 inline const QString kPromiseTarget = QStringLiteral("/restore target/");
 
-// The bytes decode as UTF-8 without an error.
+// The bytes decode as UTF-8 without an error: no surrogate, overlong form, code point beyond
+// U+10FFFF, stray or missing continuation byte (a NUL and the noncharacters are text). The
+// decoder's answer is lazy: only the text it gives decodes, and only then can it have an error.
 inline bool isUtf8Text(QByteArrayView bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
+    const QString text = decoder.decode(bytes);
     return !decoder.hasError();
 }
 

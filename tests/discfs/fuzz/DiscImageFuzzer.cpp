@@ -4,7 +4,10 @@
 // session for discfs_session_fuzzer). The volume must keep the reader's promises
 // (VolumePromises.h); a broken one aborts. The seeds are small images of the peer tools from
 // their sector 16 on: a first session (genisoimage -J, -R, -J -R with many names, xorriso with
-// Joliet, all with -no-pad or -padding 0) and two sessions, the second written at sector 64:
+// Joliet, all with -no-pad or -padding 0; and names that differ only in letter case or trailing
+// dots, in several scripts, under Joliet names and as ISO 9660:1999 names without them:
+// xorriso -as mkisofs -J -joliet-long, and -untranslated-filenames -iso-level 4) and two
+// sessions, the second written at sector 64:
 //   genisoimage -J -no-pad -o first.iso a && genisoimage -J -no-pad -C 0,32 -M first.iso -o
 //   second.iso b cp first.iso disc.iso && truncate -s 64K disc.iso && cat second.iso >> disc.iso
 // and each cut from its sector 16 to the end of its directories and path tables, without the
