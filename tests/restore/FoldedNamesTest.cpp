@@ -86,9 +86,10 @@ TEST_F(FoldedNames, NoFileOfTheRestoreReplacesAnother) {
                           target + "Empty|" + target + "empty";
             EXPECT_EQ(errorNotes(), errors);
             EXPECT_TRUE(replacePrompt.questions.empty()) << "nobody is asked";
-            const QString disc4 = volume.dropsTrailingDots
-                                      ? QStringLiteral("Backup #4 3 files restored. 3 files error.")
-                                      : QStringLiteral("Backup #4 4 files restored. 2 files error.");
+            const QString disc4 =
+                volume.dropsTrailingDots
+                    ? QStringLiteral("Backup #4 3 files restored. 3 files error.")
+                    : QStringLiteral("Backup #4 4 files restored. 2 files error.");
             EXPECT_EQ(outputNotes(),
                       (QStringList{"Backup #1 Success. 3 files restored.", "Backup #2 Success.",
                                    "Backup #3 3 files restored. 1 file error.", disc4}));
