@@ -85,6 +85,24 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
         files["Docs/x.txt"] = randomBytes(700, 10);
         files["Docs/x.txt."] = randomBytes(900, 11);
     }
+    // The small files: "Many/07/0712.txt" and the disc that holds it.
+    std::vector<std::pair<std::string, int>> many;
+    for (int k = 0; k < variant.manyFiles; ++k) {
+        char path[32];
+        std::snprintf(path, sizeof path, "Many/%02d/%04d.txt", k / 100, k);
+        const int disc = k < variant.manyFiles / 2 ? 1 : k < variant.manyFiles * 3 / 4 ? 3 : 4;
+        many.emplace_back(path, disc);
+        files[path] = randomBytes(static_cast<std::size_t>(k * 7'919 % 2'049),
+                                  static_cast<unsigned>(100 + k));
+        std::filesystem::create_directories(sources + "/" + std::string(path, 7));
+    }
+    folders = {"Empty/", "Docs/"};
+    if (variant.caseTwins)
+        folders.insert("DOCS/");
+    if (!many.empty())
+        folders.insert("Many/");
+    for (const auto& entry : many)
+        folders.insert(entry.first.substr(0, 8));
     for (const auto& [path, bytes] : files) {
         std::ofstream(sources + "/" + path, std::ios::binary) << bytes;
         // Whole seconds: the disc keeps no more.
@@ -151,6 +169,18 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
         if (variant.caseTwins)
             addTwin("BIG~2.BIN", "BIG.BIN", 1);
         add(PlanRowType::File, "c.txt", "c.txt", sizeOf("c.txt"), 1);
+        std::string folderMade;
+        for (const auto& [path, disc] : many) {
+            if (folderMade.empty())
+                add(PlanRowType::Folder, "Many\\", "", 0, disc);
+            std::string indexName = path;
+            std::replace(indexName.begin(), indexName.end(), '/', '\\');
+            if (indexName.compare(0, 8, folderMade) != 0) {
+                folderMade = indexName.substr(0, 8);
+                add(PlanRowType::Folder, folderMade, "", 0, disc);
+            }
+            add(PlanRowType::File, indexName, path, sizeOf(path), disc);
+        }
         add(PlanRowType::Folder, "Docs\\", "", 0, 3);
     }
     add(PlanRowType::File, "Docs\\one.txt", "Docs/one.txt", sizeOf("Docs/one.txt"), 3);
@@ -203,7 +233,7 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
         dw::ImageEngine engine;
         engine.setUdfBridge(false);
         engine.volumeId().set(std::string("Backup #").append(std::to_string(disc)));
-        std::set<std::string> folders{"\\"};
+        std::set<std::string> discFolders{"\\"};
         // Folders of the disc, parents of its files repeated where they began on another.
         const auto folder = [&](const std::string& layoutPath) {
             std::string made;
@@ -211,7 +241,7 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
             for (std::string part; std::getline(parts, part, '\\');) {
                 const std::string parent = made.empty() ? std::string("\\") : made;
                 made += "\\" + part;
-                if (folders.insert(made).second) {
+                if (discFolders.insert(made).second) {
                     EXPECT_NE(engine.createDir(u16(parent), u16(part)), 0) << made;
                 }
             }
@@ -262,6 +292,15 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
         images[disc] = temp / (name + "/disc" + std::to_string(disc) + ".iso");
         testing_support::produceIntoFile(engine, {0, 0}, images[disc]);
     }
+}
+
+std::map<std::string, std::string> BackupSetOnDiscs::restoredTree() const {
+    std::map<std::string, std::string> tree;
+    for (const std::string& folder : folders)
+        tree[folder] = "";
+    for (const auto& [path, bytes] : files)
+        tree[path] = fingerprint(bytes);
+    return tree;
 }
 
 } // namespace restoretest

@@ -13,7 +13,8 @@
 // another size, big.bin in Docs\ (which then begins on disc 1, with c.txt before it), whole files
 // whose disc holds other bytes than the index describes, or files no disc holds; or a backup of
 // a tree with names that a volume folding letter case or trailing dots takes for one, each the
-// second of its pair under a name of its own on the disc, as the backup writes it.
+// second of its pair under a name of its own on the disc, as the backup writes it; or a tree
+// with many small files besides.
 
 #include "TreeFingerprint.h"
 
@@ -47,6 +48,11 @@ struct BackupSetVariant {
     bool caseTwins = false;
     // Docs\x.txt. on disc 4 after Docs\x.txt on disc 3 (FAT takes them for one name).
     bool dotTwins = false;
+    // This many small files (0 to 2 KB; up to 10,000) after c.txt, in the folders Many\00\,
+    // Many\01\ ..., 100 to a folder: the first half on disc 1, a quarter on disc 3 and the rest on
+    // disc 4 (where a folder goes on from one disc to the next, the next holds it again); with
+    // big.bin at the top of the set only.
+    int manyFiles = 0;
 };
 
 struct BackupSetOnDiscs {
@@ -66,6 +72,11 @@ struct BackupSetOnDiscs {
     std::string big;            // big.bin's path ("big.bin" or "Docs/big.bin")
     // The files of the set (index paths with "/") and their bytes.
     std::map<std::string, std::string> files;
+    // The folders of the set ("Docs/").
+    std::set<std::string> folders;
+
+    // What a restore of everything makes, as treeBelow shows it: every folder and file.
+    std::map<std::string, std::string> restoredTree() const;
 };
 
 } // namespace restoretest

@@ -2,8 +2,10 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace restoretest {
@@ -27,7 +29,11 @@ std::string fileFingerprint(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return "unreadable";
-    std::vector<char> block(4 << 20);
+    // No larger than the file: a tree of many small files would pay for zeroing large blocks.
+    constexpr std::uintmax_t kBlock = 4 << 20;
+    std::error_code error;
+    const std::uintmax_t length = std::filesystem::file_size(path, error);
+    std::vector<char> block(error ? kBlock : std::min(length + 1, kBlock));
     std::uintmax_t size = 0;
     while (in) {
         in.read(block.data(), static_cast<std::streamsize>(block.size()));
@@ -50,6 +56,29 @@ std::map<std::string, std::string> treeBelow(const std::string& folder) {
             tree[path] = fileFingerprint(entry.path().string());
     }
     return tree;
+}
+
+std::string treeDifferences(const std::map<std::string, std::string>& expected,
+                            const std::map<std::string, std::string>& found, int shown) {
+    std::ostringstream out;
+    int count = 0;
+    const auto add = [&](const char* what, const std::string& path) {
+        if (++count <= shown)
+            out << what << path << '\n';
+    };
+    for (const auto& [path, print] : expected) {
+        const auto at = found.find(path);
+        if (at == found.end())
+            add("missing: ", path);
+        else if (at->second != print)
+            add("different: ", path);
+    }
+    for (const auto& [path, print] : found)
+        if (!expected.contains(path))
+            add("left: ", path);
+    if (count > shown)
+        out << count << " differences in all\n";
+    return out.str();
 }
 
 } // namespace restoretest

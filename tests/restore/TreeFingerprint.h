@@ -16,4 +16,9 @@ std::string fileFingerprint(const std::string& path);
 // for a folder); files the restore left behind (its temporary files) included.
 std::map<std::string, std::string> treeBelow(const std::string& folder);
 
+// What differs between two such trees, the first `shown` paths, each on a line ("missing: ",
+// "different: ", "left: " and the path), and how many in all when more: "" when they agree.
+std::string treeDifferences(const std::map<std::string, std::string>& expected,
+                            const std::map<std::string, std::string>& found, int shown = 10);
+
 } // namespace restoretest
