@@ -43,16 +43,17 @@ base::VolumeRules volumeRulesOf(int fd, const FileCalls& calls) {
 }
 
 // True while `name` in `folder` leads to the regular file open as `written` (never through a
-// link), with no other name when `alone`. Both are looked at now, so that a volume that keeps
-// only the size and times of its files compares what it tells at one moment.
-bool leadsTo(int folder, const QByteArray& name, int written, bool alone, const FileCalls& calls) {
+// link), with no other name when `alone`, by the rule of the folder's `volume`. Both are looked
+// at now, so that a volume that keeps only the size and times of its files compares what it
+// tells at one moment.
+bool leadsTo(int folder, const QByteArray& name, int written, bool alone,
+             const base::VolumeRules& volume, const FileCalls& calls) {
     struct stat byName {};
     struct stat held {};
     if (calls.statAt(folder, name.constData(), &byName) != 0 || calls.statOpen(written, &held) != 0)
         return false;
     return S_ISREG(byName.st_mode) &&
-           volumeRulesOf(folder, calls)
-               .sameFile(base::FileStamp::of(byName), base::FileStamp::of(held)) &&
+           volume.sameFile(base::FileStamp::of(byName), base::FileStamp::of(held)) &&
            (!alone || byName.st_nlink == 1);
 }
 
@@ -123,8 +124,9 @@ std::optional<bool> FileLibrary::foldsNameIn(int folder, const QByteArray& name,
     const base::UniqueFd made = createNew({folder, name}, calls_);
     if (!made)
         return std::nullopt;
-    const bool folds = leadsTo(folder, variant, made.get(), false, calls_);
-    if (leadsTo(folder, name, made.get(), true, calls_))
+    const base::VolumeRules volume = volumeOf(folder);
+    const bool folds = leadsTo(folder, variant, made.get(), false, volume, calls_);
+    if (leadsTo(folder, name, made.get(), true, volume, calls_))
         calls_.unlink(folder, name.constData());
     return folds;
 }
@@ -221,7 +223,8 @@ int FileLibrary::copyBlocks(const SourceFile& from, int fd, const CopyProgress& 
 
 bool FileLibrary::standsWritten(const TargetFile& target, const QByteArray& name, int written,
                                 bool alone) const {
-    if (!leadsTo(target.folder, name, written, alone, calls_))
+    const base::VolumeRules volume = volumeOf(target.folder);
+    if (!leadsTo(target.folder, name, written, alone, volume, calls_))
         return false;
     if (target.place.root < 0)
         return true;
@@ -232,7 +235,7 @@ bool FileLibrary::standsWritten(const TargetFile& target, const QByteArray& name
         openFolderBeneath(target.place.root, target.place.path, false, calls_, error);
     if (!again)
         return false;
-    if (volumeOf(target.folder).stableNumbers) {
+    if (volume.stableNumbers) {
         struct stat held {};
         struct stat found {};
         return statusOf(target.folder, held) && statusOf(again.get(), found) &&
@@ -240,7 +243,7 @@ bool FileLibrary::standsWritten(const TargetFile& target, const QByteArray& name
     }
     // Folders are renumbered too: the folder at the place is the held one when the file written
     // stands in it under the same name.
-    return leadsTo(again.get(), name, written, alone, calls_);
+    return leadsTo(again.get(), name, written, alone, volume, calls_);
 }
 
 int FileLibrary::takeName(const TargetFile& target, NameTaking how, int written) {
@@ -254,8 +257,9 @@ int FileLibrary::takeName(const TargetFile& target, NameTaking how, int written)
         return -1;
     // A second name, which replaces nothing, then the temporary one removed.
     if (calls_.link(target.folder, from, to) == 0) {
-        if (leadsTo(target.folder, target.name, written, false, calls_) &&
-            leadsTo(target.folder, target.temporary, written, false, calls_))
+        const base::VolumeRules volume = volumeOf(target.folder);
+        if (leadsTo(target.folder, target.name, written, false, volume, calls_) &&
+            leadsTo(target.folder, target.temporary, written, false, volume, calls_))
             calls_.unlink(target.folder, from);
         return 0;
     }
@@ -319,7 +323,7 @@ void FileLibrary::discardTemporary(const TargetFile& target, int written) const 
     // The restore made this file, in the folder it still holds: its name goes wherever another
     // program moved that folder, while it leads to that file (a second name given to it
     // elsewhere stays).
-    if (leadsTo(target.folder, target.temporary, written, false, calls_))
+    if (leadsTo(target.folder, target.temporary, written, false, volumeOf(target.folder), calls_))
         calls_.unlink(target.folder, target.temporary.constData());
 }
 
@@ -481,7 +485,8 @@ void FileLibrary::deleteJoinFile(JoinFile& joined) {
     // elsewhere stays).
     const FileCalls& calls = systemFileCalls();
     if (joined.valid() && !joined.target.temporary.isEmpty() &&
-        leadsTo(joined.target.folder, joined.target.temporary, joined.file.get(), false, calls))
+        leadsTo(joined.target.folder, joined.target.temporary, joined.file.get(), false,
+                volumeRulesOf(joined.target.folder, calls), calls))
         calls.unlink(joined.target.folder, joined.target.temporary.constData());
     joined = {};
 }

@@ -127,6 +127,11 @@ TEST_F(ArchiveStateTest, TheListingsStampAnswersLikeThePath) {
     base::FileStamp grown = stamp;
     ++grown.size;
     EXPECT_TRUE(archive.hasArchiveAttribute(name, grown));
+    // Listed again on a volume that gave it other numbers since (a new mount, exFAT).
+    base::FileStamp renumbered = stamp;
+    ++renumbered.device;
+    renumbered.inode += 7;
+    EXPECT_FALSE(archive.hasArchiveAttribute(name, renumbered));
 }
 
 TEST_F(ArchiveStateTest, ClearsLastAcrossRuns) {

@@ -391,7 +391,8 @@ TEST_F(DiscWalks, ASplitFileKeepsItsArchiveStateUntilEveryPiecePassedInThisPlan)
 }
 
 // A source that changed after the plan collected it may not be on the disc as it is now: its
-// row says so and fails, and it keeps its archive state; an unchanged one passes and loses it.
+// row says so and fails, and it keeps its archive state; an unchanged one passes and loses it,
+// also when its volume gave it other numbers since (exFAT, FAT, FUSE, a new mount).
 TEST_F(DiscWalks, ASourceChangedSinceThePlanCollectedItFailsAndKeepsItsArchiveState) {
     struct Case {
         const char* name;
@@ -419,19 +420,29 @@ TEST_F(DiscWalks, ASourceChangedSinceThePlanCollectedItFailsAndKeepsItsArchiveSt
         {"one-byte.txt", overwriteOneByte, "Source changed"},
         {"replaced.txt", replaceBySameSize, "Source changed"},
         {"time-set-back.txt", setTimeBack, "Source changed"},
+        {"renumbered.txt", [](const std::string&) {}, "PASS"},
     };
     discs.insertDisc(u'E', {QStringLiteral("Backup #1"), QStringLiteral("CDFS")});
     for (const Case& c : cases) {
         plan.rows.push_back(file(c.name, source(c.name, 5), 5, 1, RowFlag::TopLevel));
         discs.addEntry(u'E', QStringLiteral("\\") + QString::fromLatin1(c.name), {false, 5});
     }
+    // Collected under other device and inode numbers than the volume shows it by now.
+    {
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / "renumbered.txt").c_str(), &st), 0);
+        base::FileStamp collected = base::FileStamp::of(st);
+        collected.device += 1;
+        collected.inode += 7;
+        plan.rows.back().sourceStamp = collected.digest();
+    }
     letTheClockTick();
     for (const Case& c : cases)
         c.change((dir / c.name).string());
 
-    EXPECT_EQ(verify(disc(1, 4, /*differential=*/true)), 3);
+    EXPECT_EQ(verify(disc(1, 5, /*differential=*/true)), 3);
     const QStringList rows = report();
-    ASSERT_EQ(rows.size(), 4);
+    ASSERT_EQ(rows.size(), 5);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         const QString path = QString::fromStdString((dir / c.name).string());

@@ -67,6 +67,21 @@ public:
         drives.calls.clear();
     }
 
+    // Estimate Disc Required pressed on a job it refuses: the one message `text`, and the
+    // planner never ran.
+    void expectEstimateRefused(const QString& text) {
+        module.job.showEstimateIndicator(true);
+        prompt = core::ScriptedMessagePrompt();
+        estimate.estimateJob();
+        ASSERT_EQ(prompt.requests().size(), 1u);
+        EXPECT_EQ(prompt.requests()[0].text, text);
+        EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Estimate Disc Required"));
+        EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
+        EXPECT_TRUE(adding.opened.isEmpty()) << "the planner never ran";
+        EXPECT_FALSE(module.job.estimateIndicatorShown());
+        EXPECT_EQ(analysis.opened, 0);
+    }
+
     JobModule module{services};
     CountingAnalysis analysis{gate};
     EstimateController estimate{module, analysis};
@@ -218,16 +233,8 @@ TEST_F(EstimateTest, ItemsOnDiscsAreRefusedBeforeThePlannerRuns) {
         for (int i = 1; i < c.items; ++i)
             module.contents.appendCreatedItem(ItemKind::File, QStringLiteral("f%1.txt").arg(i),
                                               others[i - 1]);
-        module.job.showEstimateIndicator(true);
-        prompt = core::ScriptedMessagePrompt();
-        estimate.estimateJob();
-        ASSERT_EQ(prompt.requests().size(), 1u) << c.items;
-        EXPECT_EQ(prompt.requests()[0].text, c.text);
-        EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Estimate Disc Required"));
-        EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
-        EXPECT_TRUE(adding.opened.isEmpty()) << "the planner never ran";
-        EXPECT_FALSE(module.job.estimateIndicatorShown());
-        EXPECT_EQ(analysis.opened, 0);
+        SCOPED_TRACE(c.items);
+        expectEstimateRefused(c.text);
         EXPECT_EQ(module.job.contents().count(), c.items + 1) << "the items stay in the job";
     }
 }
@@ -286,16 +293,7 @@ TEST_F(EstimateTest, ItemsWithoutAFullPathAreRefusedBeforeThePlannerRuns) {
             module.job.contents().remove(1);
         for (const jobtest::DecoyedRow& row : c.rows)
             module.contents.appendCreatedItem(row.kind, row.name, row.source);
-        module.job.showEstimateIndicator(true);
-        prompt = core::ScriptedMessagePrompt();
-        estimate.estimateJob();
-        ASSERT_EQ(prompt.requests().size(), 1u);
-        EXPECT_EQ(prompt.requests()[0].text, c.text);
-        EXPECT_EQ(prompt.requests()[0].title, QStringLiteral("Estimate Disc Required"));
-        EXPECT_EQ(prompt.requests()[0].icon, core::MessageIcon::Critical);
-        EXPECT_TRUE(adding.opened.isEmpty()) << "the planner never ran";
-        EXPECT_FALSE(module.job.estimateIndicatorShown());
-        EXPECT_EQ(analysis.opened, 0);
+        expectEstimateRefused(c.text);
         ASSERT_EQ(module.job.contents().count(), static_cast<int>(c.rows.size()) + 1);
         EXPECT_EQ(module.job.contents().rows().back().sourcePath, c.rows.back().source)
             << "the items stay in the job as they were given";

@@ -16,18 +16,14 @@
 // (tests/restore/RenumberingVolumeTest.cpp, FoldedNamesTest.cpp).
 
 #include "ForgettingRenames.h"
-#include "RunningKit.h"
+#include "KitSetUser.h"
 
-#include "tests/restore/BackupSetOnDiscs.h"
-#include "tests/restore/DiscImageLoading.h"
 #include "tests/support/ExfatVolume.h"
 
 #include "core/grids/RestoreErrorGrid.h"
 #include "core/records/OutputGrid.h"
-#include "drives/ui/DeviceDialog.h"
 #include "drives/ui/LoadDiscDialog.h"
 #include "restore/ui/ReplaceDialog.h"
-#include "restore/ui/RestoreIndexPanel.h"
 #include "shell/ui/ActionPageView.h"
 
 #include <gtest/gtest.h>
@@ -88,18 +84,11 @@ protected:
     KitOutcome restore(const BackupSetOnDiscs& set) {
         fs::create_directories(target());
         const auto load = [&](int disc) {
-            restoretest::loadDiscImage(*emu::Emulator(dir.path() / "emulator").open('E'),
-                                       set.images.at(disc));
+            loadSetDisc(dir.path() / "emulator", set, disc);
         };
         KitOutcome out;
         RunningKit run(runtimeFolder());
-        vorkan2test::NextDialog devices(
-            [](QDialog& dialog) {
-                auto& settings = static_cast<drives::ui::DeviceDialog&>(dialog);
-                settings.driveList(drives::DriveListId::Single)->setCurrentIndex(0);
-                settings.okButton()->click();
-            },
-            vorkan2test::driveListsFilled);
+        vorkan2test::NextDialog devices(confirmFirstSingleDrive, vorkan2test::driveListsFilled);
         int nextDisc = 2;
         vorkan2test::LoadDiscPrompts user([&](int, drives::ui::LoadDiscDialog& dialog) {
             testsupport::ExfatVolume::forgetCachedInodes();
@@ -126,18 +115,11 @@ protected:
 
         run.afterDeviceSettings(devices, [&] {
             load(1);
-            restore::RestorePageModel& page = run.kit->restorePage();
-            page.setRestoreTarget(QString::fromStdString(target()));
-            run.kit->restoreSteps()
-                .panel()
-                ->button(restore::ui::RestoreIndexPanel::Button::ReadIndex)
-                ->click();
-            if (!waitUntil([&] { return page.tree().rowCount() > 0; })) {
+            if (!readIndexAndTickAll(run, target())) {
                 ADD_FAILURE() << "the kit read no index";
                 run.window().close();
                 return;
             }
-            page.selectAllRestoreItems();
             shell::ui::ActionPageView* view = run.window().page();
             view->nextButton()->click();
             EXPECT_EQ(view->nextButton()->text(), QStringLiteral("Res&tore"));

@@ -4,15 +4,11 @@
 // drive as the load-disc dialog asks for them, and every byte and folder compared with the
 // sources.
 
-#include "RunningKit.h"
+#include "KitSetUser.h"
 
-#include "tests/restore/BackupSetOnDiscs.h"
-#include "tests/restore/DiscImageLoading.h"
 #include "tests/vorkan2/ProgressSightings.h"
 
-#include "drives/ui/DeviceDialog.h"
 #include "drives/ui/LoadDiscDialog.h"
-#include "restore/ui/RestoreIndexPanel.h"
 #include "shell/ui/ActionPageView.h"
 
 #include <gtest/gtest.h>
@@ -32,18 +28,11 @@ TEST_F(KitTest, RestoresAFourDiscBackupSetFromEmulatedDiscs) {
     const std::string target = temp / "target";
     std::filesystem::create_directories(target);
     const auto load = [&](int disc) {
-        restoretest::loadDiscImage(*emu::Emulator(dir.path() / "emulator").open('E'),
-                                   set.images.at(disc));
+        loadSetDisc(dir.path() / "emulator", set, disc);
     };
 
     RunningKit run(runtimeFolder());
-    NextDialog devices(
-        [](QDialog& dialog) {
-            auto& settings = static_cast<drives::ui::DeviceDialog&>(dialog);
-            settings.driveList(drives::DriveListId::Single)->setCurrentIndex(0);
-            settings.okButton()->click();
-        },
-        vorkan2test::driveListsFilled);
+    NextDialog devices(confirmFirstSingleDrive, vorkan2test::driveListsFilled);
 
     // The user of the load-disc dialog: the next disc of the set into E, then OK.
     int nextDisc = 2;
@@ -61,15 +50,7 @@ TEST_F(KitTest, RestoresAFourDiscBackupSetFromEmulatedDiscs) {
     run.afterDeviceSettings(devices, [&] {
         ASSERT_EQ(run.recorderSets().inUse.drives(), QStringLiteral("E:"));
         load(1);
-        restore::RestorePageModel& page = run.kit->restorePage();
-        // A target is set first: with none, reading the index asks for one.
-        page.setRestoreTarget(QString::fromStdString(target));
-        run.kit->restoreSteps()
-            .panel()
-            ->button(restore::ui::RestoreIndexPanel::Button::ReadIndex)
-            ->click();
-        ASSERT_TRUE(waitUntil([&] { return page.tree().rowCount() > 0; }));
-        page.selectAllRestoreItems();
+        ASSERT_TRUE(readIndexAndTickAll(run, target));
 
         shell::ui::ActionPageView* view = run.window().page();
         view->nextButton()->click();
