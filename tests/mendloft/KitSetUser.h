@@ -38,7 +38,10 @@ inline void loadSetDisc(const std::filesystem::path& emulatorFolder,
 inline bool readIndexAndTickAll(RunningKit& run, const std::string& target) {
     restore::RestorePageModel& page = run.kit->restorePage();
     page.setRestoreTarget(QString::fromStdString(target));
-    run.kit->restoreSteps().panel()->button(restore::ui::RestoreIndexPanel::Button::ReadIndex)->click();
+    run.kit->restoreSteps()
+        .panel()
+        ->button(restore::ui::RestoreIndexPanel::Button::ReadIndex)
+        ->click();
     if (!vorkan2test::waitUntil([&] { return page.tree().rowCount() > 0; }))
         return false;
     page.selectAllRestoreItems();
