@@ -4,8 +4,7 @@
 // name leads to. exFAT and FAT volumes, FUSE mounts and CIFS/SMB shares give a file a new number
 // when the kernel forgets it (and FUSE one per spelling of a name that the volume folds), so
 // there two looks at one file may see two numbers: which file a name leads to is told by what
-// the volume keeps, the file's size and modification time, taken at the same moment as the
-// stat it is compared with.
+// the volume keeps, the file's size and modification time.
 
 #include "base/FileStamp.h"
 

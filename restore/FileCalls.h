@@ -10,6 +10,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace restore {
 
@@ -19,12 +22,19 @@ using WriteCall = std::function<ssize_t(int fd, const char* data, std::size_t si
 // copy_file_range from `in` at *inOffset (moved on) to `out` at its file position.
 using CopyRangeCall = std::function<ssize_t(int in, off_t* inOffset, int out, std::size_t size)>;
 
-// openat2 with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS: a descriptor, or -1 with errno (ENOSYS
-// where the kernel has no openat2).
-using OpenBeneathCall = std::function<int(int folder, const char* path, int flags)>;
+// openat2 with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS, and RESOLVE_NO_XDEV when `sameMount`: a
+// descriptor, or -1 with errno (ENOSYS where the kernel has no openat2, EXDEV when the path
+// crosses a mount point and `sameMount`).
+using OpenBeneathCall = std::function<int(int folder, const char* path, int flags, bool sameMount)>;
 
 // The system's openat2.
-int systemOpenBeneath(int folder, const char* path, int flags);
+int systemOpenBeneath(int folder, const char* path, int flags, bool sameMount);
+
+// One entry of a folder's listing, as the folder lists it.
+struct ListedEntry {
+    std::string name;
+    bool folder = false;
+};
 
 struct FileCalls {
     WriteCall write = {};
@@ -51,6 +61,9 @@ struct FileCalls {
     // statfs's f_type of the volume that holds the open file or folder; -1 when it cannot be
     // read
     std::function<long(int fd)> volumeKind = {};
+    // The entries of the open folder, "." and ".." left out; nothing (errno set) when it cannot
+    // be read
+    std::function<std::optional<std::vector<ListedEntry>>(int folder)> listFolder = {};
 };
 
 // `calls` with every empty call filled with the system's.

@@ -42,19 +42,30 @@ base::VolumeRules volumeRulesOf(int fd, const FileCalls& calls) {
     return kind == -1 ? base::VolumeRules{} : base::VolumeRules::ofKind(kind);
 }
 
-// True while `name` in `folder` leads to the regular file open as `written` (never through a
-// link), with no other name when `alone`, by the rule of the folder's `volume`. Both are looked
-// at now, so that a volume that keeps only the size and times of its files compares what it
-// tells at one moment.
-bool leadsTo(int folder, const QByteArray& name, int written, bool alone,
+// True while `name` in `folder` leads to the regular file `written` (never through a link),
+// with no other name when `alone`, by the rule of the folder's `volume`.
+bool leadsTo(int folder, const QByteArray& name, const base::FileStamp& written, bool alone,
              const base::VolumeRules& volume, const FileCalls& calls) {
     struct stat byName {};
-    struct stat held {};
-    if (calls.statAt(folder, name.constData(), &byName) != 0 || calls.statOpen(written, &held) != 0)
+    if (calls.statAt(folder, name.constData(), &byName) != 0)
         return false;
-    return S_ISREG(byName.st_mode) &&
-           volume.sameFile(base::FileStamp::of(byName), base::FileStamp::of(held)) &&
+    return S_ISREG(byName.st_mode) && volume.sameFile(base::FileStamp::of(byName), written) &&
            (!alone || byName.st_nlink == 1);
+}
+
+// The open file `fd` as it stands now.
+std::optional<base::FileStamp> stampOf(int fd, const FileCalls& calls) {
+    struct stat status {};
+    if (calls.statOpen(fd, &status) != 0)
+        return std::nullopt;
+    return base::FileStamp::of(status);
+}
+
+// True while `name` in `folder` leads to the regular file open as `written`, as it stands now.
+bool leadsToOpen(int folder, const QByteArray& name, int written, bool alone,
+                 const base::VolumeRules& volume, const FileCalls& calls) {
+    const std::optional<base::FileStamp> file = stampOf(written, calls);
+    return file && leadsTo(folder, name, *file, alone, volume, calls);
 }
 
 // The file system cannot give a file a second name.
@@ -119,16 +130,12 @@ bool FileLibrary::statusOf(int fd, struct stat& status) const {
     return calls_.statOpen(fd, &status) == 0;
 }
 
-std::optional<bool> FileLibrary::foldsNameIn(int folder, const QByteArray& name,
-                                             const QByteArray& variant) {
-    const base::UniqueFd made = createNew({folder, name}, calls_);
-    if (!made)
-        return std::nullopt;
-    const base::VolumeRules volume = volumeOf(folder);
-    const bool folds = leadsTo(folder, variant, made.get(), false, volume, calls_);
-    if (leadsTo(folder, name, made.get(), true, volume, calls_))
-        calls_.unlink(folder, name.constData());
-    return folds;
+std::optional<std::vector<ListedEntry>> FileLibrary::listFolder(int folder) const {
+    return calls_.listFolder(folder);
+}
+
+base::VolumeRules FileLibrary::volumeOfTarget(const TargetFile& target) const {
+    return target.volume ? *target.volume : volumeOf(target.folder);
 }
 
 int FileLibrary::fail(int sysErrno) {
@@ -221,9 +228,10 @@ int FileLibrary::copyBlocks(const SourceFile& from, int fd, const CopyProgress& 
     }
 }
 
-bool FileLibrary::standsWritten(const TargetFile& target, const QByteArray& name, int written,
-                                bool alone) const {
-    const base::VolumeRules volume = volumeOf(target.folder);
+bool FileLibrary::standsWritten(const TargetFile& target, const QByteArray& name,
+                                const base::FileStamp& written, bool alone,
+                                const base::VolumeRules& volume,
+                                std::optional<base::FileStamp>& heldFolder) const {
     if (!leadsTo(target.folder, name, written, alone, volume, calls_))
         return false;
     if (target.place.root < 0)
@@ -236,17 +244,18 @@ bool FileLibrary::standsWritten(const TargetFile& target, const QByteArray& name
     if (!again)
         return false;
     if (volume.stableNumbers) {
-        struct stat held {};
-        struct stat found {};
-        return statusOf(target.folder, held) && statusOf(again.get(), found) &&
-               held.st_dev == found.st_dev && held.st_ino == found.st_ino;
+        if (!heldFolder && !(heldFolder = stampOf(target.folder, calls_)))
+            return false;
+        const std::optional<base::FileStamp> found = stampOf(again.get(), calls_);
+        return found && volume.sameFile(*heldFolder, *found);
     }
     // Folders are renumbered too: the folder at the place is the held one when the file written
     // stands in it under the same name.
     return leadsTo(again.get(), name, written, alone, volume, calls_);
 }
 
-int FileLibrary::takeName(const TargetFile& target, NameTaking how, int written) {
+int FileLibrary::takeName(const TargetFile& target, NameTaking how, const base::FileStamp& written,
+                          const base::VolumeRules& volume) {
     const char* from = target.temporary.constData();
     const char* to = target.name.constData();
     if (how == NameTaking::Replace)
@@ -257,7 +266,6 @@ int FileLibrary::takeName(const TargetFile& target, NameTaking how, int written)
         return -1;
     // A second name, which replaces nothing, then the temporary one removed.
     if (calls_.link(target.folder, from, to) == 0) {
-        const base::VolumeRules volume = volumeOf(target.folder);
         if (leadsTo(target.folder, target.name, written, false, volume, calls_) &&
             leadsTo(target.folder, target.temporary, written, false, volume, calls_))
             calls_.unlink(target.folder, from);
@@ -277,12 +285,20 @@ int FileLibrary::takeName(const TargetFile& target, NameTaking how, int written)
 
 int FileLibrary::commitTemporary(base::UniqueFd& written, const TargetFile& target,
                                  FolderFlush folderFlush, const NameRule& nameRule) {
+    const base::VolumeRules volume = volumeOfTarget(target);
     // EINVAL: a file system that cannot flush; nothing more can be done there.
     if (calls_.dataSync(written.get()) != 0 && errno != EINVAL)
         return fail(errno);
-    // The file stays open until it took its name, so that every name is compared with the
-    // file itself; the descriptor it was written through is closed now, where a network file
-    // system reports a write it could not make.
+    // Every name is compared with the file as it stands after its last write: its device and
+    // inode, or its size and modification time on a volume that renumbers its files, where a
+    // change by anyone else makes it another file.
+    const std::optional<base::FileStamp> stamp = stampOf(written.get(), calls_);
+    if (!stamp)
+        return fail(errno);
+    const base::FileStamp& file = *stamp;
+    // The file stays open until it took its name, so that no other file takes its number; the
+    // descriptor it was written through is closed now, where a network file system reports a
+    // write it could not make.
     base::UniqueFd held(::fcntl(written.get(), F_DUPFD_CLOEXEC, 0));
     if (!held)
         return fail(errno);
@@ -291,31 +307,31 @@ int FileLibrary::commitTemporary(base::UniqueFd& written, const TargetFile& targ
         return fail(errno);
     }
     written = std::move(held);
-    const int file = written.get();
+    std::optional<base::FileStamp> heldFolder;
+    const auto standsAt = [&](const QByteArray& name, bool alone) {
+        return standsWritten(target, name, file, alone, volume, heldFolder);
+    };
     // The flush takes seconds for a large file: what stands at the names and where the folder
-    // is are looked at after it, and again after the rule, which may have asked the user.
+    // is are looked at after it, and again after a rule that waited (asked the user).
     for (int attempt = 0;; ++attempt) {
-        if (attempt == kRenameAttempts || !standsWritten(target, target.temporary, file, true))
+        if (attempt == kRenameAttempts || !standsAt(target.temporary, true))
             return failWith(kPlaceChangedError);
-        const NameTaking how = nameRule ? nameRule() : NameTaking::Replace;
-        if (how == NameTaking::Keep)
+        const NameRuling ruling = nameRule ? nameRule() : NameRuling(NameTaking::Replace);
+        if (ruling.how == NameTaking::Keep)
             return failWith(kTargetKeptError);
-        if (nameRule && !standsWritten(target, target.temporary, file, true))
+        if (ruling.waited && !standsAt(target.temporary, true))
             return failWith(kPlaceChangedError);
-        if (takeName(target, how, file) == 0)
+        if (takeName(target, ruling.how, file, volume) == 0)
             break;
-        if (errno != EEXIST || how != NameTaking::IfFree)
+        if (errno != EEXIST || ruling.how != NameTaking::IfFree)
             return fail(errno);
     }
     // A file or a link swapped in at the temporary name just before the rename took the name.
-    if (!standsWritten(target, target.name, file, false))
+    if (!standsAt(target.name, false))
         return failWith(kPlaceChangedError);
-    struct stat taken {};
-    if (!statusOf(file, taken))
-        return fail(errno);
     if (folderFlush == FolderFlush::Now && calls_.folderSync(target.folder) != 0 && errno != EINVAL)
         return fail(errno);
-    committed_ = base::FileStamp::of(taken);
+    committed_ = file;
     return 0;
 }
 
@@ -323,7 +339,8 @@ void FileLibrary::discardTemporary(const TargetFile& target, int written) const 
     // The restore made this file, in the folder it still holds: its name goes wherever another
     // program moved that folder, while it leads to that file (a second name given to it
     // elsewhere stays).
-    if (leadsTo(target.folder, target.temporary, written, false, volumeOf(target.folder), calls_))
+    if (leadsToOpen(target.folder, target.temporary, written, false, volumeOfTarget(target),
+                    calls_))
         calls_.unlink(target.folder, target.temporary.constData());
 }
 
@@ -344,10 +361,14 @@ int FileLibrary::copyFileWithProgress(const core::SourcePlace& source, const Tar
         return fail(EINVAL);
     if (from->size() != size)
         return failWith(kWrongSizeError);
-    const TargetFile written{target.folder, target.name, temporaryFileOf(target).name,
-                             target.place};
-    calls_.unlink(target.folder, written.temporary.constData()); // left by a killed restore
+    const TargetFile written{target.folder, target.name, temporaryFileOf(target).name, target.place,
+                             target.volume};
     base::UniqueFd fd = createNew(temporaryFileOf(written), calls_);
+    if (!fd && errno == EEXIST) {
+        // Left by a killed restore.
+        calls_.unlink(target.folder, written.temporary.constData());
+        fd = createNew(temporaryFileOf(written), calls_);
+    }
     if (!fd)
         return fail(errno);
 
@@ -431,7 +452,7 @@ int FileLibrary::createJoinFile(const TargetFile& target, JoinFile& joined) {
     base::UniqueFd fd = createNew(temporary, calls_);
     if (!fd)
         return fail(errno);
-    joined.target = {target.folder, target.name, temporary.name, target.place};
+    joined.target = {target.folder, target.name, temporary.name, target.place, target.volume};
     joined.file = std::move(fd);
     return 0;
 }
@@ -439,13 +460,15 @@ int FileLibrary::createJoinFile(const TargetFile& target, JoinFile& joined) {
 int FileLibrary::lookAtJoinFile(const JoinFile& joined, struct stat& st) {
     if (!joined.valid())
         return fail(EBADF);
+    if (!statusOf(joined.file.get(), st))
+        return fail(errno);
     // Written, and renamed over the target, only while nothing but the joined file's own name
     // leads to it, in the folder at the place asked for: whatever stands at that name otherwise
     // is left as it is, and nothing goes into a folder moved away.
-    if (!standsWritten(joined.target, joined.target.temporary, joined.file.get(), true))
+    std::optional<base::FileStamp> heldFolder;
+    if (!standsWritten(joined.target, joined.target.temporary, base::FileStamp::of(st), true,
+                       volumeOfTarget(joined.target), heldFolder))
         return failWith(kPlaceChangedError);
-    if (!statusOf(joined.file.get(), st))
-        return fail(errno);
     return 0;
 }
 
@@ -485,8 +508,10 @@ void FileLibrary::deleteJoinFile(JoinFile& joined) {
     // elsewhere stays).
     const FileCalls& calls = systemFileCalls();
     if (joined.valid() && !joined.target.temporary.isEmpty() &&
-        leadsTo(joined.target.folder, joined.target.temporary, joined.file.get(), false,
-                volumeRulesOf(joined.target.folder, calls), calls))
+        leadsToOpen(joined.target.folder, joined.target.temporary, joined.file.get(), false,
+                    joined.target.volume ? *joined.target.volume
+                                         : volumeRulesOf(joined.target.folder, calls),
+                    calls))
         calls.unlink(joined.target.folder, joined.target.temporary.constData());
     joined = {};
 }
@@ -522,18 +547,20 @@ base::UniqueFd FileLibrary::openTargetFolder(const QString& path) {
     return fd;
 }
 
-base::UniqueFd FileLibrary::openFolder(int target, QStringView relative) {
-    return reachFolder(target, relative, false, nullptr);
+base::UniqueFd FileLibrary::openFolder(int target, QStringView relative, bool* onTargetMount) {
+    return reachFolder(target, relative, false, nullptr, onTargetMount);
 }
 
-base::UniqueFd FileLibrary::createFolderPath(int target, QStringView relative, int* existing) {
-    return reachFolder(target, relative, true, existing);
+base::UniqueFd FileLibrary::createFolderPath(int target, QStringView relative, int* existing,
+                                             bool* onTargetMount) {
+    return reachFolder(target, relative, true, existing, onTargetMount);
 }
 
 base::UniqueFd FileLibrary::reachFolder(int target, QStringView relative, bool create,
-                                        int* existing) {
+                                        int* existing, bool* onTargetMount) {
     int error = 0;
-    base::UniqueFd fd = openFolderBeneath(target, relative, create, calls_, error, existing);
+    base::UniqueFd fd =
+        openFolderBeneath(target, relative, create, calls_, error, existing, onTargetMount);
     if (!fd)
         fail(error);
     return fd;

@@ -26,11 +26,13 @@
 // never replaced unasked), or not at all. Otherwise the call fails and nothing is renamed; it
 // fails too when, after the rename, the target's name does not lead to the file written.
 //
-// Which file a name leads to is compared with the file written through the descriptor held
-// open until the file took its name, by the target volume's rule (base::VolumeRules): device
-// and inode where the volume keeps them; on exFAT, FAT, FUSE and network volumes, which
-// renumber their files, size and modification time, and a folder stands at its place there
-// when the path below the target folder leads to a folder in which the file written stands.
+// Which file a name leads to is compared with the file written as it stood after its last
+// write (held open until it took its name, so that no other file takes its number), by the
+// target volume's rule (base::VolumeRules): device and inode where the volume keeps them; on
+// exFAT, FAT, FUSE and network volumes, which renumber their files, size and modification time,
+// and a folder stands at its place there when the path below the target folder leads to a
+// folder in which the file written stands. The volume's rule is the caller's where it knows it
+// (TargetFile::volume, told once per folder opened); else a call asks the volume once.
 
 #include "base/FileStamp.h"
 #include "base/UniqueFd.h"
@@ -51,6 +53,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace restore {
 
@@ -91,6 +94,9 @@ struct TargetFile {
     // The name of the temporary file it is written through; empty: temporaryName(name).
     QByteArray temporary = {};
     FolderPlace place = {};
+    // The rules of the folder's volume, where the caller knows them (once per folder opened);
+    // else a call that needs them asks the volume once.
+    std::optional<base::VolumeRules> volume = std::nullopt;
 };
 
 // How a file written takes its target's name, as the caller rules at the rename.
@@ -100,9 +106,18 @@ enum class NameTaking {
     Keep,    // what stands there stays, and the call fails with kTargetKeptError
 };
 
+// The caller's ruling at the rename, and whether it waited for anything before it ruled (asked
+// the user): what stands at the names is then looked at again before the rename.
+struct NameRuling {
+    NameTaking how = NameTaking::Replace;
+    bool waited = false;
+
+    NameRuling(NameTaking taking, bool waitedFirst = false) : how(taking), waited(waitedFirst) {}
+};
+
 // Asked when the file written is whole and on the disk, just before it is renamed, and again
 // when a file took the name after the answer IfFree. Empty: Replace.
-using NameRule = std::function<NameTaking()>;
+using NameRule = std::function<NameRuling()>;
 
 // A split file's joined file from its first piece to its last: the temporary file of `target`
 // (its name in target.temporary), made new by the join and held open across discs and
@@ -199,11 +214,14 @@ public:
     base::UniqueFd openTargetFolder(const QString& path);
     // The folder `relative` ("a/b", "" for the target folder itself) below the target folder
     // open as `target`, reached without following a link: invalid (the error kept; ELOOP when a
-    // link stands where a folder goes) when it cannot be reached or is missing.
-    base::UniqueFd openFolder(int target, QStringView relative);
+    // link stands where a folder goes) when it cannot be reached or is missing. `onTargetMount`,
+    // when given, tells whether the open showed the folder on the target folder's mount (its
+    // volume is then the target's).
+    base::UniqueFd openFolder(int target, QStringView relative, bool* onTargetMount = nullptr);
     // The same, with every missing folder on the way made; `existing`, when given, receives how
     // many folders of the path stood there already (all of them when none was made).
-    base::UniqueFd createFolderPath(int target, QStringView relative, int* existing = nullptr);
+    base::UniqueFd createFolderPath(int target, QStringView relative, int* existing = nullptr,
+                                    bool* onTargetMount = nullptr);
 
     // True when the file begins like a zip archive; a disc's file read through `discs`.
     static bool isZipArchive(const core::SourcePlace& file, core::DiscAccess& discs);
@@ -212,6 +230,8 @@ public:
 
     // What sources on a disc are read through.
     core::DiscAccess& discs() const { return discs_; }
+    // The calls through which targets are reached, every one filled.
+    const FileCalls& calls() const { return calls_; }
 
     // The rules of the volume that holds the open folder or file `fd`.
     base::VolumeRules volumeOf(int fd) const;
@@ -220,12 +240,11 @@ public:
     bool statusAt(int folder, const QByteArray& name, struct stat& status) const;
     // The status of the open file or folder `fd`: true, or false when it cannot be read.
     bool statusOf(int fd, struct stat& status) const;
-    // The file the last copy or join that succeeded put at its target's name, as it stood there.
+    // The entries of the open folder `folder` as it lists them; nothing when it cannot be read.
+    std::optional<std::vector<ListedEntry>> listFolder(int folder) const;
+    // The file the last copy or join that succeeded put at its target's name, as it stood after
+    // its last write (its status-change time is from before the rename).
     const base::FileStamp& committedFile() const { return committed_; }
-    // Whether the folder's volume folds names so that `variant` leads to a file named `name`:
-    // a file of that name is made new for the question and removed again. Nothing when it
-    // cannot be made.
-    std::optional<bool> foldsNameIn(int folder, const QByteArray& name, const QByteArray& variant);
 
     // The error of the last failed call: kDiskFullError for a full disk, kWrongSizeError,
     // kPlaceChangedError, kTargetKeptError, else the negated errno (a stop gives -ECANCELED, a
@@ -248,10 +267,14 @@ private:
     bool writeAll(int fd, const char* data, std::size_t size, int& sysErrno);
     // 0 when the joined file is still in its place, its status in `st`; else the call failed.
     int lookAtJoinFile(const JoinFile& joined, struct stat& st);
-    // True while `name` in the target's folder leads to the file open as `written` (alone: it
-    // has no other name) and that folder stands at its place below the target folder.
-    bool standsWritten(const TargetFile& target, const QByteArray& name, int written,
-                       bool alone) const;
+    // The volume of the target's folder: as the caller gave it, else asked.
+    base::VolumeRules volumeOfTarget(const TargetFile& target) const;
+    // True while `name` in the target's folder leads to the file `written` (alone: it has no
+    // other name) and that folder stands at its place below the target folder, all by the rule
+    // of `volume`. `heldFolder` keeps what the folder open as target.folder is, once looked at.
+    bool standsWritten(const TargetFile& target, const QByteArray& name,
+                       const base::FileStamp& written, bool alone, const base::VolumeRules& volume,
+                       std::optional<base::FileStamp>& heldFolder) const;
     // Writes the source at the end of `fd`, which was `lengthBefore` bytes long; a failed call
     // cuts it back to that length. 0, or the errno.
     int appendBlocks(const SourceFile& from, int fd, off_t lengthBefore,
@@ -260,12 +283,13 @@ private:
     // allows: its data reach the disk before the rename and the folder's entry after it, so a
     // power cut leaves the old file or the new one. 0, or the call failed (the error kept).
     // `written` is closed and another descriptor of the file left in it, held until the file
-    // took its name.
+    // took its name; every name is compared with the file as it stood after its last write.
     int commitTemporary(base::UniqueFd& written, const TargetFile& target, FolderFlush folderFlush,
                         const NameRule& nameRule);
     // Renames the target's temporary name to its name, over what stands there or only while
     // nothing does: 0, or -1 with the errno (EEXIST: the name is taken).
-    int takeName(const TargetFile& target, NameTaking how, int written);
+    int takeName(const TargetFile& target, NameTaking how, const base::FileStamp& written,
+                 const base::VolumeRules& volume);
     // Removes the temporary name of a copy or join that failed while it leads to the file open
     // as `written`, in the folder held, wherever that folder stands now.
     void discardTemporary(const TargetFile& target, int written) const;
@@ -274,7 +298,8 @@ private:
     // turns false when the file systems cannot, and the rest of the block is left to read/write.
     std::int64_t copyBlockInKernel(int source, std::int64_t offset, int fd, bool& inKernel,
                                    int& error);
-    base::UniqueFd reachFolder(int target, QStringView relative, bool create, int* existing);
+    base::UniqueFd reachFolder(int target, QStringView relative, bool create, int* existing,
+                               bool* onTargetMount);
 
     core::DiscAccess& discs_;
     FileCalls calls_;

@@ -26,6 +26,8 @@ namespace restore {
 namespace {
 
 const QString kRestoringCaption = QStringLiteral("Restoring - ");
+// The file a killed restore could leave in a folder where it learnt how the volume folds names.
+const QByteArray kFoldingProbe = FileLibrary::temporaryName(QByteArrayLiteral("/name folding"));
 const QString kStopByUser = QStringLiteral("Stop by user.");
 const QString kBackupFileNotFound = QStringLiteral("Backup file not found.");
 
@@ -137,15 +139,44 @@ FileRestore::Place FileRestore::placeWithTemporaryOf(int r) {
     }
 }
 
-TargetFile FileRestore::targetOf(const base::UniqueFd& folder, const Place& place) const {
-    return {folder.get(), place.name, place.temporary, {settings_.targetDescriptor, place.folder}};
+TargetFile FileRestore::targetOf(const PlaceFolder& folder, const Place& place) const {
+    return {folder.fd.get(),
+            place.name,
+            place.temporary,
+            {settings_.targetDescriptor, place.folder},
+            folder.volume};
 }
 
-base::UniqueFd FileRestore::openFolderOf(const Place& place, int& error) {
-    base::UniqueFd folder = s_.files.openFolder(settings_.targetDescriptor, place.folder);
+ReachedFolder FileRestore::reachedOf(const PlaceFolder& folder, const Place& place) {
+    return {folder.fd.get(), place.folder, folder.volume};
+}
+
+base::VolumeRules FileRestore::volumeOfFolder(int folder, bool onTargetMount) {
+    if (!onTargetMount)
+        return s_.files.volumeOf(folder);
+    if (!targetVolume_)
+        targetVolume_ = s_.files.volumeOf(settings_.targetDescriptor);
+    return *targetVolume_;
+}
+
+void FileRestore::removeFoldingProbeIn(int folder, const QString& relative) {
+    if (foldersRidOfProbe_.contains(relative))
+        return;
+    foldersRidOfProbe_.insert(relative);
+    FileLibrary::deleteTemporaryFile({folder, kFoldingProbe, kFoldingProbe});
+}
+
+FileRestore::PlaceFolder FileRestore::openFolderOf(const Place& place, int& error) {
+    bool onTargetMount = false;
+    PlaceFolder folder{
+        s_.files.openFolder(settings_.targetDescriptor, place.folder, &onTargetMount), {}};
     error = folder ? 0 : s_.files.lastFileError();
-    if (folder)
+    if (folder) {
+        folder.volume = volumeOfFolder(folder.fd.get(), onTargetMount);
         FileLibrary::deleteTemporaryFile(targetOf(folder, place));
+        if (!folder.volume.stableNumbers)
+            removeFoldingProbeIn(folder.fd.get(), place.folder);
+    }
     return folder;
 }
 
@@ -153,21 +184,33 @@ void FileRestore::failFolderOf(const Place& place, int error) {
     failWith(error, error == -ELOOP ? place.path : parentFolderOf(place.path));
 }
 
-base::UniqueFd FileRestore::makeFolderOf(const Place& place, int row) {
+FileRestore::PlaceFolder FileRestore::makeFolderOf(const Place& place, int row) {
     // The folder's own row may lie on a disc this restore does not need.
     int existing = 0;
-    base::UniqueFd folder =
-        s_.files.createFolderPath(settings_.targetDescriptor, place.folder, &existing);
-    if (!folder)
+    bool onTargetMount = false;
+    PlaceFolder folder{s_.files.createFolderPath(settings_.targetDescriptor, place.folder,
+                                                 &existing, &onTargetMount),
+                       {}};
+    if (!folder) {
         failFolderOf(place, s_.files.lastFileError());
-    else
-        keepWrittenFolders(row, place.folder, existing, folder.get());
+    } else {
+        folder.volume = volumeOfFolder(folder.fd.get(), onTargetMount);
+        keepWrittenFolders(row, place.folder, existing, folder);
+    }
     return folder;
 }
 
-ExistingTarget FileRestore::lookAt(int folder, const QByteArray& name) {
-    return lookAtTarget({folder, name}, {settings_.mode, settings_.skipOpen, settings_.skipSystem},
-                        s_.files);
+NameLook FileRestore::lookAtName(const ReachedFolder& folder, const QByteArray& name) {
+    WrittenNames& written = s_.run.written;
+    written.beginIn(settings_.targetFolder, settings_.targetDescriptor, s_.files.calls());
+    return written.look(folder, name);
+}
+
+ExistingTarget FileRestore::existingOf(int folder, const QByteArray& name, const NameLook& look,
+                                       const base::VolumeRules& volume) const {
+    ReplaceMode mode = settings_.mode;
+    return existingTarget({folder, name}, {mode, settings_.skipOpen, settings_.skipSystem},
+                          look.exists ? &look.status : nullptr, volume);
 }
 
 QStringView FileRestore::relativePathOf(const QString& path) const {
@@ -175,76 +218,28 @@ QStringView FileRestore::relativePathOf(const QString& path) const {
     return QStringView(path).mid(settings_.targetFolder.size());
 }
 
-NameFolding FileRestore::foldingOf(int folder, dev_t device) {
-    WrittenItems& written = s_.run.written;
-    if (const std::optional<NameFolding> known = written.foldingOf(device))
-        return *known;
-    // A name of the temporary kind made of a text no file name holds ("/"), spelled in capitals
-    // and with a dot at its end. A volume where no file can be made for the question is taken
-    // to fold both ways: two names are one there at worst.
-    const QByteArray probe = FileLibrary::temporaryName(QByteArrayLiteral("/name folding"));
-    const NameFolding folding{s_.files.foldsNameIn(folder, probe, probe.toUpper()).value_or(true),
-                              s_.files.foldsNameIn(folder, probe, probe + '.').value_or(true)};
-    written.setFolding(device, folding);
-    return folding;
-}
-
-std::uint64_t FileRestore::writtenKey(int folder, QStringView relativePath, dev_t device,
-                                      ino_t inode) {
-    if (s_.files.volumeOf(folder).stableNumbers)
-        return WrittenItems::numberKey(device, inode);
-    return WrittenItems::placeKey(device, relativePath, foldingOf(folder, device));
-}
-
-std::optional<WrittenItems::Owner> FileRestore::heldByAnother(int folder, const QByteArray& name,
-                                                              const QString& path, int row) {
-    if (s_.run.written.empty() || folder < 0)
-        return std::nullopt;
-    struct stat status {};
-    if (!s_.files.statusAt(folder, name, status))
-        return std::nullopt;
-    const std::optional<WrittenItems::Owner> owner = s_.run.written.ownerOf(
-        writtenKey(folder, relativePathOf(path), status.st_dev, status.st_ino));
+std::optional<WrittenItems::Owner> FileRestore::heldByAnother(const NameLook& look, int row) {
     // The row's own file, from a restore of its disc that was stopped: decided about as any.
-    if (!owner || *owner == WrittenItems::Owner{row, 0})
+    if (!look.owner || *look.owner == WrittenItems::Owner{row, 0})
         return std::nullopt;
-    return owner;
+    return look.owner;
 }
 
-void FileRestore::keepWrittenFile(int folder, const Place& place, int row) {
-    const base::FileStamp& file = s_.files.committedFile();
-    s_.run.written.keep(writtenKey(folder, relativePathOf(place.path),
-                                   static_cast<dev_t>(file.device), static_cast<ino_t>(file.inode)),
-                        {row, 0});
+void FileRestore::keepWrittenFile(const ReachedFolder& folder, const QByteArray& name, int row,
+                                  const NameLook& before) {
+    WrittenNames& written = s_.run.written;
+    written.beginIn(settings_.targetFolder, settings_.targetDescriptor, s_.files.calls());
+    written.keepFile(folder, name, s_.files.committedFile(), row, before);
 }
 
-void FileRestore::keepWrittenFolders(int row, const QString& relative, int existing, int deepest) {
+void FileRestore::keepWrittenFolders(int row, const QString& relative, int existing,
+                                     const PlaceFolder& deepest) {
     if (settings_.onlyFiles || relative.isEmpty())
         return;
-    const bool ownFolder = s_.tree.row(row).isFolder();
-    const int depth = static_cast<int>(relative.count(u'/')) + 1;
-    struct stat deepestStatus {};
-    if (!s_.files.statusOf(deepest, deepestStatus))
-        return;
-    const bool byNumbers = s_.files.volumeOf(deepest).stableNumbers;
-    // From the top folder made down to the deepest: each is known by its numbers (opened for
-    // them) or by its path.
-    qsizetype end = -1;
-    for (int d = 1; d <= depth; ++d) {
-        end = d == depth ? relative.size() : relative.indexOf(u'/', end + 1);
-        if (d <= existing)
-            continue;
-        const QStringView path = QStringView(relative).left(end);
-        struct stat status = deepestStatus;
-        base::UniqueFd opened;
-        if (byNumbers && d < depth) {
-            opened = s_.files.openFolder(settings_.targetDescriptor, path);
-            if (!opened || !s_.files.statusOf(opened.get(), status))
-                continue;
-        }
-        const WrittenItems::Owner owner{row, ownFolder && d == depth ? 0 : d};
-        s_.run.written.keep(writtenKey(deepest, path, status.st_dev, status.st_ino), owner);
-    }
+    WrittenNames& written = s_.run.written;
+    written.beginIn(settings_.targetFolder, settings_.targetDescriptor, s_.files.calls());
+    written.keepFolders(relative, existing, {deepest.fd.get(), relative, deepest.volume}, row,
+                        s_.tree.row(row).isFolder());
 }
 
 QString FileRestore::pathOf(const WrittenItems::Owner& owner) const {
@@ -267,14 +262,20 @@ void FileRestore::failHeld(const QString& target, const WrittenItems::Owner& own
     addRestoreErrorRow((folder ? kNameHeldForFolder : kNameHeldForFile) + pathOf(owner), target);
 }
 
-NameTaking FileRestore::atRename(RenameAt& at) {
-    // What the run wrote under another name of the index is never replaced, in any mode.
-    at.heldBy = heldByAnother(at.folder, at.name, at.path, at.row);
+NameRuling FileRestore::atRename(RenameAt& at) {
+    const bool anyTarget = at.decided.anyTarget || settings_.mode == ReplaceMode::ReplaceAll;
+    // What the run wrote under another name of the index is never replaced, in any mode. The
+    // very first file of a run on a volume that keeps its files' numbers replaces without a
+    // look where nothing else needs one.
+    at.atName = !s_.run.written.empty() || !anyTarget || !at.folder.volume.stableNumbers
+                    ? lookAtName(at.folder, at.name)
+                    : NameLook{};
+    at.heldBy = heldByAnother(at.atName, at.row);
     if (at.heldBy)
         return NameTaking::Keep;
-    if (at.decided.anyTarget || settings_.mode == ReplaceMode::ReplaceAll)
+    if (anyTarget)
         return NameTaking::Replace;
-    const ExistingTarget now = lookAt(at.folder, at.name);
+    const ExistingTarget now = existingOf(at.folder.fd, at.name, at.atName, at.folder.volume);
     if (!isSameTarget(at.decided.seen, now)) {
         // Not what the decision saw: a file put there meanwhile, or another one in its place.
         bool asked = false;
@@ -283,10 +284,11 @@ NameTaking FileRestore::atRename(RenameAt& at) {
         at.decided = {settings_.mode == ReplaceMode::ReplaceAll, now};
         if (!restore) {
             at.keptUnasked = !asked;
-            return NameTaking::Keep;
+            return {NameTaking::Keep, asked};
         }
+        // A file that takes the name after this look is decided about in turn.
+        return {now.exists ? NameTaking::Replace : NameTaking::IfFree, asked};
     }
-    // A file that takes the name after this look is decided about in turn.
     return now.exists ? NameTaking::Replace : NameTaking::IfFree;
 }
 
@@ -405,10 +407,17 @@ bool FileRestore::handlePiece(int p) {
 
 void FileRestore::finishJoin() {
     PendingSplitFile& pending = s_.run.pending;
-    RenameAt at{pending.folder.get(), pending.joined.target.name,
-                pending.targetPath,   pending.decided,
-                pending.targetPath,   pending.size,
-                pending.modified,     pending.row};
+    const Place place = placeOf(pending.row);
+    const ReachedFolder folder{pending.folder.get(), place.folder,
+                               pending.joined.target.volume.value_or(base::VolumeRules{})};
+    RenameAt at{folder,
+                pending.joined.target.name,
+                pending.targetPath,
+                pending.decided,
+                pending.targetPath,
+                pending.size,
+                pending.modified,
+                pending.row};
     // Pieces of another backup with the same disc labels do not pass as this file.
     if (s_.files.finishJoinFile(pending.joined, pending.size, stampSeconds(pending.modified),
                                 [this, &at] { return atRename(at); }) != 0) {
@@ -420,7 +429,7 @@ void FileRestore::finishJoin() {
         return;
     }
     ++counts_.restored;
-    keepWrittenFile(pending.folder.get(), placeOf(pending.row), pending.row);
+    keepWrittenFile(folder, at.name, pending.row, at.atName);
     pending = {};
 }
 
@@ -457,16 +466,21 @@ void FileRestore::restoreFolder(int r) {
         return;
     const QString relative = restoreTargetPath(QString(), s_.tree.getRestoreRowPath(r), false);
     int existing = 0;
-    base::UniqueFd folder;
+    bool onTargetMount = false;
+    PlaceFolder folder;
     if (relative.isEmpty() ||
-        !(folder = s_.files.createFolderPath(settings_.targetDescriptor, relative, &existing))) {
+        !(folder.fd = s_.files.createFolderPath(settings_.targetDescriptor, relative, &existing,
+                                                &onTargetMount))) {
         failWith(relative.isEmpty() ? -EINVAL : s_.files.lastFileError(),
                  settings_.targetFolder + relative);
         return;
     }
     // A folder another name of the index made already (a volume that folds names) is used as
     // it is.
-    keepWrittenFolders(r, relative, existing, folder.get());
+    if (existing < static_cast<int>(relative.count(u'/')) + 1) {
+        folder.volume = volumeOfFolder(folder.fd.get(), onTargetMount);
+        keepWrittenFolders(r, relative, existing, folder);
+    }
     ++counts_.folders;
 }
 
@@ -474,7 +488,7 @@ void FileRestore::restoreFile(int r) {
     const RestoreTreeRow& row = s_.tree.row(r);
     const Place place = placeWithTemporaryOf(r);
     int folderError = 0;
-    base::UniqueFd folder = openFolderOf(place, folderError);
+    PlaceFolder folder = openFolderOf(place, folderError);
     const core::DiscPlace source = discFile(letter_, row.pathOnDisc());
     int openError = 0;
     const std::optional<SourceFile> file = SourceFile::open(source, s_.files.discs(), openError);
@@ -484,19 +498,24 @@ void FileRestore::restoreFile(int r) {
         return;
     }
     s_.progress.bytesStarted += file->size();
+    // One look for the decision and for a file of the run at the name; under "Replace ALL" the
+    // look at the rename tells both.
+    const bool replaceAll = settings_.mode == ReplaceMode::ReplaceAll;
+    const NameLook seen = file->size() != row.size || folderError != 0 || replaceAll
+                              ? NameLook{}
+                              : lookAtName(reachedOf(folder, place), place.name);
     if (file->size() != row.size) {
         // A disc of another backup with the same label, or a damaged one: not this file.
         failWrongSize(place.path);
     } else if (folderError != 0 && folderError != -ENOENT) {
         failFolderOf(place, folderError);
-    } else if (const std::optional<WrittenItems::Owner> owner =
-                   heldByAnother(folder.get(), place.name, place.path, r)) {
+    } else if (const std::optional<WrittenItems::Owner> owner = heldByAnother(seen, r)) {
         failHeld(place.path, *owner);
     } else {
-        RenameAt at{folder.get(),
+        RenameAt at{reachedOf(folder, place),
                     place.name,
                     place.path,
-                    {settings_.mode == ReplaceMode::ReplaceAll, lookAt(folder.get(), place.name)},
+                    {replaceAll, existingOf(folder.fd.get(), place.name, seen, folder.volume)},
                     source,
                     file->size(),
                     discFileStamp(*file),
@@ -508,15 +527,15 @@ void FileRestore::restoreFile(int r) {
         if (!restore) {
             ++counts_.skipped;
         } else if (folder || (folder = makeFolderOf(place, r))) {
-            at.folder = folder.get();
+            at.folder = reachedOf(folder, place);
             s_.progress.setCaption(kRestoringCaption + place.path);
             if (s_.files.copyFileWithProgress(
                     source, targetOf(folder, place), row.size,
                     [this](auto blocks) { return onCopyProgress(blocks); }, FolderFlush::ByCaller,
                     [this, &at] { return atRename(at); }) == 0) {
                 ++counts_.restored;
-                keepWrittenFile(folder.get(), place, r);
-                keepFolderUnsynced(std::move(folder), place.folder);
+                keepWrittenFile(at.folder, place.name, r, at.atName);
+                keepFolderUnsynced(std::move(folder.fd), place.folder);
             } else if (s_.files.lastFileError() == kTargetKeptError)
                 keptAtRename(at);
             else if (s_.actionRun.stopRequested())
@@ -538,16 +557,19 @@ void FileRestore::restoreSplitFile(int r) {
     const Place place = placeWithTemporaryOf(r);
     const std::uint64_t stamp = row.modifiedIsStamp ? row.modified : 0;
     int folderError = 0;
-    base::UniqueFd folder = openFolderOf(place, folderError);
+    PlaceFolder folder = openFolderOf(place, folderError);
     bool restoring = false;
     DecidedTarget decided;
+    // Looked at in every mode: a split file held by a file of the run is not joined for nothing.
+    const NameLook seen =
+        folderError != 0 ? NameLook{} : lookAtName(reachedOf(folder, place), place.name);
     if (folderError != 0 && folderError != -ENOENT) {
         failFolderOf(place, folderError);
-    } else if (const std::optional<WrittenItems::Owner> owner =
-                   heldByAnother(folder.get(), place.name, place.path, r)) {
+    } else if (const std::optional<WrittenItems::Owner> owner = heldByAnother(seen, r)) {
         failHeld(place.path, *owner);
     } else {
-        decided = {settings_.mode == ReplaceMode::ReplaceAll, lookAt(folder.get(), place.name)};
+        decided = {settings_.mode == ReplaceMode::ReplaceAll,
+                   existingOf(folder.fd.get(), place.name, seen, folder.volume)};
         restoring = decide(place.path, decided.seen, place.path, row.size, stamp);
         if (stopOrAbort())
             return;
@@ -557,7 +579,7 @@ void FileRestore::restoreSplitFile(int r) {
     if (restoring) {
         if (folder || (folder = makeFolderOf(place, r))) {
             if (s_.files.createJoinFile(targetOf(folder, place), pending.joined) == 0) {
-                pending.folder = std::move(folder);
+                pending.folder = std::move(folder.fd);
             } else {
                 failWith(s_.files.lastFileError(), place.path);
             }

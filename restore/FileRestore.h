@@ -32,14 +32,20 @@
 // restore left, and the temporary file takes another name.
 //
 // No file replaces another file or folder this run wrote: where the target's file system takes
-// two names of the index for one (a volume that folds letter case or trailing dots), the file
-// that comes second is not restored, nobody is asked about it, and its error row names the one
-// that holds the name (RestoreRunState::written).
+// two names of the index for one (whatever it folds: letter case by its own table, FAT's short
+// names, trailing dots), the file that comes second is not restored, nobody is asked about it,
+// and its error row names the one that holds the name (RestoreRunState::written, which learns
+// from the volume which names are one).
+//
+// Each folder a file goes into is opened once for it, and the rules of its volume are known from
+// that open; each name is looked at once before the decision (but under "Replace ALL", where the
+// look at the rename does) and once at the rename.
 
 #include "restore/FileLibrary.h"
 #include "restore/ReplaceDecision.h"
 #include "restore/RestoreOptions.h"
 #include "restore/WrittenItems.h"
+#include "restore/WrittenNames.h"
 
 #include "base/UniqueFd.h"
 #include "core/discs/SourcePlace.h"
@@ -139,7 +145,7 @@ private:
     // A file's target as its replace decision saw it and the backup's side of the question,
     // for the rename that ends the file's restore.
     struct RenameAt {
-        int folder = -1;
+        ReachedFolder folder;
         QByteArray name;
         QString path;
         DecidedTarget decided;
@@ -150,6 +156,16 @@ private:
         bool keptUnasked = false; // a file found there was kept without the user's answer
         // Found there: a file or folder this run wrote under another name of the index.
         std::optional<WrittenItems::Owner> heldBy = std::nullopt;
+        // What the look at the rename found there.
+        NameLook atName = {};
+    };
+
+    // A place's folder, open, and the rules of its volume.
+    struct PlaceFolder {
+        base::UniqueFd fd;
+        base::VolumeRules volume;
+
+        explicit operator bool() const { return fd.valid(); }
     };
 
     // Where a row's item goes below the target folder.
@@ -173,13 +189,21 @@ private:
     const QSet<QByteArray>& indexedTemporaryNames();
     // The file of a place in its folder, open as `folder`, which stands at the place's folder
     // below the target folder.
-    TargetFile targetOf(const base::UniqueFd& folder, const Place& place) const;
+    TargetFile targetOf(const PlaceFolder& folder, const Place& place) const;
+    // The folder of a place as the run reached it, for a look at its names.
+    static ReachedFolder reachedOf(const PlaceFolder& folder, const Place& place);
+    // The rules of the volume of `folder`, just opened: the target's when the open showed it on
+    // the target's mount, else asked.
+    base::VolumeRules volumeOfFolder(int folder, bool onTargetMount);
     // The folder of a file's place when it exists, rid of what a killed restore left there for
     // the file; invalid when it is missing or cannot be reached, with the error in `error`.
-    base::UniqueFd openFolderOf(const Place& place, int& error);
+    PlaceFolder openFolderOf(const Place& place, int& error);
     // The folder of `row`'s file's place, made when missing (and kept as written); invalid
     // after an error row.
-    base::UniqueFd makeFolderOf(const Place& place, int row);
+    PlaceFolder makeFolderOf(const Place& place, int row);
+    // A folder opened for the first time in this run loses what a killed restore left there to
+    // learn how the volume folds names.
+    void removeFoldingProbeIn(int folder, const QString& relative);
     // The folder of a file's place cannot be reached: an error row, which names the file when
     // a link stands where a folder goes, else the folder.
     void failFolderOf(const Place& place, int error);
@@ -191,33 +215,30 @@ private:
     bool handlePiece(int piece);
     // After the last piece: the size check, then the joined file becomes the target.
     void finishJoin();
-    // The existing target as the replace decision needs to see it.
-    ExistingTarget lookAt(int folder, const QByteArray& name);
-    // The file or folder this run wrote for another row that stands at `name` in `folder`, the
-    // place of `row` at `path` (the target's file system takes the two names for one); nothing
-    // when none does.
-    std::optional<WrittenItems::Owner> heldByAnother(int folder, const QByteArray& name,
-                                                     const QString& path, int row);
-    // The key under which the run keeps the file or folder `device`/`inode` at `relativePath`
-    // below the target folder on the volume of `folder`: its numbers where the volume keeps
-    // them, else its place.
-    std::uint64_t writtenKey(int folder, QStringView relativePath, dev_t device, ino_t inode);
-    // How the volume of `folder` (device `device`) folds names: found out once per volume by a
-    // file made for the question; both ways when it cannot be made.
-    NameFolding foldingOf(int folder, dev_t device);
-    // The file of `row` took its place's name in `folder` and is kept as written.
-    void keepWrittenFile(int folder, const Place& place, int row);
+    // What stands at `name` in `folder` (a place's folder, reached at `relative` below the
+    // target folder): looked at once, for the file of the run it may be and for the decision.
+    NameLook lookAtName(const ReachedFolder& folder, const QByteArray& name);
+    // The existing target as the replace decision needs to see it, from a look at its name.
+    ExistingTarget existingOf(int folder, const QByteArray& name, const NameLook& look,
+                              const base::VolumeRules& volume) const;
+    // The file or folder this run wrote for another row than `row` that a look found.
+    static std::optional<WrittenItems::Owner> heldByAnother(const NameLook& look, int row);
+    // The file of `row` took its place's name in `folder` and is kept as written; `before` is
+    // the look at its rename.
+    void keepWrittenFile(const ReachedFolder& folder, const QByteArray& name, int row,
+                         const NameLook& before);
     // The folders of the path `relative` below the target folder were made for `row` (the
     // first `existing` of them stood there before) and are kept as written; `deepest` is the
     // last of them, open.
-    void keepWrittenFolders(int row, const QString& relative, int existing, int deepest);
+    void keepWrittenFolders(int row, const QString& relative, int existing,
+                            const PlaceFolder& deepest);
     // The path of what `owner` wrote.
     QString pathOf(const WrittenItems::Owner& owner) const;
     // A file not restored because its name leads to what `owner` wrote: errors + 1, the row.
     void failHeld(const QString& target, const WrittenItems::Owner& owner);
     // How a restored file takes its target's name: as decided while what stands there is what
     // the decision saw, else as decided again now.
-    NameTaking atRename(RenameAt& at);
+    NameRuling atRename(RenameAt& at);
     // The restored file did not take its name: skipped, with a row when nobody was asked, or
     // nothing when the user stopped the action at the question.
     void keptAtRename(const RenameAt& at);
@@ -255,6 +276,8 @@ private:
     base::UniqueFd unsyncedFolder_;
     QString unsyncedFolderPath_;
     std::optional<QSet<QByteArray>> indexedTemporaryNames_;
+    std::optional<base::VolumeRules> targetVolume_;
+    QSet<QString> foldersRidOfProbe_; // below the target folder
 };
 
 } // namespace restore

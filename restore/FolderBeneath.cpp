@@ -86,14 +86,28 @@ base::UniqueFd walk(int root, QStringView relative, bool create, const FileCalls
 } // namespace
 
 base::UniqueFd openFolderBeneath(int root, QStringView relative, bool create,
-                                 const FileCalls& calls, int& error, int* existing) {
+                                 const FileCalls& calls, int& error, int* existing,
+                                 bool* onRootMount) {
+    if (onRootMount)
+        *onRootMount = false;
     if (!isPlainRelativePath(relative)) {
         error = EINVAL;
         return {};
     }
-    if (!relative.isEmpty()) {
-        base::UniqueFd fd(calls.openBeneath(
-            root, QFile::encodeName(relative.toString()).constData(), kFolderFlags));
+    if (relative.isEmpty()) {
+        if (onRootMount)
+            *onRootMount = true;
+    } else {
+        const QByteArray path = QFile::encodeName(relative.toString());
+        // First within the root's mount, so that the caller knows the folder's volume without
+        // asking it; a mount point on the way is opened as any folder.
+        base::UniqueFd fd(calls.openBeneath(root, path.constData(), kFolderFlags, true));
+        if (fd) {
+            if (onRootMount)
+                *onRootMount = true;
+        } else if (errno == EXDEV) {
+            fd.reset(calls.openBeneath(root, path.constData(), kFolderFlags, false));
+        }
         if (fd) {
             if (existing)
                 *existing = static_cast<int>(relative.count(u'/')) + 1;

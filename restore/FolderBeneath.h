@@ -22,8 +22,11 @@ namespace restore {
 //
 // The whole path is opened with one openat2 where the kernel has it; otherwise (and to make
 // missing folders) the path is walked component by component with O_NOFOLLOW | O_DIRECTORY.
-// `calls` has every call filled (withSystemCalls).
+// `onRootMount`, when given, tells whether the open showed the folder to lie on the mount of
+// `root` (false when it crosses a mount point or the walk cannot tell). `calls` has every call
+// filled (withSystemCalls).
 base::UniqueFd openFolderBeneath(int root, QStringView relative, bool create,
-                                 const FileCalls& calls, int& error, int* existing = nullptr);
+                                 const FileCalls& calls, int& error, int* existing = nullptr,
+                                 bool* onRootMount = nullptr);
 
 } // namespace restore

@@ -10,19 +10,27 @@ namespace restore {
 
 ExistingTarget lookAtTarget(const TargetFile& file, const ReplaceRules& rules,
                             const FileLibrary& files) {
-    ExistingTarget target;
     struct stat st {};
     // The entry itself: a link there, dangling or not, is what would be replaced.
     if (!rules.looksAtTarget() || file.folder < 0 || !files.statusAt(file.folder, file.name, st))
+        return {};
+    return existingTarget(file, rules, &st,
+                          file.volume ? *file.volume : files.volumeOf(file.folder));
+}
+
+ExistingTarget existingTarget(const TargetFile& file, const ReplaceRules& rules,
+                              const struct stat* seen, const base::VolumeRules& volume) {
+    ExistingTarget target;
+    if (!rules.looksAtTarget() || !seen)
         return target;
     target.exists = true;
     target.inUse = rules.needsInUseTest() && FileLibrary::testFileInUse(file) != -1;
     target.system = false; // Linux files have no system attribute
     target.modified =
-        core::toCompactTimestamp(QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec)).toULongLong();
-    target.size = static_cast<std::int64_t>(st.st_size);
-    target.stamp = base::FileStamp::of(st);
-    target.volume = files.volumeOf(file.folder);
+        core::toCompactTimestamp(QDateTime::fromSecsSinceEpoch(seen->st_mtim.tv_sec)).toULongLong();
+    target.size = static_cast<std::int64_t>(seen->st_size);
+    target.stamp = base::FileStamp::of(*seen);
+    target.volume = volume;
     return target;
 }
 

@@ -62,6 +62,10 @@ struct ReplaceRules {
 // which only the skip-open rule needs.
 ExistingTarget lookAtTarget(const TargetFile& file, const ReplaceRules& rules,
                             const FileLibrary& files);
+// The same from a look at the name that found `seen` there (nothing there when null), on a
+// volume of `volume`'s rules.
+ExistingTarget existingTarget(const TargetFile& file, const ReplaceRules& rules,
+                              const struct stat* seen, const base::VolumeRules& volume);
 
 // True: restore; false: skip. `ask` shows the replace prompt (mode Ask only); its "Stop
 // Action" sets `stop` and skips.

@@ -4,7 +4,7 @@
 // the selection was collected.
 
 #include "restore/PendingSplitFile.h"
-#include "restore/WrittenItems.h"
+#include "restore/WrittenNames.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,7 +17,7 @@ struct RestoreRunState {
     int discsDone = 0;
     PendingSplitFile pending;
     // What the run wrote below its target, from its first disc on.
-    WrittenItems written;
+    WrittenNames written;
     // The selection was collected and the piece rows are in the tree.
     bool actionPrepared = false;
 

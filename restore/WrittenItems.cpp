@@ -1,67 +1,31 @@
 #include "restore/WrittenItems.h"
 
-#include "base/CaseFold.h"
-
-#include <QString>
-
-#include <functional>
-#include <string>
-#include <string_view>
-
 namespace restore {
 
 namespace {
 
 constexpr std::size_t kFirstSlots = 1024;
 
-// The finaliser of splitmix64: every input bit moves about half of the output bits.
-std::uint64_t mixed(std::uint64_t value) {
-    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9u;
-    value = (value ^ (value >> 27)) * 0x94D049BB133111EBu;
-    return value ^ (value >> 31);
-}
-
 // 0 marks a free slot.
 std::uint64_t usable(std::uint64_t key) {
     return key == 0 ? 1 : key;
 }
 
-// One component of a place, as the volume spells it once folded.
-void appendFolded(std::string& out, QStringView component, NameFolding folding) {
-    QStringView kept = component;
-    if (folding.trailingDots)
-        while (kept.endsWith(u'.'))
-            kept.chop(1);
-    const QByteArray utf8 = kept.toUtf8();
-    const std::string_view bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-    if (folding.letterCase)
-        base::appendFoldedCase(out, bytes);
-    else
-        out.append(bytes);
-}
-
 } // namespace
 
-std::uint64_t WrittenItems::numberKey(dev_t device, ino_t inode) {
-    return usable(mixed(mixed(static_cast<std::uint64_t>(device) ^ 0x6E756D626572u) ^
-                        static_cast<std::uint64_t>(inode)));
+std::uint64_t mixedKey(std::uint64_t value) {
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9u;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBu;
+    return value ^ (value >> 31);
 }
 
-std::uint64_t WrittenItems::placeKey(dev_t device, QStringView relativePath, NameFolding folding) {
-    std::string folded;
-    folded.reserve(static_cast<std::size_t>(relativePath.size()) + 8);
-    bool first = true;
-    for (const QStringView component : relativePath.split(u'/')) {
-        if (!first)
-            folded += '/';
-        first = false;
-        appendFolded(folded, component, folding);
-    }
-    const std::uint64_t hashed = std::hash<std::string_view>{}(folded);
-    return usable(mixed(mixed(static_cast<std::uint64_t>(device) ^ 0x706C616365u) ^ hashed));
+std::uint64_t WrittenItems::numberKey(dev_t device, ino_t inode) {
+    return mixedKey(mixedKey(static_cast<std::uint64_t>(device) ^ 0x6E756D626572u) ^
+                    static_cast<std::uint64_t>(inode));
 }
 
 std::size_t WrittenItems::slotOf(std::uint64_t key) const {
+    key = usable(key);
     const std::size_t mask = keys_.size() - 1;
     std::size_t slot = static_cast<std::size_t>(key) & mask;
     while (keys_[slot] != 0 && keys_[slot] != key)
@@ -86,7 +50,7 @@ void WrittenItems::keep(std::uint64_t key, Owner owner) {
         grow();
     const std::size_t slot = slotOf(key);
     if (keys_[slot] == 0) {
-        keys_[slot] = key;
+        keys_[slot] = usable(key);
         ++used_;
     }
     owners_[slot] =
@@ -112,28 +76,10 @@ std::size_t WrittenItems::bytes() const {
     return keys_.capacity() * sizeof(std::uint64_t) + owners_.capacity() * sizeof(std::uint32_t);
 }
 
-std::optional<NameFolding> WrittenItems::foldingOf(dev_t device) const {
-    for (const auto& [volume, folding] : foldings_)
-        if (volume == device)
-            return folding;
-    return std::nullopt;
-}
-
-void WrittenItems::setFolding(dev_t device, NameFolding folding) {
-    for (auto& [volume, known] : foldings_) {
-        if (volume == device) {
-            known = folding;
-            return;
-        }
-    }
-    foldings_.emplace_back(device, folding);
-}
-
 void WrittenItems::clear() {
     keys_ = {};
     owners_ = {};
     used_ = 0;
-    foldings_.clear();
 }
 
 } // namespace restore

@@ -7,9 +7,11 @@
 // so that FUSE gives the files new numbers.
 //
 // A set of a few thousand files, whole files and a split file joined across discs: every file
-// restored, byte for byte, with no error row and no temporary file left. A set with names that
-// exFAT takes for one (letter case): the file that comes second gets its error row, counted as
-// an error of its disc, nobody is asked, and the first keeps its bytes.
+// restored, byte for byte, with no error row and no temporary file left. Sets with names that
+// exFAT takes for one (letter case, also beyond Latin-1 by its upcase table), in each replace
+// mode the user can tick: the file that comes second gets its error row, counted as an error of
+// its disc, nobody is asked, and the first keeps its bytes; names exFAT keeps apart are both
+// restored.
 //
 // Where no exFAT volume can be mounted the tests skip; the restore page's tests restore the same
 // sets onto stand-in volumes that renumber their files or fold names
@@ -23,6 +25,7 @@
 #include "core/grids/RestoreErrorGrid.h"
 #include "core/records/OutputGrid.h"
 #include "drives/ui/LoadDiscDialog.h"
+#include "restore/RestoreOptions.h"
 #include "restore/ui/ReplaceDialog.h"
 #include "shell/ui/ActionPageView.h"
 
@@ -30,6 +33,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <filesystem>
@@ -78,10 +82,13 @@ protected:
 
     std::string target() const { return (exfat->path() / "target").string(); }
 
-    // Everything of `set` restored by the kit into target(), each disc put into E when the
+    // Everything of `set` restored by the kit into target() in the replace mode whose button
+    // the user ticks (the kit starts with the asking one), each disc put into E when the
     // load-disc dialog asks for it, the kernel's caches dropped at each of its prompts and
     // before each rename.
-    KitOutcome restore(const BackupSetOnDiscs& set) {
+    KitOutcome restore(const BackupSetOnDiscs& set,
+                       restore::ReplaceMode mode = restore::ReplaceMode::Ask) {
+        fs::remove_all(target());
         fs::create_directories(target());
         const auto load = [&](int disc) {
             loadSetDisc(dir.path() / "emulator", set, disc);
@@ -120,6 +127,11 @@ protected:
                 run.window().close();
                 return;
             }
+            if (!tickReplaceMode(run, mode)) {
+                ADD_FAILURE() << "no button for the replace mode";
+                run.window().close();
+                return;
+            }
             shell::ui::ActionPageView* view = run.window().page();
             view->nextButton()->click();
             EXPECT_EQ(view->nextButton()->text(), QStringLiteral("Res&tore"));
@@ -149,6 +161,19 @@ protected:
         out.prompts = user.prompts;
         out.messages = answers.texts;
         return out;
+    }
+
+    // The button of `mode` among the restore options, shown and enabled, clicked: false when
+    // there is none.
+    static bool tickReplaceMode(RunningKit& run, restore::ReplaceMode mode) {
+        for (QRadioButton* option : run.window().findChildren<QRadioButton*>()) {
+            if (option->text() == restore::replaceModeCaption(mode) && option->isVisible() &&
+                option->isEnabled()) {
+                option->click();
+                return option->isChecked() && run.kit->restorePage().options().restoreMode == mode;
+            }
+        }
+        return false;
     }
 
     testing_support::TempFolder temp;
@@ -206,6 +231,43 @@ TEST_F(KitOntoExfat, OfTwoNamesExfatTakesForOneTheSecondIsHeld) {
     expected.erase("DOCS/three.txt");
     const std::map<std::string, std::string> restored = restoretest::treeBelow(target());
     EXPECT_TRUE(restored == expected) << restoretest::treeDifferences(expected, restored);
+}
+
+TEST_F(KitOntoExfat, LettersBeyondLatin1ThatExfatFoldsAreHeldInEveryMode) {
+    const BackupSetOnDiscs set{temp, "set", {.widerTwins = true}};
+    for (const restore::ReplaceMode mode :
+         {restore::ReplaceMode::ReplaceAll, restore::ReplaceMode::Ask,
+          restore::ReplaceMode::ReplaceIfOlder, restore::ReplaceMode::SkipExisting}) {
+        SCOPED_TRACE(restore::replaceModeCaption(mode).toStdString());
+        const KitOutcome out = restore(set, mode);
+
+        const QString at = QString::fromStdString(target()) + u'/';
+        QStringList errors;
+        for (const auto& [first, second] :
+             {std::pair{"Folds/ạ.txt", "Folds/Ạ.txt"}, std::pair{"Folds/ǆ.txt", "Folds/Ǆ.txt"},
+              std::pair{"Folds/ａ.txt", "Folds/Ａ.txt"},
+              std::pair{"Folds/Ạ/n.txt", "Folds/ạ/n.txt"}})
+            errors << QStringLiteral("Not restored: the target's file system holds this name for "
+                                     "another file of the restore: ") +
+                          at + QString::fromUtf8(first) + u'|' + at + QString::fromUtf8(second);
+        EXPECT_EQ(lines(out.errors), lines(errors));
+        EXPECT_EQ(lines(out.notes),
+                  lines({"Backup #1 Success. 2 files restored.", "Backup #2 Success.",
+                         "Backup #3 Success. 2 files restored.",
+                         "Backup #4 10 files restored. 4 files error."}));
+        EXPECT_EQ(out.events.value(out.events.size() - 1).toStdString(),
+                  "Restore action finished.");
+        EXPECT_EQ(out.replaceQuestions, 0) << "nobody is asked";
+
+        // The first of each pair keeps its bytes, ı.txt and I.txt, ſ.txt and S.txt are all
+        // there, and the folder ạ is Ạ.
+        std::map<std::string, std::string> expected = set.restoredTree();
+        for (const char* second :
+             {"Folds/Ạ.txt", "Folds/Ǆ.txt", "Folds/Ａ.txt", "Folds/ạ/n.txt", "Folds/ạ/"})
+            expected.erase(second);
+        const std::map<std::string, std::string> restored = restoretest::treeBelow(target());
+        EXPECT_TRUE(restored == expected) << restoretest::treeDifferences(expected, restored);
+    }
 }
 
 } // namespace

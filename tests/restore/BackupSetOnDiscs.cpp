@@ -85,6 +85,29 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
         files["Docs/x.txt"] = randomBytes(700, 10);
         files["Docs/x.txt."] = randomBytes(900, 11);
     }
+    // Each pair: the name restored first, and the one that comes second.
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    const Pairs widerPairs =
+        variant.widerTwins
+            ? Pairs{{"Folds/ạ.txt", "Folds/Ạ.txt"},   {"Folds/ǆ.txt", "Folds/Ǆ.txt"},
+                    {"Folds/ａ.txt", "Folds/Ａ.txt"}, {"Folds/ı.txt", "Folds/I.txt"},
+                    {"Folds/ſ.txt", "Folds/S.txt"},   {"Folds/Ạ/n.txt", "Folds/ạ/n.txt"}}
+            : Pairs{};
+    const Pairs shortPairs = variant.shortNameTwins
+                                 ? Pairs{{"Short/longfilename.txt", "Short/LONGFI~1.TXT"},
+                                         {"Later/LONGFI~1.TXT", "Later/longfilename.txt"}}
+                                 : Pairs{};
+    unsigned pairSeed = 40;
+    for (const Pairs* pairs : {&widerPairs, &shortPairs}) {
+        for (const auto& [first, second] : *pairs) {
+            for (const std::string& path : {first, second}) {
+                files[path] = randomBytes(1'000 + pairSeed, pairSeed);
+                ++pairSeed;
+                std::filesystem::create_directories(
+                    std::filesystem::path(sources + "/" + path).parent_path());
+            }
+        }
+    }
     // The small files: "Many/07/0712.txt" and the disc that holds it.
     std::vector<std::pair<std::string, int>> many;
     for (int k = 0; k < variant.manyFiles; ++k) {
@@ -99,6 +122,10 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
     folders = {"Empty/", "Docs/"};
     if (variant.caseTwins)
         folders.insert("DOCS/");
+    if (variant.widerTwins)
+        folders.insert({"Folds/", "Folds/Ạ/", "Folds/ạ/"});
+    for (const auto& [first, second] : shortPairs)
+        folders.insert(first.substr(0, first.find('/') + 1));
     if (!many.empty())
         folders.insert("Many/");
     for (const auto& entry : many)
@@ -193,6 +220,33 @@ BackupSetOnDiscs::BackupSetOnDiscs(const testing_support::TempFolder& temp, cons
         addTwin("Docs\\NOTES~2.TXT", "Docs/NOTES.TXT", 4);
     if (variant.dotTwins)
         addTwin("Docs\\x.txt~2.", "Docs/x.txt.", 4);
+    // The pairs on disc 4, the second of each pair of Folds under a name of its own on the
+    // disc.
+    if (variant.widerTwins) {
+        add(PlanRowType::Folder, "Folds\\", "", 0, 4);
+        const auto indexNameOf = [](std::string path) {
+            std::replace(path.begin(), path.end(), '/', '\\');
+            return path;
+        };
+        const std::size_t filePairs = widerPairs.size() - 1; // the last: the folders' files
+        for (std::size_t k = 0; k < filePairs; ++k)
+            add(PlanRowType::File, indexNameOf(widerPairs[k].first), widerPairs[k].first,
+                sizeOf(widerPairs[k].first), 4);
+        for (std::size_t k = 0; k < filePairs; ++k)
+            addTwin("Folds\\TWIN" + std::to_string(k) + ".TXT", widerPairs[k].second, 4);
+        add(PlanRowType::Folder, "Folds\\Ạ\\", "", 0, 4);
+        add(PlanRowType::File, indexNameOf(widerPairs.back().first), widerPairs.back().first,
+            sizeOf(widerPairs.back().first), 4);
+        addTwin("Folds\\FOLD~2\\", "Folds/ạ/", 4);
+        addTwin("Folds\\FOLD~2\\n.txt", widerPairs.back().second, 4);
+    }
+    for (const auto& [first, second] : shortPairs) {
+        const std::string folder = first.substr(0, first.find('/'));
+        add(PlanRowType::Folder, folder + "\\", "", 0, 4);
+        for (const std::string& path : {first, second})
+            add(PlanRowType::File, folder + "\\" + path.substr(folder.size() + 1), path,
+                sizeOf(path), 4);
+    }
     if (variant.caseTwins) {
         addTwin("DOCS~2\\", "DOCS/", 4);
         addTwin("DOCS~2\\three.txt", "DOCS/three.txt", 4);

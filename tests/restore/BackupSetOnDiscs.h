@@ -48,6 +48,15 @@ struct BackupSetVariant {
     bool caseTwins = false;
     // Docs\x.txt. on disc 4 after Docs\x.txt on disc 3 (FAT takes them for one name).
     bool dotTwins = false;
+    // In Folds\, names that exFAT's upcase table takes for one beyond Latin-1: ạ.txt, ǆ.txt,
+    // ａ.txt and the folder Ạ with Ạ\n.txt on disc 3, then Ạ.txt, Ǆ.txt, Ａ.txt and the folder
+    // ạ with ạ\n.txt on disc 4; and pairs exFAT keeps apart: ı.txt and ſ.txt on disc 3, I.txt
+    // and S.txt on disc 4.
+    bool widerTwins = false;
+    // A long name and a FAT short name it answers to: Short\longfilename.txt on disc 3 and
+    // Short\LONGFI~1.TXT on disc 4; Later\LONGFI~1.TXT on disc 3 and Later\longfilename.txt on
+    // disc 4.
+    bool shortNameTwins = false;
     // This many small files (0 to 2 KB; up to 10,000) after c.txt, in the folders Many\00\,
     // Many\01\ ..., 100 to a folder: the first half on disc 1, a quarter on disc 3 and the rest on
     // disc 4 (where a folder goes on from one disc to the next, the next holds it again); with

@@ -430,10 +430,10 @@ TEST_F(FileLibraryTest, FoldersAreReachedAndMadeWithoutFollowingALink) {
         out = openFolder(dir / "out");
         int openat2Calls = 0;
         restore::FileCalls calls;
-        calls.openBeneath = [&](int folder, const char* path, int flags) {
+        calls.openBeneath = [&](int folder, const char* path, int flags, bool sameMount) {
             ++openat2Calls;
             if (withOpenat2)
-                return restore::systemOpenBeneath(folder, path, flags);
+                return restore::systemOpenBeneath(folder, path, flags, sameMount);
             errno = ENOSYS;
             return -1;
         };

@@ -175,12 +175,12 @@ struct PageFixture {
                          return write ? write(fd, data, size) : ::write(fd, data, size);
                      },
                  .openBeneath =
-                     [this](int folder, const char* path, int flags) {
+                     [this](int folder, const char* path, int flags, bool sameMount) {
                          if (withoutOpenat2) {
                              errno = ENOSYS;
                              return -1;
                          }
-                         return on().openBeneath(folder, path, flags);
+                         return on().openBeneath(folder, path, flags, sameMount);
                      },
                  .dataSync =
                      [this](int fd) {
@@ -204,9 +204,10 @@ struct PageFixture {
                                   const char* name) { return on().unlink(folder, name); },
                  .makeFolder = [this](int folder, const char* name,
                                       mode_t mode) { return on().makeFolder(folder, name, mode); },
-                 .volumeKind =
-                     [this](int fd) {
-                         return on().volumeKind(fd);
+                 .volumeKind = [this](int fd) { return on().volumeKind(fd); },
+                 .listFolder =
+                     [this](int folder) {
+                         return on().listFolder(folder);
                      }}}}};
 
     // The restore's target stands on a volume with these calls (StandInVolume); the empty ones

@@ -1,16 +1,12 @@
 // What a restore run keeps of the files and folders it wrote: one item per key, the one written
-// last; keys by device and inode, or by place folded as the volume folds names; a million items
-// in a few bytes each.
+// last; a million items in a few bytes each.
 
 #include "restore/WrittenItems.h"
-
-#include <QString>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using restore::NameFolding;
 using restore::WrittenItems;
 
 TEST(WrittenItems, AKeyNamesTheItemWrittenLastUnderIt) {
@@ -30,39 +26,6 @@ TEST(WrittenItems, AKeyNamesTheItemWrittenLastUnderIt) {
     EXPECT_EQ(written.size(), 1u) << "a row past the limit is not kept";
     written.clear();
     EXPECT_FALSE(written.ownerOf(key));
-}
-
-TEST(WrittenItems, PlacesMeetAsTheVolumeFoldsNames) {
-    struct Case {
-        const char* one;
-        const char* other;
-        NameFolding folding;
-        bool same;
-    };
-    const NameFolding exact{};
-    const NameFolding letterCase{.letterCase = true};
-    const NameFolding fat{.letterCase = true, .trailingDots = true};
-    const Case cases[] = {
-        {"Docs/README.TXT", "Docs/Readme.txt", exact, false},
-        {"Docs/README.TXT", "Docs/Readme.txt", letterCase, true},
-        {"Docs/README.TXT", "DOCS/readme.TXT", letterCase, true},
-        {"Ärger/Éa", "äRGER/éA", letterCase, true},
-        {"x.txt", "x.txt.", letterCase, false},
-        {"x.txt", "X.TXT..", fat, true},
-        {"a./b", "a/b", fat, true},
-        {"a/b", "a/c", fat, false},
-        {"a/b", "ab", fat, false},
-        {"Docs", "Docs/", exact, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.one) + " / " + c.other);
-        EXPECT_EQ(WrittenItems::placeKey(1, QString::fromUtf8(c.one), c.folding) ==
-                      WrittenItems::placeKey(1, QString::fromUtf8(c.other), c.folding),
-                  c.same);
-        EXPECT_NE(WrittenItems::placeKey(1, QString::fromUtf8(c.one), c.folding),
-                  WrittenItems::placeKey(2, QString::fromUtf8(c.one), c.folding))
-            << "another volume";
-    }
 }
 
 TEST(WrittenItems, AMillionItemsInAFewBytesEach) {
