@@ -3,14 +3,14 @@
 // 1. Per file: a tree of small native files (default 2,000 of 18,750 bytes, 100 to a folder,
 //    as a backup of documents) restored into an empty target folder, then again over the
 //    files the first run left ("Replace ALL"), the two alternating folder by folder, each file
-//    as the restore of one file does it: its folder reached, the replace decision (with its
-//    look at the target where the mode needs one), the copy through the temporary file, the
-//    look at the name at the rename for a file the run wrote under another name, the file
-//    kept as written, one flush of each folder. Prints the cost per file of each and their ratio
-//    against its ceiling: replacing costs at most 1.5 times a fresh restore. Beside it, the same
-//    files written with the bare system calls of a safe replace and nothing else: what the file
-//    system itself charges for a replace against a create (freeing the old file), which the
-//    restore's ratio cannot go below.
+//    as the restore of one file does it: its folder reached (with its volume's rules), the
+//    replace decision (with its look at the target where the mode needs one), the copy through
+//    the temporary file, the look at the name at the rename for a file the run wrote under
+//    another name, the file kept as written, one flush of each folder. Prints the cost per file of
+//    each and their ratio against its ceiling: replacing costs at most 1.5 times a fresh restore.
+//    Beside it, the same files written with the bare system calls of a safe replace and nothing
+//    else: what the file system itself charges for a replace against a create (freeing the old
+//    file), which the restore's ratio cannot go below.
 // 2. Joining split pieces: eight native pieces of 16 MiB joined as the restore joins them
 //    (the joined file made, each piece appended, the whole flushed and renamed into place)
 //    against cat(1) of the same pieces into one file: the appends against cat alone, the
@@ -26,7 +26,7 @@
 #include "restore/FileLibrary.h"
 #include "restore/ReplaceDecision.h"
 #include "restore/RestoreOptions.h"
-#include "restore/WrittenItems.h"
+#include "restore/WrittenNames.h"
 
 #include <QByteArray>
 #include <QString>
@@ -93,45 +93,47 @@ double restoreFiles(const std::vector<SmallFile>& files, const fs::path& target)
     core::NoDiscAccess nativeOnly; // every source is a native file
     restore::FileLibrary library(nativeOnly);
     const Clock::time_point start = Clock::now();
-    const base::UniqueFd top = library.openTargetFolder(QString::fromStdString(target.string()));
+    const QString targetPath = QString::fromStdString(target.string());
+    const base::UniqueFd top = library.openTargetFolder(targetPath);
+    const base::VolumeRules targetVolume = library.volumeOf(top.get());
     restore::ReplaceMode mode = restore::ReplaceMode::ReplaceAll;
     const restore::ReplaceRules rules{mode, true, true};
     base::UniqueFd unsynced;
     QString unsyncedPath;
-    restore::WrittenItems written; // what this run wrote
+    restore::WrittenNames written; // what this run wrote
+    written.beginIn(targetPath, top.get(), library.calls());
     int row = 0;
     for (const SmallFile& file : files) {
         ++row;
-        base::UniqueFd folder = library.openFolder(top.get(), file.folder);
+        bool onTargetMount = false;
+        base::UniqueFd folder = library.openFolder(top.get(), file.folder, &onTargetMount);
         if (folder)
             restore::FileLibrary::deleteTemporaryFile({folder.get(), file.name});
         else
-            folder = library.createFolderPath(top.get(), file.folder);
-        const restore::ExistingTarget existing =
-            restore::lookAtTarget({folder.get(), file.name}, rules, library);
+            folder = library.createFolderPath(top.get(), file.folder, nullptr, &onTargetMount);
+        const base::VolumeRules volume =
+            onTargetMount ? targetVolume : library.volumeOf(folder.get());
+        const restore::TargetFile targetFile{
+            folder.get(), file.name, {}, {top.get(), file.folder}, volume};
+        const restore::ExistingTarget existing = restore::lookAtTarget(targetFile, rules, library);
         bool stop = false;
         if (!folder || !restore::decideRestore(
                            rules, existing, 0, [] { return restore::ReplaceAnswer::Skip; }, stop))
             return -1;
         // The folder is looked for again at the rename, as the restore does, and what stands at
-        // the name is looked at for a file of this run.
+        // the name is looked at once for a file of this run.
+        const restore::ReachedFolder reached{folder.get(), file.folder, volume};
+        restore::NameLook atName;
         const auto nameRule = [&] {
-            struct stat status {};
-            if (library.statusAt(folder.get(), file.name, status) &&
-                library.volumeOf(folder.get()).stableNumbers &&
-                written.ownerOf(restore::WrittenItems::numberKey(status.st_dev, status.st_ino)))
-                return restore::NameTaking::Keep;
-            return restore::NameTaking::Replace;
+            if (!written.empty() || !volume.stableNumbers)
+                atName = written.look(reached, file.name);
+            return atName.owner ? restore::NameTaking::Keep : restore::NameTaking::Replace;
         };
         if (library.copyFileWithProgress(
-                file.source, {folder.get(), file.name, {}, {top.get(), file.folder}},
-                kSmallFileSize, [](std::int32_t) { return 0; }, restore::FolderFlush::ByCaller,
-                nameRule) != 0)
+                file.source, targetFile, kSmallFileSize, [](std::int32_t) { return 0; },
+                restore::FolderFlush::ByCaller, nameRule) != 0)
             return -1;
-        const base::FileStamp& committed = library.committedFile();
-        written.keep(restore::WrittenItems::numberKey(static_cast<dev_t>(committed.device),
-                                                      static_cast<ino_t>(committed.inode)),
-                     {row, 0});
+        written.keepFile(reached, file.name, library.committedFile(), row, atName);
         if (unsynced && unsyncedPath != file.folder && library.syncFolder(unsynced.get()) != 0)
             return -1;
         unsynced = std::move(folder);
