@@ -48,6 +48,11 @@ std::int64_t stampSeconds(std::uint64_t stamp) {
 
 } // namespace
 
+FileRestore::FileRestore(const FileRestoreServices& services, const FileRestoreSettings& settings)
+    : s_(services), settings_(settings) {
+    s_.run.written.beginIn(settings_.targetFolder, settings_.targetDescriptor, s_.files.calls());
+}
+
 void FileRestore::beginDisc(QChar letter, int n, const QString& label) {
     letter_ = letter;
     disc_ = n;
@@ -201,9 +206,7 @@ FileRestore::PlaceFolder FileRestore::makeFolderOf(const Place& place, int row) 
 }
 
 NameLook FileRestore::lookAtName(const ReachedFolder& folder, const QByteArray& name) {
-    WrittenNames& written = s_.run.written;
-    written.beginIn(settings_.targetFolder, settings_.targetDescriptor, s_.files.calls());
-    return written.look(folder, name);
+    return s_.run.written.look(folder, name);
 }
 
 ExistingTarget FileRestore::existingOf(int folder, const QByteArray& name, const NameLook& look,
@@ -227,19 +230,15 @@ std::optional<WrittenItems::Owner> FileRestore::heldByAnother(const NameLook& lo
 
 void FileRestore::keepWrittenFile(const ReachedFolder& folder, const QByteArray& name, int row,
                                   const NameLook& before) {
-    WrittenNames& written = s_.run.written;
-    written.beginIn(settings_.targetFolder, settings_.targetDescriptor, s_.files.calls());
-    written.keepFile(folder, name, s_.files.committedFile(), row, before);
+    s_.run.written.keepFile(folder, name, s_.files.committedFile(), row, before);
 }
 
 void FileRestore::keepWrittenFolders(int row, const QString& relative, int existing,
                                      const PlaceFolder& deepest) {
     if (settings_.onlyFiles || relative.isEmpty())
         return;
-    WrittenNames& written = s_.run.written;
-    written.beginIn(settings_.targetFolder, settings_.targetDescriptor, s_.files.calls());
-    written.keepFolders(relative, existing, {deepest.fd.get(), relative, deepest.volume}, row,
-                        s_.tree.row(row).isFolder());
+    s_.run.written.keepFolders(relative, existing, {deepest.fd.get(), relative, deepest.volume},
+                               row, s_.tree.row(row).isFolder());
 }
 
 QString FileRestore::pathOf(const WrittenItems::Owner& owner) const {

@@ -126,8 +126,7 @@ inline const QString kNameHeldForFolder = QStringLiteral(
 
 class FileRestore {
 public:
-    FileRestore(const FileRestoreServices& services, const FileRestoreSettings& settings)
-        : s_(services), settings_(settings) {}
+    FileRestore(const FileRestoreServices& services, const FileRestoreSettings& settings);
 
     // Backup disc n with its label in drive `letter`: the counts start again.
     void beginDisc(QChar letter, int n, const QString& label);

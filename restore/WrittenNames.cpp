@@ -49,10 +49,12 @@ bool sameSizeAndTime(const struct stat& one, const struct stat& other) {
 } // namespace
 
 void WrittenNames::beginIn(const QString& targetPath, int target, const FileCalls& calls) {
-    root_ = mixedKey(textKey(QFile::encodeName(targetPath)) ^ kRootTag);
+    const std::uint64_t root = mixedKey(textKey(QFile::encodeName(targetPath)) ^ kRootTag);
+    if (root != root_)
+        lastFolder_.reset();
+    root_ = root;
     target_ = target;
     calls_ = &calls;
-    lastFolder_.reset();
 }
 
 std::uint64_t WrittenNames::nameKey(const QByteArray& name) {
