@@ -748,12 +748,12 @@ int writeWhole(FileLibrary& files, bool join, const fs::path& source, const Targ
     return result;
 }
 
-// The flush of a large file takes seconds, in which someone who can write in the target's
-// folder may put a link or a file at the temporary name, or move the folder away: the copied
-// or joined file then takes no name, and nothing that stands anywhere is renamed, removed or
-// written, but the file written, which goes from the folder moved away. The same on a volume
-// that renumbers its files, where the names are compared with the file written by what that
-// volume keeps.
+// The flush of a large file takes seconds, and a question to the user at the rename as long as
+// the user likes, in which someone who can write in the target's folder may put a link or a
+// file at the temporary name, or move the folder away: the copied or joined file then takes no
+// name, and nothing that stands anywhere is renamed, removed or written, but the file written,
+// which goes from the folder moved away. The same on a volume that renumbers its files, where
+// the names are compared with the file written by what that volume keeps.
 TEST_F(FileLibraryTest, AFileTakesItsNameOnlyWhereItWasWritten) {
     const fs::path sub = dir / "out" / "sub";
     const fs::path moved = dir / "moved";
@@ -798,34 +798,48 @@ TEST_F(FileLibraryTest, AFileTakesItsNameOnlyWhereItWasWritten) {
     writeFile(dir / "source", bytes);
     for (const bool renumbering : {false, true}) {
         for (const bool join : {false, true}) {
-            for (const Case& c : cases) {
-                SCOPED_TRACE(std::string(c.name) + (join ? ", joined" : ", copied") +
-                             (renumbering ? ", on a volume that renumbers its files" : ""));
-                fs::remove_all(dir / "out");
-                fs::remove_all(moved);
-                fs::create_directories(sub);
-                out = openFolder(dir / "out");
-                writeFile(sub / "target", "the original");
-                writeFile(outside, "outside, not to be changed");
-                std::map<std::string, std::string> atFlush;
-                restore::FileCalls calls =
-                    renumbering ? restoretest::StandInVolume{}.calls() : restore::FileCalls{};
-                calls.dataSync = [&](int fd) {
-                    c.tamper();
-                    atFlush = entriesBelow(dir.path());
-                    return ::fdatasync(fd);
-                };
-                FileLibrary files(nativeOnly, calls);
-                const base::UniqueFd folder = files.openFolder(out.get(), u"sub");
-                ASSERT_TRUE(folder.valid());
-                const TargetFile target{
-                    folder.get(), "target", {}, {out.get(), QStringLiteral("sub")}};
-                EXPECT_EQ(writeWhole(files, join, dir / "source", target, bytes.size()), -1);
-                EXPECT_EQ(files.lastFileError(), restore::kPlaceChangedError);
-                EXPECT_FALSE(atFlush.empty());
-                std::map<std::string, std::string> expected = atFlush;
-                expected.erase("moved/" + part);
-                EXPECT_EQ(entriesBelow(dir.path()), expected);
+            for (const bool duringQuestion : {false, true}) {
+                for (const Case& c : cases) {
+                    SCOPED_TRACE(std::string(c.name) + (join ? ", joined" : ", copied") +
+                                 (duringQuestion ? ", while the user is asked" : ", at the flush") +
+                                 (renumbering ? ", on a volume that renumbers its files" : ""));
+                    fs::remove_all(dir / "out");
+                    fs::remove_all(moved);
+                    fs::create_directories(sub);
+                    out = openFolder(dir / "out");
+                    writeFile(sub / "target", "the original");
+                    writeFile(outside, "outside, not to be changed");
+                    std::map<std::string, std::string> atFlush;
+                    restore::FileCalls calls =
+                        renumbering ? restoretest::StandInVolume{}.calls() : restore::FileCalls{};
+                    const auto tamper = [&] {
+                        c.tamper();
+                        atFlush = entriesBelow(dir.path());
+                    };
+                    calls.dataSync = [&](int fd) {
+                        if (!duringQuestion)
+                            tamper();
+                        return ::fdatasync(fd);
+                    };
+                    FileLibrary files(nativeOnly, calls);
+                    const base::UniqueFd folder = files.openFolder(out.get(), u"sub");
+                    ASSERT_TRUE(folder.valid());
+                    const TargetFile target{
+                        folder.get(), "target", {}, {out.get(), QStringLiteral("sub")}};
+                    const restore::NameRule question = [&] {
+                        if (duringQuestion)
+                            tamper();
+                        return restore::NameRuling(restore::NameTaking::Replace, duringQuestion);
+                    };
+                    EXPECT_EQ(
+                        writeWhole(files, join, dir / "source", target, bytes.size(), question),
+                        -1);
+                    EXPECT_EQ(files.lastFileError(), restore::kPlaceChangedError);
+                    EXPECT_FALSE(atFlush.empty());
+                    std::map<std::string, std::string> expected = atFlush;
+                    expected.erase("moved/" + part);
+                    EXPECT_EQ(entriesBelow(dir.path()), expected);
+                }
             }
         }
     }
