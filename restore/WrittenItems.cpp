@@ -1,5 +1,7 @@
 #include "restore/WrittenItems.h"
 
+#include <utility>
+
 namespace restore {
 
 namespace {
