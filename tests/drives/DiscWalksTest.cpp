@@ -23,6 +23,8 @@
 #include "tests/support/SqliteFileFaults.h"
 #include "tests/support/TempDir.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <chrono>

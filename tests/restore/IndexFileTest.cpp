@@ -66,7 +66,7 @@ struct TableLoad {
 
 void loadTable(const fs::path& path, TableLoad& loaded) {
     loaded.load = restore::loadBackupIndexFile(
-        q(path), nativeOnly(), QString::fromStdString(kPassword),
+        pathText(path), nativeOnly(), QString::fromStdString(kPassword),
         restore::IndexTextTarget{[&](std::int64_t bytes) { loaded.reserved = bytes; },
                                  [&](QByteArrayView line, const restore::IndexLineBytes& fields) {
                                      loaded.table.appendLine(line, fields);
@@ -80,10 +80,10 @@ std::int64_t textSize(const fs::path& path) {
     if (!bytes.starts_with("PK"))
         return static_cast<std::int64_t>(bytes.size());
     int error = 0;
-    const auto file = restore::SourceFile::open(q(path), nativeOnly(), error);
+    const auto file = restore::SourceFile::open(pathText(path), nativeOnly(), error);
     std::int64_t inflated = 0;
     EXPECT_TRUE(file && restore::readIndexEntry(
-                            *file, q(path.filename()), QString::fromStdString(kPassword),
+                            *file, pathText(path.filename()), QString::fromStdString(kPassword),
                             [&](std::span<const char> read) {
                                 inflated += static_cast<std::int64_t>(read.size());
                                 return true;
