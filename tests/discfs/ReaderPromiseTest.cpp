@@ -1,7 +1,7 @@
 // Cases the reader's promises (VolumePromises.h) caught in the libFuzzer target and the
 // mutation test: a walk hands out only what a look-up finds, and no name holds a separator;
 // and what the promise of look-ups holds the reader to: the very entry walked, and the answers
-// the disc-name rules give to names that differ only in letter case or trailing dots.
+// the disc-name rules give to names that differ only in letter case, trailing dots or version.
 
 #include "CraftedImage.h"
 #include "MemorySource.h"
@@ -141,19 +141,25 @@ TEST(ReaderPromise, ALookUpOfAWalkedPathFindsTheVeryEntryWalked) {
 }
 
 // Names that differ only in letter case or in trailing dots, on discs with and without Joliet
-// names, a name twice and names with versions: every look-up of a walked name and of its
-// neighbours answers as the disc-name rules say, so the promise holds.
+// names, a name twice and names with versions (on a Joliet disc beside the same name without
+// one, alone, and a folder's): every look-up of a walked name and of its neighbours answers as
+// the disc-name rules say, so the promise holds.
 TEST(ReaderPromise, NamesThatDifferInCaseOrDotsAnswerAsTheRulesSay) {
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> discs;
     CraftedImage joliet = discfstest::smallImage();
-    joliet.directory(kSmallJolietDocs, kSmallJolietRoot,
-                     {Record::file(ucs2(u"NOTES.txt"), 30, 1),
-                      Record::file(ucs2(u"notes.txt"), 31, 2), Record::file(ucs2(u"x.txt"), 30, 3),
-                      Record::file(ucs2(u"x.txt."), 31, 4), Record::file(ucs2(u"z."), 30, 7),
-                      Record::file(ucs2(u"z.."), 31, 8), Record::file(ucs2(u"Solo.TXT"), 30, 9),
-                      Record::file(ucs2(u"twice"), 30, 10), Record::file(ucs2(u"twice"), 31, 11),
-                      Record::folder(ucs2(u"Ärger"), 24), Record::file(ucs2(u"ärger"), 31, 12)});
+    joliet.directory(
+        kSmallJolietDocs, kSmallJolietRoot,
+        {Record::file(ucs2(u"NOTES.txt"), 30, 1), Record::file(ucs2(u"notes.txt"), 31, 2),
+         Record::file(ucs2(u"x.txt"), 30, 3), Record::file(ucs2(u"x.txt."), 31, 4),
+         Record::file(ucs2(u"z."), 30, 7), Record::file(ucs2(u"z.."), 31, 8),
+         Record::file(ucs2(u"Solo.TXT"), 30, 9), Record::file(ucs2(u"twice"), 30, 10),
+         Record::file(ucs2(u"twice"), 31, 11), Record::folder(ucs2(u"Ärger"), 24),
+         Record::file(ucs2(u"ärger"), 31, 12), Record::file(ucs2(u"NOTES"), 30, 14),
+         Record::file(ucs2(u"NOTES;1234"), 31, 15), Record::file(ucs2(u"q.txt;1"), 30, 16),
+         Record::file(ucs2(u"p.txt"), 31, 17), Record::file(ucs2(u"p.txt;1"), 30, 18),
+         Record::file(ucs2(u"Make.;1"), 31, 19), Record::folder(ucs2(u"Inner;2"), 25)});
     joliet.directory(24, kSmallJolietDocs, {Record::file(ucs2(u"in.txt"), 30, 13)});
+    joliet.directory(25, kSmallJolietDocs, {Record::file(ucs2(u"in.txt;1"), 31, 20)});
     discs.emplace_back("crafted Joliet", joliet.bytes());
     CraftedImage iso = discfstest::smallImage(false);
     iso.directory(22, discfstest::kSmallIsoRoot,
@@ -165,13 +171,13 @@ TEST(ReaderPromise, NamesThatDifferInCaseOrDotsAnswerAsTheRulesSay) {
     iso.directory(24, 22, {Record::file("IN.TXT;1", 30, 13)});
     discs.emplace_back("crafted ISO 9660", iso.bytes());
     for (const auto& [name, bytes] : testsupport::fuzzSeeds("discfs/fuzz/seeds/first")) {
-        if (!name.starts_with("neighbours"))
+        if (!name.starts_with("neighbours") && !name.starts_with("versions"))
             continue;
         std::vector<std::uint8_t> disc(512 * 2048, 0);
         std::copy(bytes.begin(), bytes.end(), disc.begin() + 16 * 2048);
         discs.emplace_back(name, std::move(disc));
     }
-    ASSERT_EQ(discs.size(), 4u);
+    ASSERT_EQ(discs.size(), 5u);
     for (auto& [name, bytes] : discs) {
         SCOPED_TRACE(name);
         auto volume = IsoVolume::open(std::make_unique<discfstest::MemorySource>(bytes));

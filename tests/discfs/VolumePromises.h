@@ -3,10 +3,10 @@
 // tests and the libFuzzer targets: every walked name is non-empty and holds no separator; a
 // look-up of a walked path finds that very entry (its kind, size, extents and time), or the
 // first walked under the same path where a folder holds a name twice; a look-up of a walked
-// name and of its neighbours in letter case and trailing dots answers as the disc-name rules
-// say, told here by rules of this file over the folder's listing (below a folder whose name
-// stands twice in its parent, a look-up goes into the first); a folder lists; and a read never
-// answers more than asked nor past the file's end. The walk and the reads are bounded, so a
+// name and of its neighbours in letter case, trailing dots and version suffix answers as the
+// disc-name rules say, told here by rules of this file over the folder's listing (below a folder
+// whose name stands twice in its parent, a look-up goes into the first); a folder lists; and a read
+// never answers more than asked nor past the file's end. The walk and the reads are bounded, so a
 // check of a damaged volume ends.
 
 #include "base/CaseFold.h"
@@ -16,7 +16,6 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -51,12 +50,14 @@ inline std::string describedEntry(const discfs::DirectoryEntry& entry) {
            " of " + std::to_string(entry.size) + " bytes" + (entry.looseMatch ? " (loose)" : "");
 }
 
-// Ends in ";" and digits (none or more): the version rule of a disc's names matches such a name
-// too, and the checks here leave what it answers to the reader.
-inline bool endsInVersion(std::string_view name) {
+// `name` without its version suffix (";" and digits, none or more, after a first character);
+// the name itself when it has none.
+inline std::string_view versionless(std::string_view name) {
     const std::size_t semicolon = name.rfind(';');
-    return semicolon != std::string_view::npos && semicolon > 0 &&
-           name.find_first_not_of("0123456789", semicolon + 1) == std::string_view::npos;
+    if (semicolon == std::string_view::npos || semicolon == 0 ||
+        name.find_first_not_of("0123456789", semicolon + 1) != std::string_view::npos)
+        return name;
+    return name.substr(0, semicolon);
 }
 
 // The disc-name rules, stated here on their own so that the promise does not hold the reader to
@@ -73,7 +74,7 @@ struct ListedFolder {
     bool listed = false; // false when list() failed: then no look-up below the folder finds
     std::vector<discfs::DirectoryEntry> entries;
     std::vector<std::string> looseKeys;  // on a disc without Joliet names
-    bool versionedNames = false;         // a name ends in ";" and digits
+    bool versionedNames = false;         // a name ends in a version suffix (Joliet names)
     bool looseFolder = false;            // the look-up of the folder went by a loose key
     std::set<std::uint32_t> pathFolders; // the sectors of the folders on the way, itself too
 };
@@ -86,28 +87,41 @@ struct RuleAnswer {
 
 // The entry that answers to `wanted` in `folder` by the disc-name rules: the first recorded
 // under that very name; else, for a name without a ".", the first recorded under it followed
-// by "." when that is a file (the dot rule); else, on a disc without Joliet names, the first
-// whose loose key is the wanted name's, unless entries of two recorded names share it. Nothing
-// when the version rule may answer (`wanted` or a name of the folder ends in ";" and digits).
-inline std::optional<RuleAnswer> ruleAnswer(const ListedFolder& folder, const std::string& wanted,
-                                            bool looseKeys) {
+// by "." when that is a file (the dot rule). Else, on a disc with Joliet names, the same two
+// among the entries written with a version suffix, by their names without it (the version
+// rule); on a disc without them, the first whose loose key is the wanted name's, unless
+// entries of two recorded names share it.
+inline RuleAnswer ruleAnswer(const ListedFolder& folder, const std::string& wanted,
+                             bool looseKeys) {
     const auto& entries = folder.entries;
     const auto firstNamed = [&entries](const std::string& name) -> const discfs::DirectoryEntry* {
         const auto found = std::find_if(entries.begin(), entries.end(),
                                         [&name](const auto& e) { return e.name == name; });
         return found == entries.end() ? nullptr : &*found;
     };
+    const auto firstVersionOf =
+        [&entries](const std::string& name) -> const discfs::DirectoryEntry* {
+        const auto found = std::find_if(entries.begin(), entries.end(), [&name](const auto& e) {
+            return versionless(e.name).size() != e.name.size() && versionless(e.name) == name;
+        });
+        return found == entries.end() ? nullptr : &*found;
+    };
     if (const discfs::DirectoryEntry* exact = firstNamed(wanted))
         return RuleAnswer{exact, false};
-    if (endsInVersion(wanted) || folder.versionedNames)
-        return std::nullopt;
-    if (!wanted.empty() && wanted.find('.') == std::string::npos) {
+    const bool dotRule = !wanted.empty() && wanted.find('.') == std::string::npos;
+    if (dotRule) {
         const discfs::DirectoryEntry* dotted = firstNamed(wanted + ".");
         if (dotted && !dotted->isFolder)
             return RuleAnswer{dotted, false};
     }
-    if (!looseKeys)
-        return RuleAnswer{};
+    if (!looseKeys) {
+        if (!folder.versionedNames)
+            return RuleAnswer{};
+        if (const discfs::DirectoryEntry* versioned = firstVersionOf(wanted))
+            return RuleAnswer{versioned, true};
+        const discfs::DirectoryEntry* dotted = dotRule ? firstVersionOf(wanted + ".") : nullptr;
+        return dotted && !dotted->isFolder ? RuleAnswer{dotted, true} : RuleAnswer{};
+    }
     const std::string key = looseKeyOf(wanted);
     const discfs::DirectoryEntry* first = nullptr;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -123,7 +137,8 @@ inline std::optional<RuleAnswer> ruleAnswer(const ListedFolder& folder, const st
 
 // The names next to `name` whose look-ups the rules answer differently on discs with and
 // without Joliet names: another letter case (folded, or upper case where the name is folded
-// already), a "." more, and a trailing "." less (a file's dot-rule name found without it).
+// already), a "." more, a trailing "." less (a file's dot-rule name found without it), and
+// the name without its version suffix (a Joliet name found by the version rule).
 inline std::vector<std::string> neighbourNames(const std::string& name) {
     std::vector<std::string> names;
     std::string otherCase = base::foldCase(name);
@@ -134,6 +149,8 @@ inline std::vector<std::string> neighbourNames(const std::string& name) {
     names.push_back(name + ".");
     if (name.size() > 1 && name.back() == '.')
         names.push_back(name.substr(0, name.size() - 1));
+    if (const std::string_view bare = versionless(name); bare.size() != name.size())
+        names.emplace_back(bare);
     return names;
 }
 
@@ -156,7 +173,8 @@ public:
             for (const discfs::DirectoryEntry& e : listed.entries) {
                 if (looseKeys_)
                     listed.looseKeys.push_back(looseKeyOf(e.name));
-                listed.versionedNames = listed.versionedNames || endsInVersion(e.name);
+                listed.versionedNames =
+                    listed.versionedNames || versionless(e.name).size() != e.name.size();
             }
             listed.looseFolder = self->looseMatch;
             if (!path.empty())
@@ -176,14 +194,12 @@ public:
             return found ? "stat finds " + describedEntry(*found) + " at " + full +
                                ", in a folder that does not list"
                          : "";
-        const std::optional<RuleAnswer> answer = ruleAnswer(listed, wanted, looseKeys_);
-        if (!answer)
-            return {};
-        if (!answer->entry)
+        const RuleAnswer answer = ruleAnswer(listed, wanted, looseKeys_);
+        if (!answer.entry)
             return found ? "stat finds " + describedEntry(*found) + " at " + full +
                                ", where no entry answers to the name"
                          : "";
-        const discfs::DirectoryEntry& expected = *answer->entry;
+        const discfs::DirectoryEntry& expected = *answer.entry;
         // A folder met on the way again is a folder that contains itself.
         if (expected.isFolder && listed.pathFolders.count(expected.extents.front().sector) != 0)
             return !found && found.error().kind == discfs::DiscErrorKind::Damaged
@@ -193,10 +209,10 @@ public:
             return "stat does not find " + full + ", where " + describedEntry(expected) +
                    " answers: " + found.error().text();
         if (!sameEntry(*found, expected) ||
-            found->looseMatch != (listed.looseFolder || answer->loose))
+            found->looseMatch != (listed.looseFolder || answer.loose))
             return "stat finds " + describedEntry(*found) + " at " + full + ", where " +
                    describedEntry(expected) +
-                   (answer->loose ? " answers by its loose key" : " answers");
+                   (answer.loose ? " answers by a looser rule" : " answers");
         return {};
     }
 

@@ -6,8 +6,11 @@
 // their sector 16 on: a first session (genisoimage -J, -R, -J -R with many names, xorriso with
 // Joliet, all with -no-pad or -padding 0; and names that differ only in letter case or trailing
 // dots, in several scripts, under Joliet names and as ISO 9660:1999 names without them:
-// xorriso -as mkisofs -J -joliet-long, and -untranslated-filenames -iso-level 4) and two
-// sessions, the second written at sector 64:
+// xorriso -as mkisofs -J -joliet-long, and -untranslated-filenames -iso-level 4; Joliet names
+// ending in ";" and digits beside the same names without them, alone, and a folder's, as the
+// engine writes them: xorriso -as mkisofs -J -joliet-long, its "_" in the Joliet names and path
+// tables put back to ";", the peer tools write no ";" there) and two sessions, the second
+// written at sector 64:
 //   genisoimage -J -no-pad -o first.iso a && genisoimage -J -no-pad -C 0,32 -M first.iso -o
 //   second.iso b cp first.iso disc.iso && truncate -s 64K disc.iso && cat second.iso >> disc.iso
 // and each cut from its sector 16 to the end of its directories and path tables, without the
