@@ -34,39 +34,40 @@ using namespace restoretest;
 namespace fs = std::filesystem;
 using restore::ReplaceMode;
 
+// A volume the restores of these tests write to: the stand-ins, and the exFAT volume where it
+// can be mounted.
+struct FoldingVolume {
+    std::string name;
+    std::string folder; // the restore's target
+    restore::FileCalls calls;
+    bool likeFat; // trailing dots dropped, short names answered
+};
+
+std::vector<FoldingVolume> foldingVolumes(const std::string& standInTarget,
+                                          const testsupport::ExfatVolume& exfat) {
+    std::vector<FoldingVolume> all{
+        {"a stand-in that folds by exFAT's upcase table", standInTarget,
+         StandInVolume{.foldsCase = true}.calls(), false},
+        {"a stand-in that takes names for one as FAT does", standInTarget,
+         StandInVolume{.foldsCase = true, .dropsTrailingDots = true, .shortNames = true}.calls(),
+         true},
+    };
+    if (exfat.mounted())
+        all.push_back({"an exFAT volume through FUSE", (exfat.path() / "target").string(),
+                       restore::FileCalls{}, false});
+    else
+        std::cout << "no exFAT volume (" << exfat.skipReason() << "): the stand-ins only\n";
+    return all;
+}
+
 class FoldedNames : public EmulatedRestore {
 protected:
     FoldedNames() : EmulatedRestore({.caseTwins = true, .dotTwins = true}) {}
-
-    struct Volume {
-        std::string name;
-        std::string folder; // the restore's target
-        restore::FileCalls calls;
-        bool dropsTrailingDots;
-    };
-
-    // The volumes of the test: the stand-ins, and the exFAT volume where it can be mounted.
-    std::vector<Volume> volumes(const testsupport::ExfatVolume& exfat) const {
-        std::vector<Volume> all{
-            {"a stand-in that folds letter case", targetFolder(),
-             StandInVolume{.foldsCase = true}.calls(), false},
-            {"a stand-in that folds letter case and trailing dots, as FAT", targetFolder(),
-             StandInVolume{.foldsCase = true, .dropsTrailingDots = true, .shortNames = true}
-                 .calls(),
-             true},
-        };
-        if (exfat.mounted())
-            all.push_back({"an exFAT volume through FUSE", (exfat.path() / "target").string(),
-                           restore::FileCalls{}, false});
-        else
-            std::cout << "no exFAT volume (" << exfat.skipReason() << "): the stand-ins only\n";
-        return all;
-    }
 };
 
 TEST_F(FoldedNames, NoFileOfTheRestoreReplacesAnother) {
     testsupport::ExfatVolume exfat(temp.path());
-    for (const Volume& volume : volumes(exfat)) {
+    for (const FoldingVolume& volume : foldingVolumes(targetFolder(), exfat)) {
         for (const ReplaceMode mode : {ReplaceMode::ReplaceAll, ReplaceMode::Ask,
                                        ReplaceMode::ReplaceIfOlder, ReplaceMode::SkipExisting}) {
             SCOPED_TRACE(volume.name + ", " + restore::replaceModeCaption(mode).toStdString());
@@ -87,7 +88,7 @@ TEST_F(FoldedNames, NoFileOfTheRestoreReplacesAnother) {
                 "restore: ");
             QStringList errors{heldFor + target + "BIG.BIN|" + target + "big.bin",
                                heldFor + target + "Docs/Notes.txt|" + target + "Docs/NOTES.TXT"};
-            if (volume.dropsTrailingDots)
+            if (volume.likeFat)
                 errors << heldFor + target + "Docs/x.txt|" + target + "Docs/x.txt.";
             errors << QStringLiteral("Not restored: the target's file system holds this name for "
                                      "a folder of the restore: ") +
@@ -95,9 +96,8 @@ TEST_F(FoldedNames, NoFileOfTheRestoreReplacesAnother) {
             EXPECT_EQ(errorNotes(), errors);
             EXPECT_TRUE(replacePrompt.questions.empty()) << "nobody is asked";
             const QString disc4 =
-                volume.dropsTrailingDots
-                    ? QStringLiteral("Backup #4 3 files restored. 3 files error.")
-                    : QStringLiteral("Backup #4 4 files restored. 2 files error.");
+                volume.likeFat ? QStringLiteral("Backup #4 3 files restored. 3 files error.")
+                               : QStringLiteral("Backup #4 4 files restored. 2 files error.");
             EXPECT_EQ(outputNotes(),
                       (QStringList{"Backup #1 Success. 3 files restored.", "Backup #2 Success.",
                                    "Backup #3 3 files restored. 1 file error.", disc4}));
@@ -108,7 +108,7 @@ TEST_F(FoldedNames, NoFileOfTheRestoreReplacesAnother) {
             expected.erase("big.bin");
             expected.erase("Docs/NOTES.TXT");
             expected.erase("empty");
-            if (volume.dropsTrailingDots)
+            if (volume.likeFat)
                 expected.erase("Docs/x.txt.");
             expected["Docs/three.txt"] = expected.at("DOCS/three.txt");
             expected.erase("DOCS/three.txt");
@@ -171,25 +171,7 @@ protected:
 
 TEST_F(WiderFoldedNames, TheVolumeTellsWhichNamesAreOne) {
     testsupport::ExfatVolume exfat(temp.path());
-    struct Volume {
-        std::string name;
-        std::string folder; // the restore's target
-        restore::FileCalls calls;
-        bool shortNames;
-    };
-    std::vector<Volume> volumes{
-        {"a stand-in that folds by exFAT's upcase table", targetFolder(),
-         StandInVolume{.foldsCase = true}.calls(), false},
-        {"a stand-in that takes names for one as FAT does", targetFolder(),
-         StandInVolume{.foldsCase = true, .dropsTrailingDots = true, .shortNames = true}.calls(),
-         true},
-    };
-    if (exfat.mounted())
-        volumes.push_back({"an exFAT volume through FUSE", (exfat.path() / "target").string(),
-                           restore::FileCalls{}, false});
-    else
-        std::cout << "no exFAT volume (" << exfat.skipReason() << "): the stand-ins only\n";
-    for (const Volume& volume : volumes) {
+    for (const FoldingVolume& volume : foldingVolumes(targetFolder(), exfat)) {
         for (const ReplaceMode mode : {ReplaceMode::ReplaceAll, ReplaceMode::Ask,
                                        ReplaceMode::ReplaceIfOlder, ReplaceMode::SkipExisting}) {
             SCOPED_TRACE(volume.name + ", " + restore::replaceModeCaption(mode).toStdString());
@@ -202,7 +184,7 @@ TEST_F(WiderFoldedNames, TheVolumeTellsWhichNamesAreOne) {
                 {"Folds/Ǆ.txt", "Folds/ǆ.txt"},
                 {"Folds/Ａ.txt", "Folds/ａ.txt"},
                 {"Folds/ạ/n.txt", "Folds/Ạ/n.txt"}};
-            if (volume.shortNames)
+            if (volume.likeFat)
                 held.emplace_back("Short/LONGFI~1.TXT", "Short/longfilename.txt");
             QStringList errors;
             for (const auto& [second, first] : held)

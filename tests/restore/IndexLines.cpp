@@ -39,6 +39,16 @@ IndexLines& IndexLines::file(const QString& name, std::int64_t size, int disc,
                  QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), number(disc)});
 }
 
+IndexLines& IndexLines::entries(const QStringList& names) {
+    for (const QString& name : names) {
+        if (name.endsWith(u'\\'))
+            folder(name);
+        else
+            file(name, 1);
+    }
+    return *this;
+}
+
 IndexLines& IndexLines::split(const QString& name, std::int64_t size,
                               const std::vector<int>& pieceDiscs) {
     const int first = pieceDiscs.front();

@@ -36,6 +36,8 @@ public:
     IndexLines& folder(const QString& name, int disc = 1);
     IndexLines& file(const QString& name, std::int64_t size, int disc = 1,
                      const QString& origin = QString(), const QString& modified = kStamp);
+    // A folder for each name ending in "\", a file of one byte for each other name.
+    IndexLines& entries(const QStringList& names);
     // A split file ("Photos\big.iso\") and one piece line per disc in pieceDiscs.
     IndexLines& split(const QString& name, std::int64_t size, const std::vector<int>& pieceDiscs);
     // Any line, field by field.

@@ -26,6 +26,7 @@
 #include "restore/RestoreTreeBuilder.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <map>
@@ -42,7 +43,7 @@ namespace restoretest {
 // The pair of a crafted text.
 struct LooseFindPair {
     bool joliet = false;
-    std::vector<QString> indexNames;
+    QStringList indexNames;
     std::vector<std::string> discNames;
 };
 
@@ -275,14 +276,8 @@ inline LooseFindCheck checkLooseFinds(const restore::RestoreTree& tree, ModelDis
 // The pair's index as the restore loads it, its tree, and its disc.
 struct LooseFindRun {
     explicit LooseFindRun(const LooseFindPair& pair) : disc(pair.discNames, pair.joliet) {
-        IndexLines lines;
-        for (const QString& name : pair.indexNames) {
-            if (name.endsWith(u'\\'))
-                lines.folder(name);
-            else
-                lines.file(name, 1);
-        }
-        tree.setRows(restore::buildTreeRows(lines.table(), QString()).rows);
+        tree.setRows(
+            restore::buildTreeRows(IndexLines().entries(pair.indexNames).table(), QString()).rows);
     }
 
     restore::RestoreTree tree;

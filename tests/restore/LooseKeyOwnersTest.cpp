@@ -58,15 +58,9 @@ TEST(LooseKeyOwners, APathOwnsItsKeyWhileNoOtherNameComesToIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        IndexLines lines;
-        for (const QString& name : c.indexed) {
-            if (name.endsWith(u'\\'))
-                lines.folder(name);
-            else
-                lines.file(name, 1);
-        }
         restore::RestoreTree tree;
-        tree.setRows(restore::buildTreeRows(lines.table(), QString()).rows);
+        tree.setRows(
+            restore::buildTreeRows(IndexLines().entries(c.indexed).table(), QString()).rows);
         ASSERT_EQ(tree.rowCount(), c.indexed.size());
         const restore::LooseKeyOwners owners(tree);
         for (const auto& [path, alone] : c.asked)
