@@ -20,6 +20,7 @@
 #include "discfs/DiscPath.h"
 #include "discfs/FolderListing.h"
 #include "discfs/RecordName.h"
+#include "restore/IndexEntryNames.h"
 #include "restore/RestoreDiscs.h"
 #include "restore/RestorePaths.h"
 #include "restore/RestoreTree.h"
@@ -28,6 +29,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -273,9 +275,14 @@ inline LooseFindCheck checkLooseFinds(const restore::RestoreTree& tree, ModelDis
     return check;
 }
 
-// The pair's index as the restore loads it, its tree, and its disc.
+// The pair's index as the restore loads it, its tree, and its disc. An index with a name the
+// restore refuses (one that could lead out of the target, or holds a NUL) is refused whole, as
+// the index load refuses it: its tree stays empty.
 struct LooseFindRun {
     explicit LooseFindRun(const LooseFindPair& pair) : disc(pair.discNames, pair.joliet) {
+        if (!std::all_of(pair.indexNames.begin(), pair.indexNames.end(),
+                         [](const QString& name) { return restore::isRestorableIndexPath(name); }))
+            return;
         tree.setRows(
             restore::buildTreeRows(IndexLines().entries(pair.indexNames).table(), QString()).rows);
     }
