@@ -102,7 +102,8 @@ inline RuleAnswer ruleAnswer(const ListedFolder& folder, const std::string& want
     const auto firstVersionOf =
         [&entries](const std::string& name) -> const discfs::DirectoryEntry* {
         const auto found = std::find_if(entries.begin(), entries.end(), [&name](const auto& e) {
-            return versionless(e.name).size() != e.name.size() && versionless(e.name) == name;
+            const std::string_view bare = versionless(e.name);
+            return bare.size() != e.name.size() && bare == name;
         });
         return found == entries.end() ? nullptr : &*found;
     };

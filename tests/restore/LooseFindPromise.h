@@ -10,12 +10,11 @@
 // ISO 9660 names), the index's names one per line (a folder's ending in "\"), a line "--", then
 // the disc's names the same way. The disc is a model of the reader's folders, whose look-ups go
 // through the reader's own folder listings, so they find what a disc of those names would.
-// The look-alike keys are stated here on their own, so that the promise does not hold the guard
-// to its own code.
+// The look-alike keys come from the disc-name rules the reader's promise states on their own
+// (VolumePromises.h), so that the promise does not hold the guard to its own code.
 
 #include "IndexLines.h"
 
-#include "base/CaseFold.h"
 #include "core/discs/DiscAccess.h"
 #include "discfs/DiscPath.h"
 #include "discfs/FolderListing.h"
@@ -25,6 +24,7 @@
 #include "restore/RestorePaths.h"
 #include "restore/RestoreTree.h"
 #include "restore/RestoreTreeBuilder.h"
+#include "tests/discfs/VolumePromises.h"
 
 #include <QString>
 #include <QStringList>
@@ -169,15 +169,9 @@ private:
 };
 
 // The look-alike key of a disc name: its version suffix dropped, then its trailing dots (its
-// first character kept), letter case folded.
-inline std::string lookAlikeKeyOf(std::string name) {
-    if (const std::size_t semicolon = name.rfind(';');
-        semicolon != std::string::npos && semicolon > 0 &&
-        name.find_first_not_of("0123456789", semicolon + 1) == std::string::npos)
-        name.erase(semicolon);
-    while (name.size() > 1 && name.back() == '.')
-        name.pop_back();
-    return base::foldCase(name);
+// first character kept), letter case folded, by the disc-name rules the reader's promise states.
+inline std::string lookAlikeKeyOf(const std::string& name) {
+    return discfstest::looseKeyOf(discfstest::versionless(name));
 }
 
 // Which names of the index own their keys: by the keys of a path and of its folders, the
