@@ -235,6 +235,8 @@ public:
 
     // The rules of the volume that holds the open folder or file `fd`.
     base::VolumeRules volumeOf(int fd) const;
+    // The volume of the target's folder: as the caller gave it, else asked.
+    base::VolumeRules volumeOfTarget(const TargetFile& target) const;
     // The status of `name` in `folder` itself (a link is not followed): true, or false when
     // nothing can be seen there.
     bool statusAt(int folder, const QByteArray& name, struct stat& status) const;
@@ -267,8 +269,6 @@ private:
     bool writeAll(int fd, const char* data, std::size_t size, int& sysErrno);
     // 0 when the joined file is still in its place, its status in `st`; else the call failed.
     int lookAtJoinFile(const JoinFile& joined, struct stat& st);
-    // The volume of the target's folder: as the caller gave it, else asked.
-    base::VolumeRules volumeOfTarget(const TargetFile& target) const;
     // True while `name` in the target's folder leads to the file `written` (alone: it has no
     // other name) and that folder stands at its place below the target folder, all by the rule
     // of `volume`. `heldFolder` keeps what the folder open as target.folder is, once looked at.

@@ -408,7 +408,7 @@ void FileRestore::finishJoin() {
     PendingSplitFile& pending = s_.run.pending;
     const Place place = placeOf(pending.row);
     const ReachedFolder folder{pending.folder.get(), place.folder,
-                               pending.joined.target.volume.value_or(base::VolumeRules{})};
+                               s_.files.volumeOfTarget(pending.joined.target)};
     RenameAt at{folder,
                 pending.joined.target.name,
                 pending.targetPath,
